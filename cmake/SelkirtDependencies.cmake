@@ -1,0 +1,51 @@
+# Imported targets for the system libraries, one per dependency, named selkirt::dep_<name>.
+
+find_package (PkgConfig REQUIRED)
+
+macro (selkirt_pkg name)
+    pkg_check_modules (SELKIRT_DEP_${name} REQUIRED IMPORTED_TARGET ${ARGN})
+    if (NOT TARGET selkirt::dep_${name})
+        add_library (selkirt::dep_${name} ALIAS PkgConfig::SELKIRT_DEP_${name})
+    endif()
+endmacro()
+
+selkirt_pkg (ffmpeg libavformat libavcodec libavutil libswscale libswresample)
+selkirt_pkg (sqlite sqlite3)
+selkirt_pkg (mpg123 libmpg123)
+selkirt_pkg (zip libzip)
+selkirt_pkg (zlib zlib)
+selkirt_pkg (rubberband rubberband)
+selkirt_pkg (fftw fftw3f fftw3)
+selkirt_pkg (ogre OGRE OGRE-Overlay)
+selkirt_pkg (freetype freetype2)
+selkirt_pkg (dnssd avahi-compat-libdns_sd)
+selkirt_pkg (usbmuxd libusbmuxd-2.0)
+
+find_library (SELKIRT_FREEIMAGE_LIBRARY freeimage REQUIRED)
+find_path (SELKIRT_FREEIMAGE_INCLUDE FreeImage.h REQUIRED)
+add_library (selkirt_dep_freeimage INTERFACE)
+target_link_libraries (selkirt_dep_freeimage INTERFACE "${SELKIRT_FREEIMAGE_LIBRARY}")
+target_include_directories (selkirt_dep_freeimage SYSTEM INTERFACE "${SELKIRT_FREEIMAGE_INCLUDE}")
+add_library (selkirt::dep_freeimage ALIAS selkirt_dep_freeimage)
+
+find_package (AbletonLink CONFIG REQUIRED PATHS /usr/share/cmake/AbletonLinkConfig)
+add_library (selkirt_dep_link INTERFACE)
+target_link_libraries (selkirt_dep_link INTERFACE Ableton::Link)
+add_library (selkirt::dep_link ALIAS selkirt_dep_link)
+
+# V8 through Debian's libnode: installed, or unpacked into third_party/libnode by scripts/install-deps.
+set (_libnode_local "${PROJECT_SOURCE_DIR}/third_party/libnode")
+find_path (SELKIRT_V8_INCLUDE v8.h
+    PATHS "${_libnode_local}/usr/include/node" /usr/include/node NO_DEFAULT_PATH)
+find_library (SELKIRT_V8_LIBRARY NAMES node libnode.so.108
+    PATHS "${_libnode_local}/usr/lib/x86_64-linux-gnu" /usr/lib/x86_64-linux-gnu NO_DEFAULT_PATH)
+if (NOT SELKIRT_V8_INCLUDE OR NOT SELKIRT_V8_LIBRARY)
+    message (FATAL_ERROR "V8 (libnode) not found: run scripts/install-deps")
+endif()
+add_library (selkirt_dep_v8 INTERFACE)
+target_include_directories (selkirt_dep_v8 SYSTEM INTERFACE "${SELKIRT_V8_INCLUDE}")
+target_link_libraries (selkirt_dep_v8 INTERFACE "${SELKIRT_V8_LIBRARY}")
+get_filename_component (_v8_dir "${SELKIRT_V8_LIBRARY}" DIRECTORY)
+set (SELKIRT_V8_LIBRARY_DIR "${_v8_dir}" CACHE INTERNAL "")
+target_link_options (selkirt_dep_v8 INTERFACE "-Wl,-rpath,${_v8_dir}")
+add_library (selkirt::dep_v8 ALIAS selkirt_dep_v8)

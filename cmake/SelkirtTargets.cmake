@@ -1,0 +1,53 @@
+# selkirt_add_layer: one static library per folder, from every .cpp in it outside tests/ and bench/.
+#   selkirt_add_layer (control DEPENDS selkirt::foundation [LIBRARIES selkirt::dep_zip ...])
+# selkirt_add_tests: the folder's GoogleTest executable from tests/*.cpp, registered with CTest.
+# selkirt_add_benchmarks: the folder's Google Benchmark executable from bench/*.cpp.
+
+function (selkirt_add_layer name)
+    cmake_parse_arguments (ARG "" "" "DEPENDS;LIBRARIES" ${ARGN})
+    file (GLOB_RECURSE _relative RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    list (FILTER _relative EXCLUDE REGEX "^(tests|bench)/")
+    list (TRANSFORM _relative PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE _sources)
+    add_library (selkirt_${name} STATIC ${_sources})
+    add_library (selkirt::${name} ALIAS selkirt_${name})
+    target_include_directories (selkirt_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries (selkirt_${name} PUBLIC ${ARG_DEPENDS} selkirt::juce ${ARG_LIBRARIES}
+                                          PRIVATE selkirt_warnings)
+    set_target_properties (selkirt_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+endfunction()
+
+function (selkirt_add_tests name)
+    cmake_parse_arguments (ARG "" "" "DEPENDS" ${ARGN})
+    file (GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    list (FILTER _sources EXCLUDE REGEX "/tests/(support|data)/")
+    if (NOT _sources)
+        return()
+    endif()
+    add_executable (selkirt_${name}_tests ${_sources})
+    target_link_libraries (selkirt_${name}_tests PRIVATE selkirt::${name} ${ARG_DEPENDS}
+                           selkirt::testing GTest::gtest GTest::gmock selkirt_warnings)
+    target_compile_definitions (selkirt_${name}_tests PRIVATE
+        SELKIRT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    set_target_properties (selkirt_${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    gtest_discover_tests (selkirt_${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES TIMEOUT 300 LABELS ${name})
+endfunction()
+
+function (selkirt_add_benchmarks name)
+    cmake_parse_arguments (ARG "" "" "DEPENDS" ${ARGN})
+    if (NOT SELKIRT_BUILD_BENCHMARKS)
+        return()
+    endif()
+    file (GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp")
+    list (FILTER _sources EXCLUDE REGEX "/bench/support/")
+    if (NOT _sources)
+        return()
+    endif()
+    add_executable (selkirt_${name}_bench ${_sources})
+    target_link_libraries (selkirt_${name}_bench PRIVATE selkirt::${name} ${ARG_DEPENDS}
+                           selkirt::bench_main benchmark::benchmark selkirt_warnings)
+    set_target_properties (selkirt_${name}_bench PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+endfunction()

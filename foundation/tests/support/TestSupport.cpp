@@ -1,0 +1,131 @@
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+namespace testing_support
+{
+namespace
+{
+    thread_local long threadAllocations = 0;
+    thread_local bool realtimeCheckActive = false;
+    thread_local bool reportingAllocation = false;
+
+    void noteAllocation() noexcept
+    {
+        ++threadAllocations;
+        if (realtimeCheckActive && ! reportingAllocation)
+        {
+            reportingAllocation = true;
+            ADD_FAILURE() << "memory allocated inside a ScopedRealtimeCheck";
+            reportingAllocation = false;
+        }
+    }
+} // namespace
+
+long allocationsOnThisThread() noexcept { return threadAllocations; }
+
+TempDirectory::TempDirectory()
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                  .getNonexistentChildFile ("selkirt-test-", "", false))
+{
+    folder.createDirectory();
+}
+
+TempDirectory::~TempDirectory() { folder.deleteRecursively(); }
+
+bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return condition();
+
+        if (mm != nullptr && mm->isThisTheMessageThread())
+            mm->runDispatchLoopUntil (2);
+        else
+            std::this_thread::yield();
+    }
+    return true;
+}
+
+bool waitUntilWithoutMessageLoop (const std::function<bool()>& condition, std::chrono::milliseconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return condition();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+void drainMessages (std::chrono::milliseconds forAtLeast)
+{
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
+        mm->runDispatchLoopUntil (static_cast<int> (std::max<std::chrono::milliseconds::rep> (1, forAtLeast.count())));
+}
+
+ScopedRealtimeCheck::ScopedRealtimeCheck() : startCount (threadAllocations), wasActive (realtimeCheckActive)
+{
+    realtimeCheckActive = true;
+}
+
+ScopedRealtimeCheck::~ScopedRealtimeCheck() { realtimeCheckActive = wasActive; }
+
+long ScopedRealtimeCheck::getAllocationCount() const noexcept { return threadAllocations - startCount; }
+
+} // namespace testing_support
+
+// Global allocation hooks of the test build: they count, and fail a test inside a ScopedRealtimeCheck.
+// Sanitizer builds keep the sanitizer's own allocator.
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+void* operator new (std::size_t size)
+{
+    testing_support::noteAllocation();
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size) { return operator new (size); }
+
+void* operator new (std::size_t size, std::align_val_t align)
+{
+    testing_support::noteAllocation();
+    auto alignment = static_cast<std::size_t> (align);
+    if (void* p = std::aligned_alloc (alignment, (size + alignment - 1) / alignment * alignment))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size, std::align_val_t align) { return operator new (size, align); }
+
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    testing_support::noteAllocation();
+    return std::malloc (size == 0 ? 1 : size);
+}
+
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    testing_support::noteAllocation();
+    return std::malloc (size == 0 ? 1 : size);
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+#endif

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace testing_support
+{
+
+/** A fresh folder under the system's temporary folder, removed with everything in it on destruction. */
+class TempDirectory
+{
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory (const TempDirectory&) = delete;
+    TempDirectory& operator= (const TempDirectory&) = delete;
+
+    const juce::File& getFolder() const noexcept { return folder; }
+    juce::File file (const juce::String& relativePath) const { return folder.getChildFile (relativePath); }
+
+private:
+    juce::File folder;
+};
+
+/** Runs the JUCE message loop on the calling (message) thread until the condition holds or the deadline
+    passes; returns the condition's last answer. Message thread only. */
+bool waitUntil (const std::function<bool()>& condition,
+                std::chrono::milliseconds deadline = std::chrono::milliseconds (5000));
+
+/** Waits on another thread's progress without running the message loop. Any thread. */
+bool waitUntilWithoutMessageLoop (const std::function<bool()>& condition,
+                                  std::chrono::milliseconds deadline = std::chrono::milliseconds (5000));
+
+/** Delivers the messages already posted, then returns. Message thread only. */
+void drainMessages (std::chrono::milliseconds forAtLeast = std::chrono::milliseconds (0));
+
+/** Fails the running test when memory is allocated on this thread while an instance lives. Put it around
+    the call to a processing function that must not allocate. Counting only: the allocation still happens. */
+class ScopedRealtimeCheck
+{
+public:
+    ScopedRealtimeCheck();
+    ~ScopedRealtimeCheck();
+    ScopedRealtimeCheck (const ScopedRealtimeCheck&) = delete;
+    ScopedRealtimeCheck& operator= (const ScopedRealtimeCheck&) = delete;
+
+    /** Allocations seen on this thread since construction. */
+    long getAllocationCount() const noexcept;
+
+private:
+    long startCount;
+    bool wasActive;
+};
+
+/** Allocations made on the calling thread since it started. */
+long allocationsOnThisThread() noexcept;
+
+} // namespace testing_support

@@ -1,0 +1,37 @@
+# Shared by scripts/test and scripts/run: installs what is missing and configures a build folder.
+# shellcheck shell=bash
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+selkirt_setup()
+{
+    bash "$root/scripts/install-deps"
+
+    export CCACHE_BASEDIR="$root"
+    export CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+}
+
+# selkirt_configure BUILD_DIR BUILD_TYPE [extra cmake args...]
+selkirt_configure()
+{
+    local dir="$1" type="$2"
+    shift 2
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+}
+
+selkirt_jobs()
+{
+    nproc 2>/dev/null || echo 8
+}
+
+# Runs the command on the present display, or on a virtual one when there is none.
+selkirt_with_display()
+{
+    if [ -n "${DISPLAY:-}" ]; then
+        "$@"
+    else
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+    fi
+}
