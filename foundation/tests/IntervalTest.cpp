@@ -13,40 +13,41 @@ TEST (Interval, BuildsFromRectanglesAndOtherElementTypes)
     EXPECT_EQ (vice::IntInterval (3, 4).getEnd(), 7);
     EXPECT_EQ (vice::emptyIntInterval, vice::IntInterval());
     EXPECT_EQ (vice::emptyInt64Interval, vice::Int64Interval (0, 0));
+    EXPECT_EQ (vice::emptyDoubleInterval, core::Interval (0.0, 0.0));
 }
 
 TEST (Interval, MappingTheSourceEndsGivesTheTargetEnds)
 {
     const vice::IntInterval ints (100, 50);
-    EXPECT_EQ (vice::mapToInterval (2.0, 2.0, 8.0, ints), 100);
-    EXPECT_EQ (vice::mapToInterval (10.0, 2.0, 8.0, ints), 150);
-    EXPECT_EQ (vice::mapToInterval (6.0, 2.0, 8.0, ints), 125);
+    EXPECT_EQ (vice::mapToInterval (core::Interval (2.0, 8.0), 2.0, ints), 100);
+    EXPECT_EQ (vice::mapToInterval (core::Interval (2.0, 8.0), 10.0, ints), 150);
+    EXPECT_EQ (vice::mapToInterval (core::Interval (2.0, 8.0), 6.0, ints), 125);
 
     const vice::Int64Interval longs (1LL << 40, 1000);
-    EXPECT_EQ (vice::mapToInterval (2.0, 2.0, 8.0, longs), 1LL << 40);
-    EXPECT_EQ (vice::mapToInterval (10.0, 2.0, 8.0, longs), (1LL << 40) + 1000);
+    EXPECT_EQ (vice::mapToInterval (core::Interval (2.0, 8.0), 2.0, longs), 1LL << 40);
+    EXPECT_EQ (vice::mapToInterval (core::Interval (2.0, 8.0), 10.0, longs), (1LL << 40) + 1000);
 
-    EXPECT_FLOAT_EQ (vice::mapToFloatInterval (2.0, 2.0, 8.0, ints), 100.0f);
-    EXPECT_FLOAT_EQ (vice::mapToFloatInterval (10.0, 2.0, 8.0, ints), 150.0f);
-    EXPECT_FLOAT_EQ (vice::mapToFloatInterval (3.0, 2.0, 8.0, ints), 106.25f);
+    EXPECT_FLOAT_EQ (vice::mapToFloatInterval (core::Interval (2.0, 8.0), 2.0, ints), 100.0f);
+    EXPECT_FLOAT_EQ (vice::mapToFloatInterval (core::Interval (2.0, 8.0), 10.0, ints), 150.0f);
+    EXPECT_FLOAT_EQ (vice::mapToFloatInterval (core::Interval (2.0, 8.0), 3.0, ints), 106.25f);
 
-    EXPECT_DOUBLE_EQ (vice::mapFromInterval (100, ints, -1.0, 2.0), -1.0);
-    EXPECT_DOUBLE_EQ (vice::mapFromInterval (150, ints, -1.0, 2.0), 1.0);
-    EXPECT_DOUBLE_EQ (vice::mapFromInterval (125, ints, -1.0, 2.0), 0.0);
+    EXPECT_DOUBLE_EQ (vice::mapFromInterval (ints, 100, core::Interval (-1.0, 2.0)), -1.0);
+    EXPECT_DOUBLE_EQ (vice::mapFromInterval (ints, 150, core::Interval (-1.0, 2.0)), 1.0);
+    EXPECT_DOUBLE_EQ (vice::mapFromInterval (ints, 125, core::Interval (-1.0, 2.0)), 0.0);
 }
 
 TEST (Interval, RoundsHalvesToEvenIntoIntegerIntervals)
 {
     // A fraction of 0.5 over a length of 5 gives 2.5, which rounds to the even 2; over 7, 3.5 gives 4.
-    EXPECT_EQ (vice::mapToInterval (0.5, 0.0, 1.0, vice::IntInterval (0, 5)), 2);
-    EXPECT_EQ (vice::mapToInterval (0.5, 0.0, 1.0, vice::IntInterval (0, 7)), 4);
+    EXPECT_EQ (vice::mapToInterval (core::Interval (0.0, 1.0), 0.5, vice::IntInterval (0, 5)), 2);
+    EXPECT_EQ (vice::mapToInterval (core::Interval (0.0, 1.0), 0.5, vice::IntInterval (0, 7)), 4);
 }
 
 TEST (Interval, EmptySourceGivesNoUndefinedInteger)
 {
-    EXPECT_EQ (vice::mapToInterval (5.0, 5.0, 0.0, vice::IntInterval (0, 10)), 0);
-    EXPECT_EQ (vice::mapToInterval (6.0, 5.0, 0.0, vice::IntInterval (0, 10)),
+    EXPECT_EQ (vice::mapToInterval (core::Interval (5.0, 0.0), 5.0, vice::IntInterval (0, 10)), 0);
+    EXPECT_EQ (vice::mapToInterval (core::Interval (5.0, 0.0), 6.0, vice::IntInterval (0, 10)),
                std::numeric_limits<int32_t>::max());
-    EXPECT_EQ (vice::mapToInterval (4.0, 5.0, 0.0, vice::Int64Interval (0, 10)),
+    EXPECT_EQ (vice::mapToInterval (core::Interval (5.0, 0.0), 4.0, vice::Int64Interval (0, 10)),
                std::numeric_limits<int64_t>::lowest());
 }

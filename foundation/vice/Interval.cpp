@@ -8,6 +8,7 @@ namespace vice
 
 const IntInterval emptyIntInterval;
 const Int64Interval emptyInt64Interval;
+const core::Interval emptyDoubleInterval;
 
 namespace interval_detail
 {
@@ -29,42 +30,40 @@ namespace interval_detail
     }
 } // namespace interval_detail
 
-float fractionWithin (double position, double sourceStart, double sourceLength) noexcept
+float fractionWithin (const core::Interval& source, double position) noexcept
 {
-    return static_cast<float> ((position - sourceStart) / ((sourceStart + sourceLength) - sourceStart));
+    const double start = source.getStart();
+    return static_cast<float> ((position - start) / ((start + source.getLength()) - start));
 }
 
-int32_t mapToInterval (double position, double sourceStart, double sourceLength,
-                       const IntInterval& target) noexcept
+int32_t mapToInterval (const core::Interval& source, double position, const IntInterval& target) noexcept
 {
-    const float t = fractionWithin (position, sourceStart, sourceLength);
+    const float t = fractionWithin (source, position);
     const double scaled = std::nearbyint (static_cast<double> (target.length) * static_cast<double> (t));
     return interval_detail::clampToInteger<int32_t> (static_cast<double> (target.start) + scaled);
 }
 
-int64_t mapToInterval (double position, double sourceStart, double sourceLength,
-                       const Int64Interval& target) noexcept
+int64_t mapToInterval (const core::Interval& source, double position, const Int64Interval& target) noexcept
 {
-    const float t = fractionWithin (position, sourceStart, sourceLength);
+    const float t = fractionWithin (source, position);
     const auto start = static_cast<double> (target.start);
     const double end = start + static_cast<double> (target.length);
     return interval_detail::clampToInteger<int64_t> ((end - start) * static_cast<double> (t) + start + 0.5);
 }
 
-float mapToFloatInterval (double position, double sourceStart, double sourceLength,
-                          const IntInterval& target) noexcept
+float mapToFloatInterval (const core::Interval& source, double position, const IntInterval& target) noexcept
 {
-    const float t = fractionWithin (position, sourceStart, sourceLength);
+    const float t = fractionWithin (source, position);
     const FloatInterval asFloat (target);
     return asFloat.start + (asFloat.getEnd() - asFloat.start) * t;
 }
 
-double mapFromInterval (int32_t position, const IntInterval& source, double targetStart,
-                        double targetLength) noexcept
+double mapFromInterval (const IntInterval& source, int32_t position, const core::Interval& target) noexcept
 {
-    const float t = fractionWithin (static_cast<double> (position), static_cast<double> (source.start),
-                                    static_cast<double> (source.length));
-    return targetStart + ((targetStart + targetLength) - targetStart) * static_cast<double> (t);
+    const core::Interval asDouble (static_cast<double> (source.start), static_cast<double> (source.length));
+    const float t = fractionWithin (asDouble, static_cast<double> (position));
+    const double start = target.getStart();
+    return start + ((start + target.getLength()) - start) * static_cast<double> (t);
 }
 
 } // namespace vice

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/core/Interval.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -59,32 +61,31 @@ extern const IntInterval emptyIntInterval;
 /** The empty 64-bit interval (0, 0), the audio readers' range when none is given. */
 extern const Int64Interval emptyInt64Interval;
 
+/** The empty double interval (0, 0), the audio readers' time range when none is given. */
+extern const core::Interval emptyDoubleInterval;
+
 // Mapping a position from one interval into another. The fraction of the position within the source
 // is taken in single precision: (position - start) / ((start + length) - start), the differences in double
 // precision and the quotient rounded to float. An empty source gives an infinite or undefined fraction:
 // callers never map through one, and the integer results are then clamped instead of being undefined.
 
-/** The fraction of the position within the double interval (sourceStart, sourceLength). Any thread. */
-float fractionWithin (double position, double sourceStart, double sourceLength) noexcept;
+/** The fraction of the position within the double interval. Any thread. */
+float fractionWithin (const core::Interval& source, double position) noexcept;
 
 /** Maps a position of the double source interval into a 32-bit interval:
     target start + (target length x fraction, rounded to nearest, ties to even). Any thread. */
-int32_t mapToInterval (double position, double sourceStart, double sourceLength,
-                       const IntInterval& target) noexcept;
+int32_t mapToInterval (const core::Interval& source, double position, const IntInterval& target) noexcept;
 
 /** Maps a position of the double source interval into a 64-bit interval:
     ((end - start) x fraction + start + 0.5) truncated. Any thread. */
-int64_t mapToInterval (double position, double sourceStart, double sourceLength,
-                       const Int64Interval& target) noexcept;
+int64_t mapToInterval (const core::Interval& source, double position, const Int64Interval& target) noexcept;
 
 /** Maps a position of the double source interval into the float interval made from a 32-bit interval:
     start + (end - start) x fraction. Any thread. */
-float mapToFloatInterval (double position, double sourceStart, double sourceLength,
-                          const IntInterval& target) noexcept;
+float mapToFloatInterval (const core::Interval& source, double position, const IntInterval& target) noexcept;
 
-/** Maps an integer position of a 32-bit interval into the double interval (targetStart, targetLength):
+/** Maps an integer position of a 32-bit interval into the double target interval:
     start + (end - start) x fraction. Any thread. */
-double mapFromInterval (int32_t position, const IntInterval& source, double targetStart,
-                        double targetLength) noexcept;
+double mapFromInterval (const IntInterval& source, int32_t position, const core::Interval& target) noexcept;
 
 } // namespace vice
