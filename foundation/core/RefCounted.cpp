@@ -26,13 +26,16 @@ bool RefCounted::decReferenceCountWithoutDeleting() noexcept
     if (sys::atomicCompareAndSwap32 (&count, 1, 0) == 1)
         return true;
 
+    // Read before the decrement: once this reference is gone, the last holder may delete the object at
+    // any moment, so nothing of it may be read afterwards.
+    auto* const observerToTell = observer;
     const auto left = sys::atomicDecrement32 (&count);
 
     if (left == 0) // another holder released between the swap and the decrement
         return true;
 
-    if (left == 1 && observer != nullptr)
-        observer->referenceCountReachedOne (this);
+    if (left == 1 && observerToTell != nullptr)
+        observerToTell->referenceCountReachedOne (this);
 
     return false;
 }
