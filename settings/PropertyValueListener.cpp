@@ -1,0 +1,8 @@
+#include "settings/PropertyValueListener.h"
+
+namespace settings
+{
+
+void PropertyValueListener::propertyEditionPermissionChanged (const PropertyValue*) {}
+
+} // namespace settings
