@@ -1,0 +1,75 @@
+#include "foundation/lube/DecimalNumberFormatter.h"
+
+#include <cmath>
+#include <limits>
+
+namespace lube
+{
+namespace decimal_number_formatter_detail
+{
+    bool isLeadingSpace (juce::juce_wchar c) noexcept
+    {
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    }
+} // namespace decimal_number_formatter_detail
+
+DecimalNumberFormatter::DecimalNumberFormatter (int decimalPlaces, const juce::String& unitText,
+                                                bool emptyIsNotANumber)
+    : decimals (decimalPlaces), unit (unitText), emptyMeansNotANumber (emptyIsNotANumber)
+{
+}
+
+juce::String DecimalNumberFormatter::format (double value) const
+{
+    if (decimals < 0)
+        return juce::String (value);
+
+    // Not-a-number prints as empty text under the option; rounding it to a whole number would give 0.
+    if (std::isnan (value) && emptyMeansNotANumber)
+        return {};
+
+    if (decimals == 0)
+        return juce::String (juce::roundToInt (value)) + unit;
+
+    return juce::String (value, decimals) + unit;
+}
+
+bool DecimalNumberFormatter::parse (juce::String text, double& value) const
+{
+    using decimal_number_formatter_detail::isLeadingSpace;
+
+    auto start = text.getCharPointer();
+    while (!start.isEmpty() && isLeadingSpace (*start))
+        ++start;
+    text = juce::String (start);
+
+    if (text.endsWith (unit))
+        text = text.dropLastCharacters (unit.length());
+
+    while (text.startsWithChar ('+'))
+    {
+        auto rest = text.getCharPointer();
+        ++rest;
+        while (!rest.isEmpty() && isLeadingSpace (*rest))
+            ++rest;
+        text = juce::String (rest);
+    }
+
+    text = text.retainCharacters ("0123456789.-");
+
+    if (text.isNotEmpty())
+    {
+        value = text.getDoubleValue();
+        return true;
+    }
+
+    if (emptyMeansNotANumber)
+    {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+
+    return false;
+}
+
+} // namespace lube
