@@ -1,0 +1,171 @@
+#include "audio/MediaFormatTrasher.h"
+
+#include "audio/ExtendedAudioFormatReader.h"
+#include "audio/ExtendedStreamedAudioFormatReader.h"
+
+#include <atomic>
+
+namespace brio
+{
+
+namespace
+{
+    juce::CriticalSection& mediaFormatTrasherCreationLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+
+    std::atomic<MediaFormatTrasher*> mediaFormatTrasherInstance{nullptr};
+} // namespace
+
+MediaFormatTrasher* MediaFormatTrasher::getInstance()
+{
+    if (auto* existing = mediaFormatTrasherInstance.load())
+        return existing;
+
+    const juce::ScopedLock creation (mediaFormatTrasherCreationLock());
+
+    if (mediaFormatTrasherInstance.load() == nullptr)
+        mediaFormatTrasherInstance.store (new MediaFormatTrasher());
+
+    return mediaFormatTrasherInstance.load();
+}
+
+void MediaFormatTrasher::deleteInstance()
+{
+    const juce::ScopedLock creation (mediaFormatTrasherCreationLock());
+    delete mediaFormatTrasherInstance.exchange (nullptr);
+}
+
+MediaFormatTrasher::MediaFormatTrasher() = default;
+
+MediaFormatTrasher::~MediaFormatTrasher()
+{
+    MediaFormatTrasher* self = this;
+    mediaFormatTrasherInstance.compare_exchange_strong (self, nullptr);
+}
+
+bool MediaFormatTrasher::addReader (const juce::String& key, ExtendedAudioFormatReader*& reader)
+{
+    const juce::ScopedLock sl (lock);
+    auto found = readers.find (key);
+
+    if (found == readers.end())
+    {
+        readers.emplace (key, reader);
+        return true;
+    }
+
+    if (found->second == reader)
+    {
+        ++reader->useCount;
+        return true;
+    }
+
+    reader = found->second;
+    ++reader->useCount;
+    return false;
+}
+
+ExtendedAudioFormatReader* MediaFormatTrasher::findReader (const juce::String& key)
+{
+    const juce::ScopedLock sl (lock);
+    auto found = readers.find (key);
+
+    if (found == readers.end())
+        return nullptr;
+
+    ++found->second->useCount;
+    return found->second;
+}
+
+void MediaFormatTrasher::releaseReader (juce::AudioFormatReader* reader)
+{
+    if (reader == nullptr)
+        return;
+
+    const juce::ScopedLock sl (lock);
+
+    for (auto it = readers.begin(); it != readers.end(); ++it)
+    {
+        if (it->second != reader)
+            continue;
+
+        auto* shared = it->second;
+
+        if (shared->useCount-- == 1)
+        {
+            readers.erase (it);
+            delete shared;
+        }
+
+        return;
+    }
+
+    auto* shared = dynamic_cast<ExtendedAudioFormatReader*> (reader);
+
+    if (shared != nullptr)
+    {
+        if (auto wasDisplaced = displaced.find (shared); wasDisplaced != displaced.end())
+        {
+            if (shared->useCount-- == 1)
+            {
+                displaced.erase (wasDisplaced);
+                delete shared;
+            }
+
+            return;
+        }
+
+        if (dynamic_cast<ExtendedStreamedAudioFormatReader*> (shared) != nullptr)
+        {
+            if (shared->useCount-- == 1)
+                delete shared;
+
+            return;
+        }
+    }
+
+    delete reader;
+}
+
+void MediaFormatTrasher::renameReader (ExtendedAudioFormatReader* reader, const juce::String& path)
+{
+    if (reader == nullptr)
+        return;
+
+    const juce::ScopedLock sl (lock);
+
+    if (auto existing = readers.find (path); existing != readers.end())
+    {
+        if (existing->second == reader)
+            return;
+
+        // The reader under the path keeps its users; it leaves the map but stays counted.
+        displaced.insert (existing->second);
+        readers.erase (existing);
+    }
+
+    for (auto it = readers.begin(); it != readers.end(); ++it)
+    {
+        if (it->second != reader)
+            continue;
+
+        if (it->first.startsWith (kSampleMemoryPrefix))
+            readers.erase (it);
+
+        break;
+    }
+
+    displaced.erase (reader);
+    readers.emplace (path, reader);
+}
+
+int MediaFormatTrasher::getNumKeys() const
+{
+    const juce::ScopedLock sl (lock);
+    return static_cast<int> (readers.size());
+}
+
+} // namespace brio
