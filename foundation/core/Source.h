@@ -8,8 +8,7 @@ namespace core
 /** A pull source of characters, read forwards once. The push-back store belongs to the consumer: it
     appends a character it read one too many and takes it again from the same end before asking the
     source for new characters. One thread at a time. */
-template <typename Char>
-class Source
+template <typename Char> class Source
 {
 public:
     virtual ~Source() = default;

@@ -22,7 +22,7 @@ Automaton::Rule* Automaton::EmptyRule::clone() const
 void Automaton::EmptyRule::compile (Compilation& compilation) const
 {
     auto* state = compilation.makeState<EmptyState>();
-    compilation.fragments.push_back ({ state, { &state->next } });
+    compilation.fragments.push_back ({state, {&state->next}});
 }
 
 void Automaton::EmptyRule::print (PrettyLinePrinter& printer) const
@@ -38,12 +38,12 @@ Automaton::Rule* Automaton::SymbolMatchingRule::clone() const
 void Automaton::SymbolMatchingRule::compile (Compilation& compilation) const
 {
     auto* state = compilation.makeState<SymbolMatchingState> (symbol);
-    compilation.fragments.push_back ({ state, { &state->next } });
+    compilation.fragments.push_back ({state, {&state->next}});
 }
 
 void Automaton::SymbolMatchingRule::print (PrettyLinePrinter& printer) const
 {
-    printer.printLine ("SymbolMatchingRule(" + juce::String::charToString ((juce::juce_wchar) symbol) + ")");
+    printer.printLine ("SymbolMatchingRule(" + juce::String::charToString ((juce::juce_wchar)symbol) + ")");
 }
 
 Automaton::BinaryRule::BinaryRule (const char* ruleName, std::unique_ptr<Rule> leftRule,
@@ -71,7 +71,8 @@ Automaton::AlternationRule::AlternationRule (std::unique_ptr<Rule> leftRule, std
 
 Automaton::Rule* Automaton::AlternationRule::clone() const
 {
-    return new AlternationRule (std::unique_ptr<Rule> (left->clone()), std::unique_ptr<Rule> (right->clone()));
+    return new AlternationRule (std::unique_ptr<Rule> (left->clone()),
+                                std::unique_ptr<Rule> (right->clone()));
 }
 
 void Automaton::AlternationRule::compile (Compilation& compilation) const
@@ -86,14 +87,16 @@ void Automaton::AlternationRule::compile (Compilation& compilation) const
                                    rightFragment.openExits.end());
 }
 
-Automaton::ConcatenationRule::ConcatenationRule (std::unique_ptr<Rule> leftRule, std::unique_ptr<Rule> rightRule)
+Automaton::ConcatenationRule::ConcatenationRule (std::unique_ptr<Rule> leftRule,
+                                                 std::unique_ptr<Rule> rightRule)
     : BinaryRule ("ConcatenationRule", std::move (leftRule), std::move (rightRule))
 {
 }
 
 Automaton::Rule* Automaton::ConcatenationRule::clone() const
 {
-    return new ConcatenationRule (std::unique_ptr<Rule> (left->clone()), std::unique_ptr<Rule> (right->clone()));
+    return new ConcatenationRule (std::unique_ptr<Rule> (left->clone()),
+                                  std::unique_ptr<Rule> (right->clone()));
 }
 
 void Automaton::ConcatenationRule::compile (Compilation& compilation) const
@@ -248,7 +251,7 @@ void Automaton::SymbolMatchingState::resetMarks()
 
 bool Automaton::SymbolMatchingState::accepts (wchar_t character) const
 {
-    return (int32_t) character == symbol;
+    return (int32_t)character == symbol;
 }
 
 void Automaton::SymbolMatchingState::advance (StateList& list, int32_t step)
@@ -294,7 +297,8 @@ bool Automaton::TokenState::tokenOf (int32_t& tokenOut) const
 }
 
 //==============================================================================
-Automaton::Automaton (int32_t endTokenId, int32_t errorTokenId) : errorToken (errorTokenId), endToken (endTokenId)
+Automaton::Automaton (int32_t endTokenId, int32_t errorTokenId)
+    : errorToken (errorTokenId), endToken (endTokenId)
 {
     states.reserve (2048);
 }
@@ -353,8 +357,8 @@ void Automaton::compile()
     deleteStates();
     start = nullptr;
 
-    Compilation compilation { states, {} };
-    for (auto* rules : { &primaryRules, &secondaryRules })
+    Compilation compilation{states, {}};
+    for (auto* rules : {&primaryRules, &secondaryRules})
         for (auto& rule : *rules)
             if (rule->rule != nullptr)
                 rule->compile (compilation);
@@ -368,7 +372,7 @@ void Automaton::compile()
         last.start = compilation.makeState<ForkingState> (last.start, secondStart);
     }
 
-    if (! fragments.empty())
+    if (!fragments.empty())
         start = fragments.back().start;
 
     compiled = true;
@@ -391,8 +395,8 @@ void Automaton::computeSuccessors()
     {
         const auto step = takeMark();
         for (auto* state : startSuccessors)
-            if (state->accepts ((wchar_t) c))
-                listSuccessors (*state, firstSteps[(size_t) c], step);
+            if (state->accepts ((wchar_t)c))
+                listSuccessors (*state, firstSteps[(size_t)c], step);
     }
 }
 
@@ -432,7 +436,7 @@ int32_t Automaton::matchToken (core::Source<wchar_t>& source, std::vector<wchar_
         return errorToken;
 
     auto& pushedBack = source.pushedBack;
-    if (pushedBack.empty() && ! source.hasMore())
+    if (pushedBack.empty() && !source.hasMore())
         return endToken;
 
     // The start list is never copied: the first step of a token reads it, or its precomputed result.
@@ -443,7 +447,7 @@ int32_t Automaton::matchToken (core::Source<wchar_t>& source, std::vector<wchar_
     for (;;)
     {
         wchar_t c;
-        if (! pushedBack.empty())
+        if (!pushedBack.empty())
         {
             c = pushedBack.back();
             pushedBack.pop_back();
@@ -460,9 +464,9 @@ int32_t Automaton::matchToken (core::Source<wchar_t>& source, std::vector<wchar_
         nextList.clear();
         if (atStart && c >= 0 && c < 256)
         {
-            nextList = firstSteps[(size_t) c];
+            nextList = firstSteps[(size_t)c];
         }
-        else if (const auto& live = atStart ? startSuccessors : current; ! live.empty())
+        else if (const auto& live = atStart ? startSuccessors : current; !live.empty())
         {
             const auto step = takeMark();
             for (auto* state : live)
@@ -477,7 +481,7 @@ int32_t Automaton::matchToken (core::Source<wchar_t>& source, std::vector<wchar_
         std::swap (current, nextList);
         text.push_back (c);
 
-        if (! current.empty() || text.size() == 1)
+        if (!current.empty() || text.size() == 1)
             continue;
 
         int32_t token = 0;
@@ -486,7 +490,7 @@ int32_t Automaton::matchToken (core::Source<wchar_t>& source, std::vector<wchar_
             if ((found = state->tokenOf (token)))
                 break;
 
-        if (! found)
+        if (!found)
             continue;
 
         // Every path died on c: the token ended one character earlier, so c is read again next time.
@@ -537,7 +541,7 @@ bool Automaton::checkTokens (const wchar_t* characters, int length, const int32_
 
 bool Automaton::isTokenFree (int32_t token) const
 {
-    for (auto* rules : { &primaryRules, &secondaryRules })
+    for (auto* rules : {&primaryRules, &secondaryRules})
         for (auto& rule : *rules)
             if (rule->token == token)
                 return false;
@@ -550,7 +554,7 @@ void Automaton::printRules() const
     StandardOutputLineWriter output;
     PrettyLinePrinter printer (output, " ", 1, 0);
 
-    for (auto* rules : { &primaryRules, &secondaryRules })
+    for (auto* rules : {&primaryRules, &secondaryRules})
         for (auto& rule : *rules)
             rule->print (printer);
 }
@@ -592,7 +596,7 @@ namespace
     template <typename Combine>
     std::unique_ptr<Automaton::Rule> automatonRuleChain (const std::vector<int32_t>& symbols, Combine combine)
     {
-        jassert (! symbols.empty());
+        jassert (!symbols.empty());
         if (symbols.empty())
             return Automaton::empty();
 
@@ -607,7 +611,7 @@ namespace
     {
         std::vector<int32_t> symbols;
         for (auto* p = text; p != nullptr && *p != 0; ++p)
-            symbols.push_back ((int32_t) (signed char) *p);
+            symbols.push_back ((int32_t)(signed char)*p);
 
         return symbols;
     }

@@ -43,8 +43,7 @@ public:
     {
     public:
         /** Creates a state of type S owned by the automaton's store. */
-        template <typename S, typename... Args>
-        S* makeState (Args&&... args)
+        template <typename S, typename... Args> S* makeState (Args&&... args)
         {
             auto state = std::make_unique<S> (std::forward<Args> (args)...);
             auto* raw = state.get();

@@ -21,11 +21,11 @@ StringTextSource::StringTextSource (const juce::String& textToRead, int start, i
 wchar_t StringTextSource::next()
 {
     jassert (hasMore());
-    if (! hasMore())
+    if (!hasMore())
         return 0;
 
     ++position;
-    return (wchar_t) cursor.getAndAdvance();
+    return (wchar_t)cursor.getAndAdvance();
 }
 
 bool StringTextSource::hasMore()

@@ -3,7 +3,8 @@
 namespace lube
 {
 
-TokenStream::TokenStream (TextSource& source, Scanner& scanner) : internals (new TokenStreamInternals (source, scanner))
+TokenStream::TokenStream (TextSource& source, Scanner& scanner)
+    : internals (new TokenStreamInternals (source, scanner))
 {
 }
 

@@ -13,7 +13,7 @@ TokenStreamInternals::~TokenStreamInternals() = default;
 int32_t TokenStreamInternals::lookAhead (int n)
 {
     jassert (n >= 1);
-    auto wanted = (size_t) juce::jmax (1, n);
+    auto wanted = (size_t)juce::jmax (1, n);
 
     while (buffer.size() < wanted)
     {

@@ -17,64 +17,64 @@ ValueScanner::ValueScanner() : Scanner (End, Error)
 
     static const Keyword keywords[] = {
         // The first column of the language's table, then the second.
-        { Comma, "," },
-        { Backquote, "`" },
-        { Hash, "#" },
-        { At, "@" },
-        { Semicolon, ";" },
-        { Equals, "=" },
-        { OpenBracket, "[" },
-        { CloseBracket, "]" },
-        { OpenBrace, "{" },
-        { CloseBrace, "}" },
-        { DotOpenBracket, ".[" },
-        { DotCloseBracket, ".]" },
-        { DotOpenBrace, ".{" },
-        { DotCloseBrace, ".}" },
-        { AtOpenBracket, "@[" },
-        { AtCloseBracket, "@]" },
-        { AtOpenBrace, "@{" },
-        { AtCloseBrace, "@}" },
-        { HashOpenBracket, "#[" },
-        { HashCloseBracket, "#]" },
-        { HashOpenBrace, "#{" },
-        { HashCloseBrace, "#}" },
-        { PercentOpenBracket, "%[" },
-        { PercentCloseBracket, "%]" },
-        { PercentOpenBrace, "%{" },
-        { PercentCloseBrace, "%}" },
-        { NotEqual, "!=" },
-        { EqualEqual, "==" },
-        { Greater, ">" },
-        { GreaterOrEqual, ">=" },
-        { Less, "<" },
-        { LessOrEqual, "<=" },
-        { StarEquals, "*=" },
-        { StarCaret, "*^" },
-        { StarSlash, "*/" },
-        { StarDollar, "*$" },
-        { StarStar, "**" },
-        { StarDot, "*." },
-        { StarTilde, "*~" },
-        { Underscore, "_" },
-        { Minus, "-" },
-        { LetterN, "n" },
-        { Past, "past" },
-        { Now, "now" },
-        { Next, "next" },
+        {Comma, ","},
+        {Backquote, "`"},
+        {Hash, "#"},
+        {At, "@"},
+        {Semicolon, ";"},
+        {Equals, "="},
+        {OpenBracket, "["},
+        {CloseBracket, "]"},
+        {OpenBrace, "{"},
+        {CloseBrace, "}"},
+        {DotOpenBracket, ".["},
+        {DotCloseBracket, ".]"},
+        {DotOpenBrace, ".{"},
+        {DotCloseBrace, ".}"},
+        {AtOpenBracket, "@["},
+        {AtCloseBracket, "@]"},
+        {AtOpenBrace, "@{"},
+        {AtCloseBrace, "@}"},
+        {HashOpenBracket, "#["},
+        {HashCloseBracket, "#]"},
+        {HashOpenBrace, "#{"},
+        {HashCloseBrace, "#}"},
+        {PercentOpenBracket, "%["},
+        {PercentCloseBracket, "%]"},
+        {PercentOpenBrace, "%{"},
+        {PercentCloseBrace, "%}"},
+        {NotEqual, "!="},
+        {EqualEqual, "=="},
+        {Greater, ">"},
+        {GreaterOrEqual, ">="},
+        {Less, "<"},
+        {LessOrEqual, "<="},
+        {StarEquals, "*="},
+        {StarCaret, "*^"},
+        {StarSlash, "*/"},
+        {StarDollar, "*$"},
+        {StarStar, "**"},
+        {StarDot, "*."},
+        {StarTilde, "*~"},
+        {Underscore, "_"},
+        {Minus, "-"},
+        {LetterN, "n"},
+        {Past, "past"},
+        {Now, "now"},
+        {Next, "next"},
     };
 
     for (auto& keyword : keywords)
         addKeywordToken (keyword.id, keyword.text);
 
-    addKeywordsToken (Years, { "Y", "years" });
-    addKeywordsToken (Months, { "M", "months", "month" });
-    addKeywordsToken (Weeks, { "W", "weeks", "week" });
-    addKeywordsToken (Days, { "D", "days", "day" });
-    addKeywordsToken (Hours, { "h", "hours", "hour" });
-    addKeywordsToken (Minutes, { "m", "minutes", "minute" });
-    addKeywordsToken (Seconds, { "s", "seconds", "second" });
-    addKeywordsToken (Milliseconds, { "ms", "milliseconds", "millisecond" });
+    addKeywordsToken (Years, {"Y", "years"});
+    addKeywordsToken (Months, {"M", "months", "month"});
+    addKeywordsToken (Weeks, {"W", "weeks", "week"});
+    addKeywordsToken (Days, {"D", "days", "day"});
+    addKeywordsToken (Hours, {"h", "hours", "hour"});
+    addKeywordsToken (Minutes, {"m", "minutes", "minute"});
+    addKeywordsToken (Seconds, {"s", "seconds", "second"});
+    addKeywordsToken (Milliseconds, {"ms", "milliseconds", "millisecond"});
 
     addKeywordToken (True, "true");
     addKeywordToken (False, "false");
@@ -104,7 +104,7 @@ bool ValueScanner::selfTest()
                                     << CloseBracket << Error << End,
     };
 
-    return checkScans (checks, (int) std::size (checks));
+    return checkScans (checks, (int)std::size (checks));
 }
 
 ValueScanner& ValueScanner::getInstance()

@@ -21,7 +21,8 @@ constexpr int32_t errorId = -2;
 Tokens scanAll (Automaton& automaton, const std::u32string& input)
 {
     std::vector<wchar_t> characters (input.begin(), input.end());
-    core::IteratorRangeSource<const wchar_t*> source (characters.data(), characters.data() + characters.size());
+    core::IteratorRangeSource<const wchar_t*> source (characters.data(),
+                                                      characters.data() + characters.size());
 
     Tokens tokens;
     std::vector<wchar_t> text;
@@ -49,12 +50,13 @@ void addSmallLanguage (Automaton& automaton)
     automaton.addIgnoredRule (Automaton::repetition (Automaton::anyOf (" \t\n")));
     automaton.addTokenRule (1, Automaton::literal ("true"));
     automaton.addTokenRule (2, Automaton::symbol ('-'));
-    automaton.addTokenRule (3, Automaton::concatenation (Automaton::optional (Automaton::symbol ('-')),
-                                                         Automaton::concatenation (
-                                                             Automaton::digit(),
-                                                             Automaton::repetition (Automaton::digit()))));
+    automaton.addTokenRule (
+        3, Automaton::concatenation (
+               Automaton::optional (Automaton::symbol ('-')),
+               Automaton::concatenation (Automaton::digit(), Automaton::repetition (Automaton::digit()))));
     automaton.addSecondaryTokenRule (
-        4, Automaton::concatenation (Automaton::letter(), Automaton::repetition (Automaton::letterOrDigit())));
+        4,
+        Automaton::concatenation (Automaton::letter(), Automaton::repetition (Automaton::letterOrDigit())));
 }
 
 TEST (Automaton, EmptyInputAndInputOfOnlyIgnoredTextGiveTheEndToken)
@@ -62,7 +64,7 @@ TEST (Automaton, EmptyInputAndInputOfOnlyIgnoredTextGiveTheEndToken)
     Automaton automaton (endId, errorId);
     addSmallLanguage (automaton);
 
-    EXPECT_EQ (scanAll (automaton, U""), (Tokens { { endId, U"" } }));
+    EXPECT_EQ (scanAll (automaton, U""), (Tokens{{endId, U""}}));
     EXPECT_EQ (scanAll (automaton, U" \t\n  ").front().first, endId);
 }
 
@@ -83,13 +85,13 @@ TEST (Automaton, LongestMatchWithOneCharacterOfLookBack)
     };
 
     const Case cases[] = {
-        { "a then end", U"a", { { 1, U"a" }, { endId, U"" } } },
-        { "abc is the longer rule", U"abc", { { 2, U"abc" }, { endId, U"" } } },
+        {"a then end", U"a", {{1, U"a"}, {endId, U""}}},
+        {"abc is the longer rule", U"abc", {{2, U"abc"}, {endId, U""}}},
         // "a" accepted two characters before every path died: no look-back that far.
-        { "abx dies too late", U"abx", { { errorId, U"abx" }, { endId, U"" } } },
-        { "ab then the end", U"ab", { { errorId, U"ab" }, { endId, U"" } } },
-        { "a then abc", U"aabc", { { 1, U"a" }, { 2, U"abc" }, { endId, U"" } } },
-        { "unknown first character takes the rest", U"xaabc", { { errorId, U"xaabc" }, { endId, U"" } } },
+        {"abx dies too late", U"abx", {{errorId, U"abx"}, {endId, U""}}},
+        {"ab then the end", U"ab", {{errorId, U"ab"}, {endId, U""}}},
+        {"a then abc", U"aabc", {{1, U"a"}, {2, U"abc"}, {endId, U""}}},
+        {"unknown first character takes the rest", U"xaabc", {{errorId, U"xaabc"}, {endId, U""}}},
     };
 
     for (auto& c : cases)
@@ -110,16 +112,16 @@ TEST (Automaton, PrimaryRulesWinTiesAndLongerSecondaryMatchesWinOverPrefixes)
     };
 
     const Case cases[] = {
-        { U"true", { { 1, U"true" }, { endId, U"" } } },
-        { U"truex", { { 4, U"truex" }, { endId, U"" } } },
-        { U"true7", { { 4, U"true7" }, { endId, U"" } } },
-        { U"tru", { { 4, U"tru" }, { endId, U"" } } },
-        { U"t", { { 4, U"t" }, { endId, U"" } } },
-        { U"true x", { { 1, U"true" }, { 4, U"x" }, { endId, U"" } } },
+        {U"true", {{1, U"true"}, {endId, U""}}},
+        {U"truex", {{4, U"truex"}, {endId, U""}}},
+        {U"true7", {{4, U"true7"}, {endId, U""}}},
+        {U"tru", {{4, U"tru"}, {endId, U""}}},
+        {U"t", {{4, U"t"}, {endId, U""}}},
+        {U"true x", {{1, U"true"}, {4, U"x"}, {endId, U""}}},
         // A rule that loops back into states reachable from the start, right after skipped text.
-        { U"  -5 -5", { { 3, U"-5" }, { 3, U"-5" }, { endId, U"" } } },
-        { U"- 5", { { 2, U"-" }, { 3, U"5" }, { endId, U"" } } },
-        { U"a & b", { { 4, U"a" }, { errorId, U"& b" }, { endId, U"" } } },
+        {U"  -5 -5", {{3, U"-5"}, {3, U"-5"}, {endId, U""}}},
+        {U"- 5", {{2, U"-"}, {3, U"5"}, {endId, U""}}},
+        {U"a & b", {{4, U"a"}, {errorId, U"& b"}, {endId, U""}}},
     };
 
     for (auto& c : cases)
@@ -136,7 +138,7 @@ TEST (Automaton, ExactlyOneCharacterIsPushedBackPerToken)
     Automaton automaton (endId, errorId);
     addSmallLanguage (automaton);
 
-    const wchar_t input[] = { 'a', 'b', ' ', 'c' };
+    const wchar_t input[] = {'a', 'b', ' ', 'c'};
     core::IteratorRangeSource<const wchar_t*> source (input, input + 4);
     std::vector<wchar_t> text;
 
@@ -146,7 +148,7 @@ TEST (Automaton, ExactlyOneCharacterIsPushedBackPerToken)
 
     EXPECT_EQ (automaton.matchToken (source, text), 4);
     EXPECT_TRUE (source.pushedBack.empty());
-    EXPECT_EQ (text, std::vector<wchar_t> ({ 'c' }));
+    EXPECT_EQ (text, std::vector<wchar_t> ({'c'}));
 }
 
 TEST (Automaton, RulesThatMatchTheEmptyTextNeverYieldATokenByThemselves)
@@ -154,8 +156,8 @@ TEST (Automaton, RulesThatMatchTheEmptyTextNeverYieldATokenByThemselves)
     Automaton automaton (endId, errorId);
     automaton.addTokenRule (1, Automaton::repetition (Automaton::symbol ('a')));
 
-    EXPECT_EQ (scanAll (automaton, U"aa"), (Tokens { { 1, U"aa" }, { endId, U"" } }));
-    EXPECT_EQ (scanAll (automaton, U"b").front(), (std::pair<int32_t, std::u32string> { errorId, U"b" }));
+    EXPECT_EQ (scanAll (automaton, U"aa"), (Tokens{{1, U"aa"}, {endId, U""}}));
+    EXPECT_EQ (scanAll (automaton, U"b").front(), (std::pair<int32_t, std::u32string>{errorId, U"b"}));
 }
 
 TEST (Automaton, AnyButCoversOnlyTheCharactersUpTo255)
@@ -165,11 +167,11 @@ TEST (Automaton, AnyButCoversOnlyTheCharactersUpTo255)
     automaton.addTokenRule (2, Automaton::anyBut ('x', 'y'));
 
     const std::vector<std::pair<wchar_t, int32_t>> cases = {
-        { 0, 1 }, { 'b', 1 }, { 0xE9, 1 }, { 255, 1 }, { 'a', 2 }, { 256, errorId }, { 0x20AC, errorId },
+        {0, 1}, {'b', 1}, {0xE9, 1}, {255, 1}, {'a', 2}, {256, errorId}, {0x20AC, errorId},
     };
     for (auto [character, expected] : cases)
     {
-        SCOPED_TRACE ((int) character);
+        SCOPED_TRACE ((int)character);
         std::vector<wchar_t> text;
         EXPECT_EQ (automaton.matchTokenInArray (&character, 1, text), expected);
     }
@@ -177,9 +179,9 @@ TEST (Automaton, AnyButCoversOnlyTheCharactersUpTo255)
     Automaton pair (endId, errorId);
     pair.addTokenRule (1, Automaton::anyBut ('y', 'x'));
     std::vector<wchar_t> text;
-    for (wchar_t refused : { L'x', L'y' })
+    for (wchar_t refused : {L'x', L'y'})
         EXPECT_EQ (pair.matchTokenInArray (&refused, 1, text), errorId);
-    for (wchar_t accepted : { L'w', L'z', (wchar_t) 0 })
+    for (wchar_t accepted : {L'w', L'z', (wchar_t)0})
         EXPECT_EQ (pair.matchTokenInArray (&accepted, 1, text), 1);
 }
 
@@ -201,13 +203,13 @@ TEST (Automaton, CheckTokensComparesIdsInOrder)
 
     const std::u32string input = U"true 12 x";
     std::vector<wchar_t> characters (input.begin(), input.end());
-    const auto length = (int) characters.size();
+    const auto length = (int)characters.size();
 
-    const int32_t expected[] = { 1, 3, 4, endId };
+    const int32_t expected[] = {1, 3, 4, endId};
     EXPECT_TRUE (automaton.checkTokens (characters.data(), length, expected, 4));
     EXPECT_TRUE (automaton.checkTokens (characters.data(), length, expected, 0));
 
-    const int32_t wrong[] = { 1, 4, 4 };
+    const int32_t wrong[] = {1, 4, 4};
     EXPECT_FALSE (automaton.checkTokens (characters.data(), length, wrong, 3));
 }
 
@@ -233,13 +235,14 @@ TEST (Automaton, AddingARuleAfterMatchingRecompiles)
     EXPECT_EQ (scanAll (automaton, U"b").front().first, errorId);
 
     automaton.addTokenRule (2, Automaton::symbol ('b'));
-    EXPECT_EQ (scanAll (automaton, U"abb"), (Tokens { { 1, U"ab" }, { 2, U"b" }, { endId, U"" } }));
+    EXPECT_EQ (scanAll (automaton, U"abb"), (Tokens{{1, U"ab"}, {2, U"b"}, {endId, U""}}));
 }
 
 TEST (Automaton, PrintRulesWritesOneLinePerItemIndentedByOneSpace)
 {
     Automaton automaton (endId, errorId);
-    automaton.addSecondaryTokenRule (7, Automaton::repetition (Automaton::optional (Automaton::symbol ('y'))));
+    automaton.addSecondaryTokenRule (7,
+                                     Automaton::repetition (Automaton::optional (Automaton::symbol ('y'))));
     automaton.addTokenRule (3, Automaton::symbol ('x'));
 
     testing::internal::CaptureStdout();
@@ -264,13 +267,14 @@ TEST (Automaton, PrintRulesWritesOneLinePerItemIndentedByOneSpace)
 
 TEST (Automaton, ClonedRulesAreDeepCopiesThatMatchTheSame)
 {
-    auto original = Automaton::concatenation (Automaton::literal ("ab"), Automaton::repetition (Automaton::digit()));
+    auto original =
+        Automaton::concatenation (Automaton::literal ("ab"), Automaton::repetition (Automaton::digit()));
     std::unique_ptr<Automaton::Rule> copy (original->clone());
     original.reset();
 
     Automaton automaton (endId, errorId);
     automaton.addTokenRule (1, std::move (copy));
-    EXPECT_EQ (scanAll (automaton, U"ab12"), (Tokens { { 1, U"ab12" }, { endId, U"" } }));
+    EXPECT_EQ (scanAll (automaton, U"ab12"), (Tokens{{1, U"ab12"}, {endId, U""}}));
 }
 
 } // namespace automaton_test

@@ -76,12 +76,12 @@ TEST (Scanner, IntegersHaveNoLeadingZeroAndNoMinusZero)
 {
     auto scanner = makeScanner ([] (lube::Scanner& s) { s.addIntegerToken (integer); });
     expectScans (*scanner, {
-                               { "0", { { integer, "0" } } },
-                               { "7", { { integer, "7" } } },
-                               { "-12", { { integer, "-12" } } },
-                               { "007", { { integer, "0" }, { integer, "0" }, { integer, "7" } } },
-                               { "-0", { { errorId, "-0" } } },
-                               { "5-3", { { integer, "5" }, { integer, "-3" } } },
+                               {"0", {{integer, "0"}}},
+                               {"7", {{integer, "7"}}},
+                               {"-12", {{integer, "-12"}}},
+                               {"007", {{integer, "0"}, {integer, "0"}, {integer, "7"}}},
+                               {"-0", {{errorId, "-0"}}},
+                               {"5-3", {{integer, "5"}, {integer, "-3"}}},
                            });
 }
 
@@ -89,113 +89,127 @@ TEST (Scanner, UnsignedIntegersRefuseTheMinus)
 {
     auto scanner = makeScanner ([] (lube::Scanner& s) { s.addUnsignedIntegerToken (unsignedInteger); });
     expectScans (*scanner, {
-                               { "0 42", { { unsignedInteger, "0" }, { unsignedInteger, "42" } } },
-                               { "-1", { { errorId, "-1" } } },
+                               {"0 42", {{unsignedInteger, "0"}, {unsignedInteger, "42"}}},
+                               {"-1", {{errorId, "-1"}}},
                            });
 }
 
 TEST (Scanner, RealsNeedTheirPointAndSplitBeforeAnExponent)
 {
-    auto scanner = makeScanner ([] (lube::Scanner& s) {
-        s.addIntegerToken (integer);
-        s.addRealToken (real);
-        s.addIdentifierToken (identifier);
-    });
+    auto scanner = makeScanner (
+        [] (lube::Scanner& s)
+        {
+            s.addIntegerToken (integer);
+            s.addRealToken (real);
+            s.addIdentifierToken (identifier);
+        });
     expectScans (*scanner, {
-                               { "1.5", { { real, "1.5" } } },
-                               { "1.", { { real, "1." } } },
-                               { "0.05", { { real, "0.05" } } },
-                               { "-0.5", { { real, "-0.5" } } },
-                               { "10.250", { { real, "10.250" } } },
-                               { "1", { { integer, "1" } } },
-                               { "1e5", { { integer, "1" }, { identifier, "e5" } } },
+                               {"1.5", {{real, "1.5"}}},
+                               {"1.", {{real, "1."}}},
+                               {"0.05", {{real, "0.05"}}},
+                               {"-0.5", {{real, "-0.5"}}},
+                               {"10.250", {{real, "10.250"}}},
+                               {"1", {{integer, "1"}}},
+                               {"1e5", {{integer, "1"}, {identifier, "e5"}}},
                                // After "-0" only the real is alive, and it dies one character late.
-                               { "-0 ", { { errorId, "-0 " } } },
+                               {"-0 ", {{errorId, "-0 "}}},
                            });
 }
 
 TEST (Scanner, HexadecimalNumbersTakeAnyDigitsAndBytesExactlyTwo)
 {
-    auto scanner = makeScanner ([] (lube::Scanner& s) {
-        s.addIntegerToken (integer);
-        s.addHexadecimalToken (hexadecimal);
-        s.addIdentifierToken (identifier);
-    });
+    auto scanner = makeScanner (
+        [] (lube::Scanner& s)
+        {
+            s.addIntegerToken (integer);
+            s.addHexadecimalToken (hexadecimal);
+            s.addIdentifierToken (identifier);
+        });
     expectScans (*scanner, {
-                               { "0x", { { hexadecimal, "0x" } } },
-                               { "0x1F", { { hexadecimal, "0x1F" } } },
-                               { "0xfff", { { hexadecimal, "0xfff" } } },
-                               { "0x1G", { { hexadecimal, "0x1" }, { identifier, "G" } } },
+                               {"0x", {{hexadecimal, "0x"}}},
+                               {"0x1F", {{hexadecimal, "0x1F"}}},
+                               {"0xfff", {{hexadecimal, "0xfff"}}},
+                               {"0x1G", {{hexadecimal, "0x1"}, {identifier, "G"}}},
                            });
 
-    auto bytes = makeScanner ([] (lube::Scanner& s) {
-        s.addHexadecimalByteToken (hexadecimalByte);
-        s.addUnsignedIntegerToken (unsignedInteger);
-    });
+    auto bytes = makeScanner (
+        [] (lube::Scanner& s)
+        {
+            s.addHexadecimalByteToken (hexadecimalByte);
+            s.addUnsignedIntegerToken (unsignedInteger);
+        });
     expectScans (*bytes, {
-                             { "0x1f", { { hexadecimalByte, "0x1f" } } },
-                             { "0xA93", { { hexadecimalByte, "0xA9" }, { unsignedInteger, "3" } } },
-                             { "0x1", { { errorId, "0x1" } } },
+                             {"0x1f", {{hexadecimalByte, "0x1f"}}},
+                             {"0xA93", {{hexadecimalByte, "0xA9"}, {unsignedInteger, "3"}}},
+                             {"0x1", {{errorId, "0x1"}}},
                          });
 }
 
 TEST (Scanner, KeywordListsGiveOneIdForEveryText)
 {
-    auto scanner = makeScanner ([] (lube::Scanner& s) {
-        s.addKeywordsToken (months, juce::StringArray { "M", "months", "month" });
-        s.addKeywordToken (keyword, "th");
-        s.addIdentifierToken (identifier);
-    });
+    auto scanner = makeScanner (
+        [] (lube::Scanner& s)
+        {
+            s.addKeywordsToken (months, juce::StringArray{"M", "months", "month"});
+            s.addKeywordToken (keyword, "th");
+            s.addIdentifierToken (identifier);
+        });
     expectScans (*scanner, {
-                               { "M months month", { { months, "M" }, { months, "months" }, { months, "month" } } },
-                               { "mon", { { identifier, "mon" } } },
-                               { "th the", { { keyword, "th" }, { identifier, "the" } } },
+                               {"M months month", {{months, "M"}, {months, "months"}, {months, "month"}}},
+                               {"mon", {{identifier, "mon"}}},
+                               {"th the", {{keyword, "th"}, {identifier, "the"}}},
                            });
 }
 
 TEST (Scanner, QuotedStringsKeepTheirQuotesAndEscapes)
 {
-    auto scanner = makeScanner ([] (lube::Scanner& s) {
-        s.addQuotedStringToken (quoted, '"', '\\');
-        s.addIdentifierToken (identifier);
-    });
+    auto scanner = makeScanner (
+        [] (lube::Scanner& s)
+        {
+            s.addQuotedStringToken (quoted, '"', '\\');
+            s.addIdentifierToken (identifier);
+        });
     expectScans (*scanner, {
-                               { "\"a\\\"b\" c", { { quoted, "\"a\\\"b\"" }, { identifier, "c" } } },
-                               { "\"open", { { errorId, "\"open" } } },
+                               {"\"a\\\"b\" c", {{quoted, "\"a\\\"b\""}, {identifier, "c"}}},
+                               {"\"open", {{errorId, "\"open"}}},
                            });
 }
 
 TEST (Scanner, SymbolTokensTakeAnyCodePoint)
 {
-    const auto eAcute = juce::String::charToString ((juce::juce_wchar) 0xE9);
-    auto scanner = makeScanner ([&] (lube::Scanner& s) {
-        s.addSymbolToken (symbol, 0x20AC);
-        s.addKeywordToken (keyword, eAcute);
-    });
-    expectScans (*scanner, {
-                               { juce::String::charToString ((juce::juce_wchar) 0x20AC) + " " + eAcute,
-                                 { { symbol, juce::String::charToString ((juce::juce_wchar) 0x20AC) },
-                                   { keyword, eAcute } } },
-                           });
+    const auto eAcute = juce::String::charToString ((juce::juce_wchar)0xE9);
+    auto scanner = makeScanner (
+        [&] (lube::Scanner& s)
+        {
+            s.addSymbolToken (symbol, 0x20AC);
+            s.addKeywordToken (keyword, eAcute);
+        });
+    expectScans (*scanner,
+                 {
+                     {juce::String::charToString ((juce::juce_wchar)0x20AC) + " " + eAcute,
+                      {{symbol, juce::String::charToString ((juce::juce_wchar)0x20AC)}, {keyword, eAcute}}},
+                 });
 }
 
 TEST (Scanner, CheckScansStopsAtTheFirstFailure)
 {
-    auto scanner = makeScanner ([] (lube::Scanner& s) {
-        s.addIntegerToken (integer);
-        s.addIdentifierToken (identifier);
-    });
+    auto scanner = makeScanner (
+        [] (lube::Scanner& s)
+        {
+            s.addIntegerToken (integer);
+            s.addIdentifierToken (identifier);
+        });
 
-    EXPECT_TRUE (scanner->checkScan ("a 1", { identifier, integer, endId }));
-    EXPECT_FALSE (scanner->checkScan ("a 1", { integer }));
+    EXPECT_TRUE (scanner->checkScan ("a 1", {identifier, integer, endId}));
+    EXPECT_FALSE (scanner->checkScan ("a 1", {integer}));
 
-    const lube::Scanner::ScanCheck good[] = { lube::Scanner::ScanCheck ("x") << identifier << endId,
-                                              lube::Scanner::ScanCheck ("-3") << integer };
+    const lube::Scanner::ScanCheck good[] = {lube::Scanner::ScanCheck ("x") << identifier << endId,
+                                             lube::Scanner::ScanCheck ("-3") << integer};
     EXPECT_TRUE (scanner->checkScans (good, 2));
     EXPECT_TRUE (scanner->checkScans (good, 0));
 
-    const lube::Scanner::ScanCheck bad[] = { lube::Scanner::ScanCheck ("x") << integer,
-                                             lube::Scanner::ScanCheck ("-3") << integer };
+    const lube::Scanner::ScanCheck bad[] = {lube::Scanner::ScanCheck ("x") << integer,
+                                            lube::Scanner::ScanCheck ("-3") << integer};
     EXPECT_FALSE (scanner->checkScans (bad, 2));
     EXPECT_TRUE (scanner->selfTest());
 }

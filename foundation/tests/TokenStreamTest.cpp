@@ -36,7 +36,7 @@ struct Fixture
         scanner.addIdentifierToken (identifierId);
     }
 
-    lube::Scanner scanner { endId, errorId };
+    lube::Scanner scanner{endId, errorId};
     CountingSource source;
 };
 
