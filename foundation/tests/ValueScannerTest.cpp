@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -172,6 +174,36 @@ TEST (ValueScanner, CharactersOutsideTheVocabularyTakeTheRestOfTheInput)
     }
 
     EXPECT_EQ (valueTokens ("\"a\\\"b\"").front().second, "\"a\\\"b\"");
+}
+
+TEST (ValueScanner, ThreadsAskingAtOnceShareOneCompleteInstance)
+{
+    std::vector<std::thread> threads;
+    std::vector<V*> seen (8, nullptr);
+    std::vector<int> passed (8, 0);
+    std::atomic<bool> go{false};
+
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back (
+            [&, i]
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+                seen[i] = &V::getInstance();
+                passed[i] =
+                    seen[i]->getAutomaton().isTokenFree (61) && !seen[i]->getAutomaton().isTokenFree (60) ? 1
+                                                                                                          : 0;
+            });
+
+    go = true;
+    for (auto& thread : threads)
+        thread.join();
+
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        EXPECT_EQ (seen[i], seen.front());
+        EXPECT_TRUE (passed[i]);
+    }
 }
 
 TEST (ValueScanner, TheSharedInstancePassesItsSelfTest)
