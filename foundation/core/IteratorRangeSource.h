@@ -2,6 +2,8 @@
 
 #include "foundation/core/Source.h"
 
+#include <juce_core/juce_core.h>
+
 #include <iterator>
 
 namespace core
@@ -15,18 +17,20 @@ class IteratorRangeSource : public Source<typename std::iterator_traits<Iterator
 public:
     using Char = typename std::iterator_traits<Iterator>::value_type;
 
-    /** Reads from begin up to (not including) end. */
+    /** Reads from begin up to (not including) end. Reading thread. */
     IteratorRangeSource (Iterator begin, Iterator endOfRange) : current (begin), end (endOfRange) {}
 
-    /** Returns the character at the current position and advances. */
+    /** Returns the character at the current position and advances. Reading thread. */
     Char next() override { return *current++; }
 
-    /** True while the current position differs from the end. */
+    /** True while the current position differs from the end. Reading thread. */
     bool hasMore() override { return current != end; }
 
 private:
     Iterator current;
     Iterator end;
+
+    JUCE_LEAK_DETECTOR (IteratorRangeSource)
 };
 
 } // namespace core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <deque>
 
 namespace core
@@ -13,14 +15,17 @@ template <typename Char> class Source
 public:
     virtual ~Source() = default;
 
-    /** Returns the next character and advances past it; call only while hasMore() is true. */
+    /** Returns the next character and advances past it; call only while hasMore() is true. Reading thread. */
     virtual Char next() = 0;
 
-    /** True while next() can deliver a character. */
+    /** True while next() can deliver a character. Reading thread. */
     virtual bool hasMore() = 0;
 
-    /** Characters un-read by the consumer, last pushed first read. */
+    /** Characters un-read by the consumer, last pushed first read. Reading thread. */
     std::deque<Char> pushedBack;
+
+private:
+    JUCE_LEAK_DETECTOR (Source)
 };
 
 } // namespace core

@@ -24,21 +24,23 @@ class PrettyLinePrinter;
 class Automaton
 {
 public:
-    /** The token id of text that is skipped (white space); never returned by matchToken. */
+    /** The token id of text that is skipped (white space); never returned by matchToken. Any thread. */
     static constexpr int32_t ignoredToken = std::numeric_limits<int32_t>::min();
 
     class State;
     using StateList = std::vector<State*>;
     using OpenExits = std::vector<State**>;
 
-    /** A start state and the successor fields not yet set; compilation works on a stack of them. */
+    /** A start state and the successor fields not yet set; compilation works on a stack of them. The
+        compiling thread only. */
     struct Fragment
     {
         State* start = nullptr;
         OpenExits openExits;
     };
 
-    /** What a rule's compile step works on: the state store and the fragment stack. */
+    /** What a rule's compile step works on: the state store and the fragment stack. The compiling thread
+        only. */
     class Compilation
     {
     public:
@@ -59,7 +61,8 @@ public:
     };
 
     //==============================================================================
-    /** A token rule: a small tree of rule objects; composite rules own their operands. */
+    /** A token rule: a small tree of rule objects; composite rules own their operands. Built on one thread
+        and then only read, by the thread that owns the automaton. */
     class Rule : public core::Clonable<Rule>
     {
     public:
@@ -72,7 +75,7 @@ public:
         virtual void print (PrettyLinePrinter& printer) const = 0;
     };
 
-    /** Matches the empty text. */
+    /** Matches the empty text. Thread of the automaton. */
     class EmptyRule : public Rule
     {
     public:
@@ -84,7 +87,7 @@ public:
         JUCE_LEAK_DETECTOR (EmptyRule)
     };
 
-    /** Matches exactly one character equal to the symbol. */
+    /** Matches exactly one character equal to the symbol. Thread of the automaton. */
     class SymbolMatchingRule : public Rule
     {
     public:
@@ -99,7 +102,7 @@ public:
         JUCE_LEAK_DETECTOR (SymbolMatchingRule)
     };
 
-    /** A rule over two owned operands, printed under its name. */
+    /** A rule over two owned operands, printed under its name. Thread of the automaton. */
     class BinaryRule : public Rule
     {
     public:
@@ -111,7 +114,7 @@ public:
         std::unique_ptr<Rule> right;
     };
 
-    /** What left matches or what right matches; left has priority. */
+    /** What left matches or what right matches; left has priority. Thread of the automaton. */
     class AlternationRule : public BinaryRule
     {
     public:
@@ -123,7 +126,7 @@ public:
         JUCE_LEAK_DETECTOR (AlternationRule)
     };
 
-    /** Left followed by right. */
+    /** Left followed by right. Thread of the automaton. */
     class ConcatenationRule : public BinaryRule
     {
     public:
@@ -135,7 +138,7 @@ public:
         JUCE_LEAK_DETECTOR (ConcatenationRule)
     };
 
-    /** A rule over one owned operand, printed under its name. */
+    /** A rule over one owned operand, printed under its name. Thread of the automaton. */
     class UnaryRule : public Rule
     {
     public:
@@ -147,7 +150,8 @@ public:
     };
 
     /** Zero or more repetitions of the operand; another repetition has priority over leaving. The operand
-        must not begin (through the first branches of alternations) with another repetition. */
+        must not begin (through the first branches of alternations) with another repetition. Thread of
+        the automaton. */
     class RepetitionRule : public UnaryRule
     {
     public:
@@ -159,7 +163,7 @@ public:
         JUCE_LEAK_DETECTOR (RepetitionRule)
     };
 
-    /** The rule, then accepts with the token id. */
+    /** The rule, then accepts with the token id. Thread of the automaton. */
     class TokenRule : public Rule
     {
     public:
@@ -176,7 +180,8 @@ public:
     };
 
     //==============================================================================
-    /** A node of the compiled graph. The mark (-1 when unmarked) lists a state at most once per step. */
+    /** A node of the compiled graph. The mark (-1 when unmarked) lists a state at most once per step.
+        Owned by the automaton's store; the matching thread only. */
     class State
     {
     public:
@@ -210,7 +215,7 @@ public:
         StateList successors;
     };
 
-    /** Leads to its successor without consuming; never listed itself. */
+    /** Leads to its successor without consuming; never listed itself. The matching thread only. */
     class EmptyState : public State
     {
     public:
@@ -224,7 +229,7 @@ public:
         JUCE_LEAK_DETECTOR (EmptyState)
     };
 
-    /** Consumes one character equal to its symbol. */
+    /** Consumes one character equal to its symbol. The matching thread only. */
     class SymbolMatchingState : public State
     {
     public:
@@ -241,7 +246,7 @@ public:
         JUCE_LEAK_DETECTOR (SymbolMatchingState)
     };
 
-    /** Leads to two successors, first before second; never listed itself. */
+    /** Leads to two successors, first before second; never listed itself. The matching thread only. */
     class ForkingState : public State
     {
     public:
@@ -257,7 +262,7 @@ public:
         JUCE_LEAK_DETECTOR (ForkingState)
     };
 
-    /** Accepts with its token id. */
+    /** Accepts with its token id. The matching thread only. */
     class TokenState : public State
     {
     public:
@@ -276,41 +281,44 @@ public:
     Automaton (int32_t endTokenId, int32_t errorTokenId);
     ~Automaton();
 
-    /** Appends a primary rule accepting with the token id; takes ownership. Not while matching. */
+    /** Appends a primary rule accepting with the token id; takes ownership. Thread of the automaton. */
     void addTokenRule (int32_t token, std::unique_ptr<Rule> rule);
 
-    /** Appends a secondary rule, which loses every tie against primary rules. Not while matching. */
+    /** Appends a secondary rule, which loses every tie against primary rules. Thread of the automaton. */
     void addSecondaryTokenRule (int32_t token, std::unique_ptr<Rule> rule);
 
-    /** Appends a primary rule for skipped text. Not while matching. */
+    /** Appends a primary rule for skipped text. Thread of the automaton. */
     void addIgnoredRule (std::unique_ptr<Rule> rule);
 
-    /** Deletes every rule and every compiled state. Not while matching. */
+    /** Deletes every rule and every compiled state. Thread of the automaton. */
     void clearRules();
 
-    /** Builds the state graph when the rules changed since the last compilation. */
+    /** Builds the state graph when the rules changed since the last compilation. Thread of the automaton. */
     void compile();
 
-    /** Recognises the next token of the source; text receives its characters. */
+    /** Recognises the next token of the source; text receives its characters. Thread of the automaton. */
     int32_t matchToken (core::Source<wchar_t>& source, std::vector<wchar_t>& text);
 
-    /** matchToken over an array of characters. */
+    /** matchToken over an array of characters. Thread of the automaton. */
     int32_t matchTokenInArray (const wchar_t* characters, int count, std::vector<wchar_t>& text);
 
-    /** Scans count tokens and tells whether their ids equal the expected ones, in order. */
+    /** Scans count tokens and tells whether their ids equal the expected ones, in order; true for a count
+        of 0 or less. Thread of the automaton. */
     bool checkTokens (core::Source<wchar_t>& source, const int32_t* expected, int count);
 
-    /** checkTokens over an array of characters. */
+    /** checkTokens over an array of characters. Thread of the automaton. */
     bool checkTokens (const wchar_t* characters, int length, const int32_t* expected, int count);
 
-    /** True when no rule has this token id. */
+    /** True when no rule has this token id. Thread of the automaton. */
     bool isTokenFree (int32_t token) const;
 
-    /** Prints every primary rule, then every secondary rule, on the standard output. */
+    /** Prints every primary rule, then every secondary rule, on the standard output, one space of
+        indentation per level. Thread of the automaton. */
     void printRules() const;
 
     //==============================================================================
     // Rule construction; each returns a new rule the caller owns until it is handed to the automaton.
+    // Any thread.
     static std::unique_ptr<Rule> empty();
     static std::unique_ptr<Rule> symbol (int32_t character);
     static std::unique_ptr<Rule> alternation (std::unique_ptr<Rule> a, std::unique_ptr<Rule> b);

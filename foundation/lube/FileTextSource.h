@@ -12,7 +12,7 @@ namespace lube
 class FileTextSource : public WrappedStreamTextSource
 {
 public:
-    /** Opens the file for reading. */
+    /** Opens the file for reading. Reading thread. */
     explicit FileTextSource (const juce::File& file);
 
 private:

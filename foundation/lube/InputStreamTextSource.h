@@ -16,15 +16,16 @@ namespace lube
 class InputStreamTextSource : public TextSource
 {
 public:
-    /** Takes ownership of the stream (null gives an empty source) and wraps it as the options say. */
+    /** Takes ownership of the stream (null gives an empty source) and wraps it as the options say. Reading
+        thread. */
     InputStreamTextSource (std::unique_ptr<juce::InputStream> streamToRead,
                            const vice::StreamOptions& options);
     ~InputStreamTextSource() override;
 
-    /** Reads and returns one UTF-8 encoded character. */
+    /** Reads and returns one UTF-8 encoded character. Reading thread. */
     wchar_t next() override;
 
-    /** True while a stream is present and not exhausted. */
+    /** True while a stream is present and not exhausted. Reading thread. */
     bool hasMore() override;
 
 private:

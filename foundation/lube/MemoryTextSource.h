@@ -11,11 +11,11 @@ namespace lube
 class MemoryTextSource : public WrappedStreamTextSource
 {
 public:
-    /** Reads from its own copy of the block's bytes. */
+    /** Reads from its own copy of the block's bytes. Reading thread. */
     explicit MemoryTextSource (const juce::MemoryBlock& block);
 
     /** Reads the caller's bytes without copying them; the caller keeps them alive while the source is
-        used. */
+        used. Reading thread. */
     MemoryTextSource (const void* data, size_t numBytes);
 
 private:

@@ -13,13 +13,13 @@ class StringTextSource : public TextSource
 {
 public:
     /** Delivers the characters from start up to end; a negative end means the text's length, and an end
-        beyond the text is taken as the text's length. */
+        beyond the text is taken as the text's length. Reading thread. */
     explicit StringTextSource (const juce::String& textToRead, int start = 0, int end = -1);
 
-    /** Returns the character at the current index and moves to the next one. */
+    /** Returns the character at the current index and moves to the next one. Reading thread. */
     wchar_t next() override;
 
-    /** True while the current index is below the end. */
+    /** True while the current index is below the end. Reading thread. */
     bool hasMore() override;
 
 private:

@@ -15,20 +15,22 @@ class TokenStream
 {
 public:
     /** A new stream over the source; the caller keeps the source and the scanner alive while any copy
-        of the handle is used. */
+        of the handle is used. Stream's thread. */
     TokenStream (TextSource& source, Scanner& scanner);
 
-    /** The id of the n-th token ahead (n is 1 or 2 in practice); consumes nothing. */
+    /** The id of the n-th token ahead (n is 1 or 2 in practice); consumes nothing. Stream's thread. */
     int32_t lookAhead (int n) { return internals->lookAhead (n); }
 
-    /** Consumes the next token: its id is returned and its characters go to text. */
+    /** Consumes the next token: its id is returned and its characters go to text. Stream's thread. */
     int32_t nextToken (juce::String& text) { return internals->nextToken (text); }
 
-    /** The shared internals. */
+    /** The shared internals. Stream's thread. */
     TokenStreamInternals* getInternals() const noexcept { return internals.get(); }
 
 private:
     core::Ref<TokenStreamInternals> internals;
+
+    JUCE_LEAK_DETECTOR (TokenStream)
 };
 
 } // namespace lube

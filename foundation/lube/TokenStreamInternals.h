@@ -17,14 +17,15 @@ namespace lube
 class TokenStreamInternals : public core::RefCounted
 {
 public:
-    /** A stream over the source, scanned with the scanner, with nothing buffered. */
+    /** A stream over the source, scanned with the scanner, with nothing buffered. Stream's thread. */
     TokenStreamInternals (TextSource& sourceToRead, Scanner& scannerToUse);
     ~TokenStreamInternals() override;
 
-    /** The id of the n-th token ahead (n from 1), scanning as far as needed; consumes nothing. */
+    /** The id of the n-th token ahead (n from 1), scanning as far as needed; consumes nothing. Stream's
+        thread. */
     int32_t lookAhead (int n);
 
-    /** Consumes the next token: its id is returned and its characters go to text. */
+    /** Consumes the next token: its id is returned and its characters go to text. Stream's thread. */
     int32_t nextToken (juce::String& text);
 
 private:

@@ -13,7 +13,7 @@ namespace lube
 class ValueScanner : public Scanner
 {
 public:
-    /** The token ids of the value text language. */
+    /** The token ids of the value text language. Any thread. */
     enum Token : int32_t
     {
         End = -1,
@@ -84,7 +84,7 @@ public:
     ValueScanner();
     ~ValueScanner() override;
 
-    /** Checks a few texts of every token class against their expected ids. */
+    /** Checks a few texts of every token class against their expected ids. Scanning thread. */
     bool selfTest() override;
 
     /** The process-wide value scanner, created on first use under a lock, destroyed at exit. Any thread;

@@ -10,14 +10,14 @@ namespace lube
 class WrappedStreamTextSource : public TextSource
 {
 public:
-    /** Reads the stream as plain, unbuffered UTF-8; null gives an empty source. */
+    /** Reads the stream as plain, unbuffered UTF-8; null gives an empty source. Reading thread. */
     explicit WrappedStreamTextSource (std::unique_ptr<juce::InputStream> stream);
     ~WrappedStreamTextSource() override;
 
-    /** The last pushed-back character when there is one, else the stream's next character. */
+    /** The last pushed-back character when there is one, else the stream's next character. Reading thread. */
     wchar_t next() override;
 
-    /** True while a pushed-back character or the stream has more. */
+    /** True while a pushed-back character or the stream has more. Reading thread. */
     bool hasMore() override;
 
 private:
