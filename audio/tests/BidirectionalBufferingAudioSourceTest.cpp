@@ -232,9 +232,15 @@ TEST (BidirectionalBufferingAudioSource, SlowSourceGivesSilenceWithoutStallingTh
     buffering->prepareToPlay (bufferingBlock, 44100.0);
     ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return media->isWaitingAtGate(); }));
 
-    // The buffering thread is inside the source's read; every block still returns, silent, in place.
+    // The buffering thread is inside the source's read; every block still returns, silent, in place,
+    // and without allocating.
+    juce::AudioBuffer<float> block (2, bufferingBlock);
     for (int i = 0; i < 50; ++i)
-        expectBlock (*buffering, 5000, bufferingBlock, {});
+    {
+        testing_support::ScopedRealtimeCheck realtime;
+        buffering->getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+    }
+    EXPECT_EQ (block.getMagnitude (0, bufferingBlock), 0.0f);
 
     EXPECT_EQ (buffering->getNextReadPosition(), 5000);
 
@@ -244,7 +250,12 @@ TEST (BidirectionalBufferingAudioSource, SlowSourceGivesSilenceWithoutStallingTh
             return buffering->getBufferedRange().contains (
                 juce::Range<juce::int64> (5000, 5000 + bufferingBlock));
         }));
-    expectBlock (*buffering, 5000, bufferingBlock);
+    {
+        testing_support::ScopedRealtimeCheck realtime;
+        buffering->getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+    }
+    EXPECT_EQ (block.getSample (0, 0), 5000.0f);
+    EXPECT_EQ (block.getSample (1, bufferingBlock - 1), 5000.0f + bufferingBlock - 1);
     buffering->releaseResources();
 }
 
