@@ -74,6 +74,7 @@ public:
         virtual void applyInPlace (const ControlAction& action, ControlValue& value) const = 0;
     };
 
+    // The type objects and their intermediate bases, defined where the behaviour lives.
     class NullaryType;
     class UnaryLogicType;
     class UnaryIntegerType;
@@ -120,6 +121,7 @@ public:
     /** An action of the type with a copy of the argument and the origin's identifier. Any thread. */
     ControlAction (int32_t type, const ControlValue& argument, int32_t source = 0);
 
+    /** Copies type, argument and source. Any thread. */
     ControlAction (const ControlAction&) = default;
     ControlAction (ControlAction&&) noexcept = default;
     ControlAction& operator= (const ControlAction&) = default;

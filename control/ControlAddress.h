@@ -95,6 +95,7 @@ public:
         /** Three-way comparison of the channels of two addresses of this space. Any thread. */
         virtual int compare (const Channels& a, const Channels& b) const = 0;
 
+        /** As the operations on an address, on its channels. Any thread. */
         virtual void increment (Channels& channels) const = 0;
         virtual int level (const Channels& channels) const = 0;
         virtual int64_t count (const Channels& channels) const = 0;
@@ -106,6 +107,7 @@ public:
         int32_t number;
     };
 
+    // The space objects, defined where the behaviour lives.
     class InvalidSpace;
     class ApplicationSpace;
     class CommandSpace;
@@ -172,6 +174,7 @@ public:
     /** A control of a controllable object, group 0. Any thread. */
     ControlAddress (ControlTag, uint32_t family, uint32_t device, uint32_t controlId) noexcept;
 
+    /** Copies space and channels. Any thread. */
     ControlAddress (const ControlAddress&) noexcept = default;
     ControlAddress& operator= (const ControlAddress&) noexcept = default;
     virtual ~ControlAddress() = default;

@@ -30,12 +30,14 @@ public:
     /** As above; anyValue makes the state stand for every value of the control (a pattern). */
     ControlState (const ControlAddress& address, const ControlValue& value, bool anyValue);
 
+    /** Copies all five fields; the copy owns its own value text. Any thread. */
     ControlState (const ControlState& other);
     ControlState (ControlState&& other) noexcept;
     ControlState& operator= (const ControlState& other);
     ControlState& operator= (ControlState&& other) noexcept;
     ~ControlState();
 
+    // Field accessors. Any thread, on the caller's own copy.
     const ControlAddress& getAddress() const noexcept { return address; }
     void setAddress (const ControlAddress& newAddress) noexcept { address = newAddress; }
     const ControlValue& getValue() const noexcept { return value; }

@@ -114,6 +114,7 @@ public:
         virtual void setToBound (ControlValue& value, int bound) const = 0;
     };
 
+    // The type objects of the kinds, defined where the behaviour lives.
     class TriggerType;
     class ValueType;
     class LogicType;
@@ -137,6 +138,8 @@ public:
     /** A value of the kind (0..8), holding the kind's default when it has one. Any thread. */
     explicit ControlValue (int32_t kind);
 
+    // One constructor per kind: the payload given (Normal and Polar clamped, the text copied), or the
+    // kind's default when only the tag is. Any thread.
     explicit ControlValue (TriggerTag) noexcept;
     ControlValue (LogicTag, bool value = false) noexcept;
     ControlValue (IntegerTag, int32_t value = 0) noexcept;
@@ -151,7 +154,10 @@ public:
 
     /** Same kind and payload; a String gets its own copy of the text. Any thread. */
     ControlValue (const ControlValue& other);
+    /** Takes over the other's payload and text. Any thread. */
     ControlValue (ControlValue&& other) noexcept;
+
+    /** Copies kind and payload; a String gets its own copy of the text, a none value makes this none. */
     ControlValue& operator= (const ControlValue& other);
     ControlValue& operator= (ControlValue&& other) noexcept;
     virtual ~ControlValue();
