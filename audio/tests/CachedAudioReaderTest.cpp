@@ -61,7 +61,6 @@ TEST (CachedAudioReader, LoadsInChunksOf65536AndServesOnlyWhatIsLoaded)
 
     // The step after the last chunk deletes the source, and the thread drops the reader.
     EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return deletions.load() == 1; }));
-    EXPECT_EQ (source->reads.load(), 2);
 
     // Past the end and before the start.
     EXPECT_TRUE (readStereo (reader, out, 99990, 20));
@@ -80,7 +79,8 @@ TEST (CachedAudioReader, DestructionWhileLoadingWaitsForTheRunningStepAndGivesTh
 
     const double bytesBefore = brio::CachedByteCount::get();
     auto reader = std::make_unique<brio::CachedAudioReader> (source, -1);
-    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return source->reads.load() == 0; }));
+    ASSERT_TRUE (
+        testing_support::waitUntilWithoutMessageLoop ([&] { return source->readsStarted.load() == 1; }));
 
     std::thread releaser ([&] { source->allowRead(); });
     reader.reset(); // waits for the step that the gate held

@@ -11,10 +11,11 @@
 
 namespace
 {
-/** An item that needs a given number of steps. */
+/** An item that needs a given number of steps and, like every real item, unregisters when destroyed. */
 struct CountingItem : public brio::Cachable
 {
     explicit CountingItem (int stepsNeeded) : remaining (stepsNeeded) {}
+    ~CountingItem() { brio::SharedCachableLoadingThread::remove (this); }
 
     bool loadNextChunk() override
     {

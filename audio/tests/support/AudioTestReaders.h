@@ -52,6 +52,8 @@ public:
 
     bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
     {
+        ++readsStarted;
+
         if (gated)
             gate.wait (-1);
 
@@ -83,6 +85,7 @@ public:
     /** Lets one gated read through. */
     void allowRead() { gate.signal(); }
 
+    std::atomic<int> readsStarted{0};
     std::atomic<int> reads{0};
     std::atomic<int>* deletions = nullptr;
     bool failReads = false;
@@ -142,10 +145,12 @@ inline std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& file)
         wav.createReaderFor (file.createInputStream().release(), true));
 }
 
+#ifdef SELKIRT_TEST_DATA_DIR
 /** The folder of the committed test files. */
 inline juce::File testDataFolder()
 {
     return juce::File (SELKIRT_TEST_DATA_DIR);
 }
+#endif
 
 } // namespace audio_test
