@@ -81,16 +81,20 @@ void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSour
 
     const auto position = nextPlayPosition.load (std::memory_order_relaxed);
     const auto numSamples = info.numSamples;
-    const auto validFirst = (int)(juce::jlimit (validStart, validEnd, position) - position);
-    const auto validLast = (int)(juce::jlimit (validStart, validEnd, position + numSamples) - position);
+    const auto firstInWindow = juce::jlimit (validStart, validEnd, position);
+    const auto endInWindow = juce::jlimit (validStart, validEnd, position + numSamples);
 
-    if (validFirst == validLast)
+    if (firstInWindow == endInWindow)
     {
         // Nothing of the block is in memory yet: silence, and ask for the same position next time.
         info.clearActiveBufferRegion();
     }
     else
     {
+        // Both lie within the block now, so they fit its sample counts.
+        const auto validFirst = (int)(firstInWindow - position);
+        const auto validLast = (int)(endInWindow - position);
+
         if (validFirst > 0)
             info.buffer->clear (info.startSample, validFirst);
 

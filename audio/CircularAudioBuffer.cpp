@@ -1,5 +1,7 @@
 #include "audio/CircularAudioBuffer.h"
 
+#include <cmath>
+
 namespace brio
 {
 
@@ -102,6 +104,82 @@ void CircularAudioBuffer::writeFromSourceAtStart (juce::PositionableAudioSource&
     const auto newReadIndex = (readIndex - numSamples + size) % size;
     renderFromSource (source, start, newReadIndex, numSamples);
     readIndex = newReadIndex;
+}
+
+void CircularAudioBuffer::copyIn (const juce::AudioBuffer<float>& source, int sourceStart, int index,
+                                  int numSamples) noexcept
+{
+    const auto first = juce::jmin (numSamples, size - index);
+    const auto channels = juce::jmin (source.getNumChannels(), (int)channelPointers.size());
+
+    for (int channel = 0; channel < (int)channelPointers.size(); ++channel)
+    {
+        auto* ring = channelPointers[(size_t)channel];
+
+        if (channel >= channels)
+        {
+            juce::FloatVectorOperations::clear (ring + index, first);
+            juce::FloatVectorOperations::clear (ring, numSamples - first);
+            continue;
+        }
+
+        const auto* from = source.getReadPointer (channel, sourceStart);
+        juce::FloatVectorOperations::copy (ring + index, from, first);
+        juce::FloatVectorOperations::copy (ring, from + first, numSamples - first);
+    }
+}
+
+void CircularAudioBuffer::pushAtEnd (const juce::AudioBuffer<float>& source, int sourceStart, int numSamples)
+{
+    numSamples = juce::jmin (numSamples, getFreeSpace());
+
+    if (numSamples <= 0)
+        return;
+
+    copyIn (source, sourceStart, writeIndex, numSamples);
+    writeIndex = (writeIndex + numSamples) % size;
+}
+
+void CircularAudioBuffer::pushAtStart (const juce::AudioBuffer<float>& source, int sourceStart,
+                                       int numSamples)
+{
+    numSamples = juce::jmin (numSamples, getFreeSpace());
+
+    if (numSamples <= 0)
+        return;
+
+    const auto newReadIndex = (readIndex - numSamples + size) % size;
+    copyIn (source, sourceStart, newReadIndex, numSamples);
+    readIndex = newReadIndex;
+}
+
+float CircularAudioBuffer::getSample (int channel, int offset) const noexcept
+{
+    if (channel < 0 || channel >= samples.getNumChannels() || offset < 0 || offset >= getNumHeld())
+        return 0.0f;
+
+    return samples.getSample (channel, (publishedReadIndex + offset) % size);
+}
+
+float CircularAudioBuffer::getRms (int channel, int offset, int numSamples) const noexcept
+{
+    if (channel < 0 || channel >= samples.getNumChannels() || numSamples <= 0)
+        return 0.0f;
+
+    const auto index = (publishedReadIndex + offset) % size;
+    const auto first = juce::jmin (numSamples, size - index);
+    const auto squares = [this, channel] (int from, int count)
+    {
+        const auto rms = samples.getRMSLevel (channel, from, count);
+        return (double)rms * rms * count;
+    };
+
+    auto sum = squares (index, first);
+
+    if (first < numSamples)
+        sum += squares (0, numSamples - first);
+
+    return (float)std::sqrt (sum / numSamples);
 }
 
 void CircularAudioBuffer::publish() noexcept

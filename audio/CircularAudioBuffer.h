@@ -57,6 +57,22 @@ public:
         until publish. */
     void writeFromSourceAtStart (juce::PositionableAudioSource& source, juce::int64 start, int numSamples);
 
+    /** Copies numSamples samples from source (from sourceStart) after the newest sample. The room must
+        have been made. Writer only, outside the owner's lock; not visible until publish. */
+    void pushAtEnd (const juce::AudioBuffer<float>& source, int sourceStart, int numSamples);
+
+    /** Copies numSamples samples from source (from sourceStart) before the oldest sample, in time order.
+        The room must have been made. Writer only, outside the owner's lock; not visible until publish. */
+    void pushAtStart (const juce::AudioBuffer<float>& source, int sourceStart, int numSamples);
+
+    /** One published sample, offset past the oldest; 0 outside the ring's channels. Reader, under the
+        owner's lock. */
+    float getSample (int channel, int offset) const noexcept;
+
+    /** The RMS level of numSamples published samples of one channel, from offset past the oldest; 0 for
+        an empty range. Reader, under the owner's lock. */
+    float getRms (int channel, int offset, int numSamples) const noexcept;
+
     /** Makes the written samples visible to the reader. Writer, under the owner's lock. */
     void publish() noexcept;
 
@@ -69,6 +85,7 @@ public:
 private:
     void renderFromSource (juce::PositionableAudioSource& source, juce::int64 start, int index,
                            int numSamples);
+    void copyIn (const juce::AudioBuffer<float>& source, int sourceStart, int index, int numSamples) noexcept;
 
     int publishedReadIndex = 0;
     int publishedWriteIndex = 0;

@@ -65,4 +65,28 @@ TEST (CircularAudioBuffer, WritesAtTheStartStillReadForwardsAndDropTheNewestForR
     EXPECT_EQ (ring.getFreeSpace(), 6);
 }
 
+TEST (CircularAudioBuffer, TakesSamplesPushedFromABufferAtEitherEnd)
+{
+    juce::AudioBuffer<float> pushed (2, 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        pushed.setSample (0, i, 3.0f + (float)i);
+        pushed.setSample (1, i, -3.0f - (float)i);
+    }
+
+    CircularAudioBuffer ring;
+    ring.setSize (2, 5);
+    ring.pushAtEnd (pushed, 2, 2);   // 5, 6
+    ring.pushAtStart (pushed, 0, 2); // 3, 4 before them
+    ring.publish();
+
+    EXPECT_EQ (ring.getNumHeld(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (ring.getSample (0, i), 3.0f + (float)i);
+    EXPECT_EQ (ring.getSample (1, 3), -6.0f);
+    EXPECT_EQ (ring.getSample (0, 4), 0.0f); // not held
+    EXPECT_NEAR (ring.getRms (0, 1, 3), std::sqrt ((16.0f + 25.0f + 36.0f) / 3.0f), 1.0e-5f);
+    EXPECT_EQ (ring.getRms (0, 0, 0), 0.0f);
+}
+
 } // namespace
