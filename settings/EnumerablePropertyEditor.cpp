@@ -1,0 +1,27 @@
+#include "settings/EnumerablePropertyEditor.h"
+
+#include "settings/PropertyValue.h"
+
+namespace settings
+{
+
+EnumerablePropertyEditor::EnumerablePropertyEditor (const juce::StringArray& buttonLabels,
+                                                    const juce::StringArray& buttonTooltips, bool isVerticalLayout)
+    : labels (buttonLabels), tooltips (buttonTooltips), vertical (isVerticalLayout)
+{
+}
+
+PropertyEditor* EnumerablePropertyEditor::clone() const { return new EnumerablePropertyEditor (*this); }
+
+bool EnumerablePropertyEditor::canEdit (const PropertyValue& value) const
+{
+    return value.isInt() || value.isString();
+}
+
+std::unique_ptr<juce::Component> EnumerablePropertyEditor::createComponent (PropertyValue&) const
+{
+    // The component class of this editor is not part of the library yet: a page shows an empty row.
+    return nullptr;
+}
+
+} // namespace settings
