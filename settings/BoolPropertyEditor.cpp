@@ -10,9 +10,15 @@ BoolPropertyEditor::BoolPropertyEditor (const juce::String& label, bool useTextB
 {
 }
 
-PropertyEditor* BoolPropertyEditor::clone() const { return new BoolPropertyEditor (*this); }
+PropertyEditor* BoolPropertyEditor::clone() const
+{
+    return new BoolPropertyEditor (*this);
+}
 
-bool BoolPropertyEditor::canEdit (const PropertyValue& value) const { return value.isDefined(); }
+bool BoolPropertyEditor::canEdit (const PropertyValue& value) const
+{
+    return value.isDefined();
+}
 
 std::unique_ptr<juce::Component> BoolPropertyEditor::createComponent (PropertyValue&) const
 {

@@ -5,9 +5,15 @@
 namespace settings
 {
 
-PropertyEditor* CameraPropertyEditor::clone() const { return new CameraPropertyEditor (*this); }
+PropertyEditor* CameraPropertyEditor::clone() const
+{
+    return new CameraPropertyEditor (*this);
+}
 
-bool CameraPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const { return true; }
+bool CameraPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const
+{
+    return true;
+}
 
 std::unique_ptr<juce::Component> CameraPropertyEditor::createComponent (PropertyValue&) const
 {

@@ -5,22 +5,25 @@ namespace settings
 
 namespace controller_mapping_text
 {
-// The part of the text behind the first occurrence of the key, empty when the key is absent.
-juce::String after (const juce::String& text, const juce::String& key)
-{
-    const int index = text.indexOfIgnoreCase (key);
-    return index < 0 ? juce::String() : text.substring (index + key.length());
-}
+    // The part of the text behind the first occurrence of the key, empty when the key is absent.
+    juce::String after (const juce::String& text, const juce::String& key)
+    {
+        const int index = text.indexOfIgnoreCase (key);
+        return index < 0 ? juce::String() : text.substring (index + key.length());
+    }
 
-// The part of the text in front of the first occurrence of the key, the whole text when it is absent.
-juce::String before (const juce::String& text, const juce::String& key)
-{
-    const int index = text.indexOfIgnoreCase (key);
-    return index < 0 ? text : text.substring (0, index);
-}
+    // The part of the text in front of the first occurrence of the key, the whole text when it is absent.
+    juce::String before (const juce::String& text, const juce::String& key)
+    {
+        const int index = text.indexOfIgnoreCase (key);
+        return index < 0 ? text : text.substring (0, index);
+    }
 
-// Only the integer 1 counts as set: "2" and "true" read as false.
-bool flag (const juce::String& text) { return text.getIntValue() == 1; }
+    // Only the integer 1 counts as set: "2" and "true" read as false.
+    bool flag (const juce::String& text)
+    {
+        return text.getIntValue() == 1;
+    }
 } // namespace controller_mapping_text
 
 ControllerMappingPropertyValue::ControllerMappingPropertyValue (const juce::String& input,
@@ -81,9 +84,9 @@ void ControllerMappingPropertyValue::fromString (const juce::String& text)
 
 juce::String ControllerMappingPropertyValue::toString() const
 {
-    return "in:" + inputName + " out:" + outputName + " useIn:" + (useIn ? "1" : "0") + " useOut:"
-           + (useOut ? "1" : "0") + " forced:" + (forced ? "1" : "0") + " controllerId:"
-           + juce::String (controllerId);
+    return "in:" + inputName + " out:" + outputName + " useIn:" + (useIn ? "1" : "0") +
+           " useOut:" + (useOut ? "1" : "0") + " forced:" + (forced ? "1" : "0") +
+           " controllerId:" + juce::String (controllerId);
 }
 
 const CustomPropertyValue& ControllerMappingPropertyValue::getEmptyValue() const

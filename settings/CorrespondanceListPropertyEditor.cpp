@@ -5,9 +5,15 @@
 namespace settings
 {
 
-PropertyEditor* CorrespondanceListPropertyEditor::clone() const { return new CorrespondanceListPropertyEditor (*this); }
+PropertyEditor* CorrespondanceListPropertyEditor::clone() const
+{
+    return new CorrespondanceListPropertyEditor (*this);
+}
 
-bool CorrespondanceListPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const { return true; }
+bool CorrespondanceListPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const
+{
+    return true;
+}
 
 std::unique_ptr<juce::Component> CorrespondanceListPropertyEditor::createComponent (PropertyValue&) const
 {

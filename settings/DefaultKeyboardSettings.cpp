@@ -18,13 +18,17 @@ namespace default_keyboard_detail
     }
 } // namespace default_keyboard_detail
 
-DefaultKeyboardSettings::DefaultKeyboardSettings (juce::KeyPressMappingSet& mappingSet, SettingsManager& owner)
+DefaultKeyboardSettings::DefaultKeyboardSettings (juce::KeyPressMappingSet& mappingSet,
+                                                  SettingsManager& owner)
     : mappings (mappingSet), manager (owner)
 {
     mappings.addChangeListener (this);
 }
 
-DefaultKeyboardSettings::~DefaultKeyboardSettings() { mappings.removeChangeListener (this); }
+DefaultKeyboardSettings::~DefaultKeyboardSettings()
+{
+    mappings.removeChangeListener (this);
+}
 
 std::unique_ptr<juce::Component> DefaultKeyboardSettings::createComponent()
 {

@@ -5,9 +5,15 @@
 namespace settings
 {
 
-PropertyEditor* DefaultPropertyEditor::clone() const { return new DefaultPropertyEditor (*this); }
+PropertyEditor* DefaultPropertyEditor::clone() const
+{
+    return new DefaultPropertyEditor (*this);
+}
 
-bool DefaultPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const { return value.isDefined(); }
+bool DefaultPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const
+{
+    return value.isDefined();
+}
 
 std::unique_ptr<juce::Component> DefaultPropertyEditor::createComponent (PropertyValue&) const
 {

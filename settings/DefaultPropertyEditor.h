@@ -5,7 +5,8 @@
 namespace settings
 {
 
-/** Edits a value of any defined kind through its text form; installed by the short declaration of internal settings. Message thread only. */
+/** Edits a value of any defined kind through its text form; installed by the short declaration of internal
+ * settings. Message thread only. */
 class DefaultPropertyEditor : public PropertyEditor
 {
 public:

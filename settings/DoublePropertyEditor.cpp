@@ -10,7 +10,10 @@ DoublePropertyEditor::DoublePropertyEditor (int style, int textBox, double min, 
 {
 }
 
-PropertyEditor* DoublePropertyEditor::clone() const { return new DoublePropertyEditor (*this); }
+PropertyEditor* DoublePropertyEditor::clone() const
+{
+    return new DoublePropertyEditor (*this);
+}
 
 bool DoublePropertyEditor::canEdit (const PropertyValue& value) const
 {

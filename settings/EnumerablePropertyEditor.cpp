@@ -6,12 +6,16 @@ namespace settings
 {
 
 EnumerablePropertyEditor::EnumerablePropertyEditor (const juce::StringArray& buttonLabels,
-                                                    const juce::StringArray& buttonTooltips, bool isVerticalLayout)
+                                                    const juce::StringArray& buttonTooltips,
+                                                    bool isVerticalLayout)
     : labels (buttonLabels), tooltips (buttonTooltips), vertical (isVerticalLayout)
 {
 }
 
-PropertyEditor* EnumerablePropertyEditor::clone() const { return new EnumerablePropertyEditor (*this); }
+PropertyEditor* EnumerablePropertyEditor::clone() const
+{
+    return new EnumerablePropertyEditor (*this);
+}
 
 bool EnumerablePropertyEditor::canEdit (const PropertyValue& value) const
 {

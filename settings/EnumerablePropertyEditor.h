@@ -11,7 +11,8 @@ class EnumerablePropertyEditor : public PropertyEditor
 {
 public:
     /** A prototype with copies of the labels and tooltips, laid out vertically when asked. */
-    EnumerablePropertyEditor (const juce::StringArray& labels, const juce::StringArray& tooltips, bool vertical);
+    EnumerablePropertyEditor (const juce::StringArray& labels, const juce::StringArray& tooltips,
+                              bool vertical);
 
     /** A copy with the same parameters. */
     PropertyEditor* clone() const override;

@@ -11,9 +11,15 @@ FilePropertyEditor::FilePropertyEditor (const juce::String& buttonText, bool fol
 {
 }
 
-PropertyEditor* FilePropertyEditor::clone() const { return new FilePropertyEditor (*this); }
+PropertyEditor* FilePropertyEditor::clone() const
+{
+    return new FilePropertyEditor (*this);
+}
 
-bool FilePropertyEditor::canEdit (const PropertyValue& value) const { return value.isString(); }
+bool FilePropertyEditor::canEdit (const PropertyValue& value) const
+{
+    return value.isString();
+}
 
 std::unique_ptr<juce::Component> FilePropertyEditor::createComponent (PropertyValue&) const
 {

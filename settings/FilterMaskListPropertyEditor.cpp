@@ -5,9 +5,15 @@
 namespace settings
 {
 
-PropertyEditor* FilterMaskListPropertyEditor::clone() const { return new FilterMaskListPropertyEditor (*this); }
+PropertyEditor* FilterMaskListPropertyEditor::clone() const
+{
+    return new FilterMaskListPropertyEditor (*this);
+}
 
-bool FilterMaskListPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const { return true; }
+bool FilterMaskListPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const
+{
+    return true;
+}
 
 std::unique_ptr<juce::Component> FilterMaskListPropertyEditor::createComponent (PropertyValue&) const
 {

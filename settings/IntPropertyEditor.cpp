@@ -12,9 +12,15 @@ IntPropertyEditor::IntPropertyEditor (int min, int max, int defaultNumber, doubl
 {
 }
 
-PropertyEditor* IntPropertyEditor::clone() const { return new IntPropertyEditor (*this); }
+PropertyEditor* IntPropertyEditor::clone() const
+{
+    return new IntPropertyEditor (*this);
+}
 
-bool IntPropertyEditor::canEdit (const PropertyValue& value) const { return value.isInt() || value.isDouble(); }
+bool IntPropertyEditor::canEdit (const PropertyValue& value) const
+{
+    return value.isInt() || value.isDouble();
+}
 
 std::unique_ptr<juce::Component> IntPropertyEditor::createComponent (PropertyValue&) const
 {

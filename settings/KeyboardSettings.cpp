@@ -5,6 +5,9 @@ namespace settings
 
 KeyboardSettings::KeyboardSettings() : SettingsGroup ("Keyboard") {}
 
-std::unique_ptr<juce::Component> KeyboardSettings::createComponent() { return nullptr; }
+std::unique_ptr<juce::Component> KeyboardSettings::createComponent()
+{
+    return nullptr;
+}
 
 } // namespace settings

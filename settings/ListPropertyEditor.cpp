@@ -7,9 +7,15 @@ namespace settings
 
 ListPropertyEditor::ListPropertyEditor (const juce::StringArray& choiceTexts) : choices (choiceTexts) {}
 
-PropertyEditor* ListPropertyEditor::clone() const { return new ListPropertyEditor (*this); }
+PropertyEditor* ListPropertyEditor::clone() const
+{
+    return new ListPropertyEditor (*this);
+}
 
-bool ListPropertyEditor::canEdit (const PropertyValue& value) const { return value.isInt() || value.isString(); }
+bool ListPropertyEditor::canEdit (const PropertyValue& value) const
+{
+    return value.isInt() || value.isString();
+}
 
 std::unique_ptr<juce::Component> ListPropertyEditor::createComponent (PropertyValue&) const
 {

@@ -5,6 +5,9 @@ namespace settings
 
 MidiSettings::MidiSettings() : SettingsGroup ("Midi") {}
 
-std::unique_ptr<juce::Component> MidiSettings::createComponent() { return nullptr; }
+std::unique_ptr<juce::Component> MidiSettings::createComponent()
+{
+    return nullptr;
+}
 
 } // namespace settings

@@ -5,9 +5,15 @@
 namespace settings
 {
 
-PropertyEditor* OpaqueColourPropertyEditor::clone() const { return new OpaqueColourPropertyEditor (*this); }
+PropertyEditor* OpaqueColourPropertyEditor::clone() const
+{
+    return new OpaqueColourPropertyEditor (*this);
+}
 
-bool OpaqueColourPropertyEditor::canEdit (const PropertyValue& value) const { return holdsOpaqueColour (value); }
+bool OpaqueColourPropertyEditor::canEdit (const PropertyValue& value) const
+{
+    return holdsOpaqueColour (value);
+}
 
 std::unique_ptr<juce::Component> OpaqueColourPropertyEditor::createComponent (PropertyValue&) const
 {

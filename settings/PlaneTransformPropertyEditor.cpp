@@ -5,9 +5,15 @@
 namespace settings
 {
 
-PropertyEditor* PlaneTransformPropertyEditor::clone() const { return new PlaneTransformPropertyEditor (*this); }
+PropertyEditor* PlaneTransformPropertyEditor::clone() const
+{
+    return new PlaneTransformPropertyEditor (*this);
+}
 
-bool PlaneTransformPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const { return true; }
+bool PlaneTransformPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const
+{
+    return true;
+}
 
 std::unique_ptr<juce::Component> PlaneTransformPropertyEditor::createComponent (PropertyValue&) const
 {

@@ -5,15 +5,15 @@
 namespace settings
 {
 
-PropertyComponent::PropertyComponent (PropertyValue& editedValue) : value (&editedValue)
+PropertyComponent::PropertyComponent (PropertyValue& value) : editedValue (&value)
 {
-    value->addListener (this, false);
+    editedValue->addListener (this, false);
 }
 
 PropertyComponent::~PropertyComponent()
 {
-    if (value != nullptr)
-        value->removeListener (this);
+    if (editedValue != nullptr)
+        editedValue->removeListener (this);
 }
 
 } // namespace settings

@@ -27,10 +27,10 @@ public:
     PropertyComponent& operator= (const PropertyComponent&) = delete;
 
     /** The edited value. */
-    PropertyValue& getPropertyValue() const noexcept { return *value; }
+    PropertyValue& getPropertyValue() const noexcept { return *editedValue; }
 
 private:
-    PropertyValue* value;
+    PropertyValue* editedValue;
 
     JUCE_LEAK_DETECTOR (PropertyComponent)
 };

@@ -86,10 +86,10 @@ bool Setting::assign (const PropertyValue& newValue)
 
     if (!convertToOwnKind (newValue, converted))
     {
-        juce::Logger::writeToLog ("Settings: the setting \"" + name + "\" (" + juce::String (id) + ") holds a "
-                                  + setting_detail::kindText (value) + " value and cannot take a "
-                                  + setting_detail::kindText (newValue) + " value; it keeps "
-                                  + value.toString().quoted());
+        juce::Logger::writeToLog ("Settings: the setting \"" + name + "\" (" + juce::String (id) +
+                                  ") holds a " + setting_detail::kindText (value) +
+                                  " value and cannot take a " + setting_detail::kindText (newValue) +
+                                  " value; it keeps " + value.toString().quoted());
         return false;
     }
 
@@ -134,8 +134,8 @@ bool Setting::convertToOwnKind (const PropertyValue& source, PropertyValue& conv
         // Skin scripts hand every number over as a double: whole numbers arrive exactly, others round.
         const double number = std::round (source.getDouble());
 
-        if (!std::isfinite (number) || number < static_cast<double> (std::numeric_limits<int>::min())
-            || number > static_cast<double> (std::numeric_limits<int>::max()))
+        if (!std::isfinite (number) || number < static_cast<double> (std::numeric_limits<int>::min()) ||
+            number > static_cast<double> (std::numeric_limits<int>::max()))
             return false;
 
         converted.setInt (static_cast<int> (number));
@@ -158,13 +158,25 @@ bool Setting::convertToOwnKind (const PropertyValue& source, PropertyValue& conv
     return false;
 }
 
-bool Setting::resetToDefault() { return assign (defaultValue); }
+bool Setting::resetToDefault()
+{
+    return assign (defaultValue);
+}
 
-void Setting::store (juce::PropertySet& set) const { value.writeTo (set, name); }
+void Setting::store (juce::PropertySet& set) const
+{
+    value.writeTo (set, name);
+}
 
-void Setting::storeDefault (juce::PropertySet& set) const { defaultValue.writeTo (set, name); }
+void Setting::storeDefault (juce::PropertySet& set) const
+{
+    defaultValue.writeTo (set, name);
+}
 
-void Setting::load (const juce::PropertySet& set) { value.readFrom (name, set, defaultValue); }
+void Setting::load (const juce::PropertySet& set)
+{
+    value.readFrom (name, set, defaultValue);
+}
 
 std::unique_ptr<juce::Component> Setting::createEditorComponent()
 {

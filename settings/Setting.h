@@ -44,9 +44,9 @@ public:
 
     /** Declares a setting shown on a page; the editor is taken over (a previous one is deleted) and the
         flags stay as they are. Message thread, while the setting is declared. */
-    void declare (const juce::String& name, const PropertyValue& defaultValue, const juce::String& description,
-                  const juce::String& group, std::unique_ptr<PropertyEditor> editor, int rowHeight,
-                  const juce::String& section = {});
+    void declare (const juce::String& name, const PropertyValue& defaultValue,
+                  const juce::String& description, const juce::String& group,
+                  std::unique_ptr<PropertyEditor> editor, int rowHeight, const juce::String& section = {});
 
     /** Sets or clears the not-persistent flag. Message thread, while the setting is declared. */
     void setPersistent (bool shouldBePersistent) noexcept;

@@ -46,15 +46,16 @@ void SettingsFile::openFile (const juce::File& file)
 
     if (file.moveFileTo (aside))
     {
-        juce::Logger::writeToLog ("Settings: the settings file " + file.getFullPathName().quoted()
-                                  + " could not be read; it was moved to " + aside.getFullPathName().quoted()
-                                  + " and the settings start from their defaults");
-        propertiesFile = std::make_unique<juce::PropertiesFile> (file, settings_file_detail::fileOptions (true));
+        juce::Logger::writeToLog ("Settings: the settings file " + file.getFullPathName().quoted() +
+                                  " could not be read; it was moved to " + aside.getFullPathName().quoted() +
+                                  " and the settings start from their defaults");
+        propertiesFile =
+            std::make_unique<juce::PropertiesFile> (file, settings_file_detail::fileOptions (true));
         return;
     }
 
-    unreadableFileProblem = "the settings file " + file.getFullPathName().quoted()
-                            + " could not be read nor moved aside; settings are not saved, so that it is kept";
+    unreadableFileProblem = "the settings file " + file.getFullPathName().quoted() +
+                            " could not be read nor moved aside; settings are not saved, so that it is kept";
     juce::Logger::writeToLog ("Settings: " + unreadableFileProblem);
     propertiesFile = std::make_unique<juce::PropertiesFile> (file, settings_file_detail::fileOptions (false));
 }
@@ -66,9 +67,9 @@ SettingsFile::~SettingsFile()
     if (propertiesFile->needsToBeSaved() && unreadableFileProblem.isEmpty())
     {
         if (!propertiesFile->save())
-            juce::Logger::writeToLog ("Settings: the settings file "
-                                      + propertiesFile->getFile().getFullPathName().quoted()
-                                      + " could not be written; the last changes are lost");
+            juce::Logger::writeToLog ("Settings: the settings file " +
+                                      propertiesFile->getFile().getFullPathName().quoted() +
+                                      " could not be written; the last changes are lost");
     }
 
     // Whatever happened above, the properties file must not try again on its own.
@@ -119,8 +120,9 @@ juce::Result SettingsFile::saveIfNeeded()
     if (propertiesFile->save())
         return juce::Result::ok();
 
-    const auto problem = "the settings file " + propertiesFile->getFile().getFullPathName().quoted()
-                         + " could not be written; the settings are kept in memory and written at the next save";
+    const auto problem =
+        "the settings file " + propertiesFile->getFile().getFullPathName().quoted() +
+        " could not be written; the settings are kept in memory and written at the next save";
     juce::Logger::writeToLog ("Settings: " + problem);
     return juce::Result::fail (problem);
 }
@@ -172,7 +174,10 @@ void SettingsFile::storeDefaults (juce::PropertySet& set)
         entry.second.storeDefault (set);
 }
 
-bool SettingsFile::settingsFileExists() const { return propertiesFile->getFile().existsAsFile(); }
+bool SettingsFile::settingsFileExists() const
+{
+    return propertiesFile->getFile().existsAsFile();
+}
 
 void SettingsFile::settingsModified()
 {

@@ -3,7 +3,7 @@
 namespace settings
 {
 
-SettingsGroup::SettingsGroup (const juce::String& groupName) : name (groupName) {}
+SettingsGroup::SettingsGroup (const juce::String& name) : groupName (name) {}
 
 void SettingsGroup::storeState (juce::PropertySet&) {}
 

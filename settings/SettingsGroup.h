@@ -23,7 +23,7 @@ public:
     SettingsGroup& operator= (const SettingsGroup&) = delete;
 
     /** The group's name. */
-    const juce::String& getName() const noexcept { return name; }
+    const juce::String& getName() const noexcept { return groupName; }
 
     /** A new component showing the group's page, owned by the caller; null when it has no page. */
     virtual std::unique_ptr<juce::Component> createComponent() = 0;
@@ -41,7 +41,7 @@ public:
     virtual bool isAvailable() const { return true; }
 
 private:
-    juce::String name;
+    juce::String groupName;
 
     JUCE_LEAK_DETECTOR (SettingsGroup)
 };

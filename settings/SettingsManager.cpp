@@ -10,7 +10,10 @@
 namespace settings
 {
 
-SettingsManager::SettingsManager() { missingValue.setEditable (false); }
+SettingsManager::SettingsManager()
+{
+    missingValue.setEditable (false);
+}
 
 SettingsManager::~SettingsManager()
 {
@@ -90,8 +93,8 @@ const Setting* SettingsManager::findSetting (int id, const char* operation) cons
     if (auto position = settings.find (id); position != settings.end())
         return &position->second;
 
-    juce::Logger::writeToLog (juce::String ("Settings: ") + operation + " of an unknown setting id "
-                              + juce::String (id) + " (0x" + juce::String::toHexString (id) + ") is ignored");
+    juce::Logger::writeToLog (juce::String ("Settings: ") + operation + " of an unknown setting id " +
+                              juce::String (id) + " (0x" + juce::String::toHexString (id) + ") is ignored");
 
     // Whatever was written into the stand-in through an earlier miss is forgotten.
     if (missingValue.isDefined())
@@ -162,8 +165,8 @@ const Setting* SettingsManager::findSettingByName (const juce::String& name, con
         if (entry.second.getName() == name)
             return &entry.second;
 
-    juce::Logger::writeToLog (juce::String ("Settings: ") + operation + " of an unknown setting name "
-                              + name.quoted() + " is ignored");
+    juce::Logger::writeToLog (juce::String ("Settings: ") + operation + " of an unknown setting name " +
+                              name.quoted() + " is ignored");
     return nullptr;
 }
 
@@ -192,7 +195,7 @@ void SettingsManager::setValue (int id, const PropertyValue& value, bool queued)
     if (queued)
     {
         const juce::ScopedLock ql (queueLock);
-        pending.push_back ({ id, value });
+        pending.push_back ({id, value});
         triggerAsyncUpdate();
         return;
     }
@@ -270,7 +273,10 @@ SettingsGroup* SettingsManager::getGroup (const juce::String& name) const
     return nullptr;
 }
 
-bool SettingsManager::hasGroup (const juce::String& name) const { return getGroup (name) != nullptr; }
+bool SettingsManager::hasGroup (const juce::String& name) const
+{
+    return getGroup (name) != nullptr;
+}
 
 bool SettingsManager::isGroupAvailable (const juce::String& name) const
 {

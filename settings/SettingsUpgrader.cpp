@@ -3,8 +3,14 @@
 namespace settings
 {
 
-int SettingsUpgrader::beforeSave (juce::PropertiesFile&) { return 0; }
+int SettingsUpgrader::beforeSave (juce::PropertiesFile&)
+{
+    return 0;
+}
 
-bool SettingsUpgrader::upgrade (juce::PropertiesFile&) { return false; }
+bool SettingsUpgrader::upgrade (juce::PropertiesFile&)
+{
+    return false;
+}
 
 } // namespace settings

@@ -18,7 +18,10 @@ SoundcardSettings::SoundcardSettings (juce::AudioDeviceManager& devices, Setting
     deviceManager.addChangeListener (this);
 }
 
-SoundcardSettings::~SoundcardSettings() { deviceManager.removeChangeListener (this); }
+SoundcardSettings::~SoundcardSettings()
+{
+    deviceManager.removeChangeListener (this);
+}
 
 void SoundcardSettings::changeListenerCallback (juce::ChangeBroadcaster*)
 {
@@ -26,7 +29,10 @@ void SoundcardSettings::changeListenerCallback (juce::ChangeBroadcaster*)
         manager.settingsModified();
 }
 
-std::unique_ptr<juce::Component> SoundcardSettings::createComponent() { return nullptr; }
+std::unique_ptr<juce::Component> SoundcardSettings::createComponent()
+{
+    return nullptr;
+}
 
 void SoundcardSettings::storeState (juce::PropertySet& set)
 {
@@ -34,7 +40,10 @@ void SoundcardSettings::storeState (juce::PropertySet& set)
         set.setValue (soundcard_detail::key, state.get());
 }
 
-void SoundcardSettings::clearState (juce::PropertySet& set) { set.removeValue (soundcard_detail::key); }
+void SoundcardSettings::clearState (juce::PropertySet& set)
+{
+    set.removeValue (soundcard_detail::key);
+}
 
 void SoundcardSettings::loadState (juce::PropertySet& set)
 {

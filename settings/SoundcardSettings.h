@@ -17,8 +17,8 @@ class SoundcardSettings : public juce::ChangeListener, public SettingsGroup
 {
 public:
     /** The group of the device manager; a restore asks for the given channel counts. */
-    SoundcardSettings (juce::AudioDeviceManager& deviceManager, SettingsManager& manager, int numInputChannels,
-                       int numOutputChannels);
+    SoundcardSettings (juce::AudioDeviceManager& deviceManager, SettingsManager& manager,
+                       int numInputChannels, int numOutputChannels);
 
     /** Stops listening to the device manager. */
     ~SoundcardSettings() override;

@@ -5,9 +5,15 @@
 namespace settings
 {
 
-PropertyEditor* StringPropertyEditor::clone() const { return new StringPropertyEditor (*this); }
+PropertyEditor* StringPropertyEditor::clone() const
+{
+    return new StringPropertyEditor (*this);
+}
 
-bool StringPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const { return value.isString(); }
+bool StringPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value) const
+{
+    return value.isString();
+}
 
 std::unique_ptr<juce::Component> StringPropertyEditor::createComponent (PropertyValue&) const
 {
