@@ -25,6 +25,7 @@ public:
     /** True for one of the known languages. Any thread. */
     constexpr bool isKnown() const noexcept { return index >= 0 && index < numLanguages; }
 
+    /** Index comparisons. Any thread. */
     constexpr bool operator== (const Language& other) const noexcept { return index == other.index; }
     constexpr bool operator!= (const Language& other) const noexcept { return index != other.index; }
     constexpr bool operator<(const Language& other) const noexcept { return index < other.index; }

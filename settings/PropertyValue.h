@@ -58,12 +58,19 @@ public:
     /** Drops the payload; posted deliveries not yet run are dropped. Never while another thread uses it. */
     ~PropertyValue() override;
 
+    /** The kind. Owner's thread. */
     Type getType() const noexcept { return static_cast<Type> (payload.index()); }
+    /** True unless undefined. Owner's thread. */
     bool isDefined() const noexcept { return getType() != Undefined; }
+    /** True for a bool. Owner's thread. */
     bool isBool() const noexcept { return getType() == Bool; }
+    /** True for an int. Owner's thread. */
     bool isInt() const noexcept { return getType() == Int; }
+    /** True for a double. Owner's thread. */
     bool isDouble() const noexcept { return getType() == Double; }
+    /** True for a string. Owner's thread. */
     bool isString() const noexcept { return getType() == String; }
+    /** True for a custom payload. Owner's thread. */
     bool isCustom() const noexcept { return getType() == Custom; }
 
     // Getters read the payload; callers test the kind first. For another kind the numeric getters convert
@@ -82,13 +89,13 @@ public:
 
     // Setters store the new kind and payload, then notify with reason 0, also when the value is unchanged.
 
-    /** Owner's thread. */
+    /** Makes the value the bool. Owner's thread. */
     void setBool (bool value);
-    /** Owner's thread. */
+    /** Makes the value the int. Owner's thread. */
     void setInt (int value);
-    /** Owner's thread. */
+    /** Makes the value the double. Owner's thread. */
     void setDouble (double value);
-    /** Owner's thread. */
+    /** Makes the value the string (assigned in place when it already is one). Owner's thread. */
     void setString (const juce::String& value);
     /** Stores a clone of the payload. Owner's thread. */
     void setCustom (const CustomPropertyValue& value);

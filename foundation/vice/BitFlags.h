@@ -27,6 +27,7 @@ public:
         return *this;
     }
 
+    /** Whole-word comparisons. Owner's thread. */
     bool operator== (const BitFlags& other) const noexcept { return value == other.value; }
     bool operator!= (const BitFlags& other) const noexcept { return value != other.value; }
     bool operator== (int32_t bits) const noexcept { return value == bits; }
