@@ -1,0 +1,82 @@
+#pragma once
+
+#include "audio/ElastiqueEngine.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace brio
+{
+
+/** An audio source that changes the tempo of its input without changing its pitch, and may transpose it:
+    it pulls what the time-stretch engine needs from the input and delivers the engine's output.
+
+    The owner opens every audio block with beginBlock and closes it with endBlock; a block that is not
+    open, or whose beginBlock missed the engine lock, is silent and consumes no input. */
+class ElastiqueAudioSource : public juce::AudioSource
+{
+public:
+    /** A source without input. Message thread. */
+    ElastiqueAudioSource();
+
+    /** A source over input, deleted with the source when owned. Message thread. */
+    ElastiqueAudioSource (juce::AudioSource* input, bool owned);
+
+    /** Deletes the engine, and the input when owned. Message thread. */
+    ~ElastiqueAudioSource() override;
+
+    /** Replaces the input (deleting the old one when owned and different); a new input resets the engine.
+        Audio thread, or under the owner's lock. */
+    void setSource (juce::AudioSource* input, bool owned);
+
+    /** Asks for a speed; it reaches the engine at the next block. Audio thread, or under the owner's lock. */
+    void setSpeedRatio (float speed) noexcept { requestedSpeed = speed; }
+
+    /** Asks for a pitch ratio; it reaches the engine at the next block. Audio thread, or under the owner's
+        lock. */
+    void setPitchRatio (float pitch) noexcept { requestedPitch = pitch; }
+
+    /** The speed last handed to the engine. Any thread. */
+    float getAppliedSpeedRatio() const noexcept { return engine.getAppliedSpeedRatio(); }
+
+    /** The pitch last handed to the engine. Any thread. */
+    float getAppliedPitchRatio() const noexcept { return engine.getAppliedPitchRatio(); }
+
+    /** Picks the engine's lower-cost variant (the default) or its finer one from the next preparation on.
+        Message thread. */
+    void setEfficientMode (bool efficient) noexcept { engine.setEfficientMode (efficient); }
+
+    /** Flushes the engine and restarts its input count. Audio thread, or under the owner's lock. */
+    void resetEngine() noexcept { engine.reset(); }
+
+    /** Opens an audio block; see ElastiqueEngine::beginBlock. Audio thread. */
+    void beginBlock() noexcept { engine.beginBlock(); }
+
+    /** Closes an audio block; see ElastiqueEngine::endBlock. Audio thread. */
+    void endBlock() noexcept { engine.endBlock(); }
+
+    /** The input frames consumed since last asked, then 0. Audio thread. */
+    int takeConsumedInputFrames() noexcept { return engine.takeConsumedInputFrames(); }
+
+    /** Prepares the engine, sizes the input buffer to the engine's largest request and prepares the
+        input for blocks of that size. Message thread, or under the owner's lock. */
+    void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
+
+    /** Releases the input. Message thread, or under the owner's lock. */
+    void releaseResources() override;
+
+    /** Renders info.numSamples stretched frames. Audio thread: no locks, allocation or waiting. */
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+
+private:
+    float requestedPitch = 1.0f;
+    float requestedSpeed = 1.0f;
+    bool inputOwned = false;
+    bool prepared = false;
+    juce::AudioSource* input = nullptr;
+    ElastiqueEngine engine { 2 };
+    juce::AudioBuffer<float> inputBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE (ElastiqueAudioSource)
+};
+
+} // namespace brio

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "audio/RubberBandEngine.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace brio
+{
+
+/** Owns one time-stretch engine instance: keeps the requested speed and pitch within the engine's range,
+    applies them between blocks, recreates the instance when the block size or sample rate changes, and
+    counts the input frames the engine consumed so that the owner can follow its position.
+
+    The audio thread renders between beginBlock and endBlock. beginBlock never waits: while another thread
+    replaces the instance, the block is silent and consumes nothing. */
+class ElastiqueEngine
+{
+public:
+    /** 2^(1/12). */
+    static constexpr float kSemitoneRatio = 1.0594631f;
+    /** The engine's block is this fraction of the host block, and never above 1024 / 4. */
+    static constexpr int kBlockDivisor = 4;
+    static constexpr int kMaxHostBlock = 1024;
+    static constexpr int kScratchFrames = 4096;
+
+    /** Makes a wrapper without an instance; prepare creates it. Any thread. */
+    explicit ElastiqueEngine (int numChannels);
+
+    /** Frees the instance and the scratch buffers. Not the audio thread. */
+    ~ElastiqueEngine();
+
+    ElastiqueEngine (const ElastiqueEngine&) = delete;
+    ElastiqueEngine& operator= (const ElastiqueEngine&) = delete;
+
+    /** Creates the instance for this block size and rate unless the current one already fits. Not the audio
+        thread: allocates, and briefly takes the engine lock. */
+    void prepare (int samplesPerBlockExpected, double sampleRate);
+
+    /** Asks for a speed (2 plays twice as fast); applied at the next block. Non-positive or non-finite
+        speeds are ignored. Audio thread, or under the owner's lock. */
+    void setSpeedRatio (float speed) noexcept;
+
+    /** Asks for a pitch ratio (2 is an octave up), held within the range rule; applied at the next block.
+        Audio thread, or under the owner's lock. */
+    void setPitchRatio (float pitch) noexcept;
+
+    /** Asks for a transposition in semitones. Audio thread, or under the owner's lock. */
+    void setPitchSemitones (int semitones) noexcept;
+
+    /** The speed last handed to the engine. Any thread (a plain read). */
+    float getAppliedSpeedRatio() const noexcept { return appliedSpeed.load (std::memory_order_relaxed); }
+
+    /** The pitch last handed to the engine, as the engine adjusted it. Any thread (a plain read). */
+    float getAppliedPitchRatio() const noexcept { return appliedPitch.load (std::memory_order_relaxed); }
+
+    /** The most input frames one call may ask for; 0 without an instance. Any thread. */
+    int getMaxInputFrames() const noexcept { return maxInputFrames; }
+
+    /** The engine's block size in frames. Any thread. */
+    int getEngineBlockSize() const noexcept { return engineBlockSize; }
+
+    /** Picks the engine's lower-cost variant (the default) or its finer one for the instances made from now
+        on; the next prepare recreates the instance when the variant changed. Not the audio thread. */
+    void setEfficientMode (bool efficient) noexcept { efficientMode = efficient; }
+
+    /** Whether the lower-cost variant is picked. Any thread. */
+    bool isEfficientMode() const noexcept { return efficientMode; }
+
+    /** Whether an instance exists. The preparing thread, or inside a block. */
+    bool hasInstance() const noexcept { return instance != nullptr; }
+
+    /** Applies pending speed and pitch changes, then returns the input frames the engine needs for
+        outputFrames output frames; 0 without an instance or while another thread replaces it. Audio
+        thread: never waits. */
+    int getInputFramesNeeded (int outputFrames) noexcept;
+
+    /** Runs the engine from input (2 channels, input.numSamples frames) into output (output.numSamples
+        frames, as asked of getInputFramesNeeded); clears the output region when the block does not hold
+        the engine lock, without an instance, or when the engine refuses. Audio thread. */
+    void process (const juce::AudioSourceChannelInfo& input, const juce::AudioSourceChannelInfo& output) noexcept;
+
+    /** Flushes and resets the engine, applies the requested factors and restarts the input count. Does
+        nothing while another thread replaces the instance. Audio thread: never waits. */
+    void reset() noexcept;
+
+    /** Tries the engine lock without waiting and, when it got it, remembers the input position. Audio
+        thread. */
+    void beginBlock() noexcept;
+
+    /** Adds the input consumed since beginBlock to the count and releases the lock. Audio thread. */
+    void endBlock() noexcept;
+
+    /** The engine lock: held by an open block and, briefly, by a preparation replacing the instance. A thread
+        that must keep the instance from being replaced while it works may hold it. */
+    juce::CriticalSection& getEngineLock() noexcept { return engineLock; }
+
+    /** Whether the current block holds the engine lock. Audio thread. */
+    bool holdsBlockLock() const noexcept { return blockLockHeld; }
+
+    /** The input frames consumed since last asked, then 0. Audio thread. */
+    int takeConsumedInputFrames() noexcept;
+
+    /** Whether the engine plays this pitch at this speed well: 0.1 <= speed <= 4, pitch >= 0.25 and
+        0.1 <= pitch / speed <= 10. Any thread. */
+    static bool isSupported (float pitch, float speed) noexcept;
+
+private:
+    float pitchInRange (float pitch) const noexcept;
+    void applyFactors (RubberBandEngine& engine) noexcept;
+
+    bool blockLockHeld = false;
+    int64_t positionAtBlockStart = 0;
+    int consumedInputFrames = 0;
+    juce::CriticalSection engineLock;
+    bool primed = false;
+    // Requests are plain (relaxed) stores that a preparing thread may read while the audio thread writes.
+    std::atomic<bool> factorsChanged { true };
+    std::unique_ptr<RubberBandEngine> instance;
+    const float* inputChannels[3] = { nullptr, nullptr, nullptr };
+    float* outputChannels[3] = { nullptr, nullptr, nullptr };
+    float* scratchInput = nullptr;
+    float* scratchOutput = nullptr;
+    std::atomic<float> appliedPitch { 1.0f };
+    std::atomic<float> requestedPitch { 1.0f };
+    std::atomic<float> appliedSpeed { 1.0f };
+    std::atomic<float> requestedSpeed { 1.0f };
+    std::atomic<float> stretchFactor { 1.0f };
+    static_assert (std::atomic<float>::is_always_lock_free);
+    double sampleRate = 44100.0;
+    int numChannels;
+    int engineBlockSize = 0;
+    int maxInputFrames = 0;
+    bool efficientMode = true;
+    bool instanceEfficient = true; // the variant the current instance was made with
+};
+
+} // namespace brio

@@ -1,0 +1,266 @@
+#include "audio/RubberBandEngine.h"
+
+#include <rubberband/RubberBandStretcher.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace brio
+{
+
+namespace
+{
+    // Rubber Band is fed in pieces no larger than this, and never larger than it asks for, so it never
+    // has to grow its buffers on the audio thread.
+    constexpr int kRubberBandMaxPiece = 4096;
+
+    // Rubber Band's messages go to the standard error stream as they would without a logger, except while
+    // the engine deliberately builds its windows at creation, which Rubber Band reports as a warning.
+    class RubberBandEngineLogger final : public RubberBand::RubberBandStretcher::Logger
+    {
+    public:
+        void log (const char* message) override
+        {
+            if (! quiet)
+                std::fprintf (stderr, "RubberBand: %s\n", message);
+        }
+        void log (const char* message, double a) override
+        {
+            if (! quiet)
+                std::fprintf (stderr, "RubberBand: %s %g\n", message, a);
+        }
+        void log (const char* message, double a, double b) override
+        {
+            if (! quiet)
+                std::fprintf (stderr, "RubberBand: %s %g %g\n", message, a, b);
+        }
+
+        std::atomic<bool> quiet { true };
+    };
+} // namespace
+
+int RubberBandEngine::create (std::unique_ptr<RubberBandEngine>& instance, int blockSize, int numChannels,
+                              bool efficient, float sampleRate, float minCombinedFactor)
+{
+    instance.reset();
+
+    if (blockSize < 1 || blockSize > kMaxBlockSize)
+        return invalidBlockSize;
+    if (! (sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate))
+        return invalidSampleRate;
+    if (numChannels < 1 || numChannels > kMaxChannels)
+        return invalidChannelCount;
+    if (! (minCombinedFactor > 0.0f && minCombinedFactor <= 1.0f))
+        return invalidFactor;
+
+    instance.reset (new RubberBandEngine (blockSize, numChannels, efficient, sampleRate, minCombinedFactor));
+    return ok;
+}
+
+RubberBandEngine::RubberBandEngine (int blockSizeToUse, int channels, bool efficient, float sampleRate,
+                                    float minFactor)
+    : blockSize (blockSizeToUse), numChannels (channels), minCombinedFactor (minFactor)
+{
+    using Stretcher = RubberBand::RubberBandStretcher;
+    const Stretcher::Options options = Stretcher::OptionProcessRealTime | Stretcher::OptionThreadingNever
+                                       | Stretcher::OptionPitchHighConsistency
+                                       | (efficient ? Stretcher::OptionEngineFaster : Stretcher::OptionEngineFiner);
+    auto logger = std::make_shared<RubberBandEngineLogger>();
+    stretcher = std::make_unique<Stretcher> ((size_t) std::lround (sampleRate), (size_t) numChannels, logger,
+                                             options, stretch, pitch);
+    stretcher->setMaxProcessSize ((size_t) kRubberBandMaxPiece);
+
+    // The faster engine builds (and keeps) analysis windows for each size a ratio first needs; walk the
+    // whole range once here so that later factor changes on the audio thread find them ready.
+    // Its window sizes follow the combined factor (stretch × pitch), which the time ratio alone spans.
+    for (double ratio = kMinStretch * 0.5; ratio <= kMaxCombinedFactor * 2.0; ratio *= 1.05)
+        stretcher->setTimeRatio (ratio);
+    stretcher->setTimeRatio (stretch);
+    stretcher->reset();
+    logger->quiet = false;
+
+    // The first request of a run needs Rubber Band's whole analysis window, the largest thing it asks
+    // for; size everything so that a full output request at the smallest stretch fits beside it.
+    const int window = std::max ((int) stretcher->getSamplesRequired(), kRubberBandMaxPiece);
+    maxOutputFrames = blockSize * kOutputBlocksPerCall;
+    maxInputFrames = (int) std::ceil ((double) (maxOutputFrames + window) / kMinStretch) + window;
+
+    queueCapacity = maxOutputFrames + 4 * window;
+    queue.assign ((size_t) queueCapacity * (size_t) numChannels, 0.0f);
+    silence.assign ((size_t) kRubberBandMaxPiece, 0.0f);
+    inputPointers.assign ((size_t) numChannels, nullptr);
+    outputPointers.assign ((size_t) numChannels, nullptr);
+}
+
+RubberBandEngine::~RubberBandEngine() = default;
+
+void RubberBandEngine::setFactors (float& pitchRatio, int changePitch, float stretchFactor) noexcept
+{
+    double newStretch = std::isfinite (stretchFactor) ? (double) stretchFactor : 1.0;
+    newStretch = std::clamp (newStretch, (double) kMinStretch, (double) kMaxStretch);
+
+    double newPitch = pitch;
+    if (changePitch != 0)
+    {
+        newPitch = (std::isfinite (pitchRatio) && pitchRatio > 0.0f) ? (double) pitchRatio : 1.0;
+        if (newPitch * newStretch < (double) minCombinedFactor)
+            newPitch = (double) minCombinedFactor / newStretch;
+        if (newPitch * newStretch > (double) kMaxCombinedFactor)
+            newPitch = (double) kMaxCombinedFactor / newStretch;
+    }
+
+    if (newStretch != stretch)
+    {
+        stretch = newStretch;
+        stretcher->setTimeRatio (stretch);
+    }
+    if (newPitch != pitch)
+    {
+        pitch = newPitch;
+        stretcher->setPitchScale (pitch);
+    }
+    pitchRatio = (float) pitch;
+}
+
+void RubberBandEngine::computeStartIfPending() noexcept
+{
+    // Asked again on every request until the run starts, so that factors set after a reset count.
+    if (startPending)
+    {
+        startPadFrames = (int) stretcher->getPreferredStartPad();
+        startDropFrames = (int) stretcher->getStartDelay();
+    }
+}
+
+int RubberBandEngine::getInputFramesNeeded (int outputFrames) noexcept
+{
+    requestedOutputFrames = outputFrames < 0 ? -1 : outputFrames;
+    if (outputFrames <= 0 || outputFrames > maxOutputFrames)
+        return 0;
+
+    computeStartIfPending();
+    const int held = queuedFrames + std::max (0, (int) stretcher->available()) - startDropFrames;
+    const int deficit = outputFrames - held;
+    if (deficit <= 0)
+        return 0;
+
+    // What Rubber Band still lacks before its next chunk, plus the deficit at the current stretch: each
+    // further chunk turns its input hop into hop × stretch output, so this never falls short by more
+    // than rounding, and what it over-produces is queued for the next request.
+    int required = (int) stretcher->getSamplesRequired();
+    if (startPending)
+        required = std::max (0, required - startPadFrames);
+    const double needed = (double) required + std::ceil ((double) deficit / stretch);
+    return (int) std::min (needed, (double) maxInputFrames);
+}
+
+int RubberBandEngine::process (const float* const* input, int inputFrames, float* const* output) noexcept
+{
+    const int outputFrames = requestedOutputFrames;
+    requestedOutputFrames = -1;
+    if (outputFrames < 0)
+        return noOutputRequested;
+    if (outputFrames > maxOutputFrames)
+        return tooManyOutputFrames;
+    if (inputFrames < 0 || inputFrames > maxInputFrames)
+        return tooManyInputFrames;
+
+    if (startPending)
+    {
+        computeStartIfPending();
+        startPending = false;
+        for (int c = 0; c < numChannels; ++c)
+            inputPointers[(size_t) c] = silence.data();
+        while (startPadFrames > 0)
+        {
+            const int piece = std::min (startPadFrames, (int) silence.size());
+            feed (inputPointers.data(), piece);
+            startPadFrames -= piece;
+        }
+    }
+
+    if (inputFrames > 0)
+        feed (input, inputFrames);
+    inputPosition += inputFrames;
+
+    const int delivered = std::min (outputFrames, queuedFrames);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* out = output[c];
+        std::memcpy (out, queueChannel (c), (size_t) delivered * sizeof (float));
+        std::fill (out + delivered, out + outputFrames, 0.0f);
+    }
+    dropQueuedFrames (delivered);
+    return ok;
+}
+
+void RubberBandEngine::feed (const float* const* input, int frames) noexcept
+{
+    // A local pointer table: input may itself be inputPointers (the start padding).
+    const float* pieceStart[kMaxChannels];
+    int offset = 0;
+    while (offset < frames)
+    {
+        const int required = (int) stretcher->getSamplesRequired();
+        const int piece = std::min ({ required > 0 ? required : blockSize, frames - offset, kRubberBandMaxPiece });
+        for (int c = 0; c < numChannels; ++c)
+            pieceStart[c] = input[c] + offset;
+        stretcher->process (pieceStart, (size_t) piece, false);
+        offset += piece;
+        drainOutput();
+    }
+}
+
+void RubberBandEngine::drainOutput() noexcept
+{
+    for (;;)
+    {
+        const int available = (int) stretcher->available();
+        const int room = queueCapacity - queuedFrames;
+        if (available <= 0 || room <= 0)
+            return;
+
+        for (int c = 0; c < numChannels; ++c)
+            outputPointers[(size_t) c] = queueChannel (c) + queuedFrames;
+        const int got = (int) stretcher->retrieve (outputPointers.data(), (size_t) std::min (available, room));
+        queuedFrames += got;
+
+        if (startDropFrames > 0)
+        {
+            const int dropped = std::min (startDropFrames, queuedFrames);
+            dropQueuedFrames (dropped);
+            startDropFrames -= dropped;
+        }
+        if (got <= 0)
+            return;
+    }
+}
+
+void RubberBandEngine::dropQueuedFrames (int frames) noexcept
+{
+    if (frames <= 0)
+        return;
+    const int remaining = queuedFrames - frames;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* channel = queueChannel (c);
+        std::memmove (channel, channel + frames, (size_t) remaining * sizeof (float));
+    }
+    queuedFrames = remaining;
+}
+
+void RubberBandEngine::reset() noexcept
+{
+    stretcher->reset();
+    queuedFrames = 0;
+    startPending = true;
+    startPadFrames = 0;
+    startDropFrames = 0;
+    requestedOutputFrames = -1;
+    inputPosition = 0;
+}
+
+} // namespace brio

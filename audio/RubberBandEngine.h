@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace RubberBand
+{
+class RubberBandStretcher;
+}
+
+namespace brio
+{
+
+/** A time-stretching and pitch-shifting engine with a pull interface, over Rubber Band's real-time mode.
+
+    The caller asks how many input frames n output frames need (getInputFramesNeeded), reads exactly that
+    many, and hands them to process, which then writes those n output frames. Rubber Band itself is a push
+    engine that releases output in chunks of its own size, so the engine keeps a small queue of finished
+    output and asks for enough input to cover the request; what one call over-produces shortens the next
+    call's need.
+
+    Latency: the engine pads the start of every run (after creation or reset) with Rubber Band's preferred
+    amount of silence and drops Rubber Band's start delay from the output, so the first output frame is the
+    first input frame: the output carries no start latency. In exchange the first request after a reset asks
+    for more input than the output it delivers (Rubber Band's analysis window), and the input position runs
+    ahead of the audible output by that amount for the whole run.
+
+    Every operation except create and the destructor is real-time safe once the engine exists: no locks,
+    no allocation. One thread at a time uses an instance. */
+class RubberBandEngine
+{
+public:
+    /** The results of create and process; 0 is success. */
+    enum Result
+    {
+        ok = 0,
+        invalidBlockSize = 1,
+        invalidSampleRate = 2,
+        invalidChannelCount = 3,
+        invalidFactor = 4,
+        noOutputRequested = 5,
+        tooManyOutputFrames = 6,
+        tooManyInputFrames = 7
+    };
+
+    static constexpr int kMaxBlockSize = 1024;
+    static constexpr float kMinSampleRate = 8000.0f;
+    static constexpr float kMaxSampleRate = 384000.0f;
+    static constexpr int kMaxChannels = 48;
+    /** One call delivers at most this many engine blocks of output. */
+    static constexpr int kOutputBlocksPerCall = 16;
+    /** The stretch factors the engine applies; requests outside are held at the nearest end. */
+    static constexpr float kMinStretch = 0.1f;
+    static constexpr float kMaxStretch = 10.0f;
+    /** The largest pitch × stretch the engine applies. */
+    static constexpr float kMaxCombinedFactor = 10.0f;
+
+    /** Makes an engine for blocks of blockSize frames (1 to 1024), 1 to 48 channels and sample rates from
+        8000 to 384000 Hz; efficient picks Rubber Band's faster engine, otherwise its finer one. The pitch is
+        kept so that pitch × stretch is at least minCombinedFactor (0 < factor <= 1). Returns ok with the
+        engine in instance, or the reason for refusing with instance null. Not the audio thread: allocates. */
+    static int create (std::unique_ptr<RubberBandEngine>& instance, int blockSize, int numChannels,
+                       bool efficient, float sampleRate, float minCombinedFactor);
+
+    /** Destroys the engine. Not the audio thread. */
+    ~RubberBandEngine();
+
+    RubberBandEngine (const RubberBandEngine&) = delete;
+    RubberBandEngine& operator= (const RubberBandEngine&) = delete;
+
+    /** The most input frames one call may ask for or take. Any thread. */
+    int getMaxInputFrames() const noexcept { return maxInputFrames; }
+
+    /** The most output frames one call may deliver. Any thread. */
+    int getMaxOutputFrames() const noexcept { return maxOutputFrames; }
+
+    /** The block size the engine was made for. Any thread. */
+    int getBlockSize() const noexcept { return blockSize; }
+
+    /** Sets the stretch factor (output length / input length) and, when changePitch is non-zero, the pitch
+        ratio; pitch comes back as applied: held so that pitch × stretch lies in [minimum combined factor,
+        10], or unchanged when changePitch is 0. The stretch is held within [0.1, 10]. Audio thread. */
+    void setFactors (float& pitch, int changePitch, float stretch) noexcept;
+
+    /** The input frames that the next process call needs to deliver outputFrames frames; never above
+        getMaxInputFrames. 0 also when outputFrames is above getMaxOutputFrames (process then fails).
+        Audio thread. */
+    int getInputFramesNeeded (int outputFrames) noexcept;
+
+    /** Takes inputFrames frames from input (one pointer per channel) and writes the output frames asked
+        for by the preceding getInputFramesNeeded call at the start of each output channel. Input and
+        output may be the same buffers. Returns ok, or noOutputRequested, tooManyOutputFrames or
+        tooManyInputFrames with nothing consumed or written. Audio thread. */
+    int process (const float* const* input, int inputFrames, float* const* output) noexcept;
+
+    /** Forgets everything held and starts a new run at input position 0. Audio thread. */
+    void reset() noexcept;
+
+    /** Input frames taken by process since creation or the last reset (the start padding not counted).
+        Audio thread. */
+    int64_t getCurrentInputPosition() const noexcept { return inputPosition; }
+
+private:
+    RubberBandEngine (int blockSize, int numChannels, bool efficient, float sampleRate,
+                      float minCombinedFactor);
+
+    void computeStartIfPending() noexcept;
+    void feed (const float* const* input, int frames) noexcept;
+    void drainOutput() noexcept;
+    void dropQueuedFrames (int frames) noexcept;
+    float* queueChannel (int channel) noexcept { return queue.data() + (size_t) channel * (size_t) queueCapacity; }
+
+    std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;
+    int blockSize;
+    int numChannels;
+    float minCombinedFactor;
+    double stretch = 1.0;
+    double pitch = 1.0;
+    int maxOutputFrames = 0;
+    int maxInputFrames = 0;
+
+    std::vector<float> queue; // finished output, channel after channel, queueCapacity frames each
+    int queueCapacity = 0;
+    int queuedFrames = 0;
+    std::vector<float> silence; // start padding source, one channel long, shared by all channels
+    std::vector<const float*> inputPointers;
+    std::vector<float*> outputPointers;
+
+    bool startPending = true;
+    int startPadFrames = 0;  // silence still to be fed at the start of this run
+    int startDropFrames = 0; // output frames still to be dropped at the start of this run
+    int requestedOutputFrames = -1;
+    int64_t inputPosition = 0;
+};
+
+} // namespace brio

@@ -1,0 +1,218 @@
+#include "audio/RubberBandEngine.h"
+
+#include "audio/tests/support/StretchTestSignals.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+
+struct RubberBandRun
+{
+    std::vector<float> left;
+    std::vector<float> right;
+    long inputFrames = 0;
+    int largestNeed = 0;
+};
+
+std::unique_ptr<brio::RubberBandEngine> makeRubberBandEngine (bool efficient, int blockSize = 128,
+                                                              float rate = 44100.0f)
+{
+    std::unique_ptr<brio::RubberBandEngine> engine;
+    EXPECT_EQ (brio::RubberBandEngine::create (engine, blockSize, 2, efficient, rate, 0.1f),
+               brio::RubberBandEngine::ok);
+    return engine;
+}
+
+/** Pulls blocks of blockFrames output frames through the engine from a function of the input frame. */
+RubberBandRun runRubberBand (brio::RubberBandEngine& engine, const std::function<float (long)>& input,
+                             int blocks, int blockFrames)
+{
+    RubberBandRun run;
+    std::vector<float> inL ((size_t) engine.getMaxInputFrames()), inR (inL.size());
+    std::vector<float> outL ((size_t) blockFrames), outR ((size_t) blockFrames);
+    for (int b = 0; b < blocks; ++b)
+    {
+        const int needed = engine.getInputFramesNeeded (blockFrames);
+        run.largestNeed = std::max (run.largestNeed, needed);
+        for (int i = 0; i < needed; ++i)
+            inL[(size_t) i] = inR[(size_t) i] = input (run.inputFrames + i);
+        run.inputFrames += needed;
+        const float* in[] = { inL.data(), inR.data() };
+        float* out[] = { outL.data(), outR.data() };
+        EXPECT_EQ (engine.process (in, needed, out), brio::RubberBandEngine::ok);
+        run.left.insert (run.left.end(), outL.begin(), outL.end());
+        run.right.insert (run.right.end(), outR.begin(), outR.end());
+    }
+    return run;
+}
+
+} // namespace
+
+TEST (RubberBandEngine, RefusesWhatTheEngineCannotRun)
+{
+    struct Case
+    {
+        const char* name;
+        int blockSize;
+        int channels;
+        float rate;
+        float minFactor;
+        int expected;
+    };
+    const Case cases[] = {
+        { "block size 0", 0, 2, 44100.0f, 0.1f, brio::RubberBandEngine::invalidBlockSize },
+        { "block size 1025", 1025, 2, 44100.0f, 0.1f, brio::RubberBandEngine::invalidBlockSize },
+        { "block size 1024", 1024, 2, 44100.0f, 0.1f, brio::RubberBandEngine::ok },
+        { "block size 1", 1, 2, 44100.0f, 0.1f, brio::RubberBandEngine::ok },
+        { "rate 7999", 256, 2, 7999.0f, 0.1f, brio::RubberBandEngine::invalidSampleRate },
+        { "rate 384001", 256, 2, 384001.0f, 0.1f, brio::RubberBandEngine::invalidSampleRate },
+        { "rate 8000", 256, 2, 8000.0f, 0.1f, brio::RubberBandEngine::ok },
+        { "rate 384000", 256, 2, 384000.0f, 0.1f, brio::RubberBandEngine::ok },
+        { "no channels", 256, 0, 44100.0f, 0.1f, brio::RubberBandEngine::invalidChannelCount },
+        { "49 channels", 256, 49, 44100.0f, 0.1f, brio::RubberBandEngine::invalidChannelCount },
+        { "one channel", 256, 1, 44100.0f, 0.1f, brio::RubberBandEngine::ok },
+        { "48 channels", 256, 48, 44100.0f, 0.1f, brio::RubberBandEngine::ok },
+        { "minimum factor 0", 256, 2, 44100.0f, 0.0f, brio::RubberBandEngine::invalidFactor },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (bool efficient : { true, false })
+        {
+            std::unique_ptr<brio::RubberBandEngine> engine;
+            EXPECT_EQ (brio::RubberBandEngine::create (engine, c.blockSize, c.channels, efficient, c.rate,
+                                                       c.minFactor),
+                       c.expected);
+            EXPECT_EQ (engine != nullptr, c.expected == brio::RubberBandEngine::ok);
+        }
+    }
+}
+
+TEST (RubberBandEngine, NeverAsksForMoreThanItsMaximumInput)
+{
+    std::mt19937 random (19);
+    std::uniform_real_distribution<float> stretchOf (0.02f, 20.0f), pitchOf (0.05f, 20.0f);
+    for (bool efficient : { true, false })
+    {
+        SCOPED_TRACE (efficient ? "efficient" : "normal");
+        auto engine = makeRubberBandEngine (efficient, 64);
+        std::uniform_int_distribution<int> outputOf (0, engine->getMaxOutputFrames());
+        std::vector<float> inL ((size_t) engine->getMaxInputFrames()), inR (inL.size());
+        std::vector<float> outL ((size_t) engine->getMaxOutputFrames()), outR (outL.size());
+        const float* in[] = { inL.data(), inR.data() };
+        float* out[] = { outL.data(), outR.data() };
+        for (int block = 0; block < 300; ++block)
+        {
+            if (block % 10 == 0)
+            {
+                float pitch = pitchOf (random);
+                const float stretch = stretchOf (random);
+                engine->setFactors (pitch, 1, stretch);
+                const float applied = std::clamp (stretch, 0.1f, 10.0f);
+                EXPECT_GE (pitch * applied, 0.1f * 0.999f);
+                EXPECT_LE (pitch * applied, 10.0f * 1.001f);
+            }
+            if (block % 97 == 0)
+                engine->reset();
+            const int needed = engine->getInputFramesNeeded (outputOf (random));
+            ASSERT_GE (needed, 0);
+            ASSERT_LE (needed, engine->getMaxInputFrames());
+            ASSERT_EQ (engine->process (in, needed, out), brio::RubberBandEngine::ok);
+        }
+    }
+}
+
+TEST (RubberBandEngine, RefusesToProcessWithoutAnAcceptableRequest)
+{
+    auto engine = makeRubberBandEngine (true);
+    std::vector<float> buffer ((size_t) engine->getMaxInputFrames() + 1, 0.25f);
+    const float* in[] = { buffer.data(), buffer.data() };
+    float* out[] = { buffer.data(), buffer.data() };
+
+    EXPECT_EQ (engine->process (in, 0, out), brio::RubberBandEngine::noOutputRequested);
+
+    EXPECT_EQ (engine->getInputFramesNeeded (engine->getMaxOutputFrames() + 1), 0);
+    EXPECT_EQ (engine->process (in, 0, out), brio::RubberBandEngine::tooManyOutputFrames);
+
+    engine->getInputFramesNeeded (64);
+    EXPECT_EQ (engine->process (in, engine->getMaxInputFrames() + 1, out),
+               brio::RubberBandEngine::tooManyInputFrames);
+    EXPECT_EQ (engine->getCurrentInputPosition(), 0) << "a refused call consumes nothing";
+    EXPECT_EQ (buffer[0], 0.25f) << "and writes nothing";
+}
+
+TEST (RubberBandEngine, CountsTheInputItTakesAndStartsAgainAtZeroAfterAReset)
+{
+    for (bool efficient : { true, false })
+    {
+        SCOPED_TRACE (efficient ? "efficient" : "normal");
+        auto engine = makeRubberBandEngine (efficient);
+        float pitch = 1.0f;
+        engine->setFactors (pitch, 1, 1.0f / 1.5f);
+        const auto run = runRubberBand (*engine, stretch_test::sine (440.0, 44100.0), 400, 256);
+        EXPECT_EQ (engine->getCurrentInputPosition(), run.inputFrames);
+
+        // The input runs ahead of the output by the analysis window and never drifts from the speed.
+        const double nominal = 400.0 * 256.0 * 1.5;
+        EXPECT_GE ((double) run.inputFrames, nominal);
+        EXPECT_LE ((double) run.inputFrames, nominal + 8192.0);
+
+        engine->reset();
+        EXPECT_EQ (engine->getCurrentInputPosition(), 0);
+    }
+}
+
+TEST (RubberBandEngine, DeliversTheFirstInputFrameFirstWithoutGaps)
+{
+    // Silence, then a sine from frame 4410: the output carries no start latency, and once the sine runs it
+    // never drops out.
+    constexpr long kOnset = 4410;
+    const auto input = [] (long frame) {
+        return frame < kOnset ? 0.0f : (float) (0.5 * std::sin (2.0 * M_PI * 440.0 * (double) frame / 44100.0));
+    };
+    for (bool efficient : { true, false })
+    {
+        SCOPED_TRACE (efficient ? "efficient" : "normal");
+        auto engine = makeRubberBandEngine (efficient);
+        const auto run = runRubberBand (*engine, input, 200, 256);
+        const auto [first, last] = stretch_test::activeSpan (run.left, 0.05f);
+        EXPECT_NEAR ((double) first, (double) kOnset, 300.0);
+        for (size_t at = first + 2048; at + 256 < run.left.size(); at += 256)
+            ASSERT_GT (stretch_test::peak (run.left, at, at + 256), 0.35f) << "gap at " << at;
+        EXPECT_NEAR (stretch_test::zeroCrossingFrequency (run.left, first + 2048, run.left.size(), 44100.0),
+                     440.0, 1.0);
+    }
+}
+
+TEST (RubberBandEngine, FollowsChangingTempoAndResetsWithoutAllocating)
+{
+    // Tempo changes across the whole range at pitch 1, as a pad plays. (A new pitch ratio may make Rubber
+    // Band's resampler build a phase table the first time it is used.)
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> stretchOf (0.1f, 10.0f);
+    for (bool efficient : { true, false })
+    {
+        SCOPED_TRACE (efficient ? "efficient" : "normal");
+        auto engine = makeRubberBandEngine (efficient);
+        std::vector<float> inL ((size_t) engine->getMaxInputFrames(), 0.1f), inR (inL);
+        std::vector<float> outL (512), outR (512);
+        const float* in[] = { inL.data(), inR.data() };
+        float* out[] = { outL.data(), outR.data() };
+
+        const testing_support::ScopedRealtimeCheck check;
+        for (int block = 0; block < 300; ++block)
+        {
+            float pitch = 1.0f;
+            if (block % 3 == 0)
+                engine->setFactors (pitch, 1, stretchOf (random));
+            if (block % 100 == 60)
+                engine->reset();
+            const int needed = engine->getInputFramesNeeded (512);
+            engine->process (in, needed, out);
+        }
+    }
+}
