@@ -59,7 +59,7 @@ void ElastiqueAudioSource::releaseResources()
 void ElastiqueAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
     // Without an open block the engine would refuse to run, so pulling input would only lose it.
-    if (! prepared || input == nullptr || ! engine.holdsBlockLock())
+    if (!prepared || input == nullptr || !engine.holdsBlockLock())
     {
         info.clearActiveBufferRegion();
         return;

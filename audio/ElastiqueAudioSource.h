@@ -73,7 +73,7 @@ private:
     bool inputOwned = false;
     bool prepared = false;
     juce::AudioSource* input = nullptr;
-    ElastiqueEngine engine { 2 };
+    ElastiqueEngine engine{2};
     juce::AudioBuffer<float> inputBuffer;
 
     JUCE_DECLARE_NON_COPYABLE (ElastiqueAudioSource)

@@ -32,8 +32,8 @@ ElastiqueEngine::~ElastiqueEngine()
 void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate)
 {
     const int blockSize = std::min (samplesPerBlockExpected, kMaxHostBlock) / kBlockDivisor;
-    if (instance != nullptr && blockSize == engineBlockSize && newSampleRate == sampleRate
-        && instanceEfficient == efficientMode)
+    if (instance != nullptr && blockSize == engineBlockSize && newSampleRate == sampleRate &&
+        instanceEfficient == efficientMode)
         return;
 
     std::unique_ptr<RubberBandEngine> old;
@@ -46,7 +46,7 @@ void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate
 
     engineBlockSize = blockSize;
     std::unique_ptr<RubberBandEngine> fresh;
-    RubberBandEngine::create (fresh, engineBlockSize, numChannels, efficientMode, (float) newSampleRate,
+    RubberBandEngine::create (fresh, engineBlockSize, numChannels, efficientMode, (float)newSampleRate,
                               kElastiqueMinCombinedFactor);
 
     {
@@ -66,7 +66,7 @@ float ElastiqueEngine::pitchInRange (float pitch) const noexcept
 {
     const float stretch = stretchFactor.load (kElastiqueRelaxed);
     const float combined = pitch * stretch;
-    if (! (combined >= kElastiqueMinCombinedFactor))
+    if (!(combined >= kElastiqueMinCombinedFactor))
         return kElastiqueMinCombinedFactor / stretch;
     if (combined > kElastiqueMaxCombinedFactor)
         return kElastiqueMaxCombinedFactor / stretch;
@@ -76,7 +76,7 @@ float ElastiqueEngine::pitchInRange (float pitch) const noexcept
 void ElastiqueEngine::setSpeedRatio (float speed) noexcept
 {
     // A stretch of 1 / 0 or 1 / NaN would poison every later factor.
-    if (! (speed > 0.0f) || ! std::isfinite (speed))
+    if (!(speed > 0.0f) || !std::isfinite (speed))
         return;
 
     const float stretch = 1.0f / speed;
@@ -97,7 +97,7 @@ void ElastiqueEngine::setSpeedRatio (float speed) noexcept
 
 void ElastiqueEngine::setPitchRatio (float pitch) noexcept
 {
-    if (! std::isfinite (pitch))
+    if (!std::isfinite (pitch))
         return;
     const float held = pitchInRange (pitch);
     if (held != requestedPitch.load (kElastiqueRelaxed))
@@ -111,9 +111,9 @@ void ElastiqueEngine::setPitchSemitones (int semitones) noexcept
 {
     float pitch = 1.0f;
     if (semitones > 0)
-        pitch = (float) std::pow (kSemitoneRatio, semitones);
+        pitch = (float)std::pow (kSemitoneRatio, semitones);
     else if (semitones < 0)
-        pitch = 1.0f / (float) std::pow (kSemitoneRatio, -semitones);
+        pitch = 1.0f / (float)std::pow (kSemitoneRatio, -semitones);
     setPitchRatio (pitch);
 }
 
@@ -131,7 +131,7 @@ int ElastiqueEngine::getInputFramesNeeded (int outputFrames) noexcept
     // The lock is re-entrant: inside a block this thread already holds it. Outside a block it keeps a
     // preparing thread from destroying the instance under us.
     const juce::ScopedTryLock sl (engineLock);
-    if (! sl.isLocked() || instance == nullptr)
+    if (!sl.isLocked() || instance == nullptr)
         return 0;
     if (factorsChanged.load (kElastiqueRelaxed))
         applyFactors (*instance);
@@ -171,10 +171,10 @@ void ElastiqueEngine::process (const juce::AudioSourceChannelInfo& input,
 void ElastiqueEngine::reset() noexcept
 {
     const juce::ScopedTryLock sl (engineLock);
-    if (! sl.isLocked() || instance == nullptr)
+    if (!sl.isLocked() || instance == nullptr)
         return;
 
-    if (! primed)
+    if (!primed)
     {
         // Run a block of silence through at neutral factors before the reset, so nothing of the old input
         // can linger in the engine.
@@ -185,14 +185,14 @@ void ElastiqueEngine::reset() noexcept
         const int needed = instance->getInputFramesNeeded (engineBlockSize);
         if (needed <= kScratchFrames)
         {
-            float* channels[3] = { scratchInput, scratchOutput, nullptr };
+            float* channels[3] = {scratchInput, scratchOutput, nullptr};
             instance->process (channels, needed, channels);
         }
         instance->reset();
         primed = true;
     }
     applyFactors (*instance);
-    consumedInputFrames = (int) instance->getCurrentInputPosition();
+    consumedInputFrames = (int)instance->getCurrentInputPosition();
 }
 
 void ElastiqueEngine::beginBlock() noexcept
@@ -206,13 +206,13 @@ void ElastiqueEngine::beginBlock() noexcept
 
 void ElastiqueEngine::endBlock() noexcept
 {
-    if (! blockLockHeld)
+    if (!blockLockHeld)
         return;
     if (instance != nullptr)
     {
         const int64_t consumed = instance->getCurrentInputPosition() - positionAtBlockStart;
         if (consumed >= 0)
-            consumedInputFrames += (int) consumed;
+            consumedInputFrames += (int)consumed;
     }
     blockLockHeld = false;
     engineLock.exit();
@@ -221,7 +221,7 @@ void ElastiqueEngine::endBlock() noexcept
 int ElastiqueEngine::takeConsumedInputFrames() noexcept
 {
     const juce::ScopedTryLock sl (engineLock);
-    if (! sl.isLocked())
+    if (!sl.isLocked())
         return 0;
     const int consumed = consumedInputFrames;
     consumedInputFrames = 0;
@@ -230,7 +230,7 @@ int ElastiqueEngine::takeConsumedInputFrames() noexcept
 
 bool ElastiqueEngine::isSupported (float pitch, float speed) noexcept
 {
-    if (! (speed >= 0.1f && speed <= 4.0f && pitch >= 0.25f))
+    if (!(speed >= 0.1f && speed <= 4.0f && pitch >= 0.25f))
         return false;
     const float ratio = pitch / speed;
     return ratio >= 0.1f && ratio <= 10.0f;

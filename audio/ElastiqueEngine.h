@@ -81,7 +81,8 @@ public:
     /** Runs the engine from input (2 channels, input.numSamples frames) into output (output.numSamples
         frames, as asked of getInputFramesNeeded); clears the output region when the block does not hold
         the engine lock, without an instance, or when the engine refuses. Audio thread. */
-    void process (const juce::AudioSourceChannelInfo& input, const juce::AudioSourceChannelInfo& output) noexcept;
+    void process (const juce::AudioSourceChannelInfo& input,
+                  const juce::AudioSourceChannelInfo& output) noexcept;
 
     /** Flushes and resets the engine, applies the requested factors and restarts the input count. Does
         nothing while another thread replaces the instance. Audio thread: never waits. */
@@ -118,17 +119,17 @@ private:
     juce::CriticalSection engineLock;
     bool primed = false;
     // Requests are plain (relaxed) stores that a preparing thread may read while the audio thread writes.
-    std::atomic<bool> factorsChanged { true };
+    std::atomic<bool> factorsChanged{true};
     std::unique_ptr<RubberBandEngine> instance;
-    const float* inputChannels[3] = { nullptr, nullptr, nullptr };
-    float* outputChannels[3] = { nullptr, nullptr, nullptr };
+    const float* inputChannels[3] = {nullptr, nullptr, nullptr};
+    float* outputChannels[3] = {nullptr, nullptr, nullptr};
     float* scratchInput = nullptr;
     float* scratchOutput = nullptr;
-    std::atomic<float> appliedPitch { 1.0f };
-    std::atomic<float> requestedPitch { 1.0f };
-    std::atomic<float> appliedSpeed { 1.0f };
-    std::atomic<float> requestedSpeed { 1.0f };
-    std::atomic<float> stretchFactor { 1.0f };
+    std::atomic<float> appliedPitch{1.0f};
+    std::atomic<float> requestedPitch{1.0f};
+    std::atomic<float> appliedSpeed{1.0f};
+    std::atomic<float> requestedSpeed{1.0f};
+    std::atomic<float> stretchFactor{1.0f};
     static_assert (std::atomic<float>::is_always_lock_free);
     double sampleRate = 44100.0;
     int numChannels;

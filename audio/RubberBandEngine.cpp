@@ -17,6 +17,11 @@ namespace
     // has to grow its buffers on the audio thread.
     constexpr int kRubberBandMaxPiece = 4096;
 
+    // Rubber Band releases its output in bursts whose size the request cannot know in advance (with a pitch
+    // shift, after its resampler); asking for this much more than the request keeps a burst that comes late
+    // from leaving a gap. It only lets the input run further ahead: the output stream is the same.
+    constexpr int kRubberBandOutputMargin = 1024;
+
     // Rubber Band's messages go to the standard error stream as they would without a logger, except while
     // the engine deliberately builds its windows at creation, which Rubber Band reports as a warning.
     class RubberBandEngineLogger final : public RubberBand::RubberBandStretcher::Logger
@@ -24,21 +29,21 @@ namespace
     public:
         void log (const char* message) override
         {
-            if (! quiet)
+            if (!quiet)
                 std::fprintf (stderr, "RubberBand: %s\n", message);
         }
         void log (const char* message, double a) override
         {
-            if (! quiet)
+            if (!quiet)
                 std::fprintf (stderr, "RubberBand: %s %g\n", message, a);
         }
         void log (const char* message, double a, double b) override
         {
-            if (! quiet)
+            if (!quiet)
                 std::fprintf (stderr, "RubberBand: %s %g %g\n", message, a, b);
         }
 
-        std::atomic<bool> quiet { true };
+        std::atomic<bool> quiet{true};
     };
 } // namespace
 
@@ -49,11 +54,11 @@ int RubberBandEngine::create (std::unique_ptr<RubberBandEngine>& instance, int b
 
     if (blockSize < 1 || blockSize > kMaxBlockSize)
         return invalidBlockSize;
-    if (! (sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate))
+    if (!(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate))
         return invalidSampleRate;
     if (numChannels < 1 || numChannels > kMaxChannels)
         return invalidChannelCount;
-    if (! (minCombinedFactor > 0.0f && minCombinedFactor <= 1.0f))
+    if (!(minCombinedFactor > 0.0f && minCombinedFactor <= 1.0f))
         return invalidFactor;
 
     instance.reset (new RubberBandEngine (blockSize, numChannels, efficient, sampleRate, minCombinedFactor));
@@ -65,13 +70,13 @@ RubberBandEngine::RubberBandEngine (int blockSizeToUse, int channels, bool effic
     : blockSize (blockSizeToUse), numChannels (channels), minCombinedFactor (minFactor)
 {
     using Stretcher = RubberBand::RubberBandStretcher;
-    const Stretcher::Options options = Stretcher::OptionProcessRealTime | Stretcher::OptionThreadingNever
-                                       | Stretcher::OptionPitchHighConsistency
-                                       | (efficient ? Stretcher::OptionEngineFaster : Stretcher::OptionEngineFiner);
+    const Stretcher::Options options =
+        Stretcher::OptionProcessRealTime | Stretcher::OptionThreadingNever |
+        (efficient ? Stretcher::OptionEngineFaster : Stretcher::OptionEngineFiner);
     auto logger = std::make_shared<RubberBandEngineLogger>();
-    stretcher = std::make_unique<Stretcher> ((size_t) std::lround (sampleRate), (size_t) numChannels, logger,
+    stretcher = std::make_unique<Stretcher> ((size_t)std::lround (sampleRate), (size_t)numChannels, logger,
                                              options, stretch, pitch);
-    stretcher->setMaxProcessSize ((size_t) kRubberBandMaxPiece);
+    stretcher->setMaxProcessSize ((size_t)kRubberBandMaxPiece);
 
     // The faster engine builds (and keeps) analysis windows for each size a ratio first needs; walk the
     // whole range once here so that later factor changes on the audio thread find them ready.
@@ -84,32 +89,33 @@ RubberBandEngine::RubberBandEngine (int blockSizeToUse, int channels, bool effic
 
     // The first request of a run needs Rubber Band's whole analysis window, the largest thing it asks
     // for; size everything so that a full output request at the smallest stretch fits beside it.
-    const int window = std::max ((int) stretcher->getSamplesRequired(), kRubberBandMaxPiece);
+    analysisWindow = (int)stretcher->getSamplesRequired();
+    const int window = std::max (2 * analysisWindow, kRubberBandMaxPiece);
     maxOutputFrames = blockSize * kOutputBlocksPerCall;
-    maxInputFrames = (int) std::ceil ((double) (maxOutputFrames + window) / kMinStretch) + window;
+    maxInputFrames = (int)std::ceil ((double)(maxOutputFrames + window) / kMinStretch) + window;
 
     queueCapacity = maxOutputFrames + 4 * window;
-    queue.assign ((size_t) queueCapacity * (size_t) numChannels, 0.0f);
-    silence.assign ((size_t) kRubberBandMaxPiece, 0.0f);
-    inputPointers.assign ((size_t) numChannels, nullptr);
-    outputPointers.assign ((size_t) numChannels, nullptr);
+    queue.assign ((size_t)queueCapacity * (size_t)numChannels, 0.0f);
+    silence.assign ((size_t)kRubberBandMaxPiece, 0.0f);
+    inputPointers.assign ((size_t)numChannels, nullptr);
+    outputPointers.assign ((size_t)numChannels, nullptr);
 }
 
 RubberBandEngine::~RubberBandEngine() = default;
 
 void RubberBandEngine::setFactors (float& pitchRatio, int changePitch, float stretchFactor) noexcept
 {
-    double newStretch = std::isfinite (stretchFactor) ? (double) stretchFactor : 1.0;
-    newStretch = std::clamp (newStretch, (double) kMinStretch, (double) kMaxStretch);
+    double newStretch = std::isfinite (stretchFactor) ? (double)stretchFactor : 1.0;
+    newStretch = std::clamp (newStretch, (double)kMinStretch, (double)kMaxStretch);
 
     double newPitch = pitch;
     if (changePitch != 0)
     {
-        newPitch = (std::isfinite (pitchRatio) && pitchRatio > 0.0f) ? (double) pitchRatio : 1.0;
-        if (newPitch * newStretch < (double) minCombinedFactor)
-            newPitch = (double) minCombinedFactor / newStretch;
-        if (newPitch * newStretch > (double) kMaxCombinedFactor)
-            newPitch = (double) kMaxCombinedFactor / newStretch;
+        newPitch = (std::isfinite (pitchRatio) && pitchRatio > 0.0f) ? (double)pitchRatio : 1.0;
+        if (newPitch * newStretch < (double)minCombinedFactor)
+            newPitch = (double)minCombinedFactor / newStretch;
+        if (newPitch * newStretch > (double)kMaxCombinedFactor)
+            newPitch = (double)kMaxCombinedFactor / newStretch;
     }
 
     if (newStretch != stretch)
@@ -122,7 +128,7 @@ void RubberBandEngine::setFactors (float& pitchRatio, int changePitch, float str
         pitch = newPitch;
         stretcher->setPitchScale (pitch);
     }
-    pitchRatio = (float) pitch;
+    pitchRatio = (float)pitch;
 }
 
 void RubberBandEngine::computeStartIfPending() noexcept
@@ -130,8 +136,8 @@ void RubberBandEngine::computeStartIfPending() noexcept
     // Asked again on every request until the run starts, so that factors set after a reset count.
     if (startPending)
     {
-        startPadFrames = (int) stretcher->getPreferredStartPad();
-        startDropFrames = (int) stretcher->getStartDelay();
+        startPadFrames = (int)stretcher->getPreferredStartPad();
+        startDropFrames = (int)stretcher->getStartDelay();
     }
 }
 
@@ -142,19 +148,21 @@ int RubberBandEngine::getInputFramesNeeded (int outputFrames) noexcept
         return 0;
 
     computeStartIfPending();
-    const int held = queuedFrames + std::max (0, (int) stretcher->available()) - startDropFrames;
-    const int deficit = outputFrames - held;
-    if (deficit <= 0)
+    const int held = queuedFrames + std::max (0, (int)stretcher->available()) - startDropFrames;
+    const int deficit = outputFrames + kRubberBandOutputMargin - held;
+    if (held >= outputFrames)
         return 0;
 
     // What Rubber Band still lacks before its next chunk, plus the deficit at the current stretch: each
     // further chunk turns its input hop into hop × stretch output, so this never falls short by more
     // than rounding, and what it over-produces is queued for the next request.
-    int required = (int) stretcher->getSamplesRequired();
+    // The first request of a run also fills Rubber Band's analysis window once more: with a pitch shift its
+    // first bursts come later than its start delay says.
+    int required = (int)stretcher->getSamplesRequired();
     if (startPending)
-        required = std::max (0, required - startPadFrames);
-    const double needed = (double) required + std::ceil ((double) deficit / stretch);
-    return (int) std::min (needed, (double) maxInputFrames);
+        required = std::max (0, required - startPadFrames) + analysisWindow;
+    const double needed = (double)required + std::ceil ((double)deficit / stretch);
+    return (int)std::min (needed, (double)maxInputFrames);
 }
 
 int RubberBandEngine::process (const float* const* input, int inputFrames, float* const* output) noexcept
@@ -173,10 +181,10 @@ int RubberBandEngine::process (const float* const* input, int inputFrames, float
         computeStartIfPending();
         startPending = false;
         for (int c = 0; c < numChannels; ++c)
-            inputPointers[(size_t) c] = silence.data();
+            inputPointers[(size_t)c] = silence.data();
         while (startPadFrames > 0)
         {
-            const int piece = std::min (startPadFrames, (int) silence.size());
+            const int piece = std::min (startPadFrames, (int)silence.size());
             feed (inputPointers.data(), piece);
             startPadFrames -= piece;
         }
@@ -190,7 +198,7 @@ int RubberBandEngine::process (const float* const* input, int inputFrames, float
     for (int c = 0; c < numChannels; ++c)
     {
         float* out = output[c];
-        std::memcpy (out, queueChannel (c), (size_t) delivered * sizeof (float));
+        std::memcpy (out, queueChannel (c), (size_t)delivered * sizeof (float));
         std::fill (out + delivered, out + outputFrames, 0.0f);
     }
     dropQueuedFrames (delivered);
@@ -204,11 +212,12 @@ void RubberBandEngine::feed (const float* const* input, int frames) noexcept
     int offset = 0;
     while (offset < frames)
     {
-        const int required = (int) stretcher->getSamplesRequired();
-        const int piece = std::min ({ required > 0 ? required : blockSize, frames - offset, kRubberBandMaxPiece });
+        const int required = (int)stretcher->getSamplesRequired();
+        const int piece =
+            std::min ({required > 0 ? required : blockSize, frames - offset, kRubberBandMaxPiece});
         for (int c = 0; c < numChannels; ++c)
             pieceStart[c] = input[c] + offset;
-        stretcher->process (pieceStart, (size_t) piece, false);
+        stretcher->process (pieceStart, (size_t)piece, false);
         offset += piece;
         drainOutput();
     }
@@ -218,14 +227,14 @@ void RubberBandEngine::drainOutput() noexcept
 {
     for (;;)
     {
-        const int available = (int) stretcher->available();
+        const int available = (int)stretcher->available();
         const int room = queueCapacity - queuedFrames;
         if (available <= 0 || room <= 0)
             return;
 
         for (int c = 0; c < numChannels; ++c)
-            outputPointers[(size_t) c] = queueChannel (c) + queuedFrames;
-        const int got = (int) stretcher->retrieve (outputPointers.data(), (size_t) std::min (available, room));
+            outputPointers[(size_t)c] = queueChannel (c) + queuedFrames;
+        const int got = (int)stretcher->retrieve (outputPointers.data(), (size_t)std::min (available, room));
         queuedFrames += got;
 
         if (startDropFrames > 0)
@@ -247,7 +256,7 @@ void RubberBandEngine::dropQueuedFrames (int frames) noexcept
     for (int c = 0; c < numChannels; ++c)
     {
         float* channel = queueChannel (c);
-        std::memmove (channel, channel + frames, (size_t) remaining * sizeof (float));
+        std::memmove (channel, channel + frames, (size_t)remaining * sizeof (float));
     }
     queuedFrames = remaining;
 }

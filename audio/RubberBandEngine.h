@@ -51,7 +51,7 @@ public:
     /** One call delivers at most this many engine blocks of output. */
     static constexpr int kOutputBlocksPerCall = 16;
     /** The stretch factors the engine applies; requests outside are held at the nearest end. */
-    static constexpr float kMinStretch = 0.1f;
+    static constexpr float kMinStretch = 0.25f;
     static constexpr float kMaxStretch = 10.0f;
     /** The largest pitch × stretch the engine applies. */
     static constexpr float kMaxCombinedFactor = 10.0f;
@@ -80,7 +80,8 @@ public:
 
     /** Sets the stretch factor (output length / input length) and, when changePitch is non-zero, the pitch
         ratio; pitch comes back as applied: held so that pitch × stretch lies in [minimum combined factor,
-        10], or unchanged when changePitch is 0. The stretch is held within [0.1, 10]. Audio thread. */
+        10], or unchanged when changePitch is 0. The stretch is held within [0.25, 10] (speeds 0.1 to 4).
+       Audio thread. */
     void setFactors (float& pitch, int changePitch, float stretch) noexcept;
 
     /** The input frames that the next process call needs to deliver outputFrames frames; never above
@@ -109,7 +110,10 @@ private:
     void feed (const float* const* input, int frames) noexcept;
     void drainOutput() noexcept;
     void dropQueuedFrames (int frames) noexcept;
-    float* queueChannel (int channel) noexcept { return queue.data() + (size_t) channel * (size_t) queueCapacity; }
+    float* queueChannel (int channel) noexcept
+    {
+        return queue.data() + (size_t)channel * (size_t)queueCapacity;
+    }
 
     std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;
     int blockSize;
@@ -119,6 +123,7 @@ private:
     double pitch = 1.0;
     int maxOutputFrames = 0;
     int maxInputFrames = 0;
+    int analysisWindow = 0; // what Rubber Band asks for before its first output
 
     std::vector<float> queue; // finished output, channel after channel, queueCapacity frames each
     int queueCapacity = 0;

@@ -41,7 +41,7 @@ void Scratch::stepRamp (int frames) noexcept
     }
 
     // Ties to even: the default rounding mode.
-    const auto rampLength = (int64_t) std::nearbyint ((double) sampleRate * (double) rampTime / 1000.0);
+    const auto rampLength = (int64_t)std::nearbyint ((double)sampleRate * (double)rampTime / 1000.0);
     if (rampPosition >= rampLength)
     {
         startSpeed = targetSpeed;
@@ -51,9 +51,9 @@ void Scratch::stepRamp (int frames) noexcept
     }
 
     const double progress =
-        rampLength == frames ? 1.0 : (double) rampPosition / (double) (rampLength - (int64_t) frames);
+        rampLength == frames ? 1.0 : (double)rampPosition / (double)(rampLength - (int64_t)frames);
     const double weight = rampShape (progress);
-    currentSpeed = (float) (startSpeed + (targetSpeed - startSpeed) * weight);
+    currentSpeed = (float)(startSpeed + (targetSpeed - startSpeed) * weight);
     rampPosition += frames;
 }
 

@@ -45,7 +45,7 @@ void ScratchAudioSource::setAlternativeSource (juce::AudioSource* input, bool ow
 
 void ScratchAudioSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
 {
-    method->setSampleRate ((uint64_t) sampleRate);
+    method->setSampleRate ((uint64_t)sampleRate);
     method->reset();
     const int wanted = 4 * samplesPerBlockExpected;
     if (workBufferSize < wanted)
@@ -75,7 +75,7 @@ void ScratchAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
         return;
 
     const int capacityFrames = workBufferSize / 2;
-    if (! method->hasSource() || capacityFrames <= 0 || info.buffer->getNumChannels() < 2)
+    if (!method->hasSource() || capacityFrames <= 0 || info.buffer->getNumChannels() < 2)
     {
         jassert (info.buffer->getNumChannels() >= 2);
         info.clearActiveBufferRegion();

@@ -87,7 +87,7 @@ private:
     std::unique_ptr<ScratchMethod> method;
     float* workBuffer = nullptr;
     int workBufferSize = 0;
-    float* outputChannels[2] = { nullptr, nullptr };
+    float* outputChannels[2] = {nullptr, nullptr};
     juce::AudioSource* primary = nullptr;
     bool primaryOwned = false;
     juce::AudioSource* alternative = nullptr;

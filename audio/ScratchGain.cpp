@@ -12,19 +12,25 @@ namespace
     class PhonoSpeedGainFunction final : public ScratchGain::SpeedGainFunction
     {
     public:
-        float gainFor (double s) const noexcept override { return (float) (s <= 1.0 ? s : 0.3238 * s + 0.6762); }
+        float gainFor (double s) const noexcept override
+        {
+            return (float)(s <= 1.0 ? s : 0.3238 * s + 0.6762);
+        }
     };
 
     class QuickSpeedGainFunction final : public ScratchGain::SpeedGainFunction
     {
     public:
-        float gainFor (double s) const noexcept override { return (float) (s <= 0.1 ? s / 0.1 : 1.0); }
+        float gainFor (double s) const noexcept override { return (float)(s <= 0.1 ? s / 0.1 : 1.0); }
     };
 
     class LogSpeedGainFunction final : public ScratchGain::SpeedGainFunction
     {
     public:
-        float gainFor (double s) const noexcept override { return (float) (std::log (9.0 * s + 1.0) / kScratchGainLn10); }
+        float gainFor (double s) const noexcept override
+        {
+            return (float)(std::log (9.0 * s + 1.0) / kScratchGainLn10);
+        }
     };
 
     class LowSpeedDownGainFunction final : public ScratchGain::SpeedGainFunction
@@ -32,7 +38,7 @@ namespace
     public:
         float gainFor (double s) const noexcept override
         {
-            return (float) (s <= 0.1 ? (s * s * s) / (0.1 * 0.1 * 0.1) : 1.0);
+            return (float)(s <= 0.1 ? (s * s * s) / (0.1 * 0.1 * 0.1) : 1.0);
         }
     };
 
@@ -42,12 +48,12 @@ namespace
         float gainFor (double s) const noexcept override
         {
             if (s <= 1.5)
-                return (float) s;
+                return (float)s;
             // Computed on first use; continuous at 1.5 and slowly growing above it.
             static const double a = M_E - 1.5;
             static const double b = std::log (1.6);
             static const double c = 1.5 - std::sqrt (std::log (a + 1.5) / b);
-            return (float) (std::sqrt (std::log (s + a) / b) + c);
+            return (float)(std::sqrt (std::log (s + a) / b) + c);
         }
     };
 
@@ -58,8 +64,7 @@ namespace
     const HiSqrtLogLowLinSpeedGainFunction hiSqrtLogLowLinSpeedGain;
 
     const ScratchGain::SpeedGainFunction* const scratchGainFunctions[ScratchGain::kNumFunctions] = {
-        &phonoSpeedGain, &quickSpeedGain, &logSpeedGain, &lowSpeedDownGain, &hiSqrtLogLowLinSpeedGain
-    };
+        &phonoSpeedGain, &quickSpeedGain, &logSpeedGain, &lowSpeedDownGain, &hiSqrtLogLowLinSpeedGain};
 } // namespace
 
 ScratchGain::ScratchGain() noexcept : function (scratchGainFunctions[0]) {}
@@ -85,7 +90,7 @@ bool ScratchGain::beginRamp (double newSpeed, float& start, float& step, int fra
     if (gain == target && gain == 1.0f)
         return false;
     start = gain;
-    step = frames > 0 ? (target - gain) / (float) frames : 0.0f;
+    step = frames > 0 ? (target - gain) / (float)frames : 0.0f;
     return true;
 }
 
@@ -96,36 +101,33 @@ void ScratchGain::endRamp() noexcept
         gain = 0.0f;
 }
 
-void ScratchGain::apply (float* interleavedStereo, int frames, double newSpeed) noexcept
+void ScratchGain::applyInterleaved (float* samples, int frames, int channels, double newSpeed) noexcept
 {
     float g = 1.0f;
     float step = 0.0f;
-    if (! beginRamp (newSpeed, g, step, frames))
+    if (!beginRamp (newSpeed, g, step, frames))
         return;
     for (int f = 0; f < frames; ++f, g += step)
-    {
-        interleavedStereo[2 * f] *= g;
-        interleavedStereo[2 * f + 1] *= g;
-    }
+        for (int c = 0; c < channels; ++c)
+            samples[f * channels + c] *= g;
     endRamp();
+}
+
+void ScratchGain::apply (float* interleavedStereo, int frames, double newSpeed) noexcept
+{
+    applyInterleaved (interleavedStereo, frames, 2, newSpeed);
 }
 
 void ScratchGain::applyMono (float* samples, int frames, double newSpeed) noexcept
 {
-    float g = 1.0f;
-    float step = 0.0f;
-    if (! beginRamp (newSpeed, g, step, frames))
-        return;
-    for (int f = 0; f < frames; ++f, g += step)
-        samples[f] *= g;
-    endRamp();
+    applyInterleaved (samples, frames, 1, newSpeed);
 }
 
 void ScratchGain::apply (const juce::AudioSourceChannelInfo& region, double newSpeed) noexcept
 {
     float g = 1.0f;
     float step = 0.0f;
-    if (! beginRamp (newSpeed, g, step, region.numSamples))
+    if (!beginRamp (newSpeed, g, step, region.numSamples))
         return;
     for (int c = 0; c < region.buffer->getNumChannels(); ++c)
         region.buffer->applyGainRamp (c, region.startSample, region.numSamples, g, target);

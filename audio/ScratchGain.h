@@ -55,6 +55,7 @@ private:
     /** Moves to the curve's gain for newSpeed; returns false when the gain stays at 1 throughout. */
     bool beginRamp (double newSpeed, float& start, float& step, int frames) noexcept;
     void endRamp() noexcept;
+    void applyInterleaved (float* samples, int frames, int channels, double newSpeed) noexcept;
 
     const SpeedGainFunction* function;
     double previousSpeed = 1.0;

@@ -8,8 +8,7 @@
 namespace brio
 {
 
-ScratchMethod::ScratchMethod (int channels)
-    : interpolator (2), pullBuffer (2, kBufferFrames * 2)
+ScratchMethod::ScratchMethod (int channels) : interpolator (2), pullBuffer (2, kBufferFrames * 2)
 {
     jassert (channels == 2); // the chunk step, interpolator and gain ramp run in stereo
     juce::ignoreUnused (channels);
@@ -47,7 +46,7 @@ void ScratchMethod::reset() noexcept
 
 int ScratchMethod::getNumInputSamples (int numOutputSamples) const noexcept
 {
-    return (int) std::ceil ((double) numOutputSamples * (double) getSpeed());
+    return (int)std::ceil ((double)numOutputSamples * (double)getSpeed());
 }
 
 int ScratchMethod::process (float* out, int frames) noexcept
@@ -67,16 +66,17 @@ void ScratchMethod::renderChunk (float* out, int frames) noexcept
         s = 0.0f;
     interpolator.setRatio (s);
 
-    const int lookAhead = s == 0.0f ? 0 : std::max ((int) std::ceil (5.0f * s), SincInterpolator::kZeroCrossings);
-    const double end = readPosition + frames * (double) s;
-    const auto endFrame = (int) std::ceil (end);
+    const int lookAhead =
+        s == 0.0f ? 0 : std::max ((int)std::ceil (5.0f * s), SincInterpolator::kZeroCrossings);
+    const double end = readPosition + frames * (double)s;
+    const auto endFrame = (int)std::ceil (end);
     const int toFetch = endFrame + lookAhead - kHistoryFrames - heldLookAhead;
 
     if (toFetch > 0)
     {
         const juce::AudioSourceChannelInfo info (&pullBuffer, 0, toFetch);
         source->getNextAudioBlock (info);
-        const float* channels[2] = { pullBuffer.getReadPointer (0), pullBuffer.getReadPointer (1) };
+        const float* channels[2] = {pullBuffer.getReadPointer (0), pullBuffer.getReadPointer (1)};
         brx::interleave32f (workBuffer, channels, numChannels, toFetch);
         brx::antiDenormal32f (workBuffer, numChannels, toFetch);
         brx::copy32f (historyBuffer + (kHistoryFrames + heldLookAhead) * numChannels, workBuffer,
@@ -90,11 +90,12 @@ void ScratchMethod::renderChunk (float* out, int frames) noexcept
     const int validFrames = kHistoryFrames + heldLookAhead + std::max (toFetch, 0);
     const int shift = endFrame - kHistoryFrames;
     if (shift > 0)
-        brx::move32f (historyBuffer, historyBuffer + shift * numChannels, (validFrames - shift) * numChannels);
+        brx::move32f (historyBuffer, historyBuffer + shift * numChannels,
+                      (validFrames - shift) * numChannels);
     heldLookAhead = validFrames - shift - kHistoryFrames;
     readPosition = end - shift;
 
-    gain.apply (out, frames, gainOverrideActive ? (double) gainOverride : (double) s);
+    gain.apply (out, frames, gainOverrideActive ? (double)gainOverride : (double)s);
 }
 
 } // namespace brio

@@ -17,9 +17,9 @@ class ScratchMethod : public Scratch
 public:
     static constexpr int kChunkFrames = 8;
     /** Frames kept behind the read position: the kernel's reach at the maximum speed, plus one. */
-    static constexpr int kHistoryFrames = SincInterpolator::kZeroCrossings * (int) kMaxSpeed + 1;
+    static constexpr int kHistoryFrames = SincInterpolator::kZeroCrossings * (int)kMaxSpeed + 1;
     /** The most input one chunk can step over. */
-    static constexpr int kMaxChunkInput = kChunkFrames * (int) kMaxSpeed;
+    static constexpr int kMaxChunkInput = kChunkFrames * (int)kMaxSpeed;
     /** Frames of the work and history buffers. */
     static constexpr int kBufferFrames = 2 * kHistoryFrames + kMaxChunkInput;
 

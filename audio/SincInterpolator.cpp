@@ -19,7 +19,7 @@ namespace
         double sum = 1.0;
         for (int k = 1; k < 60; ++k)
         {
-            term *= halfX / (double) k;
+            term *= halfX / (double)k;
             sum += term * term;
         }
         return sum;
@@ -41,16 +41,17 @@ namespace
                     values[i] = 0.0;
                     continue;
                 }
-                const double x = (double) i / SincInterpolator::kStepsPerZero;
+                const double x = (double)i / SincInterpolator::kStepsPerZero;
                 const double sinc = i == 0 ? 1.0 : std::sin (M_PI * x) / (M_PI * x);
-                const double t = (double) i / kSincKernelEnd;
-                values[i] = sinc * sincKernelBesselI0 (SincInterpolator::kBeta * std::sqrt (1.0 - t * t)) / i0Beta;
+                const double t = (double)i / kSincKernelEnd;
+                values[i] =
+                    sinc * sincKernelBesselI0 (SincInterpolator::kBeta * std::sqrt (1.0 - t * t)) / i0Beta;
             }
             for (int i = 0; i < SincInterpolator::kTableSize; ++i)
             {
-                table[i] = (float) values[i];
+                table[i] = (float)values[i];
                 const double next = i + 1 < SincInterpolator::kTableSize ? values[i + 1] : 0.0;
-                difference[i] = (float) (next - values[i]);
+                difference[i] = (float)(next - values[i]);
             }
         }
     };
@@ -79,8 +80,8 @@ float SincInterpolator::differenceEntry (int i) noexcept
 
 float SincInterpolator::kernelAt (double tablePosition) noexcept
 {
-    const auto index = (int) tablePosition;
-    const auto fraction = (float) (tablePosition - index);
+    const auto index = (int)tablePosition;
+    const auto fraction = (float)(tablePosition - index);
     return sincKernelTables.table[index] + fraction * sincKernelTables.difference[index];
 }
 
@@ -110,7 +111,7 @@ void SincInterpolator::processNarrow (const float* history, double x, float* out
 
     for (int f = 0; f < frames; ++f, x += ratio)
     {
-        const auto i = (int) std::floor (x);
+        const auto i = (int)std::floor (x);
         const double fraction = x - i;
         for (int k = 0; k < kTaps; ++k)
         {
@@ -135,13 +136,13 @@ void SincInterpolator::processWide (const float* history, double x, float* outpu
 {
     const double scale = 1.0 / ratio;
     const double step = SincInterpolator::kStepsPerZero * scale;
-    constexpr auto kEnd = (double) kSincKernelEnd;
+    constexpr auto kEnd = (double)kSincKernelEnd;
 
     for (int f = 0; f < frames; ++f, x += ratio)
     {
-        const auto i = (int) std::floor (x);
+        const auto i = (int)std::floor (x);
         const double fraction = x - i;
-        float sums[2] = { 0.0f, 0.0f };
+        float sums[2] = {0.0f, 0.0f};
 
         // After each tap the next position is the whole part of this one plus the step.
         double p = SincInterpolator::kStepsPerZero * fraction * scale;
@@ -160,7 +161,7 @@ void SincInterpolator::processWide (const float* history, double x, float* outpu
         }
         for (int c = 0; c < numChannels; ++c)
         {
-            const float out = sums[c] * (float) scale;
+            const float out = sums[c] * (float)scale;
             output[f * numChannels + c] = out;
             lastOutput[c] = out;
         }

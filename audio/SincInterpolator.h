@@ -53,7 +53,7 @@ private:
 
     double ratio = 1.0;
     int numChannels;
-    float lastOutput[2] = { 0.0f, 0.0f };
+    float lastOutput[2] = {0.0f, 0.0f};
 };
 
 } // namespace brio

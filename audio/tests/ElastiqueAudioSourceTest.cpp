@@ -16,7 +16,7 @@ std::vector<float> renderStretched (brio::ElastiqueAudioSource& source, long fra
 {
     std::vector<float> result;
     juce::AudioBuffer<float> block (2, blockFrames);
-    while ((long) result.size() < frames)
+    while ((long)result.size() < frames)
     {
         source.beginBlock();
         source.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, blockFrames));
@@ -31,10 +31,11 @@ std::vector<float> renderStretched (brio::ElastiqueAudioSource& source, long fra
 TEST (ElastiqueAudioSource, StretchesASineToTwoThirdsOfItsLengthAtSpeedOnePointFiveKeepingItsPitch)
 {
     constexpr long kInputFrames = 88200; // 2 s
-    for (bool efficient : { true, false })
+    for (bool efficient : {true, false})
     {
         SCOPED_TRACE (efficient ? "efficient" : "normal");
-        auto* input = new stretch_test::FunctionSource (stretch_test::sine (440.0, kStretchTestRate, kInputFrames));
+        auto* input =
+            new stretch_test::FunctionSource (stretch_test::sine (440.0, kStretchTestRate, kInputFrames));
         brio::ElastiqueAudioSource source (input, true);
         source.setEfficientMode (efficient);
         source.prepareToPlay (512, kStretchTestRate);
@@ -46,28 +47,30 @@ TEST (ElastiqueAudioSource, StretchesASineToTwoThirdsOfItsLengthAtSpeedOnePointF
         // The layer compensates the engine's start latency, so the sine starts at once; its length may
         // differ from 2/3 of the input by the engine's fade-in and fade-out, well within 1 %.
         EXPECT_LT (first, 256u);
-        EXPECT_NEAR ((double) (last - first), kInputFrames / 1.5, kInputFrames / 1.5 * 0.01);
+        EXPECT_NEAR ((double)(last - first), kInputFrames / 1.5, kInputFrames / 1.5 * 0.01);
         // Rubber Band's faster engine itself plays a stretched pure sine about 0.6 % sharp (442.7 Hz here,
         // called directly); its finer engine keeps it within a fraction of a hertz.
-        EXPECT_NEAR (stretch_test::zeroCrossingFrequency (output, first + 4096, last - 4096, kStretchTestRate),
-                     440.0, efficient ? 4.5 : 1.0);
+        EXPECT_NEAR (
+            stretch_test::zeroCrossingFrequency (output, first + 4096, last - 4096, kStretchTestRate), 440.0,
+            efficient ? 4.5 : 1.0);
         EXPECT_FLOAT_EQ (source.getAppliedSpeedRatio(), 1.5f);
     }
 }
 
 TEST (ElastiqueAudioSource, TransposesAnOctaveUpAtSpeedOne)
 {
-    for (bool efficient : { true, false })
+    for (bool efficient : {true, false})
     {
         SCOPED_TRACE (efficient ? "efficient" : "normal");
-        brio::ElastiqueAudioSource source (new stretch_test::FunctionSource (stretch_test::sine (440.0, kStretchTestRate)),
-                                           true);
+        brio::ElastiqueAudioSource source (
+            new stretch_test::FunctionSource (stretch_test::sine (440.0, kStretchTestRate)), true);
         source.setEfficientMode (efficient);
         source.prepareToPlay (512, kStretchTestRate);
         source.setPitchRatio (std::pow (brio::ElastiqueEngine::kSemitoneRatio, 12.0f));
 
         const auto output = renderStretched (source, 44100);
-        EXPECT_NEAR (stretch_test::zeroCrossingFrequency (output, 8192, output.size(), kStretchTestRate), 880.0, 2.0);
+        EXPECT_NEAR (stretch_test::zeroCrossingFrequency (output, 8192, output.size(), kStretchTestRate),
+                     880.0, 2.0);
         EXPECT_NEAR (source.getAppliedPitchRatio(), 2.0f, 1e-5);
     }
 }
@@ -79,12 +82,13 @@ TEST (ElastiqueAudioSource, PassesTheInputThroughAtSpeedAndPitchOne)
     source.prepareToPlay (512, kStretchTestRate);
 
     const auto output = renderStretched (source, 44100);
-    EXPECT_NEAR (stretch_test::zeroCrossingFrequency (output, 4096, output.size(), kStretchTestRate), 440.0, 1.0);
+    EXPECT_NEAR (stretch_test::zeroCrossingFrequency (output, 4096, output.size(), kStretchTestRate), 440.0,
+                 1.0);
     EXPECT_NEAR (stretch_test::peak (output, 4096, output.size()), 0.5f, 0.05f);
 
     // The input runs ahead of the output only by the engine's analysis window.
-    EXPECT_GE (input->position, (long) output.size());
-    EXPECT_LE (input->position, (long) output.size() + 8192);
+    EXPECT_GE (input->position, (long)output.size());
+    EXPECT_LE (input->position, (long)output.size() + 8192);
 }
 
 TEST (ElastiqueAudioSource, CountsTheInputItConsumesForTheOwner)
@@ -116,9 +120,9 @@ TEST (ElastiqueAudioSource, IsSilentAndConsumesNothingWhenItCannotRender)
         int frames;
     };
     const Case cases[] = {
-        { "before preparation", false, true, 512 },
-        { "outside an open block", true, false, 512 },
-        { "asked for more output than the engine accepts in one call", true, true, 4096 },
+        {"before preparation", false, true, 512},
+        {"outside an open block", true, false, 512},
+        {"asked for more output than the engine accepts in one call", true, true, 4096},
     };
     for (const auto& c : cases)
     {
@@ -152,7 +156,7 @@ TEST (ElastiqueAudioSource, PreparesItsInputForTheEnginesLargestRequest)
 
     // Every request fits the input buffer sized at preparation, at any speed.
     juce::AudioBuffer<float> block (2, 256);
-    for (float speed : { 0.1f, 4.0f, 10.0f, 25.0f })
+    for (float speed : {0.1f, 4.0f, 10.0f, 25.0f})
     {
         source.setSpeedRatio (speed);
         for (int b = 0; b < 10; ++b)
@@ -172,8 +176,8 @@ TEST (ElastiqueAudioSource, PreparesItsInputForTheEnginesLargestRequest)
 TEST (ElastiqueAudioSource, FlushesTheOldInputWhenTheInputChanges)
 {
     // The first input is loud, the second silent: after the change nothing of the first may come out.
-    brio::ElastiqueAudioSource source (new stretch_test::FunctionSource (stretch_test::sine (440.0, kStretchTestRate)),
-                                       true);
+    brio::ElastiqueAudioSource source (
+        new stretch_test::FunctionSource (stretch_test::sine (440.0, kStretchTestRate)), true);
     source.prepareToPlay (512, kStretchTestRate);
     renderStretched (source, 20000);
 
@@ -186,8 +190,8 @@ TEST (ElastiqueAudioSource, FlushesTheOldInputWhenTheInputChanges)
 
 TEST (ElastiqueAudioSource, RendersWithoutAllocatingOncePrepared)
 {
-    brio::ElastiqueAudioSource source (new stretch_test::FunctionSource ([] (long f) { return (float) (f % 100) * 0.001f; }),
-                                       true);
+    brio::ElastiqueAudioSource source (
+        new stretch_test::FunctionSource ([] (long f) { return (float)(f % 100) * 0.001f; }), true);
     source.prepareToPlay (512, kStretchTestRate);
     juce::AudioBuffer<float> block (2, 512);
     const testing_support::ScopedRealtimeCheck check;

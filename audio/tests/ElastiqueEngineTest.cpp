@@ -35,11 +35,11 @@ TEST (ElastiqueEngine, HoldsThePitchWithinTheRangeRule)
         float expected;
     };
     const Case cases[] = {
-        { "pitch 20 at speed 1 is held at 10", 1.0f, 20.0f, 10.0f },
-        { "pitch 20 at speed 0.5 is held at 5", 0.5f, 20.0f, 5.0f },
-        { "pitch 0.01 at speed 1 is held at 0.1", 1.0f, 0.01f, 0.1f },
-        { "pitch 0.3 at speed 4 is held at 0.4", 4.0f, 0.3f, 0.4f },
-        { "pitch 2 at speed 1 passes", 1.0f, 2.0f, 2.0f },
+        {"pitch 20 at speed 1 is held at 10", 1.0f, 20.0f, 10.0f},
+        {"pitch 20 at speed 0.5 is held at 5", 0.5f, 20.0f, 5.0f},
+        {"pitch 0.01 at speed 1 is held at 0.1", 1.0f, 0.01f, 0.1f},
+        {"pitch 0.3 at speed 4 is held at 0.4", 4.0f, 0.3f, 0.4f},
+        {"pitch 2 at speed 1 passes", 1.0f, 2.0f, 2.0f},
     };
     for (const auto& c : cases)
     {
@@ -75,9 +75,9 @@ TEST (ElastiqueEngine, TellsWhichPitchAndSpeedItSupports)
         bool supported;
     };
     const Case cases[] = {
-        { 1.0f, 1.0f, true },  { 1.0f, 5.0f, false }, { 0.2f, 1.0f, false }, { 2.0f, 0.1f, false },
-        { 1.0f, 0.1f, true },  { 1.0f, 4.0f, true },  { 0.25f, 2.5f, true }, { 0.25f, 2.6f, false },
-        { 4.0f, 0.4f, true },  { 1.0f, 0.09f, false },
+        {1.0f, 1.0f, true}, {1.0f, 5.0f, false},  {0.2f, 1.0f, false}, {2.0f, 0.1f, false},
+        {1.0f, 0.1f, true}, {1.0f, 4.0f, true},   {0.25f, 2.5f, true}, {0.25f, 2.6f, false},
+        {4.0f, 0.4f, true}, {1.0f, 0.09f, false},
     };
     for (const auto& c : cases)
     {
@@ -93,7 +93,7 @@ TEST (ElastiqueEngine, TurnsSemitonesIntoPitchRatios)
         int semitones;
         float pitch;
     };
-    for (const Case c : { Case { 12, 2.0f }, Case { -12, 0.5f }, Case { 0, 1.0f }, Case { 7, 1.4983071f } })
+    for (const Case c : {Case{12, 2.0f}, Case{-12, 0.5f}, Case{0, 1.0f}, Case{7, 1.4983071f}})
     {
         SCOPED_TRACE (c.semitones);
         brio::ElastiqueEngine engine (2);
@@ -109,7 +109,8 @@ TEST (ElastiqueEngine, IgnoresSpeedsThatCannotBeStretched)
     brio::ElastiqueEngine engine (2);
     engine.prepare (512, 44100.0);
     engine.setSpeedRatio (1.5f);
-    for (float bad : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    for (float bad :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         engine.setSpeedRatio (bad);
     engine.getInputFramesNeeded (128);
     EXPECT_FLOAT_EQ (engine.getAppliedSpeedRatio(), 1.5f);
@@ -167,13 +168,15 @@ TEST (ElastiqueEngine, ABlockThatMissesTheLockIsSilentAndConsumesNothing)
     engine.takeConsumedInputFrames();
 
     // Another thread holds the engine lock, as a preparation does while it swaps the instance.
-    std::atomic<bool> held { false }, release { false };
-    std::thread holder ([&] {
-        const juce::ScopedLock sl (engine.getEngineLock());
-        held = true;
-        while (! release)
-            std::this_thread::yield();
-    });
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder (
+        [&]
+        {
+            const juce::ScopedLock sl (engine.getEngineLock());
+            held = true;
+            while (!release)
+                std::this_thread::yield();
+        });
     ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return held.load(); }));
 
     output.clear();
@@ -181,7 +184,8 @@ TEST (ElastiqueEngine, ABlockThatMissesTheLockIsSilentAndConsumesNothing)
     engine.beginBlock();
     EXPECT_FALSE (engine.holdsBlockLock());
     EXPECT_EQ (engine.getInputFramesNeeded (512), 0);
-    engine.process (juce::AudioSourceChannelInfo (&input, 0, 0), juce::AudioSourceChannelInfo (&output, 0, 512));
+    engine.process (juce::AudioSourceChannelInfo (&input, 0, 0),
+                    juce::AudioSourceChannelInfo (&output, 0, 512));
     engine.endBlock();
     EXPECT_EQ (output.getMagnitude (0, 512), 0.0f);
 

@@ -4,6 +4,7 @@
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <rubberband/RubberBandStretcher.h>
 
 #include <random>
 
@@ -32,17 +33,17 @@ RubberBandRun runRubberBand (brio::RubberBandEngine& engine, const std::function
                              int blocks, int blockFrames)
 {
     RubberBandRun run;
-    std::vector<float> inL ((size_t) engine.getMaxInputFrames()), inR (inL.size());
-    std::vector<float> outL ((size_t) blockFrames), outR ((size_t) blockFrames);
+    std::vector<float> inL ((size_t)engine.getMaxInputFrames()), inR (inL.size());
+    std::vector<float> outL ((size_t)blockFrames), outR ((size_t)blockFrames);
     for (int b = 0; b < blocks; ++b)
     {
         const int needed = engine.getInputFramesNeeded (blockFrames);
         run.largestNeed = std::max (run.largestNeed, needed);
         for (int i = 0; i < needed; ++i)
-            inL[(size_t) i] = inR[(size_t) i] = input (run.inputFrames + i);
+            inL[(size_t)i] = inR[(size_t)i] = input (run.inputFrames + i);
         run.inputFrames += needed;
-        const float* in[] = { inL.data(), inR.data() };
-        float* out[] = { outL.data(), outR.data() };
+        const float* in[] = {inL.data(), inR.data()};
+        float* out[] = {outL.data(), outR.data()};
         EXPECT_EQ (engine.process (in, needed, out), brio::RubberBandEngine::ok);
         run.left.insert (run.left.end(), outL.begin(), outL.end());
         run.right.insert (run.right.end(), outR.begin(), outR.end());
@@ -64,24 +65,24 @@ TEST (RubberBandEngine, RefusesWhatTheEngineCannotRun)
         int expected;
     };
     const Case cases[] = {
-        { "block size 0", 0, 2, 44100.0f, 0.1f, brio::RubberBandEngine::invalidBlockSize },
-        { "block size 1025", 1025, 2, 44100.0f, 0.1f, brio::RubberBandEngine::invalidBlockSize },
-        { "block size 1024", 1024, 2, 44100.0f, 0.1f, brio::RubberBandEngine::ok },
-        { "block size 1", 1, 2, 44100.0f, 0.1f, brio::RubberBandEngine::ok },
-        { "rate 7999", 256, 2, 7999.0f, 0.1f, brio::RubberBandEngine::invalidSampleRate },
-        { "rate 384001", 256, 2, 384001.0f, 0.1f, brio::RubberBandEngine::invalidSampleRate },
-        { "rate 8000", 256, 2, 8000.0f, 0.1f, brio::RubberBandEngine::ok },
-        { "rate 384000", 256, 2, 384000.0f, 0.1f, brio::RubberBandEngine::ok },
-        { "no channels", 256, 0, 44100.0f, 0.1f, brio::RubberBandEngine::invalidChannelCount },
-        { "49 channels", 256, 49, 44100.0f, 0.1f, brio::RubberBandEngine::invalidChannelCount },
-        { "one channel", 256, 1, 44100.0f, 0.1f, brio::RubberBandEngine::ok },
-        { "48 channels", 256, 48, 44100.0f, 0.1f, brio::RubberBandEngine::ok },
-        { "minimum factor 0", 256, 2, 44100.0f, 0.0f, brio::RubberBandEngine::invalidFactor },
+        {"block size 0", 0, 2, 44100.0f, 0.1f, brio::RubberBandEngine::invalidBlockSize},
+        {"block size 1025", 1025, 2, 44100.0f, 0.1f, brio::RubberBandEngine::invalidBlockSize},
+        {"block size 1024", 1024, 2, 44100.0f, 0.1f, brio::RubberBandEngine::ok},
+        {"block size 1", 1, 2, 44100.0f, 0.1f, brio::RubberBandEngine::ok},
+        {"rate 7999", 256, 2, 7999.0f, 0.1f, brio::RubberBandEngine::invalidSampleRate},
+        {"rate 384001", 256, 2, 384001.0f, 0.1f, brio::RubberBandEngine::invalidSampleRate},
+        {"rate 8000", 256, 2, 8000.0f, 0.1f, brio::RubberBandEngine::ok},
+        {"rate 384000", 256, 2, 384000.0f, 0.1f, brio::RubberBandEngine::ok},
+        {"no channels", 256, 0, 44100.0f, 0.1f, brio::RubberBandEngine::invalidChannelCount},
+        {"49 channels", 256, 49, 44100.0f, 0.1f, brio::RubberBandEngine::invalidChannelCount},
+        {"one channel", 256, 1, 44100.0f, 0.1f, brio::RubberBandEngine::ok},
+        {"48 channels", 256, 48, 44100.0f, 0.1f, brio::RubberBandEngine::ok},
+        {"minimum factor 0", 256, 2, 44100.0f, 0.0f, brio::RubberBandEngine::invalidFactor},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        for (bool efficient : { true, false })
+        for (bool efficient : {true, false})
         {
             std::unique_ptr<brio::RubberBandEngine> engine;
             EXPECT_EQ (brio::RubberBandEngine::create (engine, c.blockSize, c.channels, efficient, c.rate,
@@ -96,15 +97,15 @@ TEST (RubberBandEngine, NeverAsksForMoreThanItsMaximumInput)
 {
     std::mt19937 random (19);
     std::uniform_real_distribution<float> stretchOf (0.02f, 20.0f), pitchOf (0.05f, 20.0f);
-    for (bool efficient : { true, false })
+    for (bool efficient : {true, false})
     {
         SCOPED_TRACE (efficient ? "efficient" : "normal");
         auto engine = makeRubberBandEngine (efficient, 64);
         std::uniform_int_distribution<int> outputOf (0, engine->getMaxOutputFrames());
-        std::vector<float> inL ((size_t) engine->getMaxInputFrames()), inR (inL.size());
-        std::vector<float> outL ((size_t) engine->getMaxOutputFrames()), outR (outL.size());
-        const float* in[] = { inL.data(), inR.data() };
-        float* out[] = { outL.data(), outR.data() };
+        std::vector<float> inL ((size_t)engine->getMaxInputFrames()), inR (inL.size());
+        std::vector<float> outL ((size_t)engine->getMaxOutputFrames()), outR (outL.size());
+        const float* in[] = {inL.data(), inR.data()};
+        float* out[] = {outL.data(), outR.data()};
         for (int block = 0; block < 300; ++block)
         {
             if (block % 10 == 0)
@@ -112,7 +113,8 @@ TEST (RubberBandEngine, NeverAsksForMoreThanItsMaximumInput)
                 float pitch = pitchOf (random);
                 const float stretch = stretchOf (random);
                 engine->setFactors (pitch, 1, stretch);
-                const float applied = std::clamp (stretch, 0.1f, 10.0f);
+                const float applied = std::clamp (stretch, brio::RubberBandEngine::kMinStretch,
+                                                  brio::RubberBandEngine::kMaxStretch);
                 EXPECT_GE (pitch * applied, 0.1f * 0.999f);
                 EXPECT_LE (pitch * applied, 10.0f * 1.001f);
             }
@@ -129,9 +131,9 @@ TEST (RubberBandEngine, NeverAsksForMoreThanItsMaximumInput)
 TEST (RubberBandEngine, RefusesToProcessWithoutAnAcceptableRequest)
 {
     auto engine = makeRubberBandEngine (true);
-    std::vector<float> buffer ((size_t) engine->getMaxInputFrames() + 1, 0.25f);
-    const float* in[] = { buffer.data(), buffer.data() };
-    float* out[] = { buffer.data(), buffer.data() };
+    std::vector<float> buffer ((size_t)engine->getMaxInputFrames() + 1, 0.25f);
+    const float* in[] = {buffer.data(), buffer.data()};
+    float* out[] = {buffer.data(), buffer.data()};
 
     EXPECT_EQ (engine->process (in, 0, out), brio::RubberBandEngine::noOutputRequested);
 
@@ -147,7 +149,7 @@ TEST (RubberBandEngine, RefusesToProcessWithoutAnAcceptableRequest)
 
 TEST (RubberBandEngine, CountsTheInputItTakesAndStartsAgainAtZeroAfterAReset)
 {
-    for (bool efficient : { true, false })
+    for (bool efficient : {true, false})
     {
         SCOPED_TRACE (efficient ? "efficient" : "normal");
         auto engine = makeRubberBandEngine (efficient);
@@ -158,8 +160,8 @@ TEST (RubberBandEngine, CountsTheInputItTakesAndStartsAgainAtZeroAfterAReset)
 
         // The input runs ahead of the output by the analysis window and never drifts from the speed.
         const double nominal = 400.0 * 256.0 * 1.5;
-        EXPECT_GE ((double) run.inputFrames, nominal);
-        EXPECT_LE ((double) run.inputFrames, nominal + 8192.0);
+        EXPECT_GE ((double)run.inputFrames, nominal);
+        EXPECT_LE ((double)run.inputFrames, nominal + 8192.0);
 
         engine->reset();
         EXPECT_EQ (engine->getCurrentInputPosition(), 0);
@@ -172,20 +174,86 @@ TEST (RubberBandEngine, DeliversTheFirstInputFrameFirstWithoutGaps)
     // never drops out.
     constexpr long kOnset = 4410;
     const auto input = [] (long frame) {
-        return frame < kOnset ? 0.0f : (float) (0.5 * std::sin (2.0 * M_PI * 440.0 * (double) frame / 44100.0));
+        return frame < kOnset ? 0.0f : (float)(0.5 * std::sin (2.0 * M_PI * 440.0 * (double)frame / 44100.0));
     };
-    for (bool efficient : { true, false })
+    for (bool efficient : {true, false})
     {
         SCOPED_TRACE (efficient ? "efficient" : "normal");
         auto engine = makeRubberBandEngine (efficient);
         const auto run = runRubberBand (*engine, input, 200, 256);
         const auto [first, last] = stretch_test::activeSpan (run.left, 0.05f);
-        EXPECT_NEAR ((double) first, (double) kOnset, 300.0);
+        EXPECT_NEAR ((double)first, (double)kOnset, 300.0);
         for (size_t at = first + 2048; at + 256 < run.left.size(); at += 256)
             ASSERT_GT (stretch_test::peak (run.left, at, at + 256), 0.35f) << "gap at " << at;
         EXPECT_NEAR (stretch_test::zeroCrossingFrequency (run.left, first + 2048, run.left.size(), 44100.0),
                      440.0, 1.0);
     }
+}
+
+TEST (RubberBandEngine, DeliversRubberBandsOwnOutputFrameForFrame)
+{
+    // The same input through Rubber Band called directly (start padded, start delay dropped) and through
+    // the engine's requests of 256 frames: the same stream, so the engine neither drops nor repeats
+    // anything, whatever Rubber Band's bursts look like.
+    const auto input = stretch_test::sine (440.0, 44100.0);
+    struct Case
+    {
+        float pitch;
+        float stretch;
+    };
+    const Case cases[] = {{1.0f, 1.0f / 1.5f}, {2.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 2.0f}, {1.3f, 0.7f}};
+    for (const auto& c : cases)
+        for (bool efficient : {true, false})
+        {
+            SCOPED_TRACE (testing::Message() << (efficient ? "efficient" : "normal") << ", pitch " << c.pitch
+                                             << ", stretch " << c.stretch);
+            auto engine = makeRubberBandEngine (efficient);
+            float pitch = c.pitch;
+            engine->setFactors (pitch, 1, c.stretch);
+            const auto run = runRubberBand (*engine, input, 150, 256);
+
+            using Stretcher = RubberBand::RubberBandStretcher;
+            Stretcher direct (44100, 1,
+                              Stretcher::OptionProcessRealTime | Stretcher::OptionThreadingNever |
+                                  (efficient ? Stretcher::OptionEngineFaster : Stretcher::OptionEngineFiner));
+            direct.setTimeRatio (c.stretch);
+            direct.setPitchScale (c.pitch);
+            std::vector<float> pad (direct.getPreferredStartPad(), 0.0f);
+            const float* padChannels[] = {pad.data()};
+            direct.process (padChannels, pad.size(), false);
+            auto toDrop = (long)direct.getStartDelay();
+            std::vector<float> expected, chunk (512), retrieved (65536);
+            for (long frame = 0; expected.size() < run.left.size(); frame += 512)
+            {
+                for (int i = 0; i < 512; ++i)
+                    chunk[(size_t)i] = input (frame + i);
+                const float* in[] = {chunk.data()};
+                direct.process (in, 512, false);
+                float* out[] = {retrieved.data()};
+                const auto got = (long)direct.retrieve (out, (size_t)std::max (0, (int)direct.available()));
+                const long skip = std::min (toDrop, got);
+                toDrop -= skip;
+                expected.insert (expected.end(), retrieved.begin() + skip, retrieved.begin() + got);
+            }
+            // The finer engine may place its start a frame or two differently and round differently when fed
+            // in other pieces; a gap or a repeat would break the alignment from there on.
+            const auto differenceAt = [&] (int lag, size_t from, size_t to)
+            {
+                float largest = 0.0f;
+                for (size_t i = from; i < to; ++i)
+                    largest = std::max (largest, std::abs (run.left[i] - expected[(size_t)((long)i + lag)]));
+                return largest;
+            };
+            int bestLag = 0;
+            for (int lag = -8; lag <= 8; ++lag)
+                if (differenceAt (lag, 4096, 8192) < differenceAt (bestLag, 4096, 8192))
+                    bestLag = lag;
+            if (efficient)
+            {
+                EXPECT_EQ (bestLag, 0);
+            }
+            EXPECT_LT (differenceAt (bestLag, 4096, run.left.size() - 8), efficient ? 1e-6f : 1e-3f);
+        }
 }
 
 TEST (RubberBandEngine, FollowsChangingTempoAndResetsWithoutAllocating)
@@ -194,14 +262,14 @@ TEST (RubberBandEngine, FollowsChangingTempoAndResetsWithoutAllocating)
     // Band's resampler build a phase table the first time it is used.)
     std::mt19937 random (7);
     std::uniform_real_distribution<float> stretchOf (0.1f, 10.0f);
-    for (bool efficient : { true, false })
+    for (bool efficient : {true, false})
     {
         SCOPED_TRACE (efficient ? "efficient" : "normal");
         auto engine = makeRubberBandEngine (efficient);
-        std::vector<float> inL ((size_t) engine->getMaxInputFrames(), 0.1f), inR (inL);
+        std::vector<float> inL ((size_t)engine->getMaxInputFrames(), 0.1f), inR (inL);
         std::vector<float> outL (512), outR (512);
-        const float* in[] = { inL.data(), inR.data() };
-        float* out[] = { outL.data(), outR.data() };
+        const float* in[] = {inL.data(), inR.data()};
+        float* out[] = {outL.data(), outR.data()};
 
         const testing_support::ScopedRealtimeCheck check;
         for (int block = 0; block < 300; ++block)

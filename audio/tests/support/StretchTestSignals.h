@@ -48,10 +48,11 @@ private:
     forever when lengthFrames is negative. */
 inline std::function<float (long)> sine (double frequency, double sampleRate, long lengthFrames = -1)
 {
-    return [=] (long frame) {
+    return [=] (long frame)
+    {
         if (lengthFrames >= 0 && frame >= lengthFrames)
             return 0.0f;
-        return (float) (0.5 * std::sin (2.0 * M_PI * frequency * (double) frame / sampleRate));
+        return (float)(0.5 * std::sin (2.0 * M_PI * frequency * (double)frame / sampleRate));
     };
 }
 
@@ -69,7 +70,7 @@ inline double zeroCrossingFrequency (const std::vector<float>& signal, size_t be
         const float b = signal[i];
         if (a < 0.0f && b >= 0.0f)
         {
-            const double at = (double) (i - 1) + (double) (a / (a - b));
+            const double at = (double)(i - 1) + (double)(a / (a - b));
             if (first < 0.0)
                 first = at;
             last = at;
