@@ -10,11 +10,11 @@ namespace default_keyboard_detail
 {
     const char* const key = "keyMappings";
 
-    // One line of XML with the header; the property set stores an element that way.
+    // One XML document on one line, with its UTF-8 header (the property set's own XML form drops it).
     void storeMappings (juce::PropertySet& set, const juce::KeyPressMappingSet& mappings)
     {
         if (auto xml = mappings.createXml (true))
-            set.setValue (key, xml.get());
+            set.setValue (key, xml->toString (juce::XmlElement::TextFormat().singleLine()));
     }
 } // namespace default_keyboard_detail
 
