@@ -1,5 +1,6 @@
 #include "settings/SettingsManager.h"
 
+#include "settings/Localisation.h"
 #include "settings/RecentlyOpenedSessionsSettings.h"
 #include "settings/SettingsProvider.h"
 
@@ -303,6 +304,14 @@ RecentlyOpenedSessionsSettings& SettingsManager::createRecentSessions()
         recentSessions = std::make_unique<RecentlyOpenedSessionsSettings> (*this);
 
     return *recentSessions;
+}
+
+void SettingsManager::localisationChanged (const babylon::Localisation* localisation)
+{
+    if (languageSettingId == 0 || localisation == nullptr)
+        return;
+
+    setValue (languageSettingId, PropertyValue (localisation->getCurrentLanguage().getIndex()));
 }
 
 void SettingsManager::settingsModified() {}

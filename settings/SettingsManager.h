@@ -2,6 +2,7 @@
 
 #include "settings/PropertyValue.h"
 #include "settings/PropertyValueListener.h"
+#include "settings/LocalisationListener.h"
 #include "settings/Setting.h"
 #include "settings/SettingsGroup.h"
 #include "settings/SettingsListener.h"
@@ -32,7 +33,8 @@ class SettingsProvider;
     give an undefined value and changes are ignored. */
 class SettingsManager : public juce::AsyncUpdater,
                         public core::Notifier<SettingsManager, SettingsListener>,
-                        public PropertyValueListener
+                        public PropertyValueListener,
+                        public babylon::LocalisationListener
 {
 public:
     /** An empty manager. Message thread. */
@@ -131,6 +133,10 @@ public:
 
     /** The recent-sessions list, or null when none was created. Message thread. */
     RecentlyOpenedSessionsSettings* getRecentSessions() const noexcept { return recentSessions.get(); }
+
+    /** Sets the language setting, when there is one, to the index of the new language (-1 for the
+        undefined language). Message thread. */
+    void localisationChanged (const babylon::Localisation* localisation) override;
 
     /** Called after each change of a setting and of a group's state. Nothing here; the settings file
         schedules its store. Message thread. */

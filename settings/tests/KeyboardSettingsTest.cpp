@@ -2,6 +2,8 @@
 #include "settings/KeyMappingContentComponent.h"
 #include "settings/KeyboardSettings.h"
 #include "settings/MidiSettings.h"
+#include "settings/CmdLineOptions.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsManager.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -23,7 +25,10 @@ struct TransportCommands : juce::ApplicationCommandTarget
     static constexpr juce::CommandID kPlay = 1, kStop = 2;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands (juce::Array<juce::CommandID>& commands) override { commands.addArray ({ kPlay, kStop }); }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override
+    {
+        commands.addArray ({kPlay, kStop});
+    }
     void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override
     {
         info.setInfo (id == kPlay ? "Play" : "Stop", {}, "Transport", 0);
@@ -136,6 +141,36 @@ TEST (DefaultKeyboardSettings, ItsPageInsetsTheEditorAndNeverGivesItANegativeSiz
     EXPECT_EQ (content->getEditor().getBounds(), juce::Rectangle<int> (15, 15, 270, 170));
     content->setSize (20, 10);
     EXPECT_EQ (content->getEditor().getBounds(), juce::Rectangle<int> (15, 15, 0, 0));
+}
+
+TEST (DefaultKeyboardSettings, TravelsWithTheSettingsFileAndIsRestoredInTheLateStage)
+{
+    testing_support::TempDirectory folder;
+    const auto path = folder.file ("selkirt.settings");
+
+    {
+        Commands commands;
+        settings::SettingsFile file (settings::CmdLineOptions(), path);
+        file.addGroup (std::make_unique<settings::DefaultKeyboardSettings> (commands.mappings(), file));
+        file.load (false, false);
+        file.load (true, true);
+        commands.mappings().addKeyPress (TransportCommands::kPlay, juce::KeyPress ('q'));
+        EXPECT_TRUE (file.saveIfNeeded().wasOk());
+    }
+
+    auto root = juce::parseXML (path);
+    ASSERT_NE (root, nullptr);
+    auto* entry = root->getChildByAttribute ("name", "keyMappings");
+    ASSERT_NE (entry, nullptr);
+    EXPECT_NE (entry->getChildByName ("KEYMAPPINGS"), nullptr);
+
+    Commands commands;
+    settings::SettingsFile file (settings::CmdLineOptions(), path);
+    file.addGroup (std::make_unique<settings::DefaultKeyboardSettings> (commands.mappings(), file));
+    file.load (false, false);
+    EXPECT_FALSE (commands.mappings().containsMapping (TransportCommands::kPlay, juce::KeyPress ('q')));
+    file.load (true, true);
+    EXPECT_TRUE (commands.mappings().containsMapping (TransportCommands::kPlay, juce::KeyPress ('q')));
 }
 
 } // namespace keyboard_settings_test

@@ -1,5 +1,9 @@
 #include "settings/RecentlyOpenedSessionsSettings.h"
+#include "settings/CmdLineOptions.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsManager.h"
+
+#include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +16,10 @@ struct CountingManager : settings::SettingsManager
     int modifications = 0;
 };
 
-juce::File session (int n) { return juce::File ("/sessions/session" + juce::String (n) + ".tvnv"); }
+juce::File session (int n)
+{
+    return juce::File ("/sessions/session" + juce::String (n) + ".tvnv");
+}
 
 TEST (RecentlyOpenedSessionsSettings, KeepsEightSessionsMostRecentFirst)
 {
@@ -71,6 +78,29 @@ TEST (RecentlyOpenedSessionsSettings, StoresOnePathPerLineAndLoadsTheFirstEight)
     EXPECT_FALSE (set.containsKey ("recentCollections"));
     recent.load (set);
     EXPECT_EQ (recent.getNumFiles(), 0);
+}
+
+TEST (RecentlyOpenedSessionsSettings, IsStoredFirstAndLoadedWithTheSettings)
+{
+    testing_support::TempDirectory folder;
+    const auto path = folder.file ("selkirt.settings");
+
+    {
+        settings::SettingsFile file (settings::CmdLineOptions(), path);
+        file.load (false, false);
+        file.load (true, true);
+        file.createRecentSessions().addFile (session (3));
+
+        juce::PropertySet stored;
+        file.storeAll (stored);
+        EXPECT_EQ (stored.getAllProperties().getAllKeys()[0], "recentCollections");
+        EXPECT_TRUE (file.saveIfNeeded().wasOk());
+    }
+
+    settings::SettingsFile file (settings::CmdLineOptions(), path);
+    auto& recent = file.createRecentSessions();
+    file.load (false, false);
+    EXPECT_EQ (recent.getFile (0), session (3));
 }
 
 } // namespace recent_sessions_test

@@ -1,3 +1,4 @@
+#include "settings/Localisation.h"
 #include "settings/SettingsManager.h"
 #include "settings/SettingsProvider.h"
 #include "settings/tests/support/TestEngineSettingsProvider.h"
@@ -271,6 +272,27 @@ TEST (SettingsManager, CopyingReadsOnWorkersNeverSeeAHalfWrittenValue)
     reader.join();
     EXPECT_EQ (badReads.load(), 0);
     testing_support::drainMessages();
+}
+
+TEST (SettingsManager, TheLanguageSettingFollowsALanguageSwitchOnlyWhenOneIsSet)
+{
+    CountingManager manager;
+    auto* localisation = babylon::Localisation::getInstance();
+    ASSERT_NE (localisation, nullptr);
+    const auto before = localisation->getCurrentLanguage();
+    const int id = TestEngineSettingsProvider::kFirstPlainId;
+
+    localisation->setLanguage (babylon::kGerman);
+    EXPECT_EQ (manager.getValue (id).getInt(), 13);
+    EXPECT_EQ (manager.modifications, 0);
+
+    manager.setLanguageSettingId (id);
+    localisation->setLanguage (babylon::kFrench);
+    EXPECT_EQ (manager.getValue (id).getInt(), babylon::kFrench.getIndex());
+    localisation->setLanguage (babylon::kUndefinedLanguage);
+    EXPECT_EQ (manager.getValue (id).getInt(), -1);
+
+    localisation->setLanguage (before);
 }
 
 } // namespace settings_manager_test

@@ -1,3 +1,5 @@
+#include "settings/CmdLineOptions.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsManager.h"
 #include "settings/SoundcardSettings.h"
 
@@ -25,12 +27,13 @@ public:
         : juce::AudioIODevice (deviceName, "Fake"), openHook (std::move (onOpen))
     {
     }
-    juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
+    juce::StringArray getOutputChannelNames() override { return {"Left", "Right"}; }
     juce::StringArray getInputChannelNames() override { return {}; }
-    juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { 256, 512 }; }
+    juce::Array<double> getAvailableSampleRates() override { return {44100.0, 48000.0}; }
+    juce::Array<int> getAvailableBufferSizes() override { return {256, 512}; }
     int getDefaultBufferSize() override { return 512; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double rate, int size) override
+    juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double rate,
+                       int size) override
     {
         if (openHook)
             openHook();
@@ -66,11 +69,14 @@ private:
 class FakeDeviceType : public juce::AudioIODeviceType
 {
 public:
-    explicit FakeDeviceType (std::function<void()> onOpen) : juce::AudioIODeviceType ("Fake"), openHook (onOpen) {}
+    explicit FakeDeviceType (std::function<void()> onOpen)
+        : juce::AudioIODeviceType ("Fake"), openHook (onOpen)
+    {
+    }
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool wantInputNames) const override
     {
-        return wantInputNames ? juce::StringArray() : juce::StringArray { "Fake Out A", "Fake Out B" };
+        return wantInputNames ? juce::StringArray() : juce::StringArray{"Fake Out A", "Fake Out B"};
     }
     int getDefaultDeviceIndex (bool) const override { return 0; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override
@@ -166,18 +172,21 @@ TEST (SoundcardSettings, AChangeDuringTheRestoreIsNotCountedButOneAfterwardsIs)
 {
     juce::AudioDeviceManager* announcer = nullptr;
     bool restoring = false;
-    FakeDevices devices ([&] {
-        if (restoring && announcer != nullptr)
-            announcer->sendSynchronousChangeMessage();
-    });
+    FakeDevices devices (
+        [&]
+        {
+            if (restoring && announcer != nullptr)
+                announcer->sendSynchronousChangeMessage();
+        });
     announcer = &devices.devices;
     testing_support::drainMessages();
 
     CountingManager manager;
     settings::SoundcardSettings group (devices.devices, manager, 0, 2);
     juce::PropertySet set;
-    set.setValue ("audioDeviceManager",
-                  R"(<DEVICESETUP deviceType="Fake" audioOutputDeviceName="Fake Out B" audioInputDeviceName=""/>)");
+    set.setValue (
+        "audioDeviceManager",
+        R"(<DEVICESETUP deviceType="Fake" audioOutputDeviceName="Fake Out B" audioInputDeviceName=""/>)");
 
     restoring = true;
     group.loadState (set);
@@ -202,6 +211,36 @@ TEST (SoundcardSettings, ADestroyedGroupHearsNoMoreDeviceChanges)
     devices.devices.sendSynchronousChangeMessage();
     testing_support::drainMessages();
     EXPECT_EQ (manager.modifications, 0);
+}
+
+TEST (SoundcardSettings, ADeviceChangeIsSavedWithTheFileAndRestoredInTheSoundcardStage)
+{
+    testing_support::TempDirectory folder;
+    const auto path = folder.file ("selkirt.settings");
+
+    {
+        FakeDevices devices;
+        settings::SettingsFile file (settings::CmdLineOptions(), path);
+        file.addGroup (std::make_unique<settings::SoundcardSettings> (devices.devices, file, 0, 2));
+        file.load (false, false);
+        file.load (true, true);
+        devices.choose ("Fake Out B");
+
+        // The change marks the settings modified; the store a second later takes the new device state.
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&]
+            { return file.getPropertiesFile().getValue ("audioDeviceManager").contains ("Fake Out B"); }));
+        EXPECT_TRUE (file.saveIfNeeded().wasOk());
+    }
+
+    FakeDevices devices;
+    devices.choose ("Fake Out A");
+    settings::SettingsFile file (settings::CmdLineOptions(), path);
+    file.addGroup (std::make_unique<settings::SoundcardSettings> (devices.devices, file, 0, 2));
+    file.load (false, false);
+    EXPECT_EQ (devices.currentName(), "Fake Out A");
+    file.load (true, true);
+    EXPECT_EQ (devices.currentName(), "Fake Out B");
 }
 
 } // namespace soundcard_settings_test
