@@ -9,6 +9,12 @@ namespace
 {
     const double kScratchGainLn10 = std::log (10.0);
 
+    // Curve 4 is continuous at 1.5 and grows slowly above it. Computed at start-up rather than on first
+    // use, so the audio thread never waits on a static initialisation guard.
+    const double kHiSqrtA = M_E - 1.5;
+    const double kHiSqrtB = std::log (1.6);
+    const double kHiSqrtC = 1.5 - std::sqrt (std::log (kHiSqrtA + 1.5) / kHiSqrtB);
+
     class PhonoSpeedGainFunction final : public ScratchGain::SpeedGainFunction
     {
     public:
@@ -49,11 +55,7 @@ namespace
         {
             if (s <= 1.5)
                 return (float)s;
-            // Computed on first use; continuous at 1.5 and slowly growing above it.
-            static const double a = M_E - 1.5;
-            static const double b = std::log (1.6);
-            static const double c = 1.5 - std::sqrt (std::log (a + 1.5) / b);
-            return (float)(std::sqrt (std::log (s + a) / b) + c);
+            return (float)(std::sqrt (std::log (s + kHiSqrtA) / kHiSqrtB) + kHiSqrtC);
         }
     };
 
