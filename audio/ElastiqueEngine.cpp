@@ -44,13 +44,13 @@ void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate
     }
     old.reset();
 
-    engineBlockSize = blockSize;
     std::unique_ptr<RubberBandEngine> fresh;
-    RubberBandEngine::create (fresh, engineBlockSize, numChannels, efficientMode, (float)newSampleRate,
+    RubberBandEngine::create (fresh, blockSize, numChannels, efficientMode, (float)newSampleRate,
                               kElastiqueMinCombinedFactor);
 
     {
         const juce::ScopedLock sl (engineLock);
+        engineBlockSize = blockSize;
         consumedInputFrames = 0;
         if (fresh != nullptr)
             applyFactors (*fresh);
@@ -130,6 +130,8 @@ int ElastiqueEngine::getInputFramesNeeded (int outputFrames) noexcept
 {
     // The lock is re-entrant: inside a block this thread already holds it. Outside a block it keeps a
     // preparing thread from destroying the instance under us.
+    if (blockLockMissed)
+        return 0;
     const juce::ScopedTryLock sl (engineLock);
     if (!sl.isLocked() || instance == nullptr)
         return 0;
@@ -200,12 +202,14 @@ void ElastiqueEngine::beginBlock() noexcept
     if (blockLockHeld)
         return;
     blockLockHeld = engineLock.tryEnter();
+    blockLockMissed = !blockLockHeld;
     if (blockLockHeld && instance != nullptr)
         positionAtBlockStart = instance->getCurrentInputPosition();
 }
 
 void ElastiqueEngine::endBlock() noexcept
 {
+    blockLockMissed = false;
     if (!blockLockHeld)
         return;
     if (instance != nullptr)

@@ -57,7 +57,7 @@ public:
     /** The pitch last handed to the engine, as the engine adjusted it. Any thread (a plain read). */
     float getAppliedPitchRatio() const noexcept { return appliedPitch.load (std::memory_order_relaxed); }
 
-    /** The most input frames one call may ask for; 0 without an instance. Any thread. */
+    /** The most input frames one call may ask for; 0 without an instance. The preparing thread. */
     int getMaxInputFrames() const noexcept { return maxInputFrames; }
 
     /** The engine's block size in frames. Any thread. */
@@ -74,8 +74,8 @@ public:
     bool hasInstance() const noexcept { return instance != nullptr; }
 
     /** Applies pending speed and pitch changes, then returns the input frames the engine needs for
-        outputFrames output frames; 0 without an instance or while another thread replaces it. Audio
-        thread: never waits. */
+        outputFrames output frames; 0 without an instance, while another thread replaces it, or inside a
+        block whose beginBlock missed the lock. Audio thread: never waits. */
     int getInputFramesNeeded (int outputFrames) noexcept;
 
     /** Runs the engine from input (2 channels, input.numSamples frames) into output (output.numSamples
@@ -114,6 +114,7 @@ private:
     void applyFactors (RubberBandEngine& engine) noexcept;
 
     bool blockLockHeld = false;
+    bool blockLockMissed = false; // this block's beginBlock did not get the lock: it renders nothing
     int64_t positionAtBlockStart = 0;
     int consumedInputFrames = 0;
     juce::CriticalSection engineLock;

@@ -248,3 +248,42 @@ TEST (ElastiqueEngine, WritesIntoTheRegionItIsGiven)
     EXPECT_GT (output.getMagnitude (256, 512), 0.1f);
     EXPECT_EQ (output.getMagnitude (768, 256), 0.0f) << "frames after the region stay";
 }
+
+TEST (ElastiqueEngine, RendersSafelyWhileAnotherThreadReplacesTheInstance)
+{
+    // The audio thread keeps rendering while a preparing thread swaps instances: every block either holds
+    // the lock and renders, or is silent and consumes nothing.
+    brio::ElastiqueEngine engine (2);
+    engine.prepare (512, 44100.0);
+    std::atomic<bool> stop{false};
+    std::thread preparer (
+        [&]
+        {
+            for (int i = 0; i < 20 && !stop; ++i)
+                engine.prepare (i % 2 == 0 ? 256 : 512, 44100.0);
+        });
+
+    juce::AudioBuffer<float> input (2, 200000), output (2, 256);
+    input.clear();
+    long consumed = 0;
+    for (int block = 0; block < 400; ++block)
+    {
+        engine.setSpeedRatio (block % 2 == 0 ? 1.25f : 0.8f);
+        engine.beginBlock();
+        const int needed = engine.getInputFramesNeeded (256);
+        ASSERT_LE (needed, input.getNumSamples());
+        engine.process (juce::AudioSourceChannelInfo (&input, 0, needed),
+                        juce::AudioSourceChannelInfo (&output, 0, 256));
+        if (!engine.holdsBlockLock())
+        {
+            EXPECT_EQ (needed, 0);
+        }
+        engine.endBlock();
+        consumed += engine.takeConsumedInputFrames();
+        if (block % 50 == 0)
+            engine.reset();
+    }
+    stop = true;
+    preparer.join();
+    EXPECT_GE (consumed, 0);
+}
