@@ -1,6 +1,7 @@
 #include "settings/CmdLineOptions.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
+#include "settings/SettingsUpgrader.h"
 #include "settings/tests/support/TestEngineSettingsProvider.h"
 #include "settings/tests/support/TestProgramSettingsProvider.h"
 
@@ -245,6 +246,44 @@ TEST (SettingsFile, AFailedWriteIsReportedAndTriedAgainAtTheNextSave)
     ASSERT_TRUE (blocker.deleteFile());
     EXPECT_TRUE (file->saveIfNeeded().wasOk());
     EXPECT_EQ (storedText (*juce::parseXML (path), "masterGain"), "0.5");
+}
+
+// Renames a key of an older version.
+struct RenamingUpgrader : settings::SettingsUpgrader
+{
+    bool upgrade (juce::PropertiesFile& file) override
+    {
+        if (!file.containsKey ("gain"))
+            return false;
+
+        file.setValue ("masterGain", file.getValue ("gain"));
+        file.removeValue ("gain");
+        return true;
+    }
+};
+
+TEST (SettingsFile, AnUpgradeBeforeLoadingIsWrittenAtOnceWithNothingElse)
+{
+    SettingsFolder folder;
+    folder.write (R"(<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES><VALUE name="gain" val="0.25"/></PROPERTIES>)");
+
+    // The program's order: open, upgrade, save when the file existed, then declare and load.
+    SettingsFile file (settings::CmdLineOptions(), folder.path);
+    RenamingUpgrader upgrader;
+    EXPECT_EQ (upgrader.beforeSave (file.getPropertiesFile()), 0);
+    ASSERT_TRUE (upgrader.upgrade (file.getPropertiesFile()));
+    ASSERT_TRUE (file.settingsFileExists());
+    EXPECT_TRUE (file.saveIfNeeded().wasOk());
+
+    auto root = folder.read();
+    EXPECT_EQ (root->getNumChildElements(), 1);
+    EXPECT_EQ (storedText (*root, "masterGain"), "0.25");
+
+    TestEngineSettingsProvider engine;
+    file.addProvider (engine);
+    file.load (false, false);
+    EXPECT_EQ (file.getValue (kGainId).getDouble(), 0.25);
 }
 
 TEST (SettingsFile, LiesInTheProgramsSettingsFolderNamedAfterTheProgram)
