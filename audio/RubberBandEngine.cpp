@@ -78,9 +78,9 @@ RubberBandEngine::RubberBandEngine (int blockSizeToUse, int channels, bool effic
                                              options, stretch, pitch);
     stretcher->setMaxProcessSize ((size_t)kRubberBandMaxPiece);
 
-    // The faster engine builds (and keeps) analysis windows for each size a ratio first needs; walk the
-    // whole range once here so that later factor changes on the audio thread find them ready.
-    // Its window sizes follow the combined factor (stretch × pitch), which the time ratio alone spans.
+    // The faster engine builds (and keeps) analysis windows for each size a ratio first needs. Their sizes
+    // follow the combined factor (stretch × pitch), which the time ratio alone spans: walk its whole range
+    // once here so that later factor changes on the audio thread find them ready.
     for (double ratio = kMinStretch * 0.5; ratio <= kMaxCombinedFactor * 2.0; ratio *= 1.05)
         stretcher->setTimeRatio (ratio);
     stretcher->setTimeRatio (stretch);
@@ -149,15 +149,15 @@ int RubberBandEngine::getInputFramesNeeded (int outputFrames) noexcept
 
     computeStartIfPending();
     const int held = queuedFrames + std::max (0, (int)stretcher->available()) - startDropFrames;
-    const int deficit = outputFrames + kRubberBandOutputMargin - held;
     if (held >= outputFrames)
         return 0;
 
-    // What Rubber Band still lacks before its next chunk, plus the deficit at the current stretch: each
-    // further chunk turns its input hop into hop × stretch output, so this never falls short by more
-    // than rounding, and what it over-produces is queued for the next request.
-    // The first request of a run also fills Rubber Band's analysis window once more: with a pitch shift its
-    // first bursts come later than its start delay says.
+    // Short of the request, refill to the request plus the margin: what Rubber Band still lacks before its
+    // next chunk, plus the shortfall at the current stretch (each further chunk turns its input hop into
+    // hop × stretch output). What this over-produces stays queued for the next requests. The first
+    // request of a run also fills Rubber Band's analysis window once more: with a pitch shift its first
+    // bursts come later than its start delay says.
+    const int deficit = outputFrames + kRubberBandOutputMargin - held;
     int required = (int)stretcher->getSamplesRequired();
     if (startPending)
         required = std::max (0, required - startPadFrames) + analysisWindow;

@@ -16,18 +16,20 @@ namespace brio
 
     The caller asks how many input frames n output frames need (getInputFramesNeeded), reads exactly that
     many, and hands them to process, which then writes those n output frames. Rubber Band itself is a push
-    engine that releases output in chunks of its own size, so the engine keeps a small queue of finished
-    output and asks for enough input to cover the request; what one call over-produces shortens the next
-    call's need.
+    engine that releases output in bursts of its own size, so the engine keeps a queue of finished output:
+    when the queue cannot serve a request, it asks for enough input to refill it to the request plus a
+    margin of 1024 frames, and the requests after that need no input until the queue runs short again.
+    The output stream is exactly Rubber Band's; only the input runs ahead.
 
     Latency: the engine pads the start of every run (after creation or reset) with Rubber Band's preferred
     amount of silence and drops Rubber Band's start delay from the output, so the first output frame is the
     first input frame: the output carries no start latency. In exchange the first request after a reset asks
     for more input than the output it delivers (Rubber Band's analysis window), and the input position runs
-    ahead of the audible output by that amount for the whole run.
+    ahead of the audible output by that amount (plus what the queue holds) for the whole run.
 
     Every operation except create and the destructor is real-time safe once the engine exists: no locks,
-    no allocation. One thread at a time uses an instance. */
+    and no allocation while the pitch stays put (tempo changes included). The first blocks at a new pitch
+    ratio may let Rubber Band's resampler build its phase table. One thread at a time uses an instance. */
 class RubberBandEngine
 {
 public:
