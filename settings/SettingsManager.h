@@ -151,6 +151,11 @@ public:
     /** Tells every listener that the setting with the id changed. Message thread. */
     void sendSettingChanged (int id);
 
+    /** The lock held while values change or are copied. A message-thread writer that changes a live value
+        directly (an editor component) holds it around the write, so that copies taken on other threads
+        never see a half-written value. Any thread. */
+    const juce::CriticalSection& getManagerLock() const noexcept { return managerLock; }
+
 protected:
     /** Applies the queued changes. Message thread. */
     void handleAsyncUpdate() override;
@@ -163,9 +168,6 @@ protected:
 
     /** The groups in order of addition. Message thread. */
     const std::vector<std::unique_ptr<SettingsGroup>>& getGroups() const noexcept { return groups; }
-
-    /** The lock held while values change or are copied. */
-    const juce::CriticalSection& getManagerLock() const noexcept { return managerLock; }
 
 private:
     struct PendingChange
