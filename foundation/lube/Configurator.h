@@ -13,6 +13,10 @@ class Configurable;
 class Configurator : public ObjectInterface
 {
 public:
+    /** Hands this object's properties to the target; answers whether all were taken. Thread that owns
+        both objects. */
+    virtual bool configure (Configurable& target) = 0;
+
 private:
     JUCE_LEAK_DETECTOR (Configurator)
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/lube/TimeType.h"
+
+namespace lube
+{
+
+class DateAndTimeEditor;
+
+/** A point in time shown as the short date of the user locale, "-" and the time without seconds. Not
+ * registered. The text form is the plain number. */
+class DateAndTimeType : public TimeType
+{
+public:
+    /** The process-wide instance, created on first use and never destroyed. Any thread. */
+    static const DateAndTimeType& getInstance();
+
+    /** The display text (see the class). */
+    bool isPrettyPrintable (const ValueData& data) const override;
+    juce::String prettyPrint (const ValueData& data) const override;
+
+    /** Editable with a DateAndTimeEditor, which belongs to the widget toolkit: until it is part of the
+       library, no editor is made and none is accepted. Message thread. */
+    bool isEditable (const ValueData& data) const override;
+    [[nodiscard]] ValueEditor* createEditor (const ValueData& data) const override;
+    bool acceptsEditor (const ValueData& data, const ValueEditor* editor) const override;
+
+protected:
+    DateAndTimeType() = default;
+};
+
+} // namespace lube

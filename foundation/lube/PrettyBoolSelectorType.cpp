@@ -1,0 +1,37 @@
+#include "foundation/lube/PrettyBoolSelectorType.h"
+
+namespace lube
+{
+
+const PrettyBoolSelectorType& PrettyBoolSelectorType::getInstance()
+{
+    static const auto* const instance = new PrettyBoolSelectorType();
+    return *instance;
+}
+
+bool PrettyBoolSelectorType::isEditable (const ValueData&) const
+{
+    return true;
+}
+
+ValueEditor* PrettyBoolSelectorType::createEditor (const ValueData&) const
+{
+    return nullptr;
+}
+
+bool PrettyBoolSelectorType::acceptsEditor (const ValueData&, const ValueEditor*) const
+{
+    return false;
+}
+
+bool PrettyBoolSelectorType::isPrettyPrintable (const ValueData&) const
+{
+    return true;
+}
+
+juce::String PrettyBoolSelectorType::prettyPrint (const ValueData& data) const
+{
+    return juce::translate (read (data) ? "Yes" : "No");
+}
+
+} // namespace lube
