@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <new>
 #include <thread>
 
@@ -29,10 +32,26 @@ namespace
 long allocationsOnThisThread() noexcept { return threadAllocations; }
 
 TempDirectory::TempDirectory()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("selkirt-test-", "", false))
 {
-    folder.createDirectory();
+    // Test processes run in parallel: the process id and a random part keep their folders apart,
+    // and creating the folder with mkdir's exclusive semantics settles any remaining race.
+    static std::atomic<int> counter { 0 };
+    const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    for (;;)
+    {
+        const auto name = "selkirt-test-" + juce::String (static_cast<int> (::getpid())) + "-"
+                          + juce::String (counter.fetch_add (1)) + "-"
+                          + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+        folder = base.getChildFile (name);
+        if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0)
+            return;
+        jassert (errno == EEXIST);
+        if (errno != EEXIST)
+        {
+            folder.createDirectory();
+            return;
+        }
+    }
 }
 
 TempDirectory::~TempDirectory() { folder.deleteRecursively(); }
