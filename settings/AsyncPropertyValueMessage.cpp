@@ -1,6 +1,6 @@
 #include "settings/AsyncPropertyValueMessage.h"
 
-#include <new>
+#include "foundation/vice/MessageMemoryFactory.h"
 
 namespace settings
 {
@@ -30,12 +30,12 @@ void AsyncPropertyValueMessage::messageCallback()
 
 void* AsyncPropertyValueMessage::operator new (std::size_t size)
 {
-    return ::operator new (size);
+    return juce::MessageMemoryFactory::allocateMessage (size);
 }
 
 void AsyncPropertyValueMessage::operator delete (void* block) noexcept
 {
-    ::operator delete (block);
+    juce::MessageMemoryFactory::releaseMessage (block);
 }
 
 } // namespace settings

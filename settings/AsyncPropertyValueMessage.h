@@ -23,9 +23,8 @@ public:
         has been destroyed or the listener has left it since the message was posted. Message thread. */
     void messageCallback() override;
 
-    // Every posted message's memory is meant to come from the program's message memory pools. This is the
-    // one place that allocates and frees these messages: a pool plugs in here, and until one is installed
-    // they use the ordinary heap.
+    // The memory comes from the installed message memory factory (the program's message pools), and from
+    // the ordinary heap while none is installed.
     static void* operator new (std::size_t size);
     static void operator delete (void* block) noexcept;
 
