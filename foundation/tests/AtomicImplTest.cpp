@@ -69,15 +69,17 @@ TEST (AtomicImpl, IncrementsAndDecrementsAreAtomicAcrossThreads)
     int64_t count64 = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back ([&] {
-            for (int i = 0; i < 10000; ++i)
+        threads.emplace_back (
+            [&]
             {
-                sys::atomicIncrement32 (&count32);
-                sys::atomicIncrement64 (&count64);
-                sys::atomicIncrement64 (&count64);
-                sys::atomicDecrement64 (&count64);
-            }
-        });
+                for (int i = 0; i < 10000; ++i)
+                {
+                    sys::atomicIncrement32 (&count32);
+                    sys::atomicIncrement64 (&count64);
+                    sys::atomicIncrement64 (&count64);
+                    sys::atomicDecrement64 (&count64);
+                }
+            });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ (count32, 80000);

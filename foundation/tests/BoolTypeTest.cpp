@@ -9,17 +9,12 @@
 #include "foundation/lube/Value.h"
 #include "foundation/lube/ValueScanner.h"
 
+#include "foundation/tests/support/ValueTextParsing.h"
+
 #include <gtest/gtest.h>
 
 namespace bool_type_test
 {
-
-bool parseText (lube::Value& value, const juce::String& text)
-{
-    lube::StringTextSource source (text);
-    lube::TokenStream tokens (source, lube::ValueScanner::getInstance());
-    return value.parse (tokens);
-}
 
 TEST (BoolType, PrintsAndParsesOnlyTheLowerCaseWords)
 {
@@ -27,11 +22,11 @@ TEST (BoolType, PrintsAndParsesOnlyTheLowerCaseWords)
     EXPECT_EQ (lube::Value (false).prettyPrint(), "false");
 
     lube::Value value (true);
-    EXPECT_TRUE (parseText (value, "false"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (value, "false"));
     EXPECT_FALSE (value.getBool());
-    EXPECT_FALSE (parseText (value, "False"));
-    EXPECT_FALSE (parseText (value, "1"));
-    EXPECT_TRUE (parseText (value, "true"));
+    EXPECT_FALSE (selkirt_testing::parseValueText (value, "False"));
+    EXPECT_FALSE (selkirt_testing::parseValueText (value, "1"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (value, "true"));
     EXPECT_TRUE (value.getBool());
 }
 

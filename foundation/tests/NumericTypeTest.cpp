@@ -14,23 +14,14 @@
 #include "foundation/lube/Uint8Type.h"
 #include "foundation/lube/Value.h"
 
+#include "foundation/tests/support/ValueTextParsing.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace numeric_type_test
 {
-
-// Parses the text into the value through the value scanner; also reports the next token id left.
-bool parseText (lube::Value& value, const juce::String& text, int32_t* nextToken = nullptr)
-{
-    lube::StringTextSource source (text);
-    lube::TokenStream tokens (source, lube::ValueScanner::getInstance());
-    const bool parsed = value.parse (tokens);
-    if (nextToken != nullptr)
-        *nextToken = tokens.lookAhead (1);
-    return parsed;
-}
 
 TEST (NumericType, PrettyPrintsWithinTheNaturalRangeOnly)
 {
@@ -70,35 +61,35 @@ TEST (NumericType, PrintsTheTextFormInTheGeneralForm)
 TEST (NumericType, ParsesIntegersCutToTheirWidthAndRealsByKind)
 {
     lube::Value byte (uint8_t (0));
-    EXPECT_TRUE (parseText (byte, "300"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (byte, "300"));
     EXPECT_EQ (byte.getUint8(), 44);
 
     int32_t next = 0;
     lube::Value integer (int32_t (0));
-    EXPECT_FALSE (parseText (integer, "1.5", &next));
+    EXPECT_FALSE (selkirt_testing::parseValueText (integer, "1.5", &next));
     EXPECT_EQ (next, lube::ValueScanner::Real);
 
     lube::Value single (0.0f);
-    EXPECT_FALSE (parseText (single, "7"));
-    EXPECT_TRUE (parseText (single, "2.25"));
+    EXPECT_FALSE (selkirt_testing::parseValueText (single, "7"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (single, "2.25"));
     EXPECT_EQ (single.getFloat(), 2.25f);
 
     lube::Value real (0.0);
-    EXPECT_TRUE (parseText (real, "7"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (real, "7"));
     EXPECT_EQ (real.getDouble(), 7.0);
-    EXPECT_TRUE (parseText (real, "-0.5"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (real, "-0.5"));
     EXPECT_EQ (real.getDouble(), -0.5);
-    EXPECT_FALSE (parseText (real, "abc"));
+    EXPECT_FALSE (selkirt_testing::parseValueText (real, "abc"));
 }
 
 TEST (NumericType, ReadsADoubleFromAnIntegerBeyondThirtyTwoBits)
 {
     lube::Value real (0.0);
-    EXPECT_TRUE (parseText (real, "5000000000"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (real, "5000000000"));
     EXPECT_EQ (real.getDouble(), 5000000000.0);
 
     lube::Value wide (int64_t (0));
-    EXPECT_TRUE (parseText (wide, "-5000000000"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (wide, "-5000000000"));
     EXPECT_EQ (wide.getInt64(), -5000000000LL);
 }
 
@@ -167,15 +158,15 @@ TEST (IdType, PrintsAndParsesWithTheAtMark)
     EXPECT_EQ (lube::Value (lube::Id (42)).toString(), "@42");
 
     lube::Value id (lube::Id (0));
-    EXPECT_TRUE (parseText (id, "@42"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (id, "@42"));
     EXPECT_EQ (id.getId().getValue(), 42u);
-    EXPECT_TRUE (parseText (id, "@-3"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (id, "@-3"));
     EXPECT_EQ (id.getId().getValue(), 0u);
 
     int32_t next = 0;
-    EXPECT_FALSE (parseText (id, "#42", &next));
+    EXPECT_FALSE (selkirt_testing::parseValueText (id, "#42", &next));
     EXPECT_EQ (next, lube::ValueScanner::Hash);
-    EXPECT_FALSE (parseText (id, "@x", &next));
+    EXPECT_FALSE (selkirt_testing::parseValueText (id, "@x", &next));
     EXPECT_EQ (next, lube::ValueScanner::Identifier);
 
     EXPECT_FALSE (lube::IdType::getInstance().isNumeric (id.getValueData()));
@@ -187,7 +178,7 @@ TEST (IndexType, PrintsAndParsesWithTheHashMark)
     EXPECT_EQ (lube::Value (lube::Index (7)).toString(), "#7");
 
     lube::Value index (lube::Index (0));
-    EXPECT_TRUE (parseText (index, "#-1"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (index, "#-1"));
     EXPECT_FALSE (index.getIndex().isValid());
     EXPECT_LT (lube::Value (lube::Index (-1)), lube::Value (lube::Index (1)));
 }

@@ -11,20 +11,12 @@
 #include "foundation/lube/Value.h"
 #include "foundation/lube/ValueScanner.h"
 
+#include "foundation/tests/support/ValueTextParsing.h"
+
 #include <gtest/gtest.h>
 
 namespace string_type_test
 {
-
-bool parseText (lube::Value& value, const juce::String& text, int32_t* nextToken = nullptr)
-{
-    lube::StringTextSource source (text);
-    lube::TokenStream tokens (source, lube::ValueScanner::getInstance());
-    const bool parsed = value.parse (tokens);
-    if (nextToken != nullptr)
-        *nextToken = tokens.lookAhead (1);
-    return parsed;
-}
 
 TEST (StringType, KeepsOneLineExceptInTheTextTypes)
 {
@@ -82,14 +74,14 @@ TEST (StringType, ComparesByCaseOrIgnoringItPerType)
 TEST (StringType, ParsesIdentifiersAndQuotedStringsWithEscapes)
 {
     lube::Value value ("");
-    EXPECT_TRUE (parseText (value, "word"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (value, "word"));
     EXPECT_EQ (value.getString(), "word");
 
-    EXPECT_TRUE (parseText (value, R"("say \"hi\" \\ now")"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (value, R"("say \"hi\" \\ now")"));
     EXPECT_EQ (value.getString(), R"(say "hi" \ now)");
 
     int32_t next = 0;
-    EXPECT_FALSE (parseText (value, "12", &next));
+    EXPECT_FALSE (selkirt_testing::parseValueText (value, "12", &next));
     EXPECT_EQ (next, lube::ValueScanner::Integer);
     EXPECT_EQ (value.getString(), R"(say "hi" \ now)");
 
@@ -106,16 +98,16 @@ TEST (FileType, PrintsTheFullPathAndReadsItBack)
 
     lube::Value readBack;
     readBack.setFile ({});
-    EXPECT_TRUE (parseText (readBack, file.getFullPathName()));
+    EXPECT_TRUE (selkirt_testing::parseValueText (readBack, file.getFullPathName()));
     EXPECT_EQ (readBack.getFile(), file);
 
     int32_t next = 0;
-    EXPECT_FALSE (parseText (readBack, "\"/tmp/x\"", &next));
+    EXPECT_FALSE (selkirt_testing::parseValueText (readBack, "\"/tmp/x\"", &next));
     EXPECT_EQ (next, lube::ValueScanner::QuotedString);
-    EXPECT_FALSE (parseText (readBack, ""));
+    EXPECT_FALSE (selkirt_testing::parseValueText (readBack, ""));
     EXPECT_EQ (readBack.getFile(), file);
 
-    EXPECT_TRUE (parseText (readBack, "folder/name"));
+    EXPECT_TRUE (selkirt_testing::parseValueText (readBack, "folder/name"));
     EXPECT_EQ (readBack.getFile(), juce::File::getCurrentWorkingDirectory().getChildFile ("folder"));
 }
 
