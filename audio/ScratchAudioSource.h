@@ -70,6 +70,9 @@ public:
     /** Picks speed-to-gain curve 0 to 4. Audio thread, or under the owner's lock. */
     void setGainFunction (int index) noexcept { method->getGain().setFunction (index); }
 
+    /** The input frames fetched from the playing input since last asked, then 0. Audio thread. */
+    int takeConsumedInputFrames() noexcept { return method->takeConsumedInputFrames(); }
+
     /** The resampler. */
     ScratchMethod& getMethod() noexcept { return *method; }
 

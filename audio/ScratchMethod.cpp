@@ -76,6 +76,7 @@ void ScratchMethod::renderChunk (float* out, int frames) noexcept
     {
         const juce::AudioSourceChannelInfo info (&pullBuffer, 0, toFetch);
         source->getNextAudioBlock (info);
+        consumedInputFrames += toFetch;
         const float* channels[2] = {pullBuffer.getReadPointer (0), pullBuffer.getReadPointer (1)};
         brx::interleave32f (workBuffer, channels, numChannels, toFetch);
         brx::antiDenormal32f (workBuffer, numChannels, toFetch);

@@ -66,6 +66,15 @@ public:
     /** The fractional history frame of the next output frame. */
     double getReadPosition() const noexcept { return readPosition; }
 
+    /** The input frames fetched since last asked, then 0: what the input below has played, so that an
+        owner can follow the input's position. A reset does not clear it. */
+    int takeConsumedInputFrames() noexcept
+    {
+        const int frames = consumedInputFrames;
+        consumedInputFrames = 0;
+        return frames;
+    }
+
 private:
     void renderChunk (float* out, int frames) noexcept;
 
@@ -76,6 +85,7 @@ private:
     SincInterpolator interpolator;
     double readPosition = kHistoryFrames;
     int heldLookAhead = 0;
+    int consumedInputFrames = 0;
     int numChannels = 2;
     juce::AudioSource* source = nullptr;
     juce::AudioBuffer<float> pullBuffer;

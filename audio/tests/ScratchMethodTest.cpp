@@ -61,6 +61,27 @@ TEST (ScratchMethod, HoldsSpeedsAboveTwentyAtTwenty)
     EXPECT_EQ (source.position - afterFirst, 80 * 20) << "every output frame steps over 20 input frames";
 }
 
+TEST (ScratchMethod, CountsTheInputFramesItFetchedUntilAsked)
+{
+    stretch_test::FunctionSource source (frameIndexSample);
+    brio::ScratchMethod method (2);
+    method.setSource (&source, true);
+    EXPECT_EQ (method.takeConsumedInputFrames(), 0);
+
+    renderScratch (method, 100);
+    EXPECT_EQ (method.takeConsumedInputFrames(), (int)source.position);
+    EXPECT_EQ (method.takeConsumedInputFrames(), 0) << "taking the count clears it";
+
+    // Across speed changes and a reset the count stays what the input gave.
+    const long before = source.position;
+    method.setSpeed (7.5f, 0.0f);
+    renderScratch (method, 64);
+    method.reset();
+    method.setSpeed (0.5f, 0.0f);
+    renderScratch (method, 64);
+    EXPECT_EQ (method.takeConsumedInputFrames(), (int)(source.position - before));
+}
+
 TEST (ScratchMethod, FetchesNothingAtStandstillAndFadesOut)
 {
     for (int curve = 0; curve < brio::ScratchGain::kNumFunctions; ++curve)
