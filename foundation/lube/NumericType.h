@@ -90,8 +90,8 @@ public:
 
     bool isPrettyPrintable (const ValueData&) const override { return true; }
 
-    /** The formatter's text of the number, or the empty text when the number lies outside the natural
-        range (a not-a-number always does). */
+    /** The formatter's text of the number (for integers, their whole decimal text), or the empty text when
+        the number lies outside the natural range (a not-a-number always does). */
     juce::String prettyPrint (const ValueData& data) const override
     {
         Range<double> range (Range<double>::getUnitRange());
@@ -101,7 +101,12 @@ public:
         if (!range.contains (number))
             return {};
 
-        return this->createNumberFormatter (data)->format (number);
+        // The whole-number formatter rounds through 32 bits, which would garble the wider integers; their
+        // decimal text is what it writes for every number that fits.
+        if constexpr (!isReal)
+            return toString (data);
+        else
+            return this->createNumberFormatter (data)->format (number);
     }
 
     bool isSearchable (const ValueData&) const override { return true; }

@@ -216,19 +216,23 @@ bool Value::isIndex() const noexcept { return type == &IndexType::getInstance();
 bool Value::isId() const noexcept { return type == &IdType::getInstance(); }
 // clang-format on
 
+// The heap getters check the type, so that a caller's mistake reads an empty object rather than another
+// type's data.
 const juce::String& Value::getString() const noexcept
 {
-    return StringType::textOf (data);
+    static const juce::String noText;
+    return dynamic_cast<const StringType*> (type) != nullptr ? StringType::textOf (data) : noText;
 }
 
 const juce::File& Value::getFile() const noexcept
 {
-    return FileType::fileOf (data);
+    static const juce::File noFile;
+    return dynamic_cast<const FileType*> (type) != nullptr ? FileType::fileOf (data) : noFile;
 }
 
 juce::InputStream* Value::getInputStream() const noexcept
 {
-    return InputStreamType::get (data);
+    return dynamic_cast<const InputStreamType*> (type) != nullptr ? InputStreamType::get (data) : nullptr;
 }
 
 template <typename Write> void Value::setTyped (const Type& newType, Write&& write)

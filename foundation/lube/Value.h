@@ -107,13 +107,13 @@ public:
     int64_t getInt64() const noexcept { return data.getInt64(); }
     float getFloat() const noexcept { return data.getFloat(); }
     double getDouble() const noexcept { return data.getDouble(); }
-    /** The text of any text type; precondition: the value holds a text. */
+    /** The text of any text type; the empty text for a value of another type. */
     const juce::String& getString() const noexcept;
     Index getIndex() const noexcept { return Index (data.getInt64()); }
     Id getId() const noexcept { return Id (data.getUint64()); }
-    /** The file of a file value; precondition: the value holds a file. */
+    /** The file of a file value; the empty file for a value of another type. */
     const juce::File& getFile() const noexcept;
-    /** The stream of a stream value, shared by its copies; precondition: the value holds a stream. */
+    /** The stream of a stream value, shared by its copies; null for a value of another type. */
     juce::InputStream* getInputStream() const noexcept;
 
     void setBool (bool v);

@@ -39,6 +39,8 @@ TEST (NumericType, PrettyPrintsWithinTheNaturalRangeOnly)
         {"double nan", lube::Value (std::numeric_limits<double>::quiet_NaN()), ""},
         {"double infinity", lube::Value (std::numeric_limits<double>::infinity()), ""},
         {"float 1.5", lube::Value (1.5f), "1.500"},
+        {"uint32 above the int range", lube::Value (uint32_t (4000000000u)), "4000000000"},
+        {"int64 minimum", lube::Value (int64_t (-9223372036854775807LL - 1)), "-9223372036854775808"},
     };
 
     for (auto& c : cases)

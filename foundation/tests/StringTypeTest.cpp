@@ -31,6 +31,11 @@ TEST (StringType, KeepsOneLineExceptInTheTextTypes)
 
     value.setCaseInsensitiveString ("a\nb");
     EXPECT_EQ (value.getString(), "a b");
+
+    value.setFile (juce::File ("/tmp"));
+    EXPECT_EQ (value.getString(), "");
+    EXPECT_EQ (lube::Value ("/tmp").getFile(), juce::File());
+    EXPECT_EQ (lube::Value ("text").getInputStream(), nullptr);
 }
 
 TEST (StringType, LimitedTypesKeepTheFirst256Characters)
