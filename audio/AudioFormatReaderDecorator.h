@@ -37,6 +37,12 @@ public:
     /** The wrapped reader. Any thread. */
     Wrapped* getWrappedReader() const noexcept { return wrapped; }
 
+    /** True when this reader or the wrapped one met a decoding error. Any thread. */
+    bool hasReadError() const noexcept override
+    {
+        return AudioReaderBase::hasReadError() || AudioReaderBase::readErrorOf (wrapped);
+    }
+
     /** Whether the wrapped reader is deleted with this one. Any thread. */
     bool deletesWrappedReader() const noexcept { return deleteWrappedReader; }
 

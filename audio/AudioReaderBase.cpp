@@ -16,4 +16,18 @@ int AudioReaderBase::preferredBlockSizeOf (const juce::AudioFormatReader* reader
     return 0;
 }
 
+bool AudioReaderBase::readErrorOf (const juce::AudioFormatReader* reader) noexcept
+{
+    if (auto* ours = dynamic_cast<const AudioReaderBase*> (reader))
+        return ours->hasReadError();
+
+    return false;
+}
+
+void AudioReaderBase::noteReadError (const juce::String& message)
+{
+    if (!readError.exchange (true))
+        juce::Logger::writeToLog (getFormatName() + ": " + message);
+}
+
 } // namespace brio

@@ -2,11 +2,14 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <atomic>
+
 namespace brio
 {
 
 /** The base of this library's readers: a juce::AudioFormatReader that also tells how many samples its
-    format decodes at a time, so that block caches above it can align to that size. */
+    format decodes at a time, so that block caches above it can align to that size, and whether a read
+    has met a decoding error (the region then reads as silence). */
 class AudioReaderBase : public juce::AudioFormatReader
 {
 public:
@@ -20,9 +23,22 @@ public:
         Any thread. */
     static int preferredBlockSizeOf (const juce::AudioFormatReader* reader) noexcept;
 
+    /** Whether a read of this reader, or of a reader below it, met a decoding error; the region it could
+        not decode read as silence. Any thread. */
+    virtual bool hasReadError() const noexcept { return readError.load(); }
+
+    /** hasReadError of any reader: false for readers not built on this base, or null. Any thread. */
+    static bool readErrorOf (const juce::AudioFormatReader* reader) noexcept;
+
 protected:
+    /** Records a decoding error; the first one is logged with this message. The reading thread. */
+    void noteReadError (const juce::String& message);
+
     /** Set by a reader's constructor. */
     int preferredBlockSize = 0;
+
+private:
+    std::atomic<bool> readError{false};
 };
 
 } // namespace brio

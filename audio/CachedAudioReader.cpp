@@ -82,7 +82,10 @@ bool CachedAudioReader::readSamples (int* const* destChannels, int numDestChanne
     if (startSampleInFile > available)
     {
         zero (startOffsetInDestBuffer, numSamples);
-        return false;
+
+        // Past the end of fully loaded media the zeros are valid (as for any reader); only a region not
+        // loaded yet fails.
+        return available == lengthInSamples;
     }
 
     juce::int64 start = startSampleInFile;

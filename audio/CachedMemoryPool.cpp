@@ -1,5 +1,6 @@
 #include "audio/CachedMemoryPool.h"
 
+#include "audio/ProcessSingleton.h"
 #include "audio/VectorKernels.h"
 
 #include <algorithm>
@@ -9,13 +10,7 @@ namespace brio
 
 namespace
 {
-    juce::CriticalSection& cachedMemoryPoolCreationLock()
-    {
-        static juce::CriticalSection lock;
-        return lock;
-    }
-
-    std::atomic<CachedMemoryPool*> cachedMemoryPoolInstance{nullptr};
+    using CachedMemoryPoolSlot = ProcessSingleton<CachedMemoryPool>;
 
     /** A release posted to the message thread: kind 0 carries the pointer to give back. */
     struct CachedMemoryPoolMessage : public juce::Message
@@ -55,26 +50,26 @@ bool CachedMemoryPool::DynamicMemoryBlock::resize (std::size_t size)
 
 CachedMemoryPool* CachedMemoryPool::getInstance()
 {
-    if (auto* existing = cachedMemoryPoolInstance.load (std::memory_order_acquire))
+    if (auto* existing = CachedMemoryPoolSlot::instance.load (std::memory_order_acquire))
         return existing;
 
-    const juce::ScopedLock creation (cachedMemoryPoolCreationLock());
+    const juce::ScopedLock creation (CachedMemoryPoolSlot::creationLock());
 
-    if (cachedMemoryPoolInstance.load() == nullptr)
-        cachedMemoryPoolInstance.store (new CachedMemoryPool(), std::memory_order_release);
+    if (CachedMemoryPoolSlot::instance.load() == nullptr)
+        CachedMemoryPoolSlot::instance.store (new CachedMemoryPool(), std::memory_order_release);
 
-    return cachedMemoryPoolInstance.load();
+    return CachedMemoryPoolSlot::instance.load();
 }
 
 CachedMemoryPool* CachedMemoryPool::getInstanceWithoutCreating() noexcept
 {
-    return cachedMemoryPoolInstance.load (std::memory_order_acquire);
+    return CachedMemoryPoolSlot::instance.load (std::memory_order_acquire);
 }
 
 void CachedMemoryPool::deleteInstance()
 {
-    const juce::ScopedLock creation (cachedMemoryPoolCreationLock());
-    delete cachedMemoryPoolInstance.exchange (nullptr);
+    const juce::ScopedLock creation (CachedMemoryPoolSlot::creationLock());
+    delete CachedMemoryPoolSlot::instance.exchange (nullptr);
 }
 
 CachedMemoryPool::CachedMemoryPool()
@@ -85,8 +80,7 @@ CachedMemoryPool::CachedMemoryPool()
 
 CachedMemoryPool::~CachedMemoryPool()
 {
-    CachedMemoryPool* self = this;
-    cachedMemoryPoolInstance.compare_exchange_strong (self, nullptr);
+    CachedMemoryPoolSlot::forget (this);
 }
 
 void* CachedMemoryPool::allocate (std::size_t size)

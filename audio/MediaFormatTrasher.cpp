@@ -2,6 +2,7 @@
 
 #include "audio/ExtendedAudioFormatReader.h"
 #include "audio/ExtendedStreamedAudioFormatReader.h"
+#include "audio/ProcessSingleton.h"
 
 #include <atomic>
 
@@ -10,40 +11,33 @@ namespace brio
 
 namespace
 {
-    juce::CriticalSection& mediaFormatTrasherCreationLock()
-    {
-        static juce::CriticalSection lock;
-        return lock;
-    }
-
-    std::atomic<MediaFormatTrasher*> mediaFormatTrasherInstance{nullptr};
+    using MediaFormatTrasherSlot = ProcessSingleton<MediaFormatTrasher>;
 } // namespace
 
 MediaFormatTrasher* MediaFormatTrasher::getInstance()
 {
-    if (auto* existing = mediaFormatTrasherInstance.load())
+    if (auto* existing = MediaFormatTrasherSlot::instance.load())
         return existing;
 
-    const juce::ScopedLock creation (mediaFormatTrasherCreationLock());
+    const juce::ScopedLock creation (MediaFormatTrasherSlot::creationLock());
 
-    if (mediaFormatTrasherInstance.load() == nullptr)
-        mediaFormatTrasherInstance.store (new MediaFormatTrasher());
+    if (MediaFormatTrasherSlot::instance.load() == nullptr)
+        MediaFormatTrasherSlot::instance.store (new MediaFormatTrasher());
 
-    return mediaFormatTrasherInstance.load();
+    return MediaFormatTrasherSlot::instance.load();
 }
 
 void MediaFormatTrasher::deleteInstance()
 {
-    const juce::ScopedLock creation (mediaFormatTrasherCreationLock());
-    delete mediaFormatTrasherInstance.exchange (nullptr);
+    const juce::ScopedLock creation (MediaFormatTrasherSlot::creationLock());
+    delete MediaFormatTrasherSlot::instance.exchange (nullptr);
 }
 
 MediaFormatTrasher::MediaFormatTrasher() = default;
 
 MediaFormatTrasher::~MediaFormatTrasher()
 {
-    MediaFormatTrasher* self = this;
-    mediaFormatTrasherInstance.compare_exchange_strong (self, nullptr);
+    MediaFormatTrasherSlot::forget (this);
 }
 
 bool MediaFormatTrasher::addReader (const juce::String& key, ExtendedAudioFormatReader*& reader)

@@ -87,6 +87,7 @@ public:
     const juce::int64 blockSize;
     juce::int64 blocksLoaded = 0;
     juce::int64 useCounter = 0;
+    bool failedLoads = false;
     std::vector<SparseBlockEntry> blocks;
     std::vector<std::unique_ptr<juce::AudioBuffer<float>>> storage;
     std::vector<juce::AudioBuffer<float>*> spareBuffers;
@@ -178,6 +179,12 @@ bool SparseAudioFormatReader::readSamples (int* const* destChannels, int numDest
 
     if (count > 0)
         zeroDestinations (offset, count);
+
+    if (cache.failedLoads)
+    {
+        cache.failedLoads = false;
+        noteReadError ("a block of the media could not be read");
+    }
 
     return true;
 }

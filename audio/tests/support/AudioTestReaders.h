@@ -88,7 +88,7 @@ public:
     std::atomic<int> readsStarted{0};
     std::atomic<int> reads{0};
     std::atomic<int>* deletions = nullptr;
-    bool failReads = false;
+    std::atomic<bool> failReads{false};
 
 private:
     std::atomic<bool> gated{false};

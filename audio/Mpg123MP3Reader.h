@@ -1,0 +1,62 @@
+#pragma once
+
+#include "audio/AudioReaderBase.h"
+
+#include <array>
+#include <cstdint>
+
+struct mpg123_handle_struct;
+
+namespace brio
+{
+
+/** Reads an MP3 stream with the mpg123 library. The library is fed from the stream through replacement
+    read and seek functions, gapless decoding is off, and the whole stream is scanned once at opening so
+    that the length and every seek are sample-exact. Any region is served by seeking and decoding; it
+    delivers floats.
+
+    A region that cannot be decoded reads as silence: the reader then records its error state
+    (hasReadError) and logs the first error; the read itself reports success so that callers waiting for
+    the region go on. Past the end of the data every read gives zeros. A reader is used by one thread at a
+    time; readers may be created and destroyed on any threads. */
+class Mpg123MP3Reader : public AudioReaderBase
+{
+public:
+    /** Opens the stream, which the reader then owns. A stream mpg123 cannot open or format leaves the
+        sample rate at 0 (the format then rejects it). Any thread but audio. */
+    explicit Mpg123MP3Reader (juce::InputStream* stream);
+    ~Mpg123MP3Reader() override;
+
+    /** Decodes [start, start + numSamples) into float destinations; silence before 0 and past the end.
+        One thread at a time. */
+    bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                      juce::int64 startSampleInFile, int numSamples) override;
+
+    /** Gives the stream back to the caller instead of deleting it with the reader. Any thread. */
+    void detachStream() noexcept;
+
+    /** The number under which the stream is known to mpg123. Any thread. */
+    int getStreamId() const noexcept { return streamId; }
+
+    /** Live readers, that is users of the mpg123 library. Any thread. */
+    static int getLibraryUserCount();
+
+    /** Most destination channels a read fills. */
+    static constexpr int kMaxChannels = 8;
+
+private:
+    bool ensureDecodeCapacity (juce::int64 samples);
+
+    mpg123_handle_struct* handle = nullptr;
+    juce::InputStream* stream;
+    int16_t* decodeBuffer = nullptr;
+    uint32_t decodeCapacity = 0;
+    int streamId = -1;
+    std::array<float*, kMaxChannels + 1> channelPointers{};
+    bool inSequence = false;
+    juce::int64 nextPosition = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (Mpg123MP3Reader)
+};
+
+} // namespace brio
