@@ -1,50 +1,45 @@
-// The standalone application's entry point.
+// The standalone application's entry point: builds the program object on the stack and runs it; the run's
+// result is the process's exit code.
 
-#include "foundation/sys/AtomicImpl.h"
+#include "program/MessageMemoryPoolFactory.h"
+#include "program/Program.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "settings/ProgramVersion.h"
 
-namespace
+#include "foundation/vice/MessageMemoryFactory.h"
+
+#include <memory>
+
+#ifndef SELKIRT_TRACKING_ID
+#define SELKIRT_TRACKING_ID ""
+#endif
+
+namespace selkirt_app
 {
 
-class MainWindow final : public juce::DocumentWindow
+/** The standalone product. Its constructor installs the message memory pools before the message manager
+    exists, so every message the program posts lives in pool memory. Main thread. */
+class SelkirtProgram final : public program::Program
 {
 public:
-    explicit MainWindow (const juce::String& name)
-        : DocumentWindow (name, juce::Colours::black, DocumentWindow::allButtons)
+    SelkirtProgram()
+        : Program ("Selkirt Pro", "Halvorn", "com.halvorn.selkirt-pro", SELKIRT_TRACKING_ID,
+                   ProgramVersion (1, 4, 10, "Release"), juce::URL ("https://www.halvorn.com"),
+                   juce::URL ("https://www.halvorn.com"))
     {
-        setUsingNativeTitleBar (true);
-        setResizable (true, true);
-        centreWithSize (1024, 640);
-        setVisible (true);
+        juce::MessageMemoryFactory::install (std::make_unique<torvane_program::MessageMemoryPoolFactory>());
     }
 
-    void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
+    int run (const lube::Properties&, const lube::Values&) override
+    {
+        return runApplication (mainWindowApplication);
+    }
 };
 
-class SelkirtApplication final : public juce::JUCEApplication
-{
-public:
-    const juce::String getApplicationName() override { return "Selkirt"; }
-    const juce::String getApplicationVersion() override { return "0.1.0"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-
-    void initialise (const juce::String&) override { mainWindow = std::make_unique<MainWindow> (getApplicationName()); }
-    void shutdown() override { mainWindow.reset(); }
-
-private:
-    std::unique_ptr<MainWindow> mainWindow;
-};
-
-} // namespace
-
-juce::JUCEApplicationBase* juce_CreateApplication() { return new SelkirtApplication(); }
+} // namespace selkirt_app
 
 int main (int argc, char* argv[])
 {
-    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
-    sys::createAtomicImpl();
-    const int result = juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
-    sys::deleteAtomicImpl();
-    return result;
+    selkirt_app::SelkirtProgram selkirt;
+    return static_cast<program::Program&> (selkirt).run (argc, argv);
 }

@@ -1,0 +1,515 @@
+#include "program/Program.h"
+
+#include "settings/CmdLineOptions.h"
+#include "settings/ProductFeatures.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
+#include "settings/SettingsUpgrader.h"
+
+#include "foundation/lube/FocusNotifierRegistry.h"
+#include "foundation/sys/AtomicImpl.h"
+
+#include <atomic>
+#include <iostream>
+#include <vector>
+
+namespace program
+{
+
+namespace program_detail
+{
+    static std::atomic<Program*> currentProgram{nullptr};
+
+    // The application object runApplication chose, handed to JUCE through its create-instance function.
+    static Program::Application* applicationToCreate = nullptr;
+
+    static juce::JUCEApplicationBase* createChosenApplication()
+    {
+        return std::exchange (applicationToCreate, nullptr);
+    }
+
+    // The year this program was built in, from the compiler's date ("Mmm dd yyyy").
+    static juce::String buildYear()
+    {
+        return juce::String (__DATE__).getLastCharacters (4);
+    }
+
+    constexpr int kLaunchCountSettingId = 6;
+} // namespace program_detail
+
+Program::Program (const juce::String& programName, const juce::String& company, const juce::String& appId,
+                  const juce::String& tracking, const ProgramVersion& programVersion, const juce::URL& first,
+                  const juce::URL& second)
+    : name (programName), companyName (company), applicationId (appId), trackingId (tracking),
+      firstWebAddress (first), secondWebAddress (second), version (programVersion)
+{
+    program_detail::currentProgram = this;
+}
+
+Program::~Program()
+{
+    auto* expected = this;
+    program_detail::currentProgram.compare_exchange_strong (expected, nullptr);
+}
+
+Program* Program::getInstance() noexcept
+{
+    return program_detail::currentProgram.load();
+}
+
+//==============================================================================
+int Program::run (int argc, const char* const* argv)
+{
+    juce::StringArray args;
+
+    for (int i = 0; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    return parseCommandLine (args);
+}
+
+int Program::parseCommandLine (const juce::StringArray& args)
+{
+    arguments = args;
+
+    lube::Properties options;
+    lube::Values values;
+    CommandLineParser parser;
+    declareOptions (parser);
+
+    // A bad command line is a failure: the exit code says so (0 would report success to the caller).
+    if (!parser.parse (arguments, options, values))
+    {
+        std::cout << "Error: Bad command line.\n" << std::endl << getUsageLine() << std::endl;
+        return 1;
+    }
+
+    lube::Value given;
+
+    if (options.getProperty ("usage", given) && given.getBool())
+    {
+        std::cout << getUsageLine() << std::endl;
+        return 0;
+    }
+
+    if (options.getProperty ("help", given) && given.getBool())
+    {
+        std::cout << getHelpText() << std::endl;
+        return 0;
+    }
+
+    return run (options, values);
+}
+
+std::unique_ptr<Program::Application> Program::createApplication (int kind)
+{
+    if (kind == mainWindowApplication)
+        return std::make_unique<MainWindowApplication> (*this);
+    if (kind == invisibleApplication)
+        return std::make_unique<InvisibleApplication> (*this);
+    return {};
+}
+
+int Program::runApplication (int kind)
+{
+    if (kind == mainWindowApplication || kind == invisibleApplication)
+        application = createApplication (kind).release();
+
+    if (application == nullptr)
+        return 1;
+
+    juce::JUCEApplicationBase::createInstance = &program_detail::createChosenApplication;
+    program_detail::applicationToCreate = application;
+
+    getExecutableFolder().setAsCurrentWorkingDirectory();
+    const int result = runJuceMain (arguments);
+
+    // JUCE deleted the application after its shutdown; one it never created is ours to delete.
+    delete std::exchange (program_detail::applicationToCreate, nullptr);
+    application = nullptr;
+    return result;
+}
+
+int Program::runJuceMain (const juce::StringArray& args)
+{
+    std::vector<std::string> storage;
+    storage.reserve (static_cast<size_t> (args.size()));
+
+    for (const auto& argument : args)
+        storage.emplace_back (argument.toStdString());
+
+    std::vector<const char*> argv;
+    for (const auto& text : storage)
+        argv.push_back (text.c_str());
+    argv.push_back (nullptr);
+
+    sys::createAtomicImpl();
+    const int result = juce::JUCEApplicationBase::main (static_cast<int> (storage.size()), argv.data());
+    sys::deleteAtomicImpl();
+    return result;
+}
+
+void Program::shutdownProgram()
+{
+    if (settingsFile != nullptr)
+    {
+        if (auto* upgrader = getSettingsUpgrader())
+            upgrader->beforeSave (settingsFile->getPropertiesFile());
+
+        if (const auto saved = settingsFile->saveIfNeeded(); saved.failed())
+            juce::Logger::writeToLog ("The settings could not be saved: " + saved.getErrorMessage());
+    }
+
+    shutdown();
+
+    focusNotifiers.reset();
+    settingsFile.reset();
+    controlCenter = nullptr;
+}
+
+//==============================================================================
+juce::String Program::getNameWithStage() const
+{
+    const auto stage = version.stageName (false);
+    return stage.isEmpty() ? name : name + " " + stage;
+}
+
+juce::String Program::getCopyrightNotice() const
+{
+    return "Copyright " + program_detail::buildYear() + " " + companyName;
+}
+
+juce::URL Program::getWebAddress (bool second) const
+{
+    const auto& address = second ? secondWebAddress : firstWebAddress;
+    return juce::URL (juce::translate (address.toString (true)));
+}
+
+juce::File Program::getExecutableFile() const
+{
+    const auto path = arguments[0];
+
+    if (path.isEmpty())
+        return juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+
+    return juce::File::isAbsolutePath (path) ? juce::File (path)
+                                             : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+juce::File Program::getExecutableFolder() const
+{
+    return getExecutableFile().getParentDirectory();
+}
+
+juce::File Program::getResourcesFolder() const
+{
+    return getExecutableFolder().getParentDirectory().getChildFile ("Resources");
+}
+
+juce::String Program::getUsageLine()
+{
+    CommandLineParser parser;
+    declareOptions (parser);
+
+    juce::String line = getExecutableFile().getFileName() + " ";
+    parser.appendUsage (line);
+    return line;
+}
+
+bool Program::saveSettings()
+{
+    return settingsFile != nullptr && settingsFile->saveIfNeeded().wasOk();
+}
+
+//==============================================================================
+juce::String Program::getFullName()
+{
+    return getNameWithStage() + " " + version.toString (false, false, true);
+}
+
+juce::String Program::getUpdateApplicationId()
+{
+    return {};
+}
+juce::String Program::getCompanyName()
+{
+    return companyName;
+}
+
+juce::File Program::getSettingsFolder()
+{
+    return settings::SettingsLocation::getSettingsFolder (getCompanyName());
+}
+
+juce::File Program::getSettingsFilePath()
+{
+    return settings::SettingsLocation::getSettingsFilePath (getSettingsFolder(), name);
+}
+
+juce::String Program::getTitleSuffix()
+{
+    return {};
+}
+
+juce::String Program::getWindowTitle()
+{
+    if (!getProductFeatures().cordelRequirements)
+        return getShortTitle();
+
+    auto title = getFullName();
+    const auto suffix = getTitleSuffix();
+
+    if (suffix.isNotEmpty())
+        title << " (" << suffix << ")";
+
+    return title;
+}
+
+juce::String Program::getHelpDetails()
+{
+    return {};
+}
+
+juce::String Program::getHelpText()
+{
+    juce::String text;
+    text << getFullName() << "\n" << getCopyrightNotice() << "\n";
+    text << "\n";
+    text << getUsageLine() << "\n";
+
+    const auto details = getHelpDetails();
+
+    if (details.isNotEmpty())
+        text << "\n" << details << "\n";
+
+    return text;
+}
+
+juce::String Program::getShortTitle()
+{
+    return {};
+}
+bool Program::isSingleInstance()
+{
+    return false;
+}
+void Program::anotherInstanceStarted (const juce::String&) {}
+bool Program::skipsContentInstalledHook()
+{
+    return false;
+}
+juce::File Program::getUserDataFolder()
+{
+    return {};
+}
+
+void Program::declareOptions (CommandLineParser& parser)
+{
+    parser.addTerminalFlag ("help", "help", 'h');
+    parser.addTerminalFlag ("usage", "usage", 'u');
+    parser.addArgumentList ("arguments", 0, 0);
+}
+
+juce::Component* Program::createEditor (vice::KioskController*, juce::DocumentWindow*)
+{
+    return nullptr;
+}
+
+settings::SettingsFile* Program::createSettings()
+{
+    return new settings::SettingsFile (settings::CmdLineOptions(), getSettingsFilePath());
+}
+
+void Program::beforeSettings() {}
+void Program::displayScaleChanged (double) {}
+juce::MenuBarModel* Program::getMenuBarModel()
+{
+    return nullptr;
+}
+juce::Component* Program::getWindowBar()
+{
+    return nullptr;
+}
+juce::Component* Program::getSplashComponent()
+{
+    return nullptr;
+}
+void Program::contentInstalled() {}
+void Program::firstLaunch() {}
+void Program::mainWindowShown() {}
+void Program::registerSettingsPages() {}
+void Program::settingsLoaded() {}
+void Program::editorCreated() {}
+bool Program::settingChanged (int)
+{
+    return false;
+}
+settings::SettingsUpgrader* Program::getSettingsUpgrader()
+{
+    return nullptr;
+}
+bool Program::quitRequested (bool)
+{
+    return true;
+}
+void Program::quitting() {}
+juce::KeyListener* Program::getMainWindowKeyListener()
+{
+    return nullptr;
+}
+void Program::userIdentified (const juce::String&, const juce::String&) {}
+void Program::toggleAuxiliaryWindow() {}
+bool Program::isAuxiliaryWindowVisible()
+{
+    return false;
+}
+int Program::initialise()
+{
+    return 0;
+}
+void Program::shutdown() {}
+
+//==============================================================================
+Program::Application::Application (Program& owner) : program (owner) {}
+
+Program::Application::~Application()
+{
+    cancelPendingUpdate();
+}
+
+const juce::String Program::Application::getApplicationName()
+{
+    return program.getName();
+}
+
+const juce::String Program::Application::getApplicationVersion()
+{
+    return program.getVersion().toString (false, false, true);
+}
+
+bool Program::Application::moreThanOneInstanceAllowed()
+{
+    return !program.isSingleInstance();
+}
+
+void Program::Application::anotherInstanceStarted (const juce::String& commandLine)
+{
+    program.anotherInstanceStarted (commandLine);
+}
+
+void Program::Application::systemRequestedQuit()
+{
+    // This JUCE's quit request carries no flag: the operating system's request, the quit command and the
+    // window's close button all pass false.
+    constexpr bool flag = false;
+
+    if (!program.quitRequested (flag))
+        return;
+
+    pendingQuitFlag = flag;
+    triggerAsyncUpdate();
+}
+
+void Program::Application::setMainWindowTitle (const juce::String&) {}
+
+void Program::Application::performDeferredQuit()
+{
+    quit();
+    program.quitting();
+}
+
+void Program::Application::handleAsyncUpdate()
+{
+    performDeferredQuit();
+}
+
+//==============================================================================
+Program::MainWindowApplication::MainWindowApplication (Program& owner) : Application (owner) {}
+
+void Program::MainWindowApplication::initialise (const juce::String&)
+{
+    createBlinkClocks();
+    splash = program.getSplashComponent();
+    setControllerFolder (program.getSettingsFolder());
+    program.beforeSettings();
+
+    program.settingsFile.reset (program.createSettings());
+    auto& settingsFile = *program.settingsFile;
+
+    bool upgraded = false;
+
+    if (auto* upgrader = program.getSettingsUpgrader())
+        upgraded = upgrader->upgrade (settingsFile.getPropertiesFile());
+
+    const bool fileExisted = settingsFile.settingsFileExists();
+
+    if (upgraded && fileExisted)
+        settingsFile.saveIfNeeded();
+
+    if (program.initialise() != 0)
+    {
+        splash = nullptr;
+        return;
+    }
+
+    program.focusNotifiers = std::make_unique<lube::FocusNotifierRegistry>();
+    createControlCenter();
+
+    addSettingsProvider();
+    program.registerSettingsPages();
+
+    settingsFile.load (false, false);
+    program.settingsLoaded();
+
+    if (settingsFile.hasSetting (program_detail::kLaunchCountSettingId))
+    {
+        const int launches = settingsFile.getValue (program_detail::kLaunchCountSettingId).getInt();
+        settingsFile.setValue (program_detail::kLaunchCountSettingId, settings::PropertyValue (launches + 1));
+    }
+
+    createMainWindow();
+    settingsFile.load (true, true);
+    settingsFile.sendAllSettingChanged();
+    showMainWindow();
+
+    if (!fileExisted)
+        program.firstLaunch();
+
+    program.mainWindowShown();
+
+    if (fileExisted || getProductFeatures().cordelRequirements)
+        settingsFile.saveIfNeeded();
+
+    if (const auto updateId = program.getUpdateApplicationId(); updateId.isNotEmpty())
+        startUpdateNotifier (updateId);
+
+    removeSettingsProvider();
+}
+
+void Program::MainWindowApplication::shutdown()
+{
+    if (isInitialising())
+        return;
+
+    deleteMainWindow();
+    stopWorkers();
+    program.shutdownProgram();
+}
+
+//==============================================================================
+Program::InvisibleApplication::InvisibleApplication (Program& owner) : Application (owner) {}
+
+void Program::InvisibleApplication::initialise (const juce::String&)
+{
+    program.settingsFile =
+        std::make_unique<settings::SettingsFile> (settings::CmdLineOptions(), program.getSettingsFilePath());
+    program.initialise();
+}
+
+void Program::InvisibleApplication::shutdown()
+{
+    program.shutdown();
+    program.settingsFile.reset();
+}
+
+} // namespace program
