@@ -221,8 +221,9 @@ private:
 
     void handleCancellation (const Task* task)
     {
-        const auto wasCancelling = std::find_if (cancelling.begin(), cancelling.end(),
-                                                 [task] (const TaskRef& entry) { return entry.get() == task; });
+        const auto wasCancelling =
+            std::find_if (cancelling.begin(), cancelling.end(),
+                          [task] (const TaskRef& entry) { return entry.get() == task; });
 
         if (wasCancelling != cancelling.end())
         {

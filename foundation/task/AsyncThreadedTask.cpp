@@ -64,7 +64,10 @@ void AsyncThreadedTask::cancel()
     postEvent (eventCancelled);
 }
 
-void AsyncThreadedTask::taskStarted (const Task*) { postEvent (eventStarted); }
+void AsyncThreadedTask::taskStarted (const Task*)
+{
+    postEvent (eventStarted);
+}
 
 void AsyncThreadedTask::taskTitleChanged (const Task*)
 {
@@ -91,25 +94,30 @@ void AsyncThreadedTask::taskReportDataChanged (const Task*, const lube::Id& id)
     if (getDecoratedTask()->getReportData (id, value))
         setReportData (id, value, false);
 
-    {
-        const juce::ScopedLock sl (lock);
-        pendingReportIds.insert (id);
-    }
-
-    postEvent (eventReportDataChanged);
+    postEvent (eventReportDataChanged, &id);
 }
 
-void AsyncThreadedTask::jobCancelled (ThreadPoolTaskJob*) { postEvent (eventCancelled); }
-
-void AsyncThreadedTask::jobFinished (ThreadPoolTaskJob*) { postEvent (eventTerminated); }
-
-void AsyncThreadedTask::postEvent (Event event)
+void AsyncThreadedTask::jobCancelled (ThreadPoolTaskJob*)
 {
-    {
-        const juce::ScopedLock sl (lock);
-        pendingEvents.insert (event);
-    }
+    postEvent (eventCancelled);
+}
 
+void AsyncThreadedTask::jobFinished (ThreadPoolTaskJob*)
+{
+    postEvent (eventTerminated);
+}
+
+void AsyncThreadedTask::postEvent (Event event, const lube::Id* reportId)
+{
+    // The trigger is pulled under the lock: the message thread cannot take the event before the trigger is
+    // done, so an end it announces, which may let the task be destroyed, never overtakes a worker still
+    // inside this call.
+    const juce::ScopedLock sl (lock);
+
+    if (reportId != nullptr)
+        pendingReportIds.insert (*reportId);
+
+    pendingEvents.insert (event);
     triggerAsyncUpdate();
 }
 

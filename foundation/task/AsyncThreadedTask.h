@@ -23,7 +23,9 @@ namespace task
     notifications of this task reach its listeners on the message thread.
     Held through core::Ref, it keeps itself alive from the moment its job enters the pool until the message
     thread has announced the job's end, so its holders may drop it at any time. */
-class AsyncThreadedTask : public DecoratedTask, public ThreadSafeAsyncUpdater, public ThreadPoolTaskJobListener
+class AsyncThreadedTask : public DecoratedTask,
+                          public ThreadSafeAsyncUpdater,
+                          public ThreadPoolTaskJobListener
 {
 public:
     /** Event codes waiting for the message thread. */
@@ -96,7 +98,7 @@ private:
     core::Ref<AsyncThreadedTask> keepAlive;
     AtomicFlag cancelledBeforeStart;
 
-    void postEvent (Event event);
+    void postEvent (Event event, const lube::Id* reportId = nullptr);
 
     JUCE_LEAK_DETECTOR (AsyncThreadedTask)
 };

@@ -15,11 +15,20 @@ DecoratedTask::~DecoratedTask()
     delete decorated;
 }
 
-juce::String DecoratedTask::getName() const { return decorated->getName(); }
+juce::String DecoratedTask::getName() const
+{
+    return decorated->getName();
+}
 
-juce::String DecoratedTask::getDescription() const { return decorated->getDescription(); }
+juce::String DecoratedTask::getDescription() const
+{
+    return decorated->getDescription();
+}
 
-juce::String DecoratedTask::getTitle() const { return decorated->getTitle(); }
+juce::String DecoratedTask::getTitle() const
+{
+    return decorated->getTitle();
+}
 
 void DecoratedTask::taskStarted (const Task*) {}
 
@@ -27,11 +36,20 @@ void DecoratedTask::taskTerminated (const Task*) {}
 
 void DecoratedTask::taskCancelled (const Task*) {}
 
-void DecoratedTask::taskDescriptionChanged (const Task*) { setDescription (decorated->getDescription(), true); }
+void DecoratedTask::taskDescriptionChanged (const Task*)
+{
+    setDescription (decorated->getDescription(), true);
+}
 
-void DecoratedTask::taskTitleChanged (const Task*) { setTitle (decorated->getTitle(), true); }
+void DecoratedTask::taskTitleChanged (const Task*)
+{
+    setTitle (decorated->getTitle(), true);
+}
 
-void DecoratedTask::taskProgressChanged (const Task*, float newProgress) { setProgress (newProgress, true); }
+void DecoratedTask::taskProgressChanged (const Task*, float newProgress)
+{
+    setProgress (newProgress, true);
+}
 
 void DecoratedTask::taskReportDataChanged (const Task*, const lube::Id& id)
 {

@@ -10,7 +10,7 @@ namespace task
 {
 namespace task_detail
 {
-    std::atomic<int32_t> taskNumberCounter { 0 };
+    std::atomic<int32_t> taskNumberCounter{0};
 
     bool progressChanged (float previous, float next) noexcept
     {
@@ -26,11 +26,20 @@ Task::~Task()
                      core::NullaryNotification<Task, TaskListener, &TaskListener::taskAboutToBeDeleted>());
 }
 
-juce::String Task::toString() const { return {}; }
+juce::String Task::toString() const
+{
+    return {};
+}
 
-bool Task::parse (lube::TokenStream&) { return false; }
+bool Task::parse (lube::TokenStream&)
+{
+    return false;
+}
 
-juce::String Task::getName() const { return name; }
+juce::String Task::getName() const
+{
+    return name;
+}
 
 juce::String Task::getDescription() const
 {
@@ -46,7 +55,10 @@ juce::String Task::getTitle() const
 
 void Task::cancel() {}
 
-bool Task::isPausable() const { return true; }
+bool Task::isPausable() const
+{
+    return true;
+}
 
 bool Task::start (TaskManager* manager)
 {
@@ -71,15 +83,30 @@ void Task::requestPause() noexcept
     stopRequested.testAndSet();
 }
 
-bool Task::shouldContinue() const noexcept { return !stopRequested.read(); }
+bool Task::shouldContinue() const noexcept
+{
+    return !stopRequested.read();
+}
 
-bool Task::isPauseRequested() const noexcept { return pauseRequested.read(); }
+bool Task::isPauseRequested() const noexcept
+{
+    return pauseRequested.read();
+}
 
-bool Task::isRunning() const noexcept { return running.read(); }
+bool Task::isRunning() const noexcept
+{
+    return running.read();
+}
 
-bool Task::hasCompleted() const noexcept { return completed.read(); }
+bool Task::hasCompleted() const noexcept
+{
+    return completed.read();
+}
 
-TaskManager* Task::getTaskManager() const noexcept { return taskManager; }
+TaskManager* Task::getTaskManager() const noexcept
+{
+    return taskManager;
+}
 
 void Task::setTitle (const juce::String& newTitle, bool notify)
 {
@@ -194,14 +221,16 @@ void Task::notifyDescriptionChanged()
 
 void Task::notifyProgressChanged()
 {
-    notifyListeners (this, core::UnaryNotification<Task, TaskListener, float, &TaskListener::taskProgressChanged> (
-                               getProgress()));
+    notifyListeners (this,
+                     core::UnaryNotification<Task, TaskListener, float, &TaskListener::taskProgressChanged> (
+                         getProgress()));
 }
 
 void Task::notifyReportDataChanged (const lube::Id& id)
 {
     notifyListeners (
-        this, core::UnaryNotification<Task, TaskListener, lube::Id, &TaskListener::taskReportDataChanged> (id));
+        this,
+        core::UnaryNotification<Task, TaskListener, lube::Id, &TaskListener::taskReportDataChanged> (id));
 }
 
 void Task::notifyCancelled()
@@ -214,6 +243,9 @@ void Task::notifyTerminated()
     notifyListeners (this, core::NullaryNotification<Task, TaskListener, &TaskListener::taskTerminated>());
 }
 
-int32_t Task::getNextTaskNumber() noexcept { return ++task_detail::taskNumberCounter; }
+int32_t Task::getNextTaskNumber() noexcept
+{
+    return ++task_detail::taskNumberCounter;
+}
 
 } // namespace task

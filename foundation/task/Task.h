@@ -135,7 +135,7 @@ public:
 
 private:
     std::map<lube::Id, lube::Value> reportData;
-    std::atomic<TaskManager*> taskManager { nullptr };
+    std::atomic<TaskManager*> taskManager{nullptr};
     const juce::String name;
     juce::String title;
     juce::String description;

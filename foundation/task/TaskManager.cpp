@@ -17,26 +17,50 @@ TaskManager::~TaskManager()
     logLock.reset();
 }
 
-void TaskManager::addJob (ThreadPoolTaskJob* job) { pool->addJob (job); }
+void TaskManager::addJob (ThreadPoolTaskJob* job)
+{
+    pool->addJob (job);
+}
 
 bool TaskManager::removeJob (ThreadPoolTaskJob* job, bool interrupt, int timeoutMs)
 {
     return pool->removeJob (job, interrupt, timeoutMs);
 }
 
-bool TaskManager::removeAllJobs() { return pool->removeAllJobs (true, -1); }
+bool TaskManager::removeAllJobs()
+{
+    return pool->removeAllJobs (true, -1);
+}
 
-bool TaskManager::pause (int timeoutMs) { return pool->pause (timeoutMs); }
+bool TaskManager::pause (int timeoutMs)
+{
+    return pool->pause (timeoutMs);
+}
 
-void TaskManager::resume() { pool->resume(); }
+void TaskManager::resume()
+{
+    pool->resume();
+}
 
-void TaskManager::suspend() { pool->suspend(); }
+void TaskManager::suspend()
+{
+    pool->suspend();
+}
 
-void TaskManager::resumeSuspended() { pool->resumeSuspended(); }
+void TaskManager::resumeSuspended()
+{
+    pool->resumeSuspended();
+}
 
-bool TaskManager::isPaused() const { return pool->isPaused(); }
+bool TaskManager::isPaused() const
+{
+    return pool->isPaused();
+}
 
-bool TaskManager::isSuspended() const { return pool->isSuspended(); }
+bool TaskManager::isSuspended() const
+{
+    return pool->isSuspended();
+}
 
 juce::String TaskManager::formatLogLine (const juce::Time& time, const juce::String& a, const juce::String& b)
 {

@@ -8,6 +8,9 @@ TaskManagerScopedPause::TaskManagerScopedPause (TaskManager& managerToPause) : m
     manager.pause (-1);
 }
 
-TaskManagerScopedPause::~TaskManagerScopedPause() { manager.resume(); }
+TaskManagerScopedPause::~TaskManagerScopedPause()
+{
+    manager.resume();
+}
 
 } // namespace task

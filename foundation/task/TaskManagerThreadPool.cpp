@@ -10,16 +10,17 @@ namespace task
 namespace task_pool_detail
 {
     // Shared by every pool, so that the order of entering is one order across the process.
-    std::atomic<int64_t> nextSequenceNumber { 0 };
+    std::atomic<int64_t> nextSequenceNumber{0};
 
     bool hasRunOut (uint32_t startMs, int timeoutMs) noexcept
     {
-        return timeoutMs >= 0 && juce::Time::getMillisecondCounter() - startMs >= static_cast<uint32_t> (timeoutMs);
+        return timeoutMs >= 0 &&
+               juce::Time::getMillisecondCounter() - startMs >= static_cast<uint32_t> (timeoutMs);
     }
 } // namespace task_pool_detail
 
 bool TaskManagerThreadPool::JobOrder::operator() (const ThreadPoolTaskJob* a,
-                                                   const ThreadPoolTaskJob* b) const noexcept
+                                                  const ThreadPoolTaskJob* b) const noexcept
 {
     if (a->getPriority() != b->getPriority())
         return a->getPriority() < b->getPriority();
@@ -32,9 +33,7 @@ bool TaskManagerThreadPool::JobOrder::operator() (const ThreadPoolTaskJob* a,
 
 TaskManagerThreadPool::TaskManagerThreadPool (int numThreads, bool startThreadsOnDemand, int idleTimeoutMs,
                                               int priority)
-    : threadCount (std::max (1, numThreads)),
-      idleTimeout (idleTimeoutMs),
-      threadPriority (priority),
+    : threadCount (std::max (1, numThreads)), idleTimeout (idleTimeoutMs), threadPriority (priority),
       lastJobEnd (juce::Time::getMillisecondCounter())
 {
     for (int i = threadCount; --i >= 0;)
@@ -356,8 +355,8 @@ bool TaskManagerThreadPool::runNextJob (int threadIndex)
 
     if (job == nullptr)
     {
-        if (idleTimeout > 0
-            && juce::Time::getMillisecondCounter() - lastJobEnd.load() > static_cast<uint32_t> (idleTimeout))
+        if (idleTimeout > 0 &&
+            juce::Time::getMillisecondCounter() - lastJobEnd.load() > static_cast<uint32_t> (idleTimeout))
         {
             const juce::ScopedLock sl (lock);
 
@@ -381,28 +380,28 @@ bool TaskManagerThreadPool::runNextJob (int threadIndex)
 
     switch (status)
     {
-        case ThreadPoolTaskJob::statusEnded:
-        case ThreadPoolTaskJob::statusCompleted:
-            job->pool = nullptr;
-            job->shouldStop = true;
-            job->settled = true;
-            jobs.erase (job);
+    case ThreadPoolTaskJob::statusEnded:
+    case ThreadPoolTaskJob::statusCompleted:
+        job->pool = nullptr;
+        job->shouldStop = true;
+        job->settled = true;
+        jobs.erase (job);
 
-            if (job->listener != nullptr)
-            {
-                if (status == ThreadPoolTaskJob::statusCompleted)
-                    job->listener->jobFinished (job);
-                else
-                    job->listener->jobCancelled (job);
-            }
-            break;
+        if (job->listener != nullptr)
+        {
+            if (status == ThreadPoolTaskJob::statusCompleted)
+                job->listener->jobFinished (job);
+            else
+                job->listener->jobCancelled (job);
+        }
+        break;
 
-        case ThreadPoolTaskJob::statusPaused:
-            job->settled = true;
-            break;
+    case ThreadPoolTaskJob::statusPaused:
+        job->settled = true;
+        break;
 
-        default:
-            break;
+    default:
+        break;
     }
 
     return true;
@@ -458,8 +457,8 @@ int TaskManagerThreadPool::getNumJobs() const
 int TaskManagerThreadPool::getNumRunningThreads() const
 {
     const juce::ScopedLock sl (lock);
-    return static_cast<int> (std::count_if (threads.begin(), threads.end(),
-                                            [this] (const auto& thread) { return isThreadAvailable (*thread); }));
+    return static_cast<int> (std::count_if (
+        threads.begin(), threads.end(), [this] (const auto& thread) { return isThreadAvailable (*thread); }));
 }
 
 void TaskManagerThreadPool::setThreadPriority (int priority)

@@ -10,7 +10,10 @@ TaskManagerThreadPoolThread::TaskManagerThreadPoolThread (TaskManagerThreadPool&
 {
 }
 
-TaskManagerThreadPoolThread::~TaskManagerThreadPoolThread() { jassert (!isThreadRunning()); }
+TaskManagerThreadPoolThread::~TaskManagerThreadPoolThread()
+{
+    jassert (!isThreadRunning());
+}
 
 void TaskManagerThreadPoolThread::run()
 {

@@ -7,7 +7,7 @@ namespace task
 {
 namespace telltale_detail
 {
-    std::atomic<TaskTelltale*> instance { nullptr };
+    std::atomic<TaskTelltale*> instance{nullptr};
     std::recursive_mutex creationMutex;
     bool beingCreated = false;
 } // namespace telltale_detail
@@ -34,7 +34,10 @@ TaskTelltale* TaskTelltale::getInstance()
     return instance.load();
 }
 
-TaskTelltale* TaskTelltale::getInstanceWithoutCreating() noexcept { return telltale_detail::instance.load(); }
+TaskTelltale* TaskTelltale::getInstanceWithoutCreating() noexcept
+{
+    return telltale_detail::instance.load();
+}
 
 TaskTelltale::~TaskTelltale()
 {
@@ -55,11 +58,20 @@ void TaskTelltale::watchTask (Task* task)
     tellViewersChanged();
 }
 
-void TaskTelltale::taskCancelled (const Task* task) { forgetTask (task); }
+void TaskTelltale::taskCancelled (const Task* task)
+{
+    forgetTask (task);
+}
 
-void TaskTelltale::taskTerminated (const Task* task) { forgetTask (task); }
+void TaskTelltale::taskTerminated (const Task* task)
+{
+    forgetTask (task);
+}
 
-void TaskTelltale::taskAboutToBeDeleted (const Task* task) { forgetTask (task); }
+void TaskTelltale::taskAboutToBeDeleted (const Task* task)
+{
+    forgetTask (task);
+}
 
 void TaskTelltale::forgetTask (const Task* task)
 {
@@ -101,8 +113,14 @@ bool TaskTelltale::getTaskTexts (juce::StringArray& texts) const
     return !texts.isEmpty();
 }
 
-void TaskTelltale::addViewer (Viewer* viewer) { viewers.add (viewer); }
+void TaskTelltale::addViewer (Viewer* viewer)
+{
+    viewers.add (viewer);
+}
 
-void TaskTelltale::removeViewer (Viewer* viewer) { viewers.removeFirstMatchingValue (viewer); }
+void TaskTelltale::removeViewer (Viewer* viewer)
+{
+    viewers.removeFirstMatchingValue (viewer);
+}
 
 } // namespace task

@@ -5,13 +5,16 @@
 namespace task
 {
 
-ThreadPoolTaskJob::ThreadPoolTaskJob (const juce::String& jobName, int index, float jobPriority, Task* taskToRun,
-                                      Task* jobOwner)
+ThreadPoolTaskJob::ThreadPoolTaskJob (const juce::String& jobName, int index, float jobPriority,
+                                      Task* taskToRun, Task* jobOwner)
     : name (jobName), priority (jobPriority), threadIndex (index), task (taskToRun), owner (jobOwner)
 {
 }
 
-ThreadPoolTaskJob::~ThreadPoolTaskJob() { jassert (pool.load() == nullptr); }
+ThreadPoolTaskJob::~ThreadPoolTaskJob()
+{
+    jassert (pool.load() == nullptr);
+}
 
 int ThreadPoolTaskJob::runJob()
 {
@@ -33,6 +36,9 @@ void ThreadPoolTaskJob::signalJobShouldPause()
     task->requestPause();
 }
 
-bool ThreadPoolTaskJob::isPausable() const { return task->isPausable(); }
+bool ThreadPoolTaskJob::isPausable() const
+{
+    return task->isPausable();
+}
 
 } // namespace task

@@ -80,7 +80,7 @@ private:
     friend class TaskManagerThreadPool;
 
     juce::String name;
-    std::atomic<TaskManagerThreadPool*> pool { nullptr };
+    std::atomic<TaskManagerThreadPool*> pool{nullptr};
     bool shouldStop = false;
     bool active = false;
     bool settled = false;

@@ -1,62 +1,23 @@
 #include "foundation/task/ThreadSafeAsyncUpdater.h"
 
-#include <atomic>
-#include <new>
+#include "foundation/vice/MessageMemoryFactory.h"
+
+#include <cstddef>
 
 namespace task
 {
-namespace async_updater_detail
-{
-    std::atomic<const ThreadSafeAsyncUpdater::MessageMemory*> installedMemory { nullptr };
 
-    void* allocateFromHeap (std::size_t size) { return ::operator new (size); }
-
-    void releaseToHeap (void* block, std::size_t) { ::operator delete (block); }
-
-    // Every block starts with the release function of the memory it came from, so that a message goes back
-    // where it came from even when the installed memory changed while it waited in the queue.
-    struct alignas (std::max_align_t) BlockHeader
-    {
-        void (*release) (void*, std::size_t);
-        std::size_t size;
-    };
-} // namespace async_updater_detail
-
-/** The message posted by a trigger. Its memory comes from the installed message memory, or the ordinary
-    heap when none is installed; JUCE frees it after delivery. */
+/** The message posted by a trigger. Its memory comes from the installed message memory factory, or the
+    ordinary heap when none is installed; JUCE frees it after delivery. */
 class ThreadSafeAsyncUpdater::UpdateMessage : public juce::Message
 {
 public:
     static void* operator new (std::size_t size)
     {
-        using namespace async_updater_detail;
-        const auto* memory = installedMemory.load();
-        auto* allocate = memory != nullptr ? memory->allocate : &allocateFromHeap;
-        auto* release = memory != nullptr ? memory->release : &releaseToHeap;
-        const auto blockSize = size + sizeof (BlockHeader);
-
-        auto* block = allocate (blockSize);
-
-        if (block == nullptr)
-            throw std::bad_alloc();
-
-        auto* header = new (block) BlockHeader { release, blockSize };
-        return header + 1;
+        return juce::MessageMemoryFactory::allocateMessage (size);
     }
 
-    static void operator delete (void* object) noexcept
-    {
-        using namespace async_updater_detail;
-
-        if (object == nullptr)
-            return;
-
-        auto* header = static_cast<BlockHeader*> (object) - 1;
-        const auto release = header->release;
-        const auto blockSize = header->size;
-        header->~BlockHeader();
-        release (header, blockSize);
-    }
+    static void operator delete (void* block) noexcept { juce::MessageMemoryFactory::releaseMessage (block); }
 
 private:
     JUCE_LEAK_DETECTOR (UpdateMessage)
@@ -77,7 +38,10 @@ void ThreadSafeAsyncUpdater::ThreadSafeAsyncUpdaterInternal::handleMessage (cons
 
 ThreadSafeAsyncUpdater::ThreadSafeAsyncUpdater() : internal (*this) {}
 
-ThreadSafeAsyncUpdater::~ThreadSafeAsyncUpdater() { cancelPendingUpdate(); }
+ThreadSafeAsyncUpdater::~ThreadSafeAsyncUpdater()
+{
+    cancelPendingUpdate();
+}
 
 void ThreadSafeAsyncUpdater::triggerAsyncUpdate()
 {
@@ -85,7 +49,10 @@ void ThreadSafeAsyncUpdater::triggerAsyncUpdate()
         internal.postMessage (new UpdateMessage());
 }
 
-void ThreadSafeAsyncUpdater::cancelPendingUpdate() noexcept { pending.clear(); }
+void ThreadSafeAsyncUpdater::cancelPendingUpdate() noexcept
+{
+    pending.clear();
+}
 
 void ThreadSafeAsyncUpdater::handleUpdateNowIfNeeded()
 {
@@ -93,11 +60,9 @@ void ThreadSafeAsyncUpdater::handleUpdateNowIfNeeded()
         handleAsyncUpdate();
 }
 
-bool ThreadSafeAsyncUpdater::isUpdatePending() const noexcept { return pending.read(); }
-
-void ThreadSafeAsyncUpdater::setMessageMemory (const MessageMemory* memory) noexcept
+bool ThreadSafeAsyncUpdater::isUpdatePending() const noexcept
 {
-    async_updater_detail::installedMemory = memory;
+    return pending.read();
 }
 
 } // namespace task

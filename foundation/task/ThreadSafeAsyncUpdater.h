@@ -4,8 +4,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <cstddef>
-
 namespace task
 {
 
@@ -15,14 +13,6 @@ namespace task
 class ThreadSafeAsyncUpdater
 {
 public:
-    /** Where posted update messages take their memory: allocate gives a block of at least the size asked,
-        release takes it back. The program installs its message memory pools here. */
-    struct MessageMemory
-    {
-        void* (*allocate) (std::size_t size);
-        void (*release) (void* block, std::size_t size);
-    };
-
     /** An updater with nothing pending. Message thread. */
     ThreadSafeAsyncUpdater();
 
@@ -47,11 +37,6 @@ public:
 
     /** Delivers the news. Message thread (or the caller of handleUpdateNowIfNeeded). */
     virtual void handleAsyncUpdate() = 0;
-
-    /** Installs where update messages take their memory from now on, or the ordinary heap for null. A
-        message is always given back to the memory it came from, whatever is installed meanwhile. The
-        installed functions must stay callable while messages they gave out are alive. Any thread. */
-    static void setMessageMemory (const MessageMemory* memory) noexcept;
 
 private:
     class ThreadSafeAsyncUpdaterInternal : public juce::MessageListener

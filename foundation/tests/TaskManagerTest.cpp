@@ -64,10 +64,10 @@ TEST (TaskManager, TakesTheHighestPriorityFirstAndTheNewestAmongEqualPriorities)
         std::vector<std::string> expectedOrder;
     };
 
-    const std::vector<Case> cases {
-        { "equal priorities", { { "first", 1.0f }, { "second", 1.0f } }, { "second", "first" } },
-        { "higher priority", { { "low", 1.0f }, { "high", 2.0f } }, { "high", "low" } },
-        { "higher priority added first", { { "high", 2.0f }, { "low", 1.0f } }, { "high", "low" } },
+    const std::vector<Case> cases{
+        {"equal priorities", {{"first", 1.0f}, {"second", 1.0f}}, {"second", "first"}},
+        {"higher priority", {{"low", 1.0f}, {"high", 2.0f}}, {"high", "low"}},
+        {"higher priority added first", {{"high", 2.0f}, {"low", 1.0f}}, {"high", "low"}},
     };
 
     for (const auto& c : cases)
@@ -291,7 +291,7 @@ TEST (TaskManager, JobsAddedWhileSuspendedWaitAndThenRunTheFirstAddedFirst)
 
     ASSERT_TRUE (waitUntilOut (manager, first));
     ASSERT_TRUE (waitUntilOut (manager, second));
-    EXPECT_EQ (order.get(), (std::vector<std::string> { "first", "second" }));
+    EXPECT_EQ (order.get(), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST (TaskManager, ThreadsEndFiveSecondsAfterTheLastJobAndStartAgainOnDemand)
@@ -304,7 +304,8 @@ TEST (TaskManager, ThreadsEndFiveSecondsAfterTheLastJobAndStartAgainOnDemand)
     ASSERT_TRUE (waitUntilOut (manager, j));
     const auto jobGone = juce::Time::getMillisecondCounter();
 
-    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return manager.getThreadPool().getNumRunningThreads() == 0; },
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&]
+                                              { return manager.getThreadPool().getNumRunningThreads() == 0; },
                                               std::chrono::milliseconds (10000)));
     EXPECT_GE (juce::Time::getMillisecondCounter() - jobGone, 4900u);
 
@@ -337,10 +338,10 @@ TEST (TaskManager, LogWritesOneLineWithTheTwelveHourTime)
 TEST (TaskManagerThreadPoolThread, MapsTheZeroToTenScaleOntoJuceThreadPriorities)
 {
     using P = juce::Thread::Priority;
-    const std::vector<std::pair<int, P>> cases {
-        { -3, P::background }, { 0, P::background }, { 1, P::background }, { 2, P::low },
-        { 4, P::low },         { 5, P::normal },     { 6, P::high },       { 8, P::high },
-        { 9, P::highest },     { 10, P::highest },   { 12, P::highest },
+    const std::vector<std::pair<int, P>> cases{
+        {-3, P::background}, {0, P::background}, {1, P::background}, {2, P::low},
+        {4, P::low},         {5, P::normal},     {6, P::high},       {8, P::high},
+        {9, P::highest},     {10, P::highest},   {12, P::highest},
     };
 
     for (const auto& [priority, expected] : cases)

@@ -51,7 +51,7 @@ TEST (Task, TextsNotifyOnlyWhenTheyChangeAndNotifyIsAsked)
     t.setDescription ("Song.wav", true);
 
     EXPECT_EQ (t.getTitle(), "Loud");
-    EXPECT_EQ (listener.log.get(), (std::vector<std::string> { "title:Loud", "description:Song.wav" }));
+    EXPECT_EQ (listener.log.get(), (std::vector<std::string>{"title:Loud", "description:Song.wav"}));
     t.removeListener (&listener);
 }
 
@@ -64,7 +64,7 @@ TEST (Task, ProgressFromDoneAndTotalNotifiesOnlyOnChange)
     t.setProgress (50, 200, true);
     EXPECT_EQ (t.getProgress(), 25.0f);
     t.setProgress (25.0f, true);
-    EXPECT_EQ (listener.log.get(), (std::vector<std::string> { "progress:25" }));
+    EXPECT_EQ (listener.log.get(), (std::vector<std::string>{"progress:25"}));
 
     t.setProgress (1, 0, false);
     EXPECT_TRUE (std::isinf (t.getProgress()));
@@ -93,7 +93,7 @@ TEST (Task, ReportDataNotifiesOncePerDifferentValueAndLeavesMissingEntriesAlone)
     lube::Value read;
     ASSERT_TRUE (t.getReportData (id, read));
     EXPECT_EQ (read.getString(), "https://example.org/2");
-    EXPECT_EQ (listener.log.get(), (std::vector<std::string> { "report:5" }));
+    EXPECT_EQ (listener.log.get(), (std::vector<std::string>{"report:5"}));
     t.removeListener (&listener);
 }
 
@@ -128,7 +128,7 @@ TEST (Task, StartKeepsCompletedWhileRunningAgainAndCancellingClearsBoth)
     EXPECT_FALSE (t.shouldContinue());
     EXPECT_FALSE (t.isPauseRequested());
 
-    EXPECT_EQ (listener.log.get(), (std::vector<std::string> { "terminated", "cancelled" }))
+    EXPECT_EQ (listener.log.get(), (std::vector<std::string>{"terminated", "cancelled"}))
         << "start itself sends nothing";
     t.removeListener (&listener);
 }
@@ -140,7 +140,7 @@ TEST (Task, DestructionTellsListenersFirst)
         InstantModelTask t ("Upload");
         t.addListener (&listener);
     }
-    EXPECT_EQ (listener.log.get(), (std::vector<std::string> { "deleted" }));
+    EXPECT_EQ (listener.log.get(), (std::vector<std::string>{"deleted"}));
 }
 
 TEST (Task, TaskNumbersCountUpOnePerCall)
@@ -164,7 +164,7 @@ public:
 TEST (DecoratedTask, MirrorsTheWrappedTaskAndNotifiesItsOwnListenersOnce)
 {
     auto* wrapped = new GatedTask ("Upload");
-    PlainDecoratedTask decorated { core::ScopedPtr<task::Task> (wrapped) };
+    PlainDecoratedTask decorated{core::ScopedPtr<task::Task> (wrapped)};
     wrapped->addListener (&decorated);
     RecordingTaskListener listener;
     decorated.addListener (&listener);
@@ -182,19 +182,19 @@ TEST (DecoratedTask, MirrorsTheWrappedTaskAndNotifiesItsOwnListenersOnce)
     lube::Value read;
     ASSERT_TRUE (decorated.getReportData (lube::Id (3), read));
     EXPECT_EQ (read.getString(), "done");
-    EXPECT_EQ (listener.log.get(),
-               (std::vector<std::string> { "progress:40", "description:Song.wav", "title:Uploading", "report:3" }));
+    EXPECT_EQ (listener.log.get(), (std::vector<std::string>{"progress:40", "description:Song.wav",
+                                                             "title:Uploading", "report:3"}));
     decorated.removeListener (&listener);
 }
 
 TEST (DecoratedTask, DestroyingItDestroysTheWrappedTask)
 {
-    std::atomic<bool> destroyed { false };
+    std::atomic<bool> destroyed{false};
     auto* wrapped = new GatedTask ("Upload");
     wrapped->destroyed = &destroyed;
 
     {
-        PlainDecoratedTask decorated { core::ScopedPtr<task::Task> (wrapped) };
+        PlainDecoratedTask decorated{core::ScopedPtr<task::Task> (wrapped)};
         wrapped->addListener (&decorated);
     }
 

@@ -72,7 +72,8 @@ public:
 
     bool run() override
     {
-        if (auto* thread = dynamic_cast<task::TaskManagerThreadPoolThread*> (juce::Thread::getCurrentThread()))
+        if (auto* thread =
+                dynamic_cast<task::TaskManagerThreadPoolThread*> (juce::Thread::getCurrentThread()))
         {
             threadIndex = thread->getThreadIndex();
             threadIsNamedPool = thread->getThreadName() == "Pool";
@@ -112,13 +113,13 @@ public:
     bool pollsStop = true;
     bool pausable = true;
     bool result = true;
-    std::atomic<int> runs { 0 };
-    std::atomic<bool> inside { false };
-    std::atomic<int> threadIndex { -1 };
-    std::atomic<bool> threadIsNamedPool { false };
+    std::atomic<int> runs{0};
+    std::atomic<bool> inside{false};
+    std::atomic<int> threadIndex{-1};
+    std::atomic<bool> threadIsNamedPool{false};
 
 private:
-    juce::WaitableEvent gate { true };
+    juce::WaitableEvent gate{true};
 };
 
 /** Counts what a job's pool tells it. */
@@ -128,8 +129,8 @@ public:
     void jobCancelled (task::ThreadPoolTaskJob*) override { ++cancelled; }
     void jobFinished (task::ThreadPoolTaskJob*) override { ++finished; }
 
-    std::atomic<int> cancelled { 0 };
-    std::atomic<int> finished { 0 };
+    std::atomic<int> cancelled{0};
+    std::atomic<int> finished{0};
 };
 
 /** Records every notification of the tasks it listens to, and whether each came on the message thread. */
@@ -159,8 +160,8 @@ public:
     void taskAboutToBeDeleted (const task::Task*) override { note ("deleted"); }
 
     EventLog log;
-    std::atomic<bool> allOnMessageThread { true };
-    std::atomic<float> progressAtEnd { -1.0f };
+    std::atomic<bool> allOnMessageThread{true};
+    std::atomic<float> progressAtEnd{-1.0f};
 
 private:
     void note (const std::string& entry)
