@@ -40,6 +40,9 @@ public:
     /** The record's flag: 1 from every constructor, carried by copies. Any thread. */
     int32_t getFlag() const noexcept { return flag; }
 
+    /** Sets the flag: 0 marks a command that comes from a controller (a MIDI mapping). Any thread. */
+    void setFlag (int32_t newFlag) noexcept { flag = newFlag; }
+
     /** Equal addresses and equal actions (the actions' sources take no part). Any thread. */
     bool operator== (const ControlCommand& other) const;
     bool operator!= (const ControlCommand& other) const { return !operator== (other); }
