@@ -21,9 +21,17 @@ selkirt_configure()
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
 }
 
+# Parallel compile jobs: one per core, but no more than the memory holds (about 2 GiB a job for
+# the larger unity batches and JUCE's modules).
 selkirt_jobs()
 {
-    nproc 2>/dev/null || echo 8
+    local cores mem_kb by_memory
+    cores=$(nproc 2>/dev/null || echo 8)
+    mem_kb=$(awk '/MemAvailable/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0)
+    by_memory=$(( mem_kb / (2 * 1024 * 1024) ))
+    [ "$by_memory" -lt 1 ] && by_memory=1
+    [ "$by_memory" -lt "$cores" ] && cores=$by_memory
+    echo "$cores"
 }
 
 # Runs the command on the present display, or on a virtual one when there is none.
