@@ -1,0 +1,480 @@
+#include "audio/WarpingAudioSource.h"
+
+#include "audio/MediaSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brio
+{
+
+namespace
+{
+    /** The gain curve the warping source plays through: full level near normal speed. */
+    constexpr int kWarpingGainCurve = 4;
+
+    bool warpSignsAreOpposite (double a, double b) noexcept
+    {
+        return (a < 0.0 && b > 0.0) || (a > 0.0 && b < 0.0);
+    }
+
+    juce::int64 rescaleWarpPosition (juce::int64 position, double factor) noexcept
+    {
+        // Ties go to even, as every rate conversion of the chain does.
+        return (juce::int64)std::nearbyint ((double)position * factor);
+    }
+} // namespace
+
+WarpingAudioSource::WarpingAudioSource (bool withTimeStretch) : glide (std::make_unique<ParabolicGlide>())
+{
+    if (withTimeStretch)
+    {
+        timeStretch = std::make_unique<ElastiqueAudioSource> (&connector, false);
+        scratch = std::make_unique<ScratchAudioSource> (timeStretch.get(), false);
+        scratch->setAlternativeSource (&connector, false);
+    }
+    else
+    {
+        scratch = std::make_unique<ScratchAudioSource> (&connector, false);
+    }
+}
+
+WarpingAudioSource::~WarpingAudioSource()
+{
+    scratch.reset();
+    timeStretch.reset();
+    glide.reset();
+}
+
+void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
+{
+    if (sampleRate != outputSampleRate && outputSampleRate > 0.0)
+    {
+        const double factor = sampleRate / outputSampleRate;
+        pendingPosition.store (rescaleWarpPosition (pendingPosition.load(), factor));
+        currentPosition.store (rescaleWarpPosition (currentPosition.load(), factor));
+    }
+    scratch->prepareToPlay (samplesPerBlockExpected, sampleRate);
+    outputSampleRate = sampleRate;
+    if (sampleRate > 0.0 && rampTimeSetting != (double)scratch->getDefaultRampTime())
+        deriveSpeedRampTime();
+
+    // A glide samples about one value per 8 frames of its ramp, plus one per block it spans; room for the
+    // default ramp, or a longer one already set, and blocks of 32 frames or more keeps it from allocating.
+    if (sampleRate > 0.0)
+    {
+        const double rampMs = std::max ({kDefaultRampTimeMs, rampTimeSetting, speedRampTimeMs});
+        const auto rampFrames = (int)std::ceil (rampMs * sampleRate / 1000.0);
+        glide->reserve (rampFrames / 8 + rampFrames / 32 + 8);
+    }
+}
+
+void WarpingAudioSource::releaseResources()
+{
+    scratch->releaseResources();
+}
+
+void WarpingAudioSource::setNextReadPosition (juce::int64 newPosition)
+{
+    pendingPosition.store (newPosition, std::memory_order_relaxed);
+    seekPending.store (newPosition != currentPosition.load (std::memory_order_relaxed),
+                       std::memory_order_release);
+}
+
+juce::int64 WarpingAudioSource::getNextReadPosition() const
+{
+    if (seekPending.load (std::memory_order_acquire))
+        return pendingPosition.load (std::memory_order_relaxed);
+    return currentPosition.load (std::memory_order_relaxed);
+}
+
+void WarpingAudioSource::setReversed (bool shouldBeReversed)
+{
+    if (shouldBeReversed == reversed)
+        return;
+    reversed = shouldBeReversed;
+    targetSpeed = -targetSpeed;
+}
+
+void WarpingAudioSource::setMediaSource (MediaSource* media, bool prepare)
+{
+    connector.setSource (media, prepare);
+    mediaSource = media;
+    // The connector rewinds the new media to 0, so the position reached is 0 as well.
+    currentPosition.store (0);
+    scratch->reset();
+    resetTimeStretch();
+}
+
+void WarpingAudioSource::setWarpMode (int mode) noexcept
+{
+    if (mode >= kResampleMode && mode <= kHybridMode)
+        warpingMode = mode;
+}
+
+void WarpingAudioSource::setRampTimeMs (double ms) noexcept
+{
+    rampTimeSetting = ms;
+    if (outputSampleRate > 0.0 && rampTimeSetting != (double)scratch->getDefaultRampTime())
+        deriveSpeedRampTime();
+}
+
+void WarpingAudioSource::deriveSpeedRampTime() noexcept
+{
+    if (outputSampleRate <= 0.0)
+        return;
+    speedRampTimeMs =
+        std::nearbyint (rampTimeSetting * outputSampleRate / 1000.0) * 1000.0 / outputSampleRate;
+    scratch->setDefaultRampTime ((float)speedRampTimeMs);
+}
+
+void WarpingAudioSource::setPositionMs (double ms)
+{
+    setNextReadPosition ((juce::int64) (ms * outputSampleRate / 1000.0 + 0.5));
+}
+
+double WarpingAudioSource::getPositionMs() const
+{
+    if (outputSampleRate <= 0.0)
+        return 0.0;
+    return (double)getNextReadPosition() * 1000.0 / outputSampleRate;
+}
+
+void WarpingAudioSource::seekTo (juce::int64 position, bool resetStretch)
+{
+    if (resetStretch)
+        resetTimeStretch();
+    repositionChain (position);
+}
+
+void WarpingAudioSource::reset()
+{
+    resetTimeStretch();
+    scratch->reset();
+    if (cursor != nullptr)
+        cursor->collapse();
+}
+
+void WarpingAudioSource::startGlide (bool shouldUseCurve, bool stopScratchNow) noexcept
+{
+    if (stopScratchNow)
+        scratch->setSpeed (0.0f, 0.0f);
+    glideAsked = true;
+    useCurve = shouldUseCurve;
+    rampRestore = false;
+}
+
+void WarpingAudioSource::stopGlide (bool toZero) noexcept
+{
+    glideAsked = false;
+    glideStep = 1;
+    rampTimeSetting = toZero ? 0.0 : kDefaultRampTimeMs;
+    rampRestore = toZero;
+    setRampTimeMs (rampTimeSetting);
+}
+
+void WarpingAudioSource::stopGlideRamp() noexcept
+{
+    rampRestore = true;
+    setRampTimeMs (0.0);
+}
+
+float WarpingAudioSource::getCurrentSpeed() const noexcept
+{
+    return warpingMode != kResampleMode ? speedApplied : effectiveSpeed;
+}
+
+bool WarpingAudioSource::isPureStretch (int mode, float speed) noexcept
+{
+    if (mode == kResampleMode)
+        return false;
+    const WarpingFunction& function = mode == kStretchMode
+                                          ? (const WarpingFunction&)MultiWarpingFunction::getStretchFunction()
+                                          : (const WarpingFunction&)MultiWarpingFunction::getHybridFunction();
+    return function.evaluate (std::abs (speed)).resampleRatio == 1.0f;
+}
+
+void WarpingAudioSource::updateRatios (float speed, int mode) noexcept
+{
+    if (speed == speedApplied && mode == modeApplied)
+        return;
+    multiFunction.select (std::min (mode, (int)kHybridMode));
+    ratios = multiFunction.evaluate (speed);
+    modeApplied = mode;
+    speedApplied = ratios.getSignedSpeed();
+}
+
+void WarpingAudioSource::resetTimeStretch() noexcept
+{
+    if (timeStretch != nullptr)
+        timeStretch->resetEngine();
+}
+
+void WarpingAudioSource::repositionChain (juce::int64 position)
+{
+    connector.setNextReadPosition (position);
+    if (cursor != nullptr)
+        cursor->resetTo (position);
+}
+
+juce::int64 WarpingAudioSource::advancePosition (juce::int64 position)
+{
+    if (modeApplied != kResampleMode)
+    {
+        const int consumed = timeStretch != nullptr ? timeStretch->takeConsumedInputFrames() : 0;
+        scratch->takeConsumedInputFrames();
+        if (cursor == nullptr)
+            return 0;
+        if (cursor->isEmpty())
+            return position;
+        return cursor->consume (consumed);
+    }
+
+    const juce::int64 reached = connector.getNextReadPosition();
+    const int consumed = scratch->takeConsumedInputFrames();
+    if (cursor != nullptr && !cursor->isEmpty())
+        cursor->consume (consumed);
+    return reached;
+}
+
+void WarpingAudioSource::updateEffectiveSpeed() noexcept
+{
+    effectiveSpeed = connector.isReversed() ? -scratch->getSpeed() : scratch->getSpeed();
+}
+
+void WarpingAudioSource::renderChain (const juce::AudioSourceChannelInfo& info, int offset, int frames)
+{
+    if (frames <= 0)
+        return;
+    scratch->getNextAudioBlock (
+        juce::AudioSourceChannelInfo (info.buffer, info.startSample + offset, frames));
+}
+
+void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+{
+    const bool playingChanged = playing != playingSeen;
+    playingSeen = playing;
+    const bool glideJustAsked = glideAsked && !glideOn;
+    glideOn = glideAsked;
+
+    if (mediaSource == nullptr)
+    {
+        updateRatios ((float)targetSpeed, warpingMode);
+        info.clearActiveBufferRegion();
+    }
+    else if (info.numSamples > 0)
+    {
+        if (glideOn && useCurve && warpingMode == kResampleMode)
+            renderGlide (info, playingChanged, glideJustAsked);
+        else
+            renderWarped (info, playingChanged);
+    }
+
+    // After a glide stopped to zero, speed changes landed at once for a block; the default ramp returns.
+    if (rampRestore && scratch->getDefaultRampTime() == 0.0f)
+    {
+        rampTimeSetting = kDefaultRampTimeMs;
+        deriveSpeedRampTime();
+    }
+}
+
+void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info, bool playingChanged)
+{
+    if (timeStretch != nullptr)
+        scratch->setUseAlternativeSource (warpingMode == kResampleMode);
+
+    const int oldMode = modeApplied;
+    const int newMode = warpingMode;
+    updateRatios ((float)targetSpeed, newMode);
+
+    juce::int64 position = currentPosition.load (std::memory_order_relaxed);
+    bool repositioned = false;
+    float savedRampTime = -1.0f;
+    if (oldMode == newMode || (oldMode != kResampleMode && newMode != kResampleMode))
+    {
+        if (seekPending.load (std::memory_order_acquire) &&
+            pendingPosition.load (std::memory_order_relaxed) != position)
+        {
+            position = pendingPosition.load (std::memory_order_relaxed);
+            resetTimeStretch();
+            repositionChain (position);
+            seekPending.store (false, std::memory_order_relaxed);
+            repositioned = true;
+        }
+        else if (playingChanged && playing)
+        {
+            resetTimeStretch();
+            repositionChain (position);
+            repositioned = true;
+        }
+    }
+    else
+    {
+        // Between resampling and stretching the chain restarts where it is, and speeds land at once.
+        if (seekPending.load (std::memory_order_acquire))
+            position = pendingPosition.load (std::memory_order_relaxed);
+        resetTimeStretch();
+        repositionChain (position);
+        seekPending.store (false, std::memory_order_relaxed);
+        if ((playingChanged && !playing) || targetSpeed == 0.0)
+        {
+            savedRampTime = scratch->getDefaultRampTime();
+            scratch->setDefaultRampTime (0.0f);
+        }
+        repositioned = true;
+    }
+
+    const bool backwards = speedApplied < 0.0f;
+    if (connector.isReversed() != backwards && !repositioned)
+    {
+        resetTimeStretch();
+        repositionChain (position);
+    }
+    connector.setReversed (backwards);
+
+    if (oldMode == newMode)
+        scratch->setSpeed (ratios.resampleRatio);
+    else
+        scratch->setSpeed (ratios.resampleRatio, 0.0f);
+    applyStretchRatios();
+    scratch->clearGainOverride();
+    scratch->setGainFunction (kWarpingGainCurve);
+
+    if (timeStretch != nullptr)
+        timeStretch->beginBlock();
+    scratch->getNextAudioBlock (info);
+    if (timeStretch != nullptr)
+        timeStretch->endBlock();
+    if (savedRampTime > 0.0f)
+        scratch->setDefaultRampTime (savedRampTime);
+
+    const juce::int64 reached = advancePosition (position);
+    updateEffectiveSpeed();
+    currentPosition.store (reached, std::memory_order_relaxed);
+}
+
+void WarpingAudioSource::applyStretchRatios() noexcept
+{
+    if (timeStretch == nullptr)
+        return;
+    timeStretch->setSpeedRatio (ratios.stretchRatio);
+    timeStretch->setPitchRatio ((float)pitchRatio);
+}
+
+void WarpingAudioSource::renderGlide (const juce::AudioSourceChannelInfo& info, bool playingChanged,
+                                      bool glideJustAsked)
+{
+    const int n = info.numSamples;
+    updateRatios ((float)targetSpeed, kResampleMode);
+    if (timeStretch != nullptr)
+        scratch->setUseAlternativeSource (true);
+    scratch->clearGainOverride();
+    scratch->setGainFunction (kWarpingGainCurve);
+
+    if (seekPending.load (std::memory_order_acquire))
+    {
+        const juce::int64 position = pendingPosition.load (std::memory_order_relaxed);
+        if (position != currentPosition.load (std::memory_order_relaxed))
+        {
+            resetTimeStretch();
+            repositionChain (position);
+            seekPending.store (false, std::memory_order_relaxed);
+            currentPosition.store (position, std::memory_order_relaxed);
+        }
+    }
+
+    // A glide asked for as play starts from standstill has nothing to glide over.
+    const bool fromStandstill = glideJustAsked && playingChanged && playing && targetSpeed == 0.0;
+    const auto rampFrames = fromStandstill
+                                ? juce::int64 (0)
+                                : (juce::int64)std::llround (speedRampTimeMs * outputSampleRate / 1000.0);
+    const juce::int64 chunks = (n + 7) / 8;
+    const juce::int64 steps = rampFrames <= 0 ? 0 : (chunks * rampFrames + n - 1) / n;
+    if (steps == 0)
+    {
+        scratch->setSpeed (ratios.resampleRatio, 0.0f);
+        connector.setReversed (false);
+        glideStep = 1;
+        info.clearActiveBufferRegion();
+        updateEffectiveSpeed();
+        return;
+    }
+
+    // steps <= rampFrames, so every chunk lasts at least a frame, and chunks × chunkFrames <= n.
+    const auto chunkFrames = (int)(rampFrames / steps);
+    int offset = 0;
+    for (juce::int64 chunk = 0; chunk < chunks; ++chunk)
+    {
+        if (glideStep > steps)
+            glideStep = 1;
+        if (glideStep == 1)
+            rebuildGlide ((int)steps);
+        renderGlideChunk (info, offset, chunkFrames);
+        offset += chunkFrames;
+        ++glideStep;
+    }
+
+    // The chunks' integer length leaves the end of the block (448 of 512 frames at 44.1 kHz with a 50 ms
+    // ramp): the last chunk is extended at the speed it reached, so the block holds no stale audio and no
+    // gap.
+    if (offset < n)
+    {
+        renderChain (info, offset, n - offset);
+        currentPosition.store (advancePosition (currentPosition.load (std::memory_order_relaxed)),
+                               std::memory_order_relaxed);
+    }
+    updateEffectiveSpeed();
+}
+
+void WarpingAudioSource::rebuildGlide (int steps)
+{
+    // speed (t) = w + (u - w)(4τ - 3τ²), τ = t / T: from w, past u by a third of the way, back to u.
+    const double from = connector.isReversed() ? -(double)scratch->getSpeed() : (double)scratch->getSpeed();
+    const double to = targetSpeed;
+    const double duration = speedRampTimeMs;
+    glide->clear();
+    glide->addCoefficient (3.0 * (from - to) / (duration * duration));
+    glide->addCoefficient (4.0 * (to - from) / duration);
+    glide->addCoefficient (from);
+    glide->sample (steps, 0.0, duration);
+}
+
+void WarpingAudioSource::renderGlideChunk (const juce::AudioSourceChannelInfo& info, int offset, int frames)
+{
+    const auto& values = glide->getValues();
+    const auto last = (int)values.size() - 1;
+    const double speed =
+        std::clamp (values[(size_t)std::min (glideStep, last)], -kMaxGlideSpeed, kMaxGlideSpeed);
+    const double previous =
+        std::clamp (values[(size_t)std::min (glideStep - 1, last)], -kMaxGlideSpeed, kMaxGlideSpeed);
+    const double msPerFrame = 1000.0 / outputSampleRate;
+
+    int firstPart = 0;
+    if (warpSignsAreOpposite (previous, speed))
+    {
+        // Stop in the old direction where the curve crosses 0, then go on in the new one.
+        firstPart = (int)std::lround (std::abs (previous / (previous - speed)) * frames);
+        firstPart -= firstPart % 8;
+        if (firstPart > 0)
+        {
+            scratch->setSpeed (0.0f, (float)(firstPart * msPerFrame));
+            renderChain (info, offset, firstPart);
+            currentPosition.store (advancePosition (currentPosition.load (std::memory_order_relaxed)),
+                                   std::memory_order_relaxed);
+        }
+        connector.setReversed (speed < 0.0);
+    }
+    else if (speed != 0.0)
+    {
+        connector.setReversed (speed < 0.0);
+    }
+
+    updateRatios ((float)speed, kResampleMode);
+    scratch->setSpeed (ratios.resampleRatio, (float)((frames - firstPart) * msPerFrame));
+    applyStretchRatios();
+    renderChain (info, offset + firstPart, frames - firstPart);
+    currentPosition.store (advancePosition (currentPosition.load (std::memory_order_relaxed)),
+                           std::memory_order_relaxed);
+}
+
+} // namespace brio

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "audio/AudioCursor.h"
+#include "audio/ElastiqueAudioSource.h"
+#include "audio/MultiWarpingFunction.h"
+#include "audio/ParabolicGlide.h"
+#include "audio/ReversibleAudioSourceConnector.h"
+#include "audio/ScratchAudioSource.h"
+
+#include <atomic>
+#include <memory>
+
+namespace brio
+{
+
+class MediaSource;
+
+/** The head of a pad's chain: plays the pad's media at the speed asked for. The speed is split by the
+    warping mode into a time-stretched part (pitch kept) and a resampled part (pitch follows speed); its
+    sign is the direction of play. Seeks are deferred to the next block. After every block the media
+    position reached is read back through the player cursor, so that positions follow what was actually
+    heard rather than what was read ahead.
+
+    The chain, from the media up: a reversible connector to the media source, optionally the time-stretch
+    source, and the scratch source, which resamples. Mode 0 (resample) plays the connector straight into
+    the scratch; modes 1 (stretch) and 2 (hybrid) go through the time-stretch source.
+
+    No lock of its own: audio calls run on the audio thread, configuration calls on the audio thread or
+    under the engine's session lock, which the audio block holds. A seek may be recorded from any thread. */
+class WarpingAudioSource : public ReversibleAudioSource
+{
+public:
+    static constexpr int kResampleMode = MultiWarpingFunction::kResample;
+    static constexpr int kStretchMode = MultiWarpingFunction::kStretch;
+    static constexpr int kHybridMode = MultiWarpingFunction::kHybrid;
+    /** The ramp time of speed changes until the owner sets one, and after a glide, in milliseconds. */
+    static constexpr double kDefaultRampTimeMs = 50.0;
+    /** Glide speeds are held within this magnitude. */
+    static constexpr double kMaxGlideSpeed = 20.0;
+
+    /** Builds the chain, with the time-stretch source when withTimeStretch is set. Message thread:
+        allocates. */
+    explicit WarpingAudioSource (bool withTimeStretch);
+
+    /** Deletes the chain; the media source is not deleted. Not while the audio thread plays the source. */
+    ~WarpingAudioSource() override;
+
+    /** Rescales the positions to a new rate, prepares the chain and derives the ramp time. Message
+        thread, or under the session lock: allocates. */
+    void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
+
+    /** Releases the chain. Message thread, or under the session lock. */
+    void releaseResources() override;
+
+    /** Renders the block at the target speed, applying a pending seek, a change of mode or direction and
+        a start of play, and advances the position. Audio thread: no locks, allocation or waiting. */
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+
+    /** Records a seek, applied at the next block; the last one recorded wins. Any thread. */
+    void setNextReadPosition (juce::int64 newPosition) override;
+
+    /** The pending seek's position, else the position reached. Any thread. */
+    juce::int64 getNextReadPosition() const override;
+
+    /** The media's length in output frames. Audio thread, or under the session lock. */
+    juce::int64 getTotalLength() const override { return connector.getTotalLength(); }
+
+    /** Whether the media loops. Audio thread, or under the session lock. */
+    bool isLooping() const override { return connector.isLooping(); }
+
+    /** The media's looping is switched on the media source: does nothing. */
+    void setLooping (bool) override {}
+
+    /** Whether the media plays backwards now. Audio thread, or under the session lock. */
+    bool isReversed() const override { return connector.isReversed(); }
+
+    /** Asks for the other direction: the target speed changes sign, and the direction of play follows at
+        the next block. Audio thread, or under the session lock. */
+    void setReversed (bool shouldBeReversed) override;
+
+    /** Plays media (not owned; null for none) from position 0, prepared first when prepare is set; resets
+        the scratch and the time-stretch engine. Under the session lock, never on the audio thread. */
+    void setMediaSource (MediaSource* media, bool prepare);
+
+    /** The media source, or null. Audio thread, or under the session lock. */
+    MediaSource* getMediaSource() const noexcept { return mediaSource; }
+
+    /** Picks kResampleMode, kStretchMode or kHybridMode from the next block on; other values are ignored.
+        Audio thread, or under the session lock. */
+    void setWarpMode (int mode) noexcept;
+
+    /** The warping mode asked for. Audio thread, or under the session lock. */
+    int getWarpMode() const noexcept { return warpingMode; }
+
+    /** The playing state; a change to playing restarts the chain at the current position at the next
+        block. Audio thread, or under the session lock. */
+    void setPlaying (bool shouldPlay) noexcept { playing = shouldPlay; }
+
+    /** The signed speed asked for; negative plays backwards. Audio thread, or under the session lock. */
+    void setTargetSpeed (double speed) noexcept { targetSpeed = speed; }
+
+    /** The signed speed asked for. Audio thread, or under the session lock. */
+    double getTargetSpeed() const noexcept { return targetSpeed; }
+
+    /** Asks for speed in the direction set with setReversed. Audio thread, or under the session lock. */
+    void setTargetSpeedDirected (double speed) noexcept { targetSpeed = reversed ? -speed : speed; }
+
+    /** Sets the ramp time of speed changes; once the rate is known it is rounded to whole samples and
+        handed to the scratch. Audio thread, or under the session lock. */
+    void setRampTimeMs (double ms) noexcept;
+
+    /** The ramp time as set. Audio thread, or under the session lock. */
+    double getRampTimeMs() const noexcept { return rampTimeSetting; }
+
+    /** The ramp time in use, rounded to whole samples. Audio thread, or under the session lock. */
+    double getSpeedRampTimeMs() const noexcept { return speedRampTimeMs; }
+
+    /** Records a seek in milliseconds. Any thread. */
+    void setPositionMs (double ms);
+
+    /** getNextReadPosition in milliseconds; 0 before the rate is known. Any thread. */
+    double getPositionMs() const;
+
+    /** The player cursor (not owned) before a block, null after it. Audio thread. */
+    void setCursor (AudioCursor* newCursor) noexcept { cursor = newCursor; }
+
+    /** Moves the media and the cursor to position at once, resetting the time-stretch engine when asked.
+        Audio thread, or under the session lock. */
+    void seekTo (juce::int64 position, bool resetStretch);
+
+    /** Flushes the time-stretch engine and the scratch and collapses the cursor's spans. Audio thread, or
+        under the session lock. */
+    void reset();
+
+    /** Glides the speed to the target along a curve (mode 0 only) while useCurve is set; stops the scratch
+        at once first when stopScratchNow is set. Audio thread, or under the session lock. */
+    void startGlide (bool useCurve, bool stopScratchNow) noexcept;
+
+    /** Ends the glide: with toZero speed changes land at once for a block before the default ramp comes
+        back, otherwise the default ramp applies at once. Audio thread, or under the session lock. */
+    void stopGlide (bool toZero) noexcept;
+
+    /** Makes speed changes land at once for a block, then brings the default ramp back. Audio thread, or
+        under the session lock. */
+    void stopGlideRamp() noexcept;
+
+    /** The speed applied in modes 1 and 2; in mode 0 the scratch's speed, negative backwards. Audio
+        thread. */
+    float getCurrentSpeed() const noexcept;
+
+    /** The ratios in use. Audio thread. */
+    const WarpRatios& getRatios() const noexcept { return ratios; }
+
+    /** Whether mode plays speed by time-stretching alone. Any thread. */
+    static bool isPureStretch (int mode, float speed) noexcept;
+
+    /** The time-stretch source, or null when built without one. */
+    ElastiqueAudioSource* getTimeStretchSource() noexcept { return timeStretch.get(); }
+
+    /** The scratch source. */
+    ScratchAudioSource& getScratch() noexcept { return *scratch; }
+
+private:
+    void updateRatios (float speed, int mode) noexcept;
+    void repositionChain (juce::int64 position);
+    void resetTimeStretch() noexcept;
+    juce::int64 advancePosition (juce::int64 position);
+    void deriveSpeedRampTime() noexcept;
+    void renderChain (const juce::AudioSourceChannelInfo& info, int offset, int frames);
+    void renderWarped (const juce::AudioSourceChannelInfo& info, bool playingChanged);
+    void renderGlide (const juce::AudioSourceChannelInfo& info, bool playingChanged, bool glideJustAsked);
+    void rebuildGlide (int steps);
+    void renderGlideChunk (const juce::AudioSourceChannelInfo& info, int offset, int frames);
+    void applyStretchRatios() noexcept;
+    void updateEffectiveSpeed() noexcept;
+
+    AudioCursor* cursor = nullptr;
+    double pitchRatio = 1.0;
+    int modeApplied = kHybridMode;
+    float speedApplied = 1.0f;
+    double speedRampTimeMs = 0.0;
+    int glideStep = 1;
+    std::unique_ptr<ParabolicGlide> glide;
+    ReversibleAudioSourceConnector connector;
+    std::unique_ptr<ElastiqueAudioSource> timeStretch;
+    std::unique_ptr<ScratchAudioSource> scratch;
+    float effectiveSpeed = 1.0f;
+    double rampTimeSetting = kDefaultRampTimeMs;
+    bool rampRestore = false;
+    MediaSource* mediaSource = nullptr;
+    WarpRatios ratios;
+    bool reversed = false;
+    double targetSpeed = 1.0;
+    int warpingMode = kHybridMode;
+    double outputSampleRate = 0.0;
+    bool glideOn = false;
+    bool glideAsked = false;
+    bool useCurve = false;
+    bool playingSeen = false;
+    bool playing = false;
+    // A seek may be recorded from another thread: the position is published before the flag.
+    std::atomic<juce::int64> pendingPosition{0};
+    std::atomic<juce::int64> currentPosition{0};
+    std::atomic<bool> seekPending{false};
+    MultiWarpingFunction multiFunction;
+
+    JUCE_DECLARE_NON_COPYABLE (WarpingAudioSource)
+};
+
+} // namespace brio
