@@ -134,6 +134,7 @@ void TaskManagerThreadPool::addJob (ThreadPoolTaskJob* job)
             return;
 
         job->shouldStop = false;
+        job->stopSignalled = false;
         job->active = false;
         job->settled = false;
 
@@ -182,7 +183,18 @@ bool TaskManagerThreadPool::removeJob (ThreadPoolTaskJob* job, bool interrupt, i
             job->signalJobShouldExit();
     }
 
-    return waitForJobToFinish (job, timeoutMs);
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (contains (job))
+    {
+        if (task_pool_detail::hasRunOut (start, timeoutMs))
+            return false;
+
+        juce::Thread::sleep (2);
+        restateStopRequests();
+    }
+
+    return true;
 }
 
 bool TaskManagerThreadPool::removeAllJobs (bool interrupt, int timeoutMs)
@@ -225,7 +237,19 @@ bool TaskManagerThreadPool::removeAllJobs (bool interrupt, int timeoutMs)
             return false;
 
         juce::Thread::sleep (2);
+        restateStopRequests();
     }
+}
+
+void TaskManagerThreadPool::restateStopRequests()
+{
+    // A worker that had taken a job but not yet started its task clears the task's requests when it starts
+    // it; asking again while waiting makes sure that an interrupted task still sees the stop.
+    const juce::ScopedLock sl (lock);
+
+    for (auto* job : jobs)
+        if (job->active && job->stopSignalled)
+            job->task->requestStop();
 }
 
 bool TaskManagerThreadPool::pause (int timeoutMs)

@@ -121,6 +121,7 @@ private:
     void takeOutWaitingJob (ThreadPoolTaskJob* job);
     void makeSureThreadsRun();
     bool isThreadAvailable (const TaskManagerThreadPoolThread& thread) const;
+    void restateStopRequests();
 
     JUCE_LEAK_DETECTOR (TaskManagerThreadPool)
 };

@@ -27,6 +27,7 @@ int ThreadPoolTaskJob::runJob()
 void ThreadPoolTaskJob::signalJobShouldExit()
 {
     shouldStop = true;
+    stopSignalled = true;
     task->requestStop();
 }
 

@@ -82,6 +82,7 @@ private:
     juce::String name;
     std::atomic<TaskManagerThreadPool*> pool{nullptr};
     bool shouldStop = false;
+    bool stopSignalled = false;
     bool active = false;
     bool settled = false;
     const float priority;

@@ -181,6 +181,38 @@ TEST (TaskManager, RemovingARunningJobThatPollsWaitsForItToStop)
     EXPECT_EQ (polite.listener.cancelled, 1);
 }
 
+namespace
+{
+/** A job whose worker is slow to start its task: it waits until the stop was requested, and only then
+    starts the task, which clears the request as every start does. */
+class LateStartingJob : public task::ThreadPoolTaskJob
+{
+public:
+    using task::ThreadPoolTaskJob::ThreadPoolTaskJob;
+
+    int runJob() override
+    {
+        taken = true;
+        waitUntilWithoutMessageLoop ([this] { return !getTask()->shouldContinue(); });
+        return task::ThreadPoolTaskJob::runJob();
+    }
+
+    std::atomic<bool> taken{false};
+};
+} // namespace
+
+TEST (TaskManager, AStopRequestedBeforeTheWorkerStartedTheTaskStillStopsIt)
+{
+    task::TaskManager manager (1);
+    GatedTask late ("late");
+    LateStartingJob job ("late", 0, 1.0f, &late, nullptr);
+    manager.addJob (&job);
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return job.taken.load(); }));
+
+    EXPECT_TRUE (manager.removeJob (&job, true, 5000));
+    EXPECT_EQ (late.runs, 1);
+}
+
 TEST (TaskManager, RemovingAllJobsTellsTheListenersOfEveryDroppedJob)
 {
     task::TaskManager manager (1);
