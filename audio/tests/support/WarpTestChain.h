@@ -61,12 +61,17 @@ inline std::function<float (juce::int64)> sineAt (double frequency, double rate)
     way the pad processor does it. */
 struct PadChain
 {
-    PadChain (juce::AudioFormatReader* reader, bool withTimeStretch, int blockSize, double rate)
+    /** The chain over reader (owned), prepared for blockSize at rate; efficientStretch picks the time-stretch
+        engine's lower-cost variant. */
+    PadChain (juce::AudioFormatReader* reader, bool withTimeStretch, int blockSize, double rate,
+              bool efficientStretch = true)
         : warping (withTimeStretch), transport (&warping, 0.0), block (2, blockSize)
     {
         warping.setWarpMode (withTimeStretch ? brio::WarpingAudioSource::kStretchMode
                                              : brio::WarpingAudioSource::kResampleMode);
         warping.setRampTimeMs (0.0);
+        if (auto* stretch = warping.getTimeStretchSource())
+            stretch->setEfficientMode (efficientStretch);
         transport.prepareToPlay (blockSize, rate);
 
         media = std::make_unique<brio::MediaSource> (new brio::ExtendedAudioFormatReader (reader, true));
