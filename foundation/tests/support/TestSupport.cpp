@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,30 @@ namespace
 } // namespace
 
 long allocationsOnThisThread() noexcept { return threadAllocations; }
+
+void prepareDisplayWithoutWindowManager()
+{
+    // libX11 is loaded the way JUCE loads it, so the tests need not link it.
+    auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr)
+        return;
+
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
+
+    if (openDisplay == nullptr || internAtom == nullptr)
+        return;
+
+    // The connection stays open for the whole run: an X server that loses its last client resets and
+    // forgets every atom, and JUCE's own connection may come and go between tests.
+    if (auto* display = openDisplay (nullptr))
+        for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                  "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                                  "_NET_WM_STATE_HIDDEN" })
+            internAtom (display, name, 0);
+}
 
 TempDirectory::TempDirectory()
 {

@@ -55,6 +55,11 @@ private:
     bool wasActive;
 };
 
+/** Creates on the X display the window-manager atoms that JUCE's windows use. A virtual display without
+    a window manager lacks them, and JUCE then sends a property change with no atom, which ends the
+    process. Call before JUCE starts; does nothing without a display. Main thread. */
+void prepareDisplayWithoutWindowManager();
+
 /** Allocations made on the calling thread since it started. */
 long allocationsOnThisThread() noexcept;
 
