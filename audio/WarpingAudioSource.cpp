@@ -51,7 +51,9 @@ void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double samp
     if (sampleRate != outputSampleRate && outputSampleRate > 0.0)
     {
         const double factor = sampleRate / outputSampleRate;
-        pendingPosition.store (rescaleWarpPosition (pendingPosition.load(), factor));
+        const juce::int64 seek = pendingSeek.load();
+        if (seek != kNoSeek)
+            pendingSeek.store (rescaleWarpPosition (seek, factor));
         currentPosition.store (rescaleWarpPosition (currentPosition.load(), factor));
     }
     scratch->prepareToPlay (samplesPerBlockExpected, sampleRate);
@@ -76,16 +78,16 @@ void WarpingAudioSource::releaseResources()
 
 void WarpingAudioSource::setNextReadPosition (juce::int64 newPosition)
 {
-    pendingPosition.store (newPosition, std::memory_order_relaxed);
-    seekPending.store (newPosition != currentPosition.load (std::memory_order_relaxed),
-                       std::memory_order_release);
+    // A seek to where the source is cancels any earlier one: the last seek wins.
+    const bool moves =
+        newPosition != currentPosition.load (std::memory_order_relaxed) && newPosition != kNoSeek;
+    pendingSeek.store (moves ? newPosition : kNoSeek, std::memory_order_release);
 }
 
 juce::int64 WarpingAudioSource::getNextReadPosition() const
 {
-    if (seekPending.load (std::memory_order_acquire))
-        return pendingPosition.load (std::memory_order_relaxed);
-    return currentPosition.load (std::memory_order_relaxed);
+    const juce::int64 seek = pendingSeek.load (std::memory_order_acquire);
+    return seek != kNoSeek ? seek : currentPosition.load (std::memory_order_relaxed);
 }
 
 void WarpingAudioSource::setReversed (bool shouldBeReversed)
@@ -292,13 +294,12 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     float savedRampTime = -1.0f;
     if (oldMode == newMode || (oldMode != kResampleMode && newMode != kResampleMode))
     {
-        if (seekPending.load (std::memory_order_acquire) &&
-            pendingPosition.load (std::memory_order_relaxed) != position)
+        const juce::int64 seek = takePendingSeek();
+        if (seek != kNoSeek && seek != position)
         {
-            position = pendingPosition.load (std::memory_order_relaxed);
+            position = seek;
             resetTimeStretch();
             repositionChain (position);
-            seekPending.store (false, std::memory_order_relaxed);
             repositioned = true;
         }
         else if (playingChanged && playing)
@@ -311,11 +312,11 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     else
     {
         // Between resampling and stretching the chain restarts where it is, and speeds land at once.
-        if (seekPending.load (std::memory_order_acquire))
-            position = pendingPosition.load (std::memory_order_relaxed);
+        const juce::int64 seek = takePendingSeek();
+        if (seek != kNoSeek)
+            position = seek;
         resetTimeStretch();
         repositionChain (position);
-        seekPending.store (false, std::memory_order_relaxed);
         if ((playingChanged && !playing) || targetSpeed == 0.0)
         {
             savedRampTime = scratch->getDefaultRampTime();
@@ -371,16 +372,12 @@ void WarpingAudioSource::renderGlide (const juce::AudioSourceChannelInfo& info, 
     scratch->clearGainOverride();
     scratch->setGainFunction (kWarpingGainCurve);
 
-    if (seekPending.load (std::memory_order_acquire))
+    const juce::int64 seek = takePendingSeek();
+    if (seek != kNoSeek && seek != currentPosition.load (std::memory_order_relaxed))
     {
-        const juce::int64 position = pendingPosition.load (std::memory_order_relaxed);
-        if (position != currentPosition.load (std::memory_order_relaxed))
-        {
-            resetTimeStretch();
-            repositionChain (position);
-            seekPending.store (false, std::memory_order_relaxed);
-            currentPosition.store (position, std::memory_order_relaxed);
-        }
+        resetTimeStretch();
+        repositionChain (seek);
+        currentPosition.store (seek, std::memory_order_relaxed);
     }
 
     // A glide asked for as play starts from standstill has nothing to glide over.

@@ -8,6 +8,7 @@
 #include "audio/ScratchAudioSource.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 namespace brio
@@ -172,6 +173,10 @@ private:
     void rebuildGlide (int steps);
     void renderGlideChunk (const juce::AudioSourceChannelInfo& info, int offset, int frames);
     void applyStretchRatios() noexcept;
+    juce::int64 takePendingSeek() noexcept
+    {
+        return pendingSeek.exchange (kNoSeek, std::memory_order_acq_rel);
+    }
     void updateEffectiveSpeed() noexcept;
 
     AudioCursor* cursor = nullptr;
@@ -198,10 +203,11 @@ private:
     bool useCurve = false;
     bool playingSeen = false;
     bool playing = false;
-    // A seek may be recorded from another thread: the position is published before the flag.
-    std::atomic<juce::int64> pendingPosition{0};
+    // A seek may be recorded from another thread. The pending seek is one atomic word, kNoSeek when none,
+    // which the audio thread takes with an exchange: a seek is applied once, and the last one wins.
+    static constexpr juce::int64 kNoSeek = std::numeric_limits<juce::int64>::min();
+    std::atomic<juce::int64> pendingSeek{kNoSeek};
     std::atomic<juce::int64> currentPosition{0};
-    std::atomic<bool> seekPending{false};
     MultiWarpingFunction multiFunction;
 
     JUCE_DECLARE_NON_COPYABLE (WarpingAudioSource)

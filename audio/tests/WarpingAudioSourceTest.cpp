@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -102,6 +104,35 @@ TEST (WarpingAudioSource, TheLastPendingSeekWins)
     const juce::int64 before = chain->warping.getNextReadPosition();
     chain->renderBlock (1.0);
     EXPECT_NEAR ((double)chain->warping.getNextReadPosition(), (double)before + 512.0, 16.0);
+}
+
+TEST (WarpingAudioSource, TakesSeeksRecordedOnAnotherThreadWholeAndTheLastOneWins)
+{
+    auto chain = makeIndexChain (false);
+    chain->render (512 * 4, 1.0);
+    std::atomic<bool> seeking{true};
+    std::thread seeker (
+        [&]
+        {
+            for (int i = 0; i < 2000; ++i)
+                chain->warping.setNextReadPosition (100000 + 64 * (i % 1000));
+            chain->warping.setNextReadPosition (300000);
+            seeking = false;
+        });
+    int blocks = 0;
+    while (seeking)
+    {
+        chain->renderBlock (1.0);
+        const juce::int64 reached = chain->warping.getNextReadPosition();
+        // Every position is where play went on from, or a recorded seek, never a mix of two.
+        ASSERT_TRUE (reached == 300000 || (reached >= 0 && reached < 100000 + 64 * 1000 + 512 * (blocks + 5)))
+            << reached;
+        ++blocks;
+    }
+    seeker.join();
+    EXPECT_EQ (chain->warping.getNextReadPosition(), 300000);
+    chain->renderBlock (1.0);
+    EXPECT_NEAR ((double)chain->warping.getNextReadPosition(), 300000.0 + 512.0, 16.0);
 }
 
 TEST (WarpingAudioSource, FollowsTheConsumedMediaThroughTheTimeStretchSource)
