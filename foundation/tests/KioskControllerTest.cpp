@@ -13,7 +13,7 @@ struct KioskWindow final : juce::DocumentWindow
     {
         setBounds (120, 140, 640, 400);
         setVisible (show);
-        kiosk.initialise (*this);
+        kiosk.initialise (this);
     }
 
     ~KioskWindow() override { kiosk.setKioskMode (false); }

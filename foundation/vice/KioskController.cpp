@@ -10,9 +10,9 @@ KioskController::~KioskController()
         juce::Desktop::getInstance().setKioskModeComponent (nullptr);
 }
 
-void KioskController::initialise (juce::ResizableWindow& windowToServe)
+void KioskController::initialise (juce::ResizableWindow* windowToServe)
 {
-    window = &windowToServe;
+    window = windowToServe;
 }
 
 bool KioskController::isKioskActive() const

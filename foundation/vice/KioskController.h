@@ -21,8 +21,8 @@ public:
     KioskController (const KioskController&) = delete;
     KioskController& operator= (const KioskController&) = delete;
 
-    /** Serves the given window from now on. Message thread only. */
-    void initialise (juce::ResizableWindow& window);
+    /** Serves the given window from now on (null serves none). Message thread only. */
+    void initialise (juce::ResizableWindow* window);
 
     /** True when its flag is set or the desktop shows its window in kiosk mode. Message thread only. */
     bool isKioskActive() const;
