@@ -1,5 +1,8 @@
 #include "program/Program.h"
 
+#include "program/MainWindow.h"
+#include "program/ProgramSettingsProvider.h"
+
 #include "settings/CmdLineOptions.h"
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsFile.h"
@@ -8,6 +11,9 @@
 
 #include "foundation/lube/FocusNotifierRegistry.h"
 #include "foundation/sys/AtomicImpl.h"
+#include "foundation/vice/FastBlinker.h"
+#include "foundation/vice/SlowBlinker.h"
+#include "foundation/vice/WindowUtilities.h"
 
 #include <atomic>
 #include <iostream>
@@ -426,6 +432,72 @@ void Program::Application::handleAsyncUpdate()
 //==============================================================================
 Program::MainWindowApplication::MainWindowApplication (Program& owner) : Application (owner) {}
 
+Program::MainWindowApplication::~MainWindowApplication() = default;
+
+void Program::MainWindowApplication::setMainWindowTitle (const juce::String& title)
+{
+    if (window != nullptr)
+        window->setName (title);
+}
+
+void Program::MainWindowApplication::createBlinkClocks()
+{
+    vice::SlowBlinker::getInstance();
+    vice::FastBlinker::getInstance();
+}
+
+void Program::MainWindowApplication::addSettingsProvider()
+{
+    settingsProvider = std::make_unique<ProgramSettingsProvider> (program.windowOptions, program.version);
+    program.settingsFile->addProvider (*settingsProvider);
+}
+
+void Program::MainWindowApplication::removeSettingsProvider()
+{
+    settingsProvider.reset();
+}
+
+void Program::MainWindowApplication::limitWindowToDisplays()
+{
+    auto& options = program.windowOptions;
+
+    if (!options.resizable)
+        return;
+
+    int32_t width = 0, height = 0;
+    vice::getLargestDisplaySize (width, height);
+
+    // Without a display keep the described maximum rather than a zero one.
+    if (width > 0 && height > 0)
+    {
+        options.maximumSize.width = width;
+        options.maximumSize.height = height;
+    }
+}
+
+void Program::MainWindowApplication::createMainWindow()
+{
+    window = std::make_unique<Window> (program);
+}
+
+void Program::MainWindowApplication::showMainWindow()
+{
+    if (splash != nullptr)
+        splash->setVisible (false);
+
+    if (window != nullptr)
+        window->setVisible (true);
+}
+
+void Program::MainWindowApplication::deleteMainWindow()
+{
+    if (window == nullptr)
+        return;
+
+    window->clearContentComponent();
+    window.reset();
+}
+
 void Program::MainWindowApplication::initialise (const juce::String&)
 {
     createBlinkClocks();
@@ -467,6 +539,7 @@ void Program::MainWindowApplication::initialise (const juce::String&)
         settingsFile.setValue (program_detail::kLaunchCountSettingId, settings::PropertyValue (launches + 1));
     }
 
+    limitWindowToDisplays();
     createMainWindow();
     settingsFile.load (true, true);
     settingsFile.sendAllSettingChanged();

@@ -6,6 +6,7 @@
 
 #include "foundation/lube/Properties.h"
 #include "foundation/lube/Values.h"
+#include "foundation/vice/WindowOptions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,6 +26,7 @@ class FocusNotifierRegistry;
 namespace settings
 {
 class SettingsFile;
+class SettingsProvider;
 class SettingsUpgrader;
 } // namespace settings
 
@@ -143,6 +145,9 @@ public:
     /** The usage line: the executable's file name, a blank and the declared options' usage. */
     juce::String getUsageLine();
 
+    /** The main window's defaults; the product's constructor changes them. */
+    vice::WindowOptions& getWindowOptions() noexcept { return windowOptions; }
+
     /** The settings file, null before initialise created it and after shut-down deleted it. */
     settings::SettingsFile* getSettingsFile() const noexcept { return settingsFile.get(); }
 
@@ -247,6 +252,7 @@ private:
     friend class MainWindowApplication;
     friend class InvisibleApplication;
 
+    vice::WindowOptions windowOptions;
     Application* application = nullptr;
     juce::String name;
     juce::String companyName;
@@ -298,42 +304,56 @@ private:
     void handleAsyncUpdate() override;
 };
 
-/** The normal application: settings, control centre, main window and update check. The steps that
-    belong to the main window, the program's settings provider, the blink clocks, the controller factory,
-    the control centre and the update notifier are separate virtual steps. Message thread. */
+/** The normal application: settings, control centre, main window and update check. Each step is a
+    virtual operation; those of the controller factory, the control centre and the update notifier do
+    nothing yet. Message thread. */
 class Program::MainWindowApplication : public Program::Application
 {
 public:
+    class Window;
+
     explicit MainWindowApplication (Program& program);
+    ~MainWindowApplication() override;
 
     /** The start-up sequence (the JUCE command-line text is not used). */
     void initialise (const juce::String& commandLine) override;
     /** Deletes the window, stops the workers and shuts the program down; nothing while initialising. */
     void shutdown() override;
+    /** Sets the main window's title, when there is a window. */
+    void setMainWindowTitle (const juce::String& title) override;
+
+    /** The main window, or null. */
+    Window* getMainWindow() const noexcept { return window.get(); }
 
 protected:
-    /** Creates the slow and the fast blink clock. Nothing here. */
-    virtual void createBlinkClocks() {}
+    /** Creates the slow and the fast blink clock (JUCE deletes them at shut-down). */
+    virtual void createBlinkClocks();
     /** Gives the controller factory the settings folder. Nothing here. */
     virtual void setControllerFolder (const juce::File& folder) { juce::ignoreUnused (folder); }
     /** Creates the control centre and registers the application's commands. Nothing here. */
     virtual void createControlCenter() {}
-    /** Adds the shell's settings provider to the settings. Nothing here. */
-    virtual void addSettingsProvider() {}
-    /** Destroys the shell's settings provider once initialise is done. Nothing here. */
-    virtual void removeSettingsProvider() {}
-    /** Creates the main window with the editor. Nothing here. */
-    virtual void createMainWindow() {}
-    /** Hides the splash component, when one is still there, and shows the main window. Nothing here. */
-    virtual void showMainWindow() {}
-    /** Clears the window's content and deletes the window. Nothing here. */
-    virtual void deleteMainWindow() {}
+    /** Adds the shell's settings provider (ids 0 to 7) to the settings. */
+    virtual void addSettingsProvider();
+    /** Destroys the shell's settings provider once initialise is done. */
+    virtual void removeSettingsProvider();
+    /** Limits a resizable window's maximum size to the largest display size. */
+    virtual void limitWindowToDisplays();
+    /** Creates the main window with the editor. */
+    virtual void createMainWindow();
+    /** Hides the splash component, when one is still there, and shows the main window. */
+    virtual void showMainWindow();
+    /** Clears the window's content and deletes the window. */
+    virtual void deleteMainWindow();
     /** Creates and starts the update notifier for the identifier. Nothing here. */
     virtual void startUpdateNotifier (const juce::String& updateId) { juce::ignoreUnused (updateId); }
     /** Stops (at most 1000 ms each) and deletes the update notifier and the second worker. Nothing here. */
     virtual void stopWorkers() {}
 
     juce::Component::SafePointer<juce::Component> splash;
+
+private:
+    std::unique_ptr<Window> window;
+    std::unique_ptr<settings::SettingsProvider> settingsProvider;
 };
 
 /** Settings and the program's own hooks, without a window. Message thread. */

@@ -1,0 +1,303 @@
+#include "program/MainWindow.h"
+
+#include "program/ProgramSettingsProvider.h"
+
+#include "settings/IntPairPropertyValue.h"
+#include "settings/ProductFeatures.h"
+#include "settings/SettingsFile.h"
+
+#include "foundation/vice/WindowUtilities.h"
+
+#include <algorithm>
+
+namespace program
+{
+
+using WindowSetting = ProgramSettingsProvider::SettingId;
+
+Program::MainWindowApplication::Window::Window (Program& owner)
+    : vice::Window (owner.getWindowTitle(), owner.getWindowOptions().backgroundColour,
+                    juce::DocumentWindow::allButtons, true),
+      program (owner), options (owner.getWindowOptions())
+{
+    kiosk.initialise (*this);
+
+    vice::Window::setMainWindow (this);
+    setVisible (false);
+    setWantsKeyboardFocus (false);
+    setSize (options.size.width, options.size.height);
+
+    const bool pluginBuild = getProductFeatures().audioPluginSpec;
+
+    if (pluginBuild)
+        decorate();
+
+    std::unique_ptr<juce::Component> editor (program.createEditor (&kiosk, this));
+
+    if (editor == nullptr)
+        return;
+
+    program.editorCreated();
+    setLookAndFeel (&editor->getLookAndFeel());
+    setContentOwned (editor.release(), false);
+
+    if (!program.skipsContentInstalledHook())
+        program.contentInstalled();
+
+    if (!pluginBuild)
+        decorate();
+
+    setTitleBarTextCentred (options.titleTextCentred);
+    setResizable (options.resizable, false);
+    setResizeLimits (options.size.width, options.size.height, options.maximumSize.width,
+                     options.maximumSize.height);
+
+    if (auto* keys = program.getMainWindowKeyListener())
+        addKeyListener (keys);
+
+    restorePlacement();
+    checkDisplay (false);
+
+    if (auto* settingsFile = program.getSettingsFile())
+    {
+        settingsFile->addListener (this);
+        listening = true;
+    }
+}
+
+Program::MainWindowApplication::Window::~Window()
+{
+    if (listening)
+        if (auto* settingsFile = program.getSettingsFile())
+            settingsFile->removeListener (this);
+
+    vice::clearMainMenu();
+    menuBarModel.reset();
+    setLookAndFeel (nullptr);
+}
+
+void Program::MainWindowApplication::Window::decorate()
+{
+    setUsingNativeTitleBar (options.nativeTitleBar);
+
+    // This system has no application-wide menu bar: the main menu shows in the main window.
+    menuBarModel.reset (program.getMenuBarModel());
+
+    if (menuBarModel != nullptr)
+        vice::setMainMenu (menuBarModel.get());
+
+    windowBar = program.getWindowBar();
+
+    if (windowBar != nullptr)
+        setCornerComponent (windowBar, 209, 0);
+}
+
+bool Program::MainWindowApplication::Window::applicationIsInitialising() const
+{
+    auto* app = juce::JUCEApplicationBase::getInstance();
+    return app != nullptr && app->isInitialising();
+}
+
+juce::Point<int> Program::MainWindowApplication::Window::readPair (int id) const
+{
+    auto* settingsFile = program.getSettingsFile();
+
+    if (settingsFile == nullptr)
+        return {};
+
+    if (auto* pair = dynamic_cast<settings::IntPairPropertyValue*> (settingsFile->getValue (id).getCustom()))
+        return {pair->first, pair->second};
+
+    return {};
+}
+
+void Program::MainWindowApplication::Window::writePair (int id, int first, int second)
+{
+    if (auto* settingsFile = program.getSettingsFile())
+        settingsFile->setValue (id, settings::PropertyValue (settings::IntPairPropertyValue (first, second)));
+}
+
+void Program::MainWindowApplication::Window::writeBool (int id, bool value)
+{
+    if (auto* settingsFile = program.getSettingsFile())
+        settingsFile->setValue (id, settings::PropertyValue (value));
+}
+
+juce::Point<int> Program::MainWindowApplication::Window::limitedSize (juce::Point<int> size) const
+{
+    // Each first to the maximum, then to the minimum, as the resize limits do.
+    const int width = std::max (std::min (size.x, options.maximumSize.width), options.size.width);
+    const int height = std::max (std::min (size.y, options.maximumSize.height), options.size.height);
+    return {width, height};
+}
+
+void Program::MainWindowApplication::Window::restorePlacement()
+{
+    auto* settingsFile = program.getSettingsFile();
+
+    if (settingsFile == nullptr)
+        return;
+
+    const bool maximised = settingsFile->getValue (WindowSetting::mainWindowMaximized).getBool();
+    const bool kioskStored = settingsFile->getValue (WindowSetting::mainWindowKioskMode).getBool();
+    const auto position = readPair (WindowSetting::mainWindowPosition);
+    const auto size = limitedSize (readPair (WindowSetting::mainWindowSize));
+
+    setBounds (position.x, position.y, size.x, size.y);
+    setFullScreen (false);
+
+    if (maximised)
+        setFullScreen (true);
+
+    // Kiosk mode needs a visible window; the window is still hidden here, so a stored kiosk mode is
+    // usually given up.
+    if (kioskStored && !kiosk.setKioskMode (true))
+        writeBool (WindowSetting::mainWindowKioskMode, false);
+}
+
+void Program::MainWindowApplication::Window::checkDisplay (bool tellProgram)
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+
+    int found = displayIndex;
+
+    for (int i = 0; i < displays.displays.size(); ++i)
+    {
+        if (displays.displays.getReference (i).totalArea.contains (mouse))
+        {
+            found = i;
+            break;
+        }
+    }
+
+    const auto* windowDisplay = displays.getDisplayForRect (getScreenBounds());
+    const double scale = windowDisplay != nullptr ? windowDisplay->scale : 1.0;
+
+    if (!tellProgram)
+    {
+        displayIndex = found;
+        displayScale = scale;
+        return;
+    }
+
+    if (found == displayIndex)
+        return;
+
+    displayIndex = found;
+
+    if (!juce::approximatelyEqual (scale, displayScale))
+    {
+        displayScale = scale;
+        program.displayScaleChanged (scale);
+    }
+}
+
+void Program::MainWindowApplication::Window::resized()
+{
+    vice::Window::resized();
+
+    if (applicationIsInitialising() || program.getSettingsFile() == nullptr)
+        return;
+
+    const bool kioskActive = kiosk.isKioskActive();
+
+    if (!kioskActive)
+    {
+        if (getWidth() > 0 && getHeight() > 0 && !isFullScreen())
+            writePair (WindowSetting::mainWindowSize, getWidth(), getHeight());
+        else if (isFullScreen())
+            writeBool (WindowSetting::mainWindowMaximized, true);
+    }
+
+    if (kioskActive)
+        writeBool (WindowSetting::mainWindowKioskMode, false);
+
+    writeBool (WindowSetting::mainWindowKioskMode, kioskActive);
+}
+
+void Program::MainWindowApplication::Window::moved()
+{
+    vice::Window::moved();
+
+    if (applicationIsInitialising() || program.getSettingsFile() == nullptr)
+        return;
+
+    if (!kiosk.isKioskActive())
+        writePair (WindowSetting::mainWindowPosition, getX(), getY());
+
+    checkDisplay (true);
+}
+
+void Program::MainWindowApplication::Window::closeButtonPressed()
+{
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}
+
+void Program::MainWindowApplication::Window::settingChanged (const settings::SettingsManager*, int id)
+{
+    auto* settingsFile = program.getSettingsFile();
+
+    if (settingsFile == nullptr)
+        return;
+
+    const bool kioskActive = kiosk.isKioskActive();
+
+    switch (id)
+    {
+    case WindowSetting::mainWindowMaximized:
+        if (options.resizable)
+        {
+            if (kioskActive)
+                return;
+
+            setFullScreen (settingsFile->getValue (id).getBool());
+        }
+        break;
+
+    case WindowSetting::mainWindowPosition:
+    {
+        if (kioskActive || isFullScreen())
+            return;
+
+        const auto position = readPair (id);
+        setTopLeftPosition (position.x, position.y);
+        writeBool (WindowSetting::mainWindowMaximized, false);
+        break;
+    }
+
+    case WindowSetting::mainWindowSize:
+    {
+        if (!options.resizable)
+            break;
+
+        if (isFullScreen() && !kioskActive)
+            return;
+
+        const auto size = limitedSize (readPair (id));
+
+        if (kioskActive)
+        {
+            const auto position = readPair (WindowSetting::mainWindowPosition);
+            kiosk.setRestoreBounds (juce::String (position.x) + " " + juce::String (position.y) + " " +
+                                    juce::String (size.x) + " " + juce::String (size.y));
+            return;
+        }
+
+        if (size.x != getWidth() || size.y != getHeight())
+            setSize (size.x, size.y);
+
+        writeBool (WindowSetting::mainWindowMaximized, false);
+        break;
+    }
+
+    default:
+        break;
+    }
+
+    if (program.settingChanged (id))
+        settingsFile->saveIfNeeded();
+}
+
+} // namespace program

@@ -1,0 +1,175 @@
+#include "program/MainWindow.h"
+#include "program/Program.h"
+#include "program/ProgramSettingsProvider.h"
+
+#include "settings/IntPairPropertyValue.h"
+#include "settings/SettingsFile.h"
+
+#include "foundation/tests/support/TestSupport.h"
+#include "foundation/vice/WindowUtilities.h"
+
+#include <gtest/gtest.h>
+
+namespace main_window_test
+{
+
+// A product with an editor, the product's window limits and its settings in a temporary folder.
+class WindowedProgram : public program::Program
+{
+public:
+    explicit WindowedProgram (const juce::File& folder)
+        : Program ("Selkirt Pro", "Halvorn", "com.halvorn.selkirt-pro", {}, {1, 4, 10, "Release"},
+                   juce::URL(), juce::URL()),
+          settingsFolder (folder)
+    {
+        auto& options = getWindowOptions();
+        options.size = options.maximumSize = {800, 500};
+    }
+
+    int run (const lube::Properties&, const lube::Values&) override { return 0; }
+    juce::File getSettingsFolder() override { return settingsFolder; }
+    juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
+    {
+        return withEditor ? new juce::Component ("editor") : nullptr;
+    }
+    bool quitRequested (bool) override
+    {
+        ++quitRequests;
+        return false;
+    }
+
+    juce::File settingsFolder;
+    bool withEditor = true;
+    int quitRequests = 0;
+};
+
+using Ids = program::ProgramSettingsProvider::SettingId;
+
+// Windows are made as in the standalone application, whose X error handling tolerates a display without
+// a window manager (the tests' Xvfb has none).
+class MainWindow : public testing::Test
+{
+protected:
+    MainWindow()
+    {
+        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    }
+};
+
+static juce::Point<int> pairOf (program::Program& p, int id)
+{
+    auto* pair =
+        dynamic_cast<settings::IntPairPropertyValue*> (p.getSettingsFile()->getValue (id).getCustom());
+    return pair != nullptr ? juce::Point<int> (pair->first, pair->second) : juce::Point<int> (-1, -1);
+}
+
+TEST (MainWindow, TheShellDeclaresItsEightSettingsWithTheirDefaults)
+{
+    testing_support::TempDirectory folder;
+    WindowedProgram program (folder.getFolder());
+    program::Program::MainWindowApplication application (program);
+    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+
+    auto& settingsFile = *program.getSettingsFile();
+    const char* names[] = {"mainWindowKioskMode", "mainWindowMaximized",     "mainWindowPosition",
+                           "mainWindowSize",      "forgottenUpdatesVersion", "programVersion",
+                           "launchCount",         "forgottenRatingRequest"};
+
+    for (int id = 0; id < 8; ++id)
+        EXPECT_EQ (settingsFile.getSettingId (names[id]), id);
+
+    EXPECT_EQ (settingsFile.getValue (Ids::programVersion).getString(), "1.4.10");
+    EXPECT_EQ (settingsFile.getValue (Ids::launchCount).getInt(), 1);
+    EXPECT_EQ (settingsFile.getDefaultValue (Ids::mainWindowSize).getCustom()->toString(), "1280,720");
+    EXPECT_EQ (settingsFile.getDefaultValue (Ids::mainWindowPosition).getCustom()->toString(), "100,100");
+
+    application.shutdown();
+}
+
+TEST (MainWindow, OpensAtTheDefaultPlacementAndRestoresTheStoredOneAtTheNextStart)
+{
+    testing_support::TempDirectory folder;
+    WindowedProgram program (folder.getFolder());
+
+    {
+        program::Program::MainWindowApplication application (program);
+        static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+
+        auto* window = application.getMainWindow();
+        ASSERT_NE (window, nullptr);
+        EXPECT_TRUE (window->isVisible());
+        // The maximum became the largest display size; the default size is limited to it.
+        int32_t displayWidth = 0, displayHeight = 0;
+        vice::getLargestDisplaySize (displayWidth, displayHeight);
+        EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (100, 100, std::min (1280, displayWidth),
+                                                              std::min (720, displayHeight)));
+        EXPECT_EQ (vice::Window::getMainWindow(), window);
+
+        window->setTopLeftPosition (140, 160);
+        EXPECT_EQ (pairOf (program, Ids::mainWindowPosition), juce::Point<int> (140, 160));
+
+        // Closing asks the program; it refuses here, and the window stays.
+        window->closeButtonPressed();
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return program.quitRequests == 1; }));
+        EXPECT_NE (application.getMainWindow(), nullptr);
+
+        application.shutdown();
+        EXPECT_EQ (application.getMainWindow(), nullptr);
+    }
+
+    const auto stored = folder.file ("selkirt pro.settings").loadFileAsString();
+    EXPECT_TRUE (stored.contains ("140,160")) << stored;
+
+    program::Program::MainWindowApplication application (program);
+    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+    EXPECT_EQ (application.getMainWindow()->getPosition(), juce::Point<int> (140, 160));
+    EXPECT_EQ (program.getSettingsFile()->getValue (Ids::launchCount).getInt(), 2);
+    application.shutdown();
+}
+
+TEST (MainWindow, StoredSizesAreLimitedAndSettingChangesMoveTheWindow)
+{
+    testing_support::TempDirectory folder;
+    WindowedProgram program (folder.getFolder());
+    program::Program::MainWindowApplication application (program);
+    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+    auto* window = application.getMainWindow();
+    auto& settingsFile = *program.getSettingsFile();
+
+    settingsFile.setValue (Ids::mainWindowSize,
+                           settings::PropertyValue (settings::IntPairPropertyValue (5000, 10)));
+    int32_t displayWidth = 0, displayHeight = 0;
+    vice::getLargestDisplaySize (displayWidth, displayHeight);
+    EXPECT_EQ (window->getWidth(), displayWidth);
+    EXPECT_EQ (window->getHeight(), 500);
+    EXPECT_EQ (pairOf (program, Ids::mainWindowSize), juce::Point<int> (displayWidth, 500));
+
+    settingsFile.setValue (Ids::mainWindowPosition,
+                           settings::PropertyValue (settings::IntPairPropertyValue (3, 4)));
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (3, 4));
+    EXPECT_FALSE (settingsFile.getValue (Ids::mainWindowMaximized).getBool());
+
+    application.shutdown();
+}
+
+TEST (MainWindow, WithoutAnEditorTheWindowStaysEmptyAndIgnoresSettings)
+{
+    testing_support::TempDirectory folder;
+    WindowedProgram program (folder.getFolder());
+    program.withEditor = false;
+    program::Program::MainWindowApplication application (program);
+    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+
+    auto* window = application.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getContentComponent(), nullptr);
+
+    const auto before = window->getPosition();
+    program.getSettingsFile()->setValue (Ids::mainWindowPosition,
+                                         settings::PropertyValue (settings::IntPairPropertyValue (7, 9)));
+    EXPECT_EQ (window->getPosition(), before);
+
+    application.shutdown();
+}
+
+} // namespace main_window_test
