@@ -49,3 +49,8 @@ get_filename_component (_v8_dir "${SELKIRT_V8_LIBRARY}" DIRECTORY)
 set (SELKIRT_V8_LIBRARY_DIR "${_v8_dir}" CACHE INTERNAL "")
 target_link_options (selkirt_dep_v8 INTERFACE "-Wl,-rpath,${_v8_dir}")
 add_library (selkirt::dep_v8 ALIAS selkirt_dep_v8)
+
+# V8 is built without RTTI, so the undefined-behaviour sanitizer's vptr check cannot see its types.
+if (SELKIRT_SANITIZE MATCHES "undefined")
+    target_compile_options (selkirt_dep_v8 INTERFACE -fno-sanitize=vptr)
+endif()
