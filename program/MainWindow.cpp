@@ -20,7 +20,7 @@ Program::MainWindowApplication::Window::Window (Program& owner)
                     juce::DocumentWindow::allButtons, true),
       program (owner), options (owner.getWindowOptions())
 {
-    kiosk.initialise (*this);
+    kiosk.initialise (this);
 
     vice::Window::setMainWindow (this);
     setVisible (false);
