@@ -152,6 +152,32 @@ TEST (MainWindow, StoredSizesAreLimitedAndSettingChangesMoveTheWindow)
     application.shutdown();
 }
 
+TEST (MainWindow, InKioskModeMovingAndResizingStoreNothingAndSizeChangesWaitForItsEnd)
+{
+    testing_support::TempDirectory folder;
+    WindowedProgram program (folder.getFolder());
+    program::Program::MainWindowApplication application (program);
+    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+    auto* window = application.getMainWindow();
+    auto& settingsFile = *program.getSettingsFile();
+
+    const auto position = pairOf (program, Ids::mainWindowPosition);
+    const auto size = pairOf (program, Ids::mainWindowSize);
+    window->getKioskController().setKioskFlag (true);
+
+    window->setBounds (300, 310, 900, 600);
+    EXPECT_EQ (pairOf (program, Ids::mainWindowPosition), position);
+    EXPECT_EQ (pairOf (program, Ids::mainWindowSize), size);
+    EXPECT_TRUE (settingsFile.getValue (Ids::mainWindowKioskMode).getBool());
+
+    // A stored size waits for the end of kiosk mode instead of resizing the window.
+    settingsFile.setValue (Ids::mainWindowSize, settings::PropertyValue (settings::IntPairPropertyValue (1000, 700)));
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (300, 310, 900, 600));
+
+    window->getKioskController().setKioskFlag (false);
+    application.shutdown();
+}
+
 TEST (MainWindow, WithoutAnEditorTheWindowStaysEmptyAndIgnoresSettings)
 {
     testing_support::TempDirectory folder;
