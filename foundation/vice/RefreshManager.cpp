@@ -287,7 +287,8 @@ void RefreshManager::timerCallback()
     {
         auto* refreshable = state->registry.getUnchecked (i);
 
-        if (!refreshable->dirty.load() || state->pendingRemovals.contains (refreshable) ||
+        // One destroyed by an earlier refresh of this frame is only an address now: test that first.
+        if (state->pendingRemovals.contains (refreshable) || !refreshable->dirty.load() ||
             refreshable->lastRefreshTime >= elapsed)
             continue;
 
