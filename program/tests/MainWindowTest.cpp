@@ -45,16 +45,13 @@ public:
 
 using Ids = program::ProgramSettingsProvider::SettingId;
 
-// Windows are made as in the standalone application, whose X error handling tolerates a display without
-// a window manager (the tests' Xvfb has none).
-class MainWindow : public testing::Test
+// The main-window application of the program, initialised as JUCE does it.
+static std::unique_ptr<program::Program::MainWindowApplication> startApplication (program::Program& p)
 {
-protected:
-    MainWindow()
-    {
-        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    }
-};
+    auto application = std::make_unique<program::Program::MainWindowApplication> (p);
+    static_cast<juce::JUCEApplicationBase&> (*application).initialiseApp();
+    return application;
+}
 
 static juce::Point<int> pairOf (program::Program& p, int id)
 {
@@ -67,8 +64,7 @@ TEST (MainWindow, TheShellDeclaresItsEightSettingsWithTheirDefaults)
 {
     testing_support::TempDirectory folder;
     WindowedProgram program (folder.getFolder());
-    program::Program::MainWindowApplication application (program);
-    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+    auto application = startApplication (program);
 
     auto& settingsFile = *program.getSettingsFile();
     const char* names[] = {"mainWindowKioskMode", "mainWindowMaximized",     "mainWindowPosition",
@@ -83,7 +79,7 @@ TEST (MainWindow, TheShellDeclaresItsEightSettingsWithTheirDefaults)
     EXPECT_EQ (settingsFile.getDefaultValue (Ids::mainWindowSize).getCustom()->toString(), "1280,720");
     EXPECT_EQ (settingsFile.getDefaultValue (Ids::mainWindowPosition).getCustom()->toString(), "100,100");
 
-    application.shutdown();
+    application->shutdown();
 }
 
 TEST (MainWindow, OpensAtTheDefaultPlacementAndRestoresTheStoredOneAtTheNextStart)
@@ -92,10 +88,9 @@ TEST (MainWindow, OpensAtTheDefaultPlacementAndRestoresTheStoredOneAtTheNextStar
     WindowedProgram program (folder.getFolder());
 
     {
-        program::Program::MainWindowApplication application (program);
-        static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+        auto application = startApplication (program);
 
-        auto* window = application.getMainWindow();
+        auto* window = application->getMainWindow();
         ASSERT_NE (window, nullptr);
         EXPECT_TRUE (window->isVisible());
         // The maximum became the largest display size; the default size is limited to it.
@@ -111,29 +106,27 @@ TEST (MainWindow, OpensAtTheDefaultPlacementAndRestoresTheStoredOneAtTheNextStar
         // Closing asks the program; it refuses here, and the window stays.
         window->closeButtonPressed();
         EXPECT_TRUE (testing_support::waitUntil ([&] { return program.quitRequests == 1; }));
-        EXPECT_NE (application.getMainWindow(), nullptr);
+        EXPECT_NE (application->getMainWindow(), nullptr);
 
-        application.shutdown();
-        EXPECT_EQ (application.getMainWindow(), nullptr);
+        application->shutdown();
+        EXPECT_EQ (application->getMainWindow(), nullptr);
     }
 
     const auto stored = folder.file ("selkirt pro.settings").loadFileAsString();
     EXPECT_TRUE (stored.contains ("140,160")) << stored;
 
-    program::Program::MainWindowApplication application (program);
-    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
-    EXPECT_EQ (application.getMainWindow()->getPosition(), juce::Point<int> (140, 160));
+    auto application = startApplication (program);
+    EXPECT_EQ (application->getMainWindow()->getPosition(), juce::Point<int> (140, 160));
     EXPECT_EQ (program.getSettingsFile()->getValue (Ids::launchCount).getInt(), 2);
-    application.shutdown();
+    application->shutdown();
 }
 
 TEST (MainWindow, StoredSizesAreLimitedAndSettingChangesMoveTheWindow)
 {
     testing_support::TempDirectory folder;
     WindowedProgram program (folder.getFolder());
-    program::Program::MainWindowApplication application (program);
-    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
-    auto* window = application.getMainWindow();
+    auto application = startApplication (program);
+    auto* window = application->getMainWindow();
     auto& settingsFile = *program.getSettingsFile();
 
     settingsFile.setValue (Ids::mainWindowSize,
@@ -149,16 +142,15 @@ TEST (MainWindow, StoredSizesAreLimitedAndSettingChangesMoveTheWindow)
     EXPECT_EQ (window->getPosition(), juce::Point<int> (3, 4));
     EXPECT_FALSE (settingsFile.getValue (Ids::mainWindowMaximized).getBool());
 
-    application.shutdown();
+    application->shutdown();
 }
 
 TEST (MainWindow, InKioskModeMovingAndResizingStoreNothingAndSizeChangesWaitForItsEnd)
 {
     testing_support::TempDirectory folder;
     WindowedProgram program (folder.getFolder());
-    program::Program::MainWindowApplication application (program);
-    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
-    auto* window = application.getMainWindow();
+    auto application = startApplication (program);
+    auto* window = application->getMainWindow();
     auto& settingsFile = *program.getSettingsFile();
 
     const auto position = pairOf (program, Ids::mainWindowPosition);
@@ -171,11 +163,12 @@ TEST (MainWindow, InKioskModeMovingAndResizingStoreNothingAndSizeChangesWaitForI
     EXPECT_TRUE (settingsFile.getValue (Ids::mainWindowKioskMode).getBool());
 
     // A stored size waits for the end of kiosk mode instead of resizing the window.
-    settingsFile.setValue (Ids::mainWindowSize, settings::PropertyValue (settings::IntPairPropertyValue (1000, 700)));
+    settingsFile.setValue (Ids::mainWindowSize,
+                           settings::PropertyValue (settings::IntPairPropertyValue (1000, 700)));
     EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (300, 310, 900, 600));
 
     window->getKioskController().setKioskFlag (false);
-    application.shutdown();
+    application->shutdown();
 }
 
 TEST (MainWindow, WithoutAnEditorTheWindowStaysEmptyAndIgnoresSettings)
@@ -183,10 +176,9 @@ TEST (MainWindow, WithoutAnEditorTheWindowStaysEmptyAndIgnoresSettings)
     testing_support::TempDirectory folder;
     WindowedProgram program (folder.getFolder());
     program.withEditor = false;
-    program::Program::MainWindowApplication application (program);
-    static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
+    auto application = startApplication (program);
 
-    auto* window = application.getMainWindow();
+    auto* window = application->getMainWindow();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getContentComponent(), nullptr);
 
@@ -195,7 +187,7 @@ TEST (MainWindow, WithoutAnEditorTheWindowStaysEmptyAndIgnoresSettings)
                                          settings::PropertyValue (settings::IntPairPropertyValue (7, 9)));
     EXPECT_EQ (window->getPosition(), before);
 
-    application.shutdown();
+    application->shutdown();
 }
 
 } // namespace main_window_test
