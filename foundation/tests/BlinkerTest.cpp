@@ -232,3 +232,25 @@ TEST (Blinker, AnElementMayRegisterFromAnotherThread)
     leaving.join();
     EXPECT_FALSE (blinker.isRunning());
 }
+
+TEST (Blinker, APhaseChangeAllocatesNothing)
+{
+    vice::Blinker blinker (kQuickPeriod);
+    std::vector<std::unique_ptr<RecordingElement>> elements;
+
+    for (int i = 0; i < 64; ++i)
+    {
+        elements.push_back (std::make_unique<RecordingElement>());
+        elements.back()->states.reserve (4);
+        blinker.addElement (elements.back().get());
+    }
+
+    {
+        testing_support::ScopedRealtimeCheck check;
+        blinker.refresh (0.0);
+        EXPECT_EQ (check.getAllocationCount(), 0);
+    }
+
+    EXPECT_EQ (elements.back()->states.size(), 1u);
+    elements.clear();
+}
