@@ -1,5 +1,6 @@
 #include "control/CatalogueQueries.h"
 
+#include "control/Channel.h"
 #include "control/ChannelChoices.h"
 #include "control/Controllable.h"
 #include "control/EventMapping.h"
@@ -12,10 +13,7 @@ namespace control
 
 namespace
 {
-    constexpr uint32_t queriesDefaultDevice = 0;
-    constexpr uint32_t queriesFirstDevice = 1;
-    constexpr uint32_t queriesCurrentDevice = 254;
-    constexpr uint32_t queriesAllDevices = 255;
+    using QueriesDevice = Channel<Dev>;
 
     bool queriesIsControlSpace (const ControlAddress& address) noexcept
     {
@@ -29,10 +27,10 @@ namespace
         if (result.size() >= 2)
         {
             // Current and All sort after every real device, so the list stays ascending.
-            if (devices.count (queriesCurrentDevice) == 0)
-                result.push_back (queriesCurrentDevice);
-            if (devices.count (queriesAllDevices) == 0)
-                result.push_back (queriesAllDevices);
+            if (devices.count (QueriesDevice::Current) == 0)
+                result.push_back (QueriesDevice::Current);
+            if (devices.count (QueriesDevice::All) == 0)
+                result.push_back (QueriesDevice::All);
         }
 
         return result;
@@ -75,8 +73,9 @@ juce::String CatalogueQueries::getControlName (const ControlAddress& address) co
     {
         const auto device = key.getDevice();
 
-        if (device == queriesDefaultDevice || device == queriesCurrentDevice || device == queriesAllDevices)
-            key.setDevice (queriesFirstDevice);
+        if (device == QueriesDevice::Default || device == QueriesDevice::Current ||
+            device == QueriesDevice::All)
+            key.setDevice (QueriesDevice::First);
     }
 
     const auto* entry = catalogue.findByAddress (key);
@@ -101,7 +100,7 @@ std::vector<ControlAddress> CatalogueQueries::findControlsByName (uint32_t devic
         if (seenIds.count (address.getControlId()) != 0)
             continue;
 
-        if (device < queriesCurrentDevice && address.getDevice() != device)
+        if (device < QueriesDevice::Current && address.getDevice() != device)
             continue;
 
         seenIds.insert (address.getControlId());
@@ -154,14 +153,14 @@ std::vector<ControlAddress> CatalogueQueries::getOwnerAddresses (const juce::Str
     {
         const auto& address = entry.info.address;
 
-        if (device == queriesDefaultDevice)
+        if (device == QueriesDevice::Default)
         {
             result.push_back (address);
             continue;
         }
 
         if (!queriesIsControlSpace (address) ||
-            (device < queriesCurrentDevice && address.getDevice() != device))
+            (device < QueriesDevice::Current && address.getDevice() != device))
             continue;
 
         if (seenIds.insert (address.getControlId()).second)

@@ -1,5 +1,6 @@
 #include "program/AliasRegistry.h"
 
+#include "control/Channel.h"
 #include "control/ControlInfo.h"
 #include "control/Controllable.h"
 
@@ -10,10 +11,7 @@ namespace torvane_program
 
 namespace
 {
-    // The device channels with an alias form of their own, and the one family that has a current device.
-    constexpr uint32_t aliasFirstDevice = 1;
-    constexpr uint32_t aliasCurrentDevice = 254;
-    constexpr uint32_t aliasAllDevices = 255;
+    // The one family with a current device: the focused pad's.
     constexpr uint32_t aliasFocusedFamily = 5;
 } // namespace
 
@@ -53,17 +51,17 @@ void AliasRegistry::registerControllable (const control::Controllable& controlla
         addAlias (makeAlias (description), address);
 
         if (address.getSpace() != control::ControlAddress::Spaces::control ||
-            address.getDevice() != aliasFirstDevice)
+            address.getDevice() != control::Channel<control::Dev>::First)
             continue;
 
         const auto familyPrefix = "fam(" + ownerOf (address) + ")";
 
-        address.setDevice (aliasAllDevices);
+        address.setDevice (control::Channel<control::Dev>::All);
         addAlias (familyPrefix + "[*]." + description.name, address);
 
         if (address.getFamily() == aliasFocusedFamily)
         {
-            address.setDevice (aliasCurrentDevice);
+            address.setDevice (control::Channel<control::Dev>::Current);
             addAlias (familyPrefix + "[@]." + description.name, address);
         }
     }

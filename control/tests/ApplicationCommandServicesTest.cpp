@@ -2,6 +2,8 @@
 
 #include "control/ControllerMappingTable.h"
 
+#include "control/tests/KeyPressEventDouble.h"
+
 #include <gtest/gtest.h>
 
 using control::ApplicationCommandServices;
@@ -38,17 +40,6 @@ struct ServicesTestTarget : juce::ApplicationCommandTarget
     bool perform (const InvocationInfo&) override { return true; }
 };
 
-struct ServicesTestKeyEvent : control::ControllerEvent
-{
-    explicit ServicesTestKeyEvent (juce::KeyPress keyPress) : key (keyPress) {}
-    std::unique_ptr<ControllerEvent> clone() const override
-    {
-        return std::make_unique<ServicesTestKeyEvent> (key);
-    }
-    juce::KeyPress getKeyPress() const override { return key; }
-    juce::KeyPress key;
-};
-
 struct ServicesTestKeyboard : control::ControllerMapping
 {
     int32_t getKind() const override { return Kinds::keyboard; }
@@ -56,7 +47,7 @@ struct ServicesTestKeyboard : control::ControllerMapping
     void bind (juce::KeyPress key, juce::CommandID id)
     {
         control::EventMapping mapping;
-        mapping.addEvent (std::make_unique<ServicesTestKeyEvent> (key));
+        mapping.addEvent (std::make_unique<control_test_doubles::KeyPressEventDouble> (key));
         mapping.addCommand (control::ControlCommand (
             ControlAddress (ControlAddress::applicationTag, static_cast<uint32_t> (id)),
             control::ControlAction::trigger));

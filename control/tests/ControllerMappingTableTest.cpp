@@ -1,5 +1,7 @@
 #include "control/ControllerMappingTable.h"
 
+#include "control/tests/KeyPressEventDouble.h"
+
 #include <gtest/gtest.h>
 
 using control::ControlAddress;
@@ -20,16 +22,6 @@ core::Ref<ControllerMapping> tableTestMapping (int32_t kind)
     return core::Ref<ControllerMapping> (new TableTestMapping (kind));
 }
 
-struct TableTestKeyEvent : control::ControllerEvent
-{
-    explicit TableTestKeyEvent (juce::KeyPress keyPress) : key (keyPress) {}
-    std::unique_ptr<ControllerEvent> clone() const override
-    {
-        return std::make_unique<TableTestKeyEvent> (key);
-    }
-    juce::KeyPress getKeyPress() const override { return key; }
-    juce::KeyPress key;
-};
 } // namespace
 
 TEST (ControllerMappingTable, HoldsMappingsByKindInInsertionOrder)
@@ -78,7 +70,7 @@ TEST (EventMappingSet, FindsTheEventMappingsThatTargetAnAddressAndCopiesTheirEve
     for (auto [key, target] : {std::pair{'p', play}, std::pair{'s', stop}, std::pair{'q', play}})
     {
         control::EventMapping mapping;
-        mapping.addEvent (std::make_unique<TableTestKeyEvent> (juce::KeyPress (key)));
+        mapping.addEvent (std::make_unique<control_test_doubles::KeyPressEventDouble> (juce::KeyPress (key)));
         mapping.addCommand (control::ControlCommand (target, control::ControlAction::trigger));
         set.add (mapping);
     }
