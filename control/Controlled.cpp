@@ -156,7 +156,7 @@ int Controlled::getNumControls() const
 
 bool Controlled::getControlInfo (int index, ControlInfo& info) const
 {
-    if (index < 0 || index >= getNumControls())
+    if (index < 0 || index >= record->catalogue.getNumEntries())
         return false;
 
     copyControlInfo (info, record->catalogue.getEntry (index));

@@ -1,0 +1,669 @@
+#include "control/ControlCenter.h"
+
+#include "control/ControlCommand.h"
+#include "control/ControlInfo.h"
+#include "control/ControlState.h"
+#include "control/ControlStateQueue.h"
+#include "control/Modifiers.h"
+#include "control/NormalValueControl.h"
+#include "control/OldControlRegistry.h"
+#include "control/Registers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <semaphore>
+
+namespace control
+{
+
+std::atomic<int> ControlCenter::instanceCount{0};
+
+namespace
+{
+    constexpr int centreMaxChainLength = 101;
+    constexpr int centreTakeOverEndMs = 1000;
+    std::atomic<ControlCenter*> theControlCenter{nullptr};
+
+    bool centreBanksOwn (const ControlAddress& address) noexcept
+    {
+        auto space = address.getSpace();
+        return (space == ControlAddress::Spaces::modifier &&
+                ControlSlots::isChannel (Modifiers::channelOf (address))) ||
+               (space == ControlAddress::Spaces::reg &&
+                ControlSlots::isChannel (Registers::channelOf (address)));
+    }
+} // namespace
+
+//==============================================================================
+// The centre's private part and its state delivery thread.
+class ControlCenter::Impl : public juce::Thread
+{
+public:
+    explicit Impl (ControlCenter& owner) : juce::Thread ("ControlCenterImplControlStateOut"), centre (owner)
+    {
+        startThread (juce::Thread::Priority::normal);
+    }
+
+    ~Impl() override { stop(); }
+
+    // Ends the thread after the listener call in progress; queued states are not delivered.
+    void stop()
+    {
+        stopping.store (true);
+        signalThreadShouldExit();
+        wake.release();
+        stopThread (-1);
+    }
+
+    void enqueue (const ControlState& state)
+    {
+        states.push (state);
+
+        // One wake-up per drain: the flag is cleared by the thread just before it drains.
+        if (!wakePending.exchange (true))
+            wake.release();
+    }
+
+    void run() override
+    {
+        while (!threadShouldExit())
+        {
+            wakePending.store (false);
+            auto delivered = states.deliverPending (
+                [this] (const ControlState& state) { centre.deliverState (state); }, stopping);
+            if (threadShouldExit())
+                return;
+
+            if (delivered == 0)
+                wake.acquire();
+            else
+                (void)wake.try_acquire_for (std::chrono::milliseconds (1));
+        }
+    }
+
+    Controllable* root = nullptr;
+    Modifiers modifiers;
+    Registers registers;
+    OldControlRegistry catalogue;
+    juce::ApplicationCommandManager commandManager;
+    ControlStateQueue states;
+    juce::CriticalSection listenersLock;
+
+private:
+    ControlCenter& centre;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> wakePending{false};
+    std::counting_semaphore<4> wake{0};
+};
+
+//==============================================================================
+namespace
+{
+    // Delivers one state to a state-change listener.
+    class CentreStateNotification final : public core::Notification<ControlCenter, StateChangeListener>
+    {
+    public:
+        explicit CentreStateNotification (const ControlState& stateToDeliver) : state (stateToDeliver) {}
+        void deliver (ControlCenter*, StateChangeListener* listener) const override
+        {
+            listener->stateChanged (state);
+        }
+
+    private:
+        const ControlState& state;
+    };
+} // namespace
+
+ControlCenter::ControlCenter()
+{
+    instanceCount.fetch_add (1, std::memory_order_relaxed);
+    impl = std::make_unique<Impl> (*this);
+
+    impl->modifiers.addListener (this);
+    impl->registers.addListener (this);
+
+    // The queue's first block exists before the first take-over.
+    for (int i = 0; i < 24; ++i)
+        takeOverQueue.push_back ({});
+    takeOverQueue.clear();
+
+    theControlCenter.store (this);
+    ControllableHost::setCurrent (this);
+}
+
+ControlCenter::~ControlCenter()
+{
+    if (ControllableHost::getCurrent() == this)
+        ControllableHost::setCurrent (nullptr);
+    auto* self = this;
+    theControlCenter.compare_exchange_strong (self, nullptr);
+
+    impl->modifiers.removeListener (this);
+    impl->registers.removeListener (this);
+    impl->stop();
+    impl.reset();
+
+    cancelPendingUpdate();
+    for (auto& pending : pendingTakeOvers)
+        stopTimer (pending.second);
+    instanceCount.fetch_sub (1, std::memory_order_relaxed);
+}
+
+ControlCenter* ControlCenter::getInstance() noexcept
+{
+    return theControlCenter.load();
+}
+
+const OldControlRegistry& ControlCenter::getCatalogue() const noexcept
+{
+    return impl->catalogue;
+}
+
+//==============================================================================
+void ControlCenter::registerControllable (Controllable& controllable)
+{
+    for (int index = 0; index < controllable.getNumControls(); ++index)
+    {
+        // A control that its object cannot describe is skipped: a default entry would answer look-ups for
+        // a control that does not exist.
+        ControlEntry entry;
+        if (!controllable.getControlInfo (index, entry.info))
+            continue;
+
+        if (entry.info.singleDeviceOutput && entry.info.address.getDevice() != Channel<Dev>::All)
+            entry.info.direction = ControlInfo::Direction::out;
+
+        impl->catalogue.add (entry);
+
+        if (entry.info.address.getSpace() == ControlAddress::Spaces::application)
+        {
+            int flags = 0;
+            entry.info.getCommandFlags (flags);
+            juce::ApplicationCommandInfo command ((juce::CommandID)entry.info.address.getCommandId());
+            command.setInfo (entry.info.name, entry.info.label, entry.info.owner, flags);
+            impl->commandManager.registerCommand (command);
+        }
+    }
+}
+
+void ControlCenter::setRootControllable (Controllable* controllable)
+{
+    impl->root = controllable;
+    impl->commandManager.setFirstCommandTarget (controllable);
+    // The channel descriptions shown in channel choosers are rebuilt from the catalogue here, by the
+    // centre's queries.
+}
+
+void ControlCenter::registerRootControllable (Controllable& controllable)
+{
+    registerControllable (controllable);
+    setRootControllable (&controllable);
+}
+
+void ControlCenter::defineModifier (uint32_t channel, const juce::String& name, const juce::String& label,
+                                    int32_t kind)
+{
+    impl->modifiers.defineModifier (channel, name, label, kind);
+}
+
+void ControlCenter::defineRegister (uint32_t channel, const juce::String& name, const juce::String& label,
+                                    int32_t kind)
+{
+    impl->registers.defineRegister (channel, name, label, kind);
+}
+
+//==============================================================================
+bool ControlCenter::performCommand (const ControlCommand& command, const Modifiers& modifiers)
+{
+    auto& address = command.getAddress();
+    switch (address.getSpace())
+    {
+    case ControlAddress::Spaces::application:
+    {
+        auto* target = getCommandTarget();
+        return target != nullptr && target->invokeDirectly ((juce::CommandID)address.getCommandId(), false);
+    }
+    case ControlAddress::Spaces::modifier:
+        return impl->modifiers.performCommand (command, modifiers);
+    case ControlAddress::Spaces::reg:
+        return impl->registers.performCommand (command, modifiers);
+    case ControlAddress::Spaces::control:
+        return impl->root != nullptr && impl->root->performCommand (command, modifiers);
+    default:
+        return false;
+    }
+}
+
+juce::ApplicationCommandManager& ControlCenter::getCommandManager() noexcept
+{
+    return impl->commandManager;
+}
+
+juce::ApplicationCommandTarget* ControlCenter::getCommandTarget()
+{
+    if (impl->root != nullptr)
+        return impl->root;
+    return juce::ApplicationCommandManager::findDefaultComponentTarget();
+}
+
+//==============================================================================
+void ControlCenter::postState (const ControlState& state)
+{
+    // Every look-up here is lock-free and allocation-free (the banks, the catalogues along the chain).
+    ControlInfo info;
+    if (!getControlInfo (state.getAddress(), info) || !info.enabled)
+        return;
+    if (!isOwnerEnabled (state.getAddress()))
+        return;
+
+    impl->enqueue (state);
+}
+
+bool ControlCenter::isOwnerEnabled (const ControlAddress& address) const
+{
+    if (centreBanksOwn (address))
+        return true;
+
+    // The owner is the first controllable along the chain that describes the address: its catalogue says
+    // so without reading the control's value.
+    auto* current = impl->root;
+    for (int tried = 0; current != nullptr && current != this && tried < centreMaxChainLength; ++tried)
+    {
+        ControlInfo scratch;
+        if (current->getControlInfo (address, scratch))
+            return current->isEnabled (address);
+        current = current->getNextControllable();
+    }
+    return false;
+}
+
+void ControlCenter::deliverState (const ControlState& state)
+{
+    const juce::ScopedLock delivering (impl->listenersLock);
+    notify (this, CentreStateNotification (state));
+}
+
+void ControlCenter::sendAllStates()
+{
+    postAllStates (0);
+}
+
+void ControlCenter::refreshAllStates()
+{
+    postAllStates (ControlState::refreshFlag);
+}
+
+void ControlCenter::postAllStates (int32_t flags)
+{
+    auto& catalogue = impl->catalogue;
+    auto count = catalogue.getNumEntries();
+    for (int index = 0; index < count; ++index)
+    {
+        auto& address = catalogue.getEntry (index).info.address;
+        ControlValue value;
+        if (catalogue.getEntry (index).info.isOutput() && getValue (address, value) && isEnabled (address))
+            postState (ControlState (address, value).setFlags (flags));
+    }
+
+    auto postBank = [this, flags] (const Controllable& bank)
+    {
+        for (int index = 0; index < bank.getNumControls(); ++index)
+        {
+            ControlInfo info;
+            ControlValue value;
+            if (bank.getControlInfo (index, info) && info.isOutput() && bank.getValue (info.address, value))
+                postState (ControlState (info.address, value).setFlags (flags));
+        }
+    };
+    postBank (impl->modifiers);
+    postBank (impl->registers);
+}
+
+void ControlCenter::addStateChangeListener (StateChangeListener* listener, bool atFront)
+{
+    const juce::ScopedLock changing (impl->listenersLock);
+    addListener (listener, atFront);
+}
+
+void ControlCenter::removeStateChangeListener (StateChangeListener* listener)
+{
+    const juce::ScopedLock changing (impl->listenersLock);
+    removeListener (listener);
+}
+
+void ControlCenter::addModifierListener (Modifiable* listener)
+{
+    impl->modifiers.addListener (listener);
+}
+
+void ControlCenter::removeModifierListener (Modifiable* listener)
+{
+    impl->modifiers.removeListener (listener);
+}
+
+void ControlCenter::addRegistersListener (RegistersListener* listener)
+{
+    impl->registers.addListener (listener);
+}
+
+void ControlCenter::removeRegistersListener (RegistersListener* listener)
+{
+    impl->registers.removeListener (listener);
+}
+
+//==============================================================================
+juce::Array<ControlAddress> ControlCenter::getModifierAddresses() const
+{
+    juce::Array<ControlAddress> addresses;
+    ControlInfo info;
+    for (int index = 0; impl->modifiers.getControlInfo (index, info); ++index)
+        addresses.add (info.address);
+    return addresses;
+}
+
+juce::Array<ControlAddress> ControlCenter::getRegisterAddresses() const
+{
+    juce::Array<ControlAddress> addresses;
+    ControlInfo info;
+    for (int index = 0; impl->registers.getControlInfo (index, info); ++index)
+        addresses.add (info.address);
+    return addresses;
+}
+
+const ControlValue& ControlCenter::getModifierValue (uint32_t channel) const noexcept
+{
+    return impl->modifiers.getModifierValue (channel);
+}
+
+const juce::String& ControlCenter::getModifierName (uint32_t channel) const noexcept
+{
+    return impl->modifiers.getModifierName (channel);
+}
+
+const juce::String& ControlCenter::getModifierLabel (uint32_t channel) const noexcept
+{
+    return impl->modifiers.getModifierLabel (channel);
+}
+
+const ControlValue& ControlCenter::getRegisterValue (uint32_t channel) const noexcept
+{
+    return impl->registers.getRegisterValue (channel);
+}
+
+const juce::String& ControlCenter::getRegisterName (uint32_t channel) const noexcept
+{
+    return impl->registers.getRegisterName (channel);
+}
+
+const juce::String& ControlCenter::getRegisterLabel (uint32_t channel) const noexcept
+{
+    return impl->registers.getRegisterLabel (channel);
+}
+
+void ControlCenter::resetModifier (uint32_t channel)
+{
+    impl->modifiers.applyCommand (ControlCommand (Modifiers::addressOf (channel), ControlAction::reset),
+                                  Modifiers());
+}
+
+//==============================================================================
+int ControlCenter::getNumControls() const
+{
+    return impl->modifiers.getNumControls() + impl->registers.getNumControls() +
+           impl->catalogue.getNumEntries();
+}
+
+bool ControlCenter::getControlInfo (int index, ControlInfo& info) const
+{
+    if (index < 0)
+        return false;
+
+    auto modifierCount = impl->modifiers.getNumControls();
+    if (index < modifierCount)
+        return impl->modifiers.getControlInfo (index, info);
+    index -= modifierCount;
+
+    auto registerCount = impl->registers.getNumControls();
+    if (index < registerCount)
+        return impl->registers.getControlInfo (index, info);
+    index -= registerCount;
+
+    if (index >= impl->catalogue.getNumEntries())
+        return false;
+    info = impl->catalogue.getEntry (index).info;
+    return true;
+}
+
+bool ControlCenter::applyCommand (const ControlCommand& command, const Modifiers& modifiers)
+{
+    return impl->modifiers.applyCommand (command, modifiers);
+}
+
+Controllable* ControlCenter::getNextControllable() const
+{
+    return impl->root;
+}
+
+bool ControlCenter::getControlInfo (const ControlAddress& address, ControlInfo& info) const
+{
+    if (impl->modifiers.getControlInfo (address, info) || impl->registers.getControlInfo (address, info))
+        return true;
+
+    auto key = address;
+    auto device = address.getDevice();
+    bool wildDevice =
+        device == Channel<Dev>::Default || device == Channel<Dev>::Current || device == Channel<Dev>::All;
+    if (address.getSpace() == ControlAddress::Spaces::control && wildDevice)
+        key.setDevice (Channel<Dev>::First);
+
+    auto* entry = impl->catalogue.findByAddress (key);
+    if (entry == nullptr)
+        return false;
+
+    info = entry->info;
+    info.address = address;
+    if (entry->info.singleDeviceOutput &&
+        !(address.getSpace() == ControlAddress::Spaces::control && device == Channel<Dev>::All))
+        info.direction = ControlInfo::Direction::out;
+    return true;
+}
+
+bool ControlCenter::getValue (const ControlAddress& address, ControlValue& value) const
+{
+    if (impl->modifiers.getValue (address, value) || impl->registers.getValue (address, value))
+        return true;
+
+    auto* current = impl->root;
+    for (int tried = 0; current != nullptr && current != this && tried < centreMaxChainLength; ++tried)
+    {
+        if (current->getValue (address, value))
+            return current->isControllableEnabled();
+        current = current->getNextControllable();
+    }
+    return false;
+}
+
+bool ControlCenter::isEnabled (const ControlAddress& address) const
+{
+    if (centreBanksOwn (address))
+        return true;
+
+    ControlValue scratch;
+    auto* current = impl->root;
+    for (int tried = 0; current != nullptr && current != this && tried < centreMaxChainLength; ++tried)
+    {
+        if (current->getValue (address, scratch))
+            return current->isEnabled (address);
+        current = current->getNextControllable();
+    }
+    return false;
+}
+
+void ControlCenter::modifierChanged (const Modifiers*, Channel<Mod> channel, const ControlValue& value)
+{
+    postState (ControlState (Modifiers::addressOf (channel), value));
+}
+
+void ControlCenter::registerChanged (const Registers*, Channel<Reg> channel, const ControlValue& value)
+{
+    postState (ControlState (Registers::addressOf (channel), value));
+}
+
+//==============================================================================
+void ControlCenter::enableTakeOver() noexcept
+{
+    takeOverBypassed.store (false);
+}
+
+void ControlCenter::initTakeOver (const ControlAddress& address)
+{
+    const juce::ScopedLock locked (takeOverMutex);
+    if (owners.find (address) == owners.end())
+    {
+        owners[address] = 0;
+        referenceValues[address] = ControlValue();
+    }
+}
+
+void ControlCenter::applyNormal (NormalValueControl& control, const ControlCommand& command,
+                                 ControlValue& value)
+{
+    auto& action = command.getAction();
+    auto& address = command.getAddress();
+    control.getValue (value);
+
+    if (!value.isNormal())
+    {
+        action.apply (value);
+        control.setValue (value);
+        return;
+    }
+
+    bool plain = false;
+    bool changed = false;
+    {
+        const juce::ScopedLock locked (takeOverMutex);
+        auto& reference = referenceValues[address];
+        auto& owner = owners[address];
+
+        if (takeOverBypassed.load() || !action.isTakeOver())
+        {
+            plain = true;
+            action.apply (value);
+            if (action.getType() == ControlAction::Types::setNormal)
+                reference = action.getArgumentRef();
+            owner = 0;
+        }
+        else
+        {
+            if (!reference.isValid())
+                reference = action.getArgumentRef();
+            changed = action.applyWithReference (value, reference, owner);
+            reference = action.getArgumentRef();
+            owner = action.getSource();
+        }
+    }
+
+    if (plain || changed)
+        control.setValue (value);
+    else if (value != action.getArgumentRef())
+        postTakeOver (address, action.getArgumentRef());
+}
+
+void ControlCenter::postTakeOver (const ControlAddress& address, const ControlValue& incoming)
+{
+    ControlValue current;
+    getValue (address, current);
+
+    {
+        const juce::ScopedLock locked (takeOverMutex);
+        auto waiting =
+            std::find_if (takeOverQueue.begin(), takeOverQueue.end(),
+                          [&] (const TakeOverRecord& record) { return record.address == address; });
+        if (waiting != takeOverQueue.end())
+        {
+            waiting->incoming = incoming;
+            waiting->current = current;
+        }
+        else
+        {
+            takeOverQueue.push_back ({address, incoming, current});
+        }
+    }
+
+    triggerAsyncUpdate();
+}
+
+void ControlCenter::addTakeOverListener (TakeOverListener* listener)
+{
+    takeOverListeners.push_back (listener);
+}
+
+void ControlCenter::removeTakeOverListener (TakeOverListener* listener)
+{
+    auto found = std::find (takeOverListeners.begin(), takeOverListeners.end(), listener);
+    if (found != takeOverListeners.end())
+        takeOverListeners.erase (found);
+}
+
+void ControlCenter::handleAsyncUpdate()
+{
+    for (;;)
+    {
+        TakeOverRecord record;
+        {
+            const juce::ScopedLock locked (takeOverMutex);
+            if (takeOverQueue.empty())
+                return;
+            record = takeOverQueue.front();
+            takeOverQueue.pop_front();
+        }
+
+        for (size_t i = 0; i < takeOverListeners.size(); ++i)
+            takeOverListeners[i]->takeOverChanged (record.address, record.incoming, record.current);
+
+        auto pending = std::find_if (pendingTakeOvers.begin(), pendingTakeOvers.end(),
+                                     [&] (const auto& entry) { return entry.first == record.address; });
+
+        if (record.incoming != record.current)
+        {
+            int timerId = 0;
+            if (pending != pendingTakeOvers.end())
+            {
+                timerId = pending->second;
+            }
+            else
+            {
+                timerId = pendingTakeOvers.empty() ? 0 : pendingTakeOvers.back().second + 1;
+                pendingTakeOvers.emplace_back (record.address, timerId);
+            }
+            startTimer (timerId, centreTakeOverEndMs);
+        }
+        else if (pending != pendingTakeOvers.end())
+        {
+            stopTimer (pending->second);
+            pendingTakeOvers.erase (pending);
+        }
+
+        std::sort (pendingTakeOvers.begin(), pendingTakeOvers.end(),
+                   [] (const auto& a, const auto& b) { return a.second < b.second; });
+    }
+}
+
+void ControlCenter::timerCallback (int timerID)
+{
+    auto pending = std::find_if (pendingTakeOvers.begin(), pendingTakeOvers.end(),
+                                 [timerID] (const auto& entry) { return entry.second == timerID; });
+    if (pending == pendingTakeOvers.end())
+        return;
+
+    auto address = pending->first;
+    ControlValue value;
+    getValue (address, value);
+    postTakeOver (address, value);
+
+    pendingTakeOvers.erase (pending);
+    stopTimer (timerID);
+}
+
+} // namespace control
