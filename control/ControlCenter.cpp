@@ -4,6 +4,7 @@
 #include "control/ControlInfo.h"
 #include "control/ControlState.h"
 #include "control/ControlStateQueue.h"
+#include "control/FeedbackFilter.h"
 #include "control/Modifiers.h"
 #include "control/NormalValueControl.h"
 #include "control/OldControlRegistry.h"
@@ -142,6 +143,7 @@ ControlCenter::~ControlCenter()
     impl->registers.removeListener (this);
     impl->stop();
     impl.reset();
+    FeedbackFilter::deleteInstance();
 
     cancelPendingUpdate();
     for (auto& pending : pendingTakeOvers)

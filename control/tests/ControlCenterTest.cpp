@@ -4,6 +4,7 @@
 #include "control/ControlInfo.h"
 #include "control/ControlState.h"
 #include "control/Controlled.h"
+#include "control/FeedbackFilter.h"
 #include "control/MethodOutputControl.h"
 #include "control/MethodValueControl.h"
 #include "control/Modifiers.h"
@@ -398,4 +399,16 @@ TEST (ControlCenter, PostingAStateAllocatesNothingInTheSteadyState)
     }
     EXPECT_EQ (allocations, 0);
     EXPECT_TRUE (f.collector.waitFor (101));
+}
+
+TEST (ControlCenter, DeletingTheCentreDeletesTheFeedbackFilter)
+{
+    {
+        ControlCenter centre;
+        auto& filter = control::FeedbackFilter::getInstance();
+        EXPECT_EQ (control::FeedbackRecorder::getCurrent(), &filter);
+    }
+    EXPECT_EQ (control::FeedbackRecorder::getCurrent(), nullptr);
+    EXPECT_EQ (ControlCenter::getInstance(), nullptr);
+    EXPECT_EQ (control::ControllableHost::getCurrent(), nullptr);
 }
