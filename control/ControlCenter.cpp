@@ -33,6 +33,14 @@ namespace
                (space == ControlAddress::Spaces::reg &&
                 ControlSlots::isChannel (Registers::channelOf (address)));
     }
+    juce::Array<ControlAddress> centreBankAddresses (const Controllable& bank)
+    {
+        juce::Array<ControlAddress> addresses;
+        ControlInfo info;
+        for (int index = 0; bank.getControlInfo (index, info); ++index)
+            addresses.add (info.address);
+        return addresses;
+    }
 } // namespace
 
 //==============================================================================
@@ -268,15 +276,28 @@ bool ControlCenter::isOwnerEnabled (const ControlAddress& address) const
 
     // The owner is the first controllable along the chain that describes the address: its catalogue says
     // so without reading the control's value.
+    bool answer = false;
+    walkChain (
+        [&] (const Controllable& c)
+        {
+            ControlInfo scratch;
+            if (!c.getControlInfo (address, scratch))
+                return false;
+            answer = c.isEnabled (address);
+            return true;
+        });
+    return answer;
+}
+
+template <typename Visit> void ControlCenter::walkChain (Visit&& visit) const
+{
     auto* current = impl->root;
     for (int tried = 0; current != nullptr && current != this && tried < centreMaxChainLength; ++tried)
     {
-        ControlInfo scratch;
-        if (current->getControlInfo (address, scratch))
-            return current->isEnabled (address);
+        if (visit (*current))
+            return;
         current = current->getNextControllable();
     }
-    return false;
 }
 
 void ControlCenter::deliverState (const ControlState& state)
@@ -356,20 +377,12 @@ void ControlCenter::removeRegistersListener (RegistersListener* listener)
 //==============================================================================
 juce::Array<ControlAddress> ControlCenter::getModifierAddresses() const
 {
-    juce::Array<ControlAddress> addresses;
-    ControlInfo info;
-    for (int index = 0; impl->modifiers.getControlInfo (index, info); ++index)
-        addresses.add (info.address);
-    return addresses;
+    return centreBankAddresses (impl->modifiers);
 }
 
 juce::Array<ControlAddress> ControlCenter::getRegisterAddresses() const
 {
-    juce::Array<ControlAddress> addresses;
-    ControlInfo info;
-    for (int index = 0; impl->registers.getControlInfo (index, info); ++index)
-        addresses.add (info.address);
-    return addresses;
+    return centreBankAddresses (impl->registers);
 }
 
 const ControlValue& ControlCenter::getModifierValue (uint32_t channel) const noexcept
@@ -475,14 +488,16 @@ bool ControlCenter::getValue (const ControlAddress& address, ControlValue& value
     if (impl->modifiers.getValue (address, value) || impl->registers.getValue (address, value))
         return true;
 
-    auto* current = impl->root;
-    for (int tried = 0; current != nullptr && current != this && tried < centreMaxChainLength; ++tried)
-    {
-        if (current->getValue (address, value))
-            return current->isControllableEnabled();
-        current = current->getNextControllable();
-    }
-    return false;
+    bool answer = false;
+    walkChain (
+        [&] (const Controllable& c)
+        {
+            if (!c.getValue (address, value))
+                return false;
+            answer = c.isControllableEnabled();
+            return true;
+        });
+    return answer;
 }
 
 bool ControlCenter::isEnabled (const ControlAddress& address) const
@@ -491,14 +506,16 @@ bool ControlCenter::isEnabled (const ControlAddress& address) const
         return true;
 
     ControlValue scratch;
-    auto* current = impl->root;
-    for (int tried = 0; current != nullptr && current != this && tried < centreMaxChainLength; ++tried)
-    {
-        if (current->getValue (address, scratch))
-            return current->isEnabled (address);
-        current = current->getNextControllable();
-    }
-    return false;
+    bool answer = false;
+    walkChain (
+        [&] (const Controllable& c)
+        {
+            if (!c.getValue (address, scratch))
+                return false;
+            answer = c.isEnabled (address);
+            return true;
+        });
+    return answer;
 }
 
 void ControlCenter::modifierChanged (const Modifiers*, Channel<Mod> channel, const ControlValue& value)

@@ -231,6 +231,7 @@ private:
     void postAllStates (int32_t flags);
     void deliverState (const ControlState& state);
     bool isOwnerEnabled (const ControlAddress& address) const;
+    template <typename Visit> void walkChain (Visit&& visit) const;
     void handleAsyncUpdate() override;
     void timerCallback (int timerID) override;
 
