@@ -412,3 +412,36 @@ TEST (ControlCenter, DeletingTheCentreDeletesTheFeedbackFilter)
     EXPECT_EQ (ControlCenter::getInstance(), nullptr);
     EXPECT_EQ (control::ControllableHost::getCurrent(), nullptr);
 }
+
+TEST (ControlCenter, DeletingTheCentreEndsTheDeliveryAndDropsWhatIsQueued)
+{
+    StateCollector collector;
+
+    // Holds the first delivery until the centre asks its thread to end.
+    struct Holding : control::StateChangeListener
+    {
+        void stateChanged (const ControlState&) override
+        {
+            entered = true;
+            testing_support::waitUntilWithoutMessageLoop (
+                [] { return juce::Thread::currentThreadShouldExit(); });
+        }
+        std::atomic<bool> entered{false};
+    } holding;
+
+    {
+        CentreColumn column (1);
+        ControlCenter centre;
+        centre.registerRootControllable (column);
+        centre.addStateChangeListener (&holding);
+        centre.addStateChangeListener (&collector);
+
+        centre.postState (ControlState (column.level, ControlValue (ControlValue::realTag, 0.0)));
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return holding.entered.load(); }));
+        for (double v : {1.0, 2.0, 3.0})
+            centre.postState (ControlState (column.level, ControlValue (ControlValue::realTag, v)));
+    }
+
+    // The state being delivered reached every listener; the three queued behind it did not.
+    EXPECT_EQ (collector.count(), 1u);
+}
