@@ -1,3 +1,4 @@
+#include "audio/BidirectionalBufferingAudioSource.h"
 #include "audio/ExtendedAudioFormatReader.h"
 #include "audio/LoopingAudioSource.h"
 #include "audio/MediaSource.h"
@@ -154,4 +155,30 @@ TEST_F (MediaSourceRender, ReversedPlayIsTheFileBackwardsOutsideTheMediaFades)
         play, frames, [] (int i) { return kRenderLength - 1 - i; }, nearMediaEnds);
     EXPECT_LT (gain, 0.1); // the media's end fades in when played backwards
     EXPECT_EQ (source->getNextReadPosition(), kRenderLength - frames);
+}
+
+TEST (MediaSourceStreamedRender, StreamedMediaPlaysThroughItsBufferingOnceTheWindowIsFilled)
+{
+    testing_support::TempDirectory folder;
+    const auto file = folder.file ("streamed.wav");
+    ASSERT_TRUE (audio_test::writeTestWav (file, kRenderLength, 2));
+    auto wav = audio_test::openWav (file);
+    ASSERT_NE (wav, nullptr);
+
+    brio::MediaSource source (new brio::ExtendedAudioFormatReader (wav.release(), true, false));
+    auto* buffering = source.getBufferingSource();
+    ASSERT_NE (buffering, nullptr);
+    source.prepareToPlay (kRenderBlock, 44100.0);
+
+    ASSERT_TRUE (testing_support::waitUntil (
+        [buffering]
+        {
+            const auto range = buffering->getBufferedRange();
+            return range.getStart() <= 0 && range.getEnd() >= kRenderLength;
+        }));
+
+    const int frames = static_cast<int> (kRenderLength);
+    const auto play = renderMediaSource (source, frames);
+    compareWithFile (
+        play, frames, [] (int i) { return i; }, nearMediaEnds);
 }
