@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -234,32 +236,45 @@ TEST (MediaSource, AnEmptyMediaOrNoReaderGivesZeroFractionsAndPlaysSilence)
 
 TEST (MediaSource, APreparedChainAllocatesNothingInItsBlocksEvenOnTinyLoopsAndLongBlocks)
 {
-    auto source = makePreparedMediaSource (200000);
-    source->setLoopRangeMs (loopOfFrames (1000, 2));
-    source->startLooping();
-    juce::AudioBuffer<float> block (2, 512), longBlock (2, 4096);
-
-    for (int i = 0; i < 4; ++i)
-        source->getNextAudioBlock (juce::AudioSourceChannelInfo (block));
-
-    testing_support::ScopedRealtimeCheck realtime;
-
-    for (int i = 0; i < 50; ++i)
+    for (const double mediaRate : {44100.0, 48000.0, 22050.0, 96000.0})
     {
-        source->getNextAudioBlock (juce::AudioSourceChannelInfo (block));
-        source->getNextAudioBlock (juce::AudioSourceChannelInfo (longBlock));
+        SCOPED_TRACE (mediaRate);
+        auto* signal = new audio_test::TestSignalReader (400000, 2);
+        signal->sampleRate = mediaRate;
+        brio::MediaSource source (new brio::ExtendedAudioFormatReader (signal, true));
+        source.prepareToPlay (512, kMediaRate);
+        source.setLoopRangeMs (core::Interval (1000.0 * 1000.0 / mediaRate, 2000.0 / mediaRate));
+        source.startLooping();
+        juce::AudioBuffer<float> block (2, 512), longBlock (2, 4096);
+
+        // The hook counts operator new; JUCE's buffers grow through malloc, whose bytes in use must not
+        // change either (nothing else runs in this process meanwhile).
+        testing_support::ScopedRealtimeCheck realtime;
+        const auto mallocBytesBefore = mallinfo2().uordblks;
+
+        for (int i = 0; i < 50; ++i)
+        {
+            source.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+            source.getNextAudioBlock (juce::AudioSourceChannelInfo (longBlock));
+        }
+
+        source.stopLooping();
+        source.setReversed (true);
+        source.setStuttering (true);
+
+        for (int i = 0; i < 50; ++i)
+        {
+            source.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+            source.getPlayedSpans().consume (512);
+
+            if (i == 25)
+                source.setStuttering (false);
+        }
+
+        EXPECT_LE (source.getPlayedSpans().size(), brio::PlayedSpans::capacity);
+        EXPECT_EQ (mallinfo2().uordblks, mallocBytesBefore);
+        EXPECT_EQ (realtime.getAllocationCount(), 0);
     }
-
-    source->stopLooping();
-    source->setReversed (true);
-
-    for (int i = 0; i < 50; ++i)
-    {
-        source->getNextAudioBlock (juce::AudioSourceChannelInfo (block));
-        source->getPlayedSpans().consume (512);
-    }
-
-    EXPECT_LE (source->getPlayedSpans().size(), brio::PlayedSpans::capacity);
 }
 
 TEST (MediaSource, GivesItsReaderBackToTheRegistryWhenDeleted)
