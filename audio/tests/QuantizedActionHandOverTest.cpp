@@ -39,7 +39,11 @@ TEST (QuantizedActionHandOver, APadArmed130MsAfterABeatFiresIn32ndBlockWithAnOff
     quantize_test::GridClock clock;
     armPadAfterBeat (pad, clock, 130.0);
 
-    runPadBlocks (pad, clock, 40);
+    {
+        // Taking the arming, counting down and firing allocate nothing on the audio thread.
+        testing_support::ScopedRealtimeCheck realtime;
+        runPadBlocks (pad, clock, 40);
+    }
 
     ASSERT_EQ (pad.firings.size(), 1u);
     EXPECT_EQ (pad.firings[0].block, 1 + 32); // the first block takes the arming and starts the countdown
