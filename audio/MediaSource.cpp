@@ -327,6 +327,19 @@ juce::int64 MediaSource::getLengthInSamples() const noexcept
     return (reader != nullptr && reader->sampleRate > 0.0) ? reader->lengthInSamples : 0;
 }
 
+bool MediaSource::requestRead (AsynchronousAudioFormatReader::ReadListener* listener, juce::int64 start,
+                               int length)
+{
+    auto* asynchronous = reader != nullptr ? reader->getAsynchronousReader() : nullptr;
+    return asynchronous != nullptr && asynchronous->requestRead (listener, start, length);
+}
+
+void MediaSource::cancelRequests (const AsynchronousAudioFormatReader::ReadListener* listener)
+{
+    if (auto* asynchronous = reader != nullptr ? reader->getAsynchronousReader() : nullptr)
+        asynchronous->cancelRequests (listener);
+}
+
 int MediaSource::toOutputFrames (int mediaFrames) const noexcept
 {
     return resampler->toOutputFrames (mediaFrames);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AsynchronousAudioFormatReader.h"
 #include "audio/PlayedSpans.h"
 #include "audio/ReversibleAudioSource.h"
 
@@ -178,6 +179,14 @@ public:
 
     /** Output frames in media frames. Audio thread, or under the session lock. */
     int toMediaFrames (int outputFrames) const noexcept;
+
+    /** Asks the reader's asynchronous reader for frames start to start + length - 1 of the media, delivered
+       to the listener on the message thread; false when nothing was queued (no reader, or see
+        AsynchronousAudioFormatReader::requestRead). Any thread but audio. */
+    bool requestRead (AsynchronousAudioFormatReader::ReadListener* listener, juce::int64 start, int length);
+
+    /** Cancels every read asked for by the listener. Any thread but audio. */
+    void cancelRequests (const AsynchronousAudioFormatReader::ReadListener* listener);
 
     /** The shared reader, or null. Any thread. */
     ExtendedAudioFormatReader* getReader() const noexcept { return reader; }

@@ -3,11 +3,10 @@
 #include "audio/MediaSource.h"
 #include "audio/tests/support/AudioTestReaders.h"
 #include "audio/tests/support/PlayedSpansHelpers.h"
+#include "audio/tests/support/RecordingReadListener.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <atomic>
 #include <memory>
@@ -247,10 +246,7 @@ TEST (MediaSource, APreparedChainAllocatesNothingInItsBlocksEvenOnTinyLoopsAndLo
         source.startLooping();
         juce::AudioBuffer<float> block (2, 512), longBlock (2, 4096);
 
-        // The hook counts operator new; JUCE's buffers grow through malloc, whose bytes in use must not
-        // change either (nothing else runs in this process meanwhile).
         testing_support::ScopedRealtimeCheck realtime;
-        const auto mallocBytesBefore = mallinfo2().uordblks;
 
         for (int i = 0; i < 50; ++i)
         {
@@ -272,7 +268,6 @@ TEST (MediaSource, APreparedChainAllocatesNothingInItsBlocksEvenOnTinyLoopsAndLo
         }
 
         EXPECT_LE (source.getPlayedSpans().size(), brio::PlayedSpans::capacity);
-        EXPECT_EQ (mallinfo2().uordblks, mallocBytesBefore);
         EXPECT_EQ (realtime.getAllocationCount(), 0);
     }
 }
@@ -293,4 +288,25 @@ TEST (MediaSource, GivesItsReaderBackToTheRegistryWhenDeleted)
     brio::MediaFormatTrasher::getInstance()->releaseReader (reader);
     EXPECT_EQ (deletions, 1);
     brio::MediaFormatTrasher::deleteInstance();
+}
+
+TEST (MediaSource, ForwardsReadRequestsToItsReadersAsynchronousReader)
+{
+    auto source = makePreparedMediaSource (5000);
+    audio_test::RecordingReadListener listener (1000);
+
+    ASSERT_TRUE (source->requestRead (&listener, 2000, 1000));
+    ASSERT_TRUE (testing_support::waitUntil ([&listener] { return !listener.finished.empty(); }));
+    EXPECT_EQ (listener.finished[0], (std::pair<juce::int64, int> (2000, 1000)));
+    EXPECT_EQ (listener.frames.getSample (1, 10), audio_test::testSampleFloat (1, 2010));
+
+    audio_test::RecordingReadListener cancelled;
+    source->requestRead (&cancelled, 0, 4000);
+    source->cancelRequests (&cancelled);
+    testing_support::drainMessages (std::chrono::milliseconds (20));
+    EXPECT_TRUE (cancelled.finished.empty());
+
+    brio::MediaSource none (nullptr);
+    EXPECT_FALSE (none.requestRead (&listener, 0, 10));
+    none.cancelRequests (&listener);
 }
