@@ -40,20 +40,42 @@ void prepareDisplayWithoutWindowManager()
         return;
 
     using OpenDisplay = void* (*) (const char*);
+    using CloseDisplay = int (*) (void*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
     auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay"));
     auto internAtom = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
 
-    if (openDisplay == nullptr || internAtom == nullptr)
+    if (openDisplay == nullptr || closeDisplay == nullptr || internAtom == nullptr)
         return;
 
     // The connection stays open for the whole run: an X server that loses its last client resets and
-    // forgets every atom, and JUCE's own connection may come and go between tests.
+    // forgets every atom, and JUCE's own connection may come and go between tests. It is closed when
+    // the process exits.
+    struct HeldDisplay
+    {
+        void* display = nullptr;
+        CloseDisplay close = nullptr;
+        ~HeldDisplay()
+        {
+            if (display != nullptr)
+                close (display);
+        }
+    };
+    static HeldDisplay held;
+
+    if (held.display != nullptr)
+        return;
+
     if (auto* display = openDisplay (nullptr))
+    {
+        held.display = display;
+        held.close = closeDisplay;
         for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
                                   "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
                                   "_NET_WM_STATE_HIDDEN" })
             internAtom (display, name, 0);
+    }
 }
 
 TempDirectory::TempDirectory()
