@@ -1,11 +1,16 @@
 #include "control/ControlCenter.h"
 
+#include "control/ApplicationCommandServices.h"
+#include "control/CatalogueQueries.h"
+#include "control/ChannelDescriptions.h"
 #include "control/ControlCommand.h"
+#include "control/ControllerMappingTable.h"
 #include "control/ControlInfo.h"
 #include "control/ControlState.h"
 #include "control/ControlStateQueue.h"
 #include "control/FeedbackFilter.h"
 #include "control/Modifiers.h"
+#include "control/MonkeyQuest.h"
 #include "control/NormalValueControl.h"
 #include "control/OldControlRegistry.h"
 #include "control/Registers.h"
@@ -97,6 +102,8 @@ public:
     juce::ApplicationCommandManager commandManager;
     ControlStateQueue states;
     juce::CriticalSection listenersLock;
+    ControllerMappingTable controllerMappings;
+    ChannelDescriptions channelDescriptions;
 
 private:
     ControlCenter& centre;
@@ -138,10 +145,16 @@ ControlCenter::ControlCenter()
 
     theControlCenter.store (this);
     ControllableHost::setCurrent (this);
+
+    // The filter is the installed feedback recorder from now on, so commands are recorded from the first.
+    FeedbackFilter::getInstance();
 }
 
 ControlCenter::~ControlCenter()
 {
+    // A tester left running would go on driving this centre after it is gone.
+    MonkeyQuest::stopFor (*this);
+
     if (ControllableHost::getCurrent() == this)
         ControllableHost::setCurrent (nullptr);
     auto* self = this;
@@ -200,8 +213,7 @@ void ControlCenter::setRootControllable (Controllable* controllable)
 {
     impl->root = controllable;
     impl->commandManager.setFirstCommandTarget (controllable);
-    // The channel descriptions shown in channel choosers are rebuilt from the catalogue here, by the
-    // centre's queries.
+    impl->channelDescriptions.rebuild (impl->catalogue);
 }
 
 void ControlCenter::registerRootControllable (Controllable& controllable)
@@ -683,6 +695,182 @@ void ControlCenter::timerCallback (int timerID)
 
     pendingTakeOvers.erase (pending);
     stopTimer (timerID);
+}
+
+//==============================================================================
+int32_t ControlCenter::getControlValueKind (const ControlAddress& address) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getControlValueKind (address);
+}
+
+juce::String ControlCenter::getControlShortName (const ControlAddress& address) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getControlShortName (address);
+}
+
+juce::String ControlCenter::getControlLabel (const ControlAddress& address) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getControlLabel (address);
+}
+
+bool ControlCenter::getControlAlertSound (const ControlAddress& address) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getControlAlertSound (address);
+}
+
+juce::String ControlCenter::getControlName (const ControlAddress& address) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getControlName (address);
+}
+
+std::vector<ControlAddress> ControlCenter::findControlsByName (uint32_t device,
+                                                               const juce::String& text) const
+{
+    return CatalogueQueries (impl->catalogue, *this).findControlsByName (device, text);
+}
+
+juce::StringArray ControlCenter::getOwnerNames() const
+{
+    return CatalogueQueries (impl->catalogue, *this).getOwnerNames();
+}
+
+juce::String ControlCenter::getOwnerName (const ControlAddress& address) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getOwnerName (address);
+}
+
+std::vector<ControlAddress> ControlCenter::getOwnerAddresses (const juce::String& ownerName,
+                                                              uint32_t device) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getOwnerAddresses (ownerName, device);
+}
+
+std::vector<uint32_t> ControlCenter::getFamilyDevices (uint32_t family) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getFamilyDevices (family);
+}
+
+std::vector<uint32_t> ControlCenter::getOwnerDevices (const juce::String& ownerName) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getOwnerDevices (ownerName);
+}
+
+juce::String ControlCenter::getFamilyOwnerName (uint32_t family) const
+{
+    return CatalogueQueries (impl->catalogue, *this).getFamilyOwnerName (family);
+}
+
+juce::String ControlCenter::getChannelDescription (uint32_t family, uint32_t device) const
+{
+    return impl->channelDescriptions.get (family, device);
+}
+
+void ControlCenter::fillChannelChoices (const EventMapping& mapping, ChannelChoices& choices) const
+{
+    CatalogueQueries (impl->catalogue, *this).fillChannelChoices (mapping, choices);
+}
+
+//==============================================================================
+void ControlCenter::addControllerMapping (const core::Ref<ControllerMapping>& mapping)
+{
+    impl->controllerMappings.add (mapping);
+}
+
+void ControlCenter::setControllerMapping (const core::Ref<ControllerMapping>& mapping)
+{
+    impl->controllerMappings.set (mapping);
+}
+
+void ControlCenter::removeControllerMapping (const ControllerMapping& mapping)
+{
+    impl->controllerMappings.remove (mapping);
+}
+
+void ControlCenter::clearControllerMappings()
+{
+    impl->controllerMappings.clear();
+}
+
+core::Ref<ControllerMapping> ControlCenter::getControllerMapping (int32_t kind, int index) const
+{
+    return impl->controllerMappings.get (kind, index);
+}
+
+int ControlCenter::getNumControllerMappings (int32_t kind) const
+{
+    return impl->controllerMappings.getCount (kind);
+}
+
+//==============================================================================
+void ControlCenter::registerApplicationCommands (juce::ApplicationCommandTarget& target)
+{
+    ApplicationCommandServices (impl->commandManager, impl->controllerMappings)
+        .registerApplicationCommands (target);
+}
+
+void ControlCenter::addCommandMenuItem (juce::PopupMenu& menu, juce::CommandID commandId,
+                                        const juce::String& displayName)
+{
+    ApplicationCommandServices (impl->commandManager, impl->controllerMappings)
+        .addCommandMenuItem (menu, commandId, displayName);
+}
+
+juce::KeyPressMappingSet* ControlCenter::getKeyMappings() const
+{
+    return impl->commandManager.getKeyMappings();
+}
+
+void ControlCenter::setFirstCommandTarget (juce::ApplicationCommandTarget* target)
+{
+    impl->commandManager.setFirstCommandTarget (target);
+}
+
+void ControlCenter::setButtonCommand (juce::Button& button, juce::CommandID commandId, bool generateTooltip)
+{
+    button.setCommandToTrigger (&impl->commandManager, commandId, generateTooltip);
+}
+
+void ControlCenter::addCommandListener (juce::ApplicationCommandManagerListener* listener)
+{
+    impl->commandManager.addListener (listener);
+}
+
+void ControlCenter::removeCommandListener (juce::ApplicationCommandManagerListener* listener)
+{
+    impl->commandManager.removeListener (listener);
+}
+
+juce::StringArray ControlCenter::getCommandCategories() const
+{
+    return impl->commandManager.getCommandCategories();
+}
+
+juce::Array<juce::CommandID> ControlCenter::getCommandsInCategory (const juce::String& category) const
+{
+    return impl->commandManager.getCommandsInCategory (category);
+}
+
+juce::String ControlCenter::getCommandName (juce::CommandID commandId) const
+{
+    return impl->commandManager.getNameOfCommand (commandId);
+}
+
+bool ControlCenter::findCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& info) const
+{
+    return ApplicationCommandServices (impl->commandManager, impl->controllerMappings)
+        .findCommandInfo (commandId, info);
+}
+
+std::vector<ControlAddress> ControlCenter::getCategoryAddresses (const juce::String& category) const
+{
+    return ApplicationCommandServices (impl->commandManager, impl->controllerMappings)
+        .getCategoryAddresses (category);
+}
+
+//==============================================================================
+bool ControlCenter::toggleMonkeyQuest()
+{
+    return MonkeyQuest::toggle (aliasTranslator, *this);
 }
 
 } // namespace control

@@ -8,6 +8,7 @@
 #include "control/Modifiable.h"
 #include "control/RegistersListener.h"
 #include "control/StateChangeListener.h"
+#include "foundation/core/Ref.h"
 #include "foundation/core/Notification.h"
 #include "foundation/core/Notifier.h"
 
@@ -26,7 +27,10 @@ namespace control
 {
 
 class AliasTranslator;
+class ChannelChoices;
 class ControlCommand;
+class ControllerMapping;
+class EventMapping;
 class ControlInfo;
 class ControlState;
 class Modifiers;
@@ -170,6 +174,123 @@ public:
 
     /** Creates the take-over bookkeeping of a control when it has none. Any thread. */
     void initTakeOver (const ControlAddress& address);
+
+    //==============================================================================
+    // Questions about the registered controls. None changes anything; they take no lock of the centre and
+    // follow the catalogue's rules, so any thread may ask (the channel descriptions take a short lock of
+    // their own: not the audio thread).
+
+    /** The value kind of the control, or -1 when unknown. Any thread. */
+    int32_t getControlValueKind (const ControlAddress& address) const;
+
+    /** The control's name, or "". Any thread. */
+    juce::String getControlShortName (const ControlAddress& address) const;
+
+    /** The control's label, its name when the label is empty, or "". Any thread. */
+    juce::String getControlLabel (const ControlAddress& address) const;
+
+    /** Whether the control is known and may sound an alert. Any thread. */
+    bool getControlAlertSound (const ControlAddress& address) const;
+
+    /** The group of the control's catalogue entry (a Default, Current or All device read as device 1), or
+        "". Any thread. */
+    juce::String getControlName (const ControlAddress& address) const;
+
+    /** The controls of the group named text, one per control identifier, with the device channel set to
+        device (only that device's controls, or any device's for Current and All). Any thread. */
+    std::vector<ControlAddress> findControlsByName (uint32_t device, const juce::String& text) const;
+
+    /** The distinct non-empty owner names of the catalogue, sorted. Any thread. */
+    juce::StringArray getOwnerNames() const;
+
+    /** The owner of the catalogue entry with exactly this address, or "[nil]". Any thread. */
+    juce::String getOwnerName (const ControlAddress& address) const;
+
+    /** An owner's controls: all for device 0, otherwise the first per control identifier on that device
+        (any device above 253). Any thread. */
+    std::vector<ControlAddress> getOwnerAddresses (const juce::String& ownerName, uint32_t device) const;
+
+    /** The family's device channels, ascending, with Current and All when there are two or more. Any
+        thread. */
+    std::vector<uint32_t> getFamilyDevices (uint32_t family) const;
+
+    /** The owner's device channels, ascending, with Current and All when there are two or more. Any
+        thread. */
+    std::vector<uint32_t> getOwnerDevices (const juce::String& ownerName) const;
+
+    /** The first owner name, sorted, whose first entry is a Control-space entry of the family, or "". Any
+        thread. */
+    juce::String getFamilyOwnerName (uint32_t family) const;
+
+    /** The text that names the device channel of the family in channel choosers, or "". Any thread but the
+        audio thread. */
+    juce::String getChannelDescription (uint32_t family, uint32_t device) const;
+
+    /** Fills the choices with the devices of the family that the mapping's one command addresses, and
+        selects its device; the choices are left alone for a mapping that does not qualify. Any thread. */
+    void fillChannelChoices (const EventMapping& mapping, ChannelChoices& choices) const;
+
+    //==============================================================================
+    // The active controller mappings by kind (ControllerMapping::Kinds). Message thread only.
+
+    /** Adds the mapping under its kind. */
+    void addControllerMapping (const core::Ref<ControllerMapping>& mapping);
+
+    /** Replaces the first mapping of the mapping's kind, or adds it when there is none. */
+    void setControllerMapping (const core::Ref<ControllerMapping>& mapping);
+
+    /** Removes the mapping. */
+    void removeControllerMapping (const ControllerMapping& mapping);
+
+    /** Removes every mapping (at shut-down, before the mapping singletons go). */
+    void clearControllerMappings();
+
+    /** The index-th mapping of the kind, or null. */
+    core::Ref<ControllerMapping> getControllerMapping (int32_t kind, int index) const;
+
+    /** How many mappings of the kind are active. */
+    int getNumControllerMappings (int32_t kind) const;
+
+    //==============================================================================
+    // Application-command services around the command manager. Message thread only.
+
+    /** Registers every command of the target with the command manager. */
+    void registerApplicationCommands (juce::ApplicationCommandTarget& target);
+
+    /** Adds the command to the menu, with the keyboard mappings' shortcuts; a description ending in "..."
+        is shown translated with the dots, otherwise the display name. */
+    void addCommandMenuItem (juce::PopupMenu& menu, juce::CommandID commandId,
+                             const juce::String& displayName);
+
+    /** The command manager's key mappings. */
+    juce::KeyPressMappingSet* getKeyMappings() const;
+
+    /** The command manager's first command target. */
+    void setFirstCommandTarget (juce::ApplicationCommandTarget* target);
+
+    /** Makes the button trigger the command through the command manager. */
+    void setButtonCommand (juce::Button& button, juce::CommandID commandId, bool generateTooltip);
+
+    /** The command manager's listeners. */
+    void addCommandListener (juce::ApplicationCommandManagerListener* listener);
+    void removeCommandListener (juce::ApplicationCommandManagerListener* listener);
+
+    /** The registered commands' categories, the commands of one, and a command's name. */
+    juce::StringArray getCommandCategories() const;
+    juce::Array<juce::CommandID> getCommandsInCategory (const juce::String& category) const;
+    juce::String getCommandName (juce::CommandID commandId) const;
+
+    /** Copies the registered description of the command into info; false, info unchanged, when it is not
+        registered. */
+    bool findCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& info) const;
+
+    /** The Application addresses of the category's commands, in the command manager's order. */
+    std::vector<ControlAddress> getCategoryAddresses (const juce::String& category) const;
+
+    //==============================================================================
+    /** Starts the random command tester on this centre with its alias translator, or stops and deletes the
+        running one; true when a tester runs afterwards. One thread at a time (the message thread). */
+    bool toggleMonkeyQuest();
 
     //==============================================================================
     /** Modifiers, then registers, then the catalogue entries. Any thread. */

@@ -1,6 +1,7 @@
 #include "program/AliasRegistry.h"
 
 #include "control/Channel.h"
+#include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
 #include "control/Controllable.h"
 
@@ -16,6 +17,16 @@ namespace
 } // namespace
 
 const juce::String AliasRegistry::nilAlias ("[nil]");
+
+AliasRegistry::AliasRegistry()
+    : AliasRegistry (
+          [] (const control::ControlAddress& address)
+          {
+              auto* centre = control::ControlCenter::getInstance();
+              return centre != nullptr ? centre->getOwnerName (address) : nilAlias;
+          })
+{
+}
 
 AliasRegistry::AliasRegistry (OwnerLookup lookup) : ownerLookup (std::move (lookup)) {}
 

@@ -26,6 +26,10 @@ public:
         owner is known. */
     using OwnerLookup = std::function<juce::String (const control::ControlAddress&)>;
 
+    /** An empty registry that takes the owner texts of the "fam(" aliases from the program's control
+        centre (control::ControlCenter::getInstance) at registration. Message thread. */
+    AliasRegistry();
+
     /** An empty registry that asks the lookup for the owner texts of the "fam(" aliases. Message
         thread. */
     explicit AliasRegistry (OwnerLookup ownerLookup);

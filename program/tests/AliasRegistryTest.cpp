@@ -1,6 +1,9 @@
 #include "program/AliasRegistry.h"
 
+#include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
+#include "control/Controlled.h"
+#include "control/TriggerMethodInputControl.h"
 #include "control/Controllable.h"
 
 #include <gtest/gtest.h>
@@ -243,4 +246,38 @@ TEST (AliasRegistry, ARandomAddressCanBeAnyEntryIncludingTheLast)
     // Both halves are equally likely; these bounds are many standard deviations wide.
     EXPECT_GT (lastCount, draws / 4);
     EXPECT_LT (lastCount, draws * 3 / 4);
+}
+
+namespace
+{
+class AliasTestPad : public control::Controlled
+{
+public:
+    AliasTestPad()
+    {
+        setAddress (5, 1, "FocusedPad");
+        addControl (new control::TriggerMethodInputControl<AliasTestPad> (this, &AliasTestPad::play), 3,
+                    "Play", "Play", control::ControlInfo::Direction::in);
+    }
+    void play() {}
+};
+} // namespace
+
+TEST (AliasRegistry, TheProgramsRegistryRegistersTheCentresControlsWithTheirOwners)
+{
+    AliasTestPad pad;
+    control::ControlCenter centre;
+    centre.registerControllable (pad);
+    centre.defineModifier (1, "ShiftLogic", "Shift Logic ", control::ControlValue::Kind::logic);
+
+    AliasRegistry registry;
+    registry.registerControllable (centre);
+    centre.setAliasTranslator (&registry);
+
+    ControlAddress found;
+    ASSERT_TRUE (registry.findAddress ("fam(FocusedPad)[@].Play", found));
+    EXPECT_EQ (found, ControlAddress (ControlAddress::controlTag, 5, 254, 0, 3));
+    EXPECT_TRUE (registry.findAddress ("fam(FocusedPad)[0x1].Play", found));
+    EXPECT_TRUE (registry.findAddress ("mod(ShiftLogic)", found));
+    EXPECT_EQ (found, ControlAddress (ControlAddress::modifierTag, 1));
 }
