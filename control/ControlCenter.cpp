@@ -14,10 +14,10 @@
 #include "control/NormalValueControl.h"
 #include "control/OldControlRegistry.h"
 #include "control/Registers.h"
+#include "control/StateWakeUp.h"
 
 #include <algorithm>
 #include <chrono>
-#include <semaphore>
 
 namespace control
 {
@@ -65,33 +65,30 @@ public:
     {
         stopping.store (true);
         signalThreadShouldExit();
-        wake.release();
+        wake.signal();
         stopThread (-1);
     }
 
     void enqueue (const ControlState& state)
     {
         states.push (state);
-
-        // One wake-up per drain: the flag is cleared by the thread just before it drains.
-        if (!wakePending.exchange (true))
-            wake.release();
+        wake.signal();
     }
 
     void run() override
     {
         while (!threadShouldExit())
         {
-            wakePending.store (false);
+            // Cleared before looking, so that a state posted from here on wakes the next wait.
+            wake.reset();
             auto delivered = states.deliverPending (
                 [this] (const ControlState& state) { centre.deliverState (state); }, stopping);
             if (threadShouldExit())
                 return;
 
-            if (delivered == 0)
-                wake.acquire();
-            else
-                (void)wake.try_acquire_for (std::chrono::milliseconds (1));
+            // Nothing came: sleep until something is posted. Otherwise pause for 1 ms, so that a burst
+            // gathers into one batch, unless woken meanwhile.
+            wake.wait (delivered == 0 ? -1 : 1);
         }
     }
 
@@ -108,8 +105,7 @@ public:
 private:
     ControlCenter& centre;
     std::atomic<bool> stopping{false};
-    std::atomic<bool> wakePending{false};
-    std::counting_semaphore<4> wake{0};
+    StateWakeUp wake;
 };
 
 //==============================================================================
