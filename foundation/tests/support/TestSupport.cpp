@@ -16,17 +16,15 @@ namespace
 {
     thread_local long threadAllocations = 0;
     thread_local bool realtimeCheckActive = false;
-    thread_local bool reportingAllocation = false;
+    thread_local long allocationsInsideCheck = 0;
 
+    // Called from operator new: it only counts. Reporting here could re-enter the test framework
+    // while it holds its own locks, so the failure is reported when the check ends.
     void noteAllocation() noexcept
     {
         ++threadAllocations;
-        if (realtimeCheckActive && ! reportingAllocation)
-        {
-            reportingAllocation = true;
-            ADD_FAILURE() << "memory allocated inside a ScopedRealtimeCheck";
-            reportingAllocation = false;
-        }
+        if (realtimeCheckActive)
+            ++allocationsInsideCheck;
     }
 } // namespace
 
@@ -141,10 +139,21 @@ void drainMessages (std::chrono::milliseconds forAtLeast)
 
 ScopedRealtimeCheck::ScopedRealtimeCheck() : startCount (threadAllocations), wasActive (realtimeCheckActive)
 {
+    if (! wasActive)
+        allocationsInsideCheck = 0;
     realtimeCheckActive = true;
 }
 
-ScopedRealtimeCheck::~ScopedRealtimeCheck() { realtimeCheckActive = wasActive; }
+ScopedRealtimeCheck::~ScopedRealtimeCheck()
+{
+    realtimeCheckActive = wasActive;
+    if (! wasActive && allocationsInsideCheck > 0)
+    {
+        const auto count = allocationsInsideCheck;
+        allocationsInsideCheck = 0;
+        ADD_FAILURE() << count << " memory allocation(s) inside a ScopedRealtimeCheck";
+    }
+}
 
 long ScopedRealtimeCheck::getAllocationCount() const noexcept { return threadAllocations - startCount; }
 
