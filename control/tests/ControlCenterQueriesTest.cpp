@@ -11,10 +11,14 @@
 #include "control/MethodValueControl.h"
 #include "control/Modifiers.h"
 #include "control/MonkeyQuest.h"
+#include "control/StateChangeListener.h"
+#include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 using control::ControlAction;
 using control::ControlAddress;
@@ -29,9 +33,9 @@ namespace
 class QueriesColumn : public control::Controlled
 {
 public:
-    explicit QueriesColumn (uint32_t device)
+    explicit QueriesColumn (uint32_t columnDevice) : device (columnDevice)
     {
-        setAddress (3, device, "Column");
+        setAddress (3, columnDevice, "Column");
         addControl (new control::NormalMethodValueControl<QueriesColumn> (this, &QueriesColumn::getGain,
                                                                           &QueriesColumn::setGain),
                     4, "Gain", "Column Gain", control::ControlInfo::Direction::inOut);
@@ -41,12 +45,41 @@ public:
     }
 
     double getGain() const { return gain; }
-    void setGain (double value) { gain = value; }
+
+    // Like every engine object, the column reports each change of its value.
+    void setGain (double value)
+    {
+        gain = value;
+        if (auto* host = control::ControllableHost::getCurrent())
+            host->postState (ControlState (ControlAddress (ControlAddress::controlTag, 3, device, 0, 4),
+                                           ControlValue (ControlValue::normalTag, value)));
+    }
     bool getMute() const { return muted; }
     void setMute (bool value) { muted = value; }
 
+    uint32_t device;
     double gain = 0.0;
     bool muted = false;
+};
+
+// Stands in for the MIDI set-up: it asks the feedback filter before it sends a state to the controllers.
+struct FeedbackSenderDouble : control::StateChangeListener
+{
+    void stateChanged (const ControlState& state) override
+    {
+        const bool send = control::FeedbackFilter::getInstance().shouldSend (state);
+        const std::lock_guard<std::mutex> lock (mutex);
+        (send ? sent : heldBack).push_back (state.getValue().getNormal());
+    }
+
+    std::pair<std::vector<double>, std::vector<double>> snapshot()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return {sent, heldBack};
+    }
+
+    std::mutex mutex;
+    std::vector<double> sent, heldBack;
 };
 
 // Heads the chain: the columns follow it.
@@ -138,20 +171,31 @@ TEST (ControlCenterQueries, ANormalValueACommandSetIsNotEchoedBackUntilItChanges
 {
     QueriesCentre q;
     q.centre.registerRootControllable (q.session);
+    FeedbackSenderDouble midi;
+    q.centre.addStateChangeListener (&midi);
 
     ControlCommand command (
         queriesColumnControl (1, 4),
         ControlAction (ControlAction::Types::setNormal, ControlValue (ControlValue::normalTag, 0.5)));
     command.setFlag (0);
     EXPECT_TRUE (q.centre.performCommand (command, control::Modifiers()));
+    EXPECT_TRUE (q.centre.performCommand (command, control::Modifiers()));
     EXPECT_EQ (q.column1.gain, 0.5);
 
-    auto& filter = control::FeedbackFilter::getInstance();
-    const ControlState echo (queriesColumnControl (1, 4), ControlValue (ControlValue::normalTag, 0.5));
-    EXPECT_FALSE (filter.shouldSend (echo));
-    EXPECT_TRUE (filter.shouldSend (
-        ControlState (queriesColumnControl (1, 4), ControlValue (ControlValue::normalTag, 0.6))));
-    EXPECT_TRUE (filter.shouldSend (echo));
+    q.column1.setGain (0.6); // the engine moves the control itself
+    q.column1.setGain (0.5);
+
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            auto [sent, heldBack] = midi.snapshot();
+            return sent.size() + heldBack.size() >= 4;
+        }));
+    auto [sent, heldBack] = midi.snapshot();
+    EXPECT_EQ (heldBack, (std::vector<double>{0.5, 0.5}));
+    EXPECT_EQ (sent, (std::vector<double>{0.6, 0.5}));
+
+    q.centre.removeStateChangeListener (&midi);
 }
 
 TEST (ControlCenterQueries, TheCentreKeepsTheActiveControllerMappings)
