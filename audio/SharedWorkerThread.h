@@ -53,7 +53,7 @@ public:
     }
 
     /** The worker when one exists, else null. Any thread. */
-    static Derived* getInstanceWithoutCreating() noexcept { return instance.load(); }
+    static Derived* getInstanceWithoutCreating() noexcept { return static_cast<Derived*> (instance.load()); }
 
     /** Number of registered items. Any thread. */
     int getNumItems() const
@@ -69,8 +69,9 @@ public:
         wakeUpEvent.signal();
         stopThread (10000);
 
+        // The derived part is gone by now, so the registration is compared as the base it was stored as.
         const juce::ScopedLock creation (singletonLock());
-        Derived* self = static_cast<Derived*> (this);
+        SharedWorkerThread* self = this;
         instance.compare_exchange_strong (self, nullptr);
     }
 
@@ -178,7 +179,8 @@ private:
         delete this;
     }
 
-    static inline std::atomic<Derived*> instance{nullptr};
+    // Held as the base, so that the destructor can compare against it after the derived part is gone.
+    static inline std::atomic<SharedWorkerThread*> instance{nullptr};
     static inline std::atomic<int> idleMilliseconds{kIdleMilliseconds};
 
     juce::Array<Item*> items;
