@@ -2,6 +2,9 @@
 
 #include "program/ProgramSettingsProvider.h"
 
+#include "control/ControlCenter.h"
+#include "control/KeyboardControllerMapping.h"
+
 #include "settings/IntPairPropertyValue.h"
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsFile.h"
@@ -52,9 +55,7 @@ Program::MainWindowApplication::Window::Window (Program& owner)
     setResizeLimits (options.size.width, options.size.height, options.maximumSize.width,
                      options.maximumSize.height);
 
-    if (auto* keys = program.getMainWindowKeyListener())
-        addKeyListener (keys);
-
+    addKeyListeners();
     restorePlacement();
     checkDisplay (false);
 
@@ -67,6 +68,9 @@ Program::MainWindowApplication::Window::Window (Program& owner)
 
 Program::MainWindowApplication::Window::~Window()
 {
+    if (keyboardEvents != nullptr)
+        removeKeyListener (keyboardEvents);
+
     if (listening)
         if (auto* settingsFile = program.getSettingsFile())
             settingsFile->removeListener (this);
@@ -74,6 +78,24 @@ Program::MainWindowApplication::Window::~Window()
     vice::clearMainMenu();
     menuBarModel.reset();
     setLookAndFeel (nullptr);
+}
+
+void Program::MainWindowApplication::Window::addKeyListeners()
+{
+    if (auto* centre = program.getControlCenter())
+    {
+        auto mapping = centre->getControllerMapping (control::ControllerMapping::Kinds::keyboard, 0);
+
+        if (auto* keyboard = dynamic_cast<control::KeyboardControllerMapping*> (mapping.get()))
+        {
+            keyboardMapping = mapping;
+            keyboardEvents = &keyboard->getKeyboardEventPool();
+            addKeyListener (keyboardEvents);
+        }
+    }
+
+    if (auto* keys = program.getMainWindowKeyListener())
+        addKeyListener (keys);
 }
 
 void Program::MainWindowApplication::Window::decorate()

@@ -2,7 +2,11 @@
 
 #include "program/Program.h"
 
+#include "control/ControllerMapping.h"
+
 #include "settings/SettingsListener.h"
+
+#include "foundation/core/Ref.h"
 
 #include "foundation/vice/KioskController.h"
 #include "foundation/vice/Window.h"
@@ -22,7 +26,8 @@ public:
     /** Builds the window for the program, whose settings file must exist. */
     explicit Window (Program& program);
 
-    /** Stops listening to the settings, removes the menu bar and deletes its model. */
+    /** Stops listening to the settings and to the keyboard mapping, removes the menu bar and deletes its
+        model. */
     ~Window() override;
 
     /** Stores the size (or the maximised state) and the kiosk state. */
@@ -39,6 +44,7 @@ public:
 
 private:
     void decorate();
+    void addKeyListeners();
     void restorePlacement();
     void checkDisplay (bool tellProgram);
     bool applicationIsInitialising() const;
@@ -55,6 +61,10 @@ private:
     int displayIndex = 0;
     double displayScale = 1.0;
     bool listening = false;
+    // The keyboard mapping whose event pool listens to the window's keys, held so that the pool outlives
+    // the window even when the mapping leaves the centre's table meanwhile.
+    core::Ref<control::ControllerMapping> keyboardMapping;
+    juce::KeyListener* keyboardEvents = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Window)
 };

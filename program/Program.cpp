@@ -3,6 +3,8 @@
 #include "program/MainWindow.h"
 #include "program/ProgramSettingsProvider.h"
 
+#include "control/ControlCenter.h"
+
 #include "settings/CmdLineOptions.h"
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsFile.h"
@@ -170,7 +172,7 @@ void Program::shutdownProgram()
 
     focusNotifiers.reset();
     settingsFile.reset();
-    controlCenter = nullptr;
+    controlCenter.reset();
 }
 
 //==============================================================================
@@ -444,6 +446,12 @@ void Program::MainWindowApplication::createBlinkClocks()
 {
     vice::SlowBlinker::getInstance();
     vice::FastBlinker::getInstance();
+}
+
+void Program::MainWindowApplication::createControlCenter()
+{
+    program.controlCenter = std::make_unique<control::ControlCenter>();
+    program.controlCenter->registerApplicationCommands (*this);
 }
 
 void Program::MainWindowApplication::addSettingsProvider()

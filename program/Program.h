@@ -88,7 +88,8 @@ public:
     int runJuceMain (const juce::StringArray& arguments);
 
     /** The program's part of shut-down: saves the settings (after the upgrader saw them), calls the
-        shutdown hook, then deletes the focus notifier registry, the settings and the control centre. */
+        shutdown hook, then deletes the focus notifier registry, the settings and the control centre, in
+        that order. */
     void shutdownProgram();
 
     /** A new application of the kind (mainWindowApplication or invisibleApplication), or null. */
@@ -151,8 +152,9 @@ public:
     /** The settings file, null before initialise created it and after shut-down deleted it. */
     settings::SettingsFile* getSettingsFile() const noexcept { return settingsFile.get(); }
 
-    /** The control centre, null outside initialise and shut-down. Any thread. */
-    control::ControlCenter* getControlCenter() const noexcept { return controlCenter; }
+    /** The control centre (owned), null before initialise created it and after shut-down deleted it.
+        Any thread. */
+    control::ControlCenter* getControlCenter() const noexcept { return controlCenter.get(); }
 
     /** The focus notifier registry, null outside initialise and shut-down. */
     lube::FocusNotifierRegistry* getFocusNotifierRegistry() const noexcept { return focusNotifiers.get(); }
@@ -262,10 +264,11 @@ private:
     juce::URL secondWebAddress;
     ProgramVersion version;
     juce::StringArray arguments;
-    control::ControlCenter* controlCenter = nullptr;
+    std::unique_ptr<control::ControlCenter> controlCenter;
     control::AliasTranslator* aliasTranslator = nullptr;
-    std::unique_ptr<lube::FocusNotifierRegistry> focusNotifiers;
     std::unique_ptr<settings::SettingsFile> settingsFile;
+    // Declared last so that a program destroyed without shut-down deletes in shut-down's order too.
+    std::unique_ptr<lube::FocusNotifierRegistry> focusNotifiers;
 
     JUCE_LEAK_DETECTOR (Program)
 };
@@ -305,7 +308,7 @@ private:
 };
 
 /** The normal application: settings, control centre, main window and update check. Each step is a
-    virtual operation; those of the controller factory, the control centre and the update notifier do
+    virtual operation; those of the controller factory, the update notifier and the second worker do
     nothing yet. Message thread. */
 class Program::MainWindowApplication : public Program::Application
 {
@@ -330,8 +333,9 @@ protected:
     virtual void createBlinkClocks();
     /** Gives the controller factory the settings folder. Nothing here. */
     virtual void setControllerFolder (const juce::File& folder) { juce::ignoreUnused (folder); }
-    /** Creates the control centre and registers the application's commands. Nothing here. */
-    virtual void createControlCenter() {}
+    /** Creates the program's control centre and registers this application's commands with it (the
+        application is their target). */
+    virtual void createControlCenter();
     /** Adds the shell's settings provider (ids 0 to 7) to the settings. */
     virtual void addSettingsProvider();
     /** Destroys the shell's settings provider once initialise is done. */

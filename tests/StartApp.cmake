@@ -1,6 +1,7 @@
 # Starts the application, lets it run for a moment, and checks that it neither crashed nor quit early. Its
-# settings go to a folder of the build, not to the user's.
-execute_process (COMMAND ${CMAKE_COMMAND} -E env "XDG_CONFIG_HOME=${CONFIG_HOME}" "XDG_DATA_HOME=${CONFIG_HOME}"
+# settings go to a folder of the build, not to the user's: JUCE finds the application-data folder below
+# HOME (it does not read XDG_CONFIG_HOME), so both point there.
+execute_process (COMMAND ${CMAKE_COMMAND} -E env "HOME=${CONFIG_HOME}" "XDG_CONFIG_HOME=${CONFIG_HOME}" "XDG_DATA_HOME=${CONFIG_HOME}"
                          timeout --signal=TERM 3 "${APP}"
                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 # timeout's 124 means the program was still running when it was told to stop: what we want.

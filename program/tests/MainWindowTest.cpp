@@ -2,6 +2,9 @@
 #include "program/Program.h"
 #include "program/ProgramSettingsProvider.h"
 
+#include "control/ControlCenter.h"
+#include "control/KeyboardControllerMapping.h"
+
 #include "settings/IntPairPropertyValue.h"
 #include "settings/SettingsFile.h"
 
@@ -13,7 +16,38 @@
 namespace main_window_test
 {
 
-// A product with an editor, the product's window limits and its settings in a temporary folder.
+// Counts the key presses that reach it; used both as a keyboard mapping's event pool and as the
+// program's own key listener.
+class CountingKeyListener : public juce::KeyListener
+{
+public:
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override
+    {
+        ++presses;
+        return false;
+    }
+
+    int presses = 0;
+};
+
+// A computer-keyboard mapping whose event pool counts the presses.
+class CountingKeyboardMapping : public control::KeyboardControllerMapping
+{
+public:
+    juce::KeyListener& getKeyboardEventPool() override { return pool; }
+
+    CountingKeyListener pool;
+};
+
+// Reports kind 0 without being a keyboard mapping: the window has no event pool to take from it.
+class OtherKindZeroMapping : public control::ControllerMapping
+{
+public:
+    int32_t getKind() const override { return Kinds::keyboard; }
+};
+
+// A product with an editor, the product's window limits and its settings in a temporary folder. When
+// given a mapping it makes it the centre's active one of its kind before the window is built.
 class WindowedProgram : public program::Program
 {
 public:
@@ -37,8 +71,16 @@ public:
         ++quitRequests;
         return false;
     }
+    void settingsLoaded() override
+    {
+        if (mapping)
+            getControlCenter()->setControllerMapping (mapping);
+    }
+    juce::KeyListener* getMainWindowKeyListener() override { return &programKeys; }
 
     juce::File settingsFolder;
+    core::Ref<control::ControllerMapping> mapping;
+    CountingKeyListener programKeys;
     bool withEditor = true;
     int quitRequests = 0;
 };
@@ -118,6 +160,47 @@ TEST (MainWindow, OpensAtTheDefaultPlacementAndRestoresTheStoredOneAtTheNextStar
     auto application = startApplication (program);
     EXPECT_EQ (application->getMainWindow()->getPosition(), juce::Point<int> (140, 160));
     EXPECT_EQ (program.getSettingsFile()->getValue (Ids::launchCount).getInt(), 2);
+    application->shutdown();
+}
+
+// Presses a key in the window as its peer would deliver it.
+static void pressKey (juce::Component& window)
+{
+    ASSERT_NE (window.getPeer(), nullptr);
+    window.getPeer()->handleKeyPress (juce::KeyPress ('k'));
+}
+
+TEST (MainWindow, KeysReachTheActiveKeyboardMappingAndTheProgramsListener)
+{
+    testing_support::TempDirectory folder;
+    WindowedProgram program (folder.getFolder());
+    auto* keyboard = new CountingKeyboardMapping();
+    program.mapping = core::Ref<control::ControllerMapping> (keyboard);
+    auto application = startApplication (program);
+    auto* window = application->getMainWindow();
+
+    pressKey (*window);
+    EXPECT_EQ (keyboard->pool.presses, 1);
+    EXPECT_EQ (program.programKeys.presses, 1);
+
+    // The mapping leaves the centre's table while the window lives: the window keeps its event pool.
+    program.getControlCenter()->clearControllerMappings();
+    program.mapping = {};
+    pressKey (*window);
+    EXPECT_EQ (keyboard->pool.presses, 2);
+
+    application->shutdown();
+}
+
+TEST (MainWindow, AKindZeroMappingThatIsNoKeyboardMappingAddsNoListener)
+{
+    testing_support::TempDirectory folder;
+    WindowedProgram program (folder.getFolder());
+    program.mapping = core::Ref<control::ControllerMapping> (new OtherKindZeroMapping());
+    auto application = startApplication (program);
+
+    pressKey (*application->getMainWindow());
+    EXPECT_EQ (program.programKeys.presses, 1);
     application->shutdown();
 }
 

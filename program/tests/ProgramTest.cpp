@@ -1,6 +1,8 @@
 #include "program/Program.h"
 #include "program/ProgramAccessors.h"
 
+#include "control/ControlCenter.h"
+
 #include "settings/Setting.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsProvider.h"
@@ -24,8 +26,8 @@ public:
     }
 };
 
-// Records every hook, with whether the focus notifier registry existed at that moment, and keeps its
-// settings in a temporary folder.
+// Records every hook, with whether the focus notifier registry ("+") and the control centre ("c") existed
+// at that moment, and keeps its settings in a temporary folder.
 class RecordingProgram : public program::Program
 {
 public:
@@ -39,7 +41,8 @@ public:
 
     void note (const juce::String& what)
     {
-        log.add (what + (getFocusNotifierRegistry() != nullptr ? "+" : ""));
+        log.add (what + (getFocusNotifierRegistry() != nullptr ? "+" : "") +
+                 (getControlCenter() != nullptr ? "c" : ""));
     }
 
     int run (const lube::Properties&, const lube::Values& values) override
@@ -83,7 +86,8 @@ public:
 };
 
 // Records the application's own steps into the program's log; a deferred quit is recorded instead of
-// ending the tests' message loop.
+// ending the tests' message loop. The control centre is the real one; the application adds a command of
+// its own to JUCE's.
 class RecordingApplication : public program::Program::MainWindowApplication
 {
 public:
@@ -91,7 +95,11 @@ public:
 
     void createBlinkClocks() override { recorder.note ("createBlinkClocks"); }
     void setControllerFolder (const juce::File&) override { recorder.note ("setControllerFolder"); }
-    void createControlCenter() override { recorder.note ("createControlCenter"); }
+    void createControlCenter() override
+    {
+        MainWindowApplication::createControlCenter();
+        recorder.note ("createControlCenter");
+    }
     void addSettingsProvider() override { recorder.note ("addSettingsProvider"); }
     void removeSettingsProvider() override { recorder.note ("removeSettingsProvider"); }
     void createMainWindow() override { recorder.note ("createMainWindow"); }
@@ -101,6 +109,22 @@ public:
     void performDeferredQuit() override { recorder.note ("performDeferredQuit"); }
 
     void requestQuit() { systemRequestedQuit(); }
+
+    static constexpr juce::CommandID recordCommand = 0x5e1c;
+
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override
+    {
+        MainWindowApplication::getAllCommands (commands);
+        commands.add (recordCommand);
+    }
+
+    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override
+    {
+        if (id == recordCommand)
+            info.setInfo ("Record", "Records the hooks", "Testing", 0);
+        else
+            MainWindowApplication::getCommandInfo (id, info);
+    }
 
     RecordingProgram& recorder;
 };
@@ -119,16 +143,30 @@ TEST (Program, TheMainWindowApplicationRunsItsStepsAndHooksInOrder)
         RecordingApplication application (program);
         static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
         EXPECT_EQ (launchCount (program), 1);
+
+        // The centre is the program's, everyone's through the accessors, and holds the application's
+        // commands: JUCE's own and the application's.
+        auto* centre = program.getControlCenter();
+        ASSERT_NE (centre, nullptr);
+        EXPECT_EQ (control::ControlCenter::getInstance(), centre);
+        EXPECT_EQ (torvane_program::getControlCenter(), centre);
+        auto& commands = centre->getCommandManager();
+        ASSERT_NE (commands.getCommandForID (juce::StandardApplicationCommandIDs::quit), nullptr);
+        ASSERT_NE (commands.getCommandForID (RecordingApplication::recordCommand), nullptr);
+        EXPECT_EQ (centre->getCommandName (RecordingApplication::recordCommand), "Record");
+
         application.shutdown();
     }
 
-    EXPECT_EQ (
-        program.log.joinIntoString (" "),
-        "createBlinkClocks setControllerFolder beforeSettings initialise createControlCenter+ "
-        "addSettingsProvider+ registerSettingsPages+ settingsLoaded+ createMainWindow+ showMainWindow+ "
-        "firstLaunch+ mainWindowShown+ removeSettingsProvider+ deleteMainWindow+ stopWorkers+ shutdown+");
+    EXPECT_EQ (program.log.joinIntoString (" "),
+               "createBlinkClocks setControllerFolder beforeSettings initialise createControlCenter+c "
+               "addSettingsProvider+c registerSettingsPages+c settingsLoaded+c createMainWindow+c "
+               "showMainWindow+c firstLaunch+c mainWindowShown+c removeSettingsProvider+c deleteMainWindow+c "
+               "stopWorkers+c shutdown+c");
     EXPECT_EQ (program.getSettingsFile(), nullptr);
     EXPECT_EQ (program.getFocusNotifierRegistry(), nullptr);
+    EXPECT_EQ (program.getControlCenter(), nullptr);
+    EXPECT_EQ (control::ControlCenter::getInstance(), nullptr);
 }
 
 TEST (Program, TheSettingsFileLiesInTheSettingsFolderAndCountsLaunches)
@@ -147,7 +185,7 @@ TEST (Program, TheSettingsFileLiesInTheSettingsFolderAndCountsLaunches)
         application.shutdown();
 
         EXPECT_TRUE (folder.file ("selkirt pro.settings").existsAsFile());
-        EXPECT_EQ (program.log.contains ("firstLaunch+"), launch == 1);
+        EXPECT_EQ (program.log.contains ("firstLaunch+c"), launch == 1);
     }
 }
 
@@ -162,6 +200,7 @@ TEST (Program, AFailingInitialiseStopsBeforeTheControlCentreAndShutDownStillClea
     EXPECT_NE (program.getSettingsFile(), nullptr);
     EXPECT_EQ (program.log.joinIntoString (" "),
                "createBlinkClocks setControllerFolder beforeSettings initialise");
+    EXPECT_EQ (program.getControlCenter(), nullptr);
 
     application.shutdown();
     EXPECT_EQ (program.getSettingsFile(), nullptr);
