@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace babylon
 {
@@ -23,13 +24,16 @@ template <typename Value> class PerLanguageSlots
 {
 public:
     /** Every language's slot holds the value. Any thread. */
-    explicit PerLanguageSlots (const Value& value) { slots.fill (value); }
+    explicit PerLanguageSlots (const Value& value)
+        : slots (copiesOf (value, std::make_index_sequence<Language::numLanguages>{}))
+    {
+    }
 
     /** Writes the language's slot; the undefined language has none and is ignored. Owner's thread. */
-    void set (Language language, const Value& value)
+    void set (Language language, Value value)
     {
         if (language.isKnown())
-            slots[detail::slotOfLanguage (language)] = value;
+            slots[detail::slotOfLanguage (language)] = std::move (value);
     }
 
 protected:
@@ -37,6 +41,15 @@ protected:
     const Value& current() const { return slots[detail::slotOfCurrentLanguage()]; }
 
 private:
+    // The slots are copy-constructed and written by moving, never copy-assigned: a juce::URL's copy
+    // assignment copies its empty post data from a null pointer.
+    template <size_t... indices>
+    static std::array<Value, Language::numLanguages> copiesOf (const Value& value,
+                                                               std::index_sequence<indices...>)
+    {
+        return {{(static_cast<void> (indices), value)...}};
+    }
+
     std::array<Value, Language::numLanguages> slots;
 };
 
