@@ -196,15 +196,17 @@ TEST (Mpg123MP3Reader, FilesThatAreNotMp3GiveNoReaderAndTheCallerMayKeepItsStrea
 
     brio::MP3AudioFormatMPG123 format;
 
+    // The streams read the cases' own bytes, which outlive them: JUCE's copying constructor copy-assigns
+    // the block, and for the empty one that copies from a null pointer.
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto stream = std::make_unique<juce::MemoryInputStream> (c.bytes, true);
+        auto stream = std::make_unique<juce::MemoryInputStream> (c.bytes, false);
         EXPECT_EQ (format.createReaderFor (stream.get(), false), nullptr);
         stream->setPosition (0); // still ours, still usable
         EXPECT_EQ (stream->getTotalLength(), static_cast<juce::int64> (c.bytes.getSize()));
 
-        EXPECT_EQ (format.createReaderFor (new juce::MemoryInputStream (c.bytes, true), true), nullptr);
+        EXPECT_EQ (format.createReaderFor (new juce::MemoryInputStream (c.bytes, false), true), nullptr);
     }
 
     EXPECT_EQ (brio::Mpg123MP3Reader::getLibraryUserCount(), 0);
