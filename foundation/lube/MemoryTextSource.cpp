@@ -3,8 +3,10 @@
 namespace lube
 {
 
+// The stream takes a copy-constructed block: JUCE's copying stream constructor copy-assigns it, which
+// copies from a null pointer when the block is empty.
 MemoryTextSource::MemoryTextSource (const juce::MemoryBlock& block)
-    : WrappedStreamTextSource (std::make_unique<juce::MemoryInputStream> (block, true))
+    : WrappedStreamTextSource (std::make_unique<juce::MemoryInputStream> (juce::MemoryBlock (block)))
 {
 }
 

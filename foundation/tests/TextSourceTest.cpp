@@ -98,6 +98,9 @@ TEST (TextSource, MemorySourcesDecodeUtf8WithOrWithoutACopy)
     block.fillWith (0);
     EXPECT_EQ (readAll (copied), (std::vector<wchar_t>{0xE9}));
 
+    lube::MemoryTextSource empty (juce::MemoryBlock{});
+    EXPECT_TRUE (readAll (empty).empty());
+
     // Malformed input is decoded as the toolkit's reader decodes it: a lone continuation byte loses its
     // top bit, and a stream that ends inside a sequence gives the bits read so far.
     const unsigned char malformed[] = {0xA9, 0xE2};
