@@ -2,6 +2,7 @@
 
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/FastBlinker.h"
+#include "foundation/vice/RefreshManager.h"
 #include "foundation/vice/SlowBlinker.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,15 @@ struct RecordingElement final : vice::BlinkingElement
 };
 
 constexpr int32_t kQuickPeriod = 60;
+
+/** Stops the refresh manager's frames while it lives, so that the test alone delivers a clock's phases. */
+struct FrameClockPaused
+{
+    FrameClockPaused() { vice::RefreshManager::getInstance()->stopClock(); }
+    ~FrameClockPaused() { vice::RefreshManager::getInstance()->startClock(); }
+    FrameClockPaused (const FrameClockPaused&) = delete;
+    FrameClockPaused& operator= (const FrameClockPaused&) = delete;
+};
 
 } // namespace
 
@@ -172,6 +182,10 @@ TEST (Blinker, RemovingAnUnregisteredElementLeavesItsRegistrationElsewhereAlone)
 
 TEST (Blinker, AnElementThatStopsBlinkingInsideBlinkLeavesAndTheOthersAreStillCalled)
 {
+    // The test hands out the phases itself, one delivery per phase, rather than the manager's frames: the
+    // first frame refreshes nothing, and a second frame that comes after the first tick shows only the
+    // latest phase, so on a loaded machine the "on" phase would never be delivered.
+    const FrameClockPaused framesPaused;
     vice::Blinker blinker (kQuickPeriod);
     std::vector<std::unique_ptr<RecordingElement>> elements;
 
@@ -191,7 +205,10 @@ TEST (Blinker, AnElementThatStopsBlinkingInsideBlinkLeavesAndTheOthersAreStillCa
         };
     }
 
-    ASSERT_TRUE (waitUntil ([&] { return !blinker.isRunning(); }));
+    blinker.refresh (0.0);
+    ASSERT_TRUE (waitUntil ([&] { return !blinker.getPhase(); }));
+    blinker.refresh (0.0);
+    EXPECT_FALSE (blinker.isRunning());
 
     for (auto& element : elements)
     {
