@@ -160,8 +160,9 @@ long ScopedRealtimeCheck::getAllocationCount() const noexcept { return threadAll
 } // namespace testing_support
 
 // Global allocation hooks of the test build: they count, and fail a test inside a ScopedRealtimeCheck.
-// Sanitizer builds keep the sanitizer's own allocator.
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+// Sanitizer builds keep them too, so that their realtime checks still see allocations: the memory still
+// comes from the sanitizer's malloc, which checks every access to it (only the mismatch of new and free
+// goes unseen there).
 void* operator new (std::size_t size)
 {
     testing_support::noteAllocation();
@@ -203,4 +204,3 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-#endif
