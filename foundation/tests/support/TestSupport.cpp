@@ -40,12 +40,22 @@ void prepareDisplayWithoutWindowManager()
     using OpenDisplay = void* (*) (const char*);
     using CloseDisplay = int (*) (void*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
+    using ErrorHandler = int (*) (void*, void*);
+    using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
     auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
     auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay"));
     auto internAtom = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
+    auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (library, "XSetErrorHandler"));
 
     if (openDisplay == nullptr || closeDisplay == nullptr || internAtom == nullptr)
         return;
+
+    // JUCE ignores X protocol errors, but installs its handler only in a standalone application, which a
+    // test process is not; Xlib's default handler ends the process instead. Test processes share one
+    // display, and JUCE asks about windows of other processes (the focused one, for instance) that may be
+    // destroyed at any moment, so the errors are ignored here as the application ignores them.
+    if (setErrorHandler != nullptr)
+        setErrorHandler ([] (void*, void*) { return 0; });
 
     // The connection stays open for the whole run: an X server that loses its last client resets and
     // forgets every atom, and JUCE's own connection may come and go between tests. It is closed when
