@@ -124,10 +124,11 @@ TEST (TaskManager, AJobThatStopsWithoutCompletingIsCancelledAndAJobAddedTwiceRun
     task::TaskManager manager (1);
     PoolJob j ("ends early", 0, 1.0f);
     j.task.result = false;
-    j.task.letGo();
 
+    // Let go only once both adds are made: a run that ended between them would rightly run again.
     manager.addJob (&j.job);
     manager.addJob (&j.job);
+    j.task.letGo();
     ASSERT_TRUE (waitUntilOut (manager, j));
 
     EXPECT_EQ (j.task.runs, 1);
