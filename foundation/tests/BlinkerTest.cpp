@@ -62,6 +62,9 @@ TEST (Blinker, AClockWithoutElementsDoesNotTickAndDeliversNothing)
 
 TEST (Blinker, TheFirstElementTurnsThePhaseOnAndTheFirstTickTurnsItOff)
 {
+    // Each phase is handed out by the test, as in the test of elements leaving inside blink below: a
+    // late frame would show only the latest phase.
+    const FrameClockPaused framesPaused;
     vice::Blinker blinker (kQuickPeriod);
     RecordingElement element;
 
@@ -71,7 +74,12 @@ TEST (Blinker, TheFirstElementTurnsThePhaseOnAndTheFirstTickTurnsItOff)
     EXPECT_TRUE (element.isOn());
     EXPECT_EQ (element.getBlinker(), &blinker);
 
-    ASSERT_TRUE (waitUntil ([&] { return element.states.size() >= 3; }));
+    blinker.refresh (0.0);
+    ASSERT_TRUE (waitUntil ([&] { return !blinker.getPhase(); }));
+    blinker.refresh (0.0);
+    ASSERT_TRUE (waitUntil ([&] { return blinker.getPhase(); }));
+    blinker.refresh (0.0);
+    ASSERT_EQ (element.states.size(), 3u);
     EXPECT_EQ (element.states[0], true) << "shown on at once";
     EXPECT_EQ (element.states[1], false);
     EXPECT_EQ (element.states[2], true);
