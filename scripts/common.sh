@@ -40,6 +40,8 @@ selkirt_with_display()
     if [ -n "${DISPLAY:-}" ]; then
         "$@"
     else
-        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+        # -noreset: the server would otherwise reset whenever its last client leaves, which happens
+        # between test processes, and a process connecting during the reset can die of SIGPIPE.
+        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
     fi
 }
