@@ -29,7 +29,9 @@ function (selkirt_add_tests name)
                            selkirt::testing GTest::gtest GTest::gmock selkirt_warnings)
     target_compile_definitions (selkirt_${name}_tests PRIVATE
         SELKIRT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-    set_target_properties (selkirt_${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    # Every test process runs on a display of its own (see scripts/own-display).
+    set_target_properties (selkirt_${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16
+        CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/own-display")
     gtest_discover_tests (selkirt_${name}_tests
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120

@@ -272,8 +272,10 @@ TEST (AsynchronousAudioFormatReader, AFailingReadIsRetriedWithoutSpinning)
 
     // Ten retries take at least ten retry intervals (a spinning thread would take microseconds).
     EXPECT_GE (elapsed, 8.0 * brio::SharedAsynchronousAudioFormatReaderThread::kRetryMilliseconds);
-    EXPECT_EQ (brio::SharedAsynchronousAudioFormatReaderThread::getInstance()->getBufferPool().getNumInUse(),
-               0);
+    // An attempt holds its chunk only while it runs: between attempts every chunk is back in the pool.
+    EXPECT_TRUE (testing_support::waitUntil ([] {
+        return brio::SharedAsynchronousAudioFormatReaderThread::getInstance()->getBufferPool().getNumInUse() == 0;
+    }));
     EXPECT_EQ (listener.calls.load(), 0);
 
     source->failReads = false; // the next retry succeeds
