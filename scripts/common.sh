@@ -21,10 +21,14 @@ selkirt_configure()
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
 }
 
-# Parallel compile jobs: one per core, but no more than the memory holds (about 2 GiB a job for
+# Parallel compile jobs (SELKIRT_JOBS when set): one per core, but no more than the memory holds (about 2 GiB a job for
 # the larger unity batches and JUCE's modules).
 selkirt_jobs()
 {
+    if [ -n "${SELKIRT_JOBS:-}" ]; then
+        echo "$SELKIRT_JOBS"
+        return
+    fi
     local cores mem_kb by_memory
     cores=$(nproc 2>/dev/null || echo 8)
     mem_kb=$(awk '/MemAvailable/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0)
