@@ -1,0 +1,175 @@
+#include "video/CameraFrameConverter.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+
+using video::CameraFrameConverter;
+using video::CaptureFrame;
+using video::CapturePixelFormat;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+bool runFfmpeg (juce::StringArray arguments)
+{
+    arguments.insert (0, "ffmpeg");
+    arguments.insert (1, "-nostdin");
+    arguments.insert (2, "-v");
+    arguments.insert (3, "error");
+    arguments.insert (4, "-y");
+    juce::ChildProcess process;
+    if (!process.start (arguments, juce::ChildProcess::wantStdErr))
+        return false;
+    const auto output = process.readAllProcessOutput();
+    return process.waitForProcessToFinish (30000) && process.getExitCode() == 0;
+}
+
+juce::MemoryBlock readAll (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+/** Colour bars in the given raw ffmpeg pixel format (or as a JPEG), with ffmpeg's own BGRA conversion of
+    those very bytes. */
+struct BarsFixture
+{
+    juce::MemoryBlock frame;
+    juce::MemoryBlock reference;
+};
+
+BarsFixture makeBars (const testing_support::TempDirectory& temp, const juce::String& ffmpegFormat)
+{
+    BarsFixture fixture;
+    const auto size = juce::String (kWidth) + "x" + juce::String (kHeight);
+    const auto source = "testsrc2=size=" + size + ":rate=1";
+    const auto frameFile = temp.file ("bars." + ffmpegFormat);
+    const auto referenceFile = temp.file ("bars." + ffmpegFormat + ".bgra");
+
+    if (ffmpegFormat == "mjpeg")
+    {
+        if (!runFfmpeg ({"-f", "lavfi", "-i", source, "-frames:v", "1", "-c:v", "mjpeg", "-q:v", "3", "-f",
+                         "mjpeg", frameFile.getFullPathName()}) ||
+            !runFfmpeg ({"-f", "mjpeg", "-i", frameFile.getFullPathName(), "-pix_fmt", "bgra", "-f",
+                         "rawvideo", referenceFile.getFullPathName()}))
+            return {};
+    }
+    else if (!runFfmpeg ({"-f", "lavfi", "-i", source, "-frames:v", "1", "-pix_fmt", ffmpegFormat, "-f",
+                          "rawvideo", frameFile.getFullPathName()}) ||
+             !runFfmpeg ({"-f", "rawvideo", "-pix_fmt", ffmpegFormat, "-s", size, "-i",
+                          frameFile.getFullPathName(), "-pix_fmt", "bgra", "-f", "rawvideo",
+                          referenceFile.getFullPathName()}))
+        return {};
+
+    fixture.frame = readAll (frameFile);
+    fixture.reference = readAll (referenceFile);
+    return fixture;
+}
+
+TEST (CameraFrameConverter, ColourBarsEqualFfmpegsOwnConversion)
+{
+    struct Case
+    {
+        const char* name;
+        const char* ffmpegFormat;
+        CapturePixelFormat format;
+    };
+    const Case cases[] = {
+        {"YUYV", "yuyv422", CapturePixelFormat::yuyv}, {"NV12", "nv12", CapturePixelFormat::nv12},
+        {"RGB", "rgb24", CapturePixelFormat::rgb24},   {"BGR", "bgr24", CapturePixelFormat::bgr24},
+        {"MJPEG", "mjpeg", CapturePixelFormat::mjpeg},
+    };
+
+    testing_support::TempDirectory temp;
+    CameraFrameConverter converter;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto bars = makeBars (temp, c.ffmpegFormat);
+        ASSERT_GT (bars.frame.getSize(), 0u) << "ffmpeg could not make the fixture";
+        ASSERT_EQ (bars.reference.getSize(), (size_t)kWidth * kHeight * 4);
+
+        CaptureFrame frame;
+        frame.format = c.format;
+        frame.width = kWidth;
+        frame.height = kHeight;
+        frame.data = static_cast<const std::uint8_t*> (bars.frame.getData());
+        frame.size = bars.frame.getSize();
+        const auto image = converter.convert (frame);
+        ASSERT_TRUE (image.isValid());
+        ASSERT_EQ (image.getFormat(), juce::Image::ARGB);
+
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        const auto* expected = static_cast<const std::uint8_t*> (bars.reference.getData());
+        int worst = 0;
+        double total = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth * 4; ++x)
+            {
+                const int difference =
+                    std::abs ((int)pixels.getLinePointer (y)[x] - (int)expected[y * kWidth * 4 + x]);
+                worst = std::max (worst, difference);
+                total += difference;
+            }
+        EXPECT_LE (worst, 2);
+        EXPECT_LT (total / (kWidth * kHeight * 4), 0.5);
+    }
+}
+
+TEST (CameraFrameConverter, UnusableFramesGiveNoImageAndAreNeverReadPastTheirEnd)
+{
+    CameraFrameConverter converter;
+    // Exactly the bytes each case claims, on the heap, so that a read past them is caught by the sanitizer.
+    auto check =
+        [&converter] (const char* name, CapturePixelFormat format, int w, int h, int stride, size_t bytes)
+    {
+        SCOPED_TRACE (name);
+        std::vector<std::uint8_t> data (bytes, 0x80);
+        CaptureFrame frame;
+        frame.format = format;
+        frame.width = w;
+        frame.height = h;
+        frame.bytesPerLine = stride;
+        frame.data = data.data();
+        frame.size = data.size();
+        EXPECT_FALSE (converter.convert (frame).isValid());
+    };
+
+    check ("short YUYV", CapturePixelFormat::yuyv, 64, 48, 0, 64 * 48 * 2 - 1);
+    check ("short NV12 chroma", CapturePixelFormat::nv12, 64, 48, 0, 64 * 48 + 64 * 24 - 1);
+    check ("stride below a row", CapturePixelFormat::rgb24, 64, 48, 100, 64 * 48 * 3);
+    check ("short padded rows", CapturePixelFormat::rgb24, 64, 48, 200, 200 * 47 + 64 * 3 - 1);
+    check ("too wide", CapturePixelFormat::yuyv, CameraFrameConverter::maxDimension + 2, 2, 0, 64);
+    check ("no size", CapturePixelFormat::bgr24, 0, 10, 0, 30);
+    check ("corrupt JPEG", CapturePixelFormat::mjpeg, 64, 48, 0, 40);
+    check ("empty JPEG", CapturePixelFormat::mjpeg, 64, 48, 0, 0);
+
+    // A padded stride is honoured.
+    std::vector<std::uint8_t> padded ((size_t)200 * 47 + 64 * 3, 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            padded[(size_t)y * 200 + (size_t)x * 3] = 10;     // B
+            padded[(size_t)y * 200 + (size_t)x * 3 + 1] = 20; // G
+            padded[(size_t)y * 200 + (size_t)x * 3 + 2] = 30; // R
+        }
+    CaptureFrame frame;
+    frame.format = CapturePixelFormat::bgr24;
+    frame.width = 64;
+    frame.height = 48;
+    frame.bytesPerLine = 200;
+    frame.data = padded.data();
+    frame.size = padded.size();
+    const auto image = converter.convert (frame);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getPixelAt (63, 47), juce::Colour (30, 20, 10));
+}
+
+} // namespace
