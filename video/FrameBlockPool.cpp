@@ -1,0 +1,223 @@
+#include "video/FrameBlockPool.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace video
+{
+
+namespace
+{
+    /** Writes `bytes` zeros to fd in ten large chunks (and the remainder), so that the file is really there
+        on disk and its later mapping is cheap. */
+    bool writeZeros (int fd, std::uint64_t bytes)
+    {
+        const auto chunk = std::max<std::uint64_t> (bytes / 10, 1);
+        std::unique_ptr<char[]> zeros (
+            new (std::nothrow) char[(size_t)std::min<std::uint64_t> (chunk, bytes + 1)]());
+        if (zeros == nullptr)
+            return false;
+        std::uint64_t written = 0;
+        while (written < bytes)
+        {
+            const auto toWrite = (size_t)std::min (chunk, bytes - written);
+            const auto result = ::write (fd, zeros.get(), toWrite);
+            if (result < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            written += (std::uint64_t)result;
+        }
+        return ::fsync (fd) == 0 || errno == EINVAL;
+    }
+} // namespace
+
+FrameBlockPool::FrameBlockPool (std::uint64_t total, std::uint64_t block, FrameStorage storageToUse,
+                                const juce::File& fileToUse)
+    : storage (storageToUse), file (fileToUse), totalBytes (total), blockBytes (block),
+      regionBytes (total + headerBytes * (std::uint64_t)maxBlocks), handedOut ((size_t)maxBlocks, false)
+{
+    switch (storage)
+    {
+    case FrameStorage::Heap:
+        heapMemory.reset (new (std::nothrow) std::uint8_t[(size_t)regionBytes]);
+        region = heapMemory.get();
+        break;
+
+    case FrameStorage::MappedFile:
+        if (makeBackingFile())
+        {
+            mapping =
+                std::make_unique<juce::MemoryMappedFile> (file, juce::MemoryMappedFile::readWrite, false);
+            if (mapping->getData() != nullptr && (std::uint64_t)mapping->getSize() == regionBytes)
+                region = static_cast<std::uint8_t*> (mapping->getData());
+            else
+                mapping.reset();
+        }
+        break;
+
+    case FrameStorage::External:
+    default:
+        break;
+    }
+
+    if (region == nullptr)
+        blockBytes = 0;
+
+    const std::lock_guard<std::mutex> hold (lock);
+    partition();
+}
+
+bool FrameBlockPool::makeBackingFile()
+{
+    if (file.getFullPathName().isNotEmpty())
+    {
+        deleteFileOnDestroy = false;
+        // A file of exactly the region's length is mapped as it is. Any other length (a truncated file, or
+        // one another size of pool left) would be written past its end through the mapping: rewrite it.
+        if (file.existsAsFile() && (std::uint64_t)file.getSize() == regionBytes)
+            return true;
+        const int fd =
+            ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        const bool ok = writeZeros (fd, regionBytes);
+        ::close (fd);
+        return ok;
+    }
+
+    // Our own file in the shared temporary folder: created exclusively, never through a link, for us only.
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    for (int attempt = 0; attempt < 10000; ++attempt)
+    {
+        const auto name = juce::String ("halvorn_cache") +
+                          (attempt == 0 ? juce::String() : juce::String (attempt)) + ".mem";
+        const auto candidate = folder.getChildFile (name);
+        const int fd = ::open (candidate.getFullPathName().toRawUTF8(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        file = candidate;
+        deleteFileOnDestroy = true;
+        const bool ok = writeZeros (fd, regionBytes);
+        ::close (fd);
+        return ok;
+    }
+    return false;
+}
+
+FrameBlockPool::~FrameBlockPool()
+{
+    mapping.reset();
+    if (deleteFileOnDestroy && file.existsAsFile())
+        file.deleteFile();
+}
+
+void FrameBlockPool::partition()
+{
+    used = 0;
+    freeHead = nullptr;
+    std::fill (handedOut.begin(), handedOut.end(), false);
+    if (blockBytes == 0)
+    {
+        blockCount = -1;
+        return;
+    }
+
+    blockCount = (int)std::min<std::uint64_t> ((std::uint64_t)maxBlocks, totalBytes / blockBytes);
+    if (region == nullptr)
+        return;
+
+    const auto stride = blockBytes + headerBytes;
+    for (int i = 0; i < blockCount; ++i)
+    {
+        auto* header = reinterpret_cast<BlockHeader*> (region + stride * (std::uint64_t)i);
+        header->next = freeHead;
+        header->previous = nullptr;
+        freeHead = header;
+    }
+}
+
+void FrameBlockPool::setBlockSize (std::uint64_t newBlockBytes)
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    blockBytes = region != nullptr ? newBlockBytes : 0;
+    partition();
+}
+
+void FrameBlockPool::reset()
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    partition();
+}
+
+void* FrameBlockPool::acquire (std::uint64_t size)
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    if (size != blockBytes || blockBytes == 0 || freeHead == nullptr)
+        return nullptr;
+
+    auto* header = freeHead;
+    freeHead = header->next;
+    const auto index = (size_t)((reinterpret_cast<std::uint8_t*> (header) - region) /
+                                (std::ptrdiff_t) (blockBytes + headerBytes));
+    handedOut[index] = true;
+    ++used;
+    return reinterpret_cast<std::uint8_t*> (header) + headerBytes;
+}
+
+void FrameBlockPool::release (void* data)
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    if (data == nullptr || region == nullptr || blockBytes == 0 || blockCount <= 0)
+        return;
+
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+    if (bytes < region + headerBytes)
+        return;
+    const auto offset = (std::uint64_t) (bytes - region) - headerBytes;
+    const auto stride = blockBytes + headerBytes;
+    if (offset % stride != 0)
+        return;
+    const auto index = offset / stride;
+    if (index >= (std::uint64_t)blockCount || !handedOut[(size_t)index])
+        return; // not one of ours, or given back already
+
+    handedOut[(size_t)index] = false;
+    auto* header = reinterpret_cast<BlockHeader*> (region + offset);
+    header->next = freeHead;
+    header->previous = nullptr;
+    freeHead = header;
+    --used;
+}
+
+int FrameBlockPool::freeCount() const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    return blockCount - used;
+}
+
+int FrameBlockPool::capacity() const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    return blockCount;
+}
+
+std::uint64_t FrameBlockPool::blockSize() const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    return blockBytes;
+}
+
+} // namespace video

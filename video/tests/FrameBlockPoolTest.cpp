@@ -1,0 +1,216 @@
+#include "video/FrameBlockPool.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+
+namespace
+{
+
+using video::FrameBlockPool;
+using video::FrameStorage;
+
+TEST (FrameBlockPool, DividesItsRegionIntoAtMostAThousandBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint64_t total, block;
+        int capacity;
+    };
+    const Case cases[] = {
+        {"video frames", 104857600, 921600, 113},
+        {"tiny blocks hit the cap", 104857600, 4, 1000},
+        {"one block", 1000, 1000, 1},
+        {"too small for one", 999, 1000, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FrameBlockPool pool (c.total, c.block, FrameStorage::Heap);
+        ASSERT_TRUE (pool.isValid());
+        EXPECT_EQ (pool.capacity(), c.capacity);
+        EXPECT_EQ (pool.freeCount(), c.capacity);
+        EXPECT_EQ (pool.regionSize(), c.total + 16000);
+        EXPECT_EQ (pool.totalSize(), c.total);
+        EXPECT_EQ (pool.blockSize(), c.block);
+    }
+}
+
+TEST (FrameBlockPool, HandsOutBlocksOfItsSizeUntilNoneIsFree)
+{
+    FrameBlockPool pool (104857600, 921600, FrameStorage::Heap);
+    EXPECT_EQ (pool.acquire (921599), nullptr);
+    EXPECT_EQ (pool.freeCount(), 113);
+
+    std::set<void*> blocks;
+    for (int i = 0; i < 113; ++i)
+    {
+        auto* block = pool.acquire (921600);
+        ASSERT_NE (block, nullptr);
+        std::memset (block, i, 921600); // the whole block is ours to write
+        blocks.insert (block);
+    }
+    EXPECT_EQ (blocks.size(), 113u);
+    EXPECT_EQ (pool.freeCount(), 0);
+    EXPECT_EQ (pool.acquire (921600), nullptr);
+
+    pool.release (*blocks.begin());
+    EXPECT_EQ (pool.freeCount(), 1);
+    EXPECT_EQ (pool.acquire (921600), *blocks.begin());
+
+    pool.reset();
+    EXPECT_EQ (pool.freeCount(), 113);
+}
+
+TEST (FrameBlockPool, WithoutABlockSizeItHandsOutNothingUntilOneIsSet)
+{
+    FrameBlockPool pool (16588800, 0, FrameStorage::Heap);
+    EXPECT_TRUE (pool.isValid());
+    EXPECT_EQ (pool.capacity(), -1);
+    EXPECT_EQ (pool.acquire (0), nullptr);
+    EXPECT_EQ (pool.acquire (8294400), nullptr);
+
+    pool.setBlockSize (8294400);
+    EXPECT_EQ (pool.capacity(), 2);
+    EXPECT_NE (pool.acquire (8294400), nullptr);
+    EXPECT_NE (pool.acquire (8294400), nullptr);
+    EXPECT_EQ (pool.acquire (8294400), nullptr);
+
+    pool.setBlockSize (921600); // divided anew: every block free again
+    EXPECT_EQ (pool.freeCount(), 18);
+}
+
+TEST (FrameBlockPool, TakesBackOnlyBlocksItHandedOut)
+{
+    FrameBlockPool pool (4000, 1000, FrameStorage::Heap);
+    ASSERT_EQ (pool.capacity(), 4);
+    auto* a = static_cast<std::uint8_t*> (pool.acquire (1000));
+    ASSERT_NE (a, nullptr);
+
+    int outside = 0;
+    pool.release (&outside); // not ours
+    pool.release (a + 8);    // inside a block, not its start
+    pool.release (nullptr);
+    EXPECT_EQ (pool.freeCount(), 3);
+
+    // A second release would put the block on the free list twice and hand it to two owners.
+    pool.release (a);
+    pool.release (a);
+    EXPECT_EQ (pool.freeCount(), 4);
+    std::set<void*> handedOut;
+    for (int i = 0; i < 4; ++i)
+        handedOut.insert (pool.acquire (1000));
+    EXPECT_EQ (handedOut.size(), 4u);
+    EXPECT_EQ (handedOut.count (nullptr), 0u);
+    EXPECT_EQ (pool.acquire (1000), nullptr);
+
+    // With a small total the last blocks lie past the usable size; they still come back.
+    FrameBlockPool small (40, 10, FrameStorage::Heap);
+    std::vector<void*> all;
+    for (int i = 0; i < 4; ++i)
+        all.push_back (small.acquire (10));
+    for (auto* block : all)
+        small.release (block);
+    EXPECT_EQ (small.freeCount(), 4);
+}
+
+TEST (FrameBlockPool, AMappedPoolOfItsOwnMakesAPrivateFileAndDeletesIt)
+{
+    juce::File file;
+    {
+        FrameBlockPool pool (104857600, 921600, FrameStorage::MappedFile);
+        ASSERT_TRUE (pool.isValid());
+        file = pool.getFile();
+        EXPECT_TRUE (file.getFileName().startsWith ("halvorn_cache"));
+        EXPECT_TRUE (file.getFileName().endsWith (".mem"));
+        EXPECT_EQ (file.getParentDirectory(), juce::File::getSpecialLocation (juce::File::tempDirectory));
+        EXPECT_EQ ((std::uint64_t)file.getSize(), 104873600u);
+        struct stat info
+        {
+        };
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0600u);
+
+        // A second pool beside it picks another name.
+        FrameBlockPool other (1000, 100, FrameStorage::MappedFile);
+        EXPECT_NE (other.getFile(), file);
+    }
+    EXPECT_FALSE (file.exists());
+}
+
+TEST (FrameBlockPool, ANamedFileIsMappedAsItIsWhenItFitsAndRewrittenWhenItDoesNot)
+{
+    testing_support::TempDirectory temp;
+    const auto file = temp.file ("frames.mem");
+    const std::uint64_t total = 40000, block = 10000, region = total + 16000;
+
+    // The right length: mapped without being written, and kept afterwards.
+    {
+        juce::MemoryBlock content ((size_t)region, true);
+        static_cast<char*> (content.getData())[region - 1] = 42;
+        ASSERT_TRUE (file.replaceWithData (content.getData(), content.getSize()));
+        FrameBlockPool pool (total, block, FrameStorage::MappedFile, file);
+        ASSERT_TRUE (pool.isValid());
+    }
+    ASSERT_TRUE (file.existsAsFile());
+    {
+        juce::MemoryBlock content;
+        file.loadFileAsData (content);
+        ASSERT_EQ (content.getSize(), (size_t)region);
+        EXPECT_EQ (static_cast<char*> (content.getData())[region - 1], 42);
+    }
+
+    // A shorter file (truncated, or another pool's) is made the region's length before it is mapped, so
+    // that writing every block stays inside it.
+    ASSERT_TRUE (file.replaceWithText ("short"));
+    {
+        FrameBlockPool pool (total, block, FrameStorage::MappedFile, file);
+        ASSERT_TRUE (pool.isValid());
+        EXPECT_EQ ((std::uint64_t)file.getSize(), region);
+        for (int i = 0; i < 4; ++i)
+        {
+            auto* data = pool.acquire (block);
+            ASSERT_NE (data, nullptr);
+            std::memset (data, 0x5a, (size_t)block);
+        }
+    }
+    EXPECT_TRUE (file.existsAsFile());
+}
+
+TEST (FrameBlockPool, AProducerAndAConsumerShareItOnTwoThreads)
+{
+    FrameBlockPool pool (64 * 4096, 4096, FrameStorage::Heap);
+    std::atomic<void*> slots[8]{};
+    std::atomic<bool> done{false};
+
+    std::thread consumer (
+        [&]
+        {
+            while (!done || std::any_of (std::begin (slots), std::end (slots),
+                                         [] (auto& s) { return s.load() != nullptr; }))
+                for (auto& slot : slots)
+                    if (auto* block = slot.exchange (nullptr))
+                        pool.release (block);
+        });
+    for (int i = 0; i < 20000; ++i)
+    {
+        auto& slot = slots[i % 8];
+        if (slot.load() != nullptr)
+            continue;
+        if (auto* block = pool.acquire (4096))
+        {
+            static_cast<char*> (block)[0] = (char)i;
+            slot = block;
+        }
+    }
+    done = true;
+    consumer.join();
+    EXPECT_EQ (pool.freeCount(), 64);
+}
+
+} // namespace
