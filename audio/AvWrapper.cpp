@@ -27,6 +27,11 @@ juce::CriticalSection& AvWrapper::getLock()
     return lock;
 }
 
+AvWrapper* AvWrapper::getInstanceWithoutCreating() noexcept
+{
+    return instance.load (std::memory_order_acquire);
+}
+
 AvWrapper* AvWrapper::getInstance()
 {
     if (auto* existing = instance.load (std::memory_order_acquire))

@@ -14,6 +14,9 @@ public:
     /** The wrapper, made on first use (null while it is being made on this very thread). Any thread. */
     static AvWrapper* getInstance();
 
+    /** The wrapper when it exists, without making it. Any thread. */
+    static AvWrapper* getInstanceWithoutCreating() noexcept;
+
     /** The process-wide FFmpeg lock: recursive, alive from program start to exit. Any thread. */
     static juce::CriticalSection& getLock();
 

@@ -19,6 +19,11 @@ namespace
     [[maybe_unused]] juce::CriticalSection& startupCreationLock = creationLock();
 } // namespace
 
+AvWrapper* AvWrapper::getInstanceWithoutCreating() noexcept
+{
+    return instance.load (std::memory_order_acquire);
+}
+
 AvWrapper* AvWrapper::getInstance()
 {
     if (auto* existing = instance.load (std::memory_order_acquire))

@@ -24,6 +24,9 @@ public:
     /** The one wrapper, made on first use; null when asked from inside its own construction. Any thread. */
     static AvWrapper* getInstance();
 
+    /** The wrapper when it exists, without making it. Any thread. */
+    static AvWrapper* getInstanceWithoutCreating() noexcept;
+
     /** Binds the process-wide FFmpeg lock, once at start-up, before any decoder, encoder or extractor
         exists. Without it the first group of calls takes the own lock only. */
     void setSharedLock (juce::CriticalSection* lock) noexcept { sharedLock = lock; }

@@ -1,6 +1,7 @@
 #include "video/CameraFrameConverter.h"
 
 #include "foundation/tests/support/TestSupport.h"
+#include "video/tests/support/VideoClips.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,10 @@ namespace
 using video::CameraFrameConverter;
 using video::CaptureFrame;
 using video::CapturePixelFormat;
+using video_testing::runFfmpeg;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-bool runFfmpeg (juce::StringArray arguments)
-{
-    arguments.insert (0, "ffmpeg");
-    arguments.insert (1, "-nostdin");
-    arguments.insert (2, "-v");
-    arguments.insert (3, "error");
-    arguments.insert (4, "-y");
-    juce::ChildProcess process;
-    if (!process.start (arguments, juce::ChildProcess::wantStdErr))
-        return false;
-    const auto output = process.readAllProcessOutput();
-    return process.waitForProcessToFinish (30000) && process.getExitCode() == 0;
-}
 
 juce::MemoryBlock readAll (const juce::File& file)
 {
