@@ -32,10 +32,11 @@ function (selkirt_add_tests name)
     # Every test process runs on a display of its own (see scripts/own-display).
     set_target_properties (selkirt_${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16
         CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/own-display")
+    set (_environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
     gtest_discover_tests (selkirt_${name}_tests
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 300 LABELS ${name})
+        PROPERTIES TIMEOUT 300 LABELS ${name} ENVIRONMENT "${_environment}")
 endfunction()
 
 function (selkirt_add_benchmarks name)
