@@ -145,6 +145,18 @@ void AvWrapper::avformat_close_input (AVFormatContext** context)
     ::avformat_close_input (context);
 }
 
+int AvWrapper::avcodec_parameters_from_context (AVCodecParameters* parameters, const AVCodecContext* codec)
+{
+    const BothLocks locks (*this);
+    return ::avcodec_parameters_from_context (parameters, codec);
+}
+
+int AvWrapper::avcodec_parameters_copy (AVCodecParameters* destination, const AVCodecParameters* source)
+{
+    const BothLocks locks (*this);
+    return ::avcodec_parameters_copy (destination, source);
+}
+
 // Own lock only -------------------------------------------------------------------------------------------
 
 AVFrame* AvWrapper::av_frame_alloc()
@@ -232,7 +244,19 @@ int AvWrapper::avio_close (AVIOContext* io)
     return ::avio_close (io);
 }
 
+int AvWrapper::avio_closep (AVIOContext** io)
+{
+    const juce::ScopedLock sl (ownLock);
+    return ::avio_closep (io);
+}
+
 // No lock --------------------------------------------------------------------------------------------------
+
+const AVOutputFormat* AvWrapper::av_guess_format (const char* shortName, const char* fileName,
+                                                  const char* mimeType)
+{
+    return ::av_guess_format (shortName, fileName, mimeType);
+}
 
 AVFormatContext* AvWrapper::avformat_alloc_context()
 {

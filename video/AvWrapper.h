@@ -49,6 +49,8 @@ public:
     int avcodec_close (AVCodecContext* codec);
     void avcodec_free_context (AVCodecContext** codec);
     void avformat_close_input (AVFormatContext** context);
+    int avcodec_parameters_from_context (AVCodecParameters* parameters, const AVCodecContext* codec);
+    int avcodec_parameters_copy (AVCodecParameters* destination, const AVCodecParameters* source);
 
     // Own lock only.
     AVFrame* av_frame_alloc();
@@ -66,8 +68,10 @@ public:
                               int width, int height, int align);
     int avio_open (AVIOContext** io, const char* url, int flags);
     int avio_close (AVIOContext* io);
+    int avio_closep (AVIOContext** io);
 
     // No lock.
+    const AVOutputFormat* av_guess_format (const char* shortName, const char* fileName, const char* mimeType);
     AVFormatContext* avformat_alloc_context();
     AVPacket* av_packet_alloc();
     void av_packet_free (AVPacket** packet);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <OgrePixelFormat.h>
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+namespace video
+{
+
+/** Writes the frames of a video take (32-bit pixels, bytes B, G, R, A, rows of width × 4 bytes) into a file.
+    The recorder opens it once per take, stamps every captured frame with currentTimestamp, hands the
+    frames to encodeFrame, then closes it and asks for the duration. */
+class RecorderEncoder
+{
+public:
+    virtual ~RecorderEncoder() = default;
+
+    /** Opens the file for a take of this frame size. */
+    virtual bool open (const juce::String& path, int width, int height) = 0;
+
+    /** Finishes the file; false when any part of finishing it failed. */
+    virtual bool close() = 0;
+
+    /** The timestamp for the frame captured now, in the encoder's units. Render thread. */
+    virtual std::int64_t currentTimestamp() const = 0;
+
+    /** Milliseconds covered by the frames written. */
+    virtual double duration() const = 0;
+
+    /** Encodes one frame. */
+    virtual bool encodeFrame (const Ogre::PixelBox& frame, std::int64_t timestamp, int index) = 0;
+
+    /** 1 when the recorder must hand frames to its own thread, 0 when it encodes on the render thread. */
+    int threaded = 0;
+};
+
+} // namespace video
