@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include <fcntl.h>
@@ -141,12 +142,16 @@ void FrameBlockPool::partition()
 
     const auto stride = blockBytes + headerBytes;
     for (int i = 0; i < blockCount; ++i)
-    {
-        auto* header = reinterpret_cast<BlockHeader*> (region + stride * (std::uint64_t)i);
-        header->next = freeHead;
-        header->previous = nullptr;
-        freeHead = header;
-    }
+        push (region + stride * (std::uint64_t)i);
+}
+
+void FrameBlockPool::push (std::uint8_t* header) noexcept
+{
+    // Headers lie at any byte (the stride is the block size plus 16): their link words are copied, never
+    // read through a pointer to a wider type.
+    std::uint8_t* const links[2] = {freeHead, nullptr};
+    std::memcpy (header, links, sizeof (links));
+    freeHead = header;
 }
 
 void FrameBlockPool::setBlockSize (std::uint64_t newBlockBytes)
@@ -169,12 +174,11 @@ void* FrameBlockPool::acquire (std::uint64_t size)
         return nullptr;
 
     auto* header = freeHead;
-    freeHead = header->next;
-    const auto index = (size_t)((reinterpret_cast<std::uint8_t*> (header) - region) /
-                                (std::ptrdiff_t) (blockBytes + headerBytes));
+    std::memcpy (&freeHead, header, sizeof (freeHead));
+    const auto index = (size_t)((header - region) / (std::ptrdiff_t) (blockBytes + headerBytes));
     handedOut[index] = true;
     ++used;
-    return reinterpret_cast<std::uint8_t*> (header) + headerBytes;
+    return header + headerBytes;
 }
 
 void FrameBlockPool::release (void* data)
@@ -195,10 +199,7 @@ void FrameBlockPool::release (void* data)
         return; // not one of ours, or given back already
 
     handedOut[(size_t)index] = false;
-    auto* header = reinterpret_cast<BlockHeader*> (region + offset);
-    header->next = freeHead;
-    header->previous = nullptr;
-    freeHead = header;
+    push (region + offset);
     --used;
 }
 

@@ -69,17 +69,12 @@ public:
     static constexpr std::uint64_t headerBytes = 16;
 
 private:
-    struct BlockHeader
-    {
-        BlockHeader* next;
-        BlockHeader* previous;
-    };
-
     void partition(); // with the lock held
+    void push (std::uint8_t* header) noexcept;
     bool makeBackingFile();
 
     mutable std::mutex lock;
-    BlockHeader* freeHead = nullptr;
+    std::uint8_t* freeHead = nullptr; // a block's header; its first link word names the next free block
     std::uint8_t* region = nullptr;
     FrameStorage storage;
     std::unique_ptr<std::uint8_t[]> heapMemory;
