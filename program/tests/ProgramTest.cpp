@@ -238,8 +238,8 @@ TEST (Program, HelpAndUsageArePrintedAndEverythingElseRuns)
     RecordingProgram program (folder.getFolder());
     const std::string usage = "selkirt_app [ -h | help ] [ -u | usage ] [ -- ] [ ... ]  \n";
     const std::string help = "Selkirt Pro 1.4.10 (64bits)\nCopyright " +
-                             juce::String (__DATE__).getLastCharacters (4).toStdString() + " Halvorn\n\n" +
-                             usage + "\n";
+                             juce::String (juce::Time::getCurrentTime().getYear()).toStdString() +
+                             " Halvorn\n\n" + usage + "\n";
 
     struct Case
     {
@@ -310,6 +310,12 @@ TEST (Program, TheExecutableAndItsFoldersComeFromArgumentZero)
     parseCapturing (program, {"bin/selkirt_app", "-u"});
     EXPECT_EQ (program.getExecutableFile(),
                juce::File::getCurrentWorkingDirectory().getChildFile ("bin/selkirt_app"));
+
+    // A bare name was found on the PATH: the running executable is the one, wherever the working folder.
+    parseCapturing (program, {"selkirt_app", "-u"});
+    const auto running = juce::File ("/proc/self/exe").getLinkedTarget();
+    EXPECT_EQ (program.getExecutableFile(), running);
+    EXPECT_EQ (program.getResourcesFolder(), running.getParentDirectory().getSiblingFile ("Resources"));
 }
 
 TEST (Program, TheGlobalAccessorsReadTheCurrentProgram)
