@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace program_test
 {
 
@@ -284,6 +286,52 @@ public:
         parser.addArgument ("session");
     }
 };
+
+// A program whose declaration adds a flag that counts its destructions, then may throw.
+class ProgramWithCountedDeclaration : public RecordingProgram
+{
+public:
+    using RecordingProgram::RecordingProgram;
+
+    class CountedFlag final : public program::CommandLineParser::FlagParser
+    {
+    public:
+        explicit CountedFlag (int& count) : FlagParser (false, 'q', "quiet", "quiet"), destroyed (count) {}
+        ~CountedFlag() override { ++destroyed; }
+        [[nodiscard]] CountedFlag* clone() const override { return new CountedFlag (destroyed); }
+
+    private:
+        int& destroyed;
+    };
+
+    void declareOptions (program::CommandLineParser& parser) override
+    {
+        Program::declareOptions (parser);
+        parser.addOption (new CountedFlag (destroyedFlags));
+        if (declarationThrows)
+            throw std::runtime_error ("the declaration failed");
+    }
+
+    int destroyedFlags = 0;
+    bool declarationThrows = false;
+};
+
+TEST (Program, EveryParseAndUsageTextDestroysItsParserOnEveryWayOut)
+{
+    testing_support::TempDirectory folder;
+    ProgramWithCountedDeclaration program (folder.getFolder());
+
+    parseCapturing (program, {"/opt/selkirt_app", "f"}); // parsed and run
+    EXPECT_EQ (program.destroyedFlags, 1);
+    parseCapturing (program, {"/opt/selkirt_app", "-u"}); // the parse's parser, then the usage text's
+    EXPECT_EQ (program.destroyedFlags, 3);
+
+    program.declarationThrows = true;
+    EXPECT_THROW (program.parseCommandLine ({"/opt/selkirt_app"}), std::runtime_error);
+    EXPECT_EQ (program.destroyedFlags, 4);
+    EXPECT_THROW (program.getUsageLine(), std::runtime_error);
+    EXPECT_EQ (program.destroyedFlags, 5);
+}
 
 TEST (Program, ABadCommandLinePrintsTheErrorAndTheUsageAndFails)
 {
