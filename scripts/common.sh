@@ -62,14 +62,12 @@ selkirt_jobs()
     echo "$cores"
 }
 
-# Runs the command on the present display, or on a virtual one when there is none.
+# Runs the command on the present display, or on a virtual one of its own when there is none.
 selkirt_with_display()
 {
     if [ -n "${DISPLAY:-}" ]; then
         "$@"
     else
-        # -noreset: the server would otherwise reset whenever its last client leaves, which happens
-        # between test processes, and a process connecting during the reset can die of SIGPIPE.
-        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
+        "$root/scripts/own-display" "$@"
     fi
 }
