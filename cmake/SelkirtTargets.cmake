@@ -1,7 +1,9 @@
 # selkirt_add_layer: one static library per folder, from every .cpp in it outside tests/ and bench/.
 #   selkirt_add_layer (control DEPENDS selkirt::foundation [LIBRARIES selkirt::dep_zip ...])
-# selkirt_add_tests: the folder's GoogleTest executable from tests/*.cpp, registered with CTest.
-# selkirt_add_benchmarks: the folder's Google Benchmark executable from bench/*.cpp.
+# selkirt_add_tests: the folder's GoogleTest executable from tests/*.cpp, registered with CTest; nothing when
+#   SELKIRT_BUILD_TESTS is off.
+# selkirt_add_benchmarks: the folder's Google Benchmark executable from bench/*.cpp; nothing when
+#   SELKIRT_BUILD_BENCHMARKS is off.
 
 function (selkirt_add_layer name)
     cmake_parse_arguments (ARG "" "" "DEPENDS;LIBRARIES" ${ARGN})
@@ -19,6 +21,9 @@ endfunction()
 
 function (selkirt_add_tests name)
     cmake_parse_arguments (ARG "" "" "DEPENDS" ${ARGN})
+    if (NOT SELKIRT_BUILD_TESTS)
+        return()
+    endif()
     file (GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
     list (FILTER _sources EXCLUDE REGEX "/tests/(support|data)/")
     if (NOT _sources)

@@ -92,7 +92,8 @@ public:
         }
     }
 
-    Controllable* root = nullptr;
+    // Written on the message thread, read by every thread that posts a state or performs a command.
+    std::atomic<Controllable*> root{nullptr};
     Modifiers modifiers;
     Registers registers;
     OldControlRegistry catalogue;
@@ -207,7 +208,7 @@ void ControlCenter::registerControllable (Controllable& controllable)
 
 void ControlCenter::setRootControllable (Controllable* controllable)
 {
-    impl->root = controllable;
+    impl->root.store (controllable);
     impl->commandManager.setFirstCommandTarget (controllable);
     impl->channelDescriptions.rebuild (impl->catalogue);
 }
@@ -246,7 +247,10 @@ bool ControlCenter::performCommand (const ControlCommand& command, const Modifie
     case ControlAddress::Spaces::reg:
         return impl->registers.performCommand (command, modifiers);
     case ControlAddress::Spaces::control:
-        return impl->root != nullptr && impl->root->performCommand (command, modifiers);
+    {
+        auto* root = impl->root.load();
+        return root != nullptr && root->performCommand (command, modifiers);
+    }
     default:
         return false;
     }
@@ -259,8 +263,8 @@ juce::ApplicationCommandManager& ControlCenter::getCommandManager() noexcept
 
 juce::ApplicationCommandTarget* ControlCenter::getCommandTarget()
 {
-    if (impl->root != nullptr)
-        return impl->root;
+    if (auto* root = impl->root.load())
+        return root;
     return juce::ApplicationCommandManager::findDefaultComponentTarget();
 }
 
@@ -299,7 +303,7 @@ bool ControlCenter::isOwnerEnabled (const ControlAddress& address) const
 
 template <typename Visit> void ControlCenter::walkChain (Visit&& visit) const
 {
-    auto* current = impl->root;
+    auto* current = impl->root.load();
     for (int tried = 0; current != nullptr && current != this && tried < centreMaxChainLength; ++tried)
     {
         if (visit (*current))
@@ -464,7 +468,7 @@ bool ControlCenter::applyCommand (const ControlCommand& command, const Modifiers
 
 Controllable* ControlCenter::getNextControllable() const
 {
-    return impl->root;
+    return impl->root.load();
 }
 
 bool ControlCenter::getControlInfo (const ControlAddress& address, ControlInfo& info) const

@@ -1,5 +1,6 @@
 #include "control/ControlStateQueue.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace control
@@ -91,9 +92,15 @@ std::unique_ptr<ControlStateQueue::Ring> ControlStateQueue::makeRing (size_t cap
     return std::make_unique<Ring> (size);
 }
 
+static size_t ringBytes (size_t cells) noexcept
+{
+    return cells * sizeof (std::atomic<size_t>) + cells * sizeof (ControlState);
+}
+
 ControlStateQueue::ControlStateQueue (size_t capacity) : ownedRing (makeRing (capacity))
 {
     ring.store (ownedRing.get());
+    ringMemory.store (ringBytes (ownedRing->cells.size()));
 }
 
 ControlStateQueue::~ControlStateQueue() = default;
@@ -103,15 +110,26 @@ size_t ControlStateQueue::getCapacity() const noexcept
     return ring.load()->cells.size();
 }
 
+void ControlStateQueue::setPushWindowHook (void (*hook) (void*), void* context) noexcept
+{
+    pushWindowContext = context;
+    pushWindowHook.store (hook);
+}
+
 void ControlStateQueue::push (const ControlState& state)
 {
     if (!overflowing.load (std::memory_order_acquire))
     {
-        // Announce this producer on the ring before using it, so that a ring being replaced is kept until
-        // every producer inside it has left.
+        // Announce this producer on the ring before using it, so that a ring being replaced is drained only
+        // once every producer inside it has left. A producer that announces itself on a ring already
+        // replaced sees the new address and tries again; the old ring is still allocated, so announcing
+        // there is harmless.
         for (;;)
         {
             auto* current = ring.load();
+            if (auto* hook = pushWindowHook.load (std::memory_order_relaxed))
+                hook (pushWindowContext);
+
             current->producersInside.fetch_add (1);
             if (ring.load() != current)
             {
@@ -134,19 +152,50 @@ void ControlStateQueue::push (const ControlState& state)
     overflowCount.fetch_add (1, std::memory_order_relaxed);
 }
 
-std::unique_ptr<ControlStateQueue::Ring> ControlStateQueue::replaceRing()
+ControlStateQueue::Ring* ControlStateQueue::growRing (size_t needed)
 {
-    if (ownedRing->cells.size() >= maxCapacity)
+    needed = std::min (needed, maxCapacity);
+    if (ownedRing->cells.size() >= needed)
         return nullptr;
 
-    auto old = std::move (ownedRing);
-    ownedRing = makeRing (old->cells.size() * 2);
+    retiredRings.push_back (std::move (ownedRing));
+    auto* old = retiredRings.back().get();
+    ownedRing = makeRing (needed);
+    ringMemory.fetch_add (ringBytes (ownedRing->cells.size()));
     ring.store (ownedRing.get());
 
-    // New producers find the new ring; the old one is handed back once the last one inside has left.
+    // New producers find the new ring; the old one is drained once the last one inside has left.
     while (old->producersInside.load() != 0)
         std::this_thread::yield();
     return old;
+}
+
+int ControlStateQueue::deliverOverflow (std::deque<ControlState>& overflowed,
+                                        const std::function<void (const ControlState&)>& deliver,
+                                        const std::atomic<bool>& stop, size_t& waited)
+{
+    int delivered = 0;
+    for (;;)
+    {
+        for (auto& state : overflowed)
+        {
+            if (stop.load (std::memory_order_relaxed))
+                return delivered;
+            deliver (state);
+            ++delivered;
+        }
+        overflowed.clear();
+
+        // What joined the list meanwhile follows; once it is empty, producers use the ring again.
+        const std::lock_guard<std::mutex> locked (overflowMutex);
+        if (overflowList.empty())
+        {
+            overflowing.store (false, std::memory_order_release);
+            return delivered;
+        }
+        overflowed.swap (overflowList);
+        waited += overflowed.size();
+    }
 }
 
 int ControlStateQueue::deliverPending (const std::function<void (const ControlState&)>& deliver,
@@ -161,33 +210,26 @@ int ControlStateQueue::deliverPending (const std::function<void (const ControlSt
         const std::lock_guard<std::mutex> locked (overflowMutex);
         overflowed.swap (overflowList);
         if (overflowed.empty())
+        {
             overflowing.store (false, std::memory_order_release);
+            return delivered;
+        }
     }
 
-    if (overflowed.empty())
-        return delivered;
-
-    // Everything that entered the ring before the overflowed states goes first: producers that started
-    // before the overflow began may still be finishing in the ring.
-    if (auto old = replaceRing())
+    // Grown once, to hold a burst like this one. Everything that entered the ring before the overflowed
+    // states goes first: producers that started before the overflow began may still be finishing there.
+    size_t waited = overflowed.size();
+    if (auto* old = growRing (current->cells.size() + overflowed.size() + 1))
         delivered += old->drainTo (old->enqueuePosition.load(), deliver, stop);
     else
         delivered += current->drainTo (current->enqueuePosition.load(), deliver, stop);
 
-    for (auto& state : overflowed)
-    {
-        if (stop.load (std::memory_order_relaxed))
-            break;
-        deliver (state);
-        ++delivered;
-    }
+    delivered += deliverOverflow (overflowed, deliver, stop, waited);
 
-    auto count = overflowCount.load (std::memory_order_relaxed);
     juce::Logger::writeToLog ("Control states: the state queue was full; " +
-                              juce::String ((juce::int64) (count - overflowCountLogged)) +
+                              juce::String ((juce::int64)waited) +
                               " states waited in the overflow list, the queue now holds " +
                               juce::String ((juce::int64)getCapacity()) + " states");
-    overflowCountLogged = count;
     return delivered;
 }
 

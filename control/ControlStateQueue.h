@@ -24,9 +24,11 @@ namespace control
     their slots; nothing is merged, coalesced or dropped.
 
     When the ring is full, nothing is lost: the state goes to an overflow list under a mutex (the only
-    case in which a producer locks or allocates), every later state follows it there until the consumer has
-    caught up, and the consumer then grows the ring to twice its size (up to maxCapacity), delivers the
-    overflow in order, and logs how many states overflowed. */
+    case in which a producer locks or allocates) and every later state follows it there. The consumer's
+    next pass grows the ring once, to the power of two above the ring and the overflow together (up to
+    maxCapacity), delivers the overflow in order until the list is empty, sends producers back to the ring
+    at once, and logs how many states waited. A replaced ring stays allocated until the queue is destroyed:
+    a producer that read the ring's address just before the swap may still touch it. */
 class ControlStateQueue
 {
 public:
@@ -59,20 +61,34 @@ public:
     /** How many states went to the overflow list since construction. Any thread. */
     uint64_t getOverflowCount() const noexcept { return overflowCount.load (std::memory_order_relaxed); }
 
+    /** The bytes held by the current ring and the replaced ones. Any thread. */
+    size_t getRingMemory() const noexcept { return ringMemory.load (std::memory_order_relaxed); }
+
+    /** Installs a function that push calls between reading the ring's address and announcing itself on
+        that ring, so that a test can hold a producer there; null removes it. Before any push. */
+    void setPushWindowHook (void (*hook) (void*), void* context) noexcept;
+
 private:
     struct Ring;
 
     std::atomic<Ring*> ring;
-    std::unique_ptr<Ring> ownedRing; // the consumer's, as ring
+    std::unique_ptr<Ring> ownedRing;                 // the consumer's, as ring
+    std::vector<std::unique_ptr<Ring>> retiredRings; // the consumer's
+    std::atomic<size_t> ringMemory{0};
+
+    std::atomic<void (*) (void*)> pushWindowHook{nullptr};
+    void* pushWindowContext = nullptr;
 
     std::atomic<bool> overflowing{false};
     std::mutex overflowMutex;
     std::deque<ControlState> overflowList;
     std::atomic<uint64_t> overflowCount{0};
-    uint64_t overflowCountLogged = 0;
 
     static std::unique_ptr<Ring> makeRing (size_t capacity);
-    std::unique_ptr<Ring> replaceRing();
+    Ring* growRing (size_t needed);
+    int deliverOverflow (std::deque<ControlState>& overflowed,
+                         const std::function<void (const ControlState&)>& deliver,
+                         const std::atomic<bool>& stop, size_t& waited);
 
     JUCE_LEAK_DETECTOR (ControlStateQueue)
 };

@@ -85,9 +85,12 @@ MonkeyQuest::~MonkeyQuest()
 
 void MonkeyQuest::run()
 {
+    // A pass that found nothing to drive pauses too: retrying at once would keep a core busy.
     while (!threadShouldExit())
-        if (runOnePass())
-            wait (monkeyQuestPauseMs);
+    {
+        runOnePass();
+        wait (monkeyQuestPauseMs);
+    }
 }
 
 bool MonkeyQuest::runOnePass()

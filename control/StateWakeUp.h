@@ -17,8 +17,9 @@ public:
     /** Wakes the sleeper, or makes its next wait return at once. Any thread; lock-free. */
     void signal() noexcept;
 
-    /** Clears the flag before the sleeper looks for work. The sleeping thread. */
-    void reset() noexcept { pending.store (0); }
+    /** Clears the flag before the sleeper looks for work. A read-modify-write, so that a signal it clears
+        also makes visible everything its sender wrote before signalling. The sleeping thread. */
+    void reset() noexcept { pending.exchange (0, std::memory_order_acq_rel); }
 
     /** Sleeps until signalled, or for at most timeoutMs when it is not negative; returns at once when a
         signal came since the last reset. The sleeping thread. */

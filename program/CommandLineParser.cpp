@@ -162,47 +162,60 @@ CommandLineParser& CommandLineParser::operator= (const CommandLineParser& other)
     if (this == &other)
         return *this;
 
-    options.clear();
-    arguments.clear();
-
-    for (const auto& option : other.options)
-        options.emplace_back (option->clone());
-    for (const auto& argument : other.arguments)
-        arguments.emplace_back (argument->clone());
-
+    options = other.options;
+    arguments = other.arguments;
     return *this;
+}
+
+CommandLineParser::~CommandLineParser()
+{
+    // Last declared first, arguments before options; std::vector's own destruction runs first to last.
+    while (!arguments.empty())
+        arguments.pop_back();
+    while (!options.empty())
+        options.pop_back();
+}
+
+void CommandLineParser::addOption (OptionParser* option)
+{
+    options.emplace_back (option);
+}
+
+void CommandLineParser::addArgumentElement (ArgumentParser* argument)
+{
+    arguments.emplace_back (argument);
 }
 
 void CommandLineParser::addFlag (const juce::String& propertyName, const juce::String& longName,
                                  char shortLetter)
 {
-    options.push_back (std::make_unique<FlagParser> (false, shortLetter, longName, propertyName));
+    addOption (new FlagParser (false, shortLetter, longName, propertyName));
 }
 
 void CommandLineParser::addTerminalFlag (const juce::String& propertyName, const juce::String& longName,
                                          char shortLetter)
 {
-    options.push_back (std::make_unique<FlagParser> (true, shortLetter, longName, propertyName));
+    addOption (new FlagParser (true, shortLetter, longName, propertyName));
 }
 
 void CommandLineParser::addArgument (const juce::String& name)
 {
-    arguments.push_back (std::make_unique<SingleArgumentParser> (name));
+    addArgumentElement (new SingleArgumentParser (name));
 }
 
 void CommandLineParser::addOptionalArgument (const juce::String& name)
 {
-    arguments.push_back (std::make_unique<ArgumentListParser> (0, 1, name));
+    addArgumentElement (new ArgumentListParser (0, 1, name));
 }
 
 void CommandLineParser::addArgumentList (const juce::String& name, int minimum, int maximum)
 {
-    arguments.push_back (std::make_unique<ArgumentListParser> (minimum, maximum, name));
+    addArgumentElement (new ArgumentListParser (minimum, maximum, name));
 }
 
 void CommandLineParser::addInputList (const juce::String& name, int minimum, int maximum)
 {
-    arguments.push_back (std::make_unique<InputListParser> (minimum, maximum, name));
+    addArgumentElement (new InputListParser (minimum, maximum, name));
 }
 
 bool CommandLineParser::parse (const juce::StringArray& args, lube::Properties& optionsOut,
@@ -216,10 +229,17 @@ bool CommandLineParser::parse (const juce::StringArray& args, lube::Properties& 
     {
         for (std::size_t i = 0; i < options.size();)
         {
+            auto* option = options[i].get();
+            if (option == nullptr)
+            {
+                ++i;
+                continue;
+            }
+
             int next = position;
             bool stop = false;
 
-            if (!options[i]->parse (args, next, stop, optionsOut))
+            if (!option->parse (args, next, stop, optionsOut))
                 return false;
 
             if (stop)
@@ -240,8 +260,12 @@ bool CommandLineParser::parse (const juce::StringArray& args, lube::Properties& 
         }
     }
 
-    for (const auto& argument : arguments)
+    for (const auto& entry : arguments)
     {
+        auto* argument = entry.get();
+        if (argument == nullptr)
+            continue;
+
         if (count - position < argument->minimumCount())
             return false;
 
@@ -258,18 +282,24 @@ bool CommandLineParser::parse (const juce::StringArray& args, lube::Properties& 
 
 void CommandLineParser::appendUsage (juce::String& text) const
 {
-    for (const auto& option : options)
+    for (const auto& entry : options)
     {
-        option->appendUsage (text);
-        text << " ";
+        if (auto* option = entry.get())
+        {
+            option->appendUsage (text);
+            text << " ";
+        }
     }
 
     text << "[ -- ] ";
 
-    for (const auto& argument : arguments)
+    for (const auto& entry : arguments)
     {
-        argument->appendUsage (text);
-        text << " ";
+        if (auto* argument = entry.get())
+        {
+            argument->appendUsage (text);
+            text << " ";
+        }
     }
 }
 

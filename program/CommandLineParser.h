@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace program
@@ -144,12 +145,48 @@ public:
         JUCE_LEAK_DETECTOR (InputListParser)
     };
 
-    /** Nothing declared. */
+    /** An owning entry of one of the two lists: deletes its element through the element's virtual
+        destructor, clones it when the entry is copied, and holds none once its element was handed on to
+        another entry (or when it was given none). Options and arguments have an entry type each. */
+    template <typename Element> class ListEntry
+    {
+    public:
+        /** Takes the element over; null makes an entry that holds none. */
+        explicit ListEntry (Element* element = nullptr) noexcept : held (element) {}
+        /** Holds a clone of the other's element, or none. */
+        ListEntry (const ListEntry& other) : held (other.held != nullptr ? other.held->clone() : nullptr) {}
+        /** Takes the other's element; the other holds none. */
+        ListEntry (ListEntry&& other) noexcept : held (std::exchange (other.held, nullptr)) {}
+        ListEntry& operator= (ListEntry other) noexcept
+        {
+            std::swap (held, other.held);
+            return *this;
+        }
+        /** Deletes the element, when it holds one. */
+        ~ListEntry() { delete held; }
+
+        /** The element, or null. */
+        Element* get() const noexcept { return held; }
+
+    private:
+        Element* held;
+    };
+
+    using OptionEntry = ListEntry<OptionParser>;
+    using ArgumentEntry = ListEntry<ArgumentParser>;
+
+    /** Nothing declared, and no storage for declarations yet. */
     CommandLineParser() = default;
     /** Clones every element of the other parser. */
     CommandLineParser (const CommandLineParser& other);
     CommandLineParser& operator= (const CommandLineParser& other);
-    ~CommandLineParser() = default;
+    /** Destroys the arguments, then the options, each list from its last entry to its first. */
+    ~CommandLineParser();
+
+    /** Declares an option element made by the caller, which the parser takes over. */
+    void addOption (OptionParser* option);
+    /** Declares an argument element made by the caller, which the parser takes over. */
+    void addArgumentElement (ArgumentParser* argument);
 
     /** Declares a flag that does not end option parsing. */
     void addFlag (const juce::String& propertyName, const juce::String& longName, char shortLetter);
@@ -177,8 +214,8 @@ public:
     static void setInputStream (lube::Value& value, std::unique_ptr<juce::InputStream>& stream);
 
 private:
-    std::vector<std::unique_ptr<OptionParser>> options;
-    std::vector<std::unique_ptr<ArgumentParser>> arguments;
+    std::vector<OptionEntry> options;
+    std::vector<ArgumentEntry> arguments;
 
     JUCE_LEAK_DETECTOR (CommandLineParser)
 };

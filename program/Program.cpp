@@ -1,7 +1,9 @@
 #include "program/Program.h"
 
 #include "program/MainWindow.h"
+#include "program/ProgramBuildYear.h"
 #include "program/ProgramSettingsProvider.h"
+#include "program/QuitSignals.h"
 
 #include "control/ControlCenter.h"
 
@@ -36,10 +38,11 @@ namespace program_detail
         return std::exchange (applicationToCreate, nullptr);
     }
 
-    // The year this program was built in, from the compiler's date ("Mmm dd yyyy").
+    // The year this program was built in, taken when the build was configured: the compiler's __DATE__
+    // would survive in a cached object from an earlier year.
     static juce::String buildYear()
     {
-        return juce::String (__DATE__).getLastCharacters (4);
+        return juce::String (programBuildYear);
     }
 
     constexpr int kLaunchCountSettingId = 6;
@@ -68,12 +71,22 @@ Program* Program::getInstance() noexcept
 //==============================================================================
 int Program::run (int argc, const char* const* argv)
 {
+    // Reference counts change from the first parsed argument on (an input list's streams), so the table
+    // of atomic operations exists for the whole run; a caller that made one keeps it.
+    const bool ownsAtomics = sys::getAtomicImpl() == nullptr;
+    if (ownsAtomics)
+        sys::createAtomicImpl();
+
     juce::StringArray args;
 
     for (int i = 0; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
-    return parseCommandLine (args);
+    const int result = parseCommandLine (args);
+
+    if (ownsAtomics)
+        sys::deleteAtomicImpl();
+    return result;
 }
 
 int Program::parseCommandLine (const juce::StringArray& args)
@@ -151,10 +164,7 @@ int Program::runJuceMain (const juce::StringArray& args)
         argv.push_back (text.c_str());
     argv.push_back (nullptr);
 
-    sys::createAtomicImpl();
-    const int result = juce::JUCEApplicationBase::main (static_cast<int> (storage.size()), argv.data());
-    sys::deleteAtomicImpl();
-    return result;
+    return juce::JUCEApplicationBase::main (static_cast<int> (storage.size()), argv.data());
 }
 
 void Program::shutdownProgram()
@@ -199,6 +209,14 @@ juce::File Program::getExecutableFile() const
 
     if (path.isEmpty())
         return juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+
+    // A name without a folder was found on the PATH, not in the working folder: the kernel knows where.
+    if (!path.containsChar ('/'))
+    {
+        const juce::File running ("/proc/self/exe");
+        return running.isSymbolicLink() ? running.getLinkedTarget()
+                                        : juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    }
 
     return juce::File::isAbsolutePath (path) ? juce::File (path)
                                              : juce::File::getCurrentWorkingDirectory().getChildFile (path);
@@ -385,6 +403,11 @@ Program::Application::~Application()
     cancelPendingUpdate();
 }
 
+void Program::Application::listenForQuitSignals()
+{
+    quitSignals = std::make_unique<QuitSignals>();
+}
+
 const juce::String Program::Application::getApplicationName()
 {
     return program.getName();
@@ -508,6 +531,7 @@ void Program::MainWindowApplication::deleteMainWindow()
 
 void Program::MainWindowApplication::initialise (const juce::String&)
 {
+    listenForQuitSignals();
     createBlinkClocks();
     splash = program.getSplashComponent();
     setControllerFolder (program.getSettingsFolder());
@@ -582,6 +606,7 @@ Program::InvisibleApplication::InvisibleApplication (Program& owner) : Applicati
 
 void Program::InvisibleApplication::initialise (const juce::String&)
 {
+    listenForQuitSignals();
     program.settingsFile =
         std::make_unique<settings::SettingsFile> (settings::CmdLineOptions(), program.getSettingsFilePath());
     program.initialise();

@@ -38,6 +38,8 @@ class KioskController;
 namespace program
 {
 
+class QuitSignals;
+
 /** The program object: one per process, built on the entry point's stack, current from the start of its
     constructor to the end of its destructor. It owns the command line, the settings file and the JUCE
     application object for the whole run and drives it: it parses the command line, prints help or usage
@@ -72,7 +74,8 @@ public:
 
     // The run ----------------------------------------------------------------------------------------
 
-    /** Reads the C arguments as UTF-8 and returns parseCommandLine of them: the process's exit code. */
+    /** Creates the atomic-operations table unless one exists, reads the C arguments as UTF-8 and returns
+        parseCommandLine of them (the process's exit code), then deletes the table it created. */
     int run (int argc, const char* const* argv);
 
     /** Keeps the arguments, parses them and prints the usage or help text when asked (0), the error and
@@ -83,8 +86,8 @@ public:
         executable's folder the working directory and runs the message loop; returns its exit code. */
     int runApplication (int kind);
 
-    /** Runs JUCE's application main with the arguments, with the atomic-operations table created right
-        before and deleted right after; returns JUCE's result. */
+    /** Runs JUCE's application main with the arguments (run has created the atomic-operations table);
+        returns JUCE's result. */
     int runJuceMain (const juce::StringArray& arguments);
 
     /** The program's part of shut-down: saves the settings (after the upgrader saw them), calls the
@@ -300,10 +303,16 @@ public:
     Program& getProgram() const noexcept { return program; }
 
 protected:
+    /** From now on SIGTERM and SIGHUP quit the application as a keyboard break does, through the whole
+        shut-down. Called first by initialise. */
+    void listenForQuitSignals();
+
     Program& program;
     bool pendingQuitFlag = false;
 
 private:
+    std::unique_ptr<QuitSignals> quitSignals;
+
     void handleAsyncUpdate() override;
 };
 

@@ -14,11 +14,35 @@ selkirt_setup()
 }
 
 # selkirt_configure BUILD_DIR BUILD_TYPE [extra cmake args...]
+# A folder that an earlier configure left half-done (a cache but no build file, or a cache that no longer
+# configures) is configured again from a fresh cache, so no one has to clean it up by hand.
 selkirt_configure()
 {
     local dir="$1" type="$2"
     shift 2
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+    local args=(-S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@")
+
+    if [ -f "$dir/CMakeCache.txt" ] && [ ! -f "$dir/build.ninja" ]; then
+        echo "scripts: $dir was left half-configured; configuring it afresh"
+        cmake --fresh "${args[@]}"
+        return
+    fi
+    if ! cmake "${args[@]}"; then
+        [ -f "$dir/CMakeCache.txt" ] || return 1
+        echo "scripts: configuring $dir failed; trying once more from a fresh cache"
+        cmake --fresh "${args[@]}"
+    fi
+}
+
+# selkirt_build_app: configures the build scripts/run uses (Release, no tests, no benchmarks; the folder
+# is SELKIRT_RUN_BUILD_DIR, default build/release), builds the application there and prints its path.
+selkirt_build_app()
+{
+    local dir="${SELKIRT_RUN_BUILD_DIR:-}"
+    dir="${dir:-$root/build/release}"
+    selkirt_configure "$dir" Release -DSELKIRT_BUILD_TESTS=OFF -DSELKIRT_BUILD_BENCHMARKS=OFF >&2
+    cmake --build "$dir" --parallel "$(selkirt_jobs)" --target selkirt_app >&2
+    echo "$dir/bin/selkirt_app"
 }
 
 # Parallel compile jobs (SELKIRT_JOBS when set): one per core, but no more than the memory holds (about 2 GiB a job for
@@ -38,14 +62,12 @@ selkirt_jobs()
     echo "$cores"
 }
 
-# Runs the command on the present display, or on a virtual one when there is none.
+# Runs the command on the present display, or on a virtual one of its own when there is none.
 selkirt_with_display()
 {
     if [ -n "${DISPLAY:-}" ]; then
         "$@"
     else
-        # -noreset: the server would otherwise reset whenever its last client leaves, which happens
-        # between test processes, and a process connecting during the reset can die of SIGPIPE.
-        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
+        "$root/scripts/own-display" "$@"
     fi
 }

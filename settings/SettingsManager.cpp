@@ -13,6 +13,7 @@ namespace settings
 
 SettingsManager::SettingsManager()
 {
+    missingDefault.setEditable (false);
     missingValue.setEditable (false);
 }
 
@@ -97,10 +98,6 @@ const Setting* SettingsManager::findSetting (int id, const char* operation) cons
     juce::Logger::writeToLog (juce::String ("Settings: ") + operation + " of an unknown setting id " +
                               juce::String (id) + " (0x" + juce::String::toHexString (id) + ") is ignored");
 
-    // Whatever was written into the stand-in through an earlier miss is forgotten.
-    if (missingValue.isDefined())
-        missingValue.clear();
-
     return nullptr;
 }
 
@@ -126,7 +123,7 @@ const PropertyValue& SettingsManager::getDefaultValue (int id) const
     if (const auto* setting = findSetting (id, "getDefaultValue"))
         return setting->getDefaultValue();
 
-    return missingValue;
+    return missingDefault;
 }
 
 PropertyValue& SettingsManager::getValue (int id)
@@ -136,6 +133,9 @@ PropertyValue& SettingsManager::getValue (int id)
     if (auto* setting = findSetting (id, "getValue"))
         return setting->getValue();
 
+    // Whatever a caller wrote into the stand-in through an earlier miss is forgotten.
+    if (missingValue.isDefined())
+        missingValue.clear();
     return missingValue;
 }
 

@@ -190,8 +190,11 @@ private:
     std::vector<PendingChange> pending;
     juce::CriticalSection managerLock;
 
-    // Handed out for unknown ids: undefined, read-only and owned by no setting. Reset on every miss.
-    mutable PropertyValue missingValue;
+    // Handed out for unknown ids: undefined, read-only and owned by no setting. The default's stand-in is
+    // never written; the live value's belongs to the message thread, which alone may hold it, and is reset
+    // there at its next miss. Both are made read-only by the constructor and not touched elsewhere.
+    PropertyValue missingDefault;
+    PropertyValue missingValue;
 
     JUCE_LEAK_DETECTOR (SettingsManager)
 };

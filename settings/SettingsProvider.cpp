@@ -1,5 +1,6 @@
 #include "settings/SettingsProvider.h"
 
+#include "settings/PropertyValue.h"
 #include "settings/SettingsManager.h"
 
 namespace settings
@@ -9,6 +10,13 @@ PropertyValue& SettingsProvider::getValue (int id) const
 {
     jassert (manager != nullptr);
     return manager->getValue (id);
+}
+
+PropertyValue SettingsProvider::getValueCopy (int id) const
+{
+    if (manager == nullptr)
+        return {};
+    return manager->getValueCopy (id);
 }
 
 } // namespace settings

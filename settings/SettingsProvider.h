@@ -31,8 +31,12 @@ public:
     /** The manager the provider was added to, or null. */
     SettingsManager* getManager() const noexcept { return manager; }
 
-    /** The manager's live value of the id; the provider must have been added. Message thread. */
+    /** The manager's live value of the id; the provider must have been added. Message thread only. */
     PropertyValue& getValue (int id) const;
+
+    /** A copy of the manager's current value of the id, taken under the manager's lock; undefined when the
+        provider was not added or the id is unknown. The read for workers and the engine. Any thread. */
+    PropertyValue getValueCopy (int id) const;
 
 private:
     SettingsManager* manager = nullptr;

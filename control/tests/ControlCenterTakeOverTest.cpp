@@ -22,9 +22,9 @@ namespace
 class TakeOverFader : public control::Controlled
 {
 public:
-    TakeOverFader()
+    explicit TakeOverFader (uint32_t device = 1, Controllable* next = nullptr) : Controlled (next)
     {
-        setAddress (4, 1, "Mixer");
+        setAddress (4, device, "Mixer");
         address = addControl (new control::NormalMethodValueControl<TakeOverFader> (
                                   this, &TakeOverFader::getLevel, &TakeOverFader::setLevel),
                               1, "Level", "Level", control::ControlInfo::Direction::inOut);
@@ -152,4 +152,45 @@ TEST (ControlCenterTakeOver, RemovingAListenerAddedTwiceLeavesOneRegistration)
     ASSERT_TRUE (testing_support::waitUntil ([&] { return !f.listener.seen.empty(); }));
     testing_support::drainMessages (std::chrono::milliseconds (20));
     EXPECT_EQ (f.listener.seen.size(), 1u);
+}
+
+TEST (ControlCenterTakeOver, PendingControlsGetTimersZeroAndOneAndANewOneAfterTheFirstEndsGetsTwo)
+{
+    TakeOverFader third (3);
+    TakeOverFader second (2, &third);
+    TakeOverFader first (1, &second);
+    ControlCenter centre;
+    centre.registerControllable (second);
+    centre.registerControllable (third);
+    centre.registerRootControllable (first);
+    TakeOverCollector listener;
+    centre.addTakeOverListener (&listener);
+    centre.enableTakeOver();
+
+    auto reject = [&] (const TakeOverFader& fader, size_t recordsAfter)
+    {
+        ControlCommand command (fader.address,
+                                ControlAction (ControlAction::Types::setNormalTakeOver, normal (0.1), 7));
+        EXPECT_TRUE (centre.performCommand (command, control::Modifiers()));
+        return testing_support::waitUntil ([&] { return listener.seen.size() == recordsAfter; });
+    };
+
+    // The centre's end-of-take-over timers are its private multi-timer's.
+    auto& timers = (juce::MultiTimer&)centre;
+    ASSERT_TRUE (reject (first, 1));
+    ASSERT_TRUE (reject (second, 2));
+    EXPECT_TRUE (timers.isTimerRunning (0));
+    EXPECT_TRUE (timers.isTimerRunning (1));
+    EXPECT_FALSE (timers.isTimerRunning (2));
+
+    // The first control's feedback reaches its value: it is no longer pending.
+    centre.postTakeOver (first.address, normal (0.5));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return listener.seen.size() == 3; }));
+    EXPECT_FALSE (timers.isTimerRunning (0));
+
+    ASSERT_TRUE (reject (third, 4));
+    EXPECT_FALSE (timers.isTimerRunning (0));
+    EXPECT_TRUE (timers.isTimerRunning (1));
+    EXPECT_TRUE (timers.isTimerRunning (2));
+    centre.removeTakeOverListener (&listener);
 }

@@ -220,6 +220,46 @@ TEST (ControlCenter, ApplicationCommandsReachTheRootsJuceCommand)
     EXPECT_EQ (editor.performed, (std::vector<int>{0x3001}));
 }
 
+TEST (ControlCenter, WithoutARootApplicationCommandsReachTheFocusedCommandTarget)
+{
+    // A window's component that handles one command, as an editor in the front window would.
+    struct FocusedEditor : juce::Component, juce::ApplicationCommandTarget
+    {
+        FocusedEditor()
+        {
+            setWantsKeyboardFocus (true);
+            setSize (200, 100);
+        }
+        juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+        void getAllCommands (juce::Array<juce::CommandID>& commands) override { commands.add (0x3002); }
+        void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo& info) override
+        {
+            info.setInfo ("Undo", "Undo the last change", "Edit", 0);
+        }
+        bool perform (const InvocationInfo& info) override
+        {
+            performed.push_back (info.commandID);
+            return true;
+        }
+        std::vector<int> performed;
+    } editor;
+
+    juce::DocumentWindow window ("Commands", juce::Colours::black, 0, true);
+    window.setContentNonOwned (&editor, true);
+    window.setVisible (true);
+    window.toFront (true);
+    editor.grabKeyboardFocus();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return editor.hasKeyboardFocus (false); }));
+
+    ControlCenter centre;
+    EXPECT_EQ (centre.getCommandTarget(), &editor);
+    EXPECT_TRUE (centre.performCommand (
+        ControlCommand (ControlAddress (ControlAddress::applicationTag, 0x3002), ControlAction::trigger),
+        control::Modifiers()));
+    EXPECT_EQ (editor.performed, (std::vector<int>{0x3002}));
+    window.clearContentComponent();
+}
+
 TEST (ControlCenter, WildcardDevicesAreDescribedByTheDeviceOneEntryWithTheAddressAsked)
 {
     ControlCenter centre;

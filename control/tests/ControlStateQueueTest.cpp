@@ -1,5 +1,7 @@
 #include "control/ControlStateQueue.h"
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,6 +31,32 @@ struct QueueReader
     std::atomic<bool> stop{false};
     std::vector<ControlState> seen;
 };
+
+// Keeps the log lines written while it is the current logger.
+struct QueueLog : juce::Logger
+{
+    QueueLog() { juce::Logger::setCurrentLogger (this); }
+    ~QueueLog() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override { lines.add (message); }
+    juce::StringArray lines;
+};
+
+// Holds the one producer thread it is armed for between reading the ring's address and announcing
+// itself on it, until released.
+struct PushWindow
+{
+    static void hold (void* context)
+    {
+        auto& window = *static_cast<PushWindow*> (context);
+        if (std::this_thread::get_id() != window.heldThread.load())
+            return;
+        window.held = true;
+        testing_support::waitUntilWithoutMessageLoop ([&] { return window.released.load(); });
+    }
+
+    std::atomic<std::thread::id> heldThread{};
+    std::atomic<bool> held{false}, released{false};
+};
 } // namespace
 
 TEST (ControlStateQueue, AFullQueueLosesNothingKeepsTheOrderAndGrows)
@@ -44,13 +72,62 @@ TEST (ControlStateQueue, AFullQueueLosesNothingKeepsTheOrderAndGrows)
     ASSERT_EQ (reader.seen.size(), 10u);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ (reader.seen[(size_t)i].getValue().getInteger(), i);
-    EXPECT_EQ (queue.getCapacity(), 8u);
 
-    // Once caught up, states go through the ring again.
-    EXPECT_EQ (reader.drain (queue), 0);
-    queue.push (numberedState (1, 10));
+    // Once, to the power of two above ring and overflow together.
+    EXPECT_EQ (queue.getCapacity(), 16u);
+}
+
+TEST (ControlStateQueue, AfterAnOverflowTheRingGrowsOnceAndTakesTheNextStatesAtOnce)
+{
+    ControlStateQueue queue (4);
+    QueueLog log;
+    for (int i = 0; i < 10; ++i)
+        queue.push (numberedState (1, i));
+    QueueReader reader;
+    EXPECT_EQ (reader.drain (queue), 10);
+    EXPECT_EQ (log.lines, juce::StringArray ("Control states: the state queue was full; 6 states waited in "
+                                             "the overflow list, the queue now holds 16 states"));
+
+    // A steady stream with a delivery between every two states: none of them waits, nothing grows.
+    for (int i = 10; i < 30; ++i)
+    {
+        queue.push (numberedState (1, i));
+        EXPECT_EQ (reader.drain (queue), 1);
+    }
     EXPECT_EQ (queue.getOverflowCount(), 6u);
+    EXPECT_EQ (queue.getCapacity(), 16u);
+    EXPECT_EQ (log.lines.size(), 1);
+    ASSERT_EQ (reader.seen.size(), 30u);
+    EXPECT_EQ (reader.seen.back().getValue().getInteger(), 29);
+}
+
+TEST (ControlStateQueue, AProducerHeldJustBeforeAnnouncingItselfSurvivesTheRingsReplacement)
+{
+    ControlStateQueue queue (4);
+    PushWindow window;
+    queue.setPushWindowHook (&PushWindow::hold, &window);
+
+    // The producer reads the ring's address and stops there; meanwhile the ring fills, overflows and is
+    // replaced by the consumer.
+    std::thread producer (
+        [&]
+        {
+            window.heldThread = std::this_thread::get_id();
+            queue.push (numberedState (2, 0));
+        });
+    EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return window.held.load(); }));
+    for (int i = 0; i < 6; ++i)
+        queue.push (numberedState (1, i));
+    QueueReader reader;
+    EXPECT_EQ (reader.drain (queue), 6);
+    EXPECT_GT (queue.getCapacity(), 4u);
+
+    // Released, it announces itself on the replaced ring, finds it retired and posts to the new one.
+    window.released = true;
+    producer.join();
     EXPECT_EQ (reader.drain (queue), 1);
+    ASSERT_EQ (reader.seen.size(), 7u);
+    EXPECT_EQ (reader.seen.back().getAddress().getDevice(), 2u);
 }
 
 TEST (ControlStateQueue, StatesFromSeveralProducersKeepEachProducersOrder)

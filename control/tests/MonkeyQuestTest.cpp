@@ -288,3 +288,35 @@ TEST (MonkeyQuest, EachToggleStartsOrStopsTheOneTesterAndTheCentreStopsItsOwn)
     EXPECT_FALSE (MonkeyQuest::isRunning());
     EXPECT_EQ (centre.getPerformedCount(), 0u);
 }
+
+TEST (MonkeyQuest, APassThatFindsNothingToDriveStillWaitsBeforeTheNext)
+{
+    // Hands out only addresses that no control has, and notes when it was asked.
+    struct EmptyAliases : CyclingAliases
+    {
+        void getRandomAddress (ControlAddress& address) const override
+        {
+            address = monkeyAddress (99);
+            const std::lock_guard<std::mutex> lock (mutex);
+            asked.push_back (std::chrono::steady_clock::now());
+        }
+        size_t count() const
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return asked.size();
+        }
+        mutable std::mutex mutex;
+        mutable std::vector<std::chrono::steady_clock::time_point> asked;
+    } aliases;
+    CentreDouble centre;
+
+    std::ostringstream log;
+    MonkeyQuest tester (&aliases, centre, log);
+    tester.startThread();
+    EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return aliases.count() >= 2; }));
+    tester.stopThread (-1);
+
+    ASSERT_GE (aliases.asked.size(), 2u);
+    EXPECT_GE (aliases.asked[1] - aliases.asked[0], std::chrono::milliseconds (150));
+    EXPECT_EQ (centre.getPerformedCount(), 0u);
+}

@@ -1,6 +1,7 @@
 #include "foundation/lube/DecimalNumberFormatter.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace lube
@@ -10,6 +11,26 @@ namespace decimal_number_formatter_detail
     bool isLeadingSpace (juce::juce_wchar c) noexcept
     {
         return c == ' ' || (c >= '\t' && c <= '\r');
+    }
+
+    // The nearest whole number (halfway to even). Within 32 bits exactly as always; wider numbers in 64
+    // bits, so that the wide integer kinds show (and their editors write back) their own values.
+    juce::String wholeNumberText (double value)
+    {
+        if (!std::isfinite (value) || (value > -2147483648.5 && value < 2147483647.5))
+            return juce::String (juce::roundToInt (value));
+
+        const double rounded = std::nearbyint (value);
+        constexpr double twoTo63 = 9223372036854775808.0, twoTo64 = 18446744073709551616.0;
+
+        if (rounded >= -twoTo63 && rounded < twoTo63)
+            return juce::String (static_cast<juce::int64> (rounded));
+        if (rounded >= 0.0 && rounded < twoTo64)
+            return juce::String (static_cast<juce::uint64> (rounded));
+
+        char text[400];
+        std::snprintf (text, sizeof (text), "%.0f", rounded);
+        return juce::String (text);
     }
 } // namespace decimal_number_formatter_detail
 
@@ -29,7 +50,7 @@ juce::String DecimalNumberFormatter::format (double value) const
         return {};
 
     if (decimals == 0)
-        return juce::String (juce::roundToInt (value)) + unit;
+        return decimal_number_formatter_detail::wholeNumberText (value) + unit;
 
     return juce::String (value, decimals) + unit;
 }

@@ -101,8 +101,8 @@ public:
         if (!range.contains (number))
             return {};
 
-        // The whole-number formatter rounds through 32 bits, which would garble the wider integers; their
-        // decimal text is what it writes for every number that fits.
+        // Exact for the 64-bit kinds too, where the formatter's double would round; for every integer a
+        // double holds exactly the two texts agree.
         if constexpr (!isReal)
             return toString (data);
         else

@@ -26,6 +26,39 @@ TEST (DecimalNumberFormatter, FormatsWithItsDecimalsRoundingHalfwayToEvenAndAppe
     }
 }
 
+TEST (DecimalNumberFormatter, WholeNumbersBeyondThirtyTwoBitsKeepTheirValue)
+{
+    struct Case
+    {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2147483647.0, "2147483647"},
+        {-2147483648.0, "-2147483648"},
+        {2147483647.4, "2147483647"},
+        {2147483647.5, "2147483648"},
+        {2147483648.0, "2147483648"},
+        {3000000000.0, "3000000000"},
+        {4294967295.0, "4294967295"},
+        {5e9, "5000000000"},
+        {-5e9, "-5000000000"},
+        {4294967296.5, "4294967296"},
+        {9007199254740993.0, "9007199254740992"},
+        {-9223372036854775808.0, "-9223372036854775808"},
+        {9223372036854775807.0, "9223372036854775808"}, // the nearest double is 2^63
+        {18446744073709551615.0, "18446744073709551616"},
+        {1e20, "100000000000000000000"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.expected);
+        EXPECT_EQ (lube::DecimalNumberFormatter (0, "", false).format (c.value), c.expected);
+        EXPECT_EQ (lube::DecimalNumberFormatter (0, " B", false).format (c.value),
+                   juce::String (c.expected) + " B");
+    }
+}
+
 TEST (DecimalNumberFormatter, NotANumberPrintsEmptyOnlyUnderTheOption)
 {
     const auto nan = std::numeric_limits<double>::quiet_NaN();

@@ -139,6 +139,15 @@ TEST (NumericType, ReportsItsNaturalRangeAndFormatter)
 
     EXPECT_EQ (lube::Value (uint8_t (3)).createNumberFormatter()->format (2.0), "2");
     EXPECT_EQ (lube::Value (2.0).createNumberFormatter()->format (2.0), "2.000");
+
+    // The wide kinds' viewers and editors show their values whole.
+    const lube::Value wide[] = {lube::Value (uint32_t (3000000000u)), lube::Value (int64_t (-5000000000)),
+                                lube::Value (uint64_t (1) << 63)};
+    for (const auto& value : wide)
+    {
+        SCOPED_TRACE (value.toString());
+        EXPECT_EQ (value.createNumberFormatter()->format (value.getNumber()), value.prettyPrint());
+    }
 }
 
 TEST (Range, PrintsOpenAndClosedEndsAndContainsAccordingly)

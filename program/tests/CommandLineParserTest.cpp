@@ -259,3 +259,112 @@ TEST (CommandLineParser, ACopyParsesLikeTheOriginal)
 }
 
 } // namespace command_line_parser_test
+
+namespace command_line_parser_test
+{
+// Elements that note their destruction, by name, in a shared journal.
+struct DestructionJournal
+{
+    juce::StringArray destroyed;
+};
+
+class JournalledOption final : public program::CommandLineParser::OptionParser
+{
+public:
+    JournalledOption (const char* optionName, DestructionJournal& j) : name (optionName), journal (j) {}
+    ~JournalledOption() override { journal.destroyed.add (name); }
+    void appendUsage (juce::String& text) const override { text << "[" << name << "]"; }
+    bool parse (const juce::StringArray&, int&, bool&, lube::Properties&) const override { return true; }
+    [[nodiscard]] JournalledOption* clone() const override
+    {
+        return new JournalledOption ((name + "'").toRawUTF8(), journal);
+    }
+
+private:
+    juce::String name;
+    DestructionJournal& journal;
+};
+
+class JournalledArgument final : public program::CommandLineParser::ArgumentParser
+{
+public:
+    JournalledArgument (const char* argumentName, DestructionJournal& j) : name (argumentName), journal (j) {}
+    ~JournalledArgument() override { journal.destroyed.add (name); }
+    void appendUsage (juce::String& text) const override { text << "<" << name << ">"; }
+    int minimumCount() const override { return 0; }
+    bool parse (const juce::StringArray&, int&, lube::Values&) const override { return true; }
+    [[nodiscard]] JournalledArgument* clone() const override
+    {
+        return new JournalledArgument ((name + "'").toRawUTF8(), journal);
+    }
+
+private:
+    juce::String name;
+    DestructionJournal& journal;
+};
+
+TEST (CommandLineParser, DestructionDeletesTheArgumentsThenTheOptionsEachFromTheLast)
+{
+    DestructionJournal journal;
+    {
+        program::CommandLineParser parser;
+        parser.addOption (new JournalledOption ("A", journal));
+        parser.addOption (new JournalledOption ("B", journal));
+        parser.addArgumentElement (new JournalledArgument ("C", journal));
+        parser.addArgumentElement (new JournalledArgument ("D", journal));
+        EXPECT_TRUE (journal.destroyed.isEmpty());
+    }
+    EXPECT_EQ (journal.destroyed, juce::StringArray ({"D", "C", "B", "A"}));
+
+    journal.destroyed.clear();
+    {
+        program::CommandLineParser nothingDeclared;
+    }
+    EXPECT_TRUE (journal.destroyed.isEmpty());
+}
+
+TEST (CommandLineParser, EntriesWithoutAnElementAreSkipped)
+{
+    DestructionJournal journal;
+    {
+        program::CommandLineParser parser;
+        parser.addOption (nullptr);
+        parser.addTerminalFlag ("help", "help", 'h');
+        parser.addArgumentElement (nullptr);
+        parser.addArgumentElement (new JournalledArgument ("C", journal));
+
+        juce::String usage;
+        parser.appendUsage (usage);
+        EXPECT_EQ (usage, "[ -h | help ] [ -- ] <C> ");
+
+        lube::Properties options;
+        lube::Values values;
+        EXPECT_TRUE (parser.parse ({"app", "-h"}, options, values));
+        EXPECT_TRUE (isSet (options, "help"));
+
+        const program::CommandLineParser copy (parser);
+        juce::String copiedUsage;
+        copy.appendUsage (copiedUsage);
+        EXPECT_EQ (copiedUsage, "[ -h | help ] [ -- ] <C'> ");
+    }
+    EXPECT_EQ (journal.destroyed, juce::StringArray ({"C'", "C"}));
+}
+
+TEST (CommandLineParser, CopyingAnEntryClonesItsElementAndHandingItOnLeavesNone)
+{
+    DestructionJournal journal;
+    {
+        program::CommandLineParser::OptionEntry original (new JournalledOption ("A", journal));
+        const program::CommandLineParser::OptionEntry copy (original);
+        ASSERT_NE (copy.get(), nullptr);
+        EXPECT_NE (copy.get(), original.get());
+
+        program::CommandLineParser::OptionEntry handedOn (std::move (original));
+        EXPECT_EQ (original.get(), nullptr);
+        EXPECT_NE (handedOn.get(), nullptr);
+    }
+    EXPECT_EQ (journal.destroyed.size(), 2);
+    EXPECT_TRUE (journal.destroyed.contains ("A") && journal.destroyed.contains ("A'"));
+}
+
+} // namespace command_line_parser_test

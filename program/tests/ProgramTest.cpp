@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace program_test
 {
 
@@ -238,8 +240,8 @@ TEST (Program, HelpAndUsageArePrintedAndEverythingElseRuns)
     RecordingProgram program (folder.getFolder());
     const std::string usage = "selkirt_app [ -h | help ] [ -u | usage ] [ -- ] [ ... ]  \n";
     const std::string help = "Selkirt Pro 1.4.10 (64bits)\nCopyright " +
-                             juce::String (__DATE__).getLastCharacters (4).toStdString() + " Halvorn\n\n" +
-                             usage + "\n";
+                             juce::String (juce::Time::getCurrentTime().getYear()).toStdString() +
+                             " Halvorn\n\n" + usage + "\n";
 
     struct Case
     {
@@ -285,6 +287,52 @@ public:
     }
 };
 
+// A program whose declaration adds a flag that counts its destructions, then may throw.
+class ProgramWithCountedDeclaration : public RecordingProgram
+{
+public:
+    using RecordingProgram::RecordingProgram;
+
+    class CountedFlag final : public program::CommandLineParser::FlagParser
+    {
+    public:
+        explicit CountedFlag (int& count) : FlagParser (false, 'q', "quiet", "quiet"), destroyed (count) {}
+        ~CountedFlag() override { ++destroyed; }
+        [[nodiscard]] CountedFlag* clone() const override { return new CountedFlag (destroyed); }
+
+    private:
+        int& destroyed;
+    };
+
+    void declareOptions (program::CommandLineParser& parser) override
+    {
+        Program::declareOptions (parser);
+        parser.addOption (new CountedFlag (destroyedFlags));
+        if (declarationThrows)
+            throw std::runtime_error ("the declaration failed");
+    }
+
+    int destroyedFlags = 0;
+    bool declarationThrows = false;
+};
+
+TEST (Program, EveryParseAndUsageTextDestroysItsParserOnEveryWayOut)
+{
+    testing_support::TempDirectory folder;
+    ProgramWithCountedDeclaration program (folder.getFolder());
+
+    parseCapturing (program, {"/opt/selkirt_app", "f"}); // parsed and run
+    EXPECT_EQ (program.destroyedFlags, 1);
+    parseCapturing (program, {"/opt/selkirt_app", "-u"}); // the parse's parser, then the usage text's
+    EXPECT_EQ (program.destroyedFlags, 3);
+
+    program.declarationThrows = true;
+    EXPECT_THROW (program.parseCommandLine ({"/opt/selkirt_app"}), std::runtime_error);
+    EXPECT_EQ (program.destroyedFlags, 4);
+    EXPECT_THROW (program.getUsageLine(), std::runtime_error);
+    EXPECT_EQ (program.destroyedFlags, 5);
+}
+
 TEST (Program, ABadCommandLinePrintsTheErrorAndTheUsageAndFails)
 {
     testing_support::TempDirectory folder;
@@ -310,6 +358,12 @@ TEST (Program, TheExecutableAndItsFoldersComeFromArgumentZero)
     parseCapturing (program, {"bin/selkirt_app", "-u"});
     EXPECT_EQ (program.getExecutableFile(),
                juce::File::getCurrentWorkingDirectory().getChildFile ("bin/selkirt_app"));
+
+    // A bare name was found on the PATH: the running executable is the one, wherever the working folder.
+    parseCapturing (program, {"selkirt_app", "-u"});
+    const auto running = juce::File ("/proc/self/exe").getLinkedTarget();
+    EXPECT_EQ (program.getExecutableFile(), running);
+    EXPECT_EQ (program.getResourcesFolder(), running.getParentDirectory().getSiblingFile ("Resources"));
 }
 
 TEST (Program, TheGlobalAccessorsReadTheCurrentProgram)

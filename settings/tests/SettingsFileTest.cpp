@@ -103,6 +103,24 @@ TEST (SettingsFile, StartingWithoutAFileWritesEveryPersistentSettingAtTheFirstSa
     EXPECT_EQ (again->getValue (TestEngineSettingsProvider::kTransientId).getInt(), 0);
 }
 
+TEST (SettingsFile, ASaveReplacesTheFileWholeSoThatAReaderOfTheOldOneStillReadsItAll)
+{
+    SettingsFolder folder;
+    auto file = folder.start();
+    file->setValue (kGainId, PropertyValue (0.25));
+    ASSERT_TRUE (file->saveIfNeeded().wasOk());
+    const auto oldText = folder.path.loadFileAsString();
+
+    // Opened before the next save: a write into the file itself would change what it reads.
+    juce::FileInputStream oldReader (folder.path);
+    ASSERT_TRUE (oldReader.openedOk());
+    file->setValue (kGainId, PropertyValue (0.75));
+    ASSERT_TRUE (file->saveIfNeeded().wasOk());
+
+    EXPECT_EQ (oldReader.readEntireStreamAsString(), oldText);
+    EXPECT_EQ (storedText (*folder.read(), "masterGain"), "0.75");
+}
+
 TEST (SettingsFile, NothingIsStoredOrSavedUntilBothLoadingStagesHaveRun)
 {
     SettingsFolder folder;

@@ -274,6 +274,46 @@ TEST (SettingsManager, CopyingReadsOnWorkersNeverSeeAHalfWrittenValue)
     testing_support::drainMessages();
 }
 
+TEST (SettingsManager, MissesOnOtherThreadsLeaveTheMessageThreadsStandInAlone)
+{
+    CountingManager manager;
+    auto& standIn = manager.getValue (42);
+    standIn.setInt (5); // a careless writer on the message thread
+
+    std::thread worker (
+        [&]
+        {
+            manager.getValueCopy (43);
+            manager.getDefaultValue (43);
+            manager.getSetting (43);
+            manager.hasSetting (43);
+        });
+    worker.join();
+
+    EXPECT_EQ (standIn.getInt(), 5);
+    EXPECT_NE (&manager.getDefaultValue (43), &standIn);
+    EXPECT_FALSE (manager.getDefaultValue (43).isDefined());
+    EXPECT_FALSE (manager.getDefaultValue (43).isEditable());
+    EXPECT_FALSE (manager.getValue (44).isDefined());
+}
+
+TEST (SettingsManager, ProvidersReadCopiesForWorkersAndTheLiveValueOnTheMessageThread)
+{
+    SettingsManager manager;
+    SmallProvider provider (20);
+    manager.addProvider (provider);
+    manager.setValue (2, PropertyValue (21));
+
+    PropertyValue copied;
+    std::thread worker ([&] { copied = provider.getValueCopy (2); });
+    worker.join();
+    EXPECT_EQ (copied.getInt(), 21);
+    EXPECT_EQ (&provider.getValue (2), &manager.getValue (2));
+    EXPECT_FALSE (provider.getValueCopy (99).isDefined());
+    EXPECT_FALSE (SmallProvider (1).getValueCopy (2).isDefined());
+    testing_support::drainMessages();
+}
+
 TEST (SettingsManager, TheLanguageSettingFollowsALanguageSwitchOnlyWhenOneIsSet)
 {
     CountingManager manager;
