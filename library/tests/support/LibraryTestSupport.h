@@ -1,0 +1,123 @@
+#pragma once
+
+#include "library/sqlite/Database.h"
+
+#include <juce_core/juce_core.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace library_testing
+{
+
+/** Records every statement text that a connection runs (SQLite's statement trace). */
+class StatementTrace
+{
+public:
+    explicit StatementTrace (sqlite_wrapper::Database& database) : connection (database.getHandle())
+    {
+        sqlite3_trace_v2 (connection, SQLITE_TRACE_STMT, &StatementTrace::callback, this);
+    }
+
+    ~StatementTrace() { sqlite3_trace_v2 (connection, 0, nullptr, nullptr); }
+
+    /** The statements seen so far. */
+    juce::StringArray get() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return texts;
+    }
+
+    /** How many statements seen so far start with the text (ignoring case). */
+    int count (const juce::String& start) const
+    {
+        int n = 0;
+        for (const auto& text : get())
+            n += text.trimStart().startsWithIgnoreCase (start) ? 1 : 0;
+        return n;
+    }
+
+    void clear()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        texts.clear();
+    }
+
+private:
+    static int callback (unsigned, void* context, void*, void* text)
+    {
+        auto* self = static_cast<StatementTrace*> (context);
+        const std::lock_guard<std::mutex> lock (self->mutex);
+        self->texts.add (juce::String::fromUTF8 (static_cast<const char*> (text)));
+        return 0;
+    }
+
+    sqlite3* connection;
+    mutable std::mutex mutex;
+    juce::StringArray texts;
+};
+
+/** Runs the sqlite3 command-line shell on a file with a script; its output. */
+inline juce::String runSqliteShell (const juce::File& file, const juce::String& script)
+{
+    const auto scriptFile = juce::File::createTempFile (".sql");
+    scriptFile.replaceWithText (script);
+    juce::ChildProcess shell;
+    juce::StringArray command{"sh", "-c",
+                              "sqlite3 " + file.getFullPathName().quoted ('\'') + " < " +
+                                  scriptFile.getFullPathName().quoted ('\'') + " 2>&1"};
+    juce::String output;
+    if (shell.start (command))
+    {
+        output = shell.readAllProcessOutput();
+        shell.waitForProcessToFinish (60000);
+    }
+    scriptFile.deleteFile();
+    return output;
+}
+
+/** A sqlite3 shell holding the file with an exclusive transaction until destroyed: another instance. */
+class OtherInstance
+{
+public:
+    explicit OtherInstance (const juce::File& file)
+    {
+        const auto command = "sqlite3 " + file.getFullPathName().quoted ('\'') + " > /dev/null 2>&1";
+        pipe = popen (command.toRawUTF8(), "w");
+        if (pipe != nullptr)
+        {
+            std::fputs ("BEGIN EXCLUSIVE;\n", pipe);
+            std::fflush (pipe);
+        }
+    }
+
+    ~OtherInstance()
+    {
+        if (pipe != nullptr)
+        {
+            std::fputs ("ROLLBACK;\n.quit\n", pipe);
+            pclose (pipe);
+        }
+    }
+
+    /** Waits until the shell holds the file: a plain connection's write finds it busy. */
+    static bool isHeld (const juce::File& file)
+    {
+        sqlite3* probe = nullptr;
+        if (sqlite3_open (file.getFullPathName().toRawUTF8(), &probe) != SQLITE_OK)
+        {
+            sqlite3_close (probe);
+            return false;
+        }
+        const auto result = sqlite3_exec (probe, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close (probe);
+        return result == SQLITE_BUSY;
+    }
+
+private:
+    FILE* pipe = nullptr;
+};
+
+} // namespace library_testing
