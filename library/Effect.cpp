@@ -86,7 +86,8 @@ const juce::String& Effect::getCreateStatement()
 
 SqlStatements Effect::getDefaultRowsStatement()
 {
-    SqlStatements statements{{"insert into " + getTableName() + " (id,name) VALUES (0, ?)", {""}}};
+    SqlStatements statements{
+        {"insert into " + getTableName() + " (id,name) VALUES (0, ?)", {juce::var (juce::String())}}};
     const auto names = LibraryEnvironment::getEffectNames();
     for (int i = 0; i < names.size(); ++i)
         statements.push_back (

@@ -27,9 +27,9 @@ SqlStatements SampleType::getUpgradeStatements (int oldVersion)
     if (oldVersion > 9)
         return {};
     const auto& t = getTableName();
-    return {{"UPDATE " + t + " SET name=? where id=?", {"loop", 1}},
-            {"UPDATE " + t + " SET name=? where id=?", {"fx", 2}},
-            {"UPDATE " + t + " SET name=? where id=?", {"drum", 3}},
+    return {{"UPDATE " + t + " SET name=? where id=?", {juce::var ("loop"), juce::var (1)}},
+            {"UPDATE " + t + " SET name=? where id=?", {juce::var ("fx"), juce::var (2)}},
+            {"UPDATE " + t + " SET name=? where id=?", {juce::var ("drum"), juce::var (3)}},
             makeRowStatement (t, 4, "note", true)};
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/tests/support/TestSupport.h"
+#include "library/Collection.h"
+#include "library/LibraryEnvironment.h"
 #include "library/sqlite/Database.h"
 
 #include <juce_core/juce_core.h>
@@ -102,7 +105,8 @@ public:
         }
     }
 
-    /** Waits until the shell holds the file: a plain connection's write finds it busy. */
+    /** True once the shell holds the file exclusively: even a plain connection's read finds it busy (a
+        shell still opening the file holds only a shared lock, which reads pass). */
     static bool isHeld (const juce::File& file)
     {
         sqlite3* probe = nullptr;
@@ -111,7 +115,8 @@ public:
             sqlite3_close (probe);
             return false;
         }
-        const auto result = sqlite3_exec (probe, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+        const auto result =
+            sqlite3_exec (probe, "SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr);
         sqlite3_close (probe);
         return result == SQLITE_BUSY;
     }
@@ -119,5 +124,66 @@ public:
 private:
     FILE* pipe = nullptr;
 };
+
+/** A temporary user data folder and edition for the library; the environment is restored afterwards. */
+class LibraryFolder
+{
+public:
+    explicit LibraryFolder (bool videoEdition = false, bool drumming = false)
+    {
+        auto& e = samples::LibraryEnvironment::get();
+        saved = e;
+        const auto data = folder.getFolder();
+        e.dataFolder = [data] { return data; };
+        e.featureEnabled = [videoEdition, drumming] (const juce::String& name)
+        { return (name == "Selkirt" && videoEdition) || (name == "Drumming" && drumming); };
+        e.saveSettings = [] {};
+    }
+
+    ~LibraryFolder()
+    {
+        collection.reset();
+        samples::LibraryEnvironment::get() = saved;
+    }
+
+    /** A collection that opened the library of the folder. */
+    samples::Collection& open()
+    {
+        collection = std::make_unique<samples::Collection>();
+        collection->openDatabase();
+        return *collection;
+    }
+
+    /** The library file of the folder's edition. */
+    juce::File libraryFile() const
+    {
+        return folder.file (samples::LibraryEnvironment::isVideoEdition() ? "selkirt.torvanedb"
+                                                                          : "torvane.torvanedb");
+    }
+
+    testing_support::TempDirectory folder;
+    std::unique_ptr<samples::Collection> collection;
+
+private:
+    samples::LibraryEnvironment saved;
+};
+
+/** One integer read with the connection: the first column of the first row, or -1. */
+inline juce::int64 queryInt (samples::Database& database, const juce::String& sql)
+{
+    sqlite_wrapper::Statement statement (database.getConnection(), sql);
+    if (!database.getConnection()->prepare (statement) || !statement.step() || !statement.hasRow())
+        return -1;
+    return statement.getFirstInt64();
+}
+
+/** One text read with the connection: the second column of the first row. */
+inline juce::String queryText (samples::Database& database, const juce::String& sql)
+{
+    sqlite_wrapper::Statement statement (database.getConnection(), sql);
+    if (!database.getConnection()->prepare (statement) || !statement.step() || !statement.hasRow())
+        return {};
+    return statement.getString();
+}
 
 } // namespace library_testing
