@@ -15,6 +15,9 @@
 #include "library/SampleType.h"
 #include "library/SampleUserTag.h"
 #include "library/SampleVideoCategory.h"
+#include "library/SamplePad.h"
+#include "library/SampleTrack.h"
+#include "library/SessionRecording.h"
 
 #include <map>
 
@@ -33,6 +36,13 @@ namespace
                 videoEditionOnly};
     }
 
+    SchemaDriver::Table padTable()
+    {
+        auto table = tableOf<SamplePad>();
+        table.create = [] { return SamplePad::getCreateStatement (true); };
+        return table;
+    }
+
     std::map<juce::String, SchemaDriver::Table> registry()
     {
         std::map<juce::String, SchemaDriver::Table> tables;
@@ -40,7 +50,8 @@ namespace
              {tableOf<Author>(), tableOf<DBInfo>(), tableOf<Effect>(), tableOf<SampleGenre>(),
               tableOf<SampleInstrument>(), tableOf<SampleKey>(), tableOf<SamplePlayMode>(),
               tableOf<SampleSource>(), tableOf<SampleStyle>(), tableOf<SampleTracksUserTag>(),
-              tableOf<SampleType>(), tableOf<SampleUserTag>(), tableOf<SampleVideoCategory> (true)})
+              tableOf<SampleType>(), tableOf<SampleUserTag>(), tableOf<SampleVideoCategory> (true),
+              tableOf<SampleTrack>(), tableOf<SessionRecording>(), padTable()})
             tables[table.name] = table;
         return tables;
     }
@@ -140,9 +151,21 @@ SqlStatements SchemaDriver::collectLateUpgradeStatements (int oldVersion)
 bool SchemaDriver::executeStatements (Database& database, const SqlStatements& statements)
 {
     for (const auto& statement : statements)
-        if (statement.sql.isNotEmpty() &&
-            !database.getConnection()->execute (statement.sql, statement.values))
+    {
+        if (statement.action != nullptr)
+        {
+            if (!statement.action (database))
+            {
+                juce::Logger::writeToLog ("Library: failed: " + statement.sql);
+                return false;
+            }
+        }
+        else if (statement.sql.isNotEmpty() &&
+                 !database.getConnection()->execute (statement.sql, statement.values))
+        {
             return false;
+        }
+    }
     return true;
 }
 

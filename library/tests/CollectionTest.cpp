@@ -218,7 +218,11 @@ juce::StringArray statementsOf (const samples::SqlStatements& statements, const 
 {
     juce::StringArray texts;
     for (const auto& s : statements)
-        if (s.sql.containsWholeWord (table))
+        if (s.sql.startsWith ("insert into " + table + " ") || s.sql.startsWith ("UPDATE " + table + " ") ||
+            s.sql.startsWith ("CREATE TABLE " + table + " ") ||
+            s.sql.startsWith ("ALTER TABLE " + table + " ") ||
+            s.sql.startsWith ("INSERT INTO " + table + "(") ||
+            s.sql.startsWith ("DROP TABLE " + table + "_") || s.sql.contains (" of " + table + "_old"))
         {
             auto text = s.sql;
             for (const auto& v : s.values)
@@ -327,7 +331,7 @@ TEST (Collection, ALibraryHeldByAnotherProcessIsLeftAlone)
     const auto file = folder.libraryFile();
     const auto size = file.getSize();
     library_testing::OtherInstance other (file);
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return library_testing::OtherInstance::isHeld (file); }));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return other.holds(); }));
 
     auto& collection = folder.open();
     EXPECT_TRUE (collection.isLocked());

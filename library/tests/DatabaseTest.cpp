@@ -170,7 +170,7 @@ TEST (LibraryDatabase, ASecondInstanceFindsTheLibraryLocked)
 
     // The shell holding the file, as another program would.
     library_testing::OtherInstance other (file);
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return library_testing::OtherInstance::isHeld (file); }));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return other.holds(); }));
     samples::Database held (file);
     EXPECT_TRUE (held.isLocked());
 }

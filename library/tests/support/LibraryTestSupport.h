@@ -85,16 +85,22 @@ inline juce::String runSqliteShell (const juce::File& file, const juce::String& 
 class OtherInstance
 {
 public:
-    explicit OtherInstance (const juce::File& file)
+    explicit OtherInstance (const juce::File& file) : marker (juce::File::createTempFile (".held"))
     {
         const auto command = "sqlite3 " + file.getFullPathName().quoted ('\'') + " > /dev/null 2>&1";
         pipe = popen (command.toRawUTF8(), "w");
         if (pipe != nullptr)
         {
-            std::fputs ("BEGIN EXCLUSIVE;\n", pipe);
+            // The marker appears once the shell has run its BEGIN EXCLUSIVE.
+            const auto script =
+                "BEGIN EXCLUSIVE;\n.shell touch " + marker.getFullPathName().quoted ('\'') + "\n";
+            std::fputs (script.toRawUTF8(), pipe);
             std::fflush (pipe);
         }
     }
+
+    /** True once the shell holds the file. */
+    bool holds() const { return marker.existsAsFile(); }
 
     ~OtherInstance()
     {
@@ -103,6 +109,7 @@ public:
             std::fputs ("ROLLBACK;\n.quit\n", pipe);
             pclose (pipe);
         }
+        marker.deleteFile();
     }
 
     /** True once the shell holds the file exclusively: even a plain connection's read finds it busy (a
@@ -122,6 +129,7 @@ public:
     }
 
 private:
+    juce::File marker;
     FILE* pipe = nullptr;
 };
 
@@ -167,6 +175,39 @@ public:
 private:
     samples::LibraryEnvironment saved;
 };
+
+/** A picture made by ffmpeg's test source (PNG or JPEG by the file's extension). */
+inline juce::File makePicture (const juce::File& file, int width, int height)
+{
+    juce::ChildProcess ffmpeg;
+    const juce::StringArray command{"ffmpeg",
+                                    "-v",
+                                    "error",
+                                    "-y",
+                                    "-f",
+                                    "lavfi",
+                                    "-i",
+                                    "testsrc=size=" + juce::String (width) + "x" + juce::String (height),
+                                    "-frames:v",
+                                    "1",
+                                    file.getFullPathName()};
+    if (ffmpeg.start (command))
+    {
+        ffmpeg.readAllProcessOutput();
+        ffmpeg.waitForProcessToFinish (60000);
+    }
+    return file;
+}
+
+/** A row inserted with the values; its id. */
+inline juce::int64 insertRow (samples::Database& database, const juce::String& table,
+                              std::initializer_list<std::pair<const char*, juce::var>> values)
+{
+    juce::NamedValueSet set;
+    for (const auto& [name, value] : values)
+        set.set (name, value);
+    return database.insertOrFail (table, set);
+}
 
 /** One integer read with the connection: the first column of the first row, or -1. */
 inline juce::int64 queryInt (samples::Database& database, const juce::String& sql)
