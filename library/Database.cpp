@@ -1,6 +1,14 @@
 #include "library/Database.h"
 
+#include "library/LibraryEnvironment.h"
+#include "library/SampleGrid.h"
+#include "library/SamplePack.h"
+#include "library/SamplePackColumn.h"
+#include "library/SamplePad.h"
+#include "library/SampleSession.h"
 #include "library/SchemaDriver.h"
+
+#include <map>
 
 #include <sqlite3.h>
 
@@ -361,11 +369,119 @@ bool Database::upgradeSchema (int oldVersion)
 
 bool Database::migratePacksToSessions()
 {
+    // Up to version 9 a pack was one session, and the packs of one product shared its productId. Packs
+    // without a product id (NULL or empty) are each their own master.
+    std::vector<ItemArray> groups;
+    std::map<juce::String, size_t> groupOfProduct;
+    for (auto* row : selectItems (SamplePack::getTableName(), {}, "id"))
+    {
+        const auto product = row->values["productId"].toString();
+        if (product.isEmpty())
+        {
+            groups.emplace_back();
+            groups.back().add (row);
+            continue;
+        }
+        auto found = groupOfProduct.find (product);
+        if (found == groupOfProduct.end())
+        {
+            groupOfProduct[product] = groups.size();
+            groups.emplace_back();
+            found = groupOfProduct.find (product);
+        }
+        groups[found->second].add (row);
+    }
+
+    const auto drumming = LibraryEnvironment::isEnabled ("Drumming");
+    for (auto& packs : groups)
+    {
+        juce::int64 masterId = -1;
+        {
+            SamplePack first (packs[0]);
+            const auto baseName = first.getNameWithoutGridSize();
+            juce::NamedValueSet byName;
+            byName.set ("name", baseName);
+            const auto named = selectItems (SamplePack::getTableName(), byName);
+            if (named.isEmpty())
+            {
+                first.setName (baseName, true);
+                first.saveNow();
+                masterId = first.getId();
+            }
+            else
+            {
+                masterId = named[0]->getId();
+            }
+        }
+
+        for (auto* row : packs)
+        {
+            SamplePack pack (row);
+            const auto packId = pack.getId();
+
+            juce::NamedValueSet session;
+            session.set ("samplePackId", masterId);
+            session.set ("columnCount", pack.getLegacyColumnCount());
+            session.set ("rowCount", pack.getLegacyRowCount());
+            if (pack.getLegacyEffectId() >= 0)
+                session.set ("effectId", pack.getLegacyEffectId());
+            session.set ("effectXParam", pack.getLegacyEffectXParam());
+            session.set ("effectYParam", pack.getLegacyEffectYParam());
+            session.set ("effectLockParam", pack.getLegacyEffectLockParam() ? 1 : 0);
+            const auto sessionId = insertOrFail (SampleSession::getTableName(), session);
+            if (sessionId < 0)
+                continue;
+
+            juce::NamedValueSet ofPack, toSession;
+            ofPack.set ("samplePackId", packId);
+            toSession.set ("sampleSessionId", sessionId);
+            update (SamplePackColumn::getTableName(), toSession, ofPack);
+
+            // Column c takes the colour of the first row's pad in column c.
+            juce::NamedValueSet firstRow;
+            firstRow.set ("samplePackId", packId);
+            firstRow.set ("rowNo", 0);
+            for (auto* padRow : selectItems (SamplePad::getTableName(), firstRow, "columnNo"))
+            {
+                juce::NamedValueSet colour, column;
+                colour.set ("colorId", static_cast<juce::int64> (padRow->values["colorId"]));
+                column.set ("samplePackId", packId);
+                column.set ("columnNo", static_cast<juce::int64> (padRow->values["columnNo"]));
+                update (SamplePackColumn::getTableName(), colour, column);
+            }
+
+            juce::NamedValueSet grid;
+            grid.set ("sampleSessionId", sessionId);
+            grid.set ("gridType", 0);
+            const auto gridId = insertOrFail (SampleGrid::getTableName(), grid);
+            if (gridId < 0)
+                continue;
+            if (drumming)
+            {
+                grid.set ("gridType", 1);
+                if (insertOrFail (SampleGrid::getTableName(), grid) < 0)
+                    continue;
+            }
+
+            juce::NamedValueSet toGrid;
+            toGrid.set ("sampleGridId", gridId);
+            update (SamplePad::getTableName(), toGrid, ofPack);
+
+            if (packId != masterId)
+                migratedPackIds.add (packId);
+        }
+
+        if (auto masterRow = getSamplePackItem (masterId))
+            SamplePack (masterRow).loadSessions (true);
+    }
     return true;
 }
 
 bool Database::removeMigratedPacks()
 {
+    for (const auto packId : migratedPackIds)
+        if (auto row = getSamplePackItem (packId))
+            SamplePack (row).removeWithContents (false, false);
     migratedPackIds.clear();
     return true;
 }

@@ -18,6 +18,10 @@
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
 #include "library/SessionRecording.h"
+#include "library/SampleGrid.h"
+#include "library/SamplePack.h"
+#include "library/SamplePackColumn.h"
+#include "library/SampleSession.h"
 
 #include <map>
 
@@ -51,7 +55,8 @@ namespace
               tableOf<SampleInstrument>(), tableOf<SampleKey>(), tableOf<SamplePlayMode>(),
               tableOf<SampleSource>(), tableOf<SampleStyle>(), tableOf<SampleTracksUserTag>(),
               tableOf<SampleType>(), tableOf<SampleUserTag>(), tableOf<SampleVideoCategory> (true),
-              tableOf<SampleTrack>(), tableOf<SessionRecording>(), padTable()})
+              tableOf<SampleTrack>(), tableOf<SessionRecording>(), padTable(), tableOf<SampleGrid>(),
+              tableOf<SamplePack>(), tableOf<SamplePackColumn>(), tableOf<SampleSession>()})
             tables[table.name] = table;
         return tables;
     }

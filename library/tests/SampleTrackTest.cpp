@@ -21,8 +21,6 @@ struct Tracks
         const auto packs = folder.folder.file ("app/packs");
         e.defaultSamplePacksFolder = [packs] { return packs; };
         db = folder.open().getDatabase();
-        // The grids come with the sessions' table; the pads' foreign key needs one to exist.
-        db->getConnection()->execute ("CREATE TABLE IF NOT EXISTS sampleGrids (id integer PRIMARY KEY)");
     }
 
     juce::int64 addTrack (const juce::String& path,
