@@ -88,16 +88,16 @@ const juce::String& SampleGrid::getTableName()
 const juce::String& SampleGrid::getCreateStatement()
 {
     static const juce::String statement = LookupElement::makeCreateStatement (
-        getTableName(), { "id integer PRIMARY KEY NOT NULL,", "sampleSessionId integer NOT NULL,",
-                          "gridType integer DEFAULT(0),",
-                          "FOREIGN KEY (sampleSessionId) REFERENCES sampleSessions (id) ON DELETE CASCADE" });
+        getTableName(), {"id integer PRIMARY KEY NOT NULL,", "sampleSessionId integer NOT NULL,",
+                         "gridType integer DEFAULT(0),",
+                         "FOREIGN KEY (sampleSessionId) REFERENCES sampleSessions (id) ON DELETE CASCADE"});
     return statement;
 }
 
 SqlStatements SampleGrid::getUpgradeStatements (int oldVersion)
 {
     if (oldVersion <= 9)
-        return { { getCreateStatement(), {} } };
+        return {{getCreateStatement(), {}}};
     return {};
 }
 

@@ -46,7 +46,8 @@ void SamplePack::loadFromRow()
         return;
     const auto& values = handle->values;
     auto has = [&values] (const char* c) { return values.contains (c) && !values[c].isVoid(); };
-    auto integer = [&values] (const char* c) { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
+    auto integer = [&values] (const char* c)
+    { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
     auto number = [&values] (const char* c) { return static_cast<double> (values[juce::Identifier (c)]); };
     auto take = [this] (const char* c, auto& member, auto value)
     {
@@ -57,14 +58,14 @@ void SamplePack::loadFromRow()
     take ("dateAdded", dateAdded, integer ("dateAdded") * 1000);
     take ("shortDescription", shortDescription, values["shortDescription"].toString());
     take ("longDescription", longDescription, values["longDescription"].toString());
-    take ("authorId", authorId, has ("authorId") ? integer ("authorId") : (juce::int64) -1);
+    take ("authorId", authorId, has ("authorId") ? integer ("authorId") : (juce::int64)-1);
     take ("copyright", copyright, values["copyright"].toString());
     take ("aboutUrl", aboutUrl, values["aboutUrl"].toString());
     take ("authorUrl", authorUrl, values["authorUrl"].toString());
     take ("videoPreviewUrl", videoPreviewUrl, values["videoPreviewUrl"].toString());
     take ("audioPreviewUrl", audioPreviewUrl, values["audioPreviewUrl"].toString());
     take ("version", version, number ("version"));
-    take ("keyId", keyId, has ("keyId") ? integer ("keyId") : (juce::int64) -1);
+    take ("keyId", keyId, has ("keyId") ? integer ("keyId") : (juce::int64)-1);
     take ("bpm", bpm, number ("bpm"));
     take ("quantize", quantize, number ("quantize"));
     take ("isUser", user, integer ("isUser") == 1);
@@ -164,7 +165,8 @@ void SamplePack::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFi
     CollectionGenericElement::remove();
 
     // Files go only once the rows are gone for good.
-    SamplesFolder::afterCommit (database, [artwork] { ArtworkFiles::deleteArtwork (packArtworkFolder(), artwork); });
+    SamplesFolder::afterCommit (database,
+                                [artwork] { ArtworkFiles::deleteArtwork (packArtworkFolder(), artwork); });
     for (const auto& path : files)
         if (juce::File::isAbsolutePath (path))
             SamplesFolder::deleteAfterCommit (database, juce::File (path), false);
@@ -182,7 +184,8 @@ juce::int64 SamplePack::duplicate (const juce::NamedValueSet& overrides)
         values.set (o.name, o.value);
     values.set ("dateAdded", LibraryEnvironment::getNow().toMilliseconds() / 1000);
     const auto full = getArtworkFile (false);
-    const auto newArtwork = artworkId.isNotEmpty() && full.existsAsFile() ? makeArtwork (full) : juce::String();
+    const auto newArtwork =
+        artworkId.isNotEmpty() && full.existsAsFile() ? makeArtwork (full) : juce::String();
     values.set ("artworkId", newArtwork);
 
     database->beginTransaction (true);
@@ -254,9 +257,10 @@ void SamplePack::loadSessions (bool electDefault)
         return;
     juce::int64 best = 0;
     int bestIndex = -1;
-    for (int i = 0; i < (int) sessions.size(); ++i)
+    for (int i = 0; i < (int)sessions.size(); ++i)
     {
-        const auto size = (juce::int64) (sessions[(size_t) i]->getColumnCount() * sessions[(size_t) i]->getRowCount());
+        const auto size =
+            (juce::int64) (sessions[(size_t)i]->getColumnCount() * sessions[(size_t)i]->getRowCount());
         if (best < size)
         {
             best = size;
@@ -265,14 +269,14 @@ void SamplePack::loadSessions (bool electDefault)
     }
     if (bestIndex >= 0)
     {
-        setDefaultSession (sessions[(size_t) bestIndex].get());
+        setDefaultSession (sessions[(size_t)bestIndex].get());
         saveNow();
     }
 }
 
 SampleSession* SamplePack::getSession (int index) const
 {
-    return juce::isPositiveAndBelow (index, (int) sessions.size()) ? sessions[(size_t) index].get() : nullptr;
+    return juce::isPositiveAndBelow (index, (int)sessions.size()) ? sessions[(size_t)index].get() : nullptr;
 }
 
 juce::int64 SamplePack::getDefaultSessionId()
@@ -413,21 +417,35 @@ const juce::String& SamplePack::getTableName()
 const juce::String& SamplePack::getCreateStatement()
 {
     static const juce::String statement = LookupElement::makeCreateStatement (
-        getTableName(),
-        { "id integer PRIMARY KEY AUTOINCREMENT NOT NULL,", "name text NOT NULL UNIQUE,",
-          "dateAdded integer(4) not null default (strftime('%s','now')),", "shortDescription text,",
-          "longDescription text,", "authorId integer DEFAULT(0),", "copyright text,", "aboutUrl text,",
-          "authorUrl text,", "videoPreviewUrl text,", "audioPreviewUrl text,", "version double,",
-          "keyId integer DEFAULT(0),", "bpm double DEFAULT(120),", "quantize double DEFAULT(4),", "isUser integer,",
-          "artworkId text,", "productId text,", "resetFile text,", "drumQuantize double DEFAULT(0.125),",
-          "FOREIGN KEY (authorId) REFERENCES authors (id),", "FOREIGN KEY (keyId) REFERENCES sampleKey (id)" });
+        getTableName(), {"id integer PRIMARY KEY AUTOINCREMENT NOT NULL,",
+                         "name text NOT NULL UNIQUE,",
+                         "dateAdded integer(4) not null default (strftime('%s','now')),",
+                         "shortDescription text,",
+                         "longDescription text,",
+                         "authorId integer DEFAULT(0),",
+                         "copyright text,",
+                         "aboutUrl text,",
+                         "authorUrl text,",
+                         "videoPreviewUrl text,",
+                         "audioPreviewUrl text,",
+                         "version double,",
+                         "keyId integer DEFAULT(0),",
+                         "bpm double DEFAULT(120),",
+                         "quantize double DEFAULT(4),",
+                         "isUser integer,",
+                         "artworkId text,",
+                         "productId text,",
+                         "resetFile text,",
+                         "drumQuantize double DEFAULT(0.125),",
+                         "FOREIGN KEY (authorId) REFERENCES authors (id),",
+                         "FOREIGN KEY (keyId) REFERENCES sampleKey (id)"});
     return statement;
 }
 
 SqlStatements SamplePack::getUpgradeStatements (int oldVersion)
 {
     if (oldVersion <= 9)
-        return { { "ALTER TABLE " + getTableName() + " ADD drumQuantize double DEFAULT(0.125)", {} } };
+        return {{"ALTER TABLE " + getTableName() + " ADD drumQuantize double DEFAULT(0.125)", {}}};
     return {};
 }
 

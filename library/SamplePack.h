@@ -53,13 +53,14 @@ public:
         becomes the default. */
     void loadSessions (bool electDefault);
     /** The number of sessions. */
-    int getNumSessions() const noexcept { return (int) sessions.size(); }
+    int getNumSessions() const noexcept { return (int)sessions.size(); }
     /** The session at the index; null outside the list. */
     SampleSession* getSession (int index) const;
     /** The default session's id: the first flagged; none flagged: the first, flagged now (deferred save);
         -1 without sessions. */
     juce::int64 getDefaultSessionId();
-    /** Makes the session of the list the only default one, writing the changed rows at once (null: nothing). */
+    /** Makes the session of the list the only default one, writing the changed rows at once (null: nothing).
+     */
     void setDefaultSession (SampleSession* session);
     /** The first session of the grid size, or null. */
     SampleSession* findSessionWithGrid (double columnCount, double rowCount) const;
@@ -68,7 +69,8 @@ public:
     /** The id of the first session of the grid size, or -1. */
     juce::int64 findSessionIdWithGrid (double columnCount, double rowCount) const;
     /** Removes the first session of the grid size with its contents; false when none has it. */
-    bool removeSessionWithGrid (double columnCount, double rowCount, bool deleteUnusedTracks, bool deleteTrackFiles);
+    bool removeSessionWithGrid (double columnCount, double rowCount, bool deleteUnusedTracks,
+                                bool deleteTrackFiles);
 
     /** Deletes the artwork files (the id stays). */
     void deleteArtworkFiles();
@@ -97,11 +99,17 @@ public:
     /** The short description. */
     const juce::String& getShortDescription() const noexcept { return shortDescription; }
     /** Sets the short description. */
-    void setShortDescription (const juce::String& v, bool save) { setMember (shortDescription, v, "shortDescription", save); }
+    void setShortDescription (const juce::String& v, bool save)
+    {
+        setMember (shortDescription, v, "shortDescription", save);
+    }
     /** The long description. */
     const juce::String& getLongDescription() const noexcept { return longDescription; }
     /** Sets the long description. */
-    void setLongDescription (const juce::String& v, bool save) { setMember (longDescription, v, "longDescription", save); }
+    void setLongDescription (const juce::String& v, bool save)
+    {
+        setMember (longDescription, v, "longDescription", save);
+    }
     /** The author, -1 for none. */
     juce::int64 getAuthorId() const noexcept { return authorId; }
     /** Sets the author. */
@@ -121,11 +129,17 @@ public:
     /** The video preview. */
     const juce::String& getVideoPreviewUrl() const noexcept { return videoPreviewUrl; }
     /** Sets the video preview. */
-    void setVideoPreviewUrl (const juce::String& v, bool save) { setMember (videoPreviewUrl, v, "videoPreviewUrl", save); }
+    void setVideoPreviewUrl (const juce::String& v, bool save)
+    {
+        setMember (videoPreviewUrl, v, "videoPreviewUrl", save);
+    }
     /** The audio preview. */
     const juce::String& getAudioPreviewUrl() const noexcept { return audioPreviewUrl; }
     /** Sets the audio preview. */
-    void setAudioPreviewUrl (const juce::String& v, bool save) { setMember (audioPreviewUrl, v, "audioPreviewUrl", save); }
+    void setAudioPreviewUrl (const juce::String& v, bool save)
+    {
+        setMember (audioPreviewUrl, v, "audioPreviewUrl", save);
+    }
     /** The content version. */
     double getVersion() const noexcept { return version; }
     /** Sets the content version. */

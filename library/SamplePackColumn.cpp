@@ -24,7 +24,8 @@ void SamplePackColumn::loadFromRow()
 
 void SamplePackColumn::loadValues (const juce::NamedValueSet& values, bool save)
 {
-    auto integer = [&values] (const char* c) { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
+    auto integer = [&values] (const char* c)
+    { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
     auto number = [&values] (const char* c) { return static_cast<double> (values[juce::Identifier (c)]); };
     auto take = [this] (const char* c, auto& member, auto value)
     {
@@ -32,11 +33,11 @@ void SamplePackColumn::loadValues (const juce::NamedValueSet& values, bool save)
             member = value;
     };
     take ("sampleSessionId", sampleSessionId, integer ("sampleSessionId"));
-    take ("columnNo", columnNo, (int) integer ("columnNo"));
+    take ("columnNo", columnNo, (int)integer ("columnNo"));
     take ("level", level, number ("level"));
     take ("effectXParam", effectXParam, number ("effectXParam"));
     take ("effectYParam", effectYParam, number ("effectYParam"));
-    take ("effectId", effectId, (int) integer ("effectId"));
+    take ("effectId", effectId, (int)integer ("effectId"));
     take ("effectLockParam", effectLockParam, integer ("effectLockParam") == 1);
     take ("filter", filter, number ("filter"));
     take ("eqBass", eqBass, number ("eqBass"));
@@ -44,7 +45,7 @@ void SamplePackColumn::loadValues (const juce::NamedValueSet& values, bool save)
     take ("eqTreb", eqTreb, number ("eqTreb"));
     take ("isMute", mute, integer ("isMute") != 0);
     take ("isSolo", solo, integer ("isSolo") != 0);
-    take ("colorId", colorId, (int) integer ("colorId"));
+    take ("colorId", colorId, (int)integer ("colorId"));
     if (save)
         scheduleSave (-1);
 }
@@ -94,7 +95,7 @@ juce::NamedValueSet SamplePackColumn::toArchiveValues() const
 {
     auto* collection = Collection::getInstance();
     const auto effectName = collection != nullptr ? collection->getEffectName (effectId) : juce::String();
-    auto tone = [] (double value) { return (double) (float) (value * 2.0 - 1.0); };
+    auto tone = [] (double value) { return (double)(float)(value * 2.0 - 1.0); };
     juce::NamedValueSet v;
     v.set ("col", columnNo);
     v.set ("level", level);
@@ -112,8 +113,8 @@ juce::NamedValueSet SamplePackColumn::toArchiveValues() const
 
 int SamplePackColumn::paletteIndexForColorId (int id)
 {
-    static const int indexes[] = { 0, 0, 9, 13, 14, 2, 1, 10, 6, 4, 8, 7 };
-    return juce::isPositiveAndBelow (id + 2, (int) std::size (indexes)) ? indexes[id + 2] : 0;
+    static const int indexes[] = {0, 0, 9, 13, 14, 2, 1, 10, 6, 4, 8, 7};
+    return juce::isPositiveAndBelow (id + 2, (int)std::size (indexes)) ? indexes[id + 2] : 0;
 }
 
 const juce::String& SamplePackColumn::getTableName()
@@ -126,12 +127,14 @@ const juce::String& SamplePackColumn::getCreateStatement()
 {
     static const juce::String statement =
         "CREATE TABLE " + getTableName() +
-        " (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,sampleSessionId integer NOT NULL,columnNo integer NOT "
+        " (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,sampleSessionId integer NOT NULL,columnNo integer "
+        "NOT "
         "NULL,level double DEFAULT(1.0),effectXParam double DEFAULT(0.5),effectYParam double "
         "DEFAULT(0.5),effectId integer DEFAULT(0),effectLockParam integer DEFAULT(0),filter double "
         "DEFAULT(0.5),eqBass double DEFAULT(0.5),eqMid double DEFAULT(0.5),eqTreb double DEFAULT(0.5),isMute "
         "integer DEFAULT(0),isSolo integer DEFAULT(0),colorId integer "
-        "DEFAULT(-1),UNIQUE(sampleSessionId,columnNo),FOREIGN KEY (sampleSessionId) REFERENCES sampleSessions (id) "
+        "DEFAULT(-1),UNIQUE(sampleSessionId,columnNo),FOREIGN KEY (sampleSessionId) REFERENCES "
+        "sampleSessions (id) "
         "ON DELETE CASCADE,FOREIGN KEY (effectId) REFERENCES effects (id));";
     return statement;
 }
@@ -142,13 +145,13 @@ SqlStatements SamplePackColumn::getUpgradeStatements (int oldVersion)
     SqlStatements statements;
     if (oldVersion == 0)
     {
-        statements.push_back ({ "ALTER table " + t + " ADD COLUMN isMute integer DEFAULT(0);", {} });
-        statements.push_back ({ "ALTER table " + t + " ADD COLUMN isSolo integer DEFAULT(0);", {} });
+        statements.push_back ({"ALTER table " + t + " ADD COLUMN isMute integer DEFAULT(0);", {}});
+        statements.push_back ({"ALTER table " + t + " ADD COLUMN isSolo integer DEFAULT(0);", {}});
     }
     if (oldVersion <= 9)
     {
-        statements.push_back ({ "ALTER TABLE " + t + " ADD sampleSessionId integer", {} });
-        statements.push_back ({ "ALTER TABLE " + t + " ADD colorId integer DEFAULT(-1)", {} });
+        statements.push_back ({"ALTER TABLE " + t + " ADD sampleSessionId integer", {}});
+        statements.push_back ({"ALTER TABLE " + t + " ADD colorId integer DEFAULT(-1)", {}});
     }
     return statements;
 }
@@ -160,10 +163,10 @@ SqlStatements SamplePackColumn::getLateUpgradeStatements (int oldVersion)
     const auto& t = getTableName();
     const juce::String columns ("id, sampleSessionId, columnNo, level, effectXParam, effectYParam, effectId, "
                                 "effectLockParam, filter, eqBass, eqMid, eqTreb, isMute, isSolo, colorId");
-    return { { "ALTER TABLE " + t + " RENAME TO " + t + "_old;", {} },
-             { getCreateStatement(), {} },
-             { "INSERT INTO " + t + "(" + columns + ") SELECT " + columns + " FROM " + t + "_old;", {} },
-             { "DROP TABLE " + t + "_old;", {} } };
+    return {{"ALTER TABLE " + t + " RENAME TO " + t + "_old;", {}},
+            {getCreateStatement(), {}},
+            {"INSERT INTO " + t + "(" + columns + ") SELECT " + columns + " FROM " + t + "_old;", {}},
+            {"DROP TABLE " + t + "_old;", {}}};
 }
 
 } // namespace samples

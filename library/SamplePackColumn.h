@@ -41,7 +41,10 @@ public:
     /** The session. */
     juce::int64 getSampleSessionId() const noexcept { return sampleSessionId; }
     /** Sets the session. */
-    void setSampleSessionId (juce::int64 v, bool save) { setMember (sampleSessionId, v, "sampleSessionId", save); }
+    void setSampleSessionId (juce::int64 v, bool save)
+    {
+        setMember (sampleSessionId, v, "sampleSessionId", save);
+    }
     /** The grid column. */
     int getColumnNo() const noexcept { return columnNo; }
     /** Sets the grid column. */

@@ -31,13 +31,15 @@ void SampleSession::loadFromRow()
         if (mayLoad (c))
             member = value;
     };
-    auto integer = [&values] (const char* c) { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
+    auto integer = [&values] (const char* c)
+    { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
     auto number = [&values] (const char* c) { return static_cast<double> (values[juce::Identifier (c)]); };
     take ("isDefault", defaultFlag, integer ("isDefault") == 1);
     take ("samplePackId", samplePackId, integer ("samplePackId"));
     take ("rowCount", rowCount, number ("rowCount"));
     take ("columnCount", columnCount, number ("columnCount"));
-    take ("effectId", effectId, values.contains ("effectId") && !values["effectId"].isVoid() ? integer ("effectId") : -1);
+    take ("effectId", effectId,
+          values.contains ("effectId") && !values["effectId"].isVoid() ? integer ("effectId") : -1);
     take ("effectXParam", effectXParam, number ("effectXParam"));
     take ("effectYParam", effectYParam, number ("effectYParam"));
     take ("effectLockParam", effectLockParam, integer ("effectLockParam") == 1);
@@ -90,7 +92,8 @@ juce::NamedValueSet SampleSession::toArchiveValues() const
     juce::NamedValueSet v;
     v.set ("row_number", rowCount);
     v.set ("column_number", columnCount);
-    v.set ("effect_name", Effect::toLegacyName (collection != nullptr ? collection->getEffectName (effectId) : ""));
+    v.set ("effect_name",
+           Effect::toLegacyName (collection != nullptr ? collection->getEffectName (effectId) : ""));
     v.set ("effect_x", effectXParam);
     v.set ("effect_y", effectYParam);
     v.set ("effect_lock", effectLockParam);
@@ -184,9 +187,9 @@ juce::String SampleSession::getCreateStatement()
 SqlStatements SampleSession::getUpgradeStatements (int oldVersion)
 {
     if (oldVersion <= 9)
-        return { { getCreateStatement(), {} } };
+        return {{getCreateStatement(), {}}};
     if (oldVersion <= 11)
-        return { { "ALTER TABLE " + getTableName() + " ADD resetFile text", {} } };
+        return {{"ALTER TABLE " + getTableName() + " ADD resetFile text", {}}};
     return {};
 }
 

@@ -76,7 +76,10 @@ public:
     /** The video effect (video edition). */
     const juce::String& getVideoEffectName() const noexcept { return videoEffectName; }
     /** Sets the video effect. */
-    void setVideoEffectName (const juce::String& v, bool save) { setMember (videoEffectName, v, "videoEffectName", save); }
+    void setVideoEffectName (const juce::String& v, bool save)
+    {
+        setMember (videoEffectName, v, "videoEffectName", save);
+    }
     /** The video effect lock (video edition). */
     bool getVideoEffectLockParam() const noexcept { return videoEffectLockParam; }
     /** Sets the video effect lock. */
@@ -87,11 +90,17 @@ public:
     /** The video effect X parameter (video edition). */
     double getVideoEffectXParam() const noexcept { return videoEffectXParam; }
     /** Sets the video effect X parameter. */
-    void setVideoEffectXParam (double v, bool save) { setNumberMember (videoEffectXParam, v, "videoEffectXParam", save); }
+    void setVideoEffectXParam (double v, bool save)
+    {
+        setNumberMember (videoEffectXParam, v, "videoEffectXParam", save);
+    }
     /** The video effect Y parameter (video edition). */
     double getVideoEffectYParam() const noexcept { return videoEffectYParam; }
     /** Sets the video effect Y parameter. */
-    void setVideoEffectYParam (double v, bool save) { setNumberMember (videoEffectYParam, v, "videoEffectYParam", save); }
+    void setVideoEffectYParam (double v, bool save)
+    {
+        setNumberMember (videoEffectYParam, v, "videoEffectYParam", save);
+    }
     /** The session's own file. */
     const juce::String& getResetFile() const noexcept { return resetFile; }
     /** Sets the session's own file. */

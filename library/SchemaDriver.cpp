@@ -50,13 +50,26 @@ namespace
     std::map<juce::String, SchemaDriver::Table> registry()
     {
         std::map<juce::String, SchemaDriver::Table> tables;
-        for (auto table :
-             {tableOf<Author>(), tableOf<DBInfo>(), tableOf<Effect>(), tableOf<SampleGenre>(),
-              tableOf<SampleInstrument>(), tableOf<SampleKey>(), tableOf<SamplePlayMode>(),
-              tableOf<SampleSource>(), tableOf<SampleStyle>(), tableOf<SampleTracksUserTag>(),
-              tableOf<SampleType>(), tableOf<SampleUserTag>(), tableOf<SampleVideoCategory> (true),
-              tableOf<SampleTrack>(), tableOf<SessionRecording>(), padTable(), tableOf<SampleGrid>(),
-              tableOf<SamplePack>(), tableOf<SamplePackColumn>(), tableOf<SampleSession>()})
+        for (auto table : {tableOf<Author>(),
+                           tableOf<DBInfo>(),
+                           tableOf<Effect>(),
+                           tableOf<SampleGenre>(),
+                           tableOf<SampleInstrument>(),
+                           tableOf<SampleKey>(),
+                           tableOf<SamplePlayMode>(),
+                           tableOf<SampleSource>(),
+                           tableOf<SampleStyle>(),
+                           tableOf<SampleTracksUserTag>(),
+                           tableOf<SampleType>(),
+                           tableOf<SampleUserTag>(),
+                           tableOf<SampleVideoCategory> (true),
+                           tableOf<SampleTrack>(),
+                           tableOf<SessionRecording>(),
+                           padTable(),
+                           tableOf<SampleGrid>(),
+                           tableOf<SamplePack>(),
+                           tableOf<SamplePackColumn>(),
+                           tableOf<SampleSession>()})
             tables[table.name] = table;
         return tables;
     }

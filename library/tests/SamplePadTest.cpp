@@ -15,10 +15,10 @@ struct Pads
     Pads()
     {
         db = folder.open().getDatabase();
-        const auto pack = insertRow (*db, "samplePacks", { { "name", "pack" } });
-        const auto session = insertRow (*db, "sampleSessions", { { "samplePackId", pack }, { "rowCount", 1 },
-                                                                 { "columnCount", 8 } });
-        EXPECT_EQ (insertRow (*db, "sampleGrids", { { "id", 1 }, { "sampleSessionId", session } }), 1);
+        const auto pack = insertRow (*db, "samplePacks", {{"name", "pack"}});
+        const auto session =
+            insertRow (*db, "sampleSessions", {{"samplePackId", pack}, {"rowCount", 1}, {"columnCount", 8}});
+        EXPECT_EQ (insertRow (*db, "sampleGrids", {{"id", 1}, {"sampleSessionId", session}}), 1);
     }
 
     juce::int64 track (const juce::String& path)
