@@ -1,0 +1,254 @@
+// The library's hot paths beside the sqlite3 shell running the same statements on the same kind of file:
+// the "cliRatio" counter is our time over the shell's (its process start included).
+
+#include "library/Collection.h"
+#include "library/CollectionGenericElement.h"
+#include "library/Database.h"
+#include "library/LibraryEnvironment.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+const char* const trackTable =
+    "CREATE TABLE t (id integer PRIMARY KEY AUTOINCREMENT NOT NULL, name text NOT NULL, "
+    "filePath text NOT NULL UNIQUE, duration double, bpm double, typeId int, beats int, "
+    "styleId int, keyId int, start double, decay double, artworkId text);";
+
+struct ExpandedTrace
+{
+    explicit ExpandedTrace (sqlite3* connection) : handle (connection)
+    {
+        sqlite3_trace_v2 (handle, SQLITE_TRACE_STMT, &ExpandedTrace::callback, this);
+    }
+    ~ExpandedTrace() { sqlite3_trace_v2 (handle, 0, nullptr, nullptr); }
+
+    static int callback (unsigned, void* context, void* statement, void*)
+    {
+        auto* text = sqlite3_expanded_sql (static_cast<sqlite3_stmt*> (statement));
+        static_cast<ExpandedTrace*> (context)->lines.add (juce::String::fromUTF8 (text) + ";");
+        sqlite3_free (text);
+        return 0;
+    }
+
+    sqlite3* handle;
+    juce::StringArray lines;
+};
+
+double shellSeconds (const juce::File& file, const juce::String& script)
+{
+    const auto scriptFile = file.getSiblingFile (file.getFileName() + ".sql");
+    scriptFile.replaceWithText (script);
+    juce::ChildProcess shell;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    shell.start (juce::StringArray{"sh", "-c",
+                                   "sqlite3 '" + file.getFullPathName() + "' < '" +
+                                       scriptFile.getFullPathName() + "' > /dev/null 2>&1"});
+    shell.waitForProcessToFinish (600000);
+    return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+}
+
+juce::NamedValueSet trackValues (int i)
+{
+    juce::NamedValueSet v;
+    v.set ("name", "Track " + juce::String (i));
+    v.set ("filePath", "/media/pack/track " + juce::String (i) + ".wav");
+    v.set ("duration", 12.5);
+    v.set ("bpm", 120.0);
+    v.set ("typeId", 1);
+    v.set ("beats", 16);
+    v.set ("styleId", 0);
+    v.set ("keyId", 3);
+    v.set ("start", 0.0);
+    v.set ("decay", 0.5);
+    v.set ("artworkId", "3f2a");
+    return v;
+}
+
+void BM_TrackInsertsInOneTransaction (benchmark::State& state)
+{
+    juce::TemporaryFile ours (".db"), theirs (".db");
+    double ourSeconds = 0.0, cliSeconds = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ours.getFile().deleteFile();
+        theirs.getFile().deleteFile();
+        samples::Database db (ours.getFile());
+        db.getConnection()->execute (trackTable);
+        state.ResumeTiming();
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        db.beginTransaction();
+        for (int i = 0; i < 10000; ++i)
+            db.insertOrFail ("t", trackValues (i));
+        db.commitTransaction();
+        ourSeconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+        // The same statements again, expanded, for the shell (untimed).
+        state.PauseTiming();
+        juce::StringArray statements;
+        {
+            juce::TemporaryFile scratch (".db");
+            samples::Database again (scratch.getFile());
+            again.getConnection()->execute (trackTable);
+            ExpandedTrace trace (again.getConnection()->getHandle());
+            again.beginTransaction();
+            for (int i = 0; i < 10000; ++i)
+                again.insertOrFail ("t", trackValues (i));
+            again.commitTransaction();
+            statements = trace.lines;
+        }
+        cliSeconds += shellSeconds (theirs.getFile(),
+                                    juce::String (trackTable) + "\n" + statements.joinIntoString ("\n"));
+        state.ResumeTiming();
+    }
+    state.counters["cliRatio"] = ourSeconds / cliSeconds;
+}
+BENCHMARK (BM_TrackInsertsInOneTransaction)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+void BM_GetItemReads (benchmark::State& state)
+{
+    juce::TemporaryFile ours (".db");
+    samples::Database db (ours.getFile());
+    db.getConnection()->execute (trackTable);
+    db.beginTransaction();
+    for (int i = 0; i < 10000; ++i)
+        db.insertOrFail ("t", trackValues (i));
+    db.commitTransaction();
+
+    double ourSeconds = 0.0, cliSeconds = 0.0;
+    for (auto _ : state)
+    {
+        juce::String script;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        for (int i = 1; i <= 10000; ++i)
+            benchmark::DoNotOptimize (db.getItem ("t", i));
+        ourSeconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+        state.PauseTiming();
+        for (int i = 1; i <= 10000; ++i)
+            script << "SELECT * from t WHERE id=" << i << ";\n";
+        juce::TemporaryFile copy (".db");
+        db.getConnection()->execute ("VACUUM INTO '" + copy.getFile().getFullPathName() + "'");
+        cliSeconds += shellSeconds (copy.getFile(), script);
+        state.ResumeTiming();
+    }
+    state.counters["cliRatio"] = ourSeconds / cliSeconds;
+}
+BENCHMARK (BM_GetItemReads)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+class Row : public samples::CollectionGenericElement
+{
+public:
+    explicit Row (samples::Database::DatabaseItem::Ptr handle) : CollectionGenericElement (handle)
+    {
+        attachToItem (handle);
+    }
+    ~Row() override { flushPendingSave(); }
+    void loadFromRow() override { load ("bpm", bpm); }
+    bool saveToRow() override
+    {
+        juce::NamedValueSet v, where;
+        v.set ("bpm", bpm);
+        where.set ("id", getId());
+        return getDatabase()->update ("t", v, where);
+    }
+    double bpm = 0.0;
+};
+
+void BM_RowObjectSaveWithTenLiveHandles (benchmark::State& state)
+{
+    juce::TemporaryFile ours (".db");
+    samples::Database db (ours.getFile());
+    db.getConnection()->execute (trackTable);
+    db.insertOrFail ("t", trackValues (0));
+    std::vector<std::unique_ptr<Row>> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back (std::make_unique<Row> (db.getItem ("t", 1)));
+    double bpm = 100.0;
+    for (auto _ : state)
+    {
+        rows[0]->bpm = (bpm += 1.0);
+        benchmark::DoNotOptimize (rows[0]->saveNow());
+    }
+}
+BENCHMARK (BM_RowObjectSaveWithTenLiveHandles)->Unit (benchmark::kMicrosecond);
+
+struct TemporaryLibrary
+{
+    TemporaryLibrary()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("library", "");
+        folder.createDirectory();
+        auto& e = samples::LibraryEnvironment::get();
+        const auto data = folder;
+        e.dataFolder = [data] { return data; };
+        e.featureEnabled = [] (const juce::String&) { return false; };
+        e.saveSettings = [] {};
+        e.appVersion = [] { return juce::String ("1.0.0 (64bits)"); };
+    }
+    ~TemporaryLibrary() { folder.deleteRecursively(); }
+    juce::File folder;
+};
+
+void BM_CreateLibrary (benchmark::State& state)
+{
+    TemporaryLibrary library;
+    double ourSeconds = 0.0, cliSeconds = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        library.folder.getChildFile ("torvane.torvanedb").deleteFile();
+        state.ResumeTiming();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        samples::Collection collection;
+        collection.openDatabase();
+        ourSeconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+        state.PauseTiming();
+        const auto dump = juce::File::createTempFile (".db");
+        collection.getDatabase()->getConnection()->execute ("VACUUM INTO '" + dump.getFullPathName() + "'");
+        juce::String script;
+        {
+            sqlite3* copy = nullptr;
+            sqlite3_open (dump.getFullPathName().toRawUTF8(), &copy);
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2 (
+                copy, "SELECT sql FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1,
+                &statement, nullptr);
+            while (sqlite3_step (statement) == SQLITE_ROW)
+                script << juce::String::fromUTF8 ((const char*)sqlite3_column_text (statement, 0)) << ";\n";
+            sqlite3_finalize (statement);
+            sqlite3_close (copy);
+        }
+        dump.deleteFile();
+        const auto empty = juce::File::createTempFile (".db");
+        cliSeconds += shellSeconds (empty, "BEGIN;\n" + script + "COMMIT;\n");
+        empty.deleteFile();
+        state.ResumeTiming();
+    }
+    state.counters["cliRatio"] = ourSeconds / cliSeconds;
+}
+BENCHMARK (BM_CreateLibrary)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+void BM_NameLookup (benchmark::State& state)
+{
+    TemporaryLibrary library;
+    samples::Collection collection;
+    collection.openDatabase();
+    const auto cached = state.range (0) == 1;
+    int n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (
+            collection.getStyleId (cached ? juce::String ("House") : "Style " + juce::String (++n)));
+}
+BENCHMARK (BM_NameLookup)->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
+
+} // namespace
