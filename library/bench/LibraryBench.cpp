@@ -5,6 +5,9 @@
 #include "library/CollectionGenericElement.h"
 #include "library/Database.h"
 #include "library/LibraryEnvironment.h"
+#include "library/SampleGrid.h"
+#include "library/SamplePack.h"
+#include "library/SampleTrack.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -250,5 +253,62 @@ void BM_NameLookup (benchmark::State& state)
             collection.getStyleId (cached ? juce::String ("House") : "Style " + juce::String (++n)));
 }
 BENCHMARK (BM_NameLookup)->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
+
+void BM_RemoveGridWithItsUnusedTracks (benchmark::State& state)
+{
+    TemporaryLibrary library;
+    samples::Collection collection;
+    collection.openDatabase();
+    auto& db = *collection.getDatabase();
+    auto* c = db.getConnection();
+    db.beginTransaction();
+    c->execute ("INSERT INTO samplePacks (id, name) VALUES (1, 'Big')");
+    c->execute ("INSERT INTO sampleSessions (id, samplePackId, rowCount, columnCount) VALUES (1, 1, 8, 8)");
+    c->execute ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1563) "
+                "INSERT INTO sampleGrids (id, sampleSessionId) SELECT i, 1 FROM n");
+    c->execute (
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO sampleTracks (id, name, filePath) SELECT i, 't', '/media/' || i || '.wav' FROM n");
+    c->execute ("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+                "INSERT INTO samplePads (sampleTrackId, sampleGridId, columnNo, rowNo, playModeId) "
+                "SELECT i + 1, i / 64 + 1, i % 8, (i / 8) % 8, 1 FROM n");
+    db.commitTransaction();
+
+    double ourSeconds = 0.0, cliSeconds = 0.0;
+    juce::int64 grid = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ++grid;
+        const auto copy = library.folder.getChildFile ("copy.db");
+        copy.deleteFile();
+        c->execute ("VACUUM INTO '" + copy.getFullPathName() + "'");
+        ExpandedTrace trace (c->getHandle());
+        state.ResumeTiming();
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        samples::SampleGrid (db.getItem ("sampleGrids", grid)).removeWithContents (true, false);
+        ourSeconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+        state.PauseTiming();
+        cliSeconds += shellSeconds (copy, "PRAGMA foreign_keys = ON;\n" + trace.lines.joinIntoString ("\n"));
+        state.ResumeTiming();
+    }
+    state.counters["cliRatio"] = ourSeconds / cliSeconds;
+}
+BENCHMARK (BM_RemoveGridWithItsUnusedTracks)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+void BM_MakeArtworkOfAFullHdJpeg (benchmark::State& state)
+{
+    TemporaryLibrary library;
+    const auto picture = library.folder.getChildFile ("picture.jpg");
+    juce::ChildProcess ffmpeg;
+    ffmpeg.start (juce::StringArray{"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                    "testsrc=size=1920x1080", "-frames:v", "1", picture.getFullPathName()});
+    ffmpeg.waitForProcessToFinish (60000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (samples::SampleTrack::makeArtwork (picture));
+}
+BENCHMARK (BM_MakeArtworkOfAFullHdJpeg)->Unit (benchmark::kMillisecond)->Iterations (5);
 
 } // namespace

@@ -129,4 +129,79 @@ TEST (LibraryUpgrade, RecentVersionsReachTheCurrentSchema)
     }
 }
 
+juce::StringArray columnsOf (samples::Database& db, const juce::String& table)
+{
+    juce::StringArray columns;
+    sqlite_wrapper::Statement info (db.getConnection(), "PRAGMA table_info(" + table + ")");
+    if (db.getConnection()->prepare (info))
+        while (info.step() && info.hasRow())
+            columns.add (info.getString());
+    return columns;
+}
+
+TEST (LibraryUpgrade, OlderVersionsReachEveryCurrentColumn)
+{
+    struct Case
+    {
+        int version;
+        const char* drops;
+    };
+    const Case cases[] = {
+        {7, "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId;"},
+        {5, "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId; ALTER TABLE samplePads DROP "
+            "COLUMN "
+            "tempoFollow; ALTER TABLE samplePads DROP COLUMN speedFactor; ALTER TABLE samplePads DROP COLUMN "
+            "muteAudio;"},
+        {3, "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId; ALTER TABLE samplePads DROP "
+            "COLUMN "
+            "tempoFollow; ALTER TABLE samplePads DROP COLUMN speedFactor; ALTER TABLE samplePads DROP COLUMN "
+            "muteAudio;"},
+        {1, "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId; ALTER TABLE samplePads DROP "
+            "COLUMN "
+            "tempoFollow; ALTER TABLE samplePads DROP COLUMN speedFactor; ALTER TABLE samplePads DROP COLUMN "
+            "muteAudio; ALTER TABLE samplePads DROP COLUMN timeStretch; ALTER TABLE sampleTracks DROP COLUMN "
+            "partialStart; ALTER TABLE sampleTracks DROP COLUMN partialLength;"},
+        {0,
+         "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId; ALTER TABLE samplePads DROP "
+         "COLUMN "
+         "tempoFollow; ALTER TABLE samplePads DROP COLUMN speedFactor; ALTER TABLE samplePads DROP COLUMN "
+         "muteAudio; ALTER TABLE sampleTracks DROP COLUMN partialStart; ALTER TABLE sampleTracks DROP COLUMN "
+         "partialLength; ALTER TABLE samplePackColumns DROP COLUMN isMute; ALTER TABLE samplePackColumns "
+         "DROP "
+         "COLUMN isSolo;"},
+    };
+
+    library_testing::LibraryFolder reference;
+    auto& current = *reference.open().getDatabase();
+    const juce::StringArray tables{"samplePads",  "sampleTracks", "samplePackColumns", "sampleSessions",
+                                   "sampleGrids", "samplePacks",  "sampleType",        "samplePlayMode"};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.version);
+        library_testing::LibraryFolder folder;
+        folder.open();
+        const auto file = folder.libraryFile();
+        folder.collection.reset();
+        library_testing::runSqliteShell (
+            file, juce::String (version9Script) + c.drops +
+                      "UPDATE DBInfo SET schemaVersion = " + juce::String (c.version) + ";");
+        ASSERT_EQ (library_testing::runSqliteShell (file, "SELECT schemaVersion FROM DBInfo;").trim(),
+                   juce::String (c.version));
+
+        auto& db = *folder.open().getDatabase();
+        ASSERT_TRUE (db.isReady());
+        EXPECT_EQ (queryInt (db, "SELECT schemaVersion FROM DBInfo"), 14);
+        for (const auto& table : tables)
+        {
+            const auto have = columnsOf (db, table);
+            for (const auto& column : columnsOf (current, table))
+                EXPECT_TRUE (have.contains (column)) << table << "." << column;
+        }
+        EXPECT_EQ (queryText (db, "SELECT 0, integrity_check FROM pragma_integrity_check"), "ok");
+        EXPECT_EQ (queryInt (db, "SELECT count(*) FROM pragma_foreign_key_check"), 0);
+        EXPECT_EQ (namesOfPacks (db).joinIntoString (","), "Deep House,Solo,Empty");
+    }
+}
+
 } // namespace upgrade_test
