@@ -298,6 +298,87 @@ void BM_RemoveGridWithItsUnusedTracks (benchmark::State& state)
 }
 BENCHMARK (BM_RemoveGridWithItsUnusedTracks)->Unit (benchmark::kMillisecond)->Iterations (3);
 
+// 1,000 packs of 4 sessions of 8 x 8 pads over 100,000 tracks.
+void fillPacks (samples::Database& db)
+{
+    auto* c = db.getConnection();
+    db.beginTransaction();
+    c->execute ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                "INSERT INTO samplePacks (id, name) SELECT i, 'Pack ' || i FROM n");
+    c->execute ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                "INSERT INTO sampleSessions (id, samplePackId, rowCount, columnCount) SELECT i, (i - 1) / 4 "
+                "+ 1, 8, 8 "
+                "FROM n");
+    c->execute ("INSERT INTO sampleGrids (id, sampleSessionId) SELECT id, id FROM sampleSessions");
+    c->execute (
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO sampleTracks (id, name, filePath) SELECT i, 't', '/media/' || i || '.wav' FROM n");
+    c->execute ("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 255999) "
+                "INSERT INTO samplePads (sampleTrackId, sampleGridId, columnNo, rowNo, playModeId) "
+                "SELECT i % 100000 + 1, i / 64 + 1, i % 8, (i / 8) % 8, 1 FROM n");
+    db.commitTransaction();
+}
+
+void BM_PackRemovalAndCopy (benchmark::State& state)
+{
+    TemporaryLibrary library;
+    samples::Collection collection;
+    collection.openDatabase();
+    auto& db = *collection.getDatabase();
+    fillPacks (db);
+    auto* c = db.getConnection();
+    const auto copying = state.range (0) == 1;
+
+    double ourSeconds = 0.0, cliSeconds = 0.0;
+    juce::int64 packId = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ++packId;
+        const auto copy = library.folder.getChildFile ("copy.db");
+        copy.deleteFile();
+        c->execute ("VACUUM INTO '" + copy.getFullPathName() + "'");
+        samples::SamplePack pack (db.getSamplePackItem (packId));
+        ExpandedTrace trace (c->getHandle());
+        juce::NamedValueSet renamed;
+        renamed.set ("name", "Copy " + juce::String (packId));
+        state.ResumeTiming();
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (copying)
+            benchmark::DoNotOptimize (pack.duplicate (renamed));
+        else
+            pack.removeWithContents (true, false);
+        ourSeconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+        state.PauseTiming();
+        cliSeconds += shellSeconds (copy, "PRAGMA foreign_keys = ON;\n" + trace.lines.joinIntoString ("\n"));
+        state.ResumeTiming();
+    }
+    state.counters["cliRatio"] = ourSeconds / cliSeconds;
+}
+BENCHMARK (BM_PackRemovalAndCopy)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+void BM_SessionWriteWithAThousandLivePacks (benchmark::State& state)
+{
+    TemporaryLibrary library;
+    samples::Collection collection;
+    collection.openDatabase();
+    auto& db = *collection.getDatabase();
+    fillPacks (db);
+    std::vector<std::unique_ptr<samples::SamplePack>> packs;
+    for (juce::int64 id = 1; id <= 1000; ++id)
+        packs.push_back (std::make_unique<samples::SamplePack> (db.getSamplePackItem (id)));
+    double x = 0.0;
+    for (auto _ : state)
+    {
+        auto* session = packs[0]->getSession (0);
+        session->setEffectXParam (x += 0.001, false);
+        benchmark::DoNotOptimize (session->saveNow());
+    }
+}
+BENCHMARK (BM_SessionWriteWithAThousandLivePacks)->Unit (benchmark::kMillisecond)->Iterations (5);
+
 void BM_MakeArtworkOfAFullHdJpeg (benchmark::State& state)
 {
     TemporaryLibrary library;
