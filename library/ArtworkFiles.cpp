@@ -62,6 +62,18 @@ juce::String ArtworkFiles::makeArtwork (const juce::File& folder, const juce::Fi
     return writeArtwork (folder, juce::ImageFileFormat::loadFrom (imageFile), hashOf (imageFile));
 }
 
+juce::String ArtworkFiles::replaceArtwork (const juce::File& folder, const juce::File& imageFile,
+                                           const juce::String& oldId)
+{
+    if (!imageFile.existsAsFile())
+        return {};
+    // Only a made artwork replaces the old one.
+    const auto made = makeArtwork (folder, imageFile);
+    if (made.isNotEmpty())
+        deleteArtwork (folder, oldId);
+    return made;
+}
+
 void ArtworkFiles::deleteArtwork (const juce::File& folder, const juce::String& id)
 {
     if (id.isEmpty())

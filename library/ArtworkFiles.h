@@ -27,6 +27,11 @@ public:
     static juce::String writeArtwork (const juce::File& folder, const juce::Image& image,
                                       const juce::String& baseName);
 
+    /** Makes the artwork of an existing image file and, once made, deletes the old id's files; the new id,
+        or empty (nothing changed) when the file is missing or nothing could be made. */
+    static juce::String replaceArtwork (const juce::File& folder, const juce::File& imageFile,
+                                        const juce::String& oldId);
+
     /** Deletes the two files of the id; missing files are no error. */
     static void deleteArtwork (const juce::File& folder, const juce::String& id);
 

@@ -141,6 +141,27 @@ juce::int64 CollectionGenericElement::duplicate (const juce::NamedValueSet&)
     return -1;
 }
 
+bool CollectionGenericElement::updateRow (const juce::NamedValueSet& values) const
+{
+    auto* database = getDatabase();
+    if (database == nullptr)
+        return false;
+    juce::NamedValueSet where;
+    where.set ("id", getId());
+    return database->update (item->getTableName(), values, where);
+}
+
+juce::int64 CollectionGenericElement::insertCopy (juce::NamedValueSet values,
+                                                  const juce::NamedValueSet& overrides) const
+{
+    auto* database = getDatabase();
+    if (database == nullptr)
+        return -1;
+    for (const auto& o : overrides)
+        values.set (o.name, o.value);
+    return database->insertOrFail (item->getTableName(), values);
+}
+
 bool CollectionGenericElement::mayLoad (const char* column) const
 {
     return editedColumns.count (juce::String (column)) == 0;

@@ -96,6 +96,13 @@ protected:
     /** The database of the handle; null without one. */
     Database* getDatabase() const noexcept { return item != nullptr ? item->getDatabase() : nullptr; }
 
+    /** Writes the values to this object's row; false without a handle or on failure. */
+    bool updateRow (const juce::NamedValueSet& values) const;
+
+    /** Inserts the values, with the overrides replacing or adding entries, into this object's table with
+        "insert or fail"; the new id, or -1 (also without a handle). */
+    juce::int64 insertCopy (juce::NamedValueSet values, const juce::NamedValueSet& overrides) const;
+
     /** True when loadFromRow may overwrite the member of the column: no edit of it waits for a save. */
     bool mayLoad (const char* column) const;
 

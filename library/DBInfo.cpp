@@ -27,16 +27,14 @@ void DBInfo::loadFromRow()
 
 bool DBInfo::saveToRow()
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
+    if (getDatabase() == nullptr)
         return false;
-    juce::NamedValueSet values, where;
+    juce::NamedValueSet values;
     values.set ("appVersion", appVersion);
     values.set ("schemaVersion", schemaVersion);
     values.set ("creationTime", creationTime);
     values.set ("lastLoadedPackId", lastLoadedPackId);
-    where.set ("id", getId());
-    return database->update (getTableName(), values, where);
+    return updateRow (values);
 }
 
 const juce::String& DBInfo::getTableName()

@@ -62,15 +62,10 @@ void SampleGrid::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFi
 
 juce::int64 SampleGrid::duplicate (const juce::NamedValueSet& overrides)
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
-        return -1;
-    auto values = toRowValues();
-    for (const auto& o : overrides)
-        values.set (o.name, o.value);
-    const auto newId = database->insertOrFail (getTableName(), values);
+    const auto newId = insertCopy (toRowValues(), overrides);
     if (newId < 0)
         return -1;
+    auto* database = getDatabase();
     juce::NamedValueSet intoCopy;
     intoCopy.set ("sampleGridId", newId);
     for (auto* row : database->getSamplePadItems (getId()))

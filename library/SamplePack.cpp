@@ -111,12 +111,7 @@ juce::NamedValueSet SamplePack::toRowValues() const
 
 bool SamplePack::saveToRow()
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
-        return false;
-    juce::NamedValueSet where;
-    where.set ("id", getId());
-    return database->update (getTableName(), toRowValues(), where);
+    return updateRow (toRowValues());
 }
 
 juce::NamedValueSet SamplePack::toArchiveValues() const
@@ -370,13 +365,9 @@ juce::File SamplePack::getArtworkFile (bool thumbnail) const
 
 void SamplePack::setArtworkFromFile (const juce::File& imageFile, bool save)
 {
-    if (!imageFile.existsAsFile())
-        return;
-    const auto made = makeArtwork (imageFile);
-    if (made.isEmpty())
-        return;
-    deleteArtworkFiles();
-    setMember (artworkId, made, "artworkId", save);
+    const auto made = ArtworkFiles::replaceArtwork (packArtworkFolder(), imageFile, artworkId);
+    if (made.isNotEmpty())
+        setMember (artworkId, made, "artworkId", save);
 }
 
 juce::String SamplePack::makeArtwork (const juce::File& imageFile)

@@ -72,23 +72,12 @@ juce::NamedValueSet SamplePackColumn::toRowValues() const
 
 bool SamplePackColumn::saveToRow()
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
-        return false;
-    juce::NamedValueSet where;
-    where.set ("id", getId());
-    return database->update (getTableName(), toRowValues(), where);
+    return updateRow (toRowValues());
 }
 
 juce::int64 SamplePackColumn::duplicate (const juce::NamedValueSet& overrides)
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
-        return -1;
-    auto values = toRowValues();
-    for (const auto& o : overrides)
-        values.set (o.name, o.value);
-    return database->insertOrFail (getTableName(), values);
+    return insertCopy (toRowValues(), overrides);
 }
 
 juce::NamedValueSet SamplePackColumn::toArchiveValues() const

@@ -89,12 +89,7 @@ juce::NamedValueSet SamplePad::toRowValues() const
 
 bool SamplePad::saveToRow()
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
-        return false;
-    juce::NamedValueSet where;
-    where.set ("id", getId());
-    return database->update (getTableName(), toRowValues(), where);
+    return updateRow (toRowValues());
 }
 
 void SamplePad::remove()
@@ -129,13 +124,7 @@ void SamplePad::removeWithTracks (bool deleteUnusedTracks, bool deleteTrackFiles
 
 juce::int64 SamplePad::duplicate (const juce::NamedValueSet& overrides)
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
-        return -1;
-    auto values = toRowValues();
-    for (const auto& o : overrides)
-        values.set (o.name, o.value);
-    return database->insertOrFail (getTableName(), values);
+    return insertCopy (toRowValues(), overrides);
 }
 
 float SamplePad::archiveRepeat (float value)

@@ -78,12 +78,7 @@ juce::NamedValueSet SampleSession::toRowValues() const
 
 bool SampleSession::saveToRow()
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
-        return false;
-    juce::NamedValueSet where;
-    where.set ("id", getId());
-    return database->update (getTableName(), toRowValues(), where);
+    return updateRow (toRowValues());
 }
 
 juce::NamedValueSet SampleSession::toArchiveValues() const
@@ -132,15 +127,10 @@ void SampleSession::removeWithContents (bool deleteUnusedTracks, bool deleteTrac
 
 juce::int64 SampleSession::duplicate (const juce::NamedValueSet& overrides)
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
-        return -1;
-    auto values = toRowValues();
-    for (const auto& o : overrides)
-        values.set (o.name, o.value);
-    const auto newId = database->insertOrFail (getTableName(), values);
+    const auto newId = insertCopy (toRowValues(), overrides);
     if (newId < 0)
         return -1;
+    auto* database = getDatabase();
 
     juce::NamedValueSet intoCopy;
     intoCopy.set ("sampleSessionId", newId);

@@ -82,11 +82,10 @@ void SampleTrack::loadFromRow()
 
 bool SampleTrack::saveToRow()
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
+    if (getDatabase() == nullptr)
         return false;
 
-    juce::NamedValueSet v, where;
+    juce::NamedValueSet v;
     v.set ("name", name);
     v.set ("filePath", filePath);
     v.set ("duration", duration);
@@ -131,8 +130,7 @@ bool SampleTrack::saveToRow()
         v.set ("videoHue", (double)videoHue);
     }
     v.set ("isUser", user);
-    where.set ("id", getId());
-    return database->update (getTableName(), v, where);
+    return updateRow (v);
 }
 
 void SampleTrack::remove()
@@ -276,14 +274,9 @@ juce::String SampleTrack::makeArtwork (const juce::File& imageFile)
 
 void SampleTrack::setArtworkFromFile (const juce::File& imageFile, bool save)
 {
-    if (!imageFile.existsAsFile())
-        return;
-    // Only a made artwork replaces the old one.
-    const auto made = makeArtwork (imageFile);
-    if (made.isEmpty())
-        return;
-    deleteArtworkFiles();
-    setMember (artworkId, made, "artworkId", save);
+    const auto made = ArtworkFiles::replaceArtwork (trackArtworkFolder(), imageFile, artworkId);
+    if (made.isNotEmpty())
+        setMember (artworkId, made, "artworkId", save);
 }
 
 juce::File SampleTrack::getDefaultSamplePacksFolder()

@@ -43,10 +43,9 @@ void SessionRecording::loadFromRow()
 
 bool SessionRecording::saveToRow()
 {
-    auto* database = getDatabase();
-    if (database == nullptr)
+    if (getDatabase() == nullptr)
         return false;
-    juce::NamedValueSet v, where;
+    juce::NamedValueSet v;
     v.set ("name", name);
     v.set ("description", description);
     v.set ("artworkId", artworkId);
@@ -55,8 +54,7 @@ bool SessionRecording::saveToRow()
     v.set ("duration", duration);
     v.set ("size", size);
     v.set ("filePath", filePath);
-    where.set ("id", getId());
-    return database->update (getTableName(), v, where);
+    return updateRow (v);
 }
 
 void SessionRecording::remove()
@@ -91,13 +89,9 @@ juce::String SessionRecording::makeArtwork (const juce::File& imageFile)
 
 void SessionRecording::setArtworkFromFile (const juce::File& imageFile)
 {
-    if (!imageFile.existsAsFile())
-        return;
-    const auto made = makeArtwork (imageFile);
-    if (made.isEmpty())
-        return;
-    deleteArtworkFiles();
-    setMember (artworkId, made, "artworkId", true);
+    const auto made = ArtworkFiles::replaceArtwork (recordingArtworkFolder(), imageFile, artworkId);
+    if (made.isNotEmpty())
+        setMember (artworkId, made, "artworkId", true);
 }
 
 juce::String SessionRecording::makeArtworkFromImage (const juce::Image& image, const juce::String& baseName)
