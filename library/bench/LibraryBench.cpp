@@ -6,6 +6,7 @@
 #include "library/Database.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SampleGrid.h"
+#include "library/SchemaDriver.h"
 #include "library/SamplePack.h"
 #include "library/SampleTrack.h"
 
@@ -378,6 +379,59 @@ void BM_SessionWriteWithAThousandLivePacks (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SessionWriteWithAThousandLivePacks)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+// A library of schema version 9 (packs were sessions): 1,000 packs, two per product, 64 pads each over
+// 100,000 tracks, upgraded in place.
+const char* const version9Tables = R"SQL(
+PRAGMA foreign_keys = OFF;
+DROP TABLE sampleSessions; DROP TABLE sampleGrids; DROP TABLE samplePads; DROP TABLE samplePackColumns;
+DROP TABLE samplePacks; DROP TABLE sampleTracks;
+CREATE TABLE samplePacks (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,name text NOT NULL UNIQUE,dateAdded integer(4) not null default (strftime('%s','now')),shortDescription text,longDescription text,authorId integer DEFAULT(0),copyright text,aboutUrl text,authorUrl text,videoPreviewUrl text,audioPreviewUrl text,version double,keyId integer DEFAULT(0),bpm double DEFAULT(120),quantize double DEFAULT(4),isUser integer,artworkId text,productId text,resetFile text,rowCount integer,columnCount integer,effectId integer DEFAULT(0),effectXParam double DEFAULT(0.5),effectYParam double DEFAULT(0.5),effectLockParam integer DEFAULT(0));
+CREATE TABLE samplePads (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,sampleTrackId integer NOT NULL,samplePackId integer NOT NULL,columnNo integer,rowNo integer,gain double NOT NULL DEFAULT(1),playModeId int NOT NULL,quantize double DEFAULT(-1),repeat double,reverse integer,pan double DEFAULT(0.5),pitch double,timeStretch integer DEFAULT(1) NOT NULL,tempoFollow integer DEFAULT(1) NOT NULL,speedFactor double DEFAULT(1),muteAudio integer DEFAULT(0) NOT NULL,audioSubstituteSampleTrackId integer DEFAULT(-1),colorId integer DEFAULT(-1));
+CREATE TABLE samplePackColumns (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,samplePackId integer NOT NULL,columnNo integer NOT NULL,level double DEFAULT(1.0),effectXParam double DEFAULT(0.5),effectYParam double DEFAULT(0.5),effectId integer DEFAULT(0),effectLockParam integer DEFAULT(0),filter double DEFAULT(0.5),eqBass double DEFAULT(0.5),eqMid double DEFAULT(0.5),eqTreb double DEFAULT(0.5),isMute integer DEFAULT(0),isSolo integer DEFAULT(0));
+CREATE TABLE sampleTracks (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,name text NOT NULL,filePath text NOT NULL UNIQUE,dateAdded integer(4) not null default (strftime('%s','now')),duration double,bpm double,typeId int DEFAULT(1),beats int,styleId int DEFAULT(0),instrumentId int DEFAULT(0),keyId int DEFAULT(0),start double DEFAULT(0),"end" double DEFAULT(1.0),attack double DEFAULT(0),decay double DEFAULT(0.5),sustain double DEFAULT(1.0),"release" double DEFAULT(0),sampleGenreId int DEFAULT(0),sampleSourceId int DEFAULT(3),resetFile text,artworkId text,mediaTypeId int DEFAULT(1),isSilent int DEFAULT(0),partialStart double DEFAULT(0.0) NOT NULL,partialLength double DEFAULT(1.0) NOT NULL);
+DELETE FROM sampleType WHERE id=4; DELETE FROM samplePlayMode WHERE id=3; UPDATE DBInfo SET schemaVersion = 9;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+  INSERT INTO sampleTracks (id, name, filePath) SELECT i, 't', '/media/' || i || '.wav' FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+  INSERT INTO samplePacks (id, name, productId, rowCount, columnCount) SELECT i, 'Pack ' || ((i + 1) / 2) || ' ' || (4 + i % 2 * 4) || 'x8', 'p' || ((i + 1) / 2), 4 + i % 2 * 4, 8 FROM n;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 63999)
+  INSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId, colorId) SELECT i % 100000 + 1, i / 64 + 1, i % 8, (i / 8) % 8, 1, i % 8 FROM n;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 7999)
+  INSERT INTO samplePackColumns (samplePackId, columnNo) SELECT i / 8 + 1, i % 8 FROM n;
+)SQL";
+
+void BM_UpgradeFromVersion9 (benchmark::State& state)
+{
+    TemporaryLibrary library;
+    double ourSeconds = 0.0, cliSeconds = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto file = library.folder.getChildFile ("torvane.torvanedb");
+        {
+            samples::Collection fresh;
+            fresh.openDatabase();
+        }
+        shellSeconds (file, version9Tables);
+        const auto copy = library.folder.getChildFile ("copy.db");
+        file.copyFileTo (copy);
+        samples::Database db (file);
+        ExpandedTrace trace (db.getConnection()->getHandle());
+        state.ResumeTiming();
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        benchmark::DoNotOptimize (samples::SchemaDriver::upgradeSchema (db, 9));
+        ourSeconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+        state.PauseTiming();
+        cliSeconds += shellSeconds (copy, trace.lines.joinIntoString ("\n"));
+        copy.deleteFile();
+        state.ResumeTiming();
+    }
+    state.counters["cliRatio"] = ourSeconds / cliSeconds;
+}
+BENCHMARK (BM_UpgradeFromVersion9)->Unit (benchmark::kMillisecond)->Iterations (1);
 
 void BM_MakeArtworkOfAFullHdJpeg (benchmark::State& state)
 {
