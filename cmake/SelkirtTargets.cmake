@@ -1,15 +1,19 @@
 # selkirt_add_layer: one static library per folder, from every .cpp in it outside tests/ and bench/.
-#   selkirt_add_layer (control DEPENDS selkirt::foundation [LIBRARIES selkirt::dep_zip ...])
+#   selkirt_add_layer (control DEPENDS selkirt::foundation [LIBRARIES selkirt::dep_zip ...] [EXCLUDE packs ui])
+#   EXCLUDE names subfolders that are layers of their own.
 # selkirt_add_tests: the folder's GoogleTest executable from tests/*.cpp, registered with CTest; nothing when
 #   SELKIRT_BUILD_TESTS is off.
 # selkirt_add_benchmarks: the folder's Google Benchmark executable from bench/*.cpp; nothing when
 #   SELKIRT_BUILD_BENCHMARKS is off.
 
 function (selkirt_add_layer name)
-    cmake_parse_arguments (ARG "" "" "DEPENDS;LIBRARIES" ${ARGN})
+    cmake_parse_arguments (ARG "" "" "DEPENDS;LIBRARIES;EXCLUDE" ${ARGN})
     file (GLOB_RECURSE _relative RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     list (FILTER _relative EXCLUDE REGEX "^(tests|bench)/")
+    foreach (_excluded IN LISTS ARG_EXCLUDE)
+        list (FILTER _relative EXCLUDE REGEX "^${_excluded}/")
+    endforeach()
     list (TRANSFORM _relative PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE _sources)
     add_library (selkirt_${name} STATIC ${_sources})
     add_library (selkirt::${name} ALIAS selkirt_${name})

@@ -1,0 +1,341 @@
+#include "library/Collection.h"
+
+#include "library/Author.h"
+#include "library/DBInfo.h"
+#include "library/Effect.h"
+#include "library/LibraryEnvironment.h"
+#include "library/SampleInstrument.h"
+#include "library/SampleKey.h"
+#include "library/SamplePlayMode.h"
+#include "library/SampleStyle.h"
+#include "library/SampleType.h"
+#include "library/SampleVideoCategory.h"
+
+#include <sqlite3.h>
+
+namespace samples
+{
+
+std::atomic<Collection*> Collection::instance{nullptr};
+std::atomic<bool> Collection::creating{false};
+
+namespace
+{
+    juce::CriticalSection& creationLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+} // namespace
+
+Collection* Collection::getInstance()
+{
+    if (auto* existing = instance.load (std::memory_order_acquire))
+        return existing;
+
+    const juce::ScopedLock sl (creationLock());
+    if (auto* existing = instance.load (std::memory_order_acquire))
+        return existing;
+    // A call made by the constructor itself gets no instance.
+    if (creating.load())
+        return nullptr;
+
+    creating = true;
+    auto* made = new Collection();
+    creating = false;
+    instance.store (made, std::memory_order_release);
+    return made;
+}
+
+void Collection::deleteInstance()
+{
+    const juce::ScopedLock sl (creationLock());
+    delete instance.exchange (nullptr, std::memory_order_acq_rel);
+}
+
+Collection::Collection() = default;
+
+Collection::~Collection()
+{
+    closeDatabase();
+}
+
+juce::File Collection::getDataFolder()
+{
+    auto folder = LibraryEnvironment::getDataFolder();
+    if (folder.getFullPathName().isNotEmpty())
+        folder.createDirectory();
+    return folder;
+}
+
+juce::File Collection::databaseFile()
+{
+    return getDataFolder().getChildFile (
+        juce::String (LibraryEnvironment::isVideoEdition() ? "selkirt" : "torvane") + ".torvanedb");
+}
+
+void Collection::openDatabase()
+{
+    const auto file = databaseFile();
+    auto usable = false;
+
+    if (file.isDirectory())
+    {
+        // Something else has the file's name: nothing of it is touched, and there is no library.
+        juce::Logger::writeToLog ("Library: " + file.getFullPathName() +
+                                  " is a folder; no library was opened");
+        closeDatabase();
+        return;
+    }
+
+    if (!file.existsAsFile())
+    {
+        usable = createDatabase();
+    }
+    else if (openDatabaseFile (file, true))
+    {
+        usable = true;
+    }
+    else if (!isLocked())
+    {
+        moveAside (file);
+        usable = createDatabase();
+    }
+
+    if (usable && database != nullptr && database->isOpen() && !database->isLocked())
+        database->setReady();
+}
+
+void Collection::moveAside (const juce::File& file)
+{
+    // The connection goes first: a journal left behind would be rolled into the new library.
+    closeDatabase();
+    const auto name = juce::String (LibraryEnvironment::isVideoEdition() ? "selkirt" : "torvane");
+    const auto aside = file.getParentDirectory().getNonexistentChildFile (name, ".bak", true);
+    file.moveFileTo (aside);
+    for (const auto* suffix : {"-journal", "-wal", "-shm"})
+    {
+        const juce::File companion (file.getFullPathName() + suffix);
+        if (companion.exists())
+            companion.moveFileTo (juce::File (aside.getFullPathName() + suffix));
+    }
+    juce::Logger::writeToLog ("Library: " + file.getFullPathName() + " could not be used and was moved to " +
+                              aside.getFullPathName());
+}
+
+bool Collection::createDatabase()
+{
+    const auto file = databaseFile();
+    if (file.isDirectory() || !file.create())
+        return false;
+    if (!openDatabaseFile (file, false))
+        return false;
+    return database->createSchema();
+}
+
+bool Collection::openDatabaseFile (const juce::File& file, bool checkVersion)
+{
+    closeDatabase();
+    database = std::make_unique<Database> (file);
+    for (int i = 0; i < cacheCount; ++i)
+        database->addTableListener (tableOf (i), this);
+
+    if (!database->isOpen())
+        return false;
+    if (!checkVersion)
+        return true;
+    if (database->isLocked())
+        return false;
+
+    auto row = database->getItem (DBInfo::getTableName(), 1);
+    if (row == nullptr)
+        return false;
+
+    DBInfo info (row);
+    const auto version = info.getSchemaVersion();
+    if (version < getCurrentSchemaVersion())
+    {
+        if (!database->upgradeSchema (version))
+            return false;
+        info.setSchemaVersion (getCurrentSchemaVersion(), true);
+    }
+    return true;
+}
+
+void Collection::closeDatabase()
+{
+    {
+        const juce::ScopedLock sl (cacheLockWithoutDatabase);
+        for (auto& cache : caches)
+            cache.clear();
+    }
+    database.reset();
+}
+
+bool Collection::isLocked() const
+{
+    return database != nullptr && database->isLocked();
+}
+
+//==============================================================================
+const juce::String& Collection::tableOf (int cache)
+{
+    switch (cache)
+    {
+    case typeCache:
+        return SampleType::getTableName();
+    case styleCache:
+        return SampleStyle::getTableName();
+    case keyCache:
+        return SampleKey::getTableName();
+    case instrumentCache:
+        return SampleInstrument::getTableName();
+    case videoCategoryCache:
+        return SampleVideoCategory::getTableName();
+    case authorCache:
+        return Author::getTableName();
+    case effectCache:
+        return Effect::getTableName();
+    default:
+        return SamplePlayMode::getTableName();
+    }
+}
+
+juce::int64 Collection::lookUpId (int cache, const juce::String& key, const juce::String& storedName)
+{
+    if (database == nullptr)
+        return -1;
+
+    // The connection's lock guards the caches too: a lookup inside another thread's transaction waits
+    // for it, and no second lock can be taken in the other order.
+    const juce::ScopedLock sl (database->getConnection()->getLock());
+    auto& entries = caches[cache];
+    if (auto found = entries.find (key); found != entries.end())
+        return found->second;
+
+    const auto& table = tableOf (cache);
+    juce::NamedValueSet values;
+    values.set ("name", storedName);
+    auto id = database->findId (table, values);
+    if (id < 0)
+        id = database->insertOrFail (table, values);
+    if (id < 0)
+        return -1; // not cached: the next call tries again
+
+    entries[key] = id;
+    database->getConnection()->whenTransactionEnds (
+        [this, cache, key] (bool committed)
+        {
+            if (!committed)
+                caches[cache].erase (key);
+        });
+    return id;
+}
+
+juce::String Collection::lookUpName (int cache, juce::int64 id)
+{
+    if (database == nullptr)
+        return {};
+
+    const juce::ScopedLock sl (database->getConnection()->getLock());
+    auto& entries = caches[cache];
+    for (const auto& [name, cachedId] : entries)
+        if (cachedId == id)
+            return name;
+
+    auto row = database->getItem (tableOf (cache), id);
+    if (row == nullptr)
+        return {};
+    const auto name = row->values["name"].toString();
+    entries[name] = id;
+    return name;
+}
+
+void Collection::tableChanged (int operation, const juce::String&, const juce::String& tableName,
+                               juce::int64 rowId)
+{
+    if (operation == SQLITE_INSERT)
+        return;
+    // A renamed or deleted lookup row must not be answered from the cache.
+    const juce::ScopedLock sl (database != nullptr ? database->getConnection()->getLock()
+                                                   : cacheLockWithoutDatabase);
+    for (int i = 0; i < cacheCount; ++i)
+    {
+        if (tableOf (i) != tableName)
+            continue;
+        auto& entries = caches[i];
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->second == rowId ? entries.erase (it) : std::next (it);
+    }
+}
+
+juce::int64 Collection::getTypeId (const juce::String& name)
+{
+    if (name == "user")
+        return 1;
+    if (name == "sound")
+        return 2;
+    return lookUpId (typeCache, name, name);
+}
+
+juce::int64 Collection::getStyleId (const juce::String& name)
+{
+    return lookUpId (styleCache, name, name);
+}
+
+juce::int64 Collection::getKeyId (const juce::String& name)
+{
+    return lookUpId (keyCache, name, name);
+}
+
+juce::int64 Collection::getAuthorId (const juce::String& name)
+{
+    return lookUpId (authorCache, name, name);
+}
+
+juce::int64 Collection::getEffectId (const juce::String& name)
+{
+    return lookUpId (effectCache, name, name.toUpperCase());
+}
+
+juce::int64 Collection::getPlayModeId (const juce::String& name)
+{
+    return lookUpId (playModeCache, name, name);
+}
+
+juce::String Collection::getTypeName (juce::int64 id)
+{
+    return lookUpName (typeCache, id);
+}
+
+juce::String Collection::getStyleName (juce::int64 id)
+{
+    return lookUpName (styleCache, id);
+}
+
+juce::String Collection::getKeyName (juce::int64 id)
+{
+    return id == -1 ? juce::String() : lookUpName (keyCache, id);
+}
+
+juce::String Collection::getInstrumentName (juce::int64 id)
+{
+    return id == -1 ? juce::String() : lookUpName (instrumentCache, id);
+}
+
+juce::String Collection::getVideoCategoryName (juce::int64 id)
+{
+    return id == -1 ? juce::String() : lookUpName (videoCategoryCache, id);
+}
+
+juce::String Collection::getAuthorName (juce::int64 id)
+{
+    return id == -1 ? juce::String() : lookUpName (authorCache, id);
+}
+
+juce::String Collection::getEffectName (juce::int64 id)
+{
+    return lookUpName (effectCache, id);
+}
+
+} // namespace samples

@@ -1,0 +1,99 @@
+#include "library/SampleGrid.h"
+
+#include "library/LookupElement.h"
+#include "library/SamplePad.h"
+
+namespace samples
+{
+
+SampleGrid::SampleGrid (Database::DatabaseItem::Ptr handle) : CollectionGenericElement (handle)
+{
+    attachToItem (handle);
+}
+
+SampleGrid::~SampleGrid()
+{
+    flushPendingSave();
+}
+
+void SampleGrid::loadFromRow()
+{
+    if (auto handle = getItem())
+        loadValues (handle->values, false);
+}
+
+void SampleGrid::loadValues (const juce::NamedValueSet& values, bool save)
+{
+    sampleSessionId = static_cast<juce::int64> (values["sampleSessionId"]);
+    gridType = static_cast<int> (values["gridType"]);
+    if (save)
+        scheduleSave (-1);
+}
+
+juce::NamedValueSet SampleGrid::toRowValues() const
+{
+    juce::NamedValueSet v;
+    v.set ("sampleSessionId", sampleSessionId);
+    v.set ("gridType", gridType);
+    return v;
+}
+
+juce::NamedValueSet SampleGrid::toArchiveValues() const
+{
+    juce::NamedValueSet v;
+    v.set ("grid_type", gridType);
+    return v;
+}
+
+void SampleGrid::remove()
+{
+    removeWithContents (true, true);
+}
+
+void SampleGrid::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles)
+{
+    auto* database = getDatabase();
+    if (database == nullptr)
+        return;
+    for (auto* row : database->getSamplePadItems (getId()))
+        SamplePad (row).removeWithTracks (deleteUnusedTracks, deleteTrackFiles);
+    CollectionGenericElement::remove();
+}
+
+juce::int64 SampleGrid::duplicate (const juce::NamedValueSet& overrides)
+{
+    const auto newId = insertCopy (toRowValues(), overrides);
+    if (newId < 0)
+        return -1;
+    auto* database = getDatabase();
+    juce::NamedValueSet intoCopy;
+    intoCopy.set ("sampleGridId", newId);
+    for (auto* row : database->getSamplePadItems (getId()))
+        if (SamplePad (row).duplicate (intoCopy) < 0)
+            return -1;
+    return newId;
+}
+
+const juce::String& SampleGrid::getTableName()
+{
+    static const juce::String table ("sampleGrids");
+    return table;
+}
+
+const juce::String& SampleGrid::getCreateStatement()
+{
+    static const juce::String statement = LookupElement::makeCreateStatement (
+        getTableName(), {"id integer PRIMARY KEY NOT NULL,", "sampleSessionId integer NOT NULL,",
+                         "gridType integer DEFAULT(0),",
+                         "FOREIGN KEY (sampleSessionId) REFERENCES sampleSessions (id) ON DELETE CASCADE"});
+    return statement;
+}
+
+SqlStatements SampleGrid::getUpgradeStatements (int oldVersion)
+{
+    if (oldVersion <= 9)
+        return {{getCreateStatement(), {}}};
+    return {};
+}
+
+} // namespace samples

@@ -1,0 +1,241 @@
+#include "library/SchemaDriver.h"
+
+#include "library/Author.h"
+#include "library/DBInfo.h"
+#include "library/Database.h"
+#include "library/Effect.h"
+#include "library/LibraryEnvironment.h"
+#include "library/SampleGenre.h"
+#include "library/SampleInstrument.h"
+#include "library/SampleKey.h"
+#include "library/SamplePlayMode.h"
+#include "library/SampleSource.h"
+#include "library/SampleStyle.h"
+#include "library/SampleTracksUserTag.h"
+#include "library/SampleType.h"
+#include "library/SampleUserTag.h"
+#include "library/SampleVideoCategory.h"
+#include "library/SamplePad.h"
+#include "library/SampleTrack.h"
+#include "library/SessionRecording.h"
+#include "library/SampleGrid.h"
+#include "library/SamplePack.h"
+#include "library/SamplePackColumn.h"
+#include "library/SampleSession.h"
+
+#include <map>
+
+namespace samples
+{
+
+namespace
+{
+    template <typename RowClass> SchemaDriver::Table tableOf (bool videoEditionOnly = false)
+    {
+        return {RowClass::getTableName(),
+                [] { return RowClass::getCreateStatement(); },
+                [] { return RowClass::getDefaultRowsStatement(); },
+                [] (int oldVersion) { return RowClass::getUpgradeStatements (oldVersion); },
+                [] (int oldVersion) { return RowClass::getLateUpgradeStatements (oldVersion); },
+                videoEditionOnly};
+    }
+
+    SchemaDriver::Table padTable()
+    {
+        auto table = tableOf<SamplePad>();
+        table.create = [] { return SamplePad::getCreateStatement (true); };
+        return table;
+    }
+
+    std::map<juce::String, SchemaDriver::Table> registry()
+    {
+        std::map<juce::String, SchemaDriver::Table> tables;
+        for (auto table : {tableOf<Author>(),
+                           tableOf<DBInfo>(),
+                           tableOf<Effect>(),
+                           tableOf<SampleGenre>(),
+                           tableOf<SampleInstrument>(),
+                           tableOf<SampleKey>(),
+                           tableOf<SamplePlayMode>(),
+                           tableOf<SampleSource>(),
+                           tableOf<SampleStyle>(),
+                           tableOf<SampleTracksUserTag>(),
+                           tableOf<SampleType>(),
+                           tableOf<SampleUserTag>(),
+                           tableOf<SampleVideoCategory> (true),
+                           tableOf<SampleTrack>(),
+                           tableOf<SessionRecording>(),
+                           padTable(),
+                           tableOf<SampleGrid>(),
+                           tableOf<SamplePack>(),
+                           tableOf<SamplePackColumn>(),
+                           tableOf<SampleSession>()})
+            tables[table.name] = table;
+        return tables;
+    }
+
+    std::vector<SchemaDriver::Table> inOrder (const char* const* names, size_t count)
+    {
+        const auto tables = registry();
+        const auto video = LibraryEnvironment::isVideoEdition();
+        std::vector<SchemaDriver::Table> result;
+        for (size_t i = 0; i < count; ++i)
+        {
+            auto found = tables.find (names[i]);
+            if (found != tables.end() && (video || !found->second.videoEditionOnly))
+                result.push_back (found->second);
+        }
+        return result;
+    }
+
+    void append (SqlStatements& to, const SqlStatements& from)
+    {
+        to.insert (to.end(), from.begin(), from.end());
+    }
+} // namespace
+
+std::vector<SchemaDriver::Table> SchemaDriver::creationOrder()
+{
+    static const char* const names[] = {"authors",           "DBInfo",
+                                        "effects",           "sampleGenre",
+                                        "sampleInstrument",  "sampleKey",
+                                        "samplePackColumns", "samplePads",
+                                        "samplePacks",       "samplePlayMode",
+                                        "sampleSource",      "sampleStyle",
+                                        "sampleTracks",      "sampleTracksUserTags",
+                                        "sampleType",        "sampleUserTags",
+                                        "sessionRecordings", "sampleVideoCategory",
+                                        "sampleGrids",       "sampleSessions"};
+    return inOrder (names, std::size (names));
+}
+
+std::vector<SchemaDriver::Table> SchemaDriver::upgradeOrder()
+{
+    static const char* const names[] = {"authors",
+                                        "DBInfo",
+                                        "effects",
+                                        "sampleGenre",
+                                        "sampleInstrument",
+                                        "sampleKey",
+                                        "samplePackColumns",
+                                        "samplePads",
+                                        "samplePacks",
+                                        "samplePlayMode",
+                                        "sampleSource",
+                                        "sampleStyle",
+                                        "sampleVideoCategory",
+                                        "sampleType",
+                                        "sampleTracks",
+                                        "sampleTracksUserTags",
+                                        "sampleUserTags",
+                                        "sessionRecordings",
+                                        "sampleGrids",
+                                        "sampleSessions"};
+    return inOrder (names, std::size (names));
+}
+
+SqlStatements SchemaDriver::collectCreateStatements()
+{
+    SqlStatements statements;
+    for (const auto& table : creationOrder())
+        statements.push_back ({table.create(), {}});
+    return statements;
+}
+
+SqlStatements SchemaDriver::collectDefaultRowsStatements()
+{
+    SqlStatements statements;
+    for (const auto& table : creationOrder())
+        append (statements, table.defaultRows());
+    return statements;
+}
+
+SqlStatements SchemaDriver::collectUpgradeStatements (int oldVersion)
+{
+    SqlStatements statements;
+    for (const auto& table : upgradeOrder())
+        append (statements, table.upgrade (oldVersion));
+    return statements;
+}
+
+SqlStatements SchemaDriver::collectLateUpgradeStatements (int oldVersion)
+{
+    SqlStatements statements;
+    for (const auto& table : upgradeOrder())
+        append (statements, table.lateUpgrade (oldVersion));
+    return statements;
+}
+
+bool SchemaDriver::executeStatements (Database& database, const SqlStatements& statements)
+{
+    for (const auto& statement : statements)
+    {
+        if (statement.action != nullptr)
+        {
+            if (!statement.action (database))
+            {
+                juce::Logger::writeToLog ("Library: failed: " + statement.sql);
+                return false;
+            }
+        }
+        else if (statement.sql.isNotEmpty() &&
+                 !database.getConnection()->execute (statement.sql, statement.values))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SchemaDriver::createSchema (Database& database)
+{
+    database.beginTransaction (true);
+    if (executeStatements (database, collectCreateStatements()) &&
+        executeStatements (database, collectDefaultRowsStatements()))
+        return database.commitTransaction();
+    database.rollbackTransaction();
+    return false;
+}
+
+juce::File SchemaDriver::makeBackupFile (const juce::File& file, juce::Time time)
+{
+    return file.getParentDirectory().getNonexistentChildFile (
+        file.getFileNameWithoutExtension() + "." + time.formatted ("%Y%m%j%H%M%S") + file.getFileExtension(),
+        ".bak", true);
+}
+
+bool SchemaDriver::upgradeSchema (Database& database, int oldVersion)
+{
+    const auto file = database.getFile();
+    if (oldVersion <= 9)
+        file.copyFileTo (makeBackupFile (file, LibraryEnvironment::getNow()));
+
+    auto* connection = database.getConnection();
+
+    // SQLite ignores the foreign-key pragma inside a transaction: off before BEGIN, on after the end.
+    connection->execute ("PRAGMA foreign_keys = OFF");
+    database.beginTransaction (true);
+    auto ok = executeStatements (database, collectUpgradeStatements (oldVersion));
+    if (ok && oldVersion <= 9)
+        ok = database.migratePacksToSessions();
+    ok = ok && executeStatements (database, collectLateUpgradeStatements (oldVersion));
+    if (ok && oldVersion <= 9)
+        ok = database.removeMigratedPacks();
+
+    if (ok)
+        ok = database.commitTransaction();
+    else
+        database.rollbackTransaction();
+    connection->execute ("PRAGMA foreign_keys = ON");
+
+    if (!ok)
+    {
+        juce::Logger::writeToLog ("Library: the upgrade from schema version " + juce::String (oldVersion) +
+                                  " failed; " + file.getFullPathName() + " is left as it was");
+        return false;
+    }
+    LibraryEnvironment::saveProgramSettings();
+    return true;
+}
+
+} // namespace samples

@@ -1,0 +1,207 @@
+#include "library/Collection.h"
+
+#include "library/SchemaDriver.h"
+#include "library/tests/support/LibraryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace upgrade_test
+{
+
+using library_testing::queryInt;
+using library_testing::queryText;
+
+// Turns a new library into one of schema version 9: the tables as they were before packs held sessions.
+const char* const version9Script = R"SQL(
+PRAGMA foreign_keys = OFF;
+DROP TABLE sampleSessions; DROP TABLE sampleGrids; DROP TABLE samplePads; DROP TABLE samplePackColumns;
+DROP TABLE samplePacks; DROP TABLE sampleTracks;
+CREATE TABLE samplePacks (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,name text NOT NULL UNIQUE,dateAdded integer(4) not null default (strftime('%s','now')),shortDescription text,longDescription text,authorId integer DEFAULT(0),copyright text,aboutUrl text,authorUrl text,videoPreviewUrl text,audioPreviewUrl text,version double,keyId integer DEFAULT(0),bpm double DEFAULT(120),quantize double DEFAULT(4),isUser integer,artworkId text,productId text,resetFile text,rowCount integer,columnCount integer,effectId integer DEFAULT(0),effectXParam double DEFAULT(0.5),effectYParam double DEFAULT(0.5),effectLockParam integer DEFAULT(0));
+CREATE TABLE samplePads (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,sampleTrackId integer NOT NULL,samplePackId integer NOT NULL,columnNo integer,rowNo integer,gain double NOT NULL DEFAULT(1),playModeId int NOT NULL,quantize double DEFAULT(-1),repeat double,reverse integer,pan double DEFAULT(0.5),pitch double,timeStretch integer DEFAULT(1) NOT NULL,tempoFollow integer DEFAULT(1) NOT NULL,speedFactor double DEFAULT(1),muteAudio integer DEFAULT(0) NOT NULL,audioSubstituteSampleTrackId integer DEFAULT(-1),colorId integer DEFAULT(-1));
+CREATE TABLE samplePackColumns (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,samplePackId integer NOT NULL,columnNo integer NOT NULL,level double DEFAULT(1.0),effectXParam double DEFAULT(0.5),effectYParam double DEFAULT(0.5),effectId integer DEFAULT(0),effectLockParam integer DEFAULT(0),filter double DEFAULT(0.5),eqBass double DEFAULT(0.5),eqMid double DEFAULT(0.5),eqTreb double DEFAULT(0.5),isMute integer DEFAULT(0),isSolo integer DEFAULT(0));
+CREATE TABLE sampleTracks (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,name text NOT NULL,filePath text NOT NULL UNIQUE,dateAdded integer(4) not null default (strftime('%s','now')),duration double,bpm double,typeId int DEFAULT(1),beats int,styleId int DEFAULT(0),instrumentId int DEFAULT(0),keyId int DEFAULT(0),start double DEFAULT(0),"end" double DEFAULT(1.0),attack double DEFAULT(0),decay double DEFAULT(0.5),sustain double DEFAULT(1.0),"release" double DEFAULT(0),sampleGenreId int DEFAULT(0),sampleSourceId int DEFAULT(3),resetFile text,artworkId text,mediaTypeId int DEFAULT(1),isSilent int DEFAULT(0),partialStart double DEFAULT(0.0) NOT NULL,partialLength double DEFAULT(1.0) NOT NULL);
+DELETE FROM sampleType WHERE id=4; UPDATE sampleType SET name='old' || id;
+DELETE FROM samplePlayMode WHERE id=3;
+UPDATE DBInfo SET schemaVersion = 9;
+INSERT INTO sampleTracks (id, name, filePath, typeId, partialStart) VALUES (1, 'a', '/a.wav', 1, 0.25), (2, 'b', '/b.wav', 3, 0), (3, 'c', '/c.wav', 2, 0);
+INSERT INTO samplePacks (id, name, productId, rowCount, columnCount, effectId, effectXParam) VALUES
+  (1, 'Deep House 2x4', 'p1', 2, 4, 0, 0.25), (2, 'Deep House 8x8', 'p1', 8, 8, 0, 0.75),
+  (3, 'Solo', NULL, 1, 2, 0, 0.5), (4, 'Empty', '', 2, 2, 0, 0.5);
+INSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId, colorId) VALUES
+  (1, 1, 0, 0, 1, 5), (2, 1, 2, 0, 1, 7), (3, 1, 1, 1, 1, 3),
+  (1, 2, 0, 0, 1, 4), (3, 3, 0, 0, 1, 2);
+INSERT INTO samplePackColumns (samplePackId, columnNo) VALUES (1, 0), (1, 1), (1, 2), (2, 0), (3, 0);
+)SQL";
+
+juce::StringArray namesOfPacks (samples::Database& db)
+{
+    juce::StringArray names;
+    for (auto* row : db.selectItems ("samplePacks", {}, "id"))
+        names.add (row->values["name"].toString());
+    return names;
+}
+
+TEST (LibraryUpgrade, AVersion9LibraryBecomesOnePackPerProductWithSessions)
+{
+    library_testing::LibraryFolder folder (false, true);
+    folder.open();
+    const auto file = folder.libraryFile();
+    const auto removedReset = folder.folder.file ("Samples/Old/reset.xml");
+    removedReset.create();
+    folder.collection.reset();
+    library_testing::runSqliteShell (file, juce::String (version9Script) +
+                                               "UPDATE samplePacks SET resetFile='" +
+                                               removedReset.getFullPathName() + "' WHERE id=2;");
+    ASSERT_EQ (library_testing::runSqliteShell (file, "SELECT schemaVersion FROM DBInfo;").trim(), "9");
+
+    samples::LibraryEnvironment::get().now = [] { return juce::Time (2026, 11, 16, 9, 5, 7, 0, true); };
+    auto& collection = folder.open();
+    auto& db = *collection.getDatabase();
+    ASSERT_TRUE (db.isReady());
+    EXPECT_TRUE (folder.folder.file ("torvane.202612350090507.torvanedb.bak").existsAsFile());
+    EXPECT_EQ (queryInt (db, "SELECT schemaVersion FROM DBInfo"), 14);
+    EXPECT_EQ (queryText (db, "SELECT 0, integrity_check FROM pragma_integrity_check"), "ok");
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM pragma_foreign_key_check"), 0);
+
+    // One pack per product id (packs without one are their own), named without the grid suffix.
+    EXPECT_EQ (namesOfPacks (db).joinIntoString (","), "Deep House,Solo,Empty");
+    EXPECT_FALSE (removedReset.exists());
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM sampleSessions WHERE samplePackId=1"), 2);
+    EXPECT_EQ (queryInt (db, "SELECT id FROM sampleSessions WHERE samplePackId=1 AND isDefault=1"),
+               queryInt (db, "SELECT id FROM sampleSessions WHERE samplePackId=1 AND rowCount=8"));
+    EXPECT_EQ (queryText (db, "SELECT 0, effectXParam FROM sampleSessions WHERE rowCount=8"), "0.75");
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM sampleSessions"), 4);
+
+    // A main and, with "Drumming", a drum grid per session; every pad on the main grid.
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM sampleGrids"), 8);
+    EXPECT_EQ (queryInt (db,
+                         "SELECT count(*) FROM samplePads WHERE sampleGridId IN (SELECT id FROM sampleGrids "
+                         "WHERE gridType=0)"),
+               5);
+
+    // Column c takes the colour of the first row's pad in column c; a gap keeps the default.
+    const auto firstSession =
+        queryInt (db, "SELECT id FROM sampleSessions WHERE rowCount=2 AND columnCount=4");
+    const auto colourOf = [&] (int column)
+    {
+        return queryInt (db, "SELECT colorId FROM samplePackColumns WHERE sampleSessionId=" +
+                                 juce::String (firstSession) + " AND columnNo=" + juce::String (column));
+    };
+    EXPECT_EQ (colourOf (0), 5);
+    EXPECT_EQ (colourOf (1), -1);
+    EXPECT_EQ (colourOf (2), 7);
+
+    // Lookup rows and the tracks' rebuild.
+    EXPECT_EQ (queryText (db, "SELECT 0, name FROM sampleType WHERE id=4"), "note");
+    EXPECT_EQ (queryText (db, "SELECT 0, name FROM samplePlayMode WHERE id=3"), "oneshot-retrigger");
+    EXPECT_EQ (queryInt (db, "SELECT typeId * 10 + isUser FROM sampleTracks WHERE id=2"), 11);
+    EXPECT_EQ (queryText (db, "SELECT 0, partialStart FROM sampleTracks WHERE id=1"), "0.25");
+    EXPECT_TRUE (
+        queryText (db, "SELECT 0, sql FROM sqlite_schema WHERE name='samplePads'").contains ("FOREIGN KEY"));
+}
+
+TEST (LibraryUpgrade, RecentVersionsReachTheCurrentSchema)
+{
+    for (const auto version : {10, 11, 12, 13})
+    {
+        SCOPED_TRACE (version);
+        library_testing::LibraryFolder folder;
+        folder.open();
+        const auto file = folder.libraryFile();
+        folder.collection.reset();
+        juce::String script =
+            "PRAGMA foreign_keys = OFF; UPDATE DBInfo SET schemaVersion = " + juce::String (version) +
+            "; ALTER TABLE samplePads DROP COLUMN generatorState;";
+        if (version <= 11)
+            script << "ALTER TABLE sampleSessions DROP COLUMN resetFile;";
+        library_testing::runSqliteShell (file, script);
+
+        auto& db = *folder.open().getDatabase();
+        EXPECT_EQ (queryInt (db, "SELECT schemaVersion FROM DBInfo"), 14);
+        EXPECT_EQ (
+            queryInt (db, "SELECT count(*) FROM pragma_table_info('samplePads') WHERE name='generatorState'"),
+            1);
+        EXPECT_EQ (
+            queryInt (db, "SELECT count(*) FROM pragma_table_info('sampleSessions') WHERE name='resetFile'"),
+            1);
+        EXPECT_EQ (queryText (db, "SELECT 0, integrity_check FROM pragma_integrity_check"), "ok");
+        EXPECT_EQ (queryInt (db, "SELECT count(*) FROM pragma_foreign_key_check"), 0);
+    }
+}
+
+juce::StringArray columnsOf (samples::Database& db, const juce::String& table)
+{
+    juce::StringArray columns;
+    sqlite_wrapper::Statement info (db.getConnection(), "PRAGMA table_info(" + table + ")");
+    if (db.getConnection()->prepare (info))
+        while (info.step() && info.hasRow())
+            columns.add (info.getString());
+    return columns;
+}
+
+TEST (LibraryUpgrade, OlderVersionsReachEveryCurrentColumn)
+{
+    struct Case
+    {
+        int version;
+        const char* drops;
+    };
+    const Case cases[] = {
+        {7, "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId;"},
+        {5, "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId; ALTER TABLE samplePads DROP "
+            "COLUMN "
+            "tempoFollow; ALTER TABLE samplePads DROP COLUMN speedFactor; ALTER TABLE samplePads DROP COLUMN "
+            "muteAudio;"},
+        {3, "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId; ALTER TABLE samplePads DROP "
+            "COLUMN "
+            "tempoFollow; ALTER TABLE samplePads DROP COLUMN speedFactor; ALTER TABLE samplePads DROP COLUMN "
+            "muteAudio;"},
+        {1, "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId; ALTER TABLE samplePads DROP "
+            "COLUMN "
+            "tempoFollow; ALTER TABLE samplePads DROP COLUMN speedFactor; ALTER TABLE samplePads DROP COLUMN "
+            "muteAudio; ALTER TABLE samplePads DROP COLUMN timeStretch; ALTER TABLE sampleTracks DROP COLUMN "
+            "partialStart; ALTER TABLE sampleTracks DROP COLUMN partialLength;"},
+        {0,
+         "ALTER TABLE samplePads DROP COLUMN audioSubstituteSampleTrackId; ALTER TABLE samplePads DROP "
+         "COLUMN "
+         "tempoFollow; ALTER TABLE samplePads DROP COLUMN speedFactor; ALTER TABLE samplePads DROP COLUMN "
+         "muteAudio; ALTER TABLE sampleTracks DROP COLUMN partialStart; ALTER TABLE sampleTracks DROP COLUMN "
+         "partialLength; ALTER TABLE samplePackColumns DROP COLUMN isMute; ALTER TABLE samplePackColumns "
+         "DROP "
+         "COLUMN isSolo;"},
+    };
+
+    library_testing::LibraryFolder reference;
+    auto& current = *reference.open().getDatabase();
+    const juce::StringArray tables{"samplePads",  "sampleTracks", "samplePackColumns", "sampleSessions",
+                                   "sampleGrids", "samplePacks",  "sampleType",        "samplePlayMode"};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.version);
+        library_testing::LibraryFolder folder;
+        folder.open();
+        const auto file = folder.libraryFile();
+        folder.collection.reset();
+        library_testing::runSqliteShell (
+            file, juce::String (version9Script) + c.drops +
+                      "UPDATE DBInfo SET schemaVersion = " + juce::String (c.version) + ";");
+        ASSERT_EQ (library_testing::runSqliteShell (file, "SELECT schemaVersion FROM DBInfo;").trim(),
+                   juce::String (c.version));
+
+        auto& db = *folder.open().getDatabase();
+        ASSERT_TRUE (db.isReady());
+        EXPECT_EQ (queryInt (db, "SELECT schemaVersion FROM DBInfo"), 14);
+        for (const auto& table : tables)
+        {
+            const auto have = columnsOf (db, table);
+            for (const auto& column : columnsOf (current, table))
+                EXPECT_TRUE (have.contains (column)) << table << "." << column;
+        }
+        EXPECT_EQ (queryText (db, "SELECT 0, integrity_check FROM pragma_integrity_check"), "ok");
+        EXPECT_EQ (queryInt (db, "SELECT count(*) FROM pragma_foreign_key_check"), 0);
+        EXPECT_EQ (namesOfPacks (db).joinIntoString (","), "Deep House,Solo,Empty");
+    }
+}
+
+} // namespace upgrade_test
