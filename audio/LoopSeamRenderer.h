@@ -1,5 +1,8 @@
 #pragma once
 
+#include "audio/FrameLength.h"
+#include "audio/FramePosition.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace brio
@@ -31,7 +34,7 @@ public:
     void skipNextFadeIn() noexcept { skipFadeIn = true; }
 
     /** The fade length used for the present loop; 0 when the loop is too short to fade. Owner's thread. */
-    juce::int64 getFadeLength() const noexcept { return fadeLength; }
+    juce::int64 getFadeLength() const noexcept { return fadeLength.value(); }
 
     /** Weights numSamples samples in every channel of the null-terminated pointer list, the first of which
         lies at source position `position` (backwards: the position just above it). Nothing happens to a
@@ -41,11 +44,11 @@ public:
 private:
     void updateFadeLength() noexcept;
 
-    juce::int64 loopStart = 0;
-    juce::int64 loopEnd = 0;
+    FramePosition loopStart{0};
+    FramePosition loopEnd{0};
     bool reversed = false;
-    juce::int64 fadeLength = 0;
-    juce::int64 configuredFadeLength;
+    FrameLength fadeLength{0};
+    FrameLength configuredFadeLength;
     bool skipFadeIn = false;
 };
 
