@@ -128,6 +128,36 @@ TEST (EQAudioProcessor, IsolatorKillsFadeOutWithinOneBlockAndBackInFromSilence)
     EXPECT_LT (rms (r, 64), 0.25 * rms (r + kBlock - 64, 64)); // rises from silence
 }
 
+TEST (EQAudioProcessor, TheKillBankDropsAFlooredBandAtOnceAndFadesASwitchedKill)
+{
+    brio::EQAudioProcessor eq (2);
+    eq.setPreset (2); // "DJM EQ + ISO KILLS"
+    eq.prepareToPlay (44100.0, kBlock);
+    juce::MidiBuffer midi;
+
+    auto block = [&]
+    {
+        auto b = sine (1200.0, 44100.0, kBlock);
+        eq.processBlock (b, midi);
+        return b;
+    };
+
+    for (int i = 0; i < 40; ++i)
+        block();
+    eq.setMid (0.0501f); // the floor: killed without a switch, so no fade
+    const auto dropped = block();
+    const float* d = dropped.getReadPointer (0);
+    EXPECT_LT (rms (d, 64), 0.05);
+
+    eq.setMid (1.0f);
+    for (int i = 0; i < 40; ++i)
+        block();
+    eq.setMidKill (true);
+    const auto fading = block();
+    const float* f = fading.getReadPointer (0);
+    EXPECT_GT (rms (f, 64), 4.0 * rms (f + kBlock - 64, 64));
+}
+
 TEST (EQAudioProcessor, AParallelBandGainChangeRampsOverOneBlock)
 {
     brio::EQAudioProcessor eq (2);
