@@ -1,19 +1,46 @@
 #include "effects/Fx.h"
 
+#include "effects/AsyncTweakPoller.h"
 #include "effects/InvalidTweak.h"
+#include "effects/TimeTweaks.h"
+#include "effects/TimeTweaksController.h"
+#include "effects/TweakPollerController.h"
 
 namespace fx
 {
 
-struct Fx::Impl
+struct Fx::Impl : public TimeTweaksController, public TweakPollerController
 {
+    Impl (Fx& effect, const juce::String& effectName, ParametersWrapper* wrapper)
+        : owner (effect), name (effectName), parameters (wrapper)
+    {
+        if (parameters != nullptr && parameters->hasTimeTweaks())
+        {
+            ownedTimeTweaks = std::make_unique<TimeTweaks> (&owner, parameters.get());
+            timeTweaks = ownedTimeTweaks.get();
+        }
+        if (parameters != nullptr && parameters->needsTweakPoller())
+        {
+            ownedPoller = std::make_unique<AsyncTweakPoller> (&owner);
+            poller = ownedPoller.get();
+        }
+    }
+
+    ~Impl() override
+    {
+        ownedTimeTweaks.reset();
+        ownedPoller.reset();
+        parameters.reset();
+    }
+
     Fx& owner;
     juce::String name;
     std::unique_ptr<ParametersWrapper> parameters;
+    std::unique_ptr<TimeTweaks> ownedTimeTweaks;
+    std::unique_ptr<AsyncTweakPoller> ownedPoller;
 };
 
-Fx::Fx (const juce::String& name, ParametersWrapper* parameters)
-    : impl (new Impl{*this, name, std::unique_ptr<ParametersWrapper> (parameters)})
+Fx::Fx (const juce::String& name, ParametersWrapper* parameters) : impl (new Impl (*this, name, parameters))
 {
 }
 
@@ -34,7 +61,7 @@ ParametersWrapper* Fx::getParametersWrapper() const noexcept
 
 TimeTweaks* Fx::getTimeTweaks() const noexcept
 {
-    return nullptr;
+    return impl->timeTweaks;
 }
 
 void Fx::declarePorts (audio::PortsDescription& ports)
@@ -45,6 +72,8 @@ void Fx::declarePorts (audio::PortsDescription& ports)
 void Fx::prepare (const audio::ProcessSetup& setup)
 {
     doPrepare (setup);
+    if (impl->poller != nullptr)
+        impl->poller->prepare (setup);
 }
 
 int Fx::process (juce::AudioBuffer<float>& block)
@@ -61,6 +90,8 @@ int Fx::process (juce::AudioBuffer<float>& block)
     }
 
     doProcess (block);
+    if (impl->poller != nullptr)
+        impl->poller->process (block);
 
     int32_t now = state.load (std::memory_order_relaxed);
     if (now == starting)
@@ -73,6 +104,8 @@ int Fx::process (juce::AudioBuffer<float>& block)
 
 void Fx::release()
 {
+    if (impl->poller != nullptr)
+        impl->poller->release();
     doRelease();
 }
 
@@ -106,11 +139,15 @@ void Fx::cancelStopRequest() noexcept
     }
 }
 
-void Fx::addPolledTweak (int, double) {}
-
-int Fx::redirectedIndex (int) const
+void Fx::addPolledTweak (int tweakIndex, double periodMs)
 {
-    return -1;
+    if (impl->poller != nullptr)
+        impl->poller->addPoll (tweakIndex, periodMs);
+}
+
+int Fx::redirectedIndex (int index) const
+{
+    return impl->timeTweaks != nullptr ? impl->timeTweaks->redirectedIndex (index) : -1;
 }
 
 bool Fx::hasTimeTweaks() const
@@ -118,20 +155,34 @@ bool Fx::hasTimeTweaks() const
     return getTimeTweaks() != nullptr;
 }
 
-void Fx::applyBeatSync (bool) {}
-
-void Fx::setBeatDuration (bool, double) {}
-
-double Fx::getBeatDuration (bool) const
+void Fx::applyBeatSync (bool continuous)
 {
-    return 0.0;
+    if (auto* t = getTimeTweaks())
+        t->applyBeatSync (continuous);
 }
 
-void Fx::setBeatLength (double) {}
+void Fx::setBeatDuration (bool continuous, double ms)
+{
+    if (auto* t = getTimeTweaks())
+        t->setBeatDuration (continuous, ms);
+}
+
+double Fx::getBeatDuration (bool continuous) const
+{
+    auto* t = getTimeTweaks();
+    return t != nullptr ? t->getBeatDuration (continuous) : 0.0;
+}
+
+void Fx::setBeatLength (double beats)
+{
+    if (auto* t = getTimeTweaks())
+        t->setBeatLength (beats);
+}
 
 double Fx::getBeatLength() const
 {
-    return -1.0;
+    auto* t = getTimeTweaks();
+    return t != nullptr ? t->getBeatLength() : -1.0;
 }
 
 int Fx::resolveIndex (int index) const
@@ -142,39 +193,58 @@ int Fx::resolveIndex (int index) const
 
 int Fx::getNumTweaks() const
 {
-    return getNumEffectTweaks();
+    auto* t = getTimeTweaks();
+    return getNumEffectTweaks() + (t != nullptr ? t->getNumTweaks() : 0);
 }
 
 const TweakInfo& Fx::getTweakInfo (int index) const
 {
-    if (index >= 0 && index < getNumEffectTweaks())
+    if (index < 0)
+        return TweakInfo::invalid();
+    if (index < getNumEffectTweaks())
         return getEffectTweakInfo (index);
-    return TweakInfo::invalid();
+    auto* t = getTimeTweaks();
+    return t != nullptr ? t->getTweakInfo (index) : TweakInfo::invalid();
 }
 
 const Tweak& Fx::getTweak (int index) const
 {
     index = resolveIndex (index);
-    if (index >= 0 && index < getNumEffectTweaks())
+    if (index < 0)
+        return InvalidTweak::get();
+    if (index < getNumEffectTweaks())
         return getEffectTweak (index);
-    return InvalidTweak::get();
+    auto* t = getTimeTweaks();
+    return t != nullptr ? t->getTweak (index) : InvalidTweak::get();
 }
 
 void Fx::setTweak (int index, const Tweak& value)
 {
     index = resolveIndex (index);
-    if (index < 0 || index >= getNumEffectTweaks())
+    if (index < 0 || index >= getNumTweaks())
         return;
-    setEffectTweak (index, value);
+    if (index < getNumEffectTweaks())
+    {
+        setEffectTweak (index, value);
+        if (auto* t = getTimeTweaks())
+            t->setFreeValue (index, value.getFirstValue());
+    }
+    else
+    {
+        getTimeTweaks()->setTweak (index, value);
+    }
     notifyTweakableChanged();
 }
 
 juce::String Fx::getTweakText (int index, int valueIndex) const
 {
     index = resolveIndex (index);
-    if (index >= 0 && index < getNumEffectTweaks())
+    if (index < 0)
+        return {};
+    if (index < getNumEffectTweaks())
         return getEffectTweakText (index, valueIndex);
-    return {};
+    auto* t = getTimeTweaks();
+    return t != nullptr ? t->getTweakText (index, valueIndex) : juce::String();
 }
 
 juce::String Fx::getEffectTweakText (int index, int valueIndex) const

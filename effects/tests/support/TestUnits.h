@@ -94,6 +94,14 @@ protected:
     }
 };
 
+/** A two-value tweak of a and b. */
+inline fx::MultiTweak<2u> twoValues (double a, double b)
+{
+    fx::MultiTweak<2u> t;
+    t.setValue (a, 0).setValue (b, 1);
+    return t;
+}
+
 /** Counts a tweakable's notifications and remembers whether it heard the deletion. */
 struct CountingListener final : public fx::TweakableListener
 {
