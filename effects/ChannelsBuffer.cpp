@@ -1,6 +1,6 @@
 #include "effects/ChannelsBuffer.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <new>
 
@@ -35,7 +35,7 @@ bool ChannelsBuffer<float>::allocate (int32_t newChannels, int32_t frames)
         const auto total = static_cast<int64_t> (newStride) * newChannels;
         if (total > 0x7fffffff)
             return false;
-        data = brx::allocate32f (static_cast<int> (total));
+        data = brx::allocate32f (static_cast<size_t> (total));
         if (data == nullptr && total > 0)
             return false;
     }

@@ -3,7 +3,7 @@
 #include "effects/BufferProcessor.h"
 #include "effects/ChannelsBuffer.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 namespace audio
 {

@@ -3,7 +3,7 @@
 #include "effects/BufferProcessor.h"
 #include "effects/ProcessBuffer.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "effects/RingBuffer.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <algorithm>
 #include <new>

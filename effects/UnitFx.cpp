@@ -4,7 +4,7 @@
 #include "effects/BypassScratch.h"
 #include "effects/MeanTweakCombinator.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 namespace fx
 {

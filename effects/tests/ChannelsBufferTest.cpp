@@ -3,6 +3,8 @@
 #include "effects/CopyFromBufferProcessor.h"
 #include "effects/ProcessBuffer.h"
 
+#include "dsp/tests/support/SelectedBackend.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
