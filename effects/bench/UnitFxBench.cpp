@@ -13,18 +13,18 @@
 namespace
 {
 
-constexpr int kBlock = 512;
+constexpr int kUnitBlock = 512;
 
 void unitFxBlock (benchmark::State& state, bool bypassed)
 {
-    fx::prepareBypassScratch (kBlock);
+    fx::prepareBypassScratch (kUnitBlock);
     core::Ref<fx_test::GainTestFx> effect (new fx_test::GainTestFx());
     effect->unit->gain = 1.0f;
-    effect->prepare ({48000.0, kBlock});
+    effect->prepare ({48000.0, kUnitBlock});
     effect->setBypassed (bypassed);
-    juce::AudioBuffer<float> block (2, kBlock);
+    juce::AudioBuffer<float> block (2, kUnitBlock);
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < kBlock; ++i)
+        for (int i = 0; i < kUnitBlock; ++i)
             block.setSample (c, i, 0.25f);
 
     fx_bench::BlockTimes times;
@@ -52,16 +52,16 @@ void BM_RingWriteRead (benchmark::State& state)
 {
     audio::RingBuffer<float> ring;
     ring.allocate (2, 8192);
-    juce::AudioBuffer<float> block (2, kBlock);
+    juce::AudioBuffer<float> block (2, kUnitBlock);
     block.clear();
-    juce::AudioBuffer<float> out (2, kBlock);
+    juce::AudioBuffer<float> out (2, kUnitBlock);
     for (auto _ : state)
     {
-        ring.write (block.getArrayOfReadPointers(), kBlock);
-        ring.read (out.getArrayOfWritePointers(), kBlock, true);
+        ring.write (block.getArrayOfReadPointers(), kUnitBlock);
+        ring.read (out.getArrayOfWritePointers(), kUnitBlock, true);
         benchmark::DoNotOptimize (out.getReadPointer (0));
     }
-    state.SetItemsProcessed (state.iterations() * kBlock * 2);
+    state.SetItemsProcessed (state.iterations() * kUnitBlock * 2);
 }
 
 } // namespace
