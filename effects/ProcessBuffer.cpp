@@ -8,6 +8,7 @@ void ProcessBuffer<float>::allocate (int32_t n)
     n = juce::jmax (0, n);
     channels.reset (new float*[static_cast<size_t> (n)]());
     numChannels = n;
+    capacity = n;
     numFrames = 0;
 }
 
@@ -35,6 +36,17 @@ void ProcessBuffer<float>::assign (const juce::AudioBuffer<float>& source) noexc
 void ProcessBuffer<float>::assign (const ProcessBuffer& source) noexcept
 {
     assignPointers (source.getChannels(), source.getNumChannels(), source.getNumFrames());
+}
+
+void ProcessBuffer<float>::refer (float* const* source, int32_t count, int32_t frames) noexcept
+{
+    count = juce::jlimit (0, capacity, count);
+    for (int i = 0; i < count; ++i)
+        channels[static_cast<size_t> (i)] = source[i];
+    for (int i = count; i < capacity; ++i)
+        channels[static_cast<size_t> (i)] = nullptr;
+    numChannels = count;
+    numFrames = frames;
 }
 
 void ProcessBuffer<float>::advance (int32_t k) noexcept

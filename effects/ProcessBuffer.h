@@ -35,6 +35,10 @@ public:
     /** Views another view's channels under the same rule. Audio thread. */
     void assign (const ProcessBuffer& source) noexcept;
 
+    /** Views the first `count` channels of `source` (at most the allocated capacity; more are left out)
+        without narrowing the capacity as assign does. Audio thread. */
+    void refer (float* const* source, int32_t count, int32_t frames) noexcept;
+
     /** Moves every channel k frames on when at least k frames are in view; otherwise nothing. Audio
         thread. */
     void advance (int32_t k) noexcept;
@@ -61,6 +65,7 @@ private:
     int32_t numChannels = 0;
     int32_t numFrames = 0;
     std::unique_ptr<float*[]> channels;
+    int32_t capacity = 0;
 
     void assignPointers (float* const* source, int32_t count, int32_t frames) noexcept;
 };
