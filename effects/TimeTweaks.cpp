@@ -147,7 +147,9 @@ double TimeTweaks::synchronisedValue (const Record& record, int parameter, bool 
     // A range whose minimum exceeds its maximum would step back and forth for ever: at most n steps.
     for (int steps = 0; steps < n && ((m < n && w < minMs) || (m > 0 && w > maxMs)); ++steps)
     {
-        m += w < minMs ? 1 : -1;
+        // Up while below the minimum, except from the table's last entry: an inverted range reaches it with
+        // the value still below the minimum and above the maximum.
+        m += w < minMs && m < n ? 1 : -1;
         w = beat * table[m] * table[q];
     }
     return w < minMs ? minMs : std::min (w, maxMs);
