@@ -1,0 +1,20 @@
+#pragma once
+
+#include "effects/Dsp.h"
+
+namespace xfx
+{
+
+/** The flanger block as the effects present it: named "Flanger", parameter 1 hidden. Main thread to build;
+ * see xfx::Dsp for the rest. */
+class FlangerDsp final : public Dsp
+{
+public:
+    /** Built at the configuration's rate (44100, 2 channels, 120 bpm by the factory). Main thread. */
+    explicit FlangerDsp (DspConfig configuration = {});
+
+    /** The block's own text for visible parameter `index`. Caller's thread. */
+    void formatValue (int index, char* text, int size, float value) const override;
+};
+
+} // namespace xfx

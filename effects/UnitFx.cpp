@@ -1,0 +1,90 @@
+#include "effects/UnitFx.h"
+
+#include "effects/BoolTweakCombinator.h"
+#include "effects/BypassScratch.h"
+#include "effects/MeanTweakCombinator.h"
+
+#include "dsp/VectorKernels.h"
+
+namespace fx
+{
+
+UnitFx::UnitFx (const juce::String& name, audio::BusUnit* unitToOwn, ParametersWrapper* wrapper)
+    : Fx (name, wrapper), unit (unitToOwn)
+{
+    if (wrapper != nullptr)
+        allocateTweaks (wrapper->getNumParameters());
+}
+
+UnitFx::~UnitFx()
+{
+    tweaks.reset();
+    unit.reset();
+}
+
+void UnitFx::allocateTweaks (int tweakCount)
+{
+    numTweaks = juce::jmax (0, tweakCount);
+    tweaks.reset (new MultiTweak<1u>[static_cast<size_t> (numTweaks)]);
+}
+
+void UnitFx::setBypassed (bool shouldBeBypassed)
+{
+    bypassed.store (shouldBeBypassed, std::memory_order_relaxed);
+}
+
+bool UnitFx::isBypassed() const
+{
+    return bypassed.load (std::memory_order_relaxed);
+}
+
+core::Ref<CombinableTweak::Combinator> UnitFx::createCombinator (int index) const
+{
+    const int kind = getTweakInfo (index).kind;
+    if (kind == 1 || kind == 2)
+        return core::Ref<CombinableTweak::Combinator> (new MeanTweakCombinator());
+    if (kind == 0)
+        return core::Ref<CombinableTweak::Combinator> (new BoolTweakCombinator());
+    return {};
+}
+
+void UnitFx::doDeclarePorts (audio::PortsDescription& ports)
+{
+    unit->declarePorts (ports);
+}
+
+void UnitFx::doPrepare (const audio::ProcessSetup& setup)
+{
+    unit->prepare (setup);
+}
+
+void UnitFx::doRelease()
+{
+    unit->release();
+}
+
+void UnitFx::doProcess (juce::AudioBuffer<float>& block)
+{
+    if (!bypassed.load (std::memory_order_relaxed))
+    {
+        unit->process (block);
+        return;
+    }
+
+    auto& scratch = getBypassScratch();
+    const int channels = block.getNumChannels();
+    const int frames = block.getNumSamples();
+    // A block the scratch cannot hold passes unchanged; the unit misses it rather than read past the
+    // scratch.
+    if (channels > scratch.getNumChannels() || frames > scratch.getNumFrames())
+        return;
+
+    for (int c = 0; c < channels; ++c)
+        brx::copy32f (scratch.getChannel (c), block.getReadPointer (c), frames);
+
+    // Refers to the scratch channels: no copy, and no allocation for up to 32 channels.
+    juce::AudioBuffer<float> copy (scratch.getChannels(), channels, frames);
+    unit->process (copy);
+}
+
+} // namespace fx
