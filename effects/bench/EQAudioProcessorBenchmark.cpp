@@ -23,7 +23,7 @@ constexpr int kEqBlock = 512;
 constexpr double kEqRate = 48000.0;
 constexpr int kSixtySeconds = 60 * 48000;
 
-juce::AudioBuffer<float> noiseBlock (int frames)
+juce::AudioBuffer<float> eqNoiseBlock (int frames)
 {
     std::mt19937 random (5);
     std::uniform_real_distribution<float> uniform (-0.25f, 0.25f);
@@ -47,7 +47,7 @@ std::unique_ptr<brio::EQAudioProcessor> preparedEq (int preset)
 void BM_EQBlock (benchmark::State& state)
 {
     auto eq = preparedEq (static_cast<int> (state.range (0)));
-    auto block = noiseBlock (kEqBlock);
+    auto block = eqNoiseBlock (kEqBlock);
     juce::MidiBuffer midi;
     for (auto _ : state)
     {
@@ -60,7 +60,7 @@ void BM_EQBlock (benchmark::State& state)
 void BM_EQBlockTail (benchmark::State& state)
 {
     auto eq = preparedEq (static_cast<int> (state.range (0)));
-    auto block = noiseBlock (kEqBlock);
+    auto block = eqNoiseBlock (kEqBlock);
     juce::MidiBuffer midi;
     std::vector<double> times;
     times.reserve (1 << 20);
@@ -83,7 +83,7 @@ void BM_EQBlockTail (benchmark::State& state)
 void BM_EQ60s (benchmark::State& state)
 {
     auto eq = preparedEq (static_cast<int> (state.range (0)));
-    auto block = noiseBlock (kEqBlock);
+    auto block = eqNoiseBlock (kEqBlock);
     juce::MidiBuffer midi;
     for (auto _ : state)
         for (int done = 0; done < kSixtySeconds; done += kEqBlock)
@@ -140,7 +140,7 @@ void BM_VuMeterBlock (benchmark::State& state)
     brx::initialiseBackend();
     brio::VuMeterAudioProcessor meter (2, 0.4f, 0.8f, 2.0f);
     meter.prepareToPlay (kEqRate, kEqBlock);
-    auto block = noiseBlock (kEqBlock);
+    auto block = eqNoiseBlock (kEqBlock);
     juce::MidiBuffer midi;
     for (auto _ : state)
         meter.processBlock (block, midi);
@@ -149,7 +149,7 @@ void BM_VuMeterBlock (benchmark::State& state)
 void BM_GainRampBlock (benchmark::State& state)
 {
     brio::GainStageAudioProcessor stage (2, 2.0f, 0.0f);
-    auto block = noiseBlock (kEqBlock);
+    auto block = eqNoiseBlock (kEqBlock);
     juce::MidiBuffer midi;
     bool up = false;
     for (auto _ : state)
