@@ -108,7 +108,7 @@ void StutteringAudioSource::captureSlice()
     if (sliceLength > 0)
     {
         input->setNextReadPosition (capturePosition);
-        input->getNextAudioBlock (juce::AudioSourceChannelInfo (slice));
+        input->renderUnplayedBlock (juce::AudioSourceChannelInfo (slice));
 
         if (sliceLength >= 20)
         {
