@@ -16,6 +16,13 @@ namespace
         explicit ScratchRampPreview (const Scratch& ramp) : Scratch (ramp) {}
         using Scratch::stepRamp;
     };
+
+    /** ceil (x) as an int, without the library call that std::ceil is on this build's target. */
+    inline int scratchCeil (double x) noexcept
+    {
+        const auto i = (int)x;
+        return x > (double)i ? i + 1 : i;
+    }
 } // namespace
 
 ScratchMethod::ScratchMethod (int channels) : interpolator (2)
@@ -131,13 +138,26 @@ int ScratchMethod::process (float* out, int frames) noexcept
         pulledFrames = wanted;
         pulledUsed = 0;
 
-        for (int chunk = 0; chunk < n; chunk += kChunkFrames)
-            renderChunk (out + (done + chunk) * numChannels, std::min (kChunkFrames, n - chunk));
+        for (int chunk = 0; chunk < n;)
+        {
+            // Copied through, chunks of 8 would all do the same: they are taken together, as far as the
+            // history holds.
+            const int length = std::min (copiesThrough() ? kMaxChunkInput : kChunkFrames, n - chunk);
+            renderChunk (out + (done + chunk) * numChannels, length);
+            chunk += length;
+        }
 
         done += n;
     }
 
     return frames;
+}
+
+bool ScratchMethod::copiesThrough() const noexcept
+{
+    // Every speed-to-gain curve gives 1 at speed 1, so a gain already at 1 stays there.
+    return getSpeed() == 1.0f && getTargetSpeed() == 1.0f && readPosition == std::floor (readPosition) &&
+           gain.getGain() == 1.0f && (!gainOverrideActive || gainOverride == 1.0f);
 }
 
 void ScratchMethod::renderChunk (float* out, int frames) noexcept

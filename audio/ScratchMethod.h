@@ -97,6 +97,7 @@ private:
 
     static ChunkStep chunkStep (float speed, double position, int held, int frames) noexcept;
     int planPull (int frames, int& input) const noexcept;
+    bool copiesThrough() const noexcept;
     void renderChunk (float* out, int frames) noexcept;
 
     float* workBuffer = nullptr;
