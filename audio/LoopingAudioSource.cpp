@@ -187,25 +187,9 @@ juce::int64 LoopingAudioSource::getNextReadPosition() const
     return source != nullptr ? source->getNextReadPosition() : 0;
 }
 
-juce::int64 LoopingAudioSource::getTotalLength() const
-{
-    return source != nullptr ? source->getTotalLength() : 0;
-}
-
 bool LoopingAudioSource::isLooping() const
 {
     return looping || (source != nullptr && source->isLooping());
-}
-
-bool LoopingAudioSource::isReversed() const
-{
-    return source != nullptr && source->isReversed();
-}
-
-void LoopingAudioSource::setReversed (bool shouldBeReversed)
-{
-    if (source != nullptr)
-        source->setReversed (shouldBeReversed);
 }
 
 } // namespace brio

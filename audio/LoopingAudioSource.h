@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/LoopSeamRenderer.h"
-#include "audio/ReversibleAudioSource.h"
+#include "audio/ForwardingReversibleAudioSource.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace brio
     plays straight through. The first pass, when looping was just switched on or the play entered the loop
     from before its beginning, is not faded in (it did not come from a seam) but is faded out into the
     first wrap. Configure it on the audio thread or under the session lock. */
-class LoopingAudioSource : public ReversibleAudioSource
+class LoopingAudioSource : public ForwardingReversibleAudioSource
 {
 public:
     /** The fade length at the loop's seams, in samples. */
@@ -59,22 +59,11 @@ public:
     /** The source's position; 0 without a source. Audio thread, or under the session lock. */
     juce::int64 getNextReadPosition() const override;
 
-    /** The source's length; 0 without a source. Audio thread, or under the session lock. */
-    juce::int64 getTotalLength() const override;
-
     /** True while looping is on, else the source's answer. Audio thread, or under the session lock. */
     bool isLooping() const override;
 
-    /** Looping is switched with startLooping and stopLooping: does nothing. */
-    void setLooping (bool) override {}
-
-    /** The source's direction; false without a source. Audio thread, or under the session lock. */
-    bool isReversed() const override;
-
-    /** Forwarded to the source. Audio thread, or under the session lock. */
-    void setReversed (bool shouldBeReversed) override;
-
 private:
+    ReversibleAudioSource* getForwardedSource() const noexcept override { return source; }
     void renderPiece (const juce::AudioSourceChannelInfo& info, int offset, int count, juce::int64 position,
                       bool reversed, bool skipFadeIn);
     void renderBlock (const juce::AudioSourceChannelInfo& info);
