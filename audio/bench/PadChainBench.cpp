@@ -102,10 +102,11 @@ void runPadBench (benchmark::State& state, const PadBenchSetting& setting, int p
     state.counters["pads_per_core"] =
         benchmark::Counter ((double)state.iterations() * blockSeconds * pads, benchmark::Counter::kIsRate);
 
-    // Then, apart from the timed loop (reading the thread's CPU clock is a system call), 20 seconds of
-    // blocks, each timed on its own.
+    // Then, apart from the timed loop (reading the thread's CPU clock is a system call), 2,000 blocks
+    // (20 seconds) each timed on its own; fewer, but at least 200, for many pads.
     std::vector<double> blockTimes;
-    for (int b = 0; b < 2000; ++b)
+    const int timedBlocks = std::max (200, 2000 / pads);
+    for (int b = 0; b < timedBlocks; ++b)
     {
         const double started = threadSeconds();
         for (auto& pad : chain)
