@@ -78,6 +78,7 @@ void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSour
         return;
 
     const juce::ScopedLock lock (bufferLock);
+    blockLocks.fetch_add (1, std::memory_order_relaxed);
 
     const auto position = nextPlayPosition.load (std::memory_order_relaxed);
     const auto numSamples = info.numSamples;

@@ -66,6 +66,9 @@ public:
         position; returns true when it read something. Buffering thread only. */
     bool fillNextChunk();
 
+    /** How often the window's lock was taken to play a block, so far. Any thread; for tests. */
+    juce::int64 getBlockLockCount() const noexcept { return blockLocks.load (std::memory_order_relaxed); }
+
     /** Held by the buffering thread around each fill step of this source, so that leaving the thread
         waits for this source's own fill and nobody else's. */
     juce::CriticalSection& getFillLock() noexcept { return fillLock; }
@@ -82,6 +85,7 @@ private:
     double sampleRate = 0.0;
     int numChannels;
     juce::CriticalSection fillLock;
+    std::atomic<juce::int64> blockLocks{0};
 
     JUCE_DECLARE_NON_COPYABLE (BidirectionalBufferingAudioSource)
 };

@@ -10,7 +10,7 @@ namespace brio
 
 CachedAudioReader::CachedAudioReader (juce::AudioFormatReader* sourceReader, int poolIndexToUse)
     : AudioReaderBase (nullptr, "Cached"), source (sourceReader),
-      samples (sourceReader != nullptr ? sourceReader->numChannels : 0u,
+      samples (sourceReader != nullptr ? std::min (sourceReader->numChannels, kStoredChannels) : 0u,
                sourceReader != nullptr
                    ? static_cast<uint64_t> (std::max<juce::int64> (sourceReader->lengthInSamples, 0))
                    : 0u,
@@ -22,7 +22,8 @@ CachedAudioReader::CachedAudioReader (juce::AudioFormatReader* sourceReader, int
     bitsPerSample = 32;
     usesFloatingPointData = true;
 
-    if (source == nullptr || source->numChannels == 0 || samples.getNumChannels() != source->numChannels ||
+    if (source == nullptr || source->numChannels == 0 ||
+        samples.getNumChannels() != std::min (source->numChannels, kStoredChannels) ||
         static_cast<juce::int64> (samples.getNumSamples()) !=
             std::max<juce::int64> (source->lengthInSamples, 0))
         return;
@@ -32,7 +33,8 @@ CachedAudioReader::CachedAudioReader (juce::AudioFormatReader* sourceReader, int
     sampleRate = source->sampleRate;
     metadataValues = source->metadataValues;
 
-    bytesCounted = static_cast<double> (numChannels) * static_cast<double> (lengthInSamples) * 2.0;
+    bytesCounted =
+        static_cast<double> (samples.getNumChannels()) * static_cast<double> (lengthInSamples) * 2.0;
     CachedByteCount::add (bytesCounted);
 
     registered = true;
@@ -54,11 +56,20 @@ bool CachedAudioReader::loadNextChunk()
     if (done < lengthInSamples && source != nullptr)
     {
         const juce::int64 n = std::min (lengthInSamples - done, kChunkSamples);
-        samples.readRegion (*source, static_cast<uint64_t> (done), static_cast<uint64_t> (n), done, true,
-                            true);
+        const bool read = samples.readRegion (*source, static_cast<uint64_t> (done),
+                                              static_cast<uint64_t> (n), done, true, true);
+
+        // The source goes once everything is loaded: its error state is kept here.
+        if (!read || AudioReaderBase::readErrorOf (source.get()))
+            noteReadError ("samples " + juce::String (done) + " to " + juce::String (done + n) +
+                           " could not be decoded");
+
         loaded.store (done + n, std::memory_order_release);
         return true;
     }
+
+    if (source != nullptr && AudioReaderBase::readErrorOf (source.get()))
+        noteReadError ("the media could not be decoded");
 
     source.reset();
     return false;
@@ -106,8 +117,10 @@ bool CachedAudioReader::readSamples (int* const* destChannels, int numDestChanne
     if (n < count)
         zero (offset + std::max (n, 0), count - std::max (n, 0));
 
+    // Nothing to copy: the request starts where the loaded part ends, which is valid at the end of fully
+    // loaded media (as one past it is).
     if (n <= 0)
-        return count == 0;
+        return count == 0 || available == lengthInSamples;
 
     for (int c = 0; c < numDestChannels; ++c)
         if (destChannels[c] != nullptr)

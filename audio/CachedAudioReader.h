@@ -13,12 +13,17 @@ namespace brio
 /** A reader that decodes its source once, in the background, into a 16-bit sample buffer, in chunks of
     65,536 samples on the shared loading thread, and serves reads from the part already loaded without
     any lock, so that the audio thread can read it directly. Regions not loaded yet read as zeros with a
-    false result. Format name "Cached"; it delivers floats. */
+    false result. Format name "Cached"; it delivers floats. Only the first two channels are stored: any
+    further channel of the media reads as silence. A region the source could not decode is recorded in
+    the reader's error state (hasReadError), which outlives the source. */
 class CachedAudioReader : public AudioReaderBase, public Cachable
 {
 public:
     /** Samples decoded per loading step. */
     static constexpr juce::int64 kChunkSamples = 65536;
+
+    /** Channels held in memory. */
+    static constexpr unsigned int kStoredChannels = 2;
 
     /** Takes ownership of the source and registers with the loading thread; when no memory could be had
         for its samples the reader stays empty (length 0) and loads nothing. Any thread but audio. */

@@ -1,12 +1,29 @@
 #include "audio/CachedAudioSampleBuffer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brio
 {
 
 namespace
 {
+    /** Floats to 16-bit samples by x × 2^15, rounded to the nearest and clamped: a decoder's 16-bit output
+        delivered as v × 2^-15 comes back as exactly v, so the cache holds what the decoder gave. (The DSP
+        library's conversion scales by 32767 and truncates, which takes one step off almost every
+        sample.) */
+    void convertFloatsTo16 (int16_t* destination, const float* source, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float scaled = source[i] * 32768.0f;
+            destination[i] = scaled >= 32767.0f    ? int16_t (32767)
+                             : scaled <= -32768.0f ? int16_t (-32768)
+                             : scaled == scaled    ? static_cast<int16_t> (std::lrint (scaled))
+                                                   : int16_t (0);
+        }
+    }
+
     /** Samples decoded per reader call, so that the temporaries stay small whatever the region. */
     constexpr uint64_t kCachedBufferReadPiece = 65536;
 } // namespace
@@ -82,7 +99,7 @@ bool CachedAudioSampleBuffer::readRegion (juce::AudioFormatReader& reader, uint6
             int16_t* out = channelPointers[static_cast<std::size_t> (channel)] + bufferStart + done;
 
             if (reader.usesFloatingPointData)
-                brx::convert32fTo16s (out, reinterpret_cast<const float*> (temp), n);
+                convertFloatsTo16 (out, reinterpret_cast<const float*> (temp), n);
             else
                 brx::convert32sTo16s (out, temp, n);
         }

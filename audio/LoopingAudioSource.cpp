@@ -32,6 +32,7 @@ void LoopingAudioSource::stopLooping() noexcept
 {
     looping = false;
     insideLoop = false;
+    firstPassUnfaded = false;
 }
 
 void LoopingAudioSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
@@ -55,11 +56,19 @@ void LoopingAudioSource::renderPiece (const juce::AudioSourceChannelInfo& info, 
     if (info.buffer->hasBeenCleared())
         return;
 
+    // A piece that starts before the loop's beginning (in the direction of play) is weighted from the
+    // beginning on: what lies before it is outside the loop, and the rest may reach the fade-out.
+    const auto lead = (int)juce::jlimit ((juce::int64)0, (juce::int64)count,
+                                         reversed ? position - loopEnd : loopStart - position);
+
+    if (lead == count)
+        return;
+
     float* channels[3] = {nullptr, nullptr, nullptr};
     const auto numChannels = juce::jmin (2, info.buffer->getNumChannels());
 
     for (int channel = 0; channel < numChannels; ++channel)
-        channels[channel] = info.buffer->getWritePointer (channel, piece.startSample);
+        channels[channel] = info.buffer->getWritePointer (channel, piece.startSample + lead);
 
     renderer->setLoopStart (loopStart);
     renderer->setLoopEnd (loopEnd);
@@ -68,10 +77,24 @@ void LoopingAudioSource::renderPiece (const juce::AudioSourceChannelInfo& info, 
     if (skipFadeIn)
         renderer->skipNextFadeIn();
 
-    renderer->render (channels, count, position);
+    renderer->render (channels, count - lead, reversed ? position - lead : position + lead);
+}
+
+void LoopingAudioSource::renderUnplayedBlock (const juce::AudioSourceChannelInfo& info)
+{
+    const auto skipPending = skipFadeInPending;
+    const auto unfaded = firstPassUnfaded;
+    renderBlock (info);
+    skipFadeInPending = skipPending;
+    firstPassUnfaded = unfaded;
 }
 
 void LoopingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+{
+    renderBlock (info);
+}
+
+void LoopingAudioSource::renderBlock (const juce::AudioSourceChannelInfo& info)
 {
     const auto numSamples = info.numSamples;
     const auto skipFadeIn = skipFadeInPending;
@@ -104,9 +127,17 @@ void LoopingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
     if (!insideLoop && !(looping && reachesLoop))
     {
         insideLoop = false;
+        firstPassUnfaded = false;
         source->getNextAudioBlock (info);
         return;
     }
+
+    // A pass that starts without coming from a seam, because looping was just switched on or the play
+    // reaches the loop from before its beginning, keeps its level up to its fade-out.
+    const auto entersFromBefore = reversed ? position > end : position < start;
+
+    if (skipFadeIn || (!insideLoop && entersFromBefore))
+        firstPassUnfaded = true;
 
     insideLoop = true;
 
@@ -124,17 +155,21 @@ void LoopingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
         folded = end - (end - position) % length;
 
     if (folded != position)
+    {
         source->setNextReadPosition (folded);
+        firstPassUnfaded = false; // the block begins after a wrap
+    }
 
     auto count = (int)juce::jmin ((juce::int64)numSamples, reversed ? folded - start : end - folded);
-    renderPiece (info, 0, count, folded, reversed, skipFadeIn);
+    renderPiece (info, 0, count, folded, reversed, firstPassUnfaded);
 
     for (auto offset = count; offset < numSamples; offset += count)
     {
         count = (int)juce::jmin ((juce::int64) (numSamples - offset), length);
         const auto wrapTo = reversed ? end : start;
         source->setNextReadPosition (wrapTo);
-        renderPiece (info, offset, count, wrapTo, reversed, skipFadeIn);
+        firstPassUnfaded = false;
+        renderPiece (info, offset, count, wrapTo, reversed, false);
     }
 }
 
@@ -144,6 +179,7 @@ void LoopingAudioSource::setNextReadPosition (juce::int64 newPosition)
         source->setNextReadPosition (newPosition);
 
     insideLoop = false;
+    firstPassUnfaded = false;
 }
 
 juce::int64 LoopingAudioSource::getNextReadPosition() const
@@ -151,25 +187,9 @@ juce::int64 LoopingAudioSource::getNextReadPosition() const
     return source != nullptr ? source->getNextReadPosition() : 0;
 }
 
-juce::int64 LoopingAudioSource::getTotalLength() const
-{
-    return source != nullptr ? source->getTotalLength() : 0;
-}
-
 bool LoopingAudioSource::isLooping() const
 {
     return looping || (source != nullptr && source->isLooping());
-}
-
-bool LoopingAudioSource::isReversed() const
-{
-    return source != nullptr && source->isReversed();
-}
-
-void LoopingAudioSource::setReversed (bool shouldBeReversed)
-{
-    if (source != nullptr)
-        source->setReversed (shouldBeReversed);
 }
 
 } // namespace brio

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/LoopSeamRenderer.h"
-#include "audio/ReversibleAudioSource.h"
+#include "audio/ForwardingReversibleAudioSource.h"
 
 #include <memory>
 
@@ -11,8 +11,10 @@ namespace brio
 /** Plays a reversible source between a loop start and a loop end, forwards or backwards: every block is
     cut at the loop's boundary, the source jumps back to the other end, and each piece passes through a
     loop-seam renderer so the seam does not click. Outside the loop, or while looping is off, the source
-    plays straight through. Configure it on the audio thread or under the session lock. */
-class LoopingAudioSource : public ReversibleAudioSource
+    plays straight through. The first pass, when looping was just switched on or the play entered the loop
+    from before its beginning, is not faded in (it did not come from a seam) but is faded out into the
+    first wrap. Configure it on the audio thread or under the session lock. */
+class LoopingAudioSource : public ForwardingReversibleAudioSource
 {
 public:
     /** The fade length at the loop's seams, in samples. */
@@ -46,6 +48,10 @@ public:
     /** Renders the block through the loop. Audio thread: no locks, allocation or I/O. */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
+    /** Renders the block as getNextAudioBlock does, leaving the skipped fade-in of the first pass pending
+        for the block actually played. Audio thread: no locks, allocation or I/O. */
+    void renderUnplayedBlock (const juce::AudioSourceChannelInfo& info) override;
+
     /** Moves the source and leaves the loop until the position reaches it again. Audio thread, or under
         the session lock. */
     void setNextReadPosition (juce::int64 newPosition) override;
@@ -53,24 +59,14 @@ public:
     /** The source's position; 0 without a source. Audio thread, or under the session lock. */
     juce::int64 getNextReadPosition() const override;
 
-    /** The source's length; 0 without a source. Audio thread, or under the session lock. */
-    juce::int64 getTotalLength() const override;
-
     /** True while looping is on, else the source's answer. Audio thread, or under the session lock. */
     bool isLooping() const override;
 
-    /** Looping is switched with startLooping and stopLooping: does nothing. */
-    void setLooping (bool) override {}
-
-    /** The source's direction; false without a source. Audio thread, or under the session lock. */
-    bool isReversed() const override;
-
-    /** Forwarded to the source. Audio thread, or under the session lock. */
-    void setReversed (bool shouldBeReversed) override;
-
 private:
+    ReversibleAudioSource* getForwardedSource() const noexcept override { return source; }
     void renderPiece (const juce::AudioSourceChannelInfo& info, int offset, int count, juce::int64 position,
                       bool reversed, bool skipFadeIn);
+    void renderBlock (const juce::AudioSourceChannelInfo& info);
 
     ReversibleAudioSource* source;
     bool ownsSource;
@@ -79,6 +75,8 @@ private:
     juce::int64 loopStart = 0;
     juce::int64 loopEnd = 0;
     bool skipFadeInPending = false;
+    // The pass being played began without a seam: its fade-in is left out until the next wrap.
+    bool firstPassUnfaded = false;
     std::unique_ptr<LoopSeamRenderer> renderer;
 
     JUCE_DECLARE_NON_COPYABLE (LoopingAudioSource)

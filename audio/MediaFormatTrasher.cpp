@@ -141,14 +141,15 @@ void MediaFormatTrasher::renameReader (ExtendedAudioFormatReader* reader, const 
         readers.erase (existing);
     }
 
+    // The reader's entry moves to the path: a memory key is replaced by the file, and any other key too,
+    // since two keys of one reader would share one use count and the first release would leave the
+    // other pointing at a deleted reader.
     for (auto it = readers.begin(); it != readers.end(); ++it)
     {
         if (it->second != reader)
             continue;
 
-        if (it->first.startsWith (kSampleMemoryPrefix))
-            readers.erase (it);
-
+        readers.erase (it);
         break;
     }
 

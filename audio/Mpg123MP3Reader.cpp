@@ -73,6 +73,9 @@ namespace
 
     /** Frames to decode per mpg123 call: keeps the decode buffer small whatever the request. */
     constexpr juce::int64 kMpg123FramesPerCall = 65536;
+
+    /** MPEG frames decoded ahead of every seek target. */
+    constexpr long kPreFrames = 16;
 } // namespace
 
 Mpg123MP3Reader::Mpg123MP3Reader (juce::InputStream* sourceStream)
@@ -113,6 +116,10 @@ Mpg123MP3Reader::Mpg123MP3Reader (juce::InputStream* sourceStream)
     mpg123_param (handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
     mpg123_param (handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_param (handle, MPG123_RESYNC_LIMIT, 8192, 0.0);
+    // A layer III frame may take its data from up to 511 bytes of the frames before it (the bit
+    // reservoir); the default of decoding 4 frames ahead of a seek target does not always refill it, and
+    // the samples after the seek then differ from a straight decode.
+    mpg123_param (handle, MPG123_PREFRAMES, kPreFrames, 0.0);
 
     // The decode buffer holds signed 16-bit samples: allow no other output encoding.
     mpg123_format_none (handle);
@@ -136,15 +143,23 @@ Mpg123MP3Reader::Mpg123MP3Reader (juce::InputStream* sourceStream)
         return;
 
     const auto length = static_cast<juce::int64> (mpg123_length (handle));
-    const auto seekResult = static_cast<juce::int64> (mpg123_seek (handle, 0, SEEK_SET));
 
-    // An empty decode, or a stream that will not go back to its start, is rejected.
-    if (length <= 0 || seekResult != 0)
+    if (length <= 0)
         return;
 
     sampleRate = static_cast<double> (rate);
     numChannels = static_cast<unsigned int> (channels);
+    decodedChannels = channels;
     lengthInSamples = length;
+
+    // Back to the start: a positive answer or the generic error rejects the stream; any other error
+    // leaves it usable, as the first read seeks again.
+    const auto seekResult = static_cast<juce::int64> (mpg123_seek (handle, 0, SEEK_SET));
+
+    if (seekResult > 0 || seekResult == MPG123_ERR)
+        sampleRate = 0.0;
+
+    decoderPosition = seekResult == 0 ? 0 : -1;
 }
 
 Mpg123MP3Reader::~Mpg123MP3Reader()
@@ -188,6 +203,48 @@ bool Mpg123MP3Reader::ensureDecodeCapacity (juce::int64 samples)
     return decodeBuffer != nullptr;
 }
 
+void Mpg123MP3Reader::convertDecoded (int destinations, bool anyNull, juce::int64 frames) noexcept
+{
+    const int announced = static_cast<int> (numChannels);
+    const int decoded = decodedChannels;
+    const int count = static_cast<int> (frames);
+
+    if (!anyNull && decoded == announced)
+    {
+        brx::deinterleave16sTo32f (channelPointers.data(), decodeBuffer, decoded, count);
+        return;
+    }
+
+    // A different layout from the decoder is mapped onto the announced one: a mono stream hears the mean
+    // of the decoded channels, any other takes decoded channel c (the last one when there are fewer).
+    constexpr float scale = 1.0f / 32768.0f;
+
+    for (int c = 0; c < destinations; ++c)
+    {
+        float* out = channelPointers[static_cast<size_t> (c)];
+
+        if (out == nullptr)
+            continue;
+
+        if (announced == 1 && decoded > 1)
+        {
+            for (int f = 0; f < count; ++f)
+            {
+                int sum = 0;
+                for (int k = 0; k < decoded; ++k)
+                    sum += decodeBuffer[f * decoded + k];
+                out[f] = static_cast<float> (sum) * scale / static_cast<float> (decoded);
+            }
+        }
+        else
+        {
+            const int from = std::min (c, decoded - 1);
+            for (int f = 0; f < count; ++f)
+                out[f] = static_cast<float> (decodeBuffer[f * decoded + from]) * scale;
+        }
+    }
+}
+
 bool Mpg123MP3Reader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                                    juce::int64 startSampleInFile, int numSamples)
 {
@@ -218,11 +275,10 @@ bool Mpg123MP3Reader::readSamples (int* const* destChannels, int numDestChannels
 
     bool atPosition = inSequence;
     juce::int64 w = 0;
-    const int channels = static_cast<int> (numChannels);
 
     while (w < n)
     {
-        if (handle == nullptr || channels < 1)
+        if (handle == nullptr || numChannels < 1)
         {
             noteReadError ("the stream has no decoder");
             break;
@@ -243,6 +299,7 @@ bool Mpg123MP3Reader::readSamples (int* const* destChannels, int numDestChannels
             if (channelPointers[static_cast<size_t> (c)] != nullptr)
                 channelPointers[static_cast<size_t> (c)] += startOffsetInDestBuffer + lead + w;
 
+        const int channels = decodedChannels;
         const juce::int64 frames = std::min (n - w, kMpg123FramesPerCall);
 
         if (!ensureDecodeCapacity (frames * channels))
@@ -251,33 +308,37 @@ bool Mpg123MP3Reader::readSamples (int* const* destChannels, int numDestChannels
             break;
         }
 
-        if (!atPosition)
+        const auto wanted = decodeStart + w;
+
+        // A read that goes on where the decoder stands needs no seek: seeking there again would only
+        // decode the frames before it once more.
+        if (!atPosition && decoderPosition != wanted)
         {
-            const auto wanted = decodeStart + w;
             const auto landed =
                 static_cast<juce::int64> (mpg123_seek (handle, static_cast<off_t> (wanted), SEEK_SET));
 
             if (landed < 0 || landed != wanted)
             {
+                decoderPosition = -1;
                 noteReadError ("seeking to sample " + juce::String (wanted) + " failed");
                 break;
             }
-
-            atPosition = true;
         }
 
+        atPosition = true;
         size_t done = 0;
         const auto bytes = static_cast<size_t> (frames * channels) * sizeof (int16_t);
         const int result =
             mpg123_read (handle, reinterpret_cast<unsigned char*> (decodeBuffer), bytes, &done);
+        const auto decodedFrames = std::min<juce::int64> (
+            n - w, static_cast<juce::int64> (done / (static_cast<size_t> (channels) * sizeof (int16_t))));
         bool endOfRead = false;
 
         if (result == MPG123_DONE || result == MPG123_ERR || result == MPG123_OUT_OF_SYNC ||
             result == MPG123_RESYNC_FAIL)
         {
             // The end of the data inside the scanned length means the rest could not be read.
-            const auto ended =
-                decodeStart + w + static_cast<juce::int64> (done / (static_cast<size_t> (channels) * 2));
+            const auto ended = wanted + decodedFrames;
 
             if (result != MPG123_DONE)
                 noteReadError (juce::String ("decoding failed: ") + mpg123_plain_strerror (result));
@@ -294,19 +355,18 @@ bool Mpg123MP3Reader::readSamples (int* const* destChannels, int numDestChannels
             int newChannels = 0;
             int encoding = 0;
             mpg123_getformat (handle, &rate, &newChannels, &encoding);
+            inSequence = true;
 
             if (rate > 0)
                 sampleRate = static_cast<double> (rate);
 
-            inSequence = true;
-
-            if (newChannels != channels && newChannels >= 1 && newChannels <= kMaxChannels)
+            // The layout announced at opening stays: the decoder's new one is mapped onto it.
+            if (newChannels != decodedChannels && newChannels >= 1 && newChannels <= kMaxChannels)
             {
-                const auto decoded = static_cast<juce::int64> (done / (static_cast<size_t> (channels) * 2));
-                nextPosition = decodeStart + w + decoded;
-                numChannels = static_cast<unsigned int> (newChannels);
-                done = static_cast<size_t> (decoded) * static_cast<size_t> (channels) * 2;
-                endOfRead = true;
+                noteReadError ("the stream changes from " + juce::String (decodedChannels) + " to " +
+                               juce::String (newChannels) + " channels at sample " +
+                               juce::String (wanted + decodedFrames));
+                pendingChannels = newChannels;
             }
         }
         else if (result != MPG123_OK)
@@ -325,40 +385,28 @@ bool Mpg123MP3Reader::readSamples (int* const* destChannels, int numDestChannels
             }
         }
 
-        const auto decodedFrames = std::min<juce::int64> (
-            n - w, static_cast<juce::int64> (done / (static_cast<size_t> (channels) * sizeof (int16_t))));
-
         if (decodedFrames > 0)
         {
-            if (!anyNull)
-            {
-                brx::deinterleave16sTo32f (channelPointers.data(), decodeBuffer, channels,
-                                           static_cast<int> (decodedFrames));
-            }
-            else
-            {
-                constexpr float scale = 1.0f / 32768.0f;
-
-                for (int c = 0; c < destinations; ++c)
-                    if (float* out = channelPointers[static_cast<size_t> (c)])
-                        for (juce::int64 f = 0; f < decodedFrames; ++f)
-                            out[f] =
-                                static_cast<float> (decodeBuffer[f * channels + std::min (c, channels - 1)]) *
-                                scale;
-            }
-
-            if (result != MPG123_NEW_FORMAT || !endOfRead)
-                nextPosition = decodeStart + w + decodedFrames;
-
+            convertDecoded (destinations, anyNull, decodedFrames);
+            nextPosition = wanted + decodedFrames;
             w += decodedFrames;
         }
+
+        if (pendingChannels > 0)
+        {
+            decodedChannels = pendingChannels;
+            pendingChannels = 0;
+        }
+
+        // After an error the decoder's place is not known: the next read seeks.
+        decoderPosition = endOfRead ? -1 : wanted + decodedFrames;
 
         if (endOfRead)
             break;
     }
 
-    // Whatever could not be decoded (an error, the end of the data, a change of channel count) is silence,
-    // never what the destination held before.
+    // Whatever could not be decoded (an error, the end of the data) is silence, never what the
+    // destination held before.
     silence (lead + w, lead + n);
     return true;
 }

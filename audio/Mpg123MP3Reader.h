@@ -17,8 +17,10 @@ namespace brio
 
     A region that cannot be decoded reads as silence: the reader then records its error state
     (hasReadError) and logs the first error; the read itself reports success so that callers waiting for
-    the region go on. Past the end of the data every read gives zeros. A reader is used by one thread at a
-    time; readers may be created and destroyed on any threads. */
+    the region go on. Past the end of the data every read gives zeros. The channel count found at opening
+    never changes: a stream whose channel count changes on the way is mapped onto it (and the change
+    recorded as an error). A read that goes on where the last one ended decodes on without a seek. A reader is
+   used by one thread at a time; readers may be created and destroyed on any threads. */
 class Mpg123MP3Reader : public AudioReaderBase
 {
 public:
@@ -46,6 +48,7 @@ public:
 
 private:
     bool ensureDecodeCapacity (juce::int64 samples);
+    void convertDecoded (int destinations, bool anyNull, juce::int64 frames) noexcept;
 
     mpg123_handle_struct* handle = nullptr;
     juce::InputStream* stream;
@@ -55,6 +58,11 @@ private:
     std::array<float*, kMaxChannels + 1> channelPointers{};
     bool inSequence = false;
     juce::int64 nextPosition = 0;
+    // Where the decoder stands (-1 when not known), and the channels it delivers, which a change of
+    // format inside the stream may make differ from the announced count.
+    juce::int64 decoderPosition = -1;
+    int decodedChannels = 0;
+    int pendingChannels = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Mpg123MP3Reader)
 };

@@ -29,6 +29,7 @@ void PositionableResamplingAudioSource::prepareToPlay (int samplesPerBlockExpect
     resampler->setResamplingRatio (ratio);
     preparedBlockSize = std::max (1, samplesPerBlockExpected);
     resampler->prepareToPlay (preparedBlockSize, sampleRate);
+    resamplerHoldsInput = false;
     outputSampleRate = sampleRate;
 }
 
@@ -39,6 +40,16 @@ void PositionableResamplingAudioSource::releaseResources()
 
 void PositionableResamplingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
+    // Media at the output rate needs no conversion: the resampler would copy it unchanged. Once the
+    // resampler has run, it holds input read ahead, so it goes on until the next seek empties it.
+    if (!resamplerHoldsInput && resampler->getResamplingRatio() == 1.0)
+    {
+        input->getNextAudioBlock (info);
+        return;
+    }
+
+    resamplerHoldsInput = true;
+
     // The resampler grows its buffer for blocks longer than it was prepared for; pieces of the prepared
     // size keep the audio thread from allocating, and play exactly as one long block would.
     const int pieceLength = preparedBlockSize > 0 ? preparedBlockSize : info.numSamples;
@@ -59,6 +70,7 @@ void PositionableResamplingAudioSource::setNextReadPosition (juce::int64 newPosi
 
     // The samples the resampler read ahead belong to the old position.
     resampler->flushBuffers();
+    resamplerHoldsInput = false;
 }
 
 juce::int64 PositionableResamplingAudioSource::getNextReadPosition() const

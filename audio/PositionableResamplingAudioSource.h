@@ -83,6 +83,7 @@ private:
     double outputSampleRate = 0.0;
     bool ownsInput;
     double ratio = 1.0;
+    bool resamplerHoldsInput = false;
     int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PositionableResamplingAudioSource)

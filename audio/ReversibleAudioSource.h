@@ -15,6 +15,11 @@ public:
 
     /** Switches the direction of play from the next block on. Audio thread, or under the session lock. */
     virtual void setReversed (bool shouldBeReversed) = 0;
+
+    /** Renders the block that would play next without it counting as played, as a capture does: a source
+        that treats the first block it plays in a special way still does so for the next block played.
+        The caller puts the position back. Audio thread: no locks, allocation or I/O. */
+    virtual void renderUnplayedBlock (const juce::AudioSourceChannelInfo& info) { getNextAudioBlock (info); }
 };
 
 } // namespace brio

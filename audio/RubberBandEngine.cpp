@@ -149,18 +149,22 @@ int RubberBandEngine::getInputFramesNeeded (int outputFrames) noexcept
 
     computeStartIfPending();
     const int held = queuedFrames + std::max (0, (int)stretcher->available()) - startDropFrames;
-    if (held >= outputFrames)
+
+    // Fed evenly: every block gives Rubber Band about the input its own output needs, so that its work
+    // falls into every block alike instead of into one block in a few. The aim is to hold this block's
+    // output and the next one's, with the margin, once this block is served: short of that, it gets
+    // the shortfall at the current stretch (each further chunk turns its input hop into hop × stretch
+    // output), and when it is short of this very block, also what it still lacks before its next chunk.
+    // What this over-produces stays queued for the next requests. The first request of a run also fills
+    // Rubber Band's analysis window once more: with a pitch shift its first bursts come later than its
+    // start delay says.
+    const int deficit = 2 * outputFrames + kRubberBandOutputMargin - held;
+    if (deficit <= 0)
         return 0;
 
-    // Short of the request, refill to the request plus the margin: what Rubber Band still lacks before its
-    // next chunk, plus the shortfall at the current stretch (each further chunk turns its input hop into
-    // hop × stretch output). What this over-produces stays queued for the next requests. The first
-    // request of a run also fills Rubber Band's analysis window once more: with a pitch shift its first
-    // bursts come later than its start delay says.
-    const int deficit = outputFrames + kRubberBandOutputMargin - held;
-    int required = (int)stretcher->getSamplesRequired();
+    int required = held < outputFrames ? (int)stretcher->getSamplesRequired() : 0;
     if (startPending)
-        required = std::max (0, required - startPadFrames) + analysisWindow;
+        required = std::max (0, (int)stretcher->getSamplesRequired() - startPadFrames) + analysisWindow;
     const double needed = (double)required + std::ceil ((double)deficit / stretch);
     return (int)std::min (needed, (double)maxInputFrames);
 }

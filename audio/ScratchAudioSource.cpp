@@ -48,6 +48,8 @@ void ScratchAudioSource::prepareToPlay (int samplesPerBlockExpected, double samp
     method->setSampleRate ((uint64_t)sampleRate);
     method->reset();
     const int wanted = 4 * samplesPerBlockExpected;
+    // The inputs below are prepared for pulls of the work buffer's size.
+    method->prepare (wanted);
     if (workBufferSize < wanted)
     {
         brx::free (workBuffer);

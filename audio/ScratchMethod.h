@@ -22,6 +22,8 @@ public:
     static constexpr int kMaxChunkInput = kChunkFrames * (int)kMaxSpeed;
     /** Frames of the work and history buffers. */
     static constexpr int kBufferFrames = 2 * kHistoryFrames + kMaxChunkInput;
+    /** The most input frames one pull asks for, until prepare says otherwise. */
+    static constexpr int kDefaultPullFrames = 2048;
 
     /** A method for numChannels channels; the scratch is stereo, so anything else is taken as 2. */
     explicit ScratchMethod (int numChannels = 2);
@@ -37,8 +39,13 @@ public:
     /** The input, or null. */
     juce::AudioSource* getSource() const noexcept { return source; }
 
+    /** Sizes the input buffer: a pull asks the source for at most maxInputFramesPerPull frames, which
+        the source must be prepared for. Not on the audio thread: allocates. */
+    void prepare (int maxInputFramesPerPull);
+
     /** Renders frames interleaved stereo frames into out; returns the frames produced (0 without input).
-        Audio thread: no locks or allocation. */
+        The input is pulled once per call (in a few pieces at high speeds, as the pull buffer holds),
+        then stepped through in chunks of 8 frames. Audio thread: no locks or allocation. */
     virtual int process (float* out, int frames) noexcept;
 
     /** The input frames that numOutputSamples output frames step over at the current speed. */
@@ -76,6 +83,21 @@ public:
     }
 
 private:
+    /** What a chunk of frames at speed does from read position and held look-ahead. */
+    struct ChunkStep
+    {
+        float speed = 0.0f;
+        double end = 0.0;
+        int endFrame = 0;
+        int toFetch = 0;
+        int shift = 0;
+        int held = 0;
+        int validFrames = 0;
+    };
+
+    static ChunkStep chunkStep (float speed, double position, int held, int frames) noexcept;
+    int planPull (int frames, int& input) const noexcept;
+    bool copiesThrough() const noexcept;
     void renderChunk (float* out, int frames) noexcept;
 
     float* workBuffer = nullptr;
@@ -89,6 +111,8 @@ private:
     int numChannels = 2;
     juce::AudioSource* source = nullptr;
     juce::AudioBuffer<float> pullBuffer;
+    int pulledFrames = 0;
+    int pulledUsed = 0;
     float gainOverride = 1.0f;
     bool gainOverrideActive = false;
     ScratchGain gain;

@@ -91,8 +91,13 @@ void SharedBidirectionalBufferingAudioSourceThread::removeSource (BidirectionalB
 
 void SharedBidirectionalBufferingAudioSourceThread::notify() noexcept
 {
-    workEvent.signal();
-    juce::Thread::notify();
+    // One signal wakes the thread for every request made until it starts its next pass; the requests
+    // between are only a flag already set.
+    if (!wakeAsked.exchange (true, std::memory_order_acq_rel))
+    {
+        workEvent.signal();
+        signalCount.fetch_add (1, std::memory_order_relaxed);
+    }
 }
 
 BidirectionalBufferingAudioSource* SharedBidirectionalBufferingAudioSourceThread::lockNextClientAfter (
@@ -116,6 +121,8 @@ void SharedBidirectionalBufferingAudioSourceThread::run()
 {
     while (!threadShouldExit())
     {
+        // Cleared before the pass: a request made during it signals again, so it is never missed.
+        wakeAsked.store (false, std::memory_order_release);
         auto didWork = false;
         const BidirectionalBufferingAudioSource* previous = nullptr;
 

@@ -36,6 +36,10 @@ public:
     /** Wakes the thread for another pass. Any thread, the audio thread included. */
     void notify() noexcept;
 
+    /** Signals given to the thread so far (requests made while one is pending signal nothing). Any
+        thread; for tests. */
+    juce::int64 getSignalCount() const noexcept { return signalCount.load (std::memory_order_relaxed); }
+
     /** The fill loop. The thread's own. */
     void run() override;
 
@@ -48,6 +52,8 @@ private:
     std::vector<BidirectionalBufferingAudioSource*> clients; // sorted by address, no duplicates
     juce::CriticalSection requestLock;
     juce::WaitableEvent workEvent;
+    std::atomic<bool> wakeAsked{false};
+    std::atomic<juce::int64> signalCount{0};
 
     static std::atomic<SharedBidirectionalBufferingAudioSourceThread*> instance;
 };

@@ -85,6 +85,73 @@ float SincInterpolator::kernelAt (double tablePosition) noexcept
     return sincKernelTables.table[index] + fraction * sincKernelTables.difference[index];
 }
 
+namespace
+{
+    /** kernelAt, inlined into the loops below. */
+    inline float sincKernelWeight (const SincKernelTables& tables, double tablePosition) noexcept
+    {
+        const auto index = (int)tablePosition;
+        const auto fraction = (float)(tablePosition - index);
+        return tables.table[index] + fraction * tables.difference[index];
+    }
+
+    /** floor (x) as an int, without the library call that std::floor is on this build's target. */
+    inline int sincFloor (double x) noexcept
+    {
+        const auto i = (int)x;
+        return x < (double)i ? i - 1 : i;
+    }
+
+    /** Most taps on one side: five per unit of ratio, so ratios up to 100 (a scratch reaches 20 times the
+        media's rate over the output's). */
+    constexpr int kMaxWideTaps = 512;
+
+    /** The weights of the taps on one side of a frame at ratio > 1, from table position p on: the
+        position of tap k + 1 is the whole part of tap k's plus the step. With whole the step's whole part,
+        the whole part of tap k + 1 is that of tap k plus whole (tap positions are never negative, and
+        adding a whole number to the step does not carry its fraction over), so every position is known
+        without waiting for the one before: (whole part of p) + (k - 1) × whole + step, the very sum the
+        tap-by-tap walk makes. Returns the number of taps. */
+    inline int sincWideWeights (const SincKernelTables& tables, double p, double step, int whole,
+                                float* weights) noexcept
+    {
+        constexpr auto kEnd = (double)kSincKernelEnd;
+
+        if (p >= kEnd)
+            return 0;
+
+        weights[0] = sincKernelWeight (tables, p);
+        const auto first = (int)p;
+        int taps = 1;
+
+        for (; taps < kMaxWideTaps; ++taps)
+        {
+            const double q = (double)(first + (taps - 1) * whole) + step;
+
+            if (q >= kEnd)
+                break;
+
+            weights[taps] = sincKernelWeight (tables, q);
+        }
+
+        return taps;
+    }
+
+    /** The same walk one tap after the other, for a step whose fraction lies so close to 1 that adding a
+        whole number could round it up to the next one. */
+    inline int sincWideWeightsInTurn (const SincKernelTables& tables, double p, double step,
+                                      float* weights) noexcept
+    {
+        constexpr auto kEnd = (double)kSincKernelEnd;
+        int taps = 0;
+
+        for (; p < kEnd && taps < kMaxWideTaps; p = (double)(int)p + step)
+            weights[taps++] = sincKernelWeight (tables, p);
+
+        return taps;
+    }
+} // namespace
+
 void SincInterpolator::process (const float* history, double position, float* output, int frames) noexcept
 {
     if (frames <= 0)
@@ -102,33 +169,54 @@ void SincInterpolator::process (const float* history, double position, float* ou
         processWide (history, position, output, frames);
 }
 
+// The sums run over the taps in the same order as ever (one side from the centre outwards, then the
+// other), so the output is the same to the last bit; the gain is in the weights, computed once per frame
+// for both channels without a chain of dependent steps, with the kernel and the floor inline.
+
 void SincInterpolator::processNarrow (const float* history, double x, float* output, int frames) noexcept
 {
     constexpr int kTaps = SincInterpolator::kZeroCrossings;
     constexpr double kSteps = SincInterpolator::kStepsPerZero;
+    const auto& tables = sincKernelTables;
     float leftWeights[kTaps];
     float rightWeights[kTaps];
 
     for (int f = 0; f < frames; ++f, x += ratio)
     {
-        const auto i = (int)std::floor (x);
+        const auto i = sincFloor (x);
         const double fraction = x - i;
         for (int k = 0; k < kTaps; ++k)
         {
-            leftWeights[k] = kernelAt (kSteps * fraction + kSteps * k);
-            rightWeights[k] = kernelAt (kSteps * (1.0 - fraction) + kSteps * k);
+            leftWeights[k] = sincKernelWeight (tables, kSteps * fraction + kSteps * k);
+            rightWeights[k] = sincKernelWeight (tables, kSteps * (1.0 - fraction) + kSteps * k);
         }
-        for (int c = 0; c < numChannels; ++c)
+
+        if (numChannels == 2)
         {
-            float sum = 0.0f;
+            float left = 0.0f, right = 0.0f;
+            const float* centre = history + i * 2;
             for (int k = 0; k < kTaps; ++k)
             {
-                sum += history[(i - k) * numChannels + c] * leftWeights[k];
-                sum += history[(i + 1 + k) * numChannels + c] * rightWeights[k];
+                left += centre[-2 * k] * leftWeights[k];
+                left += centre[2 * (1 + k)] * rightWeights[k];
+                right += centre[-2 * k + 1] * leftWeights[k];
+                right += centre[2 * (1 + k) + 1] * rightWeights[k];
             }
-            output[f * numChannels + c] = sum;
-            lastOutput[c] = sum;
+            output[2 * f] = left;
+            output[2 * f + 1] = right;
+            lastOutput[0] = left;
+            lastOutput[1] = right;
+            continue;
         }
+
+        float sum = 0.0f;
+        for (int k = 0; k < kTaps; ++k)
+        {
+            sum += history[i - k] * leftWeights[k];
+            sum += history[i + 1 + k] * rightWeights[k];
+        }
+        output[f] = sum;
+        lastOutput[0] = sum;
     }
 }
 
@@ -136,29 +224,49 @@ void SincInterpolator::processWide (const float* history, double x, float* outpu
 {
     const double scale = 1.0 / ratio;
     const double step = SincInterpolator::kStepsPerZero * scale;
-    constexpr auto kEnd = (double)kSincKernelEnd;
+    const auto& tables = sincKernelTables;
+    const auto whole = (int)step;
+    const bool inTurn = step - whole > 1.0 - 1e-9;
+    float leftWeights[kMaxWideTaps];
+    float rightWeights[kMaxWideTaps];
+    const auto weigh = [&] (double p, float* weights)
+    {
+        return inTurn ? sincWideWeightsInTurn (tables, p, step, weights)
+                      : sincWideWeights (tables, p, step, whole, weights);
+    };
 
     for (int f = 0; f < frames; ++f, x += ratio)
     {
-        const auto i = (int)std::floor (x);
+        const auto i = sincFloor (x);
         const double fraction = x - i;
+        const int leftTaps = weigh (SincInterpolator::kStepsPerZero * fraction * scale, leftWeights);
+        const int rightTaps =
+            weigh (SincInterpolator::kStepsPerZero * (scale - fraction * scale), rightWeights);
         float sums[2] = {0.0f, 0.0f};
 
-        // After each tap the next position is the whole part of this one plus the step.
-        double p = SincInterpolator::kStepsPerZero * fraction * scale;
-        for (int k = 0; p < kEnd; ++k, p = std::floor (p) + step)
+        if (numChannels == 2)
         {
-            const float w = kernelAt (p);
-            for (int c = 0; c < numChannels; ++c)
-                sums[c] += history[(i - k) * numChannels + c] * w;
+            const float* centre = history + i * 2;
+            for (int k = 0; k < leftTaps; ++k)
+            {
+                sums[0] += centre[-2 * k] * leftWeights[k];
+                sums[1] += centre[-2 * k + 1] * leftWeights[k];
+            }
+            const float* after = centre + 2;
+            for (int k = 0; k < rightTaps; ++k)
+            {
+                sums[0] += after[2 * k] * rightWeights[k];
+                sums[1] += after[2 * k + 1] * rightWeights[k];
+            }
         }
-        p = SincInterpolator::kStepsPerZero * (scale - fraction * scale);
-        for (int k = 0; p < kEnd; ++k, p = std::floor (p) + step)
+        else
         {
-            const float w = kernelAt (p);
-            for (int c = 0; c < numChannels; ++c)
-                sums[c] += history[(i + 1 + k) * numChannels + c] * w;
+            for (int k = 0; k < leftTaps; ++k)
+                sums[0] += history[i - k] * leftWeights[k];
+            for (int k = 0; k < rightTaps; ++k)
+                sums[0] += history[i + 1 + k] * rightWeights[k];
         }
+
         for (int c = 0; c < numChannels; ++c)
         {
             const float out = sums[c] * (float)scale;

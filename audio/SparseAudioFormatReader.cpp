@@ -72,7 +72,10 @@ public:
         ++blocksLoaded;
 
         if (!source.read (buffer, 0, buffer->getNumSamples(), index * blockSize, true, true))
+        {
             buffer->clear();
+            failedLoads = true;
+        }
 
         return entry;
     }

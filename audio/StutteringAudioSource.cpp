@@ -108,7 +108,7 @@ void StutteringAudioSource::captureSlice()
     if (sliceLength > 0)
     {
         input->setNextReadPosition (capturePosition);
-        input->getNextAudioBlock (juce::AudioSourceChannelInfo (slice));
+        input->renderUnplayedBlock (juce::AudioSourceChannelInfo (slice));
 
         if (sliceLength >= 20)
         {
@@ -192,25 +192,9 @@ juce::int64 StutteringAudioSource::getNextReadPosition() const
     return stuttering ? cuePosition : input->getNextReadPosition();
 }
 
-juce::int64 StutteringAudioSource::getTotalLength() const
-{
-    return input != nullptr ? input->getTotalLength() : 0;
-}
-
 bool StutteringAudioSource::isLooping() const
 {
     return stuttering || (input != nullptr && input->isLooping());
-}
-
-bool StutteringAudioSource::isReversed() const
-{
-    return input != nullptr && input->isReversed();
-}
-
-void StutteringAudioSource::setReversed (bool shouldBeReversed)
-{
-    if (input != nullptr)
-        input->setReversed (shouldBeReversed);
 }
 
 } // namespace brio

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/ReversibleAudioSource.h"
+#include "audio/ForwardingReversibleAudioSource.h"
 
 namespace brio
 {
@@ -8,7 +8,7 @@ namespace brio
 /** Repeats a short slice of its input, captured at the cue position, for as long as stutter is on, and
     is transparent otherwise. The slice is faded at both ends so its repeats do not click. A slice of
     length 0 plays silence. Configure it under the session lock; it plays on the audio thread. */
-class StutteringAudioSource : public ReversibleAudioSource
+class StutteringAudioSource : public ForwardingReversibleAudioSource
 {
 public:
     /** The slice length it starts with: 70 ms at 44,100 Hz. */
@@ -66,22 +66,11 @@ public:
     /** The cue position while stuttering, else the input's. Audio thread, or under the session lock. */
     juce::int64 getNextReadPosition() const override;
 
-    /** The input's length; 0 without an input. Audio thread, or under the session lock. */
-    juce::int64 getTotalLength() const override;
-
     /** True while stuttering, else the input's answer. Audio thread, or under the session lock. */
     bool isLooping() const override;
 
-    /** Does nothing. */
-    void setLooping (bool) override {}
-
-    /** The input's direction; false without an input. Audio thread, or under the session lock. */
-    bool isReversed() const override;
-
-    /** Forwarded to the input. Audio thread, or under the session lock. */
-    void setReversed (bool shouldBeReversed) override;
-
 private:
+    ReversibleAudioSource* getForwardedSource() const noexcept override { return input; }
     void resizeSlice (int frames, bool keepContent);
     void captureSlice();
     void playSlice (const juce::AudioSourceChannelInfo& info) noexcept;

@@ -90,21 +90,51 @@ TEST (CachedAudioReader, DestructionWhileLoadingWaitsForTheRunningStepAndGivesTh
     EXPECT_EQ (brio::CachedByteCount::get(), bytesBefore);
 }
 
-TEST (CachedAudioReader, ASourceWithTooManyChannelsGivesAnEmptyReaderThatNeverLoads)
+TEST (CachedAudioReader, MediaOfMoreThanTwoChannelsKeepsTwoAndTheOthersReadAsSilence)
+{
+    const double bytesBefore = brio::CachedByteCount::get();
+    brio::CachedAudioReader reader (new audio_test::TestSignalReader (1000, 6), -1);
+    EXPECT_EQ (reader.numChannels, 6u);
+    EXPECT_EQ (reader.getSamplesInMemory(), 1000);
+    EXPECT_EQ (brio::CachedByteCount::get() - bytesBefore, 2.0 * 1000 * 2);
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return reader.getLoaded() == 1000; }));
+
+    juce::AudioBuffer<float> out (6, 100);
+    for (int c = 0; c < 6; ++c)
+        juce::FloatVectorOperations::fill (out.getWritePointer (c), 0.7f, 100);
+
+    ASSERT_TRUE (reader.read (&out, 0, 100, 500, true, true));
+    EXPECT_EQ (out.getSample (1, 7), audio_test::testSampleFloat (1, 507));
+    for (int c = 2; c < 6; ++c)
+        EXPECT_EQ (out.getMagnitude (c, 0, 100), 0.0f) << "channel " << c;
+}
+
+TEST (CachedAudioReader, ReadsStartingAtTheEndOfLoadedMediaSucceedWithSilence)
+{
+    brio::CachedAudioReader reader (new audio_test::TestSignalReader (1000, 2), -1);
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return reader.getLoaded() == 1000; }));
+
+    juce::AudioBuffer<float> out;
+    for (juce::int64 start : {1000, 1001})
+    {
+        SCOPED_TRACE (start);
+        EXPECT_TRUE (readStereo (reader, out, start, 64));
+        EXPECT_EQ (out.getMagnitude (0, 64), 0.0f);
+    }
+}
+
+TEST (CachedAudioReader, ADecodeErrorOfTheSourceStaysWithTheReaderAfterTheSourceIsGone)
 {
     std::atomic<int> deletions{0};
-    auto* source = new audio_test::TestSignalReader (1000, 33);
+    auto* source = new audio_test::TestSignalReader (100000, 2);
     source->deletions = &deletions;
+    source->failReads = true;
 
-    {
-        brio::CachedAudioReader reader (source, -1);
-        EXPECT_EQ (reader.lengthInSamples, 0);
-        EXPECT_EQ (reader.numChannels, 0u);
-        EXPECT_EQ (reader.getSamplesInMemory(), 0);
-        EXPECT_EQ (source->reads.load(), 0);
-    }
-
-    EXPECT_EQ (deletions.load(), 1);
+    brio::CachedAudioReader reader (source, -1);
+    EXPECT_FALSE (reader.hasReadError());
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return deletions.load() == 1; }));
+    EXPECT_TRUE (reader.hasReadError());
+    EXPECT_TRUE (brio::AudioReaderBase::readErrorOf (&reader));
 }
 
 TEST (CachedAudioReader, ReadsAWavFileWrittenByJuceSampleExactly)

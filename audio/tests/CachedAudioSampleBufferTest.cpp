@@ -141,15 +141,15 @@ TEST (CachedAudioSampleBuffer, ReadRegionChoosesChannelsAsAsked)
     }
 }
 
-TEST (CachedAudioSampleBuffer, FloatReadersGoThroughTheKernelConversionAndCopiesScaleBack)
+TEST (CachedAudioSampleBuffer, FloatReadersKeepTheDecodedSixteenBitValuesAndCopiesScaleBack)
 {
     audio_test::TestSignalReader reader (64, 2, true);
     brio::CachedAudioSampleBuffer buffer (2, 64, -1);
     ASSERT_TRUE (buffer.readFromReader (reader, {0, true, true, 0, 64}));
 
-    // The kernel scales by 32767 and truncates, so a float read loses a step against the integer path.
-    const float x = audio_test::testSampleFloat (0, 5);
-    EXPECT_EQ (buffer.getChannel (0)[5], static_cast<int16_t> (x * 32767.0f));
+    // A decoder's 16-bit values, delivered as floats, come back exactly (positive and negative ones).
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ (buffer.getChannel (0)[i], audio_test::testSample16 (0, i)) << "sample " << i;
 
     juce::AudioBuffer<float> out (2, 8);
     out.clear();

@@ -114,11 +114,60 @@ TEST (LoopingAudioSource, BlockReachingTheLoopFromBeforeItsStartIsTakenIn)
 
     const auto values = looped.render (512);
 
-    // The first piece runs from 700 to the loop end without any weighting, then the loop begins.
+    // The first pass, entered from before the loop start, keeps its level from 700 on and fades out
+    // into the first wrap; the pass after the wrap fades in.
     for (int i = 0; i < 400; ++i)
-        ASSERT_EQ (values[(size_t)i], (float)(700 + i));
+    {
+        const auto position = 700 + i;
+        const auto expected = (double)position * seamEnvelope (position - 1000, 100, 50, false);
+        ASSERT_NEAR (values[(size_t)i], expected, 1.0e-3 * (double)position) << "frame " << i;
+    }
     EXPECT_EQ (values[400], 0.0f);
     EXPECT_NEAR (values[425], 1025.0f * 0.5f, 1.0e-2);
+}
+
+TEST (LoopingAudioSource, AFirstPassThatStartsWithoutASeamIsNotFadedInOverLaterBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        juce::int64 start;
+        bool reversed;
+        bool justSwitchedOn;
+        int blockSize;
+    };
+
+    // Loop 1000..2000: entering from before its beginning (forwards and backwards), and starting at its
+    // beginning in blocks shorter than the 220-sample fade.
+    const Case cases[] = {{"forwards from before the start", 700, false, false, 512},
+                          {"backwards from past the end", 2300, true, false, 512},
+                          {"at the loop start, short blocks", 1000, false, true, 64},
+                          {"backwards at the loop end, short blocks", 2000, true, true, 64}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoopedMedia looped (1000, 2000, c.start);
+        looped.looping.setReversed (c.reversed);
+
+        if (c.justSwitchedOn)
+            looped.looping.startLooping();
+        else
+            looped.startLoopingPastTheFirstBlock();
+
+        // 768 samples, which stay clear of the fade-out: every sample at full level.
+        for (int done = 0; done < 768; done += c.blockSize)
+        {
+            const auto first = looped.looping.getNextReadPosition();
+            const auto values = looped.render (c.blockSize);
+
+            for (int i = 0; i < c.blockSize; ++i)
+            {
+                const auto position = c.reversed ? first - 1 - i : first + i;
+                ASSERT_EQ (values[(size_t)i], (float)position) << "sample " << done + i;
+            }
+        }
+    }
 }
 
 TEST (LoopingAudioSource, OutsideTheLoopOrWithLoopingOffPlaysStraightThrough)

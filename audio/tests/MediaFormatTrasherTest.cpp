@@ -127,6 +127,27 @@ TEST (MediaFormatTrasher, RenamingASampleMemoryReaderLeavesOnlyTheFileEntry)
     EXPECT_EQ (deletions.load(), 1);
 }
 
+TEST (MediaFormatTrasher, RenamingAReaderUnderAnyOtherKeyMovesItsOneEntry)
+{
+    brio::MediaFormatTrasher registry;
+    std::atomic<int> deletions{0};
+
+    auto* reader = makeSharedReader (deletions);
+    auto* r = reader;
+    registry.addReader ("/media/loop.wav?start=0&lengthInMs=500", r);
+
+    registry.renameReader (reader, "/recordings/loop.wav");
+    EXPECT_EQ (registry.getNumKeys(), 1);
+    EXPECT_EQ (registry.findReader ("/media/loop.wav?start=0&lengthInMs=500"), nullptr);
+    EXPECT_EQ (registry.findReader ("/recordings/loop.wav"), reader); // a second user
+
+    registry.releaseReader (reader);
+    EXPECT_EQ (deletions.load(), 0);
+    registry.releaseReader (reader);
+    EXPECT_EQ (deletions.load(), 1);
+    EXPECT_EQ (registry.getNumKeys(), 0); // no key is left pointing at the deleted reader
+}
+
 TEST (MediaFormatTrasher, RenamingOntoARegisteredPathKeepsBothReadersCountedUntilTheirUsersLetGo)
 {
     brio::MediaFormatTrasher registry;

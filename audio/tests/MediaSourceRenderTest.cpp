@@ -45,50 +45,39 @@ RenderedPlay renderMediaSource (brio::MediaSource& source, int numFrames)
     return play;
 }
 
-/** Compares every output frame with the file's frame it should come from: exactly outside the fade
-    zones, and inside them as the file's sample under a gain between 0 and 1. Returns the smallest gain
-    seen inside the zones, so the caller can tell that a fade happened. */
-double compareWithFile (const RenderedPlay& play, int numFrames,
-                        const std::function<juce::int64 (int)>& sourceIndex,
-                        const std::function<bool (juce::int64)>& inFadeZone)
+/** Compares every output frame with the file's frame it should come from under the gain the fades give
+    it there (1 outside them). */
+void compareWithFile (const RenderedPlay& play, int numFrames,
+                      const std::function<juce::int64 (int)>& sourceIndex,
+                      const std::function<double (int, juce::int64)>& gainAt)
 {
-    double smallestGain = 1.0;
     int mismatches = 0;
 
     for (int i = 0; i < numFrames; ++i)
     {
         const auto index = sourceIndex (i);
+        const auto gain = gainAt (i, index);
 
         for (int channel = 0; channel < 2; ++channel)
         {
-            const float expected = audio_test::testSampleFloat (channel, index);
+            const double expected = audio_test::testSampleFloat (channel, index) * gain;
             const float actual = (channel == 0 ? play.left : play.right)[static_cast<size_t> (i)];
 
-            if (!inFadeZone (index))
-            {
-                if (std::abs (actual - expected) > 1e-6f && mismatches++ < 5)
-                    ADD_FAILURE() << "frame " << i << " (file " << index << ", channel " << channel
-                                  << "): " << actual << " instead of " << expected;
-            }
-            else if (std::abs (expected) > 0.05f)
-            {
-                const double gain = actual / expected;
-                smallestGain = std::min (smallestGain, gain);
-
-                if ((gain < -1e-4 || gain > 1.0 + 1e-4) && mismatches++ < 5)
-                    ADD_FAILURE() << "frame " << i << " (file " << index << "): gain " << gain;
-            }
+            if (std::abs (actual - expected) > 2e-5 && mismatches++ < 5)
+                ADD_FAILURE() << "frame " << i << " (file " << index << ", channel " << channel
+                              << "): " << actual << " instead of " << expected << " (gain " << gain << ")";
         }
     }
 
     EXPECT_EQ (mismatches, 0);
-    return smallestGain;
 }
 
-bool nearMediaEnds (juce::int64 index)
+/** The media's own fades: in over its first samples, out over its last. */
+double mediaGain (juce::int64 index)
 {
-    return index < brio::SmoothingAudioFormatReaderSource::mediaFadeLength ||
-           index >= kRenderLength - brio::SmoothingAudioFormatReaderSource::mediaFadeLength;
+    const auto fade = static_cast<double> (brio::SmoothingAudioFormatReaderSource::mediaFadeLength);
+    return std::min (
+        {1.0, static_cast<double> (index) / fade, static_cast<double> (kRenderLength - index) / fade});
 }
 
 } // namespace
@@ -116,9 +105,8 @@ TEST_F (MediaSourceRender, ForwardPlayIsTheFileOutsideTheMediaFades)
     const int frames = static_cast<int> (kRenderLength);
     const auto play = renderMediaSource (*source, frames);
 
-    const double gain = compareWithFile (
-        play, frames, [] (int i) { return i; }, nearMediaEnds);
-    EXPECT_LT (gain, 0.1); // the media fades in from silence
+    compareWithFile (
+        play, frames, [] (int i) { return i; }, [] (int, juce::int64 index) { return mediaGain (index); });
     EXPECT_EQ (source->getNextReadPosition(), 20480);
 }
 
@@ -133,14 +121,42 @@ TEST_F (MediaSourceRender, LoopedPlayRepeatsTheLoopWithFadedSeams)
 
     const auto index = [] (int i) -> juce::int64
     { return i < loopEnd ? i : loopStart + (i - loopEnd) % (loopEnd - loopStart); };
-    const auto zone = [] (juce::int64 at)
+
+    // The first pass comes from the media's start, not from a seam: it is not faded in at the loop start
+    // but fades out into the first wrap. Every later pass fades in and out.
+    const auto gain = [] (int i, juce::int64 at)
     {
-        return nearMediaEnds (at) || (at >= loopStart && at < loopStart + seam) ||
-               (at >= loopEnd - seam && at < loopEnd);
+        const auto d = static_cast<double> (at - loopStart);
+        auto weight = mediaGain (at) * std::min (1.0, (loopEnd - loopStart - d) / seam);
+        if (i >= loopEnd)
+            weight *= std::min (1.0, d / seam);
+        return weight;
     };
 
-    EXPECT_LT (compareWithFile (play, frames, index, zone), 0.1);
+    compareWithFile (play, frames, index, gain);
     EXPECT_EQ (source->getNextReadPosition(), index (frames));
+}
+
+TEST_F (MediaSourceRender, APadStartedAtItsLoopStartKeepsItsAttack)
+{
+    constexpr int loopStart = 4000, loopEnd = 12000, frames = 20 * kRenderBlock;
+    constexpr int seam = brio::LoopingAudioSource::seamFadeLength;
+    source->setLoopRangeMs (core::Interval (loopStart / 44.1, (loopEnd - loopStart) / 44.1));
+    source->setNextReadPosition (loopStart);
+    source->startLooping();
+
+    const auto play = renderMediaSource (*source, frames);
+
+    // The first pass plays at full level from its first sample; the wrap at 12,000 fades as always.
+    compareWithFile (
+        play, frames,
+        [] (int i) -> juce::int64 { return i < loopEnd - loopStart ? loopStart + i : i - 4000; },
+        [] (int i, juce::int64 at)
+        {
+            if (i < loopEnd - loopStart)
+                return std::min (1.0, static_cast<double> (loopEnd - at) / seam);
+            return std::min (1.0, static_cast<double> (at - loopStart) / seam);
+        });
 }
 
 TEST_F (MediaSourceRender, ReversedPlayIsTheFileBackwardsOutsideTheMediaFades)
@@ -151,9 +167,9 @@ TEST_F (MediaSourceRender, ReversedPlayIsTheFileBackwardsOutsideTheMediaFades)
 
     const auto play = renderMediaSource (*source, frames);
 
-    const double gain = compareWithFile (
-        play, frames, [] (int i) { return kRenderLength - 1 - i; }, nearMediaEnds);
-    EXPECT_LT (gain, 0.1); // the media's end fades in when played backwards
+    compareWithFile (
+        play, frames, [] (int i) { return kRenderLength - 1 - i; },
+        [] (int, juce::int64 index) { return mediaGain (index); });
     EXPECT_EQ (source->getNextReadPosition(), kRenderLength - frames);
 }
 
@@ -180,5 +196,5 @@ TEST (MediaSourceStreamedRender, StreamedMediaPlaysThroughItsBufferingOnceTheWin
     const int frames = static_cast<int> (kRenderLength);
     const auto play = renderMediaSource (source, frames);
     compareWithFile (
-        play, frames, [] (int i) { return i; }, nearMediaEnds);
+        play, frames, [] (int i) { return i; }, [] (int, juce::int64 index) { return mediaGain (index); });
 }

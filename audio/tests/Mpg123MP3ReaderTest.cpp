@@ -1,6 +1,8 @@
 #include "audio/AsynchronousAudioFormatReader.h"
+#include "audio/CachedAudioReader.h"
 #include "audio/MP3AudioFormatMPG123.h"
 #include "audio/Mpg123MP3Reader.h"
+#include "audio/SparseAudioFormatReader.h"
 #include "audio/tests/support/AudioTestReaders.h"
 #include "audio/tests/support/RecordingReadListener.h"
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <thread>
 
 namespace
@@ -31,13 +34,24 @@ std::unique_ptr<juce::AudioFormatReader> openMp3 (const juce::MemoryBlock& bytes
 }
 
 /** Every frame of the reader as interleaved little-endian 16-bit samples (the floats it gives are
-    16-bit values × 2^-15, so this is exact). */
-juce::MemoryBlock decodeAll16 (juce::AudioFormatReader& reader)
+    16-bit values × 2^-15, so this is exact), read in pieces of `piece` frames, last piece first when
+    `backwards` is set, so that every piece starts with a seek. */
+juce::MemoryBlock decodeAll16 (juce::AudioFormatReader& reader, int piece = 0, bool backwards = false)
 {
     const auto length = static_cast<int> (reader.lengthInSamples);
     const auto channels = static_cast<int> (reader.numChannels);
     juce::AudioBuffer<float> out (channels, length);
-    reader.read (&out, 0, length, 0, true, true);
+
+    if (piece <= 0)
+        piece = length;
+
+    const int pieces = (length + piece - 1) / piece;
+
+    for (int i = 0; i < pieces; ++i)
+    {
+        const int start = (backwards ? pieces - 1 - i : i) * piece;
+        reader.read (&out, start, std::min (piece, length - start), start, true, true);
+    }
 
     juce::MemoryBlock bytes (static_cast<size_t> (length * channels * 2));
     auto* b = static_cast<uint8_t*> (bytes.getData());
@@ -51,6 +65,80 @@ juce::MemoryBlock decodeAll16 (juce::AudioFormatReader& reader)
         }
 
     return bytes;
+}
+
+/** The frame count and MD5 of "mpg123 --no-gapless -s" of a fixture, from its ".ref" file. */
+struct Mpg123Reference
+{
+    juce::int64 frames = 0;
+    juce::String md5;
+};
+
+Mpg123Reference referenceOf (const char* name)
+{
+    const auto lines = juce::StringArray::fromLines (
+        audio_test::testDataFolder().getChildFile (juce::String (name) + ".ref").loadFileAsString());
+    return {lines[0].fromFirstOccurrenceOf ("frames ", false, false).getLargeIntValue(),
+            lines[1].fromFirstOccurrenceOf ("md5 ", false, false).trim()};
+}
+
+/** The largest difference, in 16-bit steps, between two decodes of equal size. */
+int largestDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    if (a.getSize() != b.getSize())
+        return 65536;
+
+    const auto* x = static_cast<const int16_t*> (a.getData());
+    const auto* y = static_cast<const int16_t*> (b.getData());
+    int largest = 0;
+
+    for (size_t i = 0; i < a.getSize() / 2; ++i)
+        largest = std::max (largest, std::abs (x[i] - y[i]));
+
+    return largest;
+}
+
+/** Runs a command line; true when it ran and ended with status 0. */
+bool runTool (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+
+    if (!process.start (command, juce::ChildProcess::wantStdErr))
+        return false;
+
+    process.readAllProcessOutput();
+    return process.waitForProcessToFinish (60000) && process.getExitCode() == 0;
+}
+
+/** Half a minute of pink noise under a deep tremolo (loud passages and near silence, so that the bit
+    reservoir runs from empty to full), made by sox, encoded by ffmpeg as VBR (-q:a 4), and its reference
+    decoded by "mpg123 --no-gapless". Long enough that mpg123's seek index no longer holds every frame. */
+struct LongVbrFixture
+{
+    juce::MemoryBlock mp3;
+    Mpg123Reference reference;
+};
+
+LongVbrFixture makeLongVbrFixture (const testing_support::TempDirectory& folder, int channels)
+{
+    const auto name = "noise-" + juce::String (channels);
+    const auto wav = folder.file (name + ".wav"), mp3 = folder.file (name + ".mp3"),
+               raw = folder.file (name + ".s16");
+    LongVbrFixture fixture;
+
+    if (!runTool ({"sox", "-R", "-n", "-r", "44100", "-c", juce::String (channels), wav.getFullPathName(),
+                   "synth", "30", "pinknoise", "tremolo", "0.8", "100", "gain", "-3"}) ||
+        !runTool ({"ffmpeg", "-loglevel", "error", "-y", "-i", wav.getFullPathName(), "-codec:a",
+                   "libmp3lame", "-q:a", "4", mp3.getFullPathName()}) ||
+        !runTool ({"mpg123", "--no-gapless", "-q", "-O", raw.getFullPathName(), mp3.getFullPathName()}))
+        return fixture;
+
+    juce::MemoryBlock decoded;
+    raw.loadFileAsData (decoded);
+    mp3.loadFileAsData (fixture.mp3);
+    fixture.reference = {static_cast<juce::int64> (decoded.getSize() / (2u * static_cast<size_t> (channels))),
+                         juce::MD5 (decoded).toHexString()};
+    return fixture;
 }
 } // namespace
 
@@ -71,11 +159,7 @@ TEST (MP3AudioFormatMPG123, DescribesItselfAsAReadOnlyMp3Format)
 
 TEST (Mpg123MP3Reader, DecodesTheFfmpegFixtureExactlyAsTheMpg123PlayerDoes)
 {
-    // The reference: "mpg123 --no-gapless -s" of the same file, as its frame count and MD5.
-    const auto reference = juce::StringArray::fromLines (
-        audio_test::testDataFolder().getChildFile ("sine-440-stereo.mp3.ref").loadFileAsString());
-    const auto frames = reference[0].fromFirstOccurrenceOf ("frames ", false, false).getLargeIntValue();
-    const auto md5 = reference[1].fromFirstOccurrenceOf ("md5 ", false, false).trim();
+    const auto [frames, md5] = referenceOf ("sine-440-stereo.mp3");
     ASSERT_EQ (frames, 89856);
 
     auto reader = openMp3 (loadTestFile ("sine-440-stereo.mp3"));
@@ -90,6 +174,66 @@ TEST (Mpg123MP3Reader, DecodesTheFfmpegFixtureExactlyAsTheMpg123PlayerDoes)
 
     EXPECT_EQ (juce::MD5 (decodeAll16 (*reader)).toHexString(), md5);
     EXPECT_FALSE (brio::AudioReaderBase::readErrorOf (reader.get()));
+}
+
+TEST (Mpg123MP3Reader, ChunkedBlockAndBackwardReadsEqualTheMpg123PlayerAcrossEverySeam)
+{
+    testing_support::TempDirectory folder;
+
+    struct Case
+    {
+        juce::String name;
+        juce::MemoryBlock mp3;
+        Mpg123Reference reference;
+        int seekTolerance;
+    };
+
+    // Committed: noise under a sweep, made with sox and encoded by ffmpeg as VBR (-q:a 4) and CBR
+    // (96 kbit/s). Made here: half a minute of VBR in stereo and in mono.
+    std::vector<Case> cases;
+    for (const auto* name : {"noise-sweep-vbr.mp3", "noise-sweep-cbr.mp3"})
+        cases.push_back ({name, loadTestFile (name), referenceOf (name), 0});
+    for (int channels : {2, 1})
+    {
+        auto made = makeLongVbrFixture (folder, channels);
+        ASSERT_GT (made.mp3.getSize(), 0u) << "sox, ffmpeg and mpg123 made no fixture";
+        // After a seek, mpg123's mono synthesis may round a rare sample one step the other way than the
+        // decode from the start did (its filter state is carried over from before the seek).
+        cases.push_back ({"30 s VBR, channels " + juce::String (channels), made.mp3, made.reference,
+                          channels == 1 ? 1 : 0});
+    }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // Reads that follow each other, as the cached loader's chunks and the sparse reader's blocks
+        // do, equal the player's output sample for sample.
+        auto direct = openMp3 (c.mp3);
+        ASSERT_NE (direct, nullptr);
+        ASSERT_EQ (direct->lengthInSamples, c.reference.frames);
+        const auto inOrder = decodeAll16 (*direct, 4096);
+        EXPECT_EQ (juce::MD5 (inOrder).toHexString(), c.reference.md5) << "in order";
+
+        brio::CachedAudioReader cached (openMp3 (c.mp3).release(), -1);
+        ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+            [&] { return cached.getLoaded() == cached.lengthInSamples; }));
+        EXPECT_EQ (juce::MD5 (decodeAll16 (cached)).toHexString(), c.reference.md5) << "cached";
+        EXPECT_FALSE (cached.hasReadError());
+
+        brio::SparseAudioFormatReader sparse (openMp3 (c.mp3).release(), true);
+        EXPECT_EQ (juce::MD5 (decodeAll16 (sparse, 1000)).toHexString(), c.reference.md5) << "sparse";
+
+        // Every piece read last first starts with a seek: the bit reservoir is refilled before it.
+        EXPECT_LE (largestDifference (decodeAll16 (*direct, 10007, true), inOrder), c.seekTolerance)
+            << "backwards";
+        brio::SparseAudioFormatReader sparseBackwards (openMp3 (c.mp3).release(), true);
+        EXPECT_LE (largestDifference (decodeAll16 (sparseBackwards, 1000, true), inOrder), c.seekTolerance)
+            << "sparse backwards";
+
+        EXPECT_FALSE (brio::AudioReaderBase::readErrorOf (direct.get()));
+        EXPECT_FALSE (sparse.hasReadError());
+    }
 }
 
 TEST (Mpg123MP3Reader, ReadsBeforeTheStartAndPastTheEndGiveSilence)
@@ -293,40 +437,68 @@ TEST (Mpg123MP3Reader, ABadRegionReadsAsSilenceIsRecordedAndAJobOnItStillComplet
     // Reading the bad region again records nothing new: the error was logged once.
     juce::AudioBuffer<float> again (2, 1000);
     EXPECT_TRUE (reader.read (&again, 0, 1000, length - 1000, true, true));
-    const juce::ScopedLock sl (log.lock);
-    ASSERT_EQ (log.messages.size(), 1);
-    EXPECT_TRUE (log.messages[0].startsWith ("brio MP3 file (mpg123): "));
+    {
+        const juce::ScopedLock sl (log.lock);
+        ASSERT_EQ (log.messages.size(), 1);
+        EXPECT_TRUE (log.messages[0].startsWith ("brio MP3 file (mpg123): "));
+    }
+
+    // Loaded into the cache, the damage is still known once the decoder is gone.
+    auto* cachedStream = new FailingSecondHalfStream (bytes, true);
+    auto* cachedSource = new brio::Mpg123MP3Reader (cachedStream);
+    cachedStream->armed = true;
+    brio::CachedAudioReader cached (cachedSource, -1);
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+        [&] { return cached.getLoaded() == cached.lengthInSamples; }));
+    EXPECT_TRUE (cached.hasReadError());
 }
 
-TEST (Mpg123MP3Reader, AChangeOfChannelCountLeavesTheRestOfTheReadSilent)
+TEST (Mpg123MP3Reader, AChangeOfChannelCountIsMappedOntoTheLayoutAnnouncedAtOpeningAndRecorded)
 {
-    // A mono file followed by a stereo one: the decoder reports a new format where the second begins.
-    juce::MemoryBlock joined = loadTestFile ("sine-660-mono.mp3");
-    joined.append (loadTestFile ("sine-440-stereo.mp3").getData(),
-                   loadTestFile ("sine-440-stereo.mp3").getSize());
+    const auto mono = loadTestFile ("sine-660-mono.mp3");
+    const auto stereo = loadTestFile ("noise-sweep-vbr.mp3");
 
-    auto reader = openMp3 (joined);
-    ASSERT_NE (reader, nullptr);
-    const auto channelsAtStart = reader->numChannels;
-    const auto length = static_cast<int> (reader->lengthInSamples);
+    struct Case
+    {
+        const char* name;
+        const juce::MemoryBlock& first;
+        const juce::MemoryBlock& second;
+        unsigned int channels;
+    };
 
-    juce::AudioBuffer<float> out (2, length);
-    for (int c = 0; c < 2; ++c)
-        juce::FloatVectorOperations::fill (out.getWritePointer (c), 0.7f, length);
+    // One stream followed by another: the decoder reports a new format where the second begins.
+    for (const auto& c :
+         {Case{"mono, then stereo", mono, stereo, 1u}, Case{"stereo, then mono", stereo, mono, 2u}})
+    {
+        SCOPED_TRACE (c.name);
+        juce::MemoryBlock joined (c.first);
+        joined.append (c.second.getData(), c.second.getSize());
 
-    float* destinations[] = {out.getWritePointer (0), out.getWritePointer (1)};
-    ASSERT_TRUE (reader->readSamples (reinterpret_cast<int* const*> (destinations), 2, 0, 0, length));
+        auto reader = openMp3 (joined);
+        auto alone = openMp3 (c.first);
+        ASSERT_NE (reader, nullptr);
+        ASSERT_EQ (reader->numChannels, c.channels);
+        const auto firstLength = static_cast<int> (alone->lengthInSamples);
+        const auto length = static_cast<int> (reader->lengthInSamples);
 
-    EXPECT_EQ (channelsAtStart, 1u);
-    EXPECT_EQ (reader->numChannels, 2u); // taken from the new format
-    // Whatever the decoder did at the seam, no sample of the destination keeps what it held before.
-    int stale = 0;
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < length; ++i)
-            stale += out.getSample (c, i) == 0.7f;
-    EXPECT_EQ (stale, 0);
+        // One read over both parts, through JUCE's read, which fills the channels the reader announces.
+        juce::AudioBuffer<float> out (2, length), expected (2, firstLength);
+        ASSERT_TRUE (reader->read (&out, 0, length, 0, true, true));
+        ASSERT_TRUE (alone->read (&expected, 0, firstLength, 0, true, true));
 
-    // The next read decodes the stereo part with its own channels.
-    ASSERT_TRUE (reader->read (&out, 0, 4096, length - 20000, true, true));
-    EXPECT_GT (out.getMagnitude (1, 0, 4096), 0.05f);
+        EXPECT_EQ (reader->numChannels, c.channels);
+        EXPECT_TRUE (brio::AudioReaderBase::readErrorOf (reader.get()));
+
+        // The first part is decoded as it is on its own, every channel its own (the first 40,000 frames,
+        // well before the seam).
+        int mismatches = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 40000 && i < firstLength - 2304; ++i)
+                mismatches += out.getSample (ch, i) != expected.getSample (ch, i);
+        EXPECT_EQ (mismatches, 0);
+
+        // The second part still sounds on every channel.
+        EXPECT_GT (out.getMagnitude (0, length - 20000, 10000), 0.05f);
+        EXPECT_GT (out.getMagnitude (1, length - 20000, 10000), 0.05f);
+    }
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace
 {
 
@@ -26,7 +29,7 @@ float frameIndexSample (long frame)
 
 } // namespace
 
-TEST (ScratchMethod, ReproducesTheInputAtSpeedOneFetchingThirteenFramesThenEight)
+TEST (ScratchMethod, ReproducesTheInputAtSpeedOnePullingEachPieceOnceWithItsLookAhead)
 {
     stretch_test::FunctionSource source (stretch_test::sine (440.0, 44100.0));
     brio::ScratchMethod method (2);
@@ -41,10 +44,8 @@ TEST (ScratchMethod, ReproducesTheInputAtSpeedOneFetchingThirteenFramesThenEight
         ASSERT_NEAR (interleaved[(size_t)(2 * f + 1)], input (f), 1e-6) << f;
     }
 
-    ASSERT_GE (source.requests.size(), 3u);
-    EXPECT_EQ (source.requests[0], 13);
-    for (size_t i = 1; i < source.requests.size(); ++i)
-        ASSERT_EQ (source.requests[i], 8) << i;
+    // One pull for the whole call: its frames and the kernel's five frames ahead.
+    EXPECT_EQ (source.requests, (std::vector<int>{1000 + 5}));
 }
 
 TEST (ScratchMethod, HoldsSpeedsAboveTwentyAtTwenty)
@@ -180,4 +181,69 @@ TEST (ScratchMethod, RendersWithoutAllocating)
         method.setSpeed ((float)(block % 7) * 3.5f);
         method.process (out.data(), 512);
     }
+}
+
+TEST (ScratchMethod, AtNormalSpeedCopiesItsInputBitForBit)
+{
+    // Noise with runs of silence and of values too small for the denormal guard to leave alone.
+    const auto signal = [] (long frame) -> float
+    {
+        if ((frame / 300) % 3 == 1)
+            return 0.0f;
+        if ((frame / 300) % 3 == 2)
+            return frame % 2 == 0 ? 1e-30f : -1e-25f;
+        return (float)std::sin ((double)frame * 0.731) * 0.8f;
+    };
+    stretch_test::FunctionSource source (signal);
+    brio::ScratchMethod method (2);
+    method.setSource (&source, true);
+
+    std::vector<float> interleaved (2 * 4000);
+    for (int done = 0; done < 4000; done += 500)
+        ASSERT_EQ (method.process (interleaved.data() + 2 * done, 500), 500);
+
+    int different = 0;
+    for (int f = 0; f < 4000; ++f)
+    {
+        const float expected = signal (f);
+        for (int c = 0; c < 2; ++c)
+            different += std::memcmp (&interleaved[(size_t)(2 * f + c)], &expected, sizeof (float)) != 0;
+    }
+    EXPECT_EQ (different, 0);
+}
+
+TEST (ScratchMethod, LeavingAndReturningToNormalSpeedNeitherRepeatsNorSkipsAFrame)
+{
+    // A tone played at full level whatever the speed: each output frame is the tone at the input position
+    // it should play, so a repeated or skipped frame shows as a phase step of a whole frame.
+    const auto tone = stretch_test::sine (440.0, 44100.0);
+    stretch_test::FunctionSource source (tone);
+    brio::ScratchMethod method (2);
+    method.setSource (&source, true);
+    method.setGainOverride (1.0f);
+
+    std::vector<float> played;
+    const auto render = [&] (int frames)
+    {
+        const auto left = renderScratch (method, frames);
+        played.insert (played.end(), left.begin(), left.end());
+    };
+
+    render (1000);
+    method.setSpeed (1.25f, 0.0f);
+    render (800);
+    method.setSpeed (1.0f, 0.0f);
+    render (1000);
+
+    const auto positionOf = [] (int f) {
+        return f < 1000 ? (double)f : f < 1800 ? 1000.0 + (f - 1000) * 1.25 : 2000.0 + (f - 1800);
+    };
+
+    // Away from the start, where the kernel still sees the silence before it.
+    for (int f = 200; f < (int)played.size(); ++f)
+        ASSERT_NEAR (played[(size_t)f], 0.5 * std::sin (2.0 * M_PI * 440.0 * positionOf (f) / 44100.0), 2e-3)
+            << "frame " << f;
+
+    // Back at normal speed on a whole frame, the tone is copied through as it came.
+    EXPECT_EQ (played[2799], tone (2999));
 }

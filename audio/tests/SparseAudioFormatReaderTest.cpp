@@ -111,3 +111,15 @@ TEST (SparseAudioFormatReader, ReadsAWavFileSampleExactly)
         EXPECT_EQ (mismatches, 0);
     }
 }
+
+TEST (SparseAudioFormatReader, ABlockThatFailsToLoadReadsAsSilenceAndIsRecorded)
+{
+    auto* source = new audio_test::TestSignalReader (40000, 2);
+    brio::SparseAudioFormatReader reader (source, true);
+    source->failReads = true;
+
+    juce::AudioBuffer<float> out (2, 100);
+    ASSERT_TRUE (reader.read (&out, 0, 100, 1000, true, true));
+    EXPECT_EQ (out.getMagnitude (0, 100), 0.0f);
+    EXPECT_TRUE (reader.hasReadError());
+}

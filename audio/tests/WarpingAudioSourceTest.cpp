@@ -1,4 +1,6 @@
 #include "audio/WarpingAudioSource.h"
+#include "audio/BidirectionalBufferingAudioSource.h"
+#include "audio/SharedBidirectionalBufferingAudioSourceThread.h"
 
 #include "audio/tests/support/StretchTestSignals.h"
 #include "audio/tests/support/WarpTestChain.h"
@@ -340,4 +342,36 @@ TEST (WarpingAudioSource, RendersWithoutAllocatingOnceRunning)
         for (int b = 0; b < 20; ++b)
             chain->renderBlock (-1.1);
     }
+}
+
+TEST (WarpingAudioSource, AStreamedPadReachesItsBufferOnceOrTwicePerBlockNotOncePerChunk)
+{
+    warp_test::PadChain pad (new warp_test::FunctionReader (warp_test::sineAt (440.0, 44100.0), 200000),
+                             false, 512, 48000.0, true, true);
+    auto* buffering = pad.media->getBufferingSource();
+    ASSERT_NE (buffering, nullptr);
+    pad.media->startLooping();
+    pad.start();
+    ASSERT_TRUE (testing_support::waitUntil ([buffering]
+                                             { return buffering->getBufferedRange().getLength() > 4096; }));
+
+    for (int b = 0; b < 10; ++b)
+        pad.renderBlock (1.25);
+
+    // The scratch steps through the block's input in chunks of 8 frames, but pulls it from the chain once.
+    auto& thread = brio::SharedBidirectionalBufferingAudioSourceThread::getInstance();
+    const auto locksBefore = buffering->getBlockLockCount();
+    const auto signalsBefore = thread.getSignalCount();
+    constexpr int kBlocks = 50;
+    for (int b = 0; b < kBlocks; ++b)
+        pad.renderBlock (1.25);
+
+    // The media's resampler reads its input in two pieces when its circular buffer wraps.
+    const auto locks = buffering->getBlockLockCount() - locksBefore;
+    const auto signals = thread.getSignalCount() - signalsBefore;
+    RecordProperty ("locks_per_block", juce::String ((double)locks / kBlocks).toStdString());
+    RecordProperty ("signals_per_block", juce::String ((double)signals / kBlocks).toStdString());
+    EXPECT_GE (locks, kBlocks);
+    EXPECT_LE (locks, 2 * kBlocks);
+    EXPECT_LE (signals, locks);
 }

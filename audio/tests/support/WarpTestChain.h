@@ -62,9 +62,9 @@ inline std::function<float (juce::int64)> sineAt (double frequency, double rate)
 struct PadChain
 {
     /** The chain over reader (owned), prepared for blockSize at rate; efficientStretch picks the time-stretch
-        engine's lower-cost variant. */
+        engine's lower-cost variant; streamed media play through the buffering source. */
     PadChain (juce::AudioFormatReader* reader, bool withTimeStretch, int blockSize, double rate,
-              bool efficientStretch = true)
+              bool efficientStretch = true, bool streamed = false)
         : warping (withTimeStretch), transport (&warping, 0.0), block (2, blockSize)
     {
         warping.setWarpMode (withTimeStretch ? brio::WarpingAudioSource::kStretchMode
@@ -74,7 +74,8 @@ struct PadChain
             stretch->setEfficientMode (efficientStretch);
         transport.prepareToPlay (blockSize, rate);
 
-        media = std::make_unique<brio::MediaSource> (new brio::ExtendedAudioFormatReader (reader, true));
+        media = std::make_unique<brio::MediaSource> (
+            new brio::ExtendedAudioFormatReader (reader, true, !streamed));
         media->setLoopRangeMs (core::Interval (0.0, media->getLengthMs()));
         cursor.setMediaSource (media.get());
         // Prepared by the connector, for the largest request of the chain above it.

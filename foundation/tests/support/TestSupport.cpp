@@ -15,20 +15,32 @@ namespace testing_support
 namespace
 {
     thread_local long threadAllocations = 0;
+    thread_local long threadReleases = 0;
     thread_local bool realtimeCheckActive = false;
     thread_local long allocationsInsideCheck = 0;
-
-    // Called from operator new: it only counts. Reporting here could re-enter the test framework
-    // while it holds its own locks, so the failure is reported when the check ends.
-    void noteAllocation() noexcept
-    {
-        ++threadAllocations;
-        if (realtimeCheckActive)
-            ++allocationsInsideCheck;
-    }
+    thread_local long releasesInsideCheck = 0;
 } // namespace
 
-long allocationsOnThisThread() noexcept { return threadAllocations; }
+// Called from the allocation functions: they only count. Reporting here could re-enter the test
+// framework while it holds its own locks, so the failure is reported when the check ends.
+void noteAllocation() noexcept
+{
+    ++threadAllocations;
+    if (realtimeCheckActive)
+        ++allocationsInsideCheck;
+}
+
+void noteRelease() noexcept
+{
+    ++threadReleases;
+    if (realtimeCheckActive)
+        ++releasesInsideCheck;
+}
+
+long allocationsOnThisThread() noexcept
+{
+    return threadAllocations;
+}
 
 void prepareDisplayWithoutWindowManager()
 {
@@ -37,7 +49,7 @@ void prepareDisplayWithoutWindowManager()
     if (library == nullptr)
         return;
 
-    using OpenDisplay = void* (*) (const char*);
+    using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*) (void*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
     using ErrorHandler = int (*) (void*, void*);
@@ -79,9 +91,9 @@ void prepareDisplayWithoutWindowManager()
     {
         held.display = display;
         held.close = closeDisplay;
-        for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                  "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                                  "_NET_WM_STATE_HIDDEN" })
+        for (const auto* name :
+             {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+              "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"})
             internAtom (display, name, 0);
     }
 }
@@ -90,13 +102,13 @@ TempDirectory::TempDirectory()
 {
     // Test processes run in parallel: the process id and a random part keep their folders apart,
     // and creating the folder with mkdir's exclusive semantics settles any remaining race.
-    static std::atomic<int> counter { 0 };
+    static std::atomic<int> counter{0};
     const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
     for (;;)
     {
-        const auto name = "selkirt-test-" + juce::String (static_cast<int> (::getpid())) + "-"
-                          + juce::String (counter.fetch_add (1)) + "-"
-                          + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+        const auto name = "selkirt-test-" + juce::String (static_cast<int> (::getpid())) + "-" +
+                          juce::String (counter.fetch_add (1)) + "-" +
+                          juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
         folder = base.getChildFile (name);
         if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0)
             return;
@@ -109,14 +121,17 @@ TempDirectory::TempDirectory()
     }
 }
 
-TempDirectory::~TempDirectory() { folder.deleteRecursively(); }
+TempDirectory::~TempDirectory()
+{
+    folder.deleteRecursively();
+}
 
 bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
 
-    while (! condition())
+    while (!condition())
     {
         if (std::chrono::steady_clock::now() >= end)
             return condition();
@@ -132,7 +147,7 @@ bool waitUntil (const std::function<bool()>& condition, std::chrono::millisecond
 bool waitUntilWithoutMessageLoop (const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
-    while (! condition())
+    while (!condition())
     {
         if (std::chrono::steady_clock::now() >= end)
             return condition();
@@ -144,73 +159,208 @@ bool waitUntilWithoutMessageLoop (const std::function<bool()>& condition, std::c
 void drainMessages (std::chrono::milliseconds forAtLeast)
 {
     if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
-        mm->runDispatchLoopUntil (static_cast<int> (std::max<std::chrono::milliseconds::rep> (1, forAtLeast.count())));
+        mm->runDispatchLoopUntil (
+            static_cast<int> (std::max<std::chrono::milliseconds::rep> (1, forAtLeast.count())));
 }
 
-ScopedRealtimeCheck::ScopedRealtimeCheck() : startCount (threadAllocations), wasActive (realtimeCheckActive)
+ScopedRealtimeCheck::ScopedRealtimeCheck()
+    : startCount (threadAllocations), startReleases (threadReleases), wasActive (realtimeCheckActive)
 {
-    if (! wasActive)
+    if (!wasActive)
+    {
         allocationsInsideCheck = 0;
+        releasesInsideCheck = 0;
+    }
     realtimeCheckActive = true;
 }
 
 ScopedRealtimeCheck::~ScopedRealtimeCheck()
 {
     realtimeCheckActive = wasActive;
-    if (! wasActive && allocationsInsideCheck > 0)
+    if (!wasActive && (allocationsInsideCheck > 0 || releasesInsideCheck > 0))
     {
-        const auto count = allocationsInsideCheck;
+        const auto allocations = allocationsInsideCheck;
+        const auto releases = releasesInsideCheck;
         allocationsInsideCheck = 0;
-        ADD_FAILURE() << count << " memory allocation(s) inside a ScopedRealtimeCheck";
+        releasesInsideCheck = 0;
+
+        if (releases == 0)
+            ADD_FAILURE() << allocations << " memory allocation(s) inside a ScopedRealtimeCheck";
+        else
+            ADD_FAILURE() << allocations << " memory allocation(s) and " << releases
+                          << " release(s) inside a ScopedRealtimeCheck";
     }
 }
 
-long ScopedRealtimeCheck::getAllocationCount() const noexcept { return threadAllocations - startCount; }
+long ScopedRealtimeCheck::getAllocationCount() const noexcept
+{
+    return threadAllocations - startCount;
+}
+
+long ScopedRealtimeCheck::getReleaseCount() const noexcept
+{
+    return threadReleases - startReleases;
+}
 
 } // namespace testing_support
 
 // Global allocation hooks of the test build: they count, and fail a test inside a ScopedRealtimeCheck.
-// Sanitizer builds keep them too, so that their realtime checks still see allocations: the memory still
-// comes from the sanitizer's malloc, which checks every access to it (only the mismatch of new and free
-// goes unseen there).
-void* operator new (std::size_t size)
+// Every way into the heap is seen: operator new and delete, and the C allocation functions that JUCE's
+// HeapBlock, the DSP allocator and the C libraries (Rubber Band, mpg123) call.
+//
+// In a plain build the C functions are replaced in the test executable, which every shared library of
+// the process then calls too; they hand over to glibc's own allocator. A sanitizer build keeps its own
+// allocator, which checks every access, and reports each allocation and release through its hooks.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/allocator_interface.h>
+
+namespace
+{
+void countSanitizerAllocation (const volatile void*, std::size_t)
 {
     testing_support::noteAllocation();
+}
+void countSanitizerRelease (const volatile void* p)
+{
+    if (p != nullptr)
+        testing_support::noteRelease();
+}
+
+const int sanitizerHooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, countSanitizerRelease);
+} // namespace
+
+#else
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
+
+    void* malloc (std::size_t size)
+    {
+        testing_support::noteAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        testing_support::noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* p, std::size_t size)
+    {
+        testing_support::noteAllocation();
+        return __libc_realloc (p, size);
+    }
+
+    void* memalign (std::size_t alignment, std::size_t size)
+    {
+        testing_support::noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        testing_support::noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+    {
+        testing_support::noteAllocation();
+
+        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+
+        void* p = __libc_memalign (alignment, size);
+
+        if (p == nullptr)
+            return ENOMEM;
+
+        *result = p;
+        return 0;
+    }
+
+    void free (void* p)
+    {
+        if (p != nullptr)
+            testing_support::noteRelease();
+
+        __libc_free (p);
+    }
+}
+
+#endif
+
+// operator new and delete count once, in the C functions (or the sanitizer's hooks) they call.
+void* operator new (std::size_t size)
+{
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
 
-void* operator new[] (std::size_t size) { return operator new (size); }
+void* operator new[] (std::size_t size)
+{
+    return operator new (size);
+}
 
 void* operator new (std::size_t size, std::align_val_t align)
 {
-    testing_support::noteAllocation();
     auto alignment = static_cast<std::size_t> (align);
     if (void* p = std::aligned_alloc (alignment, (size + alignment - 1) / alignment * alignment))
         return p;
     throw std::bad_alloc();
 }
 
-void* operator new[] (std::size_t size, std::align_val_t align) { return operator new (size, align); }
+void* operator new[] (std::size_t size, std::align_val_t align)
+{
+    return operator new (size, align);
+}
 
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    testing_support::noteAllocation();
     return std::malloc (size == 0 ? 1 : size);
 }
 
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    testing_support::noteAllocation();
     return std::malloc (size == 0 ? 1 : size);
 }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}

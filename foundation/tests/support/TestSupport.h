@@ -37,8 +37,10 @@ bool waitUntilWithoutMessageLoop (const std::function<bool()>& condition,
 /** Delivers the messages already posted, then returns. Message thread only. */
 void drainMessages (std::chrono::milliseconds forAtLeast = std::chrono::milliseconds (0));
 
-/** Fails the running test when memory is allocated on this thread while an instance lives. Put it around
-    the call to a processing function that must not allocate. Counting only: the allocation still happens. */
+/** Fails the running test when memory is allocated or released on this thread while an instance lives:
+    through operator new or delete, or malloc, calloc, realloc, memalign, posix_memalign, aligned_alloc
+    and free. Put it around the call to a processing function that must not allocate. Counting only: the
+    allocation still happens. */
 class ScopedRealtimeCheck
 {
 public:
@@ -50,8 +52,12 @@ public:
     /** Allocations seen on this thread since construction. */
     long getAllocationCount() const noexcept;
 
+    /** Releases (free, operator delete) seen on this thread since construction. */
+    long getReleaseCount() const noexcept;
+
 private:
     long startCount;
+    long startReleases;
     bool wasActive;
 };
 
