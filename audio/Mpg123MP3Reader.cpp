@@ -211,7 +211,15 @@ void Mpg123MP3Reader::convertDecoded (int destinations, bool anyNull, juce::int6
 
     if (!anyNull && decoded == announced)
     {
-        brx::deinterleave16sTo32f (channelPointers.data(), decodeBuffer, decoded, count);
+        // JUCE's scale, the one every other reader uses, so that the cache's 16-bit copy gives the decoder's
+        // samples back exactly. (The DSP library's deinterleaver maps 32767 to exactly 1.0 instead.)
+        constexpr float fullScale = 1.0f / 32768.0f;
+        for (int c = 0; c < decoded; ++c)
+        {
+            float* out = channelPointers[static_cast<std::size_t> (c)];
+            for (int i = 0; i < count; ++i)
+                out[i] = static_cast<float> (decodeBuffer[i * decoded + c]) * fullScale;
+        }
         return;
     }
 

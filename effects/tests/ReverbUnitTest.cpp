@@ -31,8 +31,9 @@ TEST (ReverbUnit, RoomSizeScalesTheCombsAndGlidesOver4410Frames)
 
     unit.setRoomSize (0.0);
     {
+        auto block = fx_test::constantBlock (2, 2205, 0.0f);
         testing_support::ScopedRealtimeCheck realtime;
-        run (unit, 2205);
+        unit.process (block);
     }
     EXPECT_GT (r.getCombDelay (7, false), 161);
     EXPECT_LT (r.getCombDelay (7, false), 1617);
@@ -42,8 +43,9 @@ TEST (ReverbUnit, RoomSizeScalesTheCombsAndGlidesOver4410Frames)
 
     unit.setRoomSize (1.0);
     {
+        auto block = fx_test::constantBlock (2, 4410, 0.0f);
         testing_support::ScopedRealtimeCheck realtime;
-        run (unit, 4410);
+        unit.process (block);
     }
     EXPECT_EQ (r.getCombDelay (7, true), static_cast<int32_t> (1617.0f * 1.9f) + 23);
 }
