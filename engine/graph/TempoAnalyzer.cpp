@@ -1,0 +1,195 @@
+#include "engine/graph/TempoAnalyzer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace torvane_engine
+{
+
+TempoAnalyzer::TempoAnalyzer (int inputCapacity, int sampleRate, int chunkLength, int stereo)
+{
+    decimation = stereo + 1;
+    int rate = sampleRate;
+    if (rate == 192000)
+        decimation *= 4, rate = 48000;
+    else if (rate == 96000)
+        decimation *= 2, rate = 48000;
+
+    analysisRate = rate;
+    framesPerSecond = rate / 128.0;
+    secondsPerFrame = 128.0 / rate;
+    chunkValues = chunkLength / decimation;
+    capacity = inputCapacity / decimation;
+
+    valid = chunkValues >= 2048 && chunkValues % 2048 == 0 && capacity >= 10 * rate && rate >= 22050;
+    if (!valid)
+        return;
+
+    onsetCapacity = std::min (capacity, 26460000);
+    onsetFine = std::make_unique<OnsetDetector> (onsetCapacity, rate, 128, 1);
+    onsetCoarse = std::make_unique<OnsetDetector> (onsetCapacity, rate, 256, 2);
+}
+
+bool TempoAnalyzer::feed (float* chunk)
+{
+    // Only a chunk that fits whole: one starting at the capacity would run past the detectors' frames.
+    if (!valid || chunk == nullptr || position + chunkValues > capacity)
+        return false;
+
+    for (int i = 0; i < chunkValues; ++i)
+    {
+        const float* in = chunk + i * decimation;
+        switch (decimation)
+        {
+        case 2:
+            chunk[i] = (in[0] + in[1]) * 0.5f;
+            break;
+        case 4:
+            chunk[i] = (in[0] + in[1] + in[2] + in[3]) * 0.25f;
+            break;
+        case 8:
+            chunk[i] = (in[0] + in[1] + in[4] + in[5]) * 0.25f;
+            break;
+        default:
+            break;
+        }
+    }
+
+    const double p = position, r = analysisRate, c = onsetCapacity;
+    const bool analyse =
+        (10 * r < p && p < 130 * r) || (c - 100 * r < p && p < c - 10 * r) || capacity < 210 * r;
+
+    for (int i = 0; i + 128 <= chunkValues; i += 128)
+        onsetFine->processBlock (chunk + i, analyse);
+    for (int i = 0; i + 256 <= chunkValues; i += 256)
+        onsetCoarse->processBlock (chunk + i, analyse);
+
+    position += chunkValues;
+    return true;
+}
+
+double TempoAnalyzer::fold (double x, double lo, double hi) noexcept
+{
+    if (!(x > 0.0))
+        return 0.0;
+    while (x < lo)
+        x *= 2.0;
+    while (x >= hi)
+        x *= 0.5;
+    return x;
+}
+
+double TempoAnalyzer::coarseTempo() const
+{
+    const auto& a = onsetFine->getHistogram();
+    const auto& b = onsetCoarse->getHistogram();
+    const double limit = std::min (onsetFine->getFrameCapacity(), 5000);
+    double best = 60.0, max = 0.0;
+
+    for (int k = 0;; ++k)
+    {
+        const double bpm = 12.5 + 0.1 * k;
+        if (bpm >= 600.0)
+            break;
+
+        const double u = 60.0 / bpm * framesPerSecond;
+        double sA = 0.0, sB = 0.0;
+        int e = 0;
+        for (double v = u; v < limit; v += u)
+        {
+            const auto i = static_cast<size_t> (std::floor (v + 0.5));
+            const auto j = static_cast<size_t> (std::floor (v / 2.0 + 0.5));
+            if (i < 1 || j < 1 || i + 1 >= a.size() || j + 1 >= b.size())
+                continue;
+            sA += (a[i - 1] + a[i] + a[i + 1]) / v;
+            sB += (b[j - 1] + b[j] + b[j + 1]) / v;
+            ++e;
+        }
+        if (e == 0)
+            continue;
+
+        const double score = (sA / e) * (sB / e);
+        if (score > max)
+            max = score, best = bpm;
+    }
+    return best;
+}
+
+double TempoAnalyzer::refinedTempo (double coarse, bool& accepted) const
+{
+    const auto& a = onsetFine->getHistogram();
+    const auto& b = onsetCoarse->getHistogram();
+    const double frames = onsetFine->getFrameCapacity();
+    const double step = coarse * 0.0005 / 150.0;
+    double best = 60.0, bestScore = 0.0, largest = 0.0, smallest = 0.0;
+    bool any = false;
+
+    for (double c = coarse - 0.2; c < coarse + 0.2; c += step)
+    {
+        const double t = 60.0 / c * framesPerSecond;
+        double sA = 0.0, sB = 0.0;
+        int e = 0;
+        for (double w = t; w < frames; w += t)
+        {
+            if (w <= frames / 2.0)
+                continue;
+            const auto i = static_cast<size_t> (std::floor (w + 0.5));
+            const auto j = static_cast<size_t> (std::floor (w / 2.0 + 0.5));
+            if (i >= a.size() || j >= b.size())
+                continue;
+            sB += b[j] * w;
+            sA += a[i] * w;
+            ++e;
+        }
+        if (e == 0)
+            continue;
+
+        const double score = (sA / e) * (sB / e);
+        if (score > bestScore)
+            bestScore = score, best = c;
+        largest = any ? std::max (largest, score) : score;
+        smallest = any ? std::min (smallest, score) : score;
+        any = true;
+    }
+
+    accepted = any && std::log10 ((largest + 0.001) / (smallest + 0.001)) >= 1.5;
+    return accepted ? best : coarse;
+}
+
+void TempoAnalyzer::fill (TempoResult& result, double tempo, double lo, double hi) const
+{
+    // The phase search that places the grid is not part of this build: the grid starts at 0.
+    (void)accepted;
+    result.hasPhase = false;
+    result.duration = double (capacity) / analysisRate;
+    result.minBpm = lo;
+    result.maxBpm = hi;
+    result.bpm = fold (tempo, lo, hi);
+    result.firstBeat = 0.0;
+    result.beatCount =
+        result.bpm > 0.0 ? static_cast<int> (std::ceil (result.duration * result.bpm / 60.0)) : 0;
+    result.beats.assign (static_cast<size_t> (result.beatCount), BeatMark{});
+    for (int i = 0; i < result.beatCount; ++i)
+        result.beats[static_cast<size_t> (i)].time = i * 60.0 / result.bpm + result.firstBeat;
+}
+
+void TempoAnalyzer::evaluate (TempoResult (&results)[2])
+{
+    if (!valid)
+    {
+        results[0] = results[1] = TempoResult{};
+        return;
+    }
+
+    onsetFine->buildHistogram();
+    onsetCoarse->buildHistogram();
+
+    const double coarse = coarseTempo();
+    bool refined = false;
+    const double tempo = refinedTempo (coarse, refined);
+
+    fill (results[0], tempo, 50.0, 100.0);
+    fill (results[1], tempo, 100.0, 200.0);
+}
+
+} // namespace torvane_engine
