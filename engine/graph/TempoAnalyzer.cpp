@@ -158,8 +158,7 @@ double TempoAnalyzer::refinedTempo (double coarse, bool& accepted) const
 
 void TempoAnalyzer::fill (TempoResult& result, double tempo, double lo, double hi) const
 {
-    // The phase search that places the grid is not part of this build: the grid starts at 0.
-    (void)accepted;
+    // The grid starts at 0: the phase search that would place it is not part of this build.
     result.hasPhase = false;
     result.duration = double (capacity) / analysisRate;
     result.minBpm = lo;
