@@ -26,6 +26,12 @@ TempoAnalyzer::TempoAnalyzer (int inputCapacity, int sampleRate, int chunkLength
         return;
 
     onsetCapacity = std::min (capacity, 26460000);
+    halfRateBuffer.assign (static_cast<size_t> (chunkValues / 2), 0.0f);
+    bands = std::make_unique<BandEnergyAnalyzer> (capacity / 2, rate, 1024);
+    bands->addBand (1, 160.0f, 320.0f, 2.0f);
+    bands->addBand (2, 4000.0f, 10000.0f, 2.0f);
+    bands->addBand (3, 2000.0f, 6000.0f, 2.0f);
+    bands->addBand (4, 80.0f, 400.0f, 1.0f);
     onsetFine = std::make_unique<OnsetDetector> (onsetCapacity, rate, 128, 1);
     onsetCoarse = std::make_unique<OnsetDetector> (onsetCapacity, rate, 256, 2);
 }
@@ -54,6 +60,11 @@ bool TempoAnalyzer::feed (float* chunk)
             break;
         }
     }
+
+    for (size_t k = 0; k < halfRateBuffer.size(); ++k)
+        halfRateBuffer[k] = (chunk[2 * k] + chunk[2 * k + 1]) * 0.5f;
+    for (int o = 0; o + 1024 <= static_cast<int> (halfRateBuffer.size()); o += 1024)
+        bands->process (halfRateBuffer.data(), o, 1024, true);
 
     const double p = position, r = analysisRate, c = onsetCapacity;
     const bool analyse =
@@ -170,6 +181,71 @@ void TempoAnalyzer::fill (TempoResult& result, double tempo, double lo, double h
     result.beats.assign (static_cast<size_t> (result.beatCount), BeatMark{});
     for (int i = 0; i < result.beatCount; ++i)
         result.beats[static_cast<size_t> (i)].time = i * 60.0 / result.bpm + result.firstBeat;
+    placeStrengthsAndDownbeat (result);
+}
+
+void TempoAnalyzer::placeStrengthsAndDownbeat (TempoResult& result) const
+{
+    if (result.bpm <= 0.0 || result.beats.empty())
+    {
+        result.downbeat = 0;
+        return;
+    }
+
+    const double f = framesPerSecond;
+    const int n = static_cast<int> (std::ceil (60.0 / result.bpm * f));
+    float largest = 0.0f;
+    for (auto& beat : result.beats)
+    {
+        double sum = 0.0;
+        if (result.hasPhase)
+        {
+            const int first = static_cast<int> (std::floor ((beat.time + 0.008) * f / 16.0));
+            for (int i = first; i < first + 7; ++i)
+                sum += bands->energy (4, i);
+        }
+        else
+        {
+            const double e = (beat.time + 0.008) * f;
+            for (int j = 0; j < n; ++j)
+                sum += bands->energy (4, static_cast<int> (std::floor ((j + e) / 16.0 + 0.5)));
+        }
+        beat.strength = static_cast<float> (sum);
+        largest = std::max (largest, beat.strength);
+    }
+    for (auto& beat : result.beats)
+    {
+        beat.strength = static_cast<float> (beat.strength / (double (largest) + 1e-10));
+        beat.strength = compressStrength (beat.strength);
+    }
+
+    double s[4] = {};
+    for (size_t i = 0; i < result.beats.size(); ++i)
+        s[i % 4] += result.beats[i].strength;
+    if (result.evenOddRatio > 5.0)
+        s[1] = s[3] = 0.0;
+    if (result.evenOddRatio < 0.2)
+        s[0] = s[2] = 0.0;
+    const double top = std::max ({s[0], s[1], s[2], s[3], 0.0}) + 1e-10;
+    for (auto& v : s)
+        v /= top;
+
+    const int count = result.beatCount;
+    int d = count < 2 ? 0 : count - 1;
+    for (int i = 0; i < count - 1; ++i)
+        if (s[i % 4] > 0.6 && result.beats[static_cast<size_t> (i)].strength >= 0.5f)
+        {
+            d = i;
+            break;
+        }
+    if (result.beats[0].strength > 0.4f && s[0] > 0.6)
+        d = 0;
+    result.downbeat = count < 2 || d == count - 1 ? 0 : d % 4;
+}
+
+float TempoAnalyzer::compressStrength (float s) noexcept
+{
+    return s > 0.5f ? std::sqrt (s - 0.5f) * 0.7f + 0.5f : s;
 }
 
 void TempoAnalyzer::evaluate (TempoResult (&results)[2])

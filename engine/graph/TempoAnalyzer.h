@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/graph/BandEnergyAnalyzer.h"
 #include "engine/graph/OnsetDetector.h"
 #include "engine/graph/TempoResult.h"
 
 #include <memory>
+#include <vector>
 
 namespace torvane_engine
 {
@@ -44,6 +46,15 @@ public:
     /** The refined tempo around `coarse`, or `coarse` when the refinement is not clear enough. */
     double refinedTempo (double coarse, bool& accepted) const;
 
+    /** Beat strengths from the bass band, normalised and compressed above 0.5, and the downbeat. */
+    void placeStrengthsAndDownbeat (TempoResult& result) const;
+
+    /** A normalised beat strength above 0.5 compressed: √(s − 0.5) × 0.7 + 0.5. */
+    static float compressStrength (float s) noexcept;
+
+    /** The band energies collected while feeding. */
+    const BandEnergyAnalyzer& getBands() const noexcept { return *bands; }
+
 private:
     void fill (TempoResult& result, double tempo, double lo, double hi) const;
 
@@ -56,6 +67,8 @@ private:
     int decimation = 1;
     int position = 0;
     int onsetCapacity = 0;
+    std::vector<float> halfRateBuffer;
+    std::unique_ptr<BandEnergyAnalyzer> bands;
     std::unique_ptr<OnsetDetector> onsetFine;
     std::unique_ptr<OnsetDetector> onsetCoarse;
 };

@@ -108,3 +108,25 @@ TEST (TempoAnalyzer, ClickTracksGiveTheirTempoFoldedIntoTheLiveRange)
         EXPECT_NEAR (liveTempo (c.played, 3), c.reported, 1.0);
     }
 }
+
+TEST (TempoAnalyzer, TheBandTableAndTheStrengthCompression)
+{
+    torvane_engine::TempoAnalyzer analyzer (kLiveCapacity, 44100, kLiveChunk, 1);
+    const auto& bands = analyzer.getBands();
+    const int expected[4][2] = {{7, 15}, {185, 465}, {92, 279}, {3, 19}};
+    for (int b = 1; b <= 4; ++b)
+    {
+        EXPECT_EQ (bands.getLowerBin (b), expected[b - 1][0]) << b;
+        EXPECT_EQ (bands.getUpperBin (b), expected[b - 1][1]) << b;
+    }
+
+    EXPECT_EQ (torvane_engine::TempoAnalyzer::compressStrength (0.5f), 0.5f);
+    EXPECT_FLOAT_EQ (torvane_engine::TempoAnalyzer::compressStrength (0.75f), 0.85f);
+
+    torvane_engine::TempoResult one;
+    one.bpm = 120.0;
+    one.beatCount = 1;
+    one.beats.resize (1);
+    analyzer.placeStrengthsAndDownbeat (one);
+    EXPECT_EQ (one.downbeat, 0);
+}
