@@ -1,6 +1,7 @@
 #include "engine/graph/TempoAnalyzer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace torvane_engine
@@ -167,15 +168,17 @@ double TempoAnalyzer::refinedTempo (double coarse, bool& accepted) const
     return accepted ? best : coarse;
 }
 
-void TempoAnalyzer::fill (TempoResult& result, double tempo, double lo, double hi) const
+void TempoAnalyzer::fill (TempoResult& result, double tempo, bool refined, double lo, double hi) const
 {
-    // The grid starts at 0: the phase search that would place it is not part of this build.
-    result.hasPhase = false;
+    result.hasPhase = refined && analysisRate >= 44100;
     result.duration = double (capacity) / analysisRate;
     result.minBpm = lo;
     result.maxBpm = hi;
     result.bpm = fold (tempo, lo, hi);
     result.firstBeat = 0.0;
+    result.evenOddRatio = 0.0;
+    if (result.hasPhase && result.bpm > 0.0)
+        phaseSearch (result);
     result.beatCount =
         result.bpm > 0.0 ? static_cast<int> (std::ceil (result.duration * result.bpm / 60.0)) : 0;
     result.beats.assign (static_cast<size_t> (result.beatCount), BeatMark{});
@@ -243,6 +246,92 @@ void TempoAnalyzer::placeStrengthsAndDownbeat (TempoResult& result) const
     result.downbeat = count < 2 || d == count - 1 ? 0 : d % 4;
 }
 
+void TempoAnalyzer::phaseSearch (TempoResult& result) const
+{
+    using Entry = std::array<double, 4>;
+    const double tempo = result.bpm;
+    const double f = framesPerSecond;
+    const double b = 60.0 / tempo * f;
+    const double twoBeats = 2.0 * b;
+    std::vector<Entry> p (static_cast<size_t> (std::ceil (8.0 * b)), Entry{});
+    std::vector<Entry> e (static_cast<size_t> (std::ceil (twoBeats)), Entry{});
+    std::vector<Entry> folded (static_cast<size_t> (std::ceil (b)), Entry{});
+    const double g = onsetFine->getFrameCapacity() - 8.0 * b;
+
+    // Every rounded index is held inside its array (two roundings can land one past the end).
+    auto at = [] (std::vector<Entry>& v, double index) -> Entry&
+    { return v[static_cast<size_t> (std::clamp<double> (std::floor (index), 0.0, double (v.size() - 1)))]; };
+
+    for (size_t i = 0; g > 0.0 && i < p.size(); ++i)
+        for (double start = 0.0; start < g; start += 8.0 * b)
+        {
+            const double u = (start + double (i)) / 16.0;
+            const int lo = static_cast<int> (std::floor (u)), hi = static_cast<int> (std::ceil (u));
+            const double v = (1.0 - std::cos ((u - std::floor (u)) * 3.14159265)) / 2.0;
+            p[i][0] += onsetFine->getStrength (static_cast<int> (std::floor (start + double (i) + 0.5)));
+            for (int band = 1; band <= 3; ++band)
+                p[i][static_cast<size_t> (band)] +=
+                    v * bands->energy (band, hi) + (1.0 - v) * bands->energy (band, lo);
+        }
+
+    for (size_t k = 0; k < e.size(); ++k)
+        for (int r = 0; r < 4; ++r)
+        {
+            const auto& entry = at (p, double (k) + r * twoBeats);
+            e[k][0] += entry[0];
+            e[k][1] = std::max (e[k][1], entry[1]);
+            e[k][2] += entry[2] * entry[3];
+        }
+    for (size_t k = 0; k < e.size(); ++k)
+        e[k][3] =
+            at (e, std::fmod (double (k), twoBeats))[1] * at (e, std::fmod (double (k) + b, twoBeats))[2];
+
+    for (size_t j = 0; j < folded.size(); ++j)
+    {
+        const auto& first = e[std::min (j, e.size() - 1)];
+        const auto& second = at (e, double (j) + b);
+        folded[j][0] = first[0] + second[0];
+        for (size_t c = 1; c < 4; ++c)
+            folded[j][c] = std::max (first[c], second[c]);
+    }
+
+    const double window = phaseWindow();
+    double largest = 0.0;
+    int h = 0, m = 0;
+    for (size_t j = 0; j < folded.size(); ++j)
+    {
+        if (!(folded[j][3] > largest))
+            continue;
+        largest = folded[j][3];
+        h = static_cast<int> (j);
+
+        double best = 0.0;
+        for (double offset = -window; offset <= window; offset += 1.0)
+        {
+            double phase = std::fmod (offset + double (j) + b, b);
+            if (phase < 0.0)
+                phase += b;
+            const auto c =
+                static_cast<int> (std::min<double> (std::floor (phase + 0.5), double (folded.size() - 1)));
+            if (folded[static_cast<size_t> (c)][0] > best)
+                best = folded[static_cast<size_t> (c)][0], m = c;
+        }
+    }
+
+    const double beat = 60.0 / tempo;
+    result.firstBeat = std::fmod (m * secondsPerFrame - 0.008 + beat, beat);
+    if (result.firstBeat < 0.0)
+        result.firstBeat += beat;
+
+    const double q = std::fmod (b + h, twoBeats);
+    const double numerator = at (e, double (h) + 0.5)[3];
+    const double denominator = at (e, q + 0.5)[3];
+    const double t = denominator == 0.0 ? 1.0 : numerator / denominator; // a zero denominator: no accent
+    const double reference = f * result.firstBeat;
+    const double ratio = std::abs (h - reference) > std::abs (q - reference) ? 1.0 / t : t;
+    result.evenOddRatio = std::isfinite (ratio) ? ratio : 1.0;
+}
+
 float TempoAnalyzer::compressStrength (float s) noexcept
 {
     return s > 0.5f ? std::sqrt (s - 0.5f) * 0.7f + 0.5f : s;
@@ -263,8 +352,8 @@ void TempoAnalyzer::evaluate (TempoResult (&results)[2])
     bool refined = false;
     const double tempo = refinedTempo (coarse, refined);
 
-    fill (results[0], tempo, 50.0, 100.0);
-    fill (results[1], tempo, 100.0, 200.0);
+    fill (results[0], tempo, refined, 50.0, 100.0);
+    fill (results[1], tempo, refined, 100.0, 200.0);
 }
 
 } // namespace torvane_engine

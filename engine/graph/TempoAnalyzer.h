@@ -49,6 +49,13 @@ public:
     /** Beat strengths from the bass band, normalised and compressed above 0.5, and the downbeat. */
     void placeStrengthsAndDownbeat (TempoResult& result) const;
 
+    /** Places the record's first beat and accent ratio by folding onsets and band energies over eight, two
+       and one beats (the record's tempo). Allocates its temporaries. */
+    void phaseSearch (TempoResult& result) const;
+
+    /** The search window of the phase search in onset frames: 18 at 44,100 Hz. */
+    double phaseWindow() const noexcept { return analysisRate * 18.0 / 44100.0; }
+
     /** A normalised beat strength above 0.5 compressed: √(s − 0.5) × 0.7 + 0.5. */
     static float compressStrength (float s) noexcept;
 
@@ -56,7 +63,7 @@ public:
     const BandEnergyAnalyzer& getBands() const noexcept { return *bands; }
 
 private:
-    void fill (TempoResult& result, double tempo, double lo, double hi) const;
+    void fill (TempoResult& result, double tempo, bool refined, double lo, double hi) const;
 
     int capacity = 0;
     int analysisRate = 0;

@@ -28,8 +28,8 @@ std::vector<float> clickTrack (double bpm, int frames, int rate = 44100)
     return v;
 }
 
-/** Feeds the live detector's chunks (the analyser reads the first half of each) and answers its pick. */
-double liveTempo (double bpm, int chunks)
+/** Feeds the live detector's chunks (the analyser reads the first half of each) and evaluates. */
+void analyseClicks (double bpm, int chunks, torvane_engine::TempoResult (&results)[2])
 {
     torvane_engine::TempoAnalyzer analyzer (kLiveCapacity, 44100, kLiveChunk, 1);
     const auto track = clickTrack (bpm, chunks * kLiveChunk);
@@ -39,8 +39,14 @@ double liveTempo (double bpm, int chunks)
                                   track.begin() + (c + 1) * 2 * kLiveChunk);
         analyzer.feed (chunk.data());
     }
-    torvane_engine::TempoResult results[2];
     analyzer.evaluate (results);
+}
+
+/** The live detector's pick of the two records. */
+double liveTempo (double bpm, int chunks)
+{
+    torvane_engine::TempoResult results[2];
+    analyseClicks (bpm, chunks, results);
     return results[1].bpm >= 85.0 && results[1].bpm < 170.0 ? results[1].bpm : results[0].bpm;
 }
 
@@ -129,4 +135,20 @@ TEST (TempoAnalyzer, TheBandTableAndTheStrengthCompression)
     one.beats.resize (1);
     analyzer.placeStrengthsAndDownbeat (one);
     EXPECT_EQ (one.downbeat, 0);
+}
+
+TEST (TempoAnalyzer, ThePhaseSearchPutsTheFirstBeatOnTheClicks)
+{
+    EXPECT_DOUBLE_EQ (torvane_engine::TempoAnalyzer (kLiveCapacity, 44100, kLiveChunk, 1).phaseWindow(),
+                      18.0);
+    EXPECT_NEAR (torvane_engine::TempoAnalyzer (2 * 483328, 48000, 241664, 1).phaseWindow(), 19.6, 0.01);
+
+    torvane_engine::TempoResult results[2];
+    analyseClicks (120.0, 3, results);
+    ASSERT_TRUE (results[1].hasPhase);
+    // Clicks start at 0 on every half second: the first beat sits on one of them (within 30 ms).
+    const double beat = 60.0 / results[1].bpm;
+    const double offset = std::fmod (results[1].firstBeat + 0.03, beat);
+    EXPECT_LT (offset, 0.06) << results[1].firstBeat;
+    EXPECT_TRUE (std::isfinite (results[1].evenOddRatio));
 }
