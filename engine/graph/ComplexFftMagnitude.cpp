@@ -13,6 +13,8 @@ ComplexFftMagnitude::ComplexFftMagnitude (int points) : size (1 << spectrum_ops:
 {
     data = static_cast<float*> (fftwf_malloc (sizeof (float) * static_cast<size_t> (2 * size)));
     brx::zero32f (data, static_cast<size_t> (2 * size));
+    window.assign (static_cast<size_t> (size), 1.0f);
+    spectrum_ops::applyHann (window.data(), window.data(), window.size());
 
     fftwf_iodim dimension{size, 1, 1};
     const std::lock_guard<std::mutex> hold (fftwPlannerLock());
@@ -32,7 +34,7 @@ ComplexFftMagnitude::~ComplexFftMagnitude()
 void ComplexFftMagnitude::compute (const float* samples, float* magnitudes, bool normalise) noexcept
 {
     const auto n = static_cast<size_t> (size);
-    spectrum_ops::applyHann (data, samples, n);
+    brx::multiply32f (data, samples, window.data(), n);
     brx::zero32f (data + size, n);
 
     // FFTW's forward transform: the sign convention of e^(−i·2πjk/N), unscaled; in place on the split halves.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace torvane_engine
 {
 
@@ -27,6 +29,7 @@ private:
     int size;
     void* plan = nullptr;
     float* data = nullptr; ///< the real half, then the imaginary half
+    std::vector<float> window;
 };
 
 } // namespace torvane_engine
