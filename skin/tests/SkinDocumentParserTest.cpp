@@ -43,16 +43,14 @@ TEST (SkinDocumentParser, UndefinedEntitiesAreSkippedAsJuceDoes)
 
 TEST (SkinDocumentParser, NestingDeeperThanTheLimitIsRefusedBeforeParsing)
 {
-    juce::String deep, shallow;
+    const auto deep = juce::String::repeatedString ("<n>\n", 100000);
+    juce::String shallow;
 
     for (int i = 0; i < SkinDocumentParser::kMaxDepth; ++i)
         shallow << "<n>";
 
     for (int i = 0; i < SkinDocumentParser::kMaxDepth; ++i)
         shallow << "</n>";
-
-    for (int i = 0; i < 100000; ++i)
-        deep << "<n>\n";
 
     juce::String error;
     EXPECT_NE (SkinDocumentParser::parse (shallow, error), nullptr) << error;
