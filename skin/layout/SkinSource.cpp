@@ -3,6 +3,7 @@
 #include "skin/layout/SkinDocumentParser.h"
 
 #include <algorithm>
+#include <string>
 
 namespace maquillage
 {
@@ -81,6 +82,11 @@ juce::String SkinSource::loadTextWithArguments (const juce::URL& url)
     const auto& argumentNames = url.getParameterNames();
     const auto& argumentValues = url.getParameterValues();
 
+    // Character positions are found and replaced in UTF-32, where an index is an offset.
+    const std::u32string chars (reinterpret_cast<const char32_t*> (text.toUTF32().getAddress()));
+    auto toChars = [] (const juce::String& s)
+    { return std::u32string (reinterpret_cast<const char32_t*> (s.toUTF32().getAddress())); };
+
     const auto cacheKey = name + "\n" + argumentNames.joinIntoString ("\n");
     auto cached = argumentPositionCache.find (cacheKey);
 
@@ -93,8 +99,10 @@ juce::String SkinSource::loadTextWithArguments (const juce::URL& url)
             if (argumentName.isEmpty())
                 continue;
 
-            for (int at = text.indexOf (argumentName); at >= 0; at = text.indexOf (at + 1, argumentName))
-                positions.push_back ({at, argumentName});
+            const auto needle = toChars (argumentName);
+
+            for (auto at = chars.find (needle); at != std::u32string::npos; at = chars.find (needle, at + 1))
+                positions.push_back ({(int)at, argumentName});
         }
 
         std::stable_sort (positions.begin(), positions.end(),
@@ -103,7 +111,7 @@ juce::String SkinSource::loadTextWithArguments (const juce::URL& url)
         cached = argumentPositionCache.emplace (cacheKey, std::move (positions)).first;
     }
 
-    juce::StringPairArray arguments (false);
+    std::map<juce::String, std::u32string> arguments;
 
     for (int i = 0; i < argumentNames.size(); ++i)
     {
@@ -124,24 +132,30 @@ juce::String SkinSource::loadTextWithArguments (const juce::URL& url)
             }
         }
 
-        arguments.set (argumentNames[i], value);
+        arguments[argumentNames[i]] = toChars (value);
     }
 
     // Overlapping matches (one argument name inside another's occurrence) are replaced once, by the first.
-    juce::String result;
-    int copied = 0;
+    std::u32string filled;
+    filled.reserve (chars.size());
+    size_t copied = 0;
 
     for (auto& position : cached->second)
     {
-        if (position.index < copied || !arguments.containsKey (position.name))
+        const auto at = (size_t)position.index;
+        auto value = arguments.find (position.name);
+
+        if (at < copied || at > chars.size() || value == arguments.end())
             continue;
 
-        result += text.substring (copied, position.index);
-        result += arguments[position.name];
-        copied = position.index + position.name.length();
+        filled.append (chars, copied, at - copied);
+        filled.append (value->second);
+        copied = juce::jmin (chars.size(), at + (size_t)position.name.length());
     }
 
-    result += text.substring (copied);
+    filled.append (chars, juce::jmin (copied, chars.size()));
+    const auto result =
+        juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::juce_wchar*> (filled.c_str())));
     return applyKeywordParameters (result, endsWithXml (name));
 }
 
@@ -341,7 +355,8 @@ bool SkinSource::exportSkin (int skinIndex, const juce::File& destination)
         if (!target.getParentDirectory().createDirectory() || (target.exists() && !target.deleteFile()))
             return false;
 
-        juce::FileOutputStream out (target);
+        // Unbuffered: every chunk is written at once and its failure seen; no sync to disk is forced.
+        juce::FileOutputStream out (target, 0);
 
         if (out.failedToOpen())
             return false;
@@ -356,8 +371,6 @@ bool SkinSource::exportSkin (int skinIndex, const juce::File& destination)
             if (!out.write (buffer.get(), (size_t)got))
                 return false;
         }
-
-        out.flush();
 
         if (out.getStatus().failed())
             return false;
