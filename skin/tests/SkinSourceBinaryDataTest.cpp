@@ -17,7 +17,8 @@ TEST (BuiltInResources, NamesAreExactAndSizesFixed)
 
     const Case cases[] = {{"manifest.xml", 119},   {"application.xml", 1214}, {"debugger_icon.svg", 1745},
                           {"clear_icon.svg", 515}, {"reload_icon.svg", 1246}, {"Manifest.xml", 0},
-                          {"x/manifest.xml", 0},   {"x\\manifest.xml", 0},    {"", 0}};
+                          {"x/manifest.xml", 0},   {"x\\manifest.xml", 0},    {"", 0},
+                          {"nBnifest.xml", 0}}; // "nBnifest.xml" has the hash of "manifest.xml"
 
     for (auto& c : cases)
     {
