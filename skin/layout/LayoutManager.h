@@ -1,0 +1,196 @@
+#pragma once
+
+#include "skin/tree/LayoutComponent.h"
+
+#include "control/AliasTranslator.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <unordered_map>
+
+namespace maquillage
+{
+
+/** The skin's layout manager. This part holds the layout solver, which places every node of the skin tree
+    by its described style (a box model of outer sizes with margins inside them and padding on the
+    parent), and the lookup maps' rules. Message thread. */
+class LayoutManager : public juce::ComponentListener
+{
+public:
+    /** A lookup map: key text to its entries in insertion order. */
+    template <typename Entry> using LookupMap = std::unordered_map<juce::String, juce::Array<Entry*>>;
+
+    /** Writes a resolved address into a node registered under an alias: (node, alias, address text). */
+    using RewriteRule = std::function<void (LayoutComponent&, const juce::String&, const juce::String&)>;
+
+    LayoutManager();
+    ~LayoutManager() override;
+
+    //==============================================================================================
+    // The solver.
+
+    /** A new pass number: every call gives a larger one. Any thread. */
+    static int nextLayoutPass() noexcept;
+
+    /** Places the node inside the parent (the node whose size and padding its percentages refer to) and
+        with recurse 1 its children; a pass of 0 or less takes a new number. Nothing for a null node. */
+    static void layoutComponent (LayoutManager& manager, int pass, LayoutComponent* component, bool animate,
+                                 LayoutComponent* parent, int recurse);
+
+    /** The position in pixels against the reference: pixels as they are, other units' positive values as
+        a percentage (clamped to the int range), 0 or less unchanged. */
+    static int resolvePosition (const LayoutPosition& position, int reference);
+
+    /** The text's width in the default font of the height and style, + 1; 0 for an empty text. */
+    static int getTextWidth (const juce::String& text, int fontHeight, int fontStyle);
+
+    /** The font height, 0 for an empty text. */
+    static int getTextHeight (const juce::String& text, int fontHeight);
+
+    /** The summed widths of the node's visible tree children, pixel ones with their margins. */
+    static int getChildrenWidth (int pass, LayoutComponent* component);
+
+    /** The summed heights of the node's visible tree children, pixel ones with their margins. */
+    static int getChildrenHeight (int pass, LayoutComponent* component);
+
+    /** The width one auto-sized flowing child of the parent gets. */
+    static int getAutoWidth (int pass, LayoutComponent* parent);
+
+    /** The height one auto-sized flowing child of the parent gets. */
+    static int getAutoHeight (int pass, LayoutComponent* parent);
+
+    /** The width of a node that may not have been laid out in this pass; a cycle gives 0. */
+    static int computeWidth (int pass, LayoutComponent* component);
+
+    /** The height of a node that may not have been laid out in this pass; a cycle gives 0. */
+    static int computeHeight (int pass, LayoutComponent* component);
+
+    /** How many times computeWidth and computeHeight have run in this process (for measurements). Message
+        thread. */
+    static long getSizeComputationCount() noexcept { return sizeComputations; }
+
+    /** The summed widths of the preceding siblings flowing in the node's horizontal mode. */
+    static int getFlowOffsetX (int pass, LayoutComponent* component);
+
+    /** The summed heights of the preceding siblings flowing in the node's vertical mode. */
+    static int getFlowOffsetY (int pass, LayoutComponent* component);
+
+    /** The width after the style's min-width and max-width (the maximum wins). */
+    static int clampWidth (int width, const LayoutComponentStyle& style, int reference);
+
+    /** The height after the style's min-height and max-height (the maximum wins). */
+    static int clampHeight (int height, const LayoutComponentStyle& style, int reference);
+
+    /** The x after the raw min-x and max-x. */
+    static int clampX (int x, const LayoutComponentStyle& style);
+
+    /** The y after the raw min-y and max-y. */
+    static int clampY (int y, const LayoutComponentStyle& style);
+
+    /** Shows or hides the node, faded when asked and animations are on; nothing while motion is
+        prevented. */
+    static void applyVisibility (LayoutManager& manager, juce::Component* component, bool visible,
+                                 bool animate);
+
+    /** The size the window units of the component refer to: its window, else the process's first window,
+        else the main display's user area. */
+    static juce::Rectangle<int> getWindowArea (const juce::Component* component);
+
+    //==============================================================================================
+    // Lookup keys.
+
+    /** Registers the entry under the key; nothing for an empty key or one with "{{". */
+    template <typename Entry>
+    static void addToLookupMap (Entry* entry, const juce::String& key, LookupMap<Entry>& map)
+    {
+        if (entry == nullptr || key.isEmpty() || key.contains ("{{"))
+            return;
+
+        map[key].add (entry);
+    }
+
+    /** Registers the node under an address text ("@…") in the address map, any other text in the alias
+        map. */
+    static void addToAddressMaps (LayoutComponent* node, const juce::String& key,
+                                  LookupMap<LayoutComponent>& addressMap,
+                                  LookupMap<LayoutComponent>& aliasMap);
+
+    /** addToAddressMaps for each text without "{{". */
+    static void addListToAddressMaps (LayoutComponent* node, const juce::StringArray& keys,
+                                      LookupMap<LayoutComponent>& addressMap,
+                                      LookupMap<LayoutComponent>& aliasMap);
+
+    /** Removes every occurrence of the entry under the key and, with translations, under the key's
+        address and that address's alias. */
+    template <typename Entry>
+    static void removeFromLookupMap (const control::AliasTranslator* translator, Entry* entry,
+                                     const juce::String& key, LookupMap<Entry>& map, bool withTranslations)
+    {
+        for (auto& text : keysToRemove (translator, key, withTranslations))
+        {
+            auto found = map.find (text);
+
+            if (found == map.end())
+                continue;
+
+            found->second.removeAllInstancesOf (entry);
+
+            if (found->second.isEmpty())
+                map.erase (found);
+        }
+    }
+
+    /** removeFromLookupMap with translations for each text. */
+    static void removeListFromLookupMap (const control::AliasTranslator* translator, LayoutComponent* node,
+                                         const juce::StringArray& keys, LookupMap<LayoutComponent>& map);
+
+    /** Moves every alias entry whose alias now resolves to the address map under its address, its nodes
+        before those already there, and rewrites them; the others stay under their trimmed alias. */
+    static void reResolveAliases (const control::AliasTranslator& translator,
+                                  LookupMap<LayoutComponent>& aliasMap,
+                                  LookupMap<LayoutComponent>& addressMap, const RewriteRule& rewrite);
+
+    /** The rule for a node's list of address texts: the alias replaced by the address, or the address added.
+     */
+    static void rewriteAddressList (juce::StringArray& list, const juce::String& alias,
+                                    const juce::String& address);
+
+    //==============================================================================================
+    // Document utilities.
+
+    /** The nearest ancestor that is a layout node, or null. */
+    static LayoutComponent* findParentLayoutComponent (const juce::Component* component);
+
+    /** Follows element names separated by "/" from the element; null when one is missing. */
+    static juce::XmlElement* getChildByPath (juce::XmlElement* element, const juce::String& path);
+
+    /** The text without spaces, tabs, line feeds and carriage returns at either end. */
+    static juce::String trimLayoutText (const juce::String& text);
+
+    //==============================================================================================
+
+    /** While true the solver computes every displayed style but moves, fades and hides nothing. */
+    bool componentMotionPrevented = false;
+
+    /** Whether moves and visibility changes may be animated. */
+    bool animationsEnabled = true;
+
+    /** The look-and-feel given to nodes put on the desktop. */
+    juce::LookAndFeel* lookAndFeel = nullptr;
+
+    /** The nodes put on the desktop, and the parent each had when it was laid out. */
+    juce::Array<LayoutComponent*> desktopComponents;
+    juce::Array<LayoutComponent*> desktopComponentParents;
+
+private:
+    static juce::StringArray keysToRemove (const control::AliasTranslator* translator,
+                                           const juce::String& key, bool withTranslations);
+    static void layoutOnDesktop (LayoutManager& manager, LayoutComponent& component, LayoutComponent* parent);
+
+    static inline long sizeComputations = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (LayoutManager)
+};
+
+} // namespace maquillage
