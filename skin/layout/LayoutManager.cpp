@@ -463,6 +463,9 @@ LayoutManager::~LayoutManager()
 {
     for (auto* component : desktopComponents)
         component->removeComponentListener (this);
+
+    desktopComponents.clear();
+    deleteTree();
 }
 
 int LayoutManager::nextLayoutPass() noexcept

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "skin/layout/LayoutManagerListener.h"
+#include "skin/layout/SkinDescription.h"
 #include "skin/tree/LayoutComponent.h"
+#include "skin/tree/LayoutComponentFactory.h"
+
+#include "foundation/core/Notifier.h"
 
 #include "control/AliasTranslator.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <unordered_map>
 
 namespace maquillage
@@ -15,7 +22,8 @@ namespace maquillage
 /** The skin's layout manager. This part holds the layout solver, which places every node of the skin tree
     by its described style (a box model of outer sizes with margins inside them and padding on the
     parent), and the lookup maps' rules. Message thread. */
-class LayoutManager : public juce::ComponentListener
+class LayoutManager : public juce::ComponentListener,
+                      public core::Notifier<LayoutManager, LayoutManagerListener>
 {
 public:
     /** A lookup map: key text to its entries in insertion order. */
@@ -26,6 +34,75 @@ public:
 
     LayoutManager();
     ~LayoutManager() override;
+
+    //==============================================================================================
+    // Loading.
+
+    /** The results of loadSkin. */
+    enum LoadResult
+    {
+        loaded = 0,
+        unreadable = 3
+    };
+
+    /** Loads the source's skin (-1: its default): the head's style classes with styles, the body with
+        body; listeners hear layoutWillBeReInitialized before and layoutInitializationComplete after a
+        build. 3 for an empty or unparsable application document ("Skin root, " + the error at level 4). */
+    int loadSkin (SkinSource* source, int skinIndex, bool styles, bool scripts, bool body,
+                  const SkinParameterValues* parameters);
+
+    /** Rebuilds from the current source; false when a reload already runs or the load succeeded. */
+    bool reload (bool styles, bool scripts, bool body, int skinIndex, bool keepParameters);
+
+    /** Empties the parts the flags name. */
+    void clear (bool styles, bool scripts, bool components, bool releaseSkin);
+
+    /** Gives the host whose content the body becomes (not owned). */
+    void setHostComponent (juce::Component* host) noexcept { hostComponent = host; }
+
+    /** The body, or null before a build. */
+    LayoutComponent* getBodyComponent() const noexcept { return body.get(); }
+
+    /** Whether a body was built. */
+    bool hasBody() const noexcept { return body != nullptr; }
+
+    /** The factory that makes nodes for elements. */
+    LayoutComponentFactory& getComponentFactory() noexcept { return componentFactory; }
+
+    /** Decides whether "feature=X" holds for feature and notFeature attributes; none holds by default. */
+    void setFeatureCondition (std::function<bool (const juce::String&)> condition)
+    {
+        featureCondition = std::move (condition);
+    }
+
+    /** False when the element's feature attributes drop it. */
+    bool isEnabledByFeatureAttributes (const juce::XmlElement& element) const;
+
+    /** Enters the node into the name, id and type maps. */
+    void registerComponent (LayoutComponent* node);
+
+    /** Removes the node from every map. */
+    void unregisterComponent (LayoutComponent* node);
+
+    /** The nodes registered under the id, in registration order. */
+    juce::Array<LayoutComponent*> getComponents (const juce::String& id) const;
+
+    /** Lays the node's children out (forced); a pass of 0 takes a new number. */
+    void updateLayoutOf (LayoutComponent* node, int pass = 0);
+
+    /** The style classes by name, and their names in definition order (repeats kept). */
+    const StyleClassMap& getStyleClasses() const noexcept { return styleClasses; }
+    const juce::StringArray& getStyleClassOrder() const noexcept { return styleClassOrder; }
+
+    /** The documents read for the current layout: "" for the application document, then each include. */
+    const juce::StringArray& getLoadedDocuments() const noexcept { return loadedDocuments; }
+
+    /** Whether a load or reload runs, and whether layout passes are held back. */
+    bool isLoading() const noexcept { return loading; }
+    bool areLayoutUpdatesPrevented() const noexcept { return layoutUpdatesPrevented; }
+
+    /** The deepest chain of includes a layout may have. */
+    static constexpr int kMaxIncludeDepth = 16;
 
     //==============================================================================================
     // The solver.
@@ -184,6 +261,45 @@ public:
     juce::Array<LayoutComponent*> desktopComponentParents;
 
 private:
+    void loadStyles (const juce::XmlElement& element);
+    void defineClasses (const juce::XmlElement& set);
+    void buildBody (const juce::XmlElement* element);
+    void buildChildren (const juce::XmlElement& element, LayoutComponent& parent,
+                        std::map<juce::String, juce::String>& defaults, juce::StringArray& includeChain,
+                        int nesting);
+    LayoutComponent* buildElement (const juce::XmlElement& element, LayoutComponent& parent,
+                                   std::map<juce::String, juce::String>& defaults,
+                                   juce::StringArray& includeChain, int nesting);
+
+    void deleteTree();
+
+    static void stampValue (LayoutPosition& position, int value, int pass)
+    {
+        position = value;
+        position.setLayoutPass (pass);
+    }
+
+    LookupMap<LayoutComponent> componentsByName, componentsById;
+    LookupMap<juce::Component> componentsByType;
+    StyleClassMap styleClasses;
+    juce::StringArray styleClassOrder;
+    juce::StringArray styleSources;
+    std::map<juce::String, bool> styleSourceEnabled;
+    juce::String currentStyleSourceName;
+    std::map<juce::String, juce::String> switchCases;
+    juce::StringArray loadedDocuments;
+    std::unique_ptr<LayoutComponent> body;
+    juce::OwnedArray<LayoutComponent> ownedNodes;
+    std::unique_ptr<LayoutComponent> screenComponent;
+    juce::Component* hostComponent = nullptr;
+    LayoutComponentFactory componentFactory;
+    SkinSource* currentSource = nullptr;
+    std::function<bool (const juce::String&)> featureCondition;
+    bool layoutUpdatesPrevented = false;
+    bool skinLoaded = false;
+    bool loading = false;
+    bool reloading = false;
+
     static juce::StringArray keysToRemove (const control::AliasTranslator* translator,
                                            const juce::String& key, bool withTranslations);
     static void layoutOnDesktop (LayoutManager& manager, LayoutComponent& component, LayoutComponent* parent);

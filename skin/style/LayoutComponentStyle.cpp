@@ -19,13 +19,19 @@ namespace
         const char* name;
         Reader read;
         LayoutSettableProperty& (*get) (LayoutComponentStyle&);
+        void (*merge) (LayoutComponentStyle&, const LayoutComponentStyle&);
     };
 
 #define SELKIRT_STYLE_ENTRY(attribute, Type, member)                                                         \
     Entry                                                                                                    \
     {                                                                                                        \
         attribute, &readInto<Type, &LayoutComponentStyle::member>,                                           \
-            [] (LayoutComponentStyle& s) -> LayoutSettableProperty& { return s.member; }                     \
+            [] (LayoutComponentStyle& s) -> LayoutSettableProperty& { return s.member; },                    \
+            [] (LayoutComponentStyle& to, const LayoutComponentStyle& from)                                  \
+        {                                                                                                    \
+            if (from.member.isSet())                                                                         \
+                to.member = from.member;                                                                     \
+        }                                                                                                    \
     }
 
     const Entry entries[] = {
@@ -96,6 +102,51 @@ bool LayoutComponentStyle::setProperty (const juce::String& name, const juce::St
 bool LayoutComponentStyle::isKnownProperty (const juce::String& name)
 {
     return find (name) != nullptr;
+}
+
+void LayoutComponentStyle::mergeSetProperties (const LayoutComponentStyle& other)
+{
+    for (auto& entry : entries)
+        entry.merge (*this, other);
+}
+
+void LayoutComponentStyle::loadFromXml (LayoutComponentStyle& record, const juce::XmlElement& element)
+{
+    record.classes.add (TemplatedString (element.getTagName()));
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        record.setProperty (element.getAttributeName (i), element.getAttributeValue (i));
+}
+
+void LayoutComponentStyle::applyClassList (LayoutComponentStyle& style, const TemplatedStringArray& list,
+                                           const StyleClassMap& map, bool replace)
+{
+    if (replace)
+        style.classes.clear();
+
+    for (int i = 0; i < list.size(); ++i)
+    {
+        const auto& name = list[i].getText();
+
+        if (name.isEmpty())
+            continue;
+
+        style.classes.add (list[i]);
+        auto found = map.find (name);
+
+        if (found == map.end())
+            DeveloperConsole::logLine ("Using unknown style class: " + name, 3);
+        else
+            style.mergeSetProperties (found->second);
+    }
+}
+
+void LayoutComponentStyle::applyClassAttribute (LayoutComponentStyle& style, const juce::String& classText,
+                                                const StyleClassMap& map, bool add)
+{
+    TemplatedStringArray list;
+    list.addTokens (classText, true);
+    applyClassList (style, list, map, !add);
 }
 
 void LayoutComponentStyle::forEachProperty (

@@ -9,9 +9,15 @@
 #include "skin/layout/TemplatedStringArray.h"
 
 #include <functional>
+#include <map>
 
 namespace maquillage
 {
+
+class LayoutComponentStyle;
+
+/** Style classes by name. */
+using StyleClassMap = std::map<juce::String, LayoutComponentStyle>;
 
 /** The described style of a skin node: its class list and one value per style property, each with its set
     flag. Message thread. */
@@ -38,6 +44,21 @@ public:
 
     /** Whether the name is a property of the style. */
     static bool isKnownProperty (const juce::String& name);
+
+    /** Lays the other record's set properties over this one's. */
+    void mergeSetProperties (const LayoutComponentStyle& other);
+
+    /** The element's tag becomes a class name of the record; every attribute goes through setProperty. */
+    static void loadFromXml (LayoutComponentStyle& record, const juce::XmlElement& element);
+
+    /** Tokenises the class text (quotes kept whole) into the class list, added to it with add, and merges
+        the named classes from the map; an unknown one is warned "Using unknown style class: ". */
+    static void applyClassAttribute (LayoutComponentStyle& style, const juce::String& classText,
+                                     const StyleClassMap& map, bool add);
+
+    /** The same from a given class list; replace empties the style's list first. */
+    static void applyClassList (LayoutComponentStyle& style, const TemplatedStringArray& list,
+                                const StyleClassMap& map, bool replace);
 
     /** Visits every property. */
     void
