@@ -466,6 +466,9 @@ LayoutManager::~LayoutManager()
 
     desktopComponents.clear();
     deleteTree();
+
+    LayoutManager* self = this;
+    instance.compare_exchange_strong (self, nullptr);
 }
 
 int LayoutManager::nextLayoutPass() noexcept

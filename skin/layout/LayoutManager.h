@@ -11,6 +11,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,16 @@ public:
 
     LayoutManager();
     ~LayoutManager() override;
+
+    /** The program's layout manager, made on first use (null while it is being made). Only this one drives
+        the skin manager. Any thread. */
+    static LayoutManager* getInstance();
+
+    /** Deletes the program's layout manager, then the skin manager. The message thread. */
+    static void deleteInstance();
+
+    /** Whether this is the program's layout manager. */
+    bool isTheInstance() const noexcept { return instance.load() == this; }
 
     //==============================================================================================
     // Loading.
@@ -305,6 +316,8 @@ private:
     static void layoutOnDesktop (LayoutManager& manager, LayoutComponent& component, LayoutComponent* parent);
 
     static inline long sizeComputations = 0;
+    static inline std::atomic<LayoutManager*> instance{nullptr};
+    static inline bool constructingInstance = false;
 
     JUCE_DECLARE_NON_COPYABLE (LayoutManager)
 };

@@ -5,6 +5,7 @@
 
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinDocumentParser.h"
+#include "skin/layout/SkinManager.h"
 #include "skin/layout/SkinSource.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
@@ -26,6 +27,38 @@ namespace
         return tag == "option" || tag == "param" || tag == "popover" || tag == "pad-pin";
     }
 } // namespace
+
+LayoutManager* LayoutManager::getInstance()
+{
+    if (auto* existing = instance.load (std::memory_order_acquire))
+        return existing;
+
+    static juce::CriticalSection lock;
+    const juce::ScopedLock sl (lock);
+
+    if (constructingInstance)
+        return nullptr;
+
+    if (auto* existing = instance.load (std::memory_order_acquire))
+        return existing;
+
+    constructingInstance = true;
+    auto* made = new LayoutManager();
+    instance.store (made, std::memory_order_release);
+    constructingInstance = false;
+
+    // The skin manager hears every build first.
+    if (auto* skins = SkinManager::getInstance())
+        made->addListener (skins, true);
+
+    return made;
+}
+
+void LayoutManager::deleteInstance()
+{
+    delete instance.exchange (nullptr);
+    SkinManager::deleteInstance();
+}
 
 bool LayoutManager::isEnabledByFeatureAttributes (const juce::XmlElement& element) const
 {
@@ -68,9 +101,15 @@ int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, boo
     layoutUpdatesPrevented = true;
     notify (this, WillReinitialise (source));
 
+    // Only the program's manager makes its source the skin manager's current one; another manager (a
+    // debug window's) keeps its own source.
     currentSource = source;
 
-    if (skinIndex != source->getCurrentSkinIndex() || skinIndex == -1)
+    if (isTheInstance())
+        if (auto* skins = SkinManager::getInstance())
+            skins->setCurrentSkinSource (source, skinIndex);
+
+    if (!isTheInstance() && (skinIndex != source->getCurrentSkinIndex() || skinIndex == -1))
         source->selectSkin (skinIndex);
 
     // A failed load ends here with loading and held-back layout passes cleared, so that layout does not
@@ -165,6 +204,17 @@ void LayoutManager::clear (bool styles, bool, bool components, bool releaseSkin)
     }
 
     juce::ImageCache::releaseUnusedImages();
+
+    if (isTheInstance())
+    {
+        if (auto* skins = SkinManager::getInstance())
+        {
+            if (releaseSkin)
+                skins->releaseCurrentSkin();
+
+            skins->setCurrentSkinIndex (-1);
+        }
+    }
 
     if (releaseSkin)
         currentSource = nullptr;
