@@ -3,9 +3,7 @@
 namespace maquillage
 {
 
-std::atomic<DeveloperConsole*> DeveloperConsole::instance{nullptr};
-juce::CriticalSection DeveloperConsole::instanceLock;
-bool DeveloperConsole::constructing = false;
+SingletonSlot<DeveloperConsole> DeveloperConsole::slot;
 
 namespace
 {
@@ -18,36 +16,16 @@ namespace
 
 DeveloperConsole* DeveloperConsole::getInstance()
 {
-    if (auto* existing = instance.load (std::memory_order_acquire))
-        return existing;
-
     // The console is a component: only the message thread may build it.
     if (!onMessageThread())
-        return nullptr;
+        return slot.get();
 
-    const juce::ScopedLock sl (instanceLock);
-
-    if (constructing)
-        return nullptr;
-
-    if (auto* existing = instance.load (std::memory_order_acquire))
-        return existing;
-
-    constructing = true;
-    auto* made = new DeveloperConsole();
-    constructing = false;
-    instance.store (made, std::memory_order_release);
-    return made;
+    return slot.getOrMake ([] { return new DeveloperConsole(); });
 }
 
 void DeveloperConsole::deleteInstance()
 {
-    DeveloperConsole* gone = nullptr;
-    {
-        const juce::ScopedLock sl (instanceLock);
-        gone = instance.exchange (nullptr);
-    }
-    delete gone;
+    delete slot.release();
 }
 
 void DeveloperConsole::logLine (const juce::String& text, int level)
@@ -62,9 +40,9 @@ void DeveloperConsole::logLine (const juce::String& text, int level)
 
     {
         // Held while posting, so that the console cannot be deleted between the test and the post.
-        const juce::ScopedLock sl (instanceLock);
+        const juce::ScopedLock sl (slot.getLock());
 
-        if (auto* console = instance.load (std::memory_order_acquire))
+        if (auto* console = slot.get())
         {
             console->log (text, level);
             return;
@@ -97,8 +75,7 @@ DeveloperConsole::DeveloperConsole()
 
 DeveloperConsole::~DeveloperConsole()
 {
-    DeveloperConsole* self = this;
-    instance.compare_exchange_strong (self, nullptr);
+    slot.forget (this);
 }
 
 std::optional<juce::Colour> DeveloperConsole::colourOfLevel (int level) noexcept

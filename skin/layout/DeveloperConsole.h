@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/layout/SingletonSlot.h"
+
 #include "foundation/vice/MessageListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -84,9 +86,7 @@ private:
     juce::Array<juce::Colour> lineColours;
     bool autoShow = true;
 
-    static std::atomic<DeveloperConsole*> instance;
-    static juce::CriticalSection instanceLock;
-    static bool constructing;
+    static SingletonSlot<DeveloperConsole> slot;
 
     JUCE_DECLARE_NON_COPYABLE (DeveloperConsole)
 };

@@ -467,8 +467,7 @@ LayoutManager::~LayoutManager()
     desktopComponents.clear();
     deleteTree();
 
-    LayoutManager* self = this;
-    instance.compare_exchange_strong (self, nullptr);
+    slot.forget (this);
 }
 
 int LayoutManager::nextLayoutPass() noexcept

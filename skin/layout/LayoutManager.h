@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/layout/LayoutManagerListener.h"
+#include "skin/layout/SingletonSlot.h"
 #include "skin/layout/SkinDescription.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/tree/LayoutComponentFactory.h"
@@ -44,7 +45,7 @@ public:
     static void deleteInstance();
 
     /** Whether this is the program's layout manager. */
-    bool isTheInstance() const noexcept { return instance.load() == this; }
+    bool isTheInstance() const noexcept { return slot.get() == this; }
 
     //==============================================================================================
     // Loading.
@@ -316,8 +317,7 @@ private:
     static void layoutOnDesktop (LayoutManager& manager, LayoutComponent& component, LayoutComponent* parent);
 
     static inline long sizeComputations = 0;
-    static inline std::atomic<LayoutManager*> instance{nullptr};
-    static inline bool constructingInstance = false;
+    static inline SingletonSlot<LayoutManager> slot;
 
     JUCE_DECLARE_NON_COPYABLE (LayoutManager)
 };

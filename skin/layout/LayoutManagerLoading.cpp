@@ -30,33 +30,25 @@ namespace
 
 LayoutManager* LayoutManager::getInstance()
 {
-    if (auto* existing = instance.load (std::memory_order_acquire))
+    if (auto* existing = slot.get())
         return existing;
 
-    static juce::CriticalSection lock;
-    const juce::ScopedLock sl (lock);
+    return slot.getOrMake (
+        []
+        {
+            auto* made = new LayoutManager();
 
-    if (constructingInstance)
-        return nullptr;
+            // The skin manager hears every build first.
+            if (auto* skins = SkinManager::getInstance())
+                made->addListener (skins, true);
 
-    if (auto* existing = instance.load (std::memory_order_acquire))
-        return existing;
-
-    constructingInstance = true;
-    auto* made = new LayoutManager();
-    instance.store (made, std::memory_order_release);
-    constructingInstance = false;
-
-    // The skin manager hears every build first.
-    if (auto* skins = SkinManager::getInstance())
-        made->addListener (skins, true);
-
-    return made;
+            return made;
+        });
 }
 
 void LayoutManager::deleteInstance()
 {
-    delete instance.exchange (nullptr);
+    delete slot.release();
     SkinManager::deleteInstance();
 }
 

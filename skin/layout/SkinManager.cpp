@@ -6,38 +6,16 @@
 namespace maquillage
 {
 
-std::atomic<SkinManager*> SkinManager::instance{nullptr};
-juce::CriticalSection SkinManager::instanceLock;
-bool SkinManager::constructing = false;
+SingletonSlot<SkinManager> SkinManager::slot;
 
 SkinManager* SkinManager::getInstance()
 {
-    if (auto* existing = instance.load (std::memory_order_acquire))
-        return existing;
-
-    const juce::ScopedLock sl (instanceLock);
-
-    if (constructing)
-        return nullptr;
-
-    if (auto* existing = instance.load (std::memory_order_acquire))
-        return existing;
-
-    constructing = true;
-    auto* made = new SkinManager();
-    constructing = false;
-    instance.store (made, std::memory_order_release);
-    return made;
+    return slot.getOrMake ([] { return new SkinManager(); });
 }
 
 void SkinManager::deleteInstance()
 {
-    SkinManager* gone = nullptr;
-    {
-        const juce::ScopedLock sl (instanceLock);
-        gone = instance.exchange (nullptr);
-    }
-    delete gone;
+    delete slot.release();
 }
 
 SkinManager::~SkinManager()

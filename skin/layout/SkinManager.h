@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/layout/LayoutManagerListener.h"
+#include "skin/layout/SingletonSlot.h"
 
 #include <juce_core/juce_core.h>
 
@@ -72,9 +73,7 @@ private:
     SkinSource* currentSource = nullptr;
     int currentIndex = -1;
 
-    static std::atomic<SkinManager*> instance;
-    static juce::CriticalSection instanceLock;
-    static bool constructing;
+    static SingletonSlot<SkinManager> slot;
 };
 
 } // namespace maquillage
