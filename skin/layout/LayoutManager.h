@@ -96,6 +96,19 @@ public:
     /** Removes the node from every map. */
     void unregisterComponent (LayoutComponent* node);
 
+    /** Installs the alias translator (not owned) and moves the aliases it knows to their addresses. */
+    void setAliasTranslator (const control::AliasTranslator* translator);
+
+    /** Moves every in-address alias the translator now knows to its address; nothing without one. */
+    void resolveAliases();
+
+    /** The nodes registered under an in-address text ("@…") or a still unresolved alias. */
+    juce::Array<LayoutComponent*> getComponentsByAddress (const juce::String& text) const;
+
+    /** Reads an in-address: an address text ("@…") parsed as such, else an alias the translator knows;
+        false (the nil address) otherwise. */
+    bool translateAddress (const juce::String& text, control::ControlAddress& address) const;
+
     /** The nodes registered under the id, in registration order. */
     juce::Array<LayoutComponent*> getComponents (const juce::String& id) const;
 
@@ -293,6 +306,8 @@ private:
 
     LookupMap<LayoutComponent> componentsByName, componentsById;
     LookupMap<juce::Component> componentsByType;
+    LookupMap<LayoutComponent> componentsByAddressIn, componentsByAliasIn;
+    const control::AliasTranslator* aliasTranslator = nullptr;
     StyleClassMap styleClasses;
     juce::StringArray styleClassOrder;
     juce::StringArray styleSources;

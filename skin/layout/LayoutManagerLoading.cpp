@@ -183,6 +183,8 @@ void LayoutManager::clear (bool styles, bool, bool components, bool releaseSkin)
         componentsByName.clear();
         componentsById.clear();
         componentsByType.clear();
+        componentsByAddressIn.clear();
+        componentsByAliasIn.clear();
         loadedDocuments.clear();
 
         for (auto* node : desktopComponents)
@@ -464,6 +466,19 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
     auto* node = made.release();
     node->setName (id);
     node->describedStyle = style;
+    node->readActionAttributes (element);
+
+    if (node->getBehaviour() != nullptr && aliasTranslator != nullptr)
+    {
+        for (auto& inAddress : node->getControlAddresses())
+        {
+            control::ControlAddress address;
+
+            if (!translateAddress (inAddress, address) || address.getSpace() == 1)
+                DeveloperConsole::logLine ("Using unregistered control: " + inAddress, 3);
+        }
+    }
+
     parent.addChildComponent (node);
 
     if (auto* behaviour = node->getBehaviour())
@@ -501,6 +516,8 @@ void LayoutManager::registerComponent (LayoutComponent* node)
 
     if (auto* behaviour = node->getBehaviour())
         addToLookupMap (node->getComponent(), behaviour->getWidgetTypeName(), componentsByType);
+
+    addListToAddressMaps (node, node->getControlAddresses(), componentsByAddressIn, componentsByAliasIn);
 }
 
 void LayoutManager::unregisterComponent (LayoutComponent* node)
@@ -514,6 +531,55 @@ void LayoutManager::unregisterComponent (LayoutComponent* node)
     if (auto* behaviour = node->getBehaviour())
         removeFromLookupMap<juce::Component> (nullptr, node->getComponent(), behaviour->getWidgetTypeName(),
                                               componentsByType, false);
+
+    removeListFromLookupMap (aliasTranslator, node, node->getControlAddresses(), componentsByAddressIn);
+    removeListFromLookupMap (aliasTranslator, node, node->getControlAddresses(), componentsByAliasIn);
+}
+
+void LayoutManager::setAliasTranslator (const control::AliasTranslator* translator)
+{
+    aliasTranslator = translator;
+    resolveAliases();
+}
+
+void LayoutManager::resolveAliases()
+{
+    if (aliasTranslator == nullptr)
+        return;
+
+    reResolveAliases (*aliasTranslator, componentsByAliasIn, componentsByAddressIn,
+                      [] (LayoutComponent& node, const juce::String& alias, const juce::String& address)
+                      { rewriteAddressList (node.getControlAddresses(), alias, address); });
+}
+
+juce::Array<LayoutComponent*> LayoutManager::getComponentsByAddress (const juce::String& text) const
+{
+    for (auto* map : {&componentsByAddressIn, &componentsByAliasIn})
+    {
+        auto found = map->find (text);
+
+        if (found != map->end())
+            return found->second;
+    }
+
+    return {};
+}
+
+bool LayoutManager::translateAddress (const juce::String& text, control::ControlAddress& address) const
+{
+    // An address text is no alias: the translator does not know it, so it is read as an address first.
+    if (text.startsWithChar ('@'))
+    {
+        control::ControlAddress parsed;
+
+        if (parsed.parse (text))
+        {
+            address = parsed;
+            return true;
+        }
+    }
+
+    return aliasTranslator != nullptr && aliasTranslator->findAddress (text.trim(), address);
 }
 
 juce::Array<LayoutComponent*> LayoutManager::getComponents (const juce::String& id) const

@@ -4,6 +4,8 @@
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinSourceBinaryData.h"
 
+#include "program/AliasRegistry.h"
+
 #include <gtest/gtest.h>
 
 using maquillage::LayoutComponent;
@@ -172,4 +174,46 @@ TEST (LayoutManagerLoading, IncludesSwitchesAndDocumentsWithoutHeadOrBody)
     ASSERT_EQ (manager.loadSkin (&noHead, -1, true, true, true, nullptr), 0);
     EXPECT_NE (first (manager, "x"), nullptr);
     EXPECT_EQ (manager.getStyleClassOrder().size(), 0);
+}
+
+TEST (LayoutManagerLoading, AliasesWaitForTheTranslatorAndUnknownControlsAreWarned)
+{
+    LayoutManager manager;
+    skin_testing::registerTestWidgets (manager);
+    auto* console = maquillage::DeveloperConsole::getInstance();
+    MemorySkinSource source ("",
+                             {{"manifest.xml", "<application/>"}, {"application.xml", R"(<application><body>
+        <button id="pad" controlAddress="fam(Pad)[0x1].State"/>
+        <button id="raw" controlAddressIn="@ctl[0x1][0x2][][0x21]"/>
+      </body></application>)"}});
+    ASSERT_EQ (manager.loadSkin (&source, -1, true, true, true, nullptr), 0);
+
+    control::ControlAddress address;
+    ASSERT_TRUE (address.parse ("@ctl[0x1][0x2][][0x21]"));
+    EXPECT_EQ (manager.getComponentsByAddress ("fam(Pad)[0x1].State").size(), 1) << "waiting under its alias";
+
+    torvane_program::AliasRegistry registry ([] (const control::ControlAddress&)
+                                             { return juce::String ("[nil]"); });
+    registry.addAlias ("fam(Pad)[0x1].State", address);
+    manager.setAliasTranslator (&registry);
+
+    const auto nodes = manager.getComponentsByAddress (address.toString());
+    ASSERT_EQ (nodes.size(), 2);
+    EXPECT_EQ (nodes[0], first (manager, "pad")) << "the alias's node first, then the one already there";
+    EXPECT_EQ (nodes[0]->getControlAddresses(), juce::StringArray (address.toString()));
+    EXPECT_TRUE (manager.getComponentsByAddress ("fam(Pad)[0x1].State").isEmpty());
+
+    control::ControlAddress parsed;
+    EXPECT_TRUE (manager.translateAddress ("@ctl[0x1][0x2][][0x21]", parsed))
+        << "an address text reads as an address";
+    EXPECT_EQ (parsed, address);
+
+    console->clear();
+    MemorySkinSource unknown (
+        "", {{"manifest.xml", "<application/>"},
+             {"application.xml",
+              "<application><body><button controlAddress=\"fam(None).X\"/></body></application>"}});
+    ASSERT_EQ (manager.loadSkin (&unknown, -1, true, true, true, nullptr), 0);
+    EXPECT_EQ (console->getText(), "Using unregistered control: fam(None).X\n");
+    EXPECT_EQ (console->getLineColour (0), juce::Colour (0xffffa500));
 }

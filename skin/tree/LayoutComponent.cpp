@@ -59,6 +59,22 @@ juce::String LayoutComponent::getText() const
     return text;
 }
 
+void LayoutComponent::readActionAttributes (const juce::XmlElement& element)
+{
+    for (auto name : {"controlAddress", "controlAddressIn"})
+    {
+        if (!element.hasAttribute (name))
+            continue;
+
+        juce::StringArray parts;
+        parts.addTokens (element.getStringAttribute (name), ";", "\"");
+
+        for (auto& part : parts)
+            if (part.trim().isNotEmpty())
+                controlAddresses.add (part.trim().unquoted());
+    }
+}
+
 void LayoutComponent::setOnDesktop (int mode, bool)
 {
     desktopRequests.add (mode);

@@ -61,6 +61,13 @@ public:
     /** The node's id. */
     const TemplatedString& getId() const noexcept { return id; }
 
+    /** Reads the control addresses of "controlAddress" and "controlAddressIn" (split at ";", double quotes
+        keeping a part whole) into the in-address list. */
+    void readActionAttributes (const juce::XmlElement& element);
+
+    /** The in-addresses: address texts ("@…") or aliases. */
+    juce::StringArray& getControlAddresses() noexcept { return controlAddresses; }
+
     /** Puts the node on the desktop or back into the tree by mode (recorded here); a layout follows. */
     void setOnDesktop (int mode, bool requestLayout);
 
@@ -78,6 +85,7 @@ private:
     juce::String text;
     TemplatedString id;
     juce::Array<int> desktopRequests;
+    juce::StringArray controlAddresses;
 
     JUCE_DECLARE_NON_COPYABLE (LayoutComponent)
 };
