@@ -1,4 +1,5 @@
 #include "skin/tests/support/MemorySkinSource.h"
+#include "skin/tests/support/Mutations.h"
 
 #include "skin/layout/BuiltInResources.h"
 #include "skin/layout/DeveloperConsole.h"
@@ -33,33 +34,6 @@ const char* const kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0
 
 const char* const kTemplate = "pad{{index}} {{APP_friendlyDuration:{{d}}}} {{APP_friendlyNumber:2.5}}";
 
-juce::String mutate (const juce::String& text, std::mt19937& random)
-{
-    auto bytes = std::string (text.toRawUTF8());
-    const char alphabet[] = "<>/=\"'&;{}! ?-x\n\0\xff";
-    const auto edits = 1 + random() % 4;
-
-    for (unsigned e = 0; e < edits && !bytes.empty(); ++e)
-    {
-        const auto at = random() % bytes.size();
-
-        switch (random() % 3)
-        {
-        case 0:
-            bytes[at] = alphabet[random() % (sizeof (alphabet) - 1)];
-            break;
-        case 1:
-            bytes.insert (at, 1, alphabet[random() % (sizeof (alphabet) - 1)]);
-            break;
-        default:
-            bytes.erase (at, 1 + random() % 8);
-            break;
-        }
-    }
-
-    return juce::String::createStringFromData (bytes.data(), (int)bytes.size());
-}
-
 // Reads the texts as every kind of document the sources read; a failing parse must locate itself.
 void readAll (const juce::String& manifest, const juce::String& subManifest, const juce::String& svg,
               const juce::String& templated)
@@ -85,6 +59,9 @@ void readAll (const juce::String& manifest, const juce::String& subManifest, con
     arguments.set ("index", "1");
     arguments.set ("d", "93000");
     arguments.set ("APP_friendlyDuration:", "");
+    // The log only grows; emptied here it stays quick to append to.
+    maquillage::DeveloperConsole::getInstance()->clear();
+
     maquillage::TemplatedString value (templated);
     value.setArguments (arguments);
     juce::StringArray keys;
@@ -114,8 +91,8 @@ TEST (SkinDocumentRobustness, TruncatedAndMutatedDocumentsAreReadWithoutACrash)
 
     for (int i = 0; i < 2000; ++i)
     {
-        readAll (mutate (texts[0], random), mutate (texts[1], random), mutate (texts[2], random),
-                 mutate (texts[3], random));
+        readAll (skin_testing::mutateText (texts[0], random), skin_testing::mutateText (texts[1], random),
+                 skin_testing::mutateText (texts[2], random), skin_testing::mutateText (texts[3], random));
         ++runs;
     }
 
