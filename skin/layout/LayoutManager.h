@@ -7,6 +7,7 @@
 #include "skin/tree/LayoutComponentFactory.h"
 
 #include "foundation/core/Notifier.h"
+#include "foundation/vice/MessageListener.h"
 
 #include "control/AliasTranslator.h"
 
@@ -25,7 +26,8 @@ namespace maquillage
     by its described style (a box model of outer sizes with margins inside them and padding on the
     parent), and the lookup maps' rules. Message thread. */
 class LayoutManager : public juce::ComponentListener,
-                      public core::Notifier<LayoutManager, LayoutManagerListener>
+                      public core::Notifier<LayoutManager, LayoutManagerListener>,
+                      public vice::MessageListener
 {
 public:
     /** A lookup map: key text to its entries in insertion order. */
@@ -112,8 +114,21 @@ public:
     /** The nodes registered under the id, in registration order. */
     juce::Array<LayoutComponent*> getComponents (const juce::String& id) const;
 
-    /** Lays the node's children out (forced); a pass of 0 takes a new number. */
-    void updateLayoutOf (LayoutComponent* node, int pass = 0);
+    /** Lays the node's children out (null: the body; with fromParent its nearest layout ancestor), unless
+        layout updates are held back and force is off; a stamp of 0 takes a new pass number. From another
+        thread it is posted and runs on the message thread, after a running load; a node deleted meanwhile
+        is skipped. Any thread. */
+    void updateLayoutOf (LayoutComponent* node, bool animate, bool fromParent, bool force, int stamp);
+
+    /** Resets the node's described style to its classes merged again (with recursive, its layout children
+        too) and lets its widget apply it. Posted from another thread like updateLayoutOf. Any thread. */
+    void reapplyStylesOf (LayoutComponent* node, bool recursive);
+
+    /** Merges the named classes into the style (adding). The message thread. */
+    void applyStyleClasses (LayoutComponentStyle& style, const juce::String& classText) const;
+
+    /** Runs a posted operation: 0 updateLayoutOf, 1 reapplyStylesOf. The message thread. */
+    void handleMessage (const Message& message) override;
 
     /** The style classes by name, and their names in definition order (repeats kept). */
     const StyleClassMap& getStyleClasses() const noexcept { return styleClasses; }
@@ -297,6 +312,8 @@ private:
                                    juce::StringArray& includeChain, int nesting);
 
     void deleteTree();
+    void reapplyStyles();
+    bool postIfElsewhere (int type, LayoutComponent* node, bool first, bool second, bool third, int stamp);
 
     static void stampValue (LayoutPosition& position, int value, int pass)
     {

@@ -131,8 +131,8 @@ int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, boo
 
     if (buildTheBody)
         buildBody (root->getChildByName ("body"));
-    else if (styles && body != nullptr)
-        updateLayoutOf (body.get());
+    else if (styles)
+        reapplyStyles();
 
     skinLoaded = true;
     notify (this, InitialisationComplete());
@@ -362,7 +362,7 @@ void LayoutManager::buildBody (const juce::XmlElement* element)
     std::map<juce::String, juce::String> defaults;
     juce::StringArray chain ("");
     buildChildren (*element, *body, defaults, chain, 1);
-    updateLayoutOf (body.get());
+    updateLayoutOf (body.get(), false, false, true, 0);
 }
 
 void LayoutManager::buildChildren (const juce::XmlElement& element, LayoutComponent& parent,
@@ -588,17 +588,153 @@ juce::Array<LayoutComponent*> LayoutManager::getComponents (const juce::String& 
     return found != componentsById.end() ? found->second : juce::Array<LayoutComponent*>();
 }
 
-void LayoutManager::updateLayoutOf (LayoutComponent* node, int pass)
+namespace
 {
+    struct PostedOperation
+    {
+        juce::Component::SafePointer<LayoutComponent> node;
+        bool first = false, second = false, third = false;
+        int stamp = 0;
+    };
+
+    bool isOnTheMessageThread()
+    {
+        auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+        return manager != nullptr && manager->isThisTheMessageThread();
+    }
+} // namespace
+
+bool LayoutManager::postIfElsewhere (int type, LayoutComponent* node, bool first, bool second, bool third,
+                                     int stamp)
+{
+    if (isOnTheMessageThread())
+        return false;
+
+    vice::MessageListener::MessagePtr message (new Message());
+    message->type = type;
+    message->payload = new PostedOperation{node, first, second, third, stamp};
+    postMessage (message);
+    return true;
+}
+
+void LayoutManager::handleMessage (const Message& message)
+{
+    std::unique_ptr<PostedOperation> operation (static_cast<PostedOperation*> (message.payload));
+
+    if (operation == nullptr || (message.type != 0 && message.type != 1))
+        return;
+
+    // A load that runs (a script asked from inside it) finishes first: the operation comes back after it.
+    if (loading)
+    {
+        postMessage (vice::MessageListener::MessagePtr (const_cast<Message*> (&message)));
+        operation.release();
+        return;
+    }
+
+    // The node may have been deleted since the post: then there is nothing to do.
+    auto* node = operation->node.getComponent();
+
     if (node == nullptr)
         return;
 
-    if (pass <= 0)
-        pass = nextLayoutPass();
+    if (message.type == 0)
+        updateLayoutOf (node, operation->first, operation->second, operation->third, operation->stamp);
+    else
+        reapplyStylesOf (node, operation->first);
+}
+
+void LayoutManager::updateLayoutOf (LayoutComponent* node, bool animate, bool fromParent, bool force,
+                                    int stamp)
+{
+    if (postIfElsewhere (0, node, animate, fromParent, force, stamp))
+        return;
+
+    if (fromParent && node != nullptr)
+        if (auto* ancestor = findParentLayoutComponent (node))
+            node = ancestor;
+
+    if (node == nullptr)
+        node = body.get();
+
+    if (node == nullptr || (!force && layoutUpdatesPrevented))
+        return;
+
+    if (!animate)
+        juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+
+    const auto pass = stamp > 0 ? stamp : nextLayoutPass();
 
     for (int i = 0; i < node->getNumLayoutChildren(); ++i)
-        layoutComponent (*this, pass, dynamic_cast<LayoutComponent*> (node->getLayoutChild (i)), false, node,
-                         1);
+        layoutComponent (*this, pass, dynamic_cast<LayoutComponent*> (node->getLayoutChild (i)), animate,
+                         node, 1);
+
+    if (screenComponent != nullptr)
+    {
+        const auto area = getWindowArea (nullptr);
+        stampValue (screenComponent->displayedStyle.width, area.getWidth(), pass);
+        stampValue (screenComponent->displayedStyle.height, area.getHeight(), pass);
+    }
+
+    for (int i = desktopComponents.size(); --i >= 0;)
+    {
+        auto* onDesktop = desktopComponents[i];
+        layoutComponent (*this, pass, onDesktop, false, screenComponent.get(), 0);
+
+        for (int c = 0; c < onDesktop->getNumLayoutChildren(); ++c)
+            layoutComponent (*this, pass, dynamic_cast<LayoutComponent*> (onDesktop->getLayoutChild (c)),
+                             false, onDesktop, 1);
+    }
+}
+
+void LayoutManager::reapplyStylesOf (LayoutComponent* node, bool recursive)
+{
+    if (node == nullptr || postIfElsewhere (1, node, recursive, false, false, 0))
+        return;
+
+    if (auto* behaviour = node->getBehaviour())
+    {
+        auto& style = node->describedStyle;
+        const auto classes = style.classes;
+        style.reset (classes.isEmpty());
+
+        if (!classes.isEmpty())
+        {
+            style.classes.clear();
+            LayoutComponentStyle::applyClassList (style, classes, styleClasses, false);
+        }
+
+        behaviour->applyStyle (style, currentSource, true);
+    }
+
+    if (recursive)
+        for (int i = 0; i < node->getNumLayoutChildren(); ++i)
+            reapplyStylesOf (dynamic_cast<LayoutComponent*> (node->getLayoutChild (i)), true);
+}
+
+void LayoutManager::reapplyStyles()
+{
+    if (body == nullptr || body->getBehaviour() == nullptr)
+        return;
+
+    LayoutComponentStyle style;
+    LayoutComponentStyle::applyClassList (style, body->describedStyle.classes, styleClasses, true);
+    body->describedStyle = style;
+    const auto width = style.width.getValue(), height = style.height.getValue();
+
+    if (hostComponent != nullptr)
+        hostComponent->centreWithSize (width, height);
+
+    body->setBounds (0, 0, width, height);
+    body->getBehaviour()->applyStyle (style, currentSource, true);
+
+    for (int i = 0; i < body->getNumLayoutChildren(); ++i)
+        reapplyStylesOf (dynamic_cast<LayoutComponent*> (body->getLayoutChild (i)), true);
+}
+
+void LayoutManager::applyStyleClasses (LayoutComponentStyle& style, const juce::String& classText) const
+{
+    LayoutComponentStyle::applyClassAttribute (style, classText, styleClasses, true);
 }
 
 } // namespace maquillage

@@ -6,7 +6,11 @@
 
 #include "program/AliasRegistry.h"
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using maquillage::LayoutComponent;
 using maquillage::LayoutManager;
@@ -216,4 +220,32 @@ TEST (LayoutManagerLoading, AliasesWaitForTheTranslatorAndUnknownControlsAreWarn
     ASSERT_EQ (manager.loadSkin (&unknown, -1, true, true, true, nullptr), 0);
     EXPECT_EQ (console->getText(), "Using unregistered control: fam(None).X\n");
     EXPECT_EQ (console->getLineColour (0), juce::Colour (0xffffa500));
+}
+
+TEST (LayoutManagerLoading, AWorkersLayoutRequestRunsOnTheMessageThreadAndSkipsDeletedNodes)
+{
+    LayoutManager manager;
+    skin_testing::registerTestWidgets (manager);
+    MemorySkinSource source ("", {{"manifest.xml", "<application/>"}, {"application.xml", R"(<application>
+        <head><style><page width="400" height="300"/><box width="200" height="100"/><half width="50%" height="10"/></style></head>
+        <body class="page"><block id="box" class="box"><block id="inner" class="half"/></block></body></application>)"}});
+    ASSERT_EQ (manager.loadSkin (&source, -1, true, true, true, nullptr), 0);
+
+    auto* box = first (manager, "box");
+    auto* inner = first (manager, "inner");
+    ASSERT_EQ (inner->getWidth(), 100);
+    box->describedStyle.width = 300;
+    box->displayedStyle.width = 300;
+
+    std::thread worker ([&manager, box] { manager.updateLayoutOf (box, false, false, false, 0); });
+    worker.join();
+    EXPECT_EQ (inner->getWidth(), 100) << "nothing runs on the worker";
+    ASSERT_TRUE (testing_support::waitUntil ([inner] { return inner->getWidth() == 150; }));
+
+    // The tree goes before the next request is handled: the request is skipped.
+    std::thread late ([&manager, box] { manager.updateLayoutOf (box, false, false, false, 0); });
+    late.join();
+    manager.clear (true, true, true, false);
+    EXPECT_FALSE (manager.hasBody());
+    testing_support::drainMessages();
 }
