@@ -8,6 +8,7 @@
 #include "skin/layout/SkinManager.h"
 #include "skin/layout/SkinSource.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
+#include "skin/widgets/MutualisedTimer.h"
 
 #include "foundation/core/NullaryNotification.h"
 #include "foundation/core/UnaryNotification.h"
@@ -49,6 +50,7 @@ LayoutManager* LayoutManager::getInstance()
 void LayoutManager::deleteInstance()
 {
     delete slot.release();
+    MutualisedTimer::deleteInstance();
     SkinManager::deleteInstance();
 }
 

@@ -1,5 +1,7 @@
 #include "skin/tree/LayoutComponentFactory.h"
 
+#include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
+
 namespace maquillage
 {
 
@@ -24,7 +26,10 @@ LayoutComponentFactory::createComponent (const juce::String& type, const juce::S
     if (widget == nullptr)
         return {};
 
-    auto node = std::make_unique<LayoutComponent> (std::move (widget), style);
+    const auto isBody = type == "body" || type == "debug-body";
+    auto node = isBody
+                    ? std::make_unique<LayoutComponentThatIsDragAndDropContainer> (std::move (widget), style)
+                    : std::make_unique<LayoutComponent> (std::move (widget), style);
     node->setName (id);
     node->setOwnText (text);
     return node;
