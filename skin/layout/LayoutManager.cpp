@@ -470,6 +470,19 @@ LayoutManager::~LayoutManager()
     slot.forget (this);
 }
 
+void LayoutManager::componentBeingDeleted (juce::Component& component)
+{
+    // Compared as components: by now the node's own part is already destroyed.
+    for (int i = desktopComponents.size(); --i >= 0;)
+    {
+        if (static_cast<juce::Component*> (desktopComponents[i]) == &component)
+        {
+            desktopComponents.remove (i);
+            desktopComponentParents.remove (i);
+        }
+    }
+}
+
 int LayoutManager::nextLayoutPass() noexcept
 {
     static std::atomic<int> counter{0};

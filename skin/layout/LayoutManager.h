@@ -98,7 +98,8 @@ public:
     /** Removes the node from every map. */
     void unregisterComponent (LayoutComponent* node);
 
-    /** Installs the alias translator (not owned) and moves the aliases it knows to their addresses. */
+    /** Installs the alias translator (not owned: it must outlive the manager or be unset with null) and
+        moves the aliases it knows to their addresses. */
     void setAliasTranslator (const control::AliasTranslator* translator);
 
     /** Moves every in-address alias the translator now knows to its address; nothing without one. */
@@ -126,6 +127,9 @@ public:
 
     /** Merges the named classes into the style (adding). The message thread. */
     void applyStyleClasses (LayoutComponentStyle& style, const juce::String& classText) const;
+
+    /** Drops a deleted desktop node from the desktop lists. The message thread. */
+    void componentBeingDeleted (juce::Component& component) override;
 
     /** Runs a posted operation: 0 updateLayoutOf, 1 reapplyStylesOf. The message thread. */
     void handleMessage (const Message& message) override;

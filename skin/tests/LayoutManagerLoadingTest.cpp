@@ -220,6 +220,9 @@ TEST (LayoutManagerLoading, AliasesWaitForTheTranslatorAndUnknownControlsAreWarn
     ASSERT_EQ (manager.loadSkin (&unknown, -1, true, true, true, nullptr), 0);
     EXPECT_EQ (console->getText(), "Using unregistered control: fam(None).X\n");
     EXPECT_EQ (console->getLineColour (0), juce::Colour (0xffffa500));
+
+    // The translator is not owned: it goes before the manager here, so the manager forgets it first.
+    manager.setAliasTranslator (nullptr);
 }
 
 TEST (LayoutManagerLoading, AWorkersLayoutRequestRunsOnTheMessageThreadAndSkipsDeletedNodes)
