@@ -1,0 +1,361 @@
+#pragma once
+
+#include "skin/layout/LayoutManagerListener.h"
+#include "skin/layout/SingletonSlot.h"
+#include "skin/layout/SkinDescription.h"
+#include "skin/tree/LayoutComponent.h"
+#include "skin/tree/LayoutComponentFactory.h"
+
+#include "foundation/core/Notifier.h"
+#include "foundation/vice/MessageListener.h"
+
+#include "control/AliasTranslator.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace maquillage
+{
+
+/** The skin's layout manager. This part holds the layout solver, which places every node of the skin tree
+    by its described style (a box model of outer sizes with margins inside them and padding on the
+    parent), and the lookup maps' rules. Message thread. */
+class LayoutManager : public juce::ComponentListener,
+                      public core::Notifier<LayoutManager, LayoutManagerListener>,
+                      public vice::MessageListener
+{
+public:
+    /** A lookup map: key text to its entries in insertion order. */
+    template <typename Entry> using LookupMap = std::unordered_map<juce::String, juce::Array<Entry*>>;
+
+    /** Writes a resolved address into a node registered under an alias: (node, alias, address text). */
+    using RewriteRule = std::function<void (LayoutComponent&, const juce::String&, const juce::String&)>;
+
+    LayoutManager();
+    ~LayoutManager() override;
+
+    /** The program's layout manager, made on first use (null while it is being made). Only this one drives
+        the skin manager. Any thread. */
+    static LayoutManager* getInstance();
+
+    /** Deletes the program's layout manager, then the skin manager. The message thread. */
+    static void deleteInstance();
+
+    /** Whether this is the program's layout manager. */
+    bool isTheInstance() const noexcept { return slot.get() == this; }
+
+    //==============================================================================================
+    // Loading.
+
+    /** The results of loadSkin. */
+    enum LoadResult
+    {
+        loaded = 0,
+        unreadable = 3
+    };
+
+    /** Loads the source's skin (-1: its default): the head's style classes with styles, the body with
+        body; listeners hear layoutWillBeReInitialized before and layoutInitializationComplete after a
+        build. 3 for an empty or unparsable application document ("Skin root, " + the error at level 4). */
+    int loadSkin (SkinSource* source, int skinIndex, bool styles, bool scripts, bool body,
+                  const SkinParameterValues* parameters);
+
+    /** Rebuilds from the current source; false when a reload already runs or the load succeeded. */
+    bool reload (bool styles, bool scripts, bool body, int skinIndex, bool keepParameters);
+
+    /** Empties the parts the flags name. */
+    void clear (bool styles, bool scripts, bool components, bool releaseSkin);
+
+    /** Gives the host whose content the body becomes (not owned). */
+    void setHostComponent (juce::Component* host) noexcept { hostComponent = host; }
+
+    /** The body, or null before a build. */
+    LayoutComponent* getBodyComponent() const noexcept { return body.get(); }
+
+    /** Whether a body was built. */
+    bool hasBody() const noexcept { return body != nullptr; }
+
+    /** The factory that makes nodes for elements. */
+    LayoutComponentFactory& getComponentFactory() noexcept { return componentFactory; }
+
+    /** Decides whether "feature=X" holds for feature and notFeature attributes; none holds by default. */
+    void setFeatureCondition (std::function<bool (const juce::String&)> condition)
+    {
+        featureCondition = std::move (condition);
+    }
+
+    /** False when the element's feature attributes drop it. */
+    bool isEnabledByFeatureAttributes (const juce::XmlElement& element) const;
+
+    /** Enters the node into the name, id and type maps. */
+    void registerComponent (LayoutComponent* node);
+
+    /** Removes the node from every map. */
+    void unregisterComponent (LayoutComponent* node);
+
+    /** Installs the alias translator (not owned: it must outlive the manager or be unset with null) and
+        moves the aliases it knows to their addresses. */
+    void setAliasTranslator (const control::AliasTranslator* translator);
+
+    /** Moves every in-address alias the translator now knows to its address; nothing without one. */
+    void resolveAliases();
+
+    /** The nodes registered under an in-address text ("@…") or a still unresolved alias. */
+    juce::Array<LayoutComponent*> getComponentsByAddress (const juce::String& text) const;
+
+    /** Reads an in-address: an address text ("@…") parsed as such, else an alias the translator knows;
+        false (the nil address) otherwise. */
+    bool translateAddress (const juce::String& text, control::ControlAddress& address) const;
+
+    /** The nodes registered under the id, in registration order. */
+    juce::Array<LayoutComponent*> getComponents (const juce::String& id) const;
+
+    /** Lays the node's children out (null: the body; with fromParent its nearest layout ancestor), unless
+        layout updates are held back and force is off; a stamp of 0 takes a new pass number. From another
+        thread it is posted and runs on the message thread, after a running load; a node deleted meanwhile
+        is skipped. Any thread. */
+    void updateLayoutOf (LayoutComponent* node, bool animate, bool fromParent, bool force, int stamp);
+
+    /** Resets the node's described style to its classes merged again (with recursive, its layout children
+        too) and lets its widget apply it. Posted from another thread like updateLayoutOf. Any thread. */
+    void reapplyStylesOf (LayoutComponent* node, bool recursive);
+
+    /** Merges the named classes into the style (adding). The message thread. */
+    void applyStyleClasses (LayoutComponentStyle& style, const juce::String& classText) const;
+
+    /** Drops a deleted desktop node from the desktop lists. The message thread. */
+    void componentBeingDeleted (juce::Component& component) override;
+
+    /** Runs a posted operation: 0 updateLayoutOf, 1 reapplyStylesOf. The message thread. */
+    void handleMessage (const Message& message) override;
+
+    /** The style classes by name, and their names in definition order (repeats kept). */
+    const StyleClassMap& getStyleClasses() const noexcept { return styleClasses; }
+    const juce::StringArray& getStyleClassOrder() const noexcept { return styleClassOrder; }
+
+    /** The documents read for the current layout: "" for the application document, then each include. */
+    const juce::StringArray& getLoadedDocuments() const noexcept { return loadedDocuments; }
+
+    /** Whether a load or reload runs, and whether layout passes are held back. */
+    bool isLoading() const noexcept { return loading; }
+    bool areLayoutUpdatesPrevented() const noexcept { return layoutUpdatesPrevented; }
+
+    /** The deepest chain of includes a layout may have. */
+    static constexpr int kMaxIncludeDepth = 16;
+
+    //==============================================================================================
+    // The solver.
+
+    /** A new pass number: every call gives a larger one. Any thread. */
+    static int nextLayoutPass() noexcept;
+
+    /** Places the node inside the parent (the node whose size and padding its percentages refer to) and
+        with recurse 1 its children; a pass of 0 or less takes a new number. Nothing for a null node. */
+    static void layoutComponent (LayoutManager& manager, int pass, LayoutComponent* component, bool animate,
+                                 LayoutComponent* parent, int recurse);
+
+    /** The position in pixels against the reference: pixels as they are, other units' positive values as
+        a percentage (clamped to the int range), 0 or less unchanged. */
+    static int resolvePosition (const LayoutPosition& position, int reference);
+
+    /** The text's width in the default font of the height and style, + 1; 0 for an empty text. */
+    static int getTextWidth (const juce::String& text, int fontHeight, int fontStyle);
+
+    /** The font height, 0 for an empty text. */
+    static int getTextHeight (const juce::String& text, int fontHeight);
+
+    /** The summed widths of the node's visible tree children, pixel ones with their margins. */
+    static int getChildrenWidth (int pass, LayoutComponent* component);
+
+    /** The summed heights of the node's visible tree children, pixel ones with their margins. */
+    static int getChildrenHeight (int pass, LayoutComponent* component);
+
+    /** The width one auto-sized flowing child of the parent gets. */
+    static int getAutoWidth (int pass, LayoutComponent* parent);
+
+    /** The height one auto-sized flowing child of the parent gets. */
+    static int getAutoHeight (int pass, LayoutComponent* parent);
+
+    /** The width of a node that may not have been laid out in this pass; a cycle gives 0. */
+    static int computeWidth (int pass, LayoutComponent* component);
+
+    /** The height of a node that may not have been laid out in this pass; a cycle gives 0. */
+    static int computeHeight (int pass, LayoutComponent* component);
+
+    /** How many times computeWidth and computeHeight have run in this process (for measurements). Message
+        thread. */
+    static long getSizeComputationCount() noexcept { return sizeComputations; }
+
+    /** The summed widths of the preceding siblings flowing in the node's horizontal mode. */
+    static int getFlowOffsetX (int pass, LayoutComponent* component);
+
+    /** The summed heights of the preceding siblings flowing in the node's vertical mode. */
+    static int getFlowOffsetY (int pass, LayoutComponent* component);
+
+    /** The width after the style's min-width and max-width (the maximum wins). */
+    static int clampWidth (int width, const LayoutComponentStyle& style, int reference);
+
+    /** The height after the style's min-height and max-height (the maximum wins). */
+    static int clampHeight (int height, const LayoutComponentStyle& style, int reference);
+
+    /** The x after the raw min-x and max-x. */
+    static int clampX (int x, const LayoutComponentStyle& style);
+
+    /** The y after the raw min-y and max-y. */
+    static int clampY (int y, const LayoutComponentStyle& style);
+
+    /** Shows or hides the node, faded when asked and animations are on; nothing while motion is
+        prevented. */
+    static void applyVisibility (LayoutManager& manager, juce::Component* component, bool visible,
+                                 bool animate);
+
+    /** The size the window units of the component refer to: its window, else the process's first window,
+        else the main display's user area. */
+    static juce::Rectangle<int> getWindowArea (const juce::Component* component);
+
+    //==============================================================================================
+    // Lookup keys.
+
+    /** Registers the entry under the key; nothing for an empty key or one with "{{". */
+    template <typename Entry>
+    static void addToLookupMap (Entry* entry, const juce::String& key, LookupMap<Entry>& map)
+    {
+        if (entry == nullptr || key.isEmpty() || key.contains ("{{"))
+            return;
+
+        map[key].add (entry);
+    }
+
+    /** Registers the node under an address text ("@…") in the address map, any other text in the alias
+        map. */
+    static void addToAddressMaps (LayoutComponent* node, const juce::String& key,
+                                  LookupMap<LayoutComponent>& addressMap,
+                                  LookupMap<LayoutComponent>& aliasMap);
+
+    /** addToAddressMaps for each text without "{{". */
+    static void addListToAddressMaps (LayoutComponent* node, const juce::StringArray& keys,
+                                      LookupMap<LayoutComponent>& addressMap,
+                                      LookupMap<LayoutComponent>& aliasMap);
+
+    /** Removes every occurrence of the entry under the key and, with translations, under the key's
+        address and that address's alias. */
+    template <typename Entry>
+    static void removeFromLookupMap (const control::AliasTranslator* translator, Entry* entry,
+                                     const juce::String& key, LookupMap<Entry>& map, bool withTranslations)
+    {
+        for (auto& text : keysToRemove (translator, key, withTranslations))
+        {
+            auto found = map.find (text);
+
+            if (found == map.end())
+                continue;
+
+            found->second.removeAllInstancesOf (entry);
+
+            if (found->second.isEmpty())
+                map.erase (found);
+        }
+    }
+
+    /** removeFromLookupMap with translations for each text. */
+    static void removeListFromLookupMap (const control::AliasTranslator* translator, LayoutComponent* node,
+                                         const juce::StringArray& keys, LookupMap<LayoutComponent>& map);
+
+    /** Moves every alias entry whose alias now resolves to the address map under its address, its nodes
+        before those already there, and rewrites them; the others stay under their trimmed alias. */
+    static void reResolveAliases (const control::AliasTranslator& translator,
+                                  LookupMap<LayoutComponent>& aliasMap,
+                                  LookupMap<LayoutComponent>& addressMap, const RewriteRule& rewrite);
+
+    /** The rule for a node's list of address texts: the alias replaced by the address, or the address added.
+     */
+    static void rewriteAddressList (juce::StringArray& list, const juce::String& alias,
+                                    const juce::String& address);
+
+    //==============================================================================================
+    // Document utilities.
+
+    /** The nearest ancestor that is a layout node, or null. */
+    static LayoutComponent* findParentLayoutComponent (const juce::Component* component);
+
+    /** Follows element names separated by "/" from the element; null when one is missing. */
+    static juce::XmlElement* getChildByPath (juce::XmlElement* element, const juce::String& path);
+
+    /** The text without spaces, tabs, line feeds and carriage returns at either end. */
+    static juce::String trimLayoutText (const juce::String& text);
+
+    //==============================================================================================
+
+    /** While true the solver computes every displayed style but moves, fades and hides nothing. */
+    bool componentMotionPrevented = false;
+
+    /** Whether moves and visibility changes may be animated. */
+    bool animationsEnabled = true;
+
+    /** The look-and-feel given to nodes put on the desktop. */
+    juce::LookAndFeel* lookAndFeel = nullptr;
+
+    /** The nodes put on the desktop, and the parent each had when it was laid out. */
+    juce::Array<LayoutComponent*> desktopComponents;
+    juce::Array<LayoutComponent*> desktopComponentParents;
+
+private:
+    void loadStyles (const juce::XmlElement& element);
+    void defineClasses (const juce::XmlElement& set);
+    void buildBody (const juce::XmlElement* element);
+    void buildChildren (const juce::XmlElement& element, LayoutComponent& parent,
+                        std::map<juce::String, juce::String>& defaults, juce::StringArray& includeChain,
+                        int nesting);
+    LayoutComponent* buildElement (const juce::XmlElement& element, LayoutComponent& parent,
+                                   std::map<juce::String, juce::String>& defaults,
+                                   juce::StringArray& includeChain, int nesting);
+
+    void deleteTree();
+    void reapplyStyles();
+    bool postIfElsewhere (int type, LayoutComponent* node, bool first, bool second, bool third, int stamp);
+
+    static void stampValue (LayoutPosition& position, int value, int pass)
+    {
+        position = value;
+        position.setLayoutPass (pass);
+    }
+
+    LookupMap<LayoutComponent> componentsByName, componentsById;
+    LookupMap<juce::Component> componentsByType;
+    LookupMap<LayoutComponent> componentsByAddressIn, componentsByAliasIn;
+    const control::AliasTranslator* aliasTranslator = nullptr;
+    StyleClassMap styleClasses;
+    juce::StringArray styleClassOrder;
+    juce::StringArray styleSources;
+    std::map<juce::String, bool> styleSourceEnabled;
+    juce::String currentStyleSourceName;
+    std::map<juce::String, juce::String> switchCases;
+    juce::StringArray loadedDocuments;
+    std::unique_ptr<LayoutComponent> body;
+    juce::OwnedArray<LayoutComponent> ownedNodes;
+    std::unique_ptr<LayoutComponent> screenComponent;
+    juce::Component* hostComponent = nullptr;
+    LayoutComponentFactory componentFactory;
+    SkinSource* currentSource = nullptr;
+    std::function<bool (const juce::String&)> featureCondition;
+    bool layoutUpdatesPrevented = false;
+    bool skinLoaded = false;
+    bool loading = false;
+    bool reloading = false;
+
+    static juce::StringArray keysToRemove (const control::AliasTranslator* translator,
+                                           const juce::String& key, bool withTranslations);
+    static void layoutOnDesktop (LayoutManager& manager, LayoutComponent& component, LayoutComponent* parent);
+
+    static inline long sizeComputations = 0;
+    static inline SingletonSlot<LayoutManager> slot;
+
+    JUCE_DECLARE_NON_COPYABLE (LayoutManager)
+};
+
+} // namespace maquillage

@@ -1,0 +1,77 @@
+#include "skin/layout/DeveloperConsole.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using maquillage::DeveloperConsole;
+
+TEST (DeveloperConsole, EachLevelHasItsColourAndOthersTheRunningOne)
+{
+    auto* console = DeveloperConsole::getInstance();
+    ASSERT_NE (console, nullptr);
+    EXPECT_EQ (DeveloperConsole::getInstance(), console);
+    console->clear();
+
+    const juce::uint32 expected[] = {0xffffffff,
+                                     0xff90ee90,
+                                     0xffadd8e6,
+                                     0xffffa500,
+                                     0xffff0000,
+                                     DeveloperConsole::kRunningColour,
+                                     DeveloperConsole::kRunningColour};
+    const int levels[] = {0, 1, 2, 3, 4, 5, -1};
+
+    for (auto level : levels)
+        console->log ("level " + juce::String (level), level);
+
+    for (int i = 0; i < 7; ++i)
+    {
+        SCOPED_TRACE (levels[i]);
+        EXPECT_EQ (console->getLineColour (i), juce::Colour (expected[i]));
+    }
+
+    EXPECT_EQ (console->getRunningColour(), juce::Colour (DeveloperConsole::kRunningColour));
+    EXPECT_TRUE (console->getText().startsWith ("level 0\nlevel 1\n"));
+}
+
+TEST (DeveloperConsole, AWorkersLineShowsAfterATurnOfTheMessageLoop)
+{
+    auto* console = DeveloperConsole::getInstance();
+    console->clear();
+
+    std::thread worker ([console] { console->log ("from a worker", 3); });
+    worker.join();
+    EXPECT_EQ (console->getText(), "") << "nothing is written from the worker itself";
+
+    console->log ("direct", 0);
+    ASSERT_TRUE (
+        testing_support::waitUntil ([console] { return console->getText().contains ("from a worker"); }));
+    EXPECT_EQ (console->getText(), "direct\nfrom a worker\n");
+    EXPECT_EQ (console->getLineColour (1), juce::Colour (0xffffa500));
+}
+
+TEST (DeveloperConsole, AWorkerNeverBuildsTheConsole)
+{
+    DeveloperConsole::deleteInstance();
+
+    DeveloperConsole* seen = reinterpret_cast<DeveloperConsole*> (1);
+    std::thread worker (
+        [&seen]
+        {
+            seen = DeveloperConsole::getInstance();
+            DeveloperConsole::logLine ("first line, from a worker", 4);
+        });
+    worker.join();
+    EXPECT_EQ (seen, nullptr);
+
+    ASSERT_TRUE (testing_support::waitUntil (
+        []
+        {
+            auto* console = DeveloperConsole::getInstance();
+            return console->getText().contains ("first line, from a worker");
+        }));
+    EXPECT_EQ (DeveloperConsole::getInstance()->getLineColour (0), juce::Colour (0xffff0000));
+}

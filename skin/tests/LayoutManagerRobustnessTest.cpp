@@ -1,0 +1,108 @@
+#include "skin/tests/support/MemorySkinSource.h"
+#include "skin/tests/support/Mutations.h"
+#include "skin/tests/support/SkinWidgets.h"
+
+#include "skin/layout/BuiltInResources.h"
+#include "skin/layout/DeveloperConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using maquillage::LayoutManager;
+
+namespace
+{
+const char* const kStyle = R"(<style><head><style>
+  <cell xPositionning="left" width="auto" height="100%" inherit-from="base"/>
+  <base margin-left="1"/>
+</style></head></style>)";
+
+const char* const kInclude = R"(<part><head><style><row yPositionning="top" height="20"/></style></head>
+  <body><block class="row"><button class="cell" id="p{{n}}">Pad {{n}}</button></block></body></part>)";
+
+juce::String applicationText()
+{
+    int size = 0;
+    auto* data = maquillage::getNamedResource ("application.xml", size);
+    return juce::String::fromUTF8 (data, size)
+        .replace ("<head>", "<head><style source=\"style.xml\"/>")
+        .replace ("</body>",
+                  "<block source=\"part.xml?{{n}}=1\"/><block switchId=\"s\" switchCaseId=\"a\"/></body>");
+}
+
+int load (LayoutManager& manager, const juce::String& application, const juce::String& style,
+          const juce::String& include)
+{
+    skin_testing::MemorySkinSource source ("", {{"manifest.xml", "<application/>"},
+                                                {"application.xml", application},
+                                                {"style.xml", style},
+                                                {"part.xml", include}});
+    const auto result = manager.loadSkin (&source, -1, true, true, true, nullptr);
+    manager.clear (true, true, true, true);
+
+    // The log only grows; emptied here it stays quick to append to.
+    maquillage::DeveloperConsole::getInstance()->clear();
+    return result;
+}
+} // namespace
+
+TEST (LayoutManagerRobustness, TruncatedAndMutatedSkinsLoadOrAreRefused)
+{
+    LayoutManager manager;
+    skin_testing::registerTestWidgets (manager);
+    const juce::String texts[] = {applicationText(), kStyle, kInclude};
+    ASSERT_EQ (load (manager, texts[0], texts[1], texts[2]), 0);
+    int runs = 0;
+
+    for (int which = 0; which < 3; ++which)
+    {
+        const auto whole = std::string (texts[which].toRawUTF8());
+
+        for (size_t length = 0; length <= whole.size(); length += 1)
+        {
+            juce::String cut[3] = {texts[0], texts[1], texts[2]};
+            cut[which] = juce::String::fromUTF8 (whole.data(), (int)length);
+            const auto result = load (manager, cut[0], cut[1], cut[2]);
+            ASSERT_TRUE (result == 0 || result == 3) << result;
+            ++runs;
+        }
+    }
+
+    std::mt19937 random (20260420);
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        const auto result =
+            load (manager, skin_testing::mutateText (texts[0], random),
+                  skin_testing::mutateText (texts[1], random), skin_testing::mutateText (texts[2], random));
+        ASSERT_TRUE (result == 0 || result == 3) << result;
+        ++runs;
+    }
+
+    EXPECT_GT (runs, 3000);
+    maquillage::DeveloperConsole::getInstance()->clear();
+}
+
+TEST (LayoutManagerRobustness, IncludeChainsDeeperThanTheLimitAreRefused)
+{
+    std::map<juce::String, juce::String> files{
+        {"manifest.xml", "<application/>"},
+        {"application.xml", "<application><body><block source=\"d0.xml\"/></body></application>"}};
+
+    for (int i = 0; i < 20; ++i)
+        files["d" + juce::String (i) + ".xml"] = "<part><body><block id=\"n" + juce::String (i) +
+                                                 "\" source=\"d" + juce::String (i + 1) +
+                                                 ".xml\"/></body></part>";
+
+    LayoutManager manager;
+    skin_testing::registerTestWidgets (manager);
+    skin_testing::MemorySkinSource source ("", files);
+    auto* console = maquillage::DeveloperConsole::getInstance();
+    console->clear();
+    ASSERT_EQ (manager.loadSkin (&source, -1, true, true, true, nullptr), 0);
+    EXPECT_TRUE (console->getText().startsWith ("Includes nested too deep: d0.xml > d1.xml"))
+        << console->getText();
+    EXPECT_TRUE (manager.getComponents ("n5").isEmpty())
+        << "every element is an include and stands for its body";
+}

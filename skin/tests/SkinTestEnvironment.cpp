@@ -1,0 +1,24 @@
+// The skin engine's process-wide objects made by the tests go before JUCE shuts down.
+
+#include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/LayoutManager.h"
+#include "skin/layout/SkinManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class SkinTestEnvironment : public testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        maquillage::LayoutManager::deleteInstance();
+        maquillage::SkinManager::deleteInstance();
+        maquillage::DeveloperConsole::deleteInstance();
+    }
+};
+
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment (new SkinTestEnvironment);
+} // namespace

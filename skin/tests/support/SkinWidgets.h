@@ -1,0 +1,27 @@
+#pragma once
+
+#include "skin/layout/LayoutManager.h"
+#include "skin/widgets/ComponentAdditionalBehaviour.h"
+
+namespace skin_testing
+{
+
+/** The "block" and "button" widgets of the tests: a component with a type name. */
+class TypedWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
+{
+public:
+    explicit TypedWidget (juce::String type) : typeName (std::move (type)) {}
+    juce::String getWidgetTypeName() const override { return typeName; }
+
+private:
+    juce::String typeName;
+};
+
+inline void registerTestWidgets (maquillage::LayoutManager& manager)
+{
+    for (auto type : {"block", "button"})
+        manager.getComponentFactory().registerWidgetType (type, [type]
+                                                          { return std::make_unique<TypedWidget> (type); });
+}
+
+} // namespace skin_testing

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "skin/layout/TemplatedString.h"
+#include "skin/style/LayoutComponentDisplayedStyle.h"
+#include "skin/style/LayoutComponentStyle.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace maquillage
+{
+
+class ComponentAdditionalBehaviour;
+
+/** One node of the skin tree: a component that may wrap a widget, with its described and displayed
+    styles, its text and id. Message thread. */
+class LayoutComponent : public juce::Component
+{
+public:
+    /** A node wrapping the widget (may be null) with the style. */
+    explicit LayoutComponent (std::unique_ptr<juce::Component> widget = nullptr,
+                              const LayoutComponentStyle& style = {});
+
+    ~LayoutComponent() override;
+
+    /** Sets the id and component ID to the name, the node's name to "[name]" and the widget's to the
+        name. */
+    void setName (const juce::String& newName) override;
+
+    /** The widget's name when there is one, else the component ID. */
+    juce::String getComponentName() const;
+
+    /** The widget, or null. */
+    juce::Component* getComponent() const noexcept { return widget.get(); }
+
+    /** Attaches a widget as a child (null: deletes the widget held). */
+    void setComponent (std::unique_ptr<juce::Component> newWidget);
+
+    /** Forgets the widget without removing it from the children; the caller owns it. */
+    juce::Component* releaseComponent();
+
+    /** The widget as a skin widget, or null. */
+    ComponentAdditionalBehaviour* getBehaviour() const noexcept;
+
+    /** The number of layout children: the node's own children. */
+    int getNumLayoutChildren() const { return getNumChildComponents(); }
+
+    /** The layout child at the index, null past the end. */
+    juce::Component* getLayoutChild (int index) const { return getChildComponent (index); }
+
+    /** The widget's text when it is a skin widget, else the node's own. */
+    juce::String getText() const;
+
+    /** The node's own text. */
+    const juce::String& getOwnText() const noexcept { return text; }
+
+    /** Stores the node's own text. */
+    void setOwnText (const juce::String& newText) { text = newText; }
+
+    /** The node's id. */
+    const TemplatedString& getId() const noexcept { return id; }
+
+    /** Reads the control addresses of "controlAddress" and "controlAddressIn" (split at ";", double quotes
+        keeping a part whole) into the in-address list. */
+    void readActionAttributes (const juce::XmlElement& element);
+
+    /** The in-addresses: address texts ("@…") or aliases. */
+    juce::StringArray& getControlAddresses() noexcept { return controlAddresses; }
+
+    /** Puts the node on the desktop or back into the tree by mode (recorded here); a layout follows. */
+    void setOnDesktop (int mode, bool requestLayout);
+
+    /** The desktop modes asked for so far, in order. */
+    const juce::Array<int>& getDesktopRequests() const noexcept { return desktopRequests; }
+
+    LayoutComponentStyle describedStyle;
+    LayoutComponentDisplayedStyle displayedStyle;
+
+    /** Set on the body: the solver takes its size from its bounds. */
+    bool sizedByHost = false;
+
+private:
+    std::unique_ptr<juce::Component> widget;
+    juce::String text;
+    TemplatedString id;
+    juce::Array<int> desktopRequests;
+    juce::StringArray controlAddresses;
+
+    JUCE_DECLARE_NON_COPYABLE (LayoutComponent)
+};
+
+} // namespace maquillage

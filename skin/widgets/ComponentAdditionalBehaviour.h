@@ -1,0 +1,44 @@
+#pragma once
+
+#include "control/ControlAddress.h"
+#include "control/ControlValue.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace maquillage
+{
+
+class LayoutComponentStyle;
+class SkinSource;
+
+/** What a skin widget adds to its component: a type name, its text, style application, control values,
+    method calls by name and the notices of the tree and the solver. Every operation but the type name does
+    nothing by default. Message thread. */
+class ComponentAdditionalBehaviour
+{
+public:
+    virtual ~ComponentAdditionalBehaviour() = default;
+
+    /** The widget's type name in skin documents ("button"). */
+    virtual juce::String getWidgetTypeName() const = 0;
+
+    /** The widget's text, shown in place of the node's own. */
+    virtual juce::String getWidgetText() const { return {}; }
+
+    /** Applies a described style; update says whether a layout pass should follow. */
+    virtual void applyStyle (const LayoutComponentStyle&, SkinSource*, bool) {}
+
+    /** Takes a control value sent to the widget's address. */
+    virtual void setControlValue (const control::ControlAddress&, const control::ControlValue&) {}
+
+    /** Called once the widget's node is in the tree. */
+    virtual void componentAddedToTree() {}
+
+    /** Calls a widget method by name with an argument text; the answer text. */
+    virtual juce::String callWidgetMethod (const juce::String&, const juce::String&) { return {}; }
+
+    /** Called once the solver has handled the widget's node (placed it, or left it where it is). */
+    virtual void layoutApplied() {}
+};
+
+} // namespace maquillage
