@@ -2,7 +2,7 @@
 
 #include "audio/CachedMemoryPool.h"
 #include "audio/IBuffer.h"
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <array>
 #include <cstddef>
@@ -44,7 +44,7 @@ public:
         if (data == nullptr)
         {
             poolIndex = -1;
-            data = static_cast<T*> (brx::malloc (static_cast<std::size_t> (newBlockSize), 32));
+            data = static_cast<T*> (brx::malloc (static_cast<std::size_t> (newBlockSize)));
         }
 
         if (data == nullptr)

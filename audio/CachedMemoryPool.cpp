@@ -1,7 +1,7 @@
 #include "audio/CachedMemoryPool.h"
 
 #include "audio/ProcessSingleton.h"
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ namespace
 } // namespace
 
 CachedMemoryPool::DynamicMemoryBlock::DynamicMemoryBlock (std::size_t bytes)
-    : memory (brx::malloc (bytes, 32)), capacity (memory != nullptr ? bytes : 0)
+    : memory (brx::malloc (bytes)), capacity (memory != nullptr ? bytes : 0)
 {
 }
 
@@ -37,7 +37,7 @@ CachedMemoryPool::DynamicMemoryBlock::~DynamicMemoryBlock()
 
 bool CachedMemoryPool::DynamicMemoryBlock::resize (std::size_t size)
 {
-    void* fresh = brx::malloc (size, 32);
+    void* fresh = brx::malloc (size);
 
     if (fresh == nullptr)
         return false;

@@ -1,6 +1,6 @@
 #include "audio/ElastiqueEngine.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "audio/Mpg123MP3Reader.h"
 
 #include "audio/MP3AudioFormatMPG123.h"
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <mpg123.h>
 

@@ -1,6 +1,6 @@
 #include "audio/ReverseChannels.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 namespace brio
 {

@@ -1,6 +1,6 @@
 #include "audio/ScratchAudioSource.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <algorithm>
 

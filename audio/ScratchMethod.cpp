@@ -1,6 +1,6 @@
 #include "audio/ScratchMethod.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "audio/SilentAudioReader.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 namespace brio
 {

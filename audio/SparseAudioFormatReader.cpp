@@ -1,6 +1,6 @@
 #include "audio/SparseAudioFormatReader.h"
 
-#include "audio/VectorKernels.h"
+#include "dsp/VectorKernels.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace testing_support
+{
+
+/** Runs a command line (program and arguments) and answers its standard output, empty when it fails. */
+inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 60000)
+{
+    juce::ChildProcess process;
+    if (!process.start (args, juce::ChildProcess::wantStdOut))
+        return {};
+    const auto out = process.readAllProcessOutput();
+    if (!process.waitForProcessToFinish (timeoutMs) || process.getExitCode() != 0)
+        return {};
+    return out;
+}
+
+/** One value of `ffprobe -show_streams` for the first audio stream ("codec_name", "channels", …). */
+inline juce::String probeStream (const juce::File& file, const juce::String& key)
+{
+    const auto text = runTool ({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_streams",
+                                "-show_format", file.getFullPathName()});
+    for (const auto& line : juce::StringArray::fromLines (text))
+        if (line.startsWith (key + "="))
+            return line.fromFirstOccurrenceOf ("=", false, false);
+    return {};
+}
+
+/** The file decoded by the ffmpeg command to interleaved floats. */
+inline std::vector<float> decodeWithFfmpeg (const juce::File& file, const juce::File& scratch)
+{
+    scratch.deleteFile();
+    if (runTool ({"ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-f", "f32le",
+                  scratch.getFullPathName()})
+            .isEmpty() &&
+        !scratch.existsAsFile())
+        return {};
+
+    juce::MemoryBlock block;
+    scratch.loadFileAsData (block);
+    std::vector<float> samples (block.getSize() / sizeof (float));
+    std::memcpy (samples.data(), block.getData(), samples.size() * sizeof (float));
+    return samples;
+}
+
+/** The correlation of one channel of an interleaved signal with a reference at `lag` frames. */
+inline double correlationAt (const std::vector<float>& interleaved, int channels,
+                             const std::vector<float>& reference, int lag, int from, int count)
+{
+    double sum = 0.0;
+    for (int i = from; i < from + count; ++i)
+    {
+        const auto j = static_cast<size_t> ((i + lag) * channels);
+        if (j < interleaved.size() && static_cast<size_t> (i) < reference.size())
+            sum += double (interleaved[j]) * reference[static_cast<size_t> (i)];
+    }
+    return sum;
+}
+
+} // namespace testing_support
