@@ -191,6 +191,7 @@ TEST_P (RecorderEndToEnd, RecordsEveryFrameFedUntilThePause)
                         block.setSample (c, i, sineAt (c, start + i));
                 testing_support::waitUntilWithoutMessageLoop ([&] { return thread->getNumReady() < 65536; },
                                                               std::chrono::seconds (30));
+                testing_support::ScopedRealtimeCheck realtime;
                 callback->audioDeviceIOCallback (block.getArrayOfReadPointers(), 2, nullptr, 0, n);
             }
             fed = true;
