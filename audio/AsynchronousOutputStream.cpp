@@ -1,0 +1,90 @@
+#include "audio/AsynchronousOutputStream.h"
+
+#include "audio/SharedAsynchronousOutputStreamThread.h"
+
+namespace rec
+{
+
+AsynchronousOutputStream::AsynchronousOutputStream (juce::OutputStream* s, bool own)
+    : OutputStreamDecorator (s, own), position (s->getPosition())
+{
+    registration = SharedAsynchronousOutputStreamThread::getInstance().registerStream (*this);
+}
+
+AsynchronousOutputStream::~AsynchronousOutputStream()
+{
+    SharedAsynchronousOutputStreamThread::getInstance().unregisterStream (registration);
+    flush();
+
+    const juce::ScopedLock sl (queueLock);
+    requests.clear();
+}
+
+void AsynchronousOutputStream::flush()
+{
+    while (performOne())
+    {
+    }
+
+    const juce::ScopedLock sl (writeLock);
+    flushWrapped();
+}
+
+void AsynchronousOutputStream::flushWrapped()
+{
+    getWrapped().flush();
+
+    if (auto* file = dynamic_cast<juce::FileOutputStream*> (&getWrapped());
+        file != nullptr && file->failedToOpen())
+        failure->store (true);
+    else if (file != nullptr && file->getStatus().failed())
+        failure->store (true);
+}
+
+bool AsynchronousOutputStream::setPosition (juce::int64 newPosition)
+{
+    const juce::ScopedLock sl (queueLock);
+    requests.push_back (std::make_unique<PositionRequest> (newPosition));
+    position = newPosition;
+    return !hasFailed();
+}
+
+juce::int64 AsynchronousOutputStream::getPosition()
+{
+    const juce::ScopedLock sl (queueLock);
+    return position;
+}
+
+bool AsynchronousOutputStream::write (const void* data, size_t numBytes)
+{
+    auto request = std::make_unique<DataRequest> (data, numBytes);
+
+    const juce::ScopedLock sl (queueLock);
+    position += static_cast<juce::int64> (numBytes);
+    requests.push_back (std::move (request));
+    return !hasFailed();
+}
+
+bool AsynchronousOutputStream::performOne()
+{
+    std::unique_ptr<WriteRequest> request;
+
+    const juce::ScopedLock wl (writeLock);
+    {
+        const juce::ScopedLock ql (queueLock);
+
+        if (requests.empty())
+            return false;
+
+        request = std::move (requests.front());
+        requests.pop_front();
+    }
+
+    // After the first failure the file is no longer what the writer meant; later requests are dropped.
+    if (!hasFailed() && !request->perform (getWrapped()))
+        failure->store (true);
+
+    return true;
+}
+
+} // namespace rec
