@@ -6,29 +6,19 @@
 #include "settings/IntPropertyEditorComponent.h"
 #include "settings/PropertyValue.h"
 
+#include "settings/tests/support/EditorComponentSupport.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-namespace
-{
-using settings::PropertyValue;
-
-template <typename Component>
-std::unique_ptr<Component> create (const settings::PropertyEditor& prototype, PropertyValue& value)
-{
-    auto component = prototype.createComponent (value);
-    return std::unique_ptr<Component> (dynamic_cast<Component*> (component.release()));
-}
-} // namespace
-
 TEST (IntPropertyEditorComponent, ShowsThroughTheScaleAndStoresRoundedQuotients)
 {
-    PropertyValue value (5);
+    settings::PropertyValue value (5);
     const settings::IntPropertyEditor prototype (0, 100, 0, 10.0);
-    auto slider = create<settings::IntPropertyEditorComponent> (prototype, value);
+    auto slider = editor_test_support::create<settings::IntPropertyEditorComponent> (prototype, value);
     ASSERT_NE (slider, nullptr);
     EXPECT_EQ (slider->getValue(), 50.0);
 
@@ -49,9 +39,9 @@ TEST (IntPropertyEditorComponent, ShowsThroughTheScaleAndStoresRoundedQuotients)
 
 TEST (IntPropertyEditorComponent, ADoubleValueGetsTheUnroundedQuotient)
 {
-    PropertyValue value (0.5);
+    settings::PropertyValue value (0.5);
     const settings::IntPropertyEditor prototype (0, 100, 0, 10.0);
-    auto slider = create<settings::IntPropertyEditorComponent> (prototype, value);
+    auto slider = editor_test_support::create<settings::IntPropertyEditorComponent> (prototype, value);
     EXPECT_EQ (slider->getValue(), 5.0);
     slider->setValue (37.0, juce::sendNotificationSync);
     EXPECT_DOUBLE_EQ (value.getDouble(), 3.7);
@@ -59,24 +49,24 @@ TEST (IntPropertyEditorComponent, ADoubleValueGetsTheUnroundedQuotient)
 
 TEST (IntPropertyEditorComponent, DoubleClickRestoresTheDefaultOnlyWhenItIsInTheRange)
 {
-    PropertyValue value (10);
+    settings::PropertyValue value (10);
     const settings::IntPropertyEditor withDefault (1, 100, 3, 1.0);
-    auto slider = create<settings::IntPropertyEditorComponent> (withDefault, value);
+    auto slider = editor_test_support::create<settings::IntPropertyEditorComponent> (withDefault, value);
     EXPECT_TRUE (slider->isDoubleClickReturnEnabled());
     EXPECT_EQ (slider->getDoubleClickReturnValue(), 3.0);
     EXPECT_EQ (slider->getMinimum(), 1.0);
     EXPECT_EQ (slider->getMaximum(), 100.0);
 
     const settings::IntPropertyEditor withoutDefault (1, 100);
-    EXPECT_FALSE (
-        create<settings::IntPropertyEditorComponent> (withoutDefault, value)->isDoubleClickReturnEnabled());
+    EXPECT_FALSE (editor_test_support::create<settings::IntPropertyEditorComponent> (withoutDefault, value)
+                      ->isDoubleClickReturnEnabled());
 }
 
 TEST (IntPropertyEditorComponent, AChangeOnAnotherThreadArrivesThroughThePostedMessage)
 {
-    PropertyValue value (1);
+    settings::PropertyValue value (1);
     const settings::IntPropertyEditor prototype (0, 100, 0, 1.0);
-    auto slider = create<settings::IntPropertyEditorComponent> (prototype, value);
+    auto slider = editor_test_support::create<settings::IntPropertyEditorComponent> (prototype, value);
 
     std::thread worker (
         [&]
@@ -91,9 +81,9 @@ TEST (IntPropertyEditorComponent, AChangeOnAnotherThreadArrivesThroughThePostedM
 
 TEST (DoublePropertyEditorComponent, ASliderOverTheUnitRangeResetsToItsMiddle)
 {
-    PropertyValue value (0.25);
+    settings::PropertyValue value (0.25);
     const settings::DoublePropertyEditor prototype (0, 0, 0.0, 1.0, 0.0001);
-    auto slider = create<settings::DoublePropertyEditorComponent> (prototype, value);
+    auto slider = editor_test_support::create<settings::DoublePropertyEditorComponent> (prototype, value);
     ASSERT_NE (slider, nullptr);
     EXPECT_EQ (slider->getWidth(), 100);
     EXPECT_EQ (slider->getHeight(), 20);
@@ -103,9 +93,9 @@ TEST (DoublePropertyEditorComponent, ASliderOverTheUnitRangeResetsToItsMiddle)
     slider->setValue (0.75, juce::sendNotificationSync);
     EXPECT_EQ (value.getDouble(), 0.75);
 
-    PropertyValue integer (2);
+    settings::PropertyValue integer (2);
     const settings::DoublePropertyEditor wide (0, 0, 0.0, 10.0, 0.5);
-    auto intSlider = create<settings::DoublePropertyEditorComponent> (wide, integer);
+    auto intSlider = editor_test_support::create<settings::DoublePropertyEditorComponent> (wide, integer);
     intSlider->setValue (2.5, juce::sendNotificationSync);
     EXPECT_EQ (integer.getInt(), 2);
 }
@@ -113,9 +103,9 @@ TEST (DoublePropertyEditorComponent, ASliderOverTheUnitRangeResetsToItsMiddle)
 TEST (FilePropertyEditorComponent, ShowsStoresAndLaysOutThePath)
 {
     const testing_support::TempDirectory temp;
-    PropertyValue value{juce::String()};
+    settings::PropertyValue value{juce::String()};
     const settings::FilePropertyEditor prototype ("...", true, "*");
-    auto box = create<settings::FilePropertyEditorComponent> (prototype, value);
+    auto box = editor_test_support::create<settings::FilePropertyEditorComponent> (prototype, value);
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getChooser().getCurrentFileText(), "");
 
