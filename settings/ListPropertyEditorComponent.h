@@ -12,7 +12,7 @@ namespace settings
     chosen text). Message thread only. */
 class ListPropertyEditorComponent : public juce::Component,
                                     public PropertyComponent,
-                                    private juce::ComboBox::Listener,
+                                    public juce::ComboBox::Listener,
                                     public juce::SettableTooltipClient
 {
 public:
@@ -37,12 +37,14 @@ public:
     /** The box. */
     juce::ComboBox& getComboBox() noexcept { return comboBox; }
 
+    /** Stores the picked item. */
+    void comboBoxChanged (juce::ComboBox*) override;
+
 private:
     babylon::LocalisedComboBox comboBox{"ListPropertyEditorComponent:comboBox"};
     bool stringMode;
 
     void showValue();
-    void comboBoxChanged (juce::ComboBox*) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ListPropertyEditorComponent)
 };
