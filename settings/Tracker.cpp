@@ -2,6 +2,8 @@
 
 #include "settings/AnalyticsEnvironment.h"
 
+#include "foundation/vice/ServiceAddress.h"
+
 #include <random>
 
 namespace google_analytics
@@ -379,25 +381,12 @@ void Tracker::run()
         startTimer (0, dispatchPeriod);
 }
 
-bool Tracker::endpointIsAcceptable() const
-{
-    const juce::URL url (endpoint);
-    const auto scheme = url.getScheme();
-
-    if (scheme == "https")
-        return true;
-
-    // Plain http only to this machine (the tests' server): anything else could be read or forged on the way.
-    const auto host = url.getDomain();
-    return scheme == "http" && (host == "127.0.0.1" || host == "localhost" || host == "[::1]");
-}
-
 void Tracker::send (Hit& hit)
 {
     if (failed.load())
         return;
 
-    if (!endpointIsAcceptable())
+    if (!vice::isTrustedServiceAddress (endpoint))
     {
         failed = true;
         return;

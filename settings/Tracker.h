@@ -109,7 +109,6 @@ private:
     void startSending();
     void dropQueuedHits();
     void send (Hit& hit);
-    bool endpointIsAcceptable() const;
     void run() override;
     void timerCallback (int timerId) override;
 
