@@ -270,3 +270,73 @@ TEST (LinkOpener, OnlyWebLinksReachXdgOpenAsOneArgument)
     EXPECT_TRUE (testing_support::waitUntil ([&] { return record.existsAsFile(); }));
     EXPECT_EQ (record.loadFileAsString(), "[https://example.org/a?b=$(touch /tmp/x)]\n");
 }
+
+namespace update_notifier_test
+{
+/** Records the opened link; the offer runs in the real modal loop. */
+struct ModalNotifier : program::UpdateNotifier
+{
+    juce::StringArray opened;
+    using program::UpdateNotifier::UpdateNotifier;
+    void openDownloadLink (const juce::String& link) override { opened.add (link); }
+};
+
+/** Acts on the offer alert as soon as it is up (checked from the message loop). */
+void whenOfferShown (std::function<void (program::UpdateAlertWindow&)> act)
+{
+    juce::MessageManager::callAsync (
+        [act]
+        {
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* alert = dynamic_cast<program::UpdateAlertWindow*> (
+                        juce::Desktop::getInstance().getComponent (i)))
+                {
+                    act (*alert);
+                    return;
+                }
+            whenOfferShown (act);
+        });
+}
+} // namespace update_notifier_test
+
+TEST (UpdateNotifier, TheModalOfferAnswersReturnWithDownloadAndEscapeWithLater)
+{
+    update_notifier_test::Settings settings;
+    update_notifier_test::LoopbackHttpServer server (
+        update_notifier_test::always (200, update_notifier_test::offerXml ("5.0")));
+
+    for (const int key : {int (juce::KeyPress::returnKey), int (juce::KeyPress::escapeKey)})
+    {
+        SCOPED_TRACE (key);
+        const auto before = server.count();
+        update_notifier_test::ModalNotifier notifier (settings.manager, server.address());
+        update_notifier_test::whenOfferShown (
+            [key] (program::UpdateAlertWindow& alert)
+            { static_cast<juce::Component&> (alert).keyPressed (juce::KeyPress (key)); });
+        notifier.start ("SELKIRT", "1.0");
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return server.count() == before + 1; }));
+        testing_support::drainMessages (std::chrono::milliseconds (300));
+        EXPECT_EQ (notifier.opened.size(), key == juce::KeyPress::returnKey ? 1 : 0);
+        EXPECT_TRUE (settings.forgotten().isEmpty());
+    }
+}
+
+TEST (UpdateNotifier, AnOfferWhoseModalRunIsCancelledCountsAsLater)
+{
+    update_notifier_test::Settings settings;
+    update_notifier_test::LoopbackHttpServer server (
+        update_notifier_test::always (200, update_notifier_test::offerXml ("5.0")));
+    update_notifier_test::ModalNotifier notifier (settings.manager, server.address());
+    bool cancelled = false;
+    update_notifier_test::whenOfferShown (
+        [&cancelled] (program::UpdateAlertWindow& alert)
+        {
+            alert.exitModalState (0); // what quitting the program does to a modal loop
+            cancelled = true;
+        });
+    notifier.start ("SELKIRT", "1.0");
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return cancelled; }));
+    testing_support::drainMessages (std::chrono::milliseconds (100));
+    EXPECT_TRUE (notifier.opened.isEmpty());
+    EXPECT_TRUE (settings.forgotten().isEmpty());
+}
