@@ -4,6 +4,7 @@
 #include "program/ProgramBuildYear.h"
 #include "program/ProgramSettingsProvider.h"
 #include "program/QuitSignals.h"
+#include "program/UpdateNotifier.h"
 
 #include "control/ControlCenter.h"
 
@@ -257,6 +258,11 @@ juce::String Program::getUpdateApplicationId()
 {
     return {};
 }
+juce::String Program::getUpdateEndpoint()
+{
+    return {};
+}
+
 juce::String Program::getCompanyName()
 {
     return companyName;
@@ -589,6 +595,23 @@ void Program::MainWindowApplication::initialise (const juce::String&)
         startUpdateNotifier (updateId);
 
     removeSettingsProvider();
+}
+
+void Program::MainWindowApplication::startUpdateNotifier (const juce::String& updateId)
+{
+    const auto endpoint = program.getUpdateEndpoint();
+    auto* settingsFile = program.getSettingsFile();
+    if (endpoint.isEmpty() || settingsFile == nullptr)
+        return;
+
+    updateNotifier = std::make_unique<UpdateNotifier> (*settingsFile, endpoint);
+    updateNotifier->setMainWindow (window.get());
+    updateNotifier->start (updateId, program.getVersion().toString (true, false, false));
+}
+
+void Program::MainWindowApplication::stopWorkers()
+{
+    updateNotifier.reset();
 }
 
 void Program::MainWindowApplication::shutdown()

@@ -39,6 +39,7 @@ namespace program
 {
 
 class QuitSignals;
+class UpdateNotifier;
 
 /** The program object: one per process, built on the entry point's stack, current from the start of its
     constructor to the end of its destructor. It owns the command line, the settings file and the JUCE
@@ -178,6 +179,8 @@ public:
     virtual juce::String getFullName();
     /** The identifier of the update check; empty (no check) here. */
     virtual juce::String getUpdateApplicationId();
+    /** The address of the update service the check asks; empty (no check) here. */
+    virtual juce::String getUpdateEndpoint();
     /** The company name. */
     virtual juce::String getCompanyName();
     /** The user application-data folder with a child named after the company. */
@@ -357,16 +360,18 @@ protected:
     virtual void showMainWindow();
     /** Clears the window's content and deletes the window. */
     virtual void deleteMainWindow();
-    /** Creates and starts the update notifier for the identifier. Nothing here. */
-    virtual void startUpdateNotifier (const juce::String& updateId) { juce::ignoreUnused (updateId); }
-    /** Stops (at most 1000 ms each) and deletes the update notifier and the second worker. Nothing here. */
-    virtual void stopWorkers() {}
+    /** Creates and starts the update notifier for the identifier, when the program names an update
+        service. */
+    virtual void startUpdateNotifier (const juce::String& updateId);
+    /** Stops and deletes the update notifier (a question under way ends at once). */
+    virtual void stopWorkers();
 
     juce::Component::SafePointer<juce::Component> splash;
 
 private:
     std::unique_ptr<Window> window;
     std::unique_ptr<settings::SettingsProvider> settingsProvider;
+    std::unique_ptr<UpdateNotifier> updateNotifier;
 };
 
 /** Settings and the program's own hooks, without a window. Message thread. */

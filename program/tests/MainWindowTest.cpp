@@ -7,6 +7,7 @@
 
 #include "settings/IntPairPropertyValue.h"
 #include "settings/SettingsFile.h"
+#include "settings/tests/support/LoopbackHttpServer.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/WindowUtilities.h"
@@ -100,6 +101,40 @@ static juce::Point<int> pairOf (program::Program& p, int id)
     auto* pair =
         dynamic_cast<settings::IntPairPropertyValue*> (p.getSettingsFile()->getValue (id).getCustom());
     return pair != nullptr ? juce::Point<int> (pair->first, pair->second) : juce::Point<int> (-1, -1);
+}
+
+// A product that names an update service: the application asks it once it has shown its window.
+class UpdatingProgram : public WindowedProgram
+{
+public:
+    UpdatingProgram (const juce::File& folder, const juce::String& service)
+        : WindowedProgram (folder), endpoint (service)
+    {
+    }
+
+    juce::String getUpdateApplicationId() override { return "SELKIRT"; }
+    juce::String getUpdateEndpoint() override { return endpoint; }
+
+    juce::String endpoint;
+};
+
+TEST (MainWindow, AProductWithAnUpdateServiceAsksItAtStartUpAndStopsAskingAtShutDown)
+{
+    testing_support::TempDirectory folder;
+    http_test_support::LoopbackHttpServer server ([] (int, const http_test_support::Request&)
+                                                  { return std::pair<int, juce::String> (200, "<reply/>"); });
+    UpdatingProgram program (folder.getFolder(), server.address());
+    auto application = startApplication (program);
+
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return server.count() == 1; }));
+    const auto form = server.requests()[0].form();
+    ASSERT_EQ (form.size(), 4u);
+    EXPECT_EQ (form[1].second, "SELKIRT");
+    EXPECT_EQ (form[2].second, program.getVersion().toString (true, false, false));
+
+    application->shutdown();
+    testing_support::drainMessages (std::chrono::milliseconds (100));
+    EXPECT_EQ (server.count(), 1u);
 }
 
 TEST (MainWindow, TheShellDeclaresItsEightSettingsWithTheirDefaults)
