@@ -1,5 +1,7 @@
 #include "audio/ImageAudioFormat.h"
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +63,14 @@ TEST (ImageAudioFormat, APictureOpenedThroughTheFormatManagerIsThirtyMillisecond
         EXPECT_EQ (deletions, 0);
     }
     EXPECT_EQ (deletions, 1);
+
+    testing_support::TempDirectory folder;
+    const auto picture = folder.file ("a.PNG");
+    ASSERT_TRUE (picture.replaceWithText ("not really a picture"));
+    std::unique_ptr<juce::AudioFormatReader> fromFile (formats.createReaderFor (picture));
+    ASSERT_NE (fromFile, nullptr);
+    EXPECT_EQ (fromFile->lengthInSamples, 1323);
+    EXPECT_EQ (fromFile->getFormatName(), "Image Audio format");
 }
 
 TEST (ImageAudioFormat, APictureWithALengthOfItsOwnReadsThatLongAndBadLengthsFallBack)
