@@ -10,7 +10,8 @@ namespace brio
 /** One process-wide thread that serves every registered item in turn, one step per item per round, and
     deletes itself 5,000 ms after its last item has left. `Derived` supplies the thread name
     (`threadName`), the priority level (`priorityLevel`, 0 to 10 with 5 normal) and the step
-    (`static bool step (Item&)`, true while the item has more to do).
+    (`static bool step (Item&)`, true while the item has more to do) and, when it needs one, `afterRound`,
+    run on the worker after each round outside every lock.
 
     Items are added and removed through the static functions, which hold the singleton's lock, so that the
     idle shutdown and an `add` from another thread always agree: an item is never added to an instance that
@@ -154,6 +155,11 @@ private:
                 else
                     removeItem (item);
             }
+
+            // Work that must not run under the lock (it may wait for another thread that adds or removes
+            // an item) is done here, after the round.
+            if constexpr (requires (Derived & derived) { derived.afterRound(); })
+                static_cast<Derived*> (this)->afterRound();
 
             if (anyMore)
                 juce::Thread::sleep (1);

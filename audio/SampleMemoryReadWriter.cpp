@@ -1,0 +1,147 @@
+#include "audio/SampleMemoryReadWriter.h"
+
+#include "audio/CachedAudioSampleBuffer.h"
+#include "audio/SharedSampleMemoryWritingThread.h"
+
+#include <algorithm>
+
+namespace brio
+{
+
+namespace
+{
+    std::unique_ptr<juce::AudioFormat> formatForText (const juce::String& text)
+    {
+        if (text.contains ("wav"))
+            return std::make_unique<juce::WavAudioFormat>();
+        if (text.contains ("aif"))
+            return std::make_unique<juce::AiffAudioFormat>();
+        if (text.contains ("ogg"))
+            return std::make_unique<juce::OggVorbisAudioFormat>();
+        if (text.contains ("flac"))
+            return std::make_unique<juce::FlacAudioFormat>();
+        return {};
+    }
+} // namespace
+
+SampleMemoryReadWriter::SampleMemoryReadWriter() : juce::AudioFormatReader (nullptr, "SampleMemoryReadWriter")
+{
+}
+
+SampleMemoryReadWriter::~SampleMemoryReadWriter()
+{
+    stopWriting();
+}
+
+void SampleMemoryReadWriter::stopWriting()
+{
+    SharedSampleMemoryWritingThread::remove (this);
+
+    if (auto failed = failedWrite)
+    {
+        const juce::ScopedLock sl (failed->lock);
+        failed->reader = nullptr;
+        failed->done.signal();
+    }
+
+    failedWrite.reset();
+    writer.reset();
+    outputStream = nullptr;
+    writing = false;
+}
+
+bool SampleMemoryReadWriter::writeTo (juce::OutputStream* stream, const juce::String& formatText,
+                                      int channels, int bitsPerSampleToWrite, CompletionCallback callback,
+                                      double rate, void* userData)
+{
+    // A second write would replace the running writer and leave its file unfinished.
+    if (stream == nullptr || writing.load() || channels <= 0)
+        return false;
+
+    auto format = formatForText (formatText);
+
+    if (format == nullptr)
+        return false;
+
+    std::unique_ptr<juce::AudioFormatWriter> created (format->createWriterFor (
+        stream, rate, static_cast<unsigned int> (channels), bitsPerSampleToWrite, {}, 0));
+
+    if (created == nullptr)
+        return false;
+
+    completionCallback = callback;
+    callbackUserData = userData;
+    outputStream = stream;
+    writer = std::move (created);
+    writeChannels = channels;
+    writeBlock.malloc (static_cast<size_t> (channels) * kWriteChunk);
+    errorText.clear();
+    failedWrite.reset();
+    samplesWritten = 0;
+    writing = true;
+    SharedSampleMemoryWritingThread::add (this);
+    return true;
+}
+
+bool SampleMemoryReadWriter::writeNextChunk()
+{
+    if (writer == nullptr)
+        return false;
+
+    const auto written = samplesWritten.load();
+
+    if (written < lengthInSamples)
+    {
+        const auto n = static_cast<int> (std::min<juce::int64> (lengthInSamples - written, kWriteChunk));
+        std::vector<int*> channels (static_cast<size_t> (writeChannels) + 1, nullptr);
+
+        for (int c = 0; c < writeChannels; ++c)
+            channels[static_cast<size_t> (c)] = writeBlock.get() + static_cast<size_t> (c) * kWriteChunk;
+
+        readForWriting (channels.data(), writeChannels, written, n);
+
+        if (writer->write (const_cast<const int**> (channels.data()), n))
+        {
+            samplesWritten = written + n;
+            return true;
+        }
+
+        errorText = kWriteError;
+        failedWrite = std::make_shared<FailedWrite>();
+        failedWrite->reader = this;
+        SharedSampleMemoryWritingThread::completeOnMessageThread (failedWrite);
+        return false;
+    }
+
+    errorText.clear();
+    finishWrite();
+    return false;
+}
+
+void SampleMemoryReadWriter::finishWrite()
+{
+    if (completionCallback != nullptr)
+        completionCallback (callbackUserData, this, errorText);
+
+    writer.reset();
+    outputStream = nullptr;
+    writing = false;
+}
+
+void SampleMemoryReadWriter::readForWriting (int* const* destination, int numChannelsToFill,
+                                             juce::int64 start, int count)
+{
+    std::vector<float*> floats (static_cast<size_t> (numChannelsToFill), nullptr);
+
+    for (int c = 0; c < numChannelsToFill; ++c)
+        floats[static_cast<size_t> (c)] = reinterpret_cast<float*> (destination[c]);
+
+    read (reinterpret_cast<int* const*> (floats.data()), numChannelsToFill, start, count, false);
+
+    for (int c = 0; c < numChannelsToFill; ++c)
+        for (int i = 0; i < count; ++i)
+            destination[c][i] =
+                CachedAudioSampleBuffer::toSample (floats[static_cast<size_t> (c)][i]) * 65536;
+}
+
+} // namespace brio
