@@ -1,0 +1,149 @@
+// Built outside the unity build, with JUCE's X headers: Xlib's macros must not meet other sources.
+#include "foundation/vice/NativeChildWindow.h"
+
+#include <GL/glx.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vice
+{
+
+namespace
+{
+    ::Display* display()
+    {
+        return juce::XWindowSystem::getInstance()->getDisplay();
+    }
+
+    unsigned int side (int length)
+    {
+        return static_cast<unsigned int> (juce::jmax (1, length));
+    }
+} // namespace
+
+uint64_t NativeChildWindow::create (juce::Rectangle<int> frame)
+{
+    auto* d = display();
+    if (d == nullptr)
+        return 0;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    const auto screen = DefaultScreen (d);
+    const auto root = RootWindow (d, screen);
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE,
+                        8,        GLX_DEPTH_SIZE,   16,           None};
+    auto* info = glXChooseVisual (d, screen, attributes);
+    auto* visual = info != nullptr ? info->visual : DefaultVisual (d, screen);
+    const auto depth = info != nullptr ? info->depth : DefaultDepth (d, screen);
+
+    XSetWindowAttributes set{};
+    set.colormap = XCreateColormap (d, root, visual, AllocNone);
+    set.border_pixel = 0;
+    set.background_pixel = 0;
+    set.event_mask = NoEventMask; // pointer input goes on to the peer's window
+    const auto window = XCreateWindow (d, root, frame.getX(), frame.getY(), side (frame.getWidth()),
+                                       side (frame.getHeight()), 0, depth, InputOutput, visual,
+                                       CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &set);
+    if (info != nullptr)
+        XFree (info);
+    XSync (d, False);
+    return static_cast<uint64_t> (window);
+}
+
+bool NativeChildWindow::exists (uint64_t window)
+{
+    auto* d = display();
+    if (d == nullptr || window == 0)
+        return false;
+
+    // A window that is gone must not be named to the server again, not even to ask about it: the child
+    // is looked for among the children of the root window and of the windows of the live peers.
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    std::vector<::Window> parents{DefaultRootWindow (d)};
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer (i))
+            parents.push_back (static_cast<::Window> (reinterpret_cast<uintptr_t> (peer->getNativeHandle())));
+
+    for (auto parent : parents)
+    {
+        ::Window root = 0, itsParent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, parent, &root, &itsParent, &children, &count) == 0)
+            continue;
+
+        const auto found =
+            std::find (children, children + count, static_cast<::Window> (window)) != children + count;
+        if (children != nullptr)
+            XFree (children);
+        if (found || parent == static_cast<::Window> (window))
+            return true;
+    }
+
+    return false;
+}
+
+void NativeChildWindow::destroy (uint64_t window)
+{
+    if (!exists (window))
+        return;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    XDestroyWindow (display(), static_cast<::Window> (window));
+    XSync (display(), False);
+}
+
+bool NativeChildWindow::reparent (uint64_t window, uint64_t parent, juce::Rectangle<int> frame)
+{
+    if (!exists (window) || !exists (parent))
+        return false;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    XReparentWindow (display(), static_cast<::Window> (window), static_cast<::Window> (parent), frame.getX(),
+                     frame.getY());
+    XSync (display(), False);
+    return true;
+}
+
+void NativeChildWindow::setFrame (uint64_t window, juce::Rectangle<int> frame)
+{
+    if (!exists (window))
+        return;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    XMoveResizeWindow (display(), static_cast<::Window> (window), frame.getX(), frame.getY(),
+                       side (frame.getWidth()), side (frame.getHeight()));
+    XSync (display(), False);
+}
+
+void NativeChildWindow::setMapped (uint64_t window, bool mapped)
+{
+    if (!exists (window))
+        return;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    if (mapped)
+        XMapWindow (display(), static_cast<::Window> (window));
+    else
+        XUnmapWindow (display(), static_cast<::Window> (window));
+    XSync (display(), False);
+}
+
+uint64_t NativeChildWindow::getParent (uint64_t window)
+{
+    if (!exists (window))
+        return 0;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display(), static_cast<::Window> (window), &root, &parent, &children, &count) == 0)
+        return 0;
+    if (children != nullptr)
+        XFree (children);
+    return static_cast<uint64_t> (parent);
+}
+
+} // namespace vice

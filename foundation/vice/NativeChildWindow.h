@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+
+namespace vice
+{
+
+/** The platform side of a heavy-weight component: an X11 child window with a GLX-capable visual, made on
+    JUCE's own display connection, that waits unmapped under the root window until it is reparented into
+    a window peer. It selects no input, so pointer events reach the peer's window and JUCE. Window ids are
+    XIDs; 0 means none. Message thread only. */
+class NativeChildWindow
+{
+public:
+    /** A new unmapped child of the root window with the frame (physical pixels), or 0. */
+    static uint64_t create (juce::Rectangle<int> frame);
+
+    /** Destroys the window when it still exists. */
+    static void destroy (uint64_t window);
+
+    /** Whether the server still knows the window (X destroys children with their parent). */
+    static bool exists (uint64_t window);
+
+    /** Moves the window into the parent at the frame's position; false when either is gone. */
+    static bool reparent (uint64_t window, uint64_t parent, juce::Rectangle<int> frame);
+
+    /** Gives the window the frame (within its parent). */
+    static void setFrame (uint64_t window, juce::Rectangle<int> frame);
+
+    /** Maps or unmaps the window. */
+    static void setMapped (uint64_t window, bool mapped);
+
+    /** The window's parent, or 0 when it is gone. */
+    static uint64_t getParent (uint64_t window);
+};
+
+} // namespace vice
