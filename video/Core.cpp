@@ -57,6 +57,7 @@ Core::Core (int count)
 {
     OutputViewX11::initialiseThreads();
     renderTree = std::make_unique<SamplerCoreRenderTree> (*this, slotCount);
+    shaderResources = std::make_unique<ShaderResources>();
     current.store (this);
 }
 
@@ -65,6 +66,7 @@ Core::~Core()
     stopThreadAndWait();
     dropQueuedMessages (false);
     renderTree.reset();
+    shaderResources.reset();
     auto* self = this;
     current.compare_exchange_strong (self, nullptr);
 }
@@ -275,6 +277,12 @@ bool Core::runStep (const char* name, const std::function<bool()>& step)
     return false;
 }
 
+bool Core::loadShaderCache()
+{
+    shaderResources->loadCache();
+    return shaderResources->initialise();
+}
+
 bool Core::setUp()
 {
     const auto ogre = [this]
@@ -305,6 +313,7 @@ bool Core::setUp()
     if (!runStep ("the Ogre set-up", ogre) ||
         !runStep ("the output windows", [this] { return renderTree->createOutputWindows(); }) ||
         !runStep ("the scenes", [this] { return renderTree->createScenes(); }) ||
+        !runStep ("the shader resources", [this] { return loadShaderCache(); }) ||
         !runStep ("the scene set-up", scene) || !runStep ("the cameras", cameras))
         return false;
     replayPendingLoads();
@@ -400,6 +409,15 @@ void Core::tearDown()
              [this]
              {
                  renderTree->teardown();
+                 return true;
+             });
+    guarded ("the shader resources' shut-down",
+             [this]
+             {
+                 if (root == nullptr)
+                     return true;
+                 shaderResources->shutdown();
+                 shaderResources->saveCache();
                  return true;
              });
     guarded ("the Ogre root's shut-down",

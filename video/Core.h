@@ -4,6 +4,7 @@
 #include "video/CoreBase.h"
 #include "video/CoreListener.h"
 #include "video/SamplerCoreRenderTree.h"
+#include "video/ShaderResources.h"
 
 #include "foundation/vice/HeavyWeightWindowComponentResizeLocker.h"
 
@@ -141,6 +142,9 @@ public:
     /** Installs the GL render system plug-in and selects it; false when Ogre refuses. Render thread. */
     bool installRenderSystem (bool vsync);
 
+    /** Loads the shader cache and sets up the shader resources. Render thread, during the set-up. */
+    bool loadShaderCache();
+
     /** The render tree. Any thread (its own rules apply). */
     SamplerCoreRenderTree& getRenderTree() noexcept { return *renderTree; }
 
@@ -199,6 +203,7 @@ private:
     std::atomic<bool> continuousPolling{false};
     const int slotCount;
     std::unique_ptr<SamplerCoreRenderTree> renderTree;
+    std::unique_ptr<ShaderResources> shaderResources;
     std::unique_ptr<Ogre::LogManager> logManager;
     std::unique_ptr<Ogre::Root> root;
     std::array<PendingLoad, SamplerCoreRenderTree::kMaxSlots> pendingLoads; // guarded by loadMutex
