@@ -1,10 +1,23 @@
 #include "video/ShaderDescription.h"
 
+#include "video/VideoTextureManager.h"
+
+#include <OGRE/OgreHighLevelGpuProgram.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreRenderSystem.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreTechnique.h>
+
 namespace video
 {
 
 namespace
 {
+
+    // The one group programs and caching materials of shader files are made in.
+    constexpr const char* kGroup = "Popular";
 
     const char* const shadertoyPreamble =
         "#ifdef GL_ES\n"
@@ -228,6 +241,55 @@ ShaderDescription::Prepared ShaderDescription::prepare (const juce::String& text
         result.kind += jsonHeader;
     }
     return result;
+}
+
+std::unique_ptr<ShaderDescription> ShaderDescription::create (const juce::String& programName,
+                                                              const juce::File& file)
+{
+    std::unique_ptr<ShaderDescription> description (new ShaderDescription());
+    if (!VideoTextureManager::getInstance().isRenderThread())
+        return description;
+    description->name = programName;
+    description->file = file;
+    description->prepared = prepare (file.loadFileAsString(), file);
+    description->compile();
+    return description;
+}
+
+void ShaderDescription::compile()
+{
+    try
+    {
+        const auto programName = name.toStdString();
+        auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram (
+            programName, kGroup, "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+        program->setSource (prepared.source.toStdString());
+        // GLSL programs know neither parameter; Ogre answers false, which is harmless.
+        program->setParameter ("entry_point", "main");
+        program->setParameter ("profiles", "ps_2_a");
+        program->load();
+        if (program->hasCompileError())
+        {
+            juce::Logger::writeToLog ("Shader does not compile: " + file.getFullPathName());
+            return;
+        }
+        auto material =
+            Ogre::MaterialManager::getSingleton().create ("cachingMaterial_" + programName, kGroup);
+        auto* pass = material->getTechnique (0)->getPass (0);
+        pass->setFragmentProgram (programName, true);
+        material->touch();
+        auto* system = Ogre::Root::getSingleton().getRenderSystem();
+        system->bindGpuProgram (program->_getBindingDelegate());
+        system->bindGpuProgramParameters (Ogre::GPT_FRAGMENT_PROGRAM, pass->getFragmentProgramParameters(),
+                                          Ogre::GPV_GLOBAL);
+        system->unbindGpuProgram (Ogre::GPT_FRAGMENT_PROGRAM);
+        compiled = true;
+    }
+    catch (const Ogre::Exception& e)
+    {
+        juce::Logger::writeToLog ("Shader does not compile: " + file.getFullPathName() + ": " +
+                                  e.getDescription());
+    }
 }
 
 } // namespace video

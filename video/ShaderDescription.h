@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace video
 {
@@ -118,6 +120,48 @@ public:
 
     /** An empty channel map with case-blind keys. Any thread. */
     static Channels makeChannels();
+
+    /** Reads the shader file, prepares its source and compiles it as the fragment program programName with
+        the material "cachingMaterial_" + programName. Off the render thread: an empty description. Render
+        thread. */
+    static std::unique_ptr<ShaderDescription> create (const juce::String& programName,
+                                                      const juce::File& file);
+
+    /** The program name. Any thread. */
+    const juce::String& getName() const noexcept { return name; }
+
+    /** The prepared source (empty when nothing was read). Any thread. */
+    const juce::String& getSource() const noexcept { return prepared.source; }
+
+    /** The shader file. Any thread. */
+    const juce::File& getFile() const noexcept { return file; }
+
+    /** Whether the program was created, loaded and bound once. Any thread. */
+    bool isCompiled() const noexcept { return compiled; }
+
+    /** Whether the file has a JSON header. Any thread. */
+    bool hasHeader() const { return prepared.header.isValid(); }
+
+    /** Whether the source asks to be reloaded when it changes. Any thread. */
+    bool isAutoReload() const noexcept { return prepared.autoReload; }
+
+    /** The kind bits. Any thread. */
+    int getKind() const noexcept { return prepared.kind; }
+
+    /** The Shadertoy channels. Any thread. */
+    const Channels& getChannels() const noexcept { return prepared.channels; }
+
+    /** The parsed header. Any thread. */
+    const Header& getHeader() const noexcept { return prepared.header; }
+
+private:
+    ShaderDescription() = default;
+    void compile();
+
+    juce::String name;
+    juce::File file;
+    Prepared prepared{{}, plainGlsl, false, makeChannels(), {}};
+    bool compiled = false;
 };
 
 } // namespace video

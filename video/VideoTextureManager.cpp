@@ -21,10 +21,15 @@ void VideoTextureManager::bindToThread (juce::Thread::ThreadID thread) noexcept
     renderThread.store (thread);
 }
 
-void VideoTextureManager::removeTexture (const std::string& name)
+bool VideoTextureManager::isRenderThread() const noexcept
 {
     const auto bound = renderThread.load();
-    if (bound != nullptr && bound == juce::Thread::getCurrentThreadId())
+    return bound != nullptr && bound == juce::Thread::getCurrentThreadId();
+}
+
+void VideoTextureManager::removeTexture (const std::string& name)
+{
+    if (isRenderThread())
     {
         removeNow (name);
         return;

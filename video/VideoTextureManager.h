@@ -27,6 +27,9 @@ public:
     /** Remembers the calling thread as the render thread. Render thread, once at its start. */
     void bindToThread (juce::Thread::ThreadID thread) noexcept;
 
+    /** Whether the calling thread is the bound render thread. Any thread. */
+    bool isRenderThread() const noexcept;
+
     /** Removes the named texture at once on the render thread, else queues the name. Any thread. */
     void removeTexture (const std::string& name);
 

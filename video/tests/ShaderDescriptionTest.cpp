@@ -1,5 +1,13 @@
 #include "video/ShaderDescription.h"
 
+#include "video/Core.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <OGRE/OgreMaterialManager.h>
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -94,4 +102,52 @@ TEST (ShaderDescription, InputPragmasMapChannelsAndKeepFilesInsideTheShadersFold
     EXPECT_FALSE (prepared.source.contains ("#pragma input"));
     EXPECT_TRUE (prepared.source.contains ("uniform sampler2D iChannel3;"));
     EXPECT_TRUE (prepared.source.contains ("mainImage(color, gl_FragCoord.xy);"));
+}
+
+TEST (ShaderDescription, SamplesCompileOnTheRenderThreadOnlyAndErrorsLeaveThemUncompiled)
+{
+    testing_support::TempDirectory folder;
+    // Compiled programs go to a cache of the test's own.
+    ::setenv ("XDG_CACHE_HOME", folder.file ("cache").getFullPathName().toRawUTF8(), 1);
+    const auto toy = folder.file ("toy.glsl");
+    toy.replaceWithText (
+        "#pragma shadertoy;\n"
+        "void mainImage(out vec4 c, in vec2 p) { c = vec4(p / iResolution.xy, 0.5, 1.0); }\n");
+    const auto isf = folder.file ("isf.glsl");
+    isf.replaceWithText ("/* {\"INPUTS\": [{\"NAME\": \"amount\", \"TYPE\": \"float\", \"DEFAULT\": 0.5},"
+                         "{\"NAME\": \"invert\", \"TYPE\": \"bool\", \"DEFAULT\": false},"
+                         "{\"NAME\": \"tint\", \"TYPE\": \"color\", \"DEFAULT\": [1, 0, 0, 1]}]} */\n"
+                         "void main() { vec4 c = tint * amount; if (invert) c = 1.0 - c;"
+                         " gl_FragColor = vec4(c.rgb, isf_FragNormCoord.x); }\n");
+    const auto broken = folder.file ("broken.glsl");
+    broken.replaceWithText ("void main() { this is not glsl }\n");
+
+    std::atomic<bool> done{false};
+    std::map<std::string, bool> compiled;
+    bool materialMade = false;
+    video::Core core (64);
+    core.getRenderTree().setFrameHook (
+        [&] (video::SamplerCoreRenderTree&)
+        {
+            if (done)
+                return;
+            for (const auto& [name, file] :
+                 {std::pair ("toy", toy), std::pair ("isf", isf), std::pair ("broken", broken)})
+                compiled[name] = ShaderDescription::create (name, file)->isCompiled();
+            materialMade =
+                Ogre::MaterialManager::getSingleton().resourceExists ("cachingMaterial_toy", "Popular");
+            done = true;
+        });
+    core.start();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return done.load(); }, std::chrono::seconds (30)));
+    core.stop();
+    EXPECT_TRUE (compiled["toy"]);
+    EXPECT_TRUE (compiled["isf"]);
+    EXPECT_FALSE (compiled["broken"]);
+    EXPECT_TRUE (materialMade);
+
+    const auto offThread = ShaderDescription::create ("late", toy);
+    EXPECT_TRUE (offThread->getSource().isEmpty());
+    EXPECT_FALSE (offThread->isCompiled());
+    ::unsetenv ("XDG_CACHE_HOME");
 }
