@@ -6,8 +6,6 @@
 
 #include <OGRE/OgreMaterialManager.h>
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 namespace
@@ -107,8 +105,6 @@ TEST (ShaderDescription, InputPragmasMapChannelsAndKeepFilesInsideTheShadersFold
 TEST (ShaderDescription, SamplesCompileOnTheRenderThreadOnlyAndErrorsLeaveThemUncompiled)
 {
     testing_support::TempDirectory folder;
-    // Compiled programs go to a cache of the test's own.
-    ::setenv ("XDG_CACHE_HOME", folder.file ("cache").getFullPathName().toRawUTF8(), 1);
     const auto toy = folder.file ("toy.glsl");
     toy.replaceWithText (
         "#pragma shadertoy;\n"
@@ -149,5 +145,4 @@ TEST (ShaderDescription, SamplesCompileOnTheRenderThreadOnlyAndErrorsLeaveThemUn
     const auto offThread = ShaderDescription::create ("late", toy);
     EXPECT_TRUE (offThread->getSource().isEmpty());
     EXPECT_FALSE (offThread->isCompiled());
-    ::unsetenv ("XDG_CACHE_HOME");
 }

@@ -50,18 +50,34 @@ RunResult runOnce()
     return result;
 }
 
+// Every run of a render core keeps its compiled-program cache: tests keep theirs out of the user's home.
+struct PrivateCacheHome final : testing::Environment
+{
+    void SetUp() override
+    {
+        folder = std::make_unique<TempDirectory>();
+        ::setenv ("XDG_CACHE_HOME", folder->getFolder().getFullPathName().toRawUTF8(), 1);
+    }
+    void TearDown() override { folder.reset(); }
+    std::unique_ptr<TempDirectory> folder;
+};
+
+[[maybe_unused]] testing::Environment* const privateCacheHome =
+    testing::AddGlobalTestEnvironment (new PrivateCacheHome());
+
 struct CacheHome
 {
-    CacheHome()
+    CacheHome() : previous (juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {}))
     {
         ::setenv ("XDG_CACHE_HOME", folder.getFolder().getFullPathName().toRawUTF8(), 1);
         video::BuiltInResources::install ({{"halvorn_colors.glsl", "colors"}}, {});
     }
     ~CacheHome()
     {
-        ::unsetenv ("XDG_CACHE_HOME");
+        ::setenv ("XDG_CACHE_HOME", previous.toRawUTF8(), 1);
         video::BuiltInResources::install ({}, {});
     }
+    juce::String previous;
     TempDirectory folder;
 };
 
