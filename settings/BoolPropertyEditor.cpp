@@ -1,6 +1,7 @@
 #include "settings/BoolPropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/BoolPropertyEditorComponent.h"
 
 namespace settings
 {
@@ -20,10 +21,18 @@ bool BoolPropertyEditor::canEdit (const PropertyValue& value) const
     return value.isDefined();
 }
 
-std::unique_ptr<juce::Component> BoolPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> BoolPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    std::unique_ptr<juce::Button> button;
+
+    if (textButton)
+        button = std::make_unique<juce::TextButton> (labelText);
+    else
+        button = std::make_unique<juce::ToggleButton> (labelText);
+
+    // The button's component name keeps the untranslated label, which each language switch translates.
+    button->setName (labelText);
+    return std::make_unique<BoolPropertyEditorComponent> (value, std::move (button), inverted);
 }
 
 } // namespace settings

@@ -1,6 +1,7 @@
 #include "settings/DefaultPropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/StringPropertyEditorComponent.h"
 
 namespace settings
 {
@@ -15,10 +16,9 @@ bool DefaultPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value
     return value.isDefined();
 }
 
-std::unique_ptr<juce::Component> DefaultPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> DefaultPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<StringPropertyEditorComponent> (value, true);
 }
 
 } // namespace settings

@@ -1,6 +1,7 @@
 #include "settings/DoublePropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/DoublePropertyEditorComponent.h"
 
 namespace settings
 {
@@ -20,10 +21,10 @@ bool DoublePropertyEditor::canEdit (const PropertyValue& value) const
     return value.isInt() || value.isDouble();
 }
 
-std::unique_ptr<juce::Component> DoublePropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> DoublePropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<DoublePropertyEditorComponent> (value, sliderStyle, textBoxPosition, minimum,
+                                                            maximum, interval);
 }
 
 } // namespace settings

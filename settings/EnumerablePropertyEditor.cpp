@@ -1,6 +1,7 @@
 #include "settings/EnumerablePropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/EnumerablePropertyEditorComponent.h"
 
 namespace settings
 {
@@ -22,10 +23,9 @@ bool EnumerablePropertyEditor::canEdit (const PropertyValue& value) const
     return value.isInt() || value.isString();
 }
 
-std::unique_ptr<juce::Component> EnumerablePropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> EnumerablePropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<EnumerablePropertyEditorComponent> (value, labels, tooltips, vertical);
 }
 
 } // namespace settings

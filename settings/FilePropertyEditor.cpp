@@ -1,6 +1,7 @@
 #include "settings/FilePropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/FilePropertyEditorComponent.h"
 
 namespace settings
 {
@@ -21,10 +22,10 @@ bool FilePropertyEditor::canEdit (const PropertyValue& value) const
     return value.isString();
 }
 
-std::unique_ptr<juce::Component> FilePropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> FilePropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<FilePropertyEditorComponent> (value, browseButtonText, chooseFolders,
+                                                          wildcardPattern);
 }
 
 } // namespace settings

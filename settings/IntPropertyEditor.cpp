@@ -1,6 +1,7 @@
 #include "settings/IntPropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/IntPropertyEditorComponent.h"
 
 namespace settings
 {
@@ -22,10 +23,10 @@ bool IntPropertyEditor::canEdit (const PropertyValue& value) const
     return value.isInt() || value.isDouble();
 }
 
-std::unique_ptr<juce::Component> IntPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> IntPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<IntPropertyEditorComponent> (sliderStyle, value, minimum, maximum, defaultValue,
+                                                         scale);
 }
 
 } // namespace settings

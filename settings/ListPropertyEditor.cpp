@@ -1,6 +1,7 @@
 #include "settings/ListPropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/ListPropertyEditorComponent.h"
 
 namespace settings
 {
@@ -17,10 +18,9 @@ bool ListPropertyEditor::canEdit (const PropertyValue& value) const
     return value.isInt() || value.isString();
 }
 
-std::unique_ptr<juce::Component> ListPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> ListPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<ListPropertyEditorComponent> (value, choices);
 }
 
 } // namespace settings

@@ -1,6 +1,7 @@
 #include "settings/OpaqueColourPropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/ColourPropertyEditorComponent.h"
 
 namespace settings
 {
@@ -15,10 +16,9 @@ bool OpaqueColourPropertyEditor::canEdit (const PropertyValue& value) const
     return holdsOpaqueColour (value);
 }
 
-std::unique_ptr<juce::Component> OpaqueColourPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> OpaqueColourPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<ColourPropertyEditorComponent> (value, true);
 }
 
 bool OpaqueColourPropertyEditor::holdsOpaqueColour (const PropertyValue& value)

@@ -18,6 +18,10 @@
 namespace settings
 {
 
+class PropertyPage;
+class SearchablePropertyPage;
+class SettingButton;
+
 class RecentlyOpenedSessionsSettings;
 class SettingsProvider;
 
@@ -113,6 +117,24 @@ public:
 
     /** The first group of that name's page, owned by the caller; null when none. Message thread. */
     std::unique_ptr<juce::Component> createGroupComponent (const juce::String& name) const;
+
+    /** A page (the given one, or a new one) with a translated row for every visible setting of the group
+        and section, in id order, placed "50%c 0 540 590". Message thread. */
+    std::unique_ptr<PropertyPage> createPropertyPage (const juce::String& group,
+                                                      std::unique_ptr<PropertyPage> page,
+                                                      const juce::String& section);
+
+    /** A page with a row for every hidden setting, untranslated. Message thread. */
+    std::unique_ptr<PropertyPage> createHiddenSettingsPage();
+
+    /** A searchable page with a row for every visible setting, untranslated. Message thread. */
+    std::unique_ptr<SearchablePropertyPage> createSearchablePage();
+
+    /** The editor component of one setting; null for an unknown id. Message thread. */
+    std::unique_ptr<juce::Component> createEditorComponent (int id);
+
+    /** A button bound to one value of an int setting. Message thread. */
+    std::unique_ptr<SettingButton> createSettingButton (int id, int value, const juce::String& text);
 
     /** Appends the group text of every visible setting, in id order, skipping texts already in the array
         (case-sensitive). Message thread. */

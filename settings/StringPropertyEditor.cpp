@@ -1,6 +1,7 @@
 #include "settings/StringPropertyEditor.h"
 
 #include "settings/PropertyValue.h"
+#include "settings/StringPropertyEditorComponent.h"
 
 namespace settings
 {
@@ -15,10 +16,9 @@ bool StringPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value)
     return value.isString();
 }
 
-std::unique_ptr<juce::Component> StringPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> StringPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<StringPropertyEditorComponent> (value, false);
 }
 
 } // namespace settings

@@ -2,6 +2,7 @@
 
 #include "settings/OpaqueColourPropertyEditor.h"
 #include "settings/PropertyValue.h"
+#include "settings/ColourPropertyEditorComponent.h"
 
 namespace settings
 {
@@ -16,10 +17,9 @@ bool TransparentColourPropertyEditor::canEdit (const PropertyValue& value) const
     return OpaqueColourPropertyEditor::holdsOpaqueColour (value);
 }
 
-std::unique_ptr<juce::Component> TransparentColourPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> TransparentColourPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<ColourPropertyEditorComponent> (value, false);
 }
 
 } // namespace settings
