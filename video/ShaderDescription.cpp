@@ -2,6 +2,8 @@
 
 #include "video/VideoTextureManager.h"
 
+#include "foundation/sys/FileWatchService.h"
+
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
@@ -254,6 +256,97 @@ std::unique_ptr<ShaderDescription> ShaderDescription::create (const juce::String
     description->prepared = prepare (file.loadFileAsString(), file);
     description->compile();
     return description;
+}
+
+ShaderDescription::~ShaderDescription()
+{
+    const juce::ScopedLock hold (lock);
+    if (watchId >= 0)
+        sys::FileWatchService::removeWatch (watchId);
+}
+
+juce::String ShaderDescription::getSource() const
+{
+    const juce::ScopedLock hold (lock);
+    return prepared.source;
+}
+
+ShaderDescription::Header ShaderDescription::getHeader() const
+{
+    const juce::ScopedLock hold (lock);
+    return prepared.header;
+}
+
+void ShaderDescription::reload()
+{
+    const juce::ScopedLock hold (lock);
+    prepared.source = file.loadFileAsString();
+    prepared.header.parse (prepared.source);
+}
+
+void ShaderDescription::setFile (const juce::File& newFile)
+{
+    const juce::ScopedLock hold (lock);
+    if (watchId >= 0 && newFile.getParentDirectory() != file.getParentDirectory())
+    {
+        sys::FileWatchService::removeWatch (watchId);
+        watchId = -1;
+    }
+    file = newFile;
+    reload();
+    updateWatch();
+}
+
+void ShaderDescription::addListener (Listener* listener)
+{
+    const juce::ScopedLock hold (lock);
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+    updateWatch();
+}
+
+void ShaderDescription::removeListener (Listener* listener)
+{
+    const juce::ScopedLock hold (lock);
+    listeners.removeFirstMatchingValue (listener);
+    updateWatch();
+}
+
+bool ShaderDescription::isWatching() const
+{
+    const juce::ScopedLock hold (lock);
+    return watchId >= 0;
+}
+
+void ShaderDescription::updateWatch()
+{
+    if (listeners.isEmpty() && watchId >= 0)
+    {
+        sys::FileWatchService::removeWatch (watchId);
+        watchId = -1;
+    }
+    else if (!listeners.isEmpty() && watchId < 0 && file != juce::File())
+    {
+        const auto folder = file.isDirectory() ? file : file.getParentDirectory();
+        const auto id = sys::FileWatchService::addWatch (folder.getFullPathName(), this);
+        watchId = id >= 0 ? id : -1;
+    }
+}
+
+void ShaderDescription::handleFileAction (efsw::WatchID, const std::string& folder,
+                                          const std::string& fileName, efsw::Action, std::string)
+{
+    juce::Array<Listener*> toTell;
+    {
+        const juce::ScopedLock hold (lock);
+        if (juce::File (juce::String (folder)) != file.getParentDirectory() ||
+            juce::String (fileName) != file.getFileName())
+            return;
+        reload();
+        toTell = listeners;
+    }
+    for (int i = toTell.size(); --i >= 0;)
+        toTell.getUnchecked (i)->shaderDescriptionChanged (this);
 }
 
 void ShaderDescription::compile()

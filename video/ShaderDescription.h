@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/efsw/FileWatchListener.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -11,9 +13,20 @@ namespace video
 
 /** A generator or effect shader file as the render side reads it: plain GLSL, GLSL with a JSON header
     declaring its inputs, or a Shadertoy-style source marked by "#pragma shadertoy;". */
-class ShaderDescription
+class ShaderDescription : public efsw::FileWatchListener
 {
 public:
+    /** Hears that the shader file changed on disk. */
+    class Listener
+    {
+    public:
+        /** Nothing to free here. */
+        virtual ~Listener() = default;
+
+        /** The file was rewritten; its new text and header are in the description. File-watch thread. */
+        virtual void shaderDescriptionChanged (ShaderDescription* description) = 0;
+    };
+
     /** One declared input of a shader header. Any thread. */
     class Input
     {
@@ -130,8 +143,27 @@ public:
     /** The program name. Any thread. */
     const juce::String& getName() const noexcept { return name; }
 
-    /** The prepared source (empty when nothing was read). Any thread. */
-    const juce::String& getSource() const noexcept { return prepared.source; }
+    /** Ends the file's watch, if any. Owner's thread. */
+    ~ShaderDescription() override;
+
+    /** The prepared source (the raw text after a change; empty when nothing was read). Any thread. */
+    juce::String getSource() const;
+
+    /** Reads the file again into the source, parses its header again and updates the watch. Any thread. */
+    void setFile (const juce::File& newFile);
+
+    /** Adds a listener unless present, then watches the file. Any thread. */
+    void addListener (Listener* listener);
+
+    /** Removes the listener; the watch ends with the last one. Any thread. */
+    void removeListener (Listener* listener);
+
+    /** Whether the file's folder is being watched. Any thread. */
+    bool isWatching() const;
+
+    /** Reloads and tells the listeners when the change is the shader file's. File-watch thread. */
+    void handleFileAction (efsw::WatchID watchId, const std::string& folder, const std::string& fileName,
+                           efsw::Action action, std::string oldName = "") override;
 
     /** The shader file. Any thread. */
     const juce::File& getFile() const noexcept { return file; }
@@ -140,7 +172,7 @@ public:
     bool isCompiled() const noexcept { return compiled; }
 
     /** Whether the file has a JSON header. Any thread. */
-    bool hasHeader() const { return prepared.header.isValid(); }
+    bool hasHeader() const { return getHeader().isValid(); }
 
     /** Whether the source asks to be reloaded when it changes. Any thread. */
     bool isAutoReload() const noexcept { return prepared.autoReload; }
@@ -152,16 +184,21 @@ public:
     const Channels& getChannels() const noexcept { return prepared.channels; }
 
     /** The parsed header. Any thread. */
-    const Header& getHeader() const noexcept { return prepared.header; }
+    Header getHeader() const;
 
 private:
     ShaderDescription() = default;
     void compile();
+    void reload();
+    void updateWatch();
 
     juce::String name;
     juce::File file;
     Prepared prepared{{}, plainGlsl, false, makeChannels(), {}};
     bool compiled = false;
+    mutable juce::CriticalSection lock; // guards the source, header, file, listeners and watch
+    juce::Array<Listener*> listeners;
+    efsw::WatchID watchId = -1;
 };
 
 } // namespace video

@@ -2,11 +2,15 @@
 
 #include "video/Core.h"
 
+#include "foundation/sys/FileWatchService.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <OGRE/OgreMaterialManager.h>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -145,4 +149,57 @@ TEST (ShaderDescription, SamplesCompileOnTheRenderThreadOnlyAndErrorsLeaveThemUn
     const auto offThread = ShaderDescription::create ("late", toy);
     EXPECT_TRUE (offThread->getSource().isEmpty());
     EXPECT_FALSE (offThread->isCompiled());
+}
+
+TEST (ShaderDescription, ARewrittenFileReachesItsListenersLastAddedFirstWhileAnyListens)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("glow.glsl");
+    shader.replaceWithText ("void main() {}\n");
+    sys::FileWatchService::start();
+    auto description = ShaderDescription::create ("glow", shader);
+    description->setFile (shader);
+    EXPECT_TRUE (description->getSource().startsWith ("void main() {}"));
+    EXPECT_FALSE (description->isWatching()) << "no listener, no watch";
+
+    struct Recorder final : ShaderDescription::Listener
+    {
+        Recorder (std::vector<int>& log, std::mutex& m, int t) : order (log), mutex (m), tag (t) {}
+        void shaderDescriptionChanged (ShaderDescription*) override
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            order.push_back (tag);
+            onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        }
+        std::vector<int>& order;
+        std::mutex& mutex;
+        int tag;
+        std::atomic<bool> onMessageThread{true};
+    };
+    std::vector<int> order;
+    std::mutex mutex;
+    Recorder first (order, mutex, 1), second (order, mutex, 2);
+    description->addListener (&first);
+    description->addListener (&second);
+    description->addListener (&first);
+    EXPECT_TRUE (description->isWatching());
+
+    shader.replaceWithText ("/* {\"DESCRIPTION\": \"new\"} */ void main() {}\n");
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            return order.size() >= 2;
+        }));
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        EXPECT_EQ (std::vector<int> (order.begin(), order.begin() + 2), (std::vector<int>{2, 1}));
+    }
+    EXPECT_FALSE (first.onMessageThread.load());
+    EXPECT_TRUE (description->hasHeader());
+    EXPECT_EQ (description->getHeader().getDescription(), juce::String ("new"));
+
+    description->removeListener (&first);
+    description->removeListener (&second);
+    EXPECT_FALSE (description->isWatching());
 }
