@@ -1,0 +1,264 @@
+#pragma once
+
+#include "video/ControlMessage.h"
+#include "video/DisplayChangeListener.h"
+#include "video/DisplayChangeWatcher.h"
+#include "video/OutputViewX11.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Ogre
+{
+class Camera;
+class OverlaySystem;
+class RenderWindow;
+class Root;
+class SceneManager;
+class Viewport;
+} // namespace Ogre
+
+namespace video
+{
+
+class Core;
+class SyncAudio;
+class SyncClock;
+
+/** The scene the render thread draws: one Ogre scene per output window over a shared background scene,
+    the stored master picture values, the frame decision and the window timers. Created and destroyed on
+    the message thread; everything else on the render thread unless marked. */
+class SamplerCoreRenderTree : public juce::MultiTimer, public DisplayChangeListener
+{
+public:
+    /** The capacity of every per-slot table. */
+    static constexpr int kMaxSlots = 80;
+
+    /** One record of the fixed slot table: every slot draws into output 0 at its column. */
+    struct SlotRecord
+    {
+        int slot = 0;
+        int output = 0;
+        int column = 0;
+    };
+
+    /** Loads media into a slot; answers whether a source was made. */
+    using SlotLoader =
+        std::function<bool (int slot, const juce::String& path, juce::uint8 flagA, juce::uint8 flagB)>;
+
+    /** The master values, in the order the engine reads them back. */
+    struct MasterValues
+    {
+        double alpha = 1.0, hue = 0.5, contrast = 0.5, brightness = 0.5, saturation = 0.5;
+        std::array<double, 4> perspectiveX{-1.0, 1.0, 1.0, -1.0};
+        std::array<double, 4> perspectiveY{-1.0, -1.0, 1.0, 1.0};
+    };
+
+    /** A tree for the core with slotCount slots (capped at 80). Message thread. */
+    SamplerCoreRenderTree (Core& core, int slotCount);
+
+    /** Stops the timers and the display watch. Message thread. */
+    ~SamplerCoreRenderTree() override;
+
+    /** Keeps the Ogre root and creates the overlay system. Render thread. */
+    void setRoot (Ogre::Root* root);
+
+    /** Stores vsync and installs the GL render system for id 0 or -1; false without a root. Render thread. */
+    bool selectRenderSystem (int renderSystemId, bool vsync);
+
+    /** One Ogre window per output view (a hidden 1 x 1 one without views); starts timer 0. Render thread. */
+    bool createOutputWindows();
+
+    /** The background scene and one scene per window, with cameras and viewports. Render thread. */
+    bool createScenes();
+
+    /** The slots' built-in sources (none yet) and the texture manager's binding. Render thread. */
+    void createDefaultSources();
+
+    /** The scene's planes (none yet); false when it could not be set up. Render thread. */
+    bool setUpScene();
+
+    /** Places the cameras and clears every viewport to opaque black. Render thread. */
+    void setUpCameras();
+
+    /** Takes the first two views (master, preview); false and no change with fewer. Message thread. */
+    bool setWindowViews (const std::vector<void*>& views);
+
+    /** Stores whether the output on this view shows. Message thread. */
+    void setWindowVisible (void* view, bool visible);
+
+    /** Stores the frame of the output on this view; a 0 side stores 4 x 2. Message thread. */
+    void setWindowFrame (void* view, int x, int y, int width, int height);
+
+    /** The stored frame of output 0 or 1. Any thread. */
+    juce::Rectangle<int> getWindowFrame (int index) const;
+
+    /** Starts timer 2 (100 ms), which places the views and tells the core its output is ready. Any thread. */
+    void startWindowTimer();
+
+    /** Tells the windows they moved or resized, then updates with force. Render thread. */
+    void layoutPlanes();
+
+    /** Advances everything that changes by itself; answers whether anything changed. Render thread. */
+    bool update (bool force);
+
+    /** Whether an output is to be drawn this pass (a window is visible). Render thread. */
+    bool renderNeeded();
+
+    /** Takes the engine's media positions for the slots. Render thread. */
+    void syncClock (SyncClock* clock);
+
+    /** Takes the engine's audio data; answers whether the audio-reactive state changed. Render thread. */
+    bool syncAudio (SyncAudio* audio);
+
+    /** Handles "RatioMode" and "VideoGeneratorResolutionMode"; false for other keys. Message thread. */
+    bool setOption (const juce::String& key, const juce::String& value);
+
+    /** Sets the largest camera capture size from its mode. Message thread. */
+    void setCaptureMode (int mode);
+
+    /** Stores the record resolution mode (-1: not configured). Message thread. */
+    void setRecordResolutionMode (int mode) noexcept { recordResolutionMode.store (mode); }
+
+    /** Stores whether recordings keep the audio. Message thread. */
+    void setKeepAudio (bool keep) noexcept { keepAudio.store (keep); }
+
+    /** Stops every slot source that is not a built-in default (none yet). Message thread. */
+    void stopSources() {}
+
+    /** Applies one control message; answers whether a frame must be drawn. Render thread. */
+    bool handleMessage (const ControlMessage& message);
+
+    /** Releases every Ogre object of the run, before the root is deleted. Render thread. */
+    void teardown();
+
+    /** The end-of-frame step: counts the frame and runs the frame hook. Render thread. */
+    void frameEnded();
+
+    /** Loads media into a slot through the slot loader; false without one or out of range. Engine thread. */
+    bool loadSlot (int slot, const juce::String& path, juce::uint8 flagA, juce::uint8 flagB);
+
+    /** Installs the slot loader. Before a start. */
+    void setSlotLoader (SlotLoader loader) { slotLoader = std::move (loader); }
+
+    /** Keeps an object alive until the next message is handled, then frees it there. Any thread. */
+    void deferDeletion (std::shared_ptr<void> object);
+
+    /** Whether the next pass must draw. Any thread. */
+    bool isRedrawRequested() const noexcept { return forceRedraw.load(); }
+
+    /** Asks the next pass to draw. Any thread. */
+    void requestRedraw() noexcept { forceRedraw.store (true); }
+
+    /** Clears the redraw request after a frame was drawn. Render thread. */
+    void clearRedrawRequest() noexcept { forceRedraw.store (false); }
+
+    /** The stored master values. Any thread (a copy under the values' lock). */
+    MasterValues getMasterValues() const;
+
+    /** The stored beat phase and four-bar phase. Any thread. */
+    std::pair<double, double> getFxTiming() const;
+
+    /** The stored ratio mode. Any thread. */
+    int getRatioMode() const noexcept { return ratioMode.load(); }
+
+    /** The average frame rate of the first active window, master before preview; 0 when none. Any thread. */
+    double getOutputFrameRate() const noexcept { return frameRate.load(); }
+
+    /** The name of the selected render system, empty when none. Render thread. */
+    juce::String getRenderSystemName() const;
+
+    /** The fixed slot table. Any thread. */
+    const std::array<SlotRecord, kMaxSlots>& getSlotTable() const noexcept { return slotTable; }
+
+    /** The number of slots. Any thread. */
+    int getSlotCount() const noexcept { return slotCount; }
+
+    /** The Ogre window of output 0 or 1 (the hidden window as 0 without views), or null. Render thread. */
+    Ogre::RenderWindow* getWindow (int index) const noexcept;
+
+    /** Frames ended since construction. Any thread. */
+    int getFramesEnded() const noexcept { return framesEnded.load(); }
+
+    /** Runs after each frame's end, on the render thread (for frame captures). Before a start. */
+    void setFrameHook (std::function<void (SamplerCoreRenderTree&)> hook) { frameHook = std::move (hook); }
+
+    /** The pixels of output window index as just rendered (row 0 at the top). Render thread. */
+    juce::Image captureWindow (int index);
+
+    /** The display areas the frame decision tests against. Message thread. */
+    void displayChanged() override;
+
+    /** Trees alive in the process. Any thread. */
+    static int getInstanceCount() noexcept { return instanceCount.load (std::memory_order_relaxed); }
+
+private:
+    struct Output
+    {
+        void* view = nullptr;
+        std::atomic<bool> visible{false};
+        juce::Rectangle<int> frame; // guarded by frameMutex
+        bool frameKnown = false;    // guarded by frameMutex
+        Ogre::RenderWindow* window = nullptr;
+        Ogre::SceneManager* scene = nullptr;
+        Ogre::Camera* camera = nullptr;
+        Ogre::Viewport* backgroundViewport = nullptr;
+        Ogre::Viewport* mainViewport = nullptr;
+        uint64_t ogreChild = 0;
+    };
+
+    void timerCallback (int timerId) override;
+    void placeViews();
+    bool isWindowVisible (Output& output);
+    Output* findOutput (void* view) noexcept;
+    void destroyOutput (Output& output);
+    void destroyScene (Ogre::SceneManager*& scene);
+    void storeMasterValue (const ControlMessage& message);
+    void deleteDeferred();
+
+    Core& core;
+    const int slotCount;
+    std::array<SlotRecord, kMaxSlots> slotTable{};
+    Ogre::Root* root = nullptr;
+    std::unique_ptr<Ogre::OverlaySystem> overlaySystem;
+    std::array<Output, 2> outputs;
+    Ogre::RenderWindow* hiddenWindow = nullptr;
+    Ogre::SceneManager* backgroundScene = nullptr;
+    Ogre::Camera* backgroundCamera = nullptr;
+    OutputViewX11 x11;
+    mutable std::mutex frameMutex;
+
+    mutable std::mutex valuesMutex;
+    MasterValues masterValues;
+    double beatPhase = 0.0, fourBarPhase = 0.0;
+
+    std::atomic<int> ratioMode{0};
+    std::atomic<int> recordResolutionMode{-1};
+    std::atomic<bool> keepAudio{false};
+    bool vsync = true;
+    std::atomic<bool> forceRedraw{false};
+    std::atomic<bool> sharingRequested{false};
+    juce::Point<int> largestViewport;
+
+    std::mutex displayMutex;
+    juce::Array<juce::Rectangle<int>> displayAreas;
+    std::unique_ptr<DisplayChangeWatcher> displayWatcher;
+
+    std::mutex deferredMutex;
+    std::vector<std::shared_ptr<void>> deferred;
+
+    SlotLoader slotLoader;
+    std::function<void (SamplerCoreRenderTree&)> frameHook;
+    std::atomic<int> framesEnded{0};
+    std::atomic<float> frameRate{0.0f};
+
+    static std::atomic<int> instanceCount;
+};
+
+} // namespace video

@@ -1,0 +1,52 @@
+// Serving built-in resources to Ogre: a program script whose routing template is unrolled into its 16
+// blocks, and a shader source with nested includes.
+
+#include "video/BuiltInResources.h"
+#include "video/ResourceArchive.h"
+
+#include <OGRE/OgreDataStream.h>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+void installCatalogue()
+{
+    std::string routingTemplate = "#pragma unrollRouting\n";
+    for (int i = 0; i < 40; ++i)
+        routingTemplate +=
+            "material mixer%ROUTINGNAME%_" + std::to_string (i) +
+            " { technique { pass { fragment_program_ref p { param_named route %ROUTINGDESCRIPTION% } } } }\n";
+    std::string body (4000, 'x');
+    video::BuiltInResources::install (
+        {
+            {"mixer.program", "header\n" + routingTemplate},
+            {"fx.glsl",
+             "#pragma include(\"a.glsl\");\r\n" + body + "#pragma include(\"b.glsl\");\r\nvoid main() {}"},
+            {"a.glsl", body + "#pragma include(\"c.glsl\");\r\n"},
+            {"b.glsl", body},
+            {"c.glsl", body},
+        },
+        {});
+}
+
+void BM_OpenUnrolledProgram (benchmark::State& state)
+{
+    installCatalogue();
+    const video::ResourceArchive archive ("TANDEM");
+    for (auto _ : state)
+        benchmark::DoNotOptimize (archive.open ("mixer.program")->size());
+}
+BENCHMARK (BM_OpenUnrolledProgram)->Unit (benchmark::kMicrosecond);
+
+void BM_OpenSourceWithIncludes (benchmark::State& state)
+{
+    installCatalogue();
+    const video::ResourceArchive archive ("TANDEM");
+    for (auto _ : state)
+        benchmark::DoNotOptimize (archive.open ("fx.glsl")->size());
+}
+BENCHMARK (BM_OpenSourceWithIncludes)->Unit (benchmark::kMicrosecond);
+
+} // namespace

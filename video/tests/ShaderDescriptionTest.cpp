@@ -1,0 +1,205 @@
+#include "video/ShaderDescription.h"
+
+#include "video/Core.h"
+
+#include "foundation/sys/FileWatchService.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include <OGRE/OgreMaterialManager.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace
+{
+
+using video::ShaderDescription;
+using Input = ShaderDescription::Input;
+
+} // namespace
+
+TEST (ShaderDescriptionHeader, OnlyACommentOpeningBeforeItClosesIsAHeader)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"*/ {\"INPUTS\": []} /* void main() {}", false},
+        {"void main() {}", false},
+        {"/**/", false},
+        {"/* not json */", false},
+        {"/* {\"DESCRIPTION\": \"Glow\", \"CREDIT\": \"me\", \"CATEGORIES\": [\"a\", \"b\"]} */", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        ShaderDescription::Header header;
+        EXPECT_EQ (header.parse (c.text), c.valid);
+        EXPECT_EQ (header.isValid(), c.valid);
+    }
+    ShaderDescription::Header header;
+    header.parse (cases[4].text);
+    EXPECT_EQ (header.getDescription(), "Glow");
+    EXPECT_EQ (header.getCredit(), "me");
+    EXPECT_EQ (header.getCategories(), juce::StringArray ({"a", "b"}));
+}
+
+TEST (ShaderDescriptionInput, RangesAndNormalisedValuesMapNumbersOnly)
+{
+    Input ranged ("level", "float", 0.5, 10, 20);
+    EXPECT_DOUBLE_EQ (static_cast<double> (ranged.getRangeValue()), 15.0);
+    Input flag ("on", "bool", true, 0, 1);
+    EXPECT_TRUE (flag.getRangeValue().isBool());
+    Input knob ("k", "float", 0.0, 0, 4);
+    knob.setNormalisedValue (0.25);
+    EXPECT_DOUBLE_EQ (static_cast<double> (knob.getValue()), 1.0);
+    knob.setNormalisedValue (true);
+    EXPECT_TRUE (knob.getValue().isBool());
+}
+
+TEST (ShaderDescription, HeaderInputsBecomeUniformsByTypeAndShape)
+{
+    const juce::String text = "/* {\"INPUTS\": ["
+                              "{\"NAME\": \"amount\", \"TYPE\": \"float\"},"
+                              "{\"NAME\": \"invert\", \"TYPE\": \"bool\", \"DEFAULT\": true},"
+                              "{\"NAME\": \"tint\", \"TYPE\": \"color\", \"DEFAULT\": [1, 0, 0, 1]},"
+                              "{\"NAME\": \"rgb\", \"TYPE\": \"color\", \"DEFAULT\": [1, 0, 0]},"
+                              "{\"NAME\": \"lone\", \"TYPE\": \"color\", \"DEFAULT\": 1}]} */\n"
+                              "void main() { gl_FragColor = IMG_PIXEL(x, y); }";
+    const auto prepared = ShaderDescription::prepare (text, juce::File ("/shaders/fx.glsl"));
+    EXPECT_EQ (prepared.kind, ShaderDescription::plainGlsl + ShaderDescription::jsonHeader);
+    const auto& source = prepared.source;
+    EXPECT_TRUE (source.contains (
+        "uniform float amount;\nuniform bool invert;\nuniform vec4 tint;\nuniform vec3 rgb;\n"));
+    EXPECT_FALSE (source.contains ("lone;"));
+    EXPECT_TRUE (source.contains ("texture2D(x, y)"));
+    EXPECT_TRUE (source.startsWith ("#define isf_FragNormCoord"));
+    const auto inputs = prepared.header.getInputs();
+    ASSERT_EQ (inputs.size(), 5);
+    EXPECT_EQ (static_cast<int> (inputs[0].getDefaultValue()), 0);
+    EXPECT_EQ (static_cast<int> (inputs[0].getMaximum()), 1);
+}
+
+TEST (ShaderDescription, InputPragmasMapChannelsAndKeepFilesInsideTheShadersFolder)
+{
+    const auto shader = juce::File ("/packs/one/glow.glsl");
+    const juce::String text = "#pragma shadertoy;\n#pragma autoreload;\n"
+                              "#pragma input iChannel0 audio\n"
+                              "#pragma input iChannel1 %builtin%tex00\n"
+                              "#pragma input iChannel2 noise.png\n"
+                              "#pragma input iChannel3 ../../etc/passwd\n"
+                              "#pragma input iChannel3 one two three\n"
+                              "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n";
+    const auto prepared = ShaderDescription::prepare (text, shader);
+    EXPECT_EQ (prepared.kind, ShaderDescription::plainGlsl + ShaderDescription::shadertoy);
+    EXPECT_TRUE (prepared.autoReload);
+    EXPECT_EQ (prepared.channels.at ("ichannel0"), "audio");
+    EXPECT_EQ (prepared.channels.at ("iChannel1"), "%builtin%tex00");
+    EXPECT_EQ (prepared.channels.at ("iChannel2"), "/packs/one/noise.png");
+    EXPECT_EQ (prepared.channels.count ("iChannel3"), 0u) << "a path out of the shader's folder is dropped";
+    EXPECT_FALSE (prepared.source.contains ("#pragma input"));
+    EXPECT_TRUE (prepared.source.contains ("uniform sampler2D iChannel3;"));
+    EXPECT_TRUE (prepared.source.contains ("mainImage(color, gl_FragCoord.xy);"));
+}
+
+TEST (ShaderDescription, SamplesCompileOnTheRenderThreadOnlyAndErrorsLeaveThemUncompiled)
+{
+    testing_support::TempDirectory folder;
+    const auto toy = folder.file ("toy.glsl");
+    toy.replaceWithText (
+        "#pragma shadertoy;\n"
+        "void mainImage(out vec4 c, in vec2 p) { c = vec4(p / iResolution.xy, 0.5, 1.0); }\n");
+    const auto isf = folder.file ("isf.glsl");
+    isf.replaceWithText ("/* {\"INPUTS\": [{\"NAME\": \"amount\", \"TYPE\": \"float\", \"DEFAULT\": 0.5},"
+                         "{\"NAME\": \"invert\", \"TYPE\": \"bool\", \"DEFAULT\": false},"
+                         "{\"NAME\": \"tint\", \"TYPE\": \"color\", \"DEFAULT\": [1, 0, 0, 1]}]} */\n"
+                         "void main() { vec4 c = tint * amount; if (invert) c = 1.0 - c;"
+                         " gl_FragColor = vec4(c.rgb, isf_FragNormCoord.x); }\n");
+    const auto broken = folder.file ("broken.glsl");
+    broken.replaceWithText ("void main() { this is not glsl }\n");
+
+    std::atomic<bool> done{false};
+    std::map<std::string, bool> compiled;
+    bool materialMade = false;
+    video::Core core (64);
+    core.getRenderTree().setFrameHook (
+        [&] (video::SamplerCoreRenderTree&)
+        {
+            if (done)
+                return;
+            for (const auto& [name, file] :
+                 {std::pair ("toy", toy), std::pair ("isf", isf), std::pair ("broken", broken)})
+                compiled[name] = ShaderDescription::create (name, file)->isCompiled();
+            materialMade =
+                Ogre::MaterialManager::getSingleton().resourceExists ("cachingMaterial_toy", "Popular");
+            done = true;
+        });
+    core.start();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return done.load(); }, std::chrono::seconds (30)));
+    core.stop();
+    EXPECT_TRUE (compiled["toy"]);
+    EXPECT_TRUE (compiled["isf"]);
+    EXPECT_FALSE (compiled["broken"]);
+    EXPECT_TRUE (materialMade);
+
+    const auto offThread = ShaderDescription::create ("late", toy);
+    EXPECT_TRUE (offThread->getSource().isEmpty());
+    EXPECT_FALSE (offThread->isCompiled());
+}
+
+TEST (ShaderDescription, ARewrittenFileReachesItsListenersLastAddedFirstWhileAnyListens)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("glow.glsl");
+    shader.replaceWithText ("void main() {}\n");
+    sys::FileWatchService::start();
+    auto description = ShaderDescription::create ("glow", shader);
+    description->setFile (shader);
+    EXPECT_TRUE (description->getSource().startsWith ("void main() {}"));
+    EXPECT_FALSE (description->isWatching()) << "no listener, no watch";
+
+    struct Recorder final : ShaderDescription::Listener
+    {
+        Recorder (std::vector<int>& log, std::mutex& m, int t) : order (log), mutex (m), tag (t) {}
+        void shaderDescriptionChanged (ShaderDescription*) override
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            order.push_back (tag);
+            onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        }
+        std::vector<int>& order;
+        std::mutex& mutex;
+        int tag;
+        std::atomic<bool> onMessageThread{true};
+    };
+    std::vector<int> order;
+    std::mutex mutex;
+    Recorder first (order, mutex, 1), second (order, mutex, 2);
+    description->addListener (&first);
+    description->addListener (&second);
+    description->addListener (&first);
+    EXPECT_TRUE (description->isWatching());
+
+    shader.replaceWithText ("/* {\"DESCRIPTION\": \"new\"} */ void main() {}\n");
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            return order.size() >= 2;
+        }));
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        EXPECT_EQ (std::vector<int> (order.begin(), order.begin() + 2), (std::vector<int>{2, 1}));
+    }
+    EXPECT_FALSE (first.onMessageThread.load());
+    EXPECT_TRUE (description->hasHeader());
+    EXPECT_EQ (description->getHeader().getDescription(), juce::String ("new"));
+
+    description->removeListener (&first);
+    description->removeListener (&second);
+    EXPECT_FALSE (description->isWatching());
+}
