@@ -212,7 +212,9 @@ long ScopedRealtimeCheck::getReleaseCount() const noexcept
 // the process then calls too; they hand over to glibc's own allocator. A sanitizer build keeps its own
 // allocator, which checks every access, and reports each allocation and release through its hooks.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtimes export this hook; GCC ships no header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                          void (*freeHook) (const volatile void*));
 
 namespace
 {
