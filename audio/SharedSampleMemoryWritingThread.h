@@ -26,6 +26,9 @@ public:
         the worker's lock released. The writing thread, inside a step. */
     static void completeOnMessageThread (std::shared_ptr<SampleMemoryReadWriter::FailedWrite> failed);
 
+    /** The thread ends before the failed writes it still holds go. */
+    ~SharedSampleMemoryWritingThread() override { stopWorking(); }
+
 private:
     friend class SharedWorkerThread<SampleMemoryReadWriter, SharedSampleMemoryWritingThread>;
     SharedSampleMemoryWritingThread() = default;

@@ -65,10 +65,7 @@ public:
 
     ~SharedWorkerThread() override
     {
-        stopTimer();
-        signalThreadShouldExit();
-        wakeUpEvent.signal();
-        stopThread (10000);
+        stopWorking();
 
         // The derived part is gone by now, so the registration is compared as the base it was stored as.
         const juce::ScopedLock creation (singletonLock());
@@ -78,6 +75,16 @@ public:
 
 protected:
     SharedWorkerThread() : juce::Thread (Derived::threadName) {}
+
+    /** Ends the thread and waits for it. A derived worker with members its steps use calls this from its
+        own destructor, before those members go. Calling it again does nothing more. */
+    void stopWorking()
+    {
+        stopTimer();
+        signalThreadShouldExit();
+        wakeUpEvent.signal();
+        stopThread (10000);
+    }
 
 private:
     static juce::CriticalSection& singletonLock()

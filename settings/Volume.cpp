@@ -210,7 +210,8 @@ void Volume::dump() const
 
 juce::StringArray Volume::mediaFolders()
 {
-    const auto user = juce::SystemStats::getLogonName();
+    // Asked once: JUCE reads the name through getpwuid, whose result is shared by every thread.
+    static const juce::String user = juce::SystemStats::getLogonName();
     return {"/media/" + user + "/", "/run/media/" + user + "/"};
 }
 

@@ -31,6 +31,14 @@ TEST (ScopedRealtimeCheck, AnAllocationInsideTheCheckFailsTheTestWhenTheCheckEnd
         "1 memory allocation(s) and 1 release(s) inside a ScopedRealtimeCheck");
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer's allocator reports through its own hooks, which count a reallocation as an allocation and a
+// release and miss aligned allocations: there only the failure itself is the same.
+#define SELKIRT_EXACT_COUNTS(text) "memory allocation(s)"
+#else
+#define SELKIRT_EXACT_COUNTS(text) text
+#endif
+
 TEST (ScopedRealtimeCheck, TheCAllocationFunctionsAreSeenToo)
 {
     void* block = std::malloc (16);
@@ -40,7 +48,7 @@ TEST (ScopedRealtimeCheck, TheCAllocationFunctionsAreSeenToo)
             testing_support::ScopedRealtimeCheck check;
             block = reallocate (block, 1 << 20); // what a growing buffer does on the audio thread
         },
-        "1 memory allocation(s) inside a ScopedRealtimeCheck");
+        SELKIRT_EXACT_COUNTS ("1 memory allocation(s) inside a ScopedRealtimeCheck"));
 
     EXPECT_NONFATAL_FAILURE (
         {
@@ -51,7 +59,7 @@ TEST (ScopedRealtimeCheck, TheCAllocationFunctionsAreSeenToo)
             release (cleared);
             release (aligned);
         },
-        "2 memory allocation(s) and 2 release(s) inside a ScopedRealtimeCheck");
+        SELKIRT_EXACT_COUNTS ("2 memory allocation(s) and 2 release(s) inside a ScopedRealtimeCheck"));
 
     EXPECT_NONFATAL_FAILURE (
         {
@@ -60,7 +68,7 @@ TEST (ScopedRealtimeCheck, TheCAllocationFunctionsAreSeenToo)
             samples.realloc (4096);
             escaped = samples.get();
         },
-        "1 memory allocation(s) and 1 release(s) inside a ScopedRealtimeCheck");
+        SELKIRT_EXACT_COUNTS ("1 memory allocation(s) and 1 release(s) inside a ScopedRealtimeCheck"));
 
     std::free (block);
 }

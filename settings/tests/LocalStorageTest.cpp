@@ -159,7 +159,7 @@ TEST (LocalStorage, ANewMountIsAnnouncedAloneAmongTheWholeList)
                (std::vector<juce::String>{"changed:DISK,STICK", "added:STICK", "space:DISK,STICK"}));
 
     listener.log.clear();
-    mounts.lines.removeString (mounts.lines[mounts.lines.size() - 1]);
+    mounts.lines.remove (mounts.lines.size() - 1);
     mounts.writeTable();
     storage.refreshNow();
     EXPECT_EQ (listener.log, (std::vector<juce::String>{"changed:DISK", "removed:STICK", "space:DISK"}));

@@ -107,8 +107,8 @@ TEST (PropertyPage, RowsFollowTheFortyThreePixelPitch)
 
 TEST (PropertyPage, FullWidthRowsListsAndFittedComponents)
 {
+    settings::PropertyValue choice (0); // outlives the page, whose editor listens to it
     settings::PropertyPage page;
-    settings::PropertyValue choice (0);
     page.addProperty ("--- Section ---", "", sized (40, 20), 20);
     page.addProperty (
         "List", "", std::make_unique<settings::ListPropertyEditorComponent> (choice, juce::StringArray{"A"}),
