@@ -308,3 +308,30 @@ TEST (BeatClock, AdvanceAndGridQueriesNeitherAllocateNorRelease)
     }
     EXPECT_TRUE (std::isfinite (sum));
 }
+
+TEST (BeatClock, ReadersOnOtherThreadsSeeWholeValuesWhileBlocksAdvance)
+{
+    BeatClock clock;
+    runAt (clock, 0.0);
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> block (2, 64);
+            for (int i = 0; i < 20000; ++i)
+            {
+                clock.advance (block);
+                if (i % 1000 == 0)
+                    clock.setTempo (false, 100.0 + i / 1000);
+            }
+            done = true;
+        });
+    bool finite = true;
+    while (!done)
+    {
+        finite = finite && std::isfinite (clock.nextGridPointMs (3, 0.0)) &&
+                 std::isfinite (clock.getTotalPositionMs()) && std::isfinite (clock.getPhaseForQuantize (5));
+    }
+    audio.join();
+    EXPECT_TRUE (finite);
+}
