@@ -26,7 +26,7 @@ public:
     double gridMs (int type) const { return beatsOf (type) * 60000.0 / bpm; }
 
     bool isRunning() const override { return running; }
-    bool isRunningBackwards() const override { return backwards; }
+    bool isReversed() const override { return backwards; }
 
     double previousGridPointMs (int type, double anticipationMs) const override
     {

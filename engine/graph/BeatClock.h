@@ -1,0 +1,156 @@
+#pragma once
+
+#include "engine/graph/SessionClockHooks.h"
+
+#include "audio/BeatClock.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace torvane_engine
+{
+
+/** The session's beat clock: tempo, running state and a position in reference milliseconds (milliseconds at
+    120 BPM: a beat is always 500, the 32-beat cycle 16000) that advances at tempo / 120. Answers in time
+    are in real milliseconds. Tempo and position changes are raised as flags and delivered by the owner on
+    the message thread; so are running changes, so listeners are only ever told on the delivering thread.
+    Every value crosses threads as a relaxed atomic; nothing locks or allocates on the audio thread. */
+class BeatClock : public clocks::BeatClock
+{
+public:
+    /** A stopped clock at 120 BPM, position 0, with a position change pending. Message thread. */
+    BeatClock();
+
+    /** Installs the session's hooks (nullptr for none); the clock does not own them. Message thread, before
+        the clock is driven. */
+    void setSessionHooks (SessionClockHooks* hooks) noexcept;
+
+    /** Sets the sample rate the blocks come at; a rate that is not positive stops the clock moving. Audio
+        or message thread, before the blocks. */
+    void setSampleRate (double rate) noexcept;
+
+    /** Moves the position by the block's length while running. Audio thread: no locks or allocation. */
+    void advance (const juce::AudioBuffer<float>& block) noexcept;
+
+    /** Moves only the unwrapped total by the block's length while running, for a position driven from
+        outside. Audio thread. */
+    void advanceTotal (const juce::AudioBuffer<float>& block) noexcept;
+
+    /** Sets the tempo (negative or NaN: 0), keeping the place in the cycle; the base tempo follows unless
+        keepBase. Audio or message thread. */
+    void setTempo (bool keepBase, double bpm) noexcept;
+
+    /** Starts the clock; a position of 0 or more (reference ms) moves it there, -1 keeps it. Audio or
+        message thread. */
+    void start (double positionMs) noexcept;
+
+    /** Stops the clock. Audio or message thread. */
+    void stop() noexcept;
+
+    /** Moves the position to 0 and ends any outside positioning. Audio or message thread. */
+    void reset() noexcept;
+
+    /** Sets the position in real milliseconds at the current speed; from the second call in a row the
+        movement is reported as the last step. Audio thread. */
+    void setPositionMs (double ms) noexcept;
+
+    /** Sets the position in beats (500 reference ms each). Audio thread. */
+    void setPositionBeats (double beats) noexcept;
+
+    /** Stopped and not running: a quantised action then acts at once. Any thread. */
+    bool isIdle() const noexcept;
+
+    /** The position in real milliseconds (0 at a speed of 0). Any thread. */
+    double getPositionMs() const noexcept;
+
+    /** The last step in real milliseconds. Any thread. */
+    double getLastStepMs() const noexcept;
+
+    /** The unwrapped position in reference milliseconds. Any thread (the video render thread). */
+    double getTotalPositionMs() const noexcept { return totalPositionMs.load (std::memory_order_relaxed); }
+
+    /** Beats since position 0, from the sample counter. Any thread. */
+    double getElapsedBeats() const noexcept { return elapsedBeats.load (std::memory_order_relaxed); }
+
+    /** The beat within the cycle, fractional. Any thread. */
+    double getBeatInCycle() const noexcept;
+
+    /** The beat within the cycle as an index; a position within 0.01 beats of a beat line counts as on it.
+        Any thread. */
+    int getBeatIndex() const noexcept;
+
+    /** The fraction of the type's current grid unit elapsed (0 for no quantisation); while stopped, or
+        while the cycle has no duration, the last cycle phase holds. Any thread. */
+    double getPhaseForQuantize (int quantizeType) noexcept;
+
+    /** True when no position was set from outside since the last block. Any thread. */
+    bool isFreeRunning() const noexcept;
+
+    /** The same as isFreeRunning, under the name the tempo-following pads use. Any thread. */
+    bool isPositionSettled() const noexcept { return isFreeRunning(); }
+
+    /** True once after the position jumped. Audio thread. */
+    bool takePositionJump() noexcept;
+
+    /** Tells the listeners of a pending running change. Message thread. */
+    void deliverRunningChange();
+
+    /** Tells the listeners of a pending tempo change. Message thread. */
+    void deliverTempoChange();
+
+    /** Tells the listeners of a pending position change. Message thread. */
+    void deliverPositionChange();
+
+    double previousGridPointMs (int quantizeType, double offsetMs) const override;
+    double nextGridPointMs (int quantizeType, double offsetMs) const override;
+    double getValue (int index) const override;
+    bool isRunning() const override { return running.load (std::memory_order_relaxed); }
+    bool isSyncSource() const override { return true; }
+    bool syncTo (clocks::BeatClock& source, bool tempoOnly, int alignType, bool useBaseTempo,
+                 bool raiseJump) override;
+
+private:
+    template <typename T> using Relaxed = std::atomic<T>;
+
+    static_assert (std::atomic<double>::is_always_lock_free);
+    static_assert (std::atomic<std::int64_t>::is_always_lock_free);
+
+    double gridPointMs (int quantizeType, double offsetMs, bool next) const noexcept;
+    double blockMs (const juce::AudioBuffer<float>& block) const noexcept;
+    double get (const Relaxed<double>& value) const noexcept
+    {
+        return value.load (std::memory_order_relaxed);
+    }
+    static void put (Relaxed<double>& value, double v) noexcept
+    {
+        value.store (v, std::memory_order_relaxed);
+    }
+    static void raise (std::int32_t& flag) noexcept;
+    static bool take (std::int32_t& flag) noexcept;
+
+    Relaxed<double> tempo{120.0};
+    Relaxed<double> baseTempo{120.0};
+    Relaxed<double> sampleRate{0.0};
+    Relaxed<double> positionMs{0.0};
+    Relaxed<double> lastStepMs{0.0};
+    Relaxed<double> totalPositionMs{0.0};
+    Relaxed<bool> running{false};
+    Relaxed<double> cycleMs{16000.0};
+    Relaxed<double> beatMs{500.0};
+    Relaxed<double> msPerSample{0.0};
+    Relaxed<double> speedRatio{1.0};
+    Relaxed<bool> stopped{true};
+    Relaxed<double> cyclePhase{0.0};
+    Relaxed<std::int64_t> sampleCounter{0};
+    Relaxed<double> elapsedBeats{0.0};
+    Relaxed<bool> externallyPositioned{false};
+    std::int32_t runningChangedFlag = 0;
+    std::int32_t tempoChangedFlag = 0;
+    std::int32_t positionChangedFlag = 0;
+    std::int32_t positionJumpFlag = 0;
+    std::atomic<SessionClockHooks*> session{nullptr};
+};
+
+} // namespace torvane_engine
