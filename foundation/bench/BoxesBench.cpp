@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace boxes_bench
 {
 vice::SlicedImage fullScreenImage()
@@ -46,26 +48,25 @@ BENCHMARK (BM_SlicedImageRebuilt)->Unit (benchmark::kMicrosecond);
 static void BM_BoxTreeLayout (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    // 1 root, 4 children, 16 grandchildren, 179 leaves: 200 boxes on four levels.
+    // 1 root, 4 children, 16 grandchildren and 179 leaves shared among them: 200 boxes on four levels.
     lube::FlatBox root (0.01f);
-    int boxes = 1;
+    std::vector<lube::ComponentBox*> grandchildren;
     for (int i = 0; i < 4; ++i)
     {
         auto* child = new lube::DualBox (0.3f);
         root.addAndMakeVisible (child);
-        ++boxes;
         for (int j = 0; j < 4; ++j)
         {
-            auto* grandchild = new lube::FlatBox (0.02f);
-            child->addAndMakeVisible (grandchild);
-            ++boxes;
-            for (int k = 0; k < 12 && boxes < 200; ++k, ++boxes)
-                grandchild->addAndMakeVisible (new lube::FlatBox());
+            grandchildren.push_back (new lube::FlatBox (0.02f));
+            child->addAndMakeVisible (grandchildren.back());
         }
     }
+    int boxes = 1 + 4 + 16;
+    for (size_t k = 0; boxes < 200; ++k, ++boxes)
+        grandchildren[k % grandchildren.size()]->addAndMakeVisible (new lube::FlatBox());
     int width = 1000;
     for (auto _ : state)
-        root.setSize (width ^= 1, 700);
+        root.setSize (width = 2200 - width, 700);
     state.counters["boxes"] = boxes;
 }
 BENCHMARK (BM_BoxTreeLayout)->Unit (benchmark::kMicrosecond);
