@@ -56,7 +56,8 @@ Core::Core (int count)
     : juce::Thread ("video::Core"), slotCount (std::clamp (count, 0, SamplerCoreRenderTree::kMaxSlots))
 {
     OutputViewX11::initialiseThreads();
-    renderTree = std::make_unique<SamplerCoreRenderTree> (*this, slotCount);
+    registrar = std::make_unique<SamplerDataSourceRegistrar> (*this);
+    renderTree = std::make_unique<SamplerCoreRenderTree> (*this, slotCount, registrar.get());
     shaderResources = std::make_unique<ShaderResources>();
     current.store (this);
 }
@@ -67,6 +68,7 @@ Core::~Core()
     dropQueuedMessages (false);
     renderTree.reset();
     shaderResources.reset();
+    registrar.reset();
     auto* self = this;
     current.compare_exchange_strong (self, nullptr);
 }
@@ -317,6 +319,7 @@ bool Core::setUp()
         !runStep ("the scene set-up", scene) || !runStep ("the cameras", cameras))
         return false;
     replayPendingLoads();
+    registrar->publish();
     return true;
 }
 
@@ -519,18 +522,22 @@ void Core::renderLoop()
 
 bool Core::processMessages()
 {
-    const std::lock_guard<std::mutex> hold (messageMutex);
-    std::swap (readQueue, writeQueue);
     bool changed = false;
-    while (!readQueue->empty())
     {
-        const std::unique_ptr<ControlMessage> message (readQueue->front());
-        readQueue->pop_front();
-        changed =
-            guarded ("a control message", [&] { return renderTree->handleMessage (*message); }) || changed;
-        message->signalWaitEvent();
+        const std::lock_guard<std::mutex> hold (messageMutex);
+        std::swap (readQueue, writeQueue);
+        while (!readQueue->empty())
+        {
+            const std::unique_ptr<ControlMessage> message (readQueue->front());
+            readQueue->pop_front();
+            changed = guarded ("a control message", [&] { return renderTree->handleMessage (*message); }) ||
+                      changed;
+            message->signalWaitEvent();
+        }
     }
-    return changed;
+    // The registrar answers a selection with a message of its own: the queue must be free by then.
+    return guarded ("the transition selection", [this] { return renderTree->selectPendingTransition(); }) ||
+           changed;
 }
 
 } // namespace video

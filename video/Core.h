@@ -4,6 +4,7 @@
 #include "video/CoreBase.h"
 #include "video/CoreListener.h"
 #include "video/SamplerCoreRenderTree.h"
+#include "video/SamplerDataSourceRegistrar.h"
 #include "video/ShaderResources.h"
 
 #include "foundation/vice/HeavyWeightWindowComponentResizeLocker.h"
@@ -111,6 +112,10 @@ public:
     /** The stored master values. Engine thread. */
     SamplerCoreRenderTree::MasterValues getMasterValues() const { return renderTree->getMasterValues(); }
 
+    /** The selected transition's index, the first being selected silently when none is. Message thread.
+     */
+    int getTransitionIndex() { return registrar->getSelectedTransition(); }
+
     /** The average frame rate of the first active output; 0 unless running. Message thread. */
     double getOutputFrameRate() const;
 
@@ -202,6 +207,7 @@ private:
     std::atomic<bool> startAllowed{true};
     std::atomic<bool> continuousPolling{false};
     const int slotCount;
+    std::unique_ptr<SamplerDataSourceRegistrar> registrar;
     std::unique_ptr<SamplerCoreRenderTree> renderTree;
     std::unique_ptr<ShaderResources> shaderResources;
     std::unique_ptr<Ogre::LogManager> logManager;

@@ -1,6 +1,7 @@
 #include "video/SamplerCoreRenderTree.h"
 
 #include "video/Core.h"
+#include "video/SamplerDataSourceRegistrar.h"
 #include "video/VideoResolution.h"
 #include "video/VideoTextureManager.h"
 
@@ -49,8 +50,8 @@ namespace
 
 std::atomic<int> SamplerCoreRenderTree::instanceCount{0};
 
-SamplerCoreRenderTree::SamplerCoreRenderTree (Core& c, int count)
-    : core (c), slotCount (std::clamp (count, 0, kMaxSlots))
+SamplerCoreRenderTree::SamplerCoreRenderTree (Core& c, int count, SamplerDataSourceRegistrar* r)
+    : core (c), registrar (r), slotCount (std::clamp (count, 0, kMaxSlots))
 {
     for (int i = 0; i < kMaxSlots; ++i)
         slotTable[static_cast<size_t> (i)] = {i, 0, i / 8};
@@ -390,6 +391,11 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
         return false;
     if (id == 3 || (id >= 5 && id <= 8) || (id >= 10 && id <= 17))
         storeMasterValue (message);
+    if (id == 1 && !message.getValue0().isString() && !message.getValue0().isVoid())
+    {
+        pendingTransition = static_cast<int> (message.getValue0());
+        transitionPending = true;
+    }
     if (id == 135)
     {
         const std::lock_guard<std::mutex> hold (valuesMutex);
@@ -397,6 +403,14 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
         fourBarPhase = static_cast<double> (message.getValue1());
     }
     return !answersNoFrame (id);
+}
+
+bool SamplerCoreRenderTree::selectPendingTransition()
+{
+    if (!std::exchange (transitionPending, false) || registrar == nullptr)
+        return false;
+    registrar->selectTransition (pendingTransition);
+    return true;
 }
 
 SamplerCoreRenderTree::MasterValues SamplerCoreRenderTree::getMasterValues() const

@@ -28,6 +28,7 @@ namespace video
 {
 
 class Core;
+class SamplerDataSourceRegistrar;
 class SyncAudio;
 class SyncClock;
 
@@ -60,8 +61,9 @@ public:
         std::array<double, 4> perspectiveY{-1.0, -1.0, 1.0, 1.0};
     };
 
-    /** A tree for the core with slotCount slots (capped at 80). Message thread. */
-    SamplerCoreRenderTree (Core& core, int slotCount);
+    /** A tree for the core with slotCount slots (capped at 80), selecting transitions through the core's
+        registrar (none: index selections are ignored). Message thread. */
+    SamplerCoreRenderTree (Core& core, int slotCount, SamplerDataSourceRegistrar* registrar = nullptr);
 
     /** Stops the timers and the display watch. Message thread. */
     ~SamplerCoreRenderTree() override;
@@ -132,8 +134,13 @@ public:
     /** Stops every slot source that is not a built-in default (none yet). Message thread. */
     void stopSources() {}
 
-    /** Applies one control message; answers whether a frame must be drawn. Render thread. */
+    /** Applies one control message; answers whether a frame must be drawn. A transition given by its
+        index is kept for `selectPendingTransition`. Render thread. */
     bool handleMessage (const ControlMessage& message);
+
+    /** Selects the transition whose index the last messages carried, once the queue is no longer held
+        (the registrar answers with a message of its own); false when none was waiting. Render thread. */
+    bool selectPendingTransition();
 
     /** Releases every Ogre object of the run, before the root is deleted. Render thread. */
     void teardown();
@@ -223,6 +230,9 @@ private:
     void deleteDeferred();
 
     Core& core;
+    SamplerDataSourceRegistrar* const registrar;
+    int pendingTransition = -1;
+    bool transitionPending = false;
     const int slotCount;
     std::array<SlotRecord, kMaxSlots> slotTable{};
     Ogre::Root* root = nullptr;

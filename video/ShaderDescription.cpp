@@ -1,5 +1,6 @@
 #include "video/ShaderDescription.h"
 
+#include "video/ShaderResources.h"
 #include "video/VideoTextureManager.h"
 
 #include "foundation/sys/FileWatchService.h"
@@ -19,7 +20,6 @@ namespace
 {
 
     // The one group programs and caching materials of shader files are made in.
-    constexpr const char* kGroup = "Popular";
 
     const char* const shadertoyPreamble =
         "#ifdef GL_ES\n"
@@ -355,7 +355,7 @@ void ShaderDescription::compile()
     {
         const auto programName = name.toStdString();
         auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram (
-            programName, kGroup, "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+            programName, ShaderResources::kGroup, "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
         program->setSource (prepared.source.toStdString());
         // GLSL programs know neither parameter; Ogre answers false, which is harmless.
         program->setParameter ("entry_point", "main");
@@ -366,8 +366,8 @@ void ShaderDescription::compile()
             juce::Logger::writeToLog ("Shader does not compile: " + file.getFullPathName());
             return;
         }
-        auto material =
-            Ogre::MaterialManager::getSingleton().create ("cachingMaterial_" + programName, kGroup);
+        auto material = Ogre::MaterialManager::getSingleton().create ("cachingMaterial_" + programName,
+                                                                      ShaderResources::kGroup);
         auto* pass = material->getTechnique (0)->getPass (0);
         pass->setFragmentProgram (programName, true);
         material->touch();

@@ -21,8 +21,6 @@ namespace video
 namespace
 {
 
-    constexpr const char* kGroup = "Popular";
-
     // The cache lives in a folder of the user's own; a link planted in its place is never followed.
     bool prepareFolder (const juce::File& folder)
     {
@@ -173,7 +171,8 @@ bool ShaderResources::initialise()
     factory = std::make_unique<ResourceArchiveFactory>();
     Ogre::ArchiveManager::getSingleton().addArchiveFactory (factory.get());
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.addResourceLocation (ResourceArchive::kType, ResourceArchive::kType, kGroup, false, true);
+    groups.addResourceLocation (ResourceArchive::kType, ResourceArchive::kType, ShaderResources::kGroup,
+                                false, true);
     groups.initialiseAllResourceGroups();
     Ogre::TextureManager::getSingleton().setVerbose (false);
     return true;
@@ -190,8 +189,8 @@ void ShaderResources::shutdown()
     if (factory == nullptr)
         return;
     if (auto* groups = Ogre::ResourceGroupManager::getSingletonPtr())
-        if (groups->resourceGroupExists (kGroup))
-            groups->removeResourceLocation (ResourceArchive::kType, kGroup);
+        if (groups->resourceGroupExists (ShaderResources::kGroup))
+            groups->removeResourceLocation (ResourceArchive::kType, ShaderResources::kGroup);
     Ogre::ArchiveManager::getSingleton().unload (ResourceArchive::kType);
     factory.reset();
 }

@@ -39,6 +39,9 @@ public:
         "_shadercache_64_v25.cache". Any thread. */
     static juce::File getCacheFile();
 
+    /** The resource group that serves the archive and holds the programs and caching materials. */
+    static constexpr const char* kGroup = "Popular";
+
 private:
     std::unique_ptr<ResourceArchiveFactory> factory;
     bool rewriteCache = false;

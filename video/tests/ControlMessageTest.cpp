@@ -145,8 +145,9 @@ TEST (Core, FramesOfAZeroSideAreStoredAsFourByTwoAndFewViewsChangeNothing)
 
 TEST (Core, ASynchronousMessageWithoutARenderThreadIsWokenAndDropped)
 {
-    const auto before = ControlMessage::getInstanceCount();
     Core core (64);
+    // Counted with the effect selection the core's data sources queue at construction.
+    const auto before = ControlMessage::getInstanceCount();
     juce::WaitableEvent event;
     ControlMessage message (80, 169, "a.mov", 0.0, 0);
     message.setWaitEvent (&event);
@@ -155,7 +156,7 @@ TEST (Core, ASynchronousMessageWithoutARenderThreadIsWokenAndDropped)
     core.postMessage (ControlMessage (0, 2));
     EXPECT_EQ (ControlMessage::getInstanceCount(), before + 2) << "a plain message stays queued";
     core.stop();
-    EXPECT_EQ (ControlMessage::getInstanceCount(), before + 1);
+    EXPECT_EQ (ControlMessage::getInstanceCount(), before) << "the stop drops both queued messages";
 }
 
 TEST (Core, ListenersAreAddedOnceAndHearTheOutputLastAddedFirst)

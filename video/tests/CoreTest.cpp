@@ -234,6 +234,8 @@ TEST (Core, PostedMessagesAreTakenWithinAPassAndSynchronousPostersWoken)
 {
     Stage stage;
     ASSERT_TRUE (stage.startAndWait());
+    // The loop takes the effect selection the core's data sources queued at construction first.
+    ASSERT_TRUE (stage.passes (2));
     juce::WaitableEvent handled;
     ControlMessage request (80, 169, "clip.mov", 0.0, 0);
     request.setWaitEvent (&handled);
@@ -323,7 +325,8 @@ TEST (Core, AStopDuringTheOutputWaitRendersAtMostOneWarmUpFrameAndNoLoop)
     juce::WaitableEvent handled;
     ControlMessage request (0, 144);
     request.setWaitEvent (&handled);
-    const auto before = ControlMessage::getInstanceCount();
+    // The effect selection the core's data sources queued at construction waits too, and goes with the stop.
+    const auto before = ControlMessage::getInstanceCount() - 1;
     stage.core.postMessage (request);
     EXPECT_FALSE (handled.wait (0)) << "queued while the output is awaited";
     stage.core.stop();
@@ -393,4 +396,20 @@ TEST (Core, WithoutViewsAHiddenWindowHoldsTheContext)
     EXPECT_TRUE (core.isInFrameLoop());
     core.stop();
     EXPECT_FALSE (core.isRunning());
+}
+
+TEST (Core, ATransitionGivenByItsIndexIsSelectedOnTheRenderThread)
+{
+    Core core (64);
+    EXPECT_EQ (core.getTransitionIndex(), 0);
+    core.start();
+    ASSERT_TRUE (waitUntil ([&] { return core.isRunning(); }, 30s));
+    core.postMessage (ControlMessage (-1, 1, 3));
+    EXPECT_TRUE (waitUntil ([&] { return core.getTransitionIndex() == 3; }));
+    core.postMessage (ControlMessage (-1, 1, -1));
+    EXPECT_TRUE (waitUntil ([&] { return core.getTransitionIndex() == 6; }));
+    core.postMessage (ControlMessage (-1, 1, "halvorn_sampler_transition_add/"));
+    core.postMessage (ControlMessage (-1, 1, 9));
+    EXPECT_TRUE (waitUntil ([&] { return core.getTransitionIndex() == 0; }));
+    core.stop();
 }
