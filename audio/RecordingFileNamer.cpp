@@ -51,6 +51,12 @@ RecordingFileNamer::RecordingFileNamer (const juce::File& f, const juce::String&
 
 juce::String RecordingFileNamer::expandPattern (juce::Time time, const juce::StringPairArray& metadata) const
 {
+    return expand (pattern, time, metadata);
+}
+
+juce::String RecordingFileNamer::expand (const juce::String& pattern, juce::Time time,
+                                         const juce::StringPairArray& metadata)
+{
     auto text = pattern;
 
     for (const auto& placeholder : placeholders)

@@ -30,6 +30,11 @@ public:
         replaced too. Caller's thread. */
     juce::String expandPattern (juce::Time time, const juce::StringPairArray& metadata) const;
 
+    /** A pattern's expansion: the date and time tokens, then "%{key}" of the metadata, then "%%". Any thread.
+     */
+    static juce::String expand (const juce::String& pattern, juce::Time time,
+                                const juce::StringPairArray& metadata);
+
     /** The file for a recording made at `time`: a legal name in the folder, numbered " (2)", " (3)" ...
         when the name is taken. Caller's thread. */
     juce::File makeFile (juce::Time time, const juce::StringPairArray& metadata) const;

@@ -1,41 +1,12 @@
 #include "video/RecordingFileNamer.h"
 
+#include "audio/RecordingFileNamer.h"
+
 namespace video
 {
 
 namespace
 {
-    struct Token
-    {
-        const char* shortForm;
-        const char* longForm;
-        juce::String (*format) (const juce::Time&);
-    };
-
-    juce::String twoDigits (int value)
-    {
-        return juce::String (value).paddedLeft ('0', 2);
-    }
-
-    const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-    const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
-
-    const Token kTokens[] = {
-        {"%Y", "%{year}", [] (const juce::Time& t) { return juce::String (t.getYear()); }},
-        {"%y", "%{shortyear}",
-         [] (const juce::Time& t) { return juce::String (t.getYear()).substring (2, 4); }},
-        {"%M", "%{monthnum}", [] (const juce::Time& t) { return twoDigits (t.getMonth() + 1); }},
-        {"%m", "%{month}", [] (const juce::Time& t) { return juce::String (kMonths[t.getMonth()]); }},
-        {"%D", "%{daynum}", [] (const juce::Time& t) { return twoDigits (t.getDayOfMonth()); }},
-        {"%d", "%{day}", [] (const juce::Time& t) { return juce::String (kWeekdays[t.getDayOfWeek()]); }},
-        {"%H", "%{hour24}", [] (const juce::Time& t) { return twoDigits (t.getHours()); }},
-        {"%h", "%{hour}", [] (const juce::Time& t) { return twoDigits (t.getHoursInAmPmFormat()); }},
-        {"%i", "%{minute}", [] (const juce::Time& t) { return twoDigits (t.getMinutes()); }},
-        {"%s", "%{second}", [] (const juce::Time& t) { return twoDigits (t.getSeconds()); }},
-    };
-
     constexpr int kMaxNameLength = 128;
     constexpr int kMaxKeptExtension = 12;
 } // namespace
@@ -61,23 +32,8 @@ void RecordingFileNamer::setFolder (const juce::String& folderPath)
 juce::String RecordingFileNamer::expandPattern (const juce::String& patternToExpand, juce::Time time,
                                                 const juce::StringPairArray& values)
 {
-    auto text = patternToExpand;
-    for (const auto& token : kTokens)
-    {
-        if (text.contains (token.shortForm))
-            text = text.replace (token.shortForm, token.format (time));
-        if (text.contains (token.longForm))
-            text = text.replace (token.longForm, token.format (time));
-    }
-    for (const auto& key : values.getAllKeys())
-    {
-        const auto token = "%{" + key.toLowerCase() + "}";
-        auto value = values[key];
-        if (value.isEmpty())
-            value = "Unknown " + key;
-        text = text.replace (token, value).replace (token.toUpperCase(), value.toUpperCase());
-    }
-    return text.replace ("%%", "%");
+    // The same tokens as the stem recorder's names, so that a take's video follows its audio.
+    return rec::RecordingFileNamer::expand (patternToExpand, time, values);
 }
 
 juce::String RecordingFileNamer::makeLegalFileName (const juce::String& name)
