@@ -183,7 +183,10 @@ void Sequencer::recordEvent (int padIndex, bool pressed) noexcept
         return;
 
     if (!presses.push ({generation, padIndex, pressed}))
+    {
         droppedEvents.fetch_add (1);
+        messageThreadFlag.raise();
+    }
 }
 
 void Sequencer::finishRecording() noexcept
@@ -397,6 +400,7 @@ void Sequencer::stampWaitingPresses (double time) noexcept
         if (events.size() == events.capacity())
         {
             droppedEvents.fetch_add (1);
+            messageThreadFlag.raise();
             continue;
         }
 
@@ -529,6 +533,13 @@ void Sequencer::handleOnMessageThread()
 
     for (auto take = takes.rbegin(); take != takes.rend(); ++take)
         writeRecording (**take);
+
+    if (const auto dropped = droppedEvents.load(); dropped != loggedDroppedEvents)
+    {
+        juce::Logger::writeToLog ("Sequencer: " + juce::String (dropped - loggedDroppedEvents) +
+                                  " presses were not recorded (too many at once)");
+        loggedDroppedEvents = dropped;
+    }
 
     if (playbackEnded.exchange (false))
         owner.sequencePlaybackEnded();

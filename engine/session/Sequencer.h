@@ -265,6 +265,7 @@ private:
     std::atomic<Retirable*> retired{nullptr};
     std::atomic<Recording*> finished{nullptr};
     std::atomic<bool> playbackEnded{false};
+    int loggedDroppedEvents = 0; // message thread
     task::MessageThreadFlag messageThreadFlag;
 };
 
