@@ -1,5 +1,9 @@
-// One tap with 16 taps held (a long regular run, so every tap walks the whole window and drops the oldest).
+// One tap with 16 taps held (a long regular run, so every tap walks the whole window and drops the oldest),
+// and the clock controller's position-change handler on a running clock within one beat (no post).
 
+#include "engine/graph/BeatClock.h"
+#include "engine/session/BeatDeviceController.h"
+#include "engine/session/DeviceMapper.h"
 #include "engine/session/TempoTapper.h"
 
 #include <benchmark/benchmark.h>
@@ -19,5 +23,20 @@ void BM_TempoTapperTapWithSixteenHeld (benchmark::State& state)
         benchmark::DoNotOptimize (tapper.tap());
 }
 BENCHMARK (BM_TempoTapperTapWithSixteenHeld);
+
+void BM_BeatDeviceControllerPositionChange (benchmark::State& state)
+{
+    torvane_engine::DeviceMapper mapper;
+    torvane_engine::BeatDeviceController controller (mapper, 0);
+    torvane_engine::BeatClock clock;
+    clock.setSampleRate (48000.0);
+    clock.start (100.0);
+    controller.attachClock (clock);
+    controller.beatClockPositionChanged (&clock, false);
+
+    for (auto _ : state)
+        controller.beatClockPositionChanged (&clock, false);
+}
+BENCHMARK (BM_BeatDeviceControllerPositionChange);
 
 } // namespace

@@ -8,10 +8,13 @@
 namespace torvane_engine
 {
 
-TempoTapper::TempoTapper() : TempoTapper ([] { return juce::Time::getMillisecondCounterHiRes(); }) {}
+TempoTapper::TempoTapper() : TempoTapper (TimeSource()) {}
 
 TempoTapper::TempoTapper (TimeSource source) : timeSource (std::move (source))
 {
+    if (timeSource == nullptr)
+        timeSource = [] { return juce::Time::getMillisecondCounterHiRes(); };
+
     taps.reserve (kMaxTaps + 1);
 }
 
