@@ -133,7 +133,8 @@ public:
     /** Drops a deleted desktop node from the desktop lists. The message thread. */
     void componentBeingDeleted (juce::Component& component) override;
 
-    /** Runs a posted operation: 0 updateLayoutOf, 1 reapplyStylesOf. The message thread. */
+    /** Runs a posted operation by its PostedOperationType (0 updateLayoutOf, 1 reapplyStylesOf, 2 to 13 the
+        tree edits) and frees its payload; other codes do nothing. The message thread. */
     void handleMessage (const Message& message) override;
 
     /** The style classes by name, and their names in definition order (repeats kept). */
