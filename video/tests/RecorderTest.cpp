@@ -1,11 +1,23 @@
 #include "video/Recorder.h"
 
 #include "foundation/tests/support/TestSupport.h"
+#include "video/tests/support/VideoClips.h"
+
+#include <OgreCamera.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreLogManager.h>
+#include <OgreRenderTexture.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +54,10 @@ public:
         std::vector<juce::uint8> firstBytes;
         juce::Point<int> openedSize;
         int closes_ = 0;
+        std::atomic<bool> closeStalled{false}, closing{false};
+        juce::WaitableEvent closeReleased{true};
+        std::atomic<int> opens_{0};
+        juce::StringArray steps; // under lock
     };
 
     explicit ScriptedEncoder (Script& s) : script (s) { threaded = s.threaded; }
@@ -50,12 +66,20 @@ public:
     {
         start = now();
         script.openedSize = {w, h};
+        ++script.opens_;
+        const std::lock_guard<std::mutex> hold (script.lock);
+        script.steps.add ("open");
         return script.opens;
     }
 
     bool close() override
     {
         ++script.closes_;
+        script.closing = true;
+        if (script.closeStalled.load())
+            script.closeReleased.wait (-1);
+        const std::lock_guard<std::mutex> hold (script.lock);
+        script.steps.add ("closed");
         return script.closes;
     }
 
@@ -195,6 +219,96 @@ struct ScriptedTake
     HeardNotifications heard;
     std::unique_ptr<Recorder> recorder;
 };
+
+/** An OGRE root on a hidden window with one render texture that is cleared to a colour per frame. */
+struct OffscreenTexture
+{
+    OffscreenTexture (int width, int height)
+    {
+        logManager = std::make_unique<Ogre::LogManager>();
+        logManager->createLog ("", true, false, true);
+        root = std::make_unique<Ogre::Root> ("", "", "");
+        root->loadPlugin (SELKIRT_OGRE_PLUGIN_DIR "/RenderSystem_GL");
+        auto* system = root->getRenderSystemByName ("OpenGL Rendering Subsystem");
+        root->setRenderSystem (system);
+        system->setConfigOption ("Full Screen", "No");
+        system->setConfigOption ("VSync", "No");
+        root->initialise (false);
+        Ogre::NameValuePairList parameters;
+        parameters["hidden"] = "true";
+        root->createRenderWindow ("RecorderTestWindow", 1, 1, false, &parameters);
+        auto* scene = root->createSceneManager();
+        auto* camera = scene->createCamera ("RecorderTestCamera");
+        scene->getRootSceneNode()->attachObject (camera);
+        texture = Ogre::TextureManager::getSingleton().createManual (
+            "RecorderTestTexture", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, (Ogre::uint)width,
+            (Ogre::uint)height, 0, Ogre::PF_A8R8G8B8, Ogre::TU_RENDERTARGET);
+        viewport = texture->getBuffer()->getRenderTarget()->addViewport (camera);
+        viewport->setClearEveryFrame (true);
+        viewport->setOverlaysEnabled (false);
+    }
+
+    ~OffscreenTexture()
+    {
+        texture.reset();
+        root.reset();
+        logManager.reset();
+    }
+
+    void draw (juce::Colour colour)
+    {
+        viewport->setBackgroundColour (
+            Ogre::ColourValue (colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue()));
+        texture->getBuffer()->getRenderTarget()->update();
+    }
+
+    std::unique_ptr<Ogre::LogManager> logManager;
+    std::unique_ptr<Ogre::Root> root;
+    Ogre::TexturePtr texture;
+    Ogre::Viewport* viewport = nullptr;
+};
+
+/** The colour drawn for frame i of the take: changes every frame, red first. */
+juce::Colour takeColour (int i)
+{
+    return juce::Colour ((juce::uint8) (255 - i), (juce::uint8)i, (juce::uint8)128);
+}
+
+/** What ffprobe says of a file's streams: "codec_name,codec_type,nb_read_frames" lines. */
+juce::StringArray probeStreams (const juce::File& file)
+{
+    juce::ChildProcess process;
+    if (!process.start ({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                         "stream=codec_type,codec_name,nb_read_frames", "-of", "csv=p=0",
+                         file.getFullPathName()}))
+        return {};
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    return juce::StringArray::fromLines (output.trim());
+}
+
+/** The pixel at the centre of frame n of the video, decoded. */
+juce::Colour decodedCentre (const juce::File& video, int n, int width, int height)
+{
+    const auto raw = video.getSiblingFile ("frame.rgb");
+    if (!video_testing::runFfmpeg ({"-i", video.getFullPathName(), "-vf",
+                                    "select=eq(n\\," + juce::String (n) + ")", "-frames:v", "1", "-f",
+                                    "rawvideo", "-pix_fmt", "rgb24", raw.getFullPathName()}))
+        return {};
+    juce::MemoryBlock bytes;
+    raw.loadFileAsData (bytes);
+    const auto offset = ((size_t)(height / 2) * (size_t)width + (size_t)(width / 2)) * 3;
+    if (bytes.getSize() < offset + 3)
+        return {};
+    const auto* p = static_cast<const juce::uint8*> (bytes.getData()) + offset;
+    return juce::Colour (p[0], p[1], p[2]);
+}
+
+bool isClose (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) <= 24 && std::abs (a.getGreen() - b.getGreen()) <= 24 &&
+           std::abs (a.getBlue() - b.getBlue()) <= 24;
+}
 
 bool isPrivateFolder (const juce::File& folder)
 {
@@ -382,6 +496,32 @@ TEST (VideoRecorder, AStalledEncoderMakesTheHundredAndFourteenthFrameTheFirstMis
     }
 }
 
+TEST (VideoRecorder, ANewTakeWaitsUntilThePreviousOneIsFinished)
+{
+    ScriptedTake take (1, 1);
+    take.script.closeStalled = true;
+    ASSERT_TRUE (take.start());
+    ASSERT_TRUE (take.capture (1));
+    take.recorder->stopRecording();
+
+    // Holds the first take's close until a second open was seen, or a while has passed without one.
+    std::thread releaser (
+        [&take]
+        {
+            testing_support::waitUntilWithoutMessageLoop ([&take] { return take.script.closing.load(); });
+            testing_support::waitUntilWithoutMessageLoop ([&take] { return take.script.opens_.load() > 1; },
+                                                          std::chrono::milliseconds (500));
+            take.script.closeReleased.signal();
+        });
+    const auto started = take.start();
+    releaser.join();
+
+    EXPECT_TRUE (started);
+    const std::lock_guard<std::mutex> hold (take.script.lock);
+    EXPECT_EQ (take.script.steps, juce::StringArray ("open", "closed", "open"))
+        << "the encoder is opened again only once its first take is closed";
+}
+
 TEST (VideoRecorder, TheRenderThreadAppendsWhileTheRecorderThreadDrains)
 {
     ScriptedTake take (1, 1);
@@ -505,4 +645,62 @@ TEST (VideoRecorder, NothingPlantedUnderTheCacheNameIsWrittenThrough)
     Recorder::createCacheFile();
     EXPECT_FALSE (take.start());
     EXPECT_FALSE (elsewhere.getChildFile (cache.getFileName()).exists());
+}
+
+TEST (VideoRecorder, ATenSecondTakeOfARenderTextureEndsAsVp9AndVorbis)
+{
+    RecorderCacheHome home;
+    OffscreenTexture target (640, 360);
+    ManualClock clock;
+    HeardNotifications heard;
+    Recorder::Parts parts;
+    parts.clock = clock.clock();
+    Recorder recorder (1, std::move (parts));
+    recorder.addListener (&heard);
+
+    const auto video = home.folder.file ("Take.webm");
+    const auto audio = home.folder.file ("Take.ogg");
+    ASSERT_TRUE (video_testing::runFfmpeg ({"-f", "lavfi", "-i", "sine=frequency=440:duration=10", "-ac", "2",
+                                            "-c:a", "libvorbis", audio.getFullPathName()}));
+    ASSERT_TRUE (
+        recorder.startRecording (video.getFullPathName(), audio.getFullPathName(), "Take.wav", 640, 360));
+
+    for (int i = 0; i < 250; ++i)
+    {
+        // Frames come at the cadence of a live take: never faster than the encoder takes them.
+        ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+            [&] { return recorder.getFramePool()->freeCount() > 0; }, std::chrono::seconds (30)));
+        target.draw (takeColour (i));
+        ASSERT_TRUE (recorder.isFrameDue());
+        ASSERT_TRUE (recorder.captureFrame (target.texture)) << i;
+        clock.advance (Recorder::kFrameIntervalMs);
+    }
+
+    recorder.stopRecording();
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return !recorder.isRecording(); },
+                                                               std::chrono::seconds (60)));
+
+    juce::StringArray withoutProgress;
+    for (auto& line : heard.get())
+        if (!line.startsWith ("progress"))
+            withoutProgress.add (line);
+    ASSERT_EQ (withoutProgress.size(), 6) << heard.get().joinIntoString (", ");
+    EXPECT_EQ (withoutProgress[0], "started Take.webm|");
+    EXPECT_EQ (juce::StringArray (withoutProgress.begin() + 1, 4),
+               juce::StringArray ("stopped", "stopped", "mux started", "mux stopped"));
+    EXPECT_TRUE (heard.has ("progress"));
+    EXPECT_TRUE (withoutProgress[5].startsWith ("success Take.wav;" + video.getFullPathName() + " "));
+    const auto duration = withoutProgress[5].fromLastOccurrenceOf (" ", false, false).getDoubleValue();
+    EXPECT_NEAR (duration, 10000.0, 100.0);
+    EXPECT_EQ (recorder.getMissedFrames(), 0);
+
+    const auto streams = probeStreams (video);
+    ASSERT_EQ (streams.size(), 2) << streams.joinIntoString ("; ");
+    EXPECT_EQ (streams[0], "vp9,video,250");
+    EXPECT_TRUE (streams[1].startsWith ("vorbis,audio,")) << streams[1];
+
+    EXPECT_TRUE (isClose (decodedCentre (video, 0, 640, 360), takeColour (0)))
+        << decodedCentre (video, 0, 640, 360).toDisplayString (false);
+    EXPECT_TRUE (isClose (decodedCentre (video, 249, 640, 360), takeColour (249)))
+        << decodedCentre (video, 249, 640, 360).toDisplayString (false);
 }
