@@ -6,6 +6,8 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,12 +57,10 @@ FrameBlockPool::FrameBlockPool (std::uint64_t total, std::uint64_t block, FrameS
     case FrameStorage::MappedFile:
         if (makeBackingFile())
         {
-            mapping =
-                std::make_unique<juce::MemoryMappedFile> (file, juce::MemoryMappedFile::readWrite, false);
-            if (mapping->getData() != nullptr && (std::uint64_t)mapping->getSize() == regionBytes)
-                region = static_cast<std::uint8_t*> (mapping->getData());
-            else
-                mapping.reset();
+            auto* mapped =
+                ::mmap (nullptr, (size_t)regionBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+            if (mapped != MAP_FAILED)
+                region = static_cast<std::uint8_t*> (mapped);
         }
         break;
 
@@ -81,29 +81,51 @@ bool FrameBlockPool::makeBackingFile()
     if (file.getFullPathName().isNotEmpty())
     {
         deleteFileOnDestroy = false;
+        // Opened without following a link and only when it is a plain file of ours, so that nothing
+        // planted under the name is written through or read from.
+        descriptor =
+            ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor < 0)
+            return false;
+        struct stat info
+        {
+        };
+        if (::fstat (descriptor, &info) != 0 || !S_ISREG (info.st_mode) || info.st_uid != ::geteuid())
+            return closeDescriptor();
+
+        // The lock is held as long as the pool maps the file. A pool that finds it held (another take still
+        // draining from it, another process) must not write over those frames: it takes a file of its own
+        // beside it.
+        if (::flock (descriptor, LOCK_EX | LOCK_NB) != 0)
+        {
+            const auto held = errno == EWOULDBLOCK;
+            closeDescriptor();
+            return held && makeOwnFile (file.getParentDirectory());
+        }
+
         // A file of exactly the region's length is mapped as it is. Any other length (a truncated file, or
         // one another size of pool left) would be written past its end through the mapping: rewrite it.
-        if (file.existsAsFile() && (std::uint64_t)file.getSize() == regionBytes)
+        if ((std::uint64_t)info.st_size == regionBytes)
             return true;
-        const int fd =
-            ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        const bool ok = writeZeros (fd, regionBytes);
-        ::close (fd);
-        return ok;
+        if (::ftruncate (descriptor, 0) != 0 || !writeZeros (descriptor, regionBytes))
+            return closeDescriptor();
+        return true;
     }
 
-    // Our own file in the shared temporary folder: created exclusively, never through a link, for us only.
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    return makeOwnFile (juce::File::getSpecialLocation (juce::File::tempDirectory));
+}
+
+bool FrameBlockPool::makeOwnFile (const juce::File& folder)
+{
+    // Our own file: created exclusively, never through a link, for us only, and deleted with the pool.
     for (int attempt = 0; attempt < 10000; ++attempt)
     {
         const auto name = juce::String ("halvorn_cache") +
                           (attempt == 0 ? juce::String() : juce::String (attempt)) + ".mem";
         const auto candidate = folder.getChildFile (name);
-        const int fd = ::open (candidate.getFullPathName().toRawUTF8(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
+        descriptor = ::open (candidate.getFullPathName().toRawUTF8(),
+                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor < 0)
         {
             if (errno == EEXIST)
                 continue;
@@ -111,16 +133,26 @@ bool FrameBlockPool::makeBackingFile()
         }
         file = candidate;
         deleteFileOnDestroy = true;
-        const bool ok = writeZeros (fd, regionBytes);
-        ::close (fd);
-        return ok;
+        if (!writeZeros (descriptor, regionBytes))
+            return closeDescriptor();
+        return true;
     }
+    return false;
+}
+
+bool FrameBlockPool::closeDescriptor()
+{
+    if (descriptor >= 0)
+        ::close (descriptor);
+    descriptor = -1;
     return false;
 }
 
 FrameBlockPool::~FrameBlockPool()
 {
-    mapping.reset();
+    if (storage == FrameStorage::MappedFile && region != nullptr)
+        ::munmap (region, (size_t)regionBytes);
+    closeDescriptor();
     if (deleteFileOnDestroy && file.existsAsFile())
         file.deleteFile();
 }

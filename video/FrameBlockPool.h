@@ -28,8 +28,10 @@ class FrameBlockPool
 {
 public:
     /** A pool of totalBytes usable bytes in blocks of blockBytes (0: not divided yet). A mapped pool uses
-        `file` when it has a path (kept on disk afterwards), else a fresh file of its own in the temporary
-        folder (deleted with the pool). A pool whose region cannot be made is not valid. */
+        `file` when it has a path (kept on disk afterwards; only a plain file of ours, never through a link),
+        holding an exclusive lock on it while mapped; when another holds that lock it takes a fresh file of
+        its own beside it. Without a path it takes a fresh file of its own in the temporary folder. Its own
+        files are deleted with the pool. A pool whose region cannot be made is not valid. */
     FrameBlockPool (std::uint64_t totalBytes, std::uint64_t blockBytes, FrameStorage storage,
                     const juce::File& file = {});
     ~FrameBlockPool();
@@ -72,6 +74,8 @@ private:
     void partition(); // with the lock held
     void push (std::uint8_t* header) noexcept;
     bool makeBackingFile();
+    bool makeOwnFile (const juce::File& folder);
+    bool closeDescriptor(); // always false
 
     mutable std::mutex lock;
     std::uint8_t* freeHead = nullptr; // a block's header; its first link word names the next free block
@@ -79,7 +83,7 @@ private:
     FrameStorage storage;
     std::unique_ptr<std::uint8_t[]> heapMemory;
     juce::File file;
-    std::unique_ptr<juce::MemoryMappedFile> mapping;
+    int descriptor = -1; // the mapped file, held open with its lock while mapped
     bool deleteFileOnDestroy = false;
     int blockCount = -1;
     int used = 0;

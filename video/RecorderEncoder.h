@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace video
 {
@@ -32,8 +33,18 @@ public:
     /** Encodes one frame. */
     virtual bool encodeFrame (const Ogre::PixelBox& frame, std::int64_t timestamp, int index) = 0;
 
+    /** Replaces the clock that timestamps are read from (null: the system's). Before open. */
+    void setClock (std::function<juce::Time()> newClock) { clock = std::move (newClock); }
+
     /** 1 when the recorder must hand frames to its own thread, 0 when it encodes on the render thread. */
     int threaded = 0;
+
+protected:
+    /** The time now, from the clock. */
+    juce::Time now() const { return clock ? clock() : juce::Time::getCurrentTime(); }
+
+private:
+    std::function<juce::Time()> clock;
 };
 
 } // namespace video

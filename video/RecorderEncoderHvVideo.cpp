@@ -101,7 +101,7 @@ bool RecorderEncoderHvVideo::open (const juce::String& path, int width, int heig
     }
 
     stream->start_time = 0;
-    startTime = juce::Time::getCurrentTime();
+    startTime = now();
     if (wrapper.avformat_write_header (formatContext, nullptr) < 0)
     {
         freeAll();
@@ -235,7 +235,7 @@ bool RecorderEncoderHvVideo::openCodec()
 
 std::int64_t RecorderEncoderHvVideo::currentTimestamp() const
 {
-    const auto elapsed = (std::int64_t) (juce::Time::getCurrentTime() - startTime).inMilliseconds();
+    const auto elapsed = (std::int64_t) (now() - startTime).inMilliseconds();
     return stream != nullptr ? av_rescale_q (elapsed, kMilliseconds, stream->time_base) : elapsed;
 }
 

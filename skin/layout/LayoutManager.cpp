@@ -1,5 +1,6 @@
 #include "skin/layout/LayoutManager.h"
 
+#include "skin/layout/SkinManager.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
 #include "control/ControlAddress.h"
@@ -472,6 +473,24 @@ LayoutManager::~LayoutManager()
 
 void LayoutManager::componentBeingDeleted (juce::Component& component)
 {
+    // The body going is forgotten; outside a load, reload or quit the rest of the tree goes with it, and a
+    // skin from a folder or archive is released.
+    if (body != nullptr && static_cast<juce::Component*> (body.get()) == &component)
+    {
+        body.release();
+        auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+
+        if (!loading && !reloading && (messages == nullptr || !messages->hasStopMessageBeenSent()))
+        {
+            auto* skins = isTheInstance() ? SkinManager::getInstance() : nullptr;
+            const auto releaseSkin =
+                skins != nullptr && skins->getCurrentSkinSource() != nullptr && !skins->isBuiltInSkin();
+            clear (false, false, true, releaseSkin);
+        }
+
+        return;
+    }
+
     // Compared as components: by now the node's own part is already destroyed.
     for (int i = desktopComponents.size(); --i >= 0;)
     {

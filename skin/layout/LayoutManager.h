@@ -22,6 +22,8 @@
 namespace maquillage
 {
 
+class TouchbarManager;
+
 /** The skin's layout manager. This part holds the layout solver, which places every node of the skin tree
     by its described style (a box model of outer sizes with margins inside them and padding on the
     parent), and the lookup maps' rules. Message thread. */
@@ -131,7 +133,8 @@ public:
     /** Drops a deleted desktop node from the desktop lists. The message thread. */
     void componentBeingDeleted (juce::Component& component) override;
 
-    /** Runs a posted operation: 0 updateLayoutOf, 1 reapplyStylesOf. The message thread. */
+    /** Runs a posted operation by its PostedOperationType (0 updateLayoutOf, 1 reapplyStylesOf, 2 to 13 the
+        tree edits) and frees its payload; other codes do nothing. The message thread. */
     void handleMessage (const Message& message) override;
 
     /** The style classes by name, and their names in definition order (repeats kept). */
@@ -292,7 +295,7 @@ public:
     //==============================================================================================
 
     /** While true the solver computes every displayed style but moves, fades and hides nothing. */
-    bool componentMotionPrevented = false;
+    std::atomic<bool> componentMotionPrevented{false};
 
     /** Whether moves and visibility changes may be animated. */
     bool animationsEnabled = true;
@@ -303,6 +306,212 @@ public:
     /** The nodes put on the desktop, and the parent each had when it was laid out. */
     juce::Array<LayoutComponent*> desktopComponents;
     juce::Array<LayoutComponent*> desktopComponentParents;
+
+    //==============================================================================================
+    // Run-time edits of the built tree. Ids and names that match nothing change nothing. Called away from
+    // the message thread, an edit posts itself to the manager and runs when the message thread handles it,
+    // in posting order; a node named by pointer that is deleted meanwhile is skipped.
+
+    /** The codes of the operations posted to handleMessage; 8, 10, 11 and codes above 13 do nothing. */
+    enum PostedOperationType
+    {
+        updateLayoutOperation = 0,
+        reapplyStylesOperation = 1,
+        invokeMethodOperation = 2,
+        addClassOperation = 3,
+        removeClassOperation = 4,
+        modifyClassesOperation = 5,
+        setVisibleOperation = 6,
+        setTemplateArgumentOperation = 7,
+        appendChildOperation = 9,
+        removeChildOperation = 12,
+        removeAllChildrenOperation = 13
+    };
+
+    /** How long a synchronous invokeMethod and a query from another thread wait for the message thread. */
+    static constexpr int kMessageThreadWaitMs = 1000;
+
+    /** registerComponent, then with resolve resolveAliases. The message thread. */
+    void registerComponent (LayoutComponent* node, bool resolve);
+
+    /** unregisterComponent, with recursive first for every layout child, depth first. The message thread. */
+    void unregisterComponent (LayoutComponent* node, bool recursive);
+
+    /** Lays the body's children out. Any thread. */
+    void updateLayout (int stamp, bool animate);
+
+    /** The first node named by the id calls the widget method with the argument text. From another thread,
+        unless asynchronous or a skin is loading, waits at most kMessageThreadWaitMs for it. Any thread. */
+    void invokeMethod (const juce::String& id, const juce::String& method, const juce::String& arguments,
+                       bool asynchronous);
+
+    /** Adds the classes (whitespace-separated, quoted ones whole) to the first node named by the id unless
+        already there, restyles it and with updateLayout lays it out from its parent. Any thread. */
+    void addClass (const juce::String& id, const juce::String& classes, bool updateLayout, bool animate);
+
+    /** Removes every entry of the classes from the first node named by the id, restyles it and with
+        updateLayout lays its layout parent out. Any thread. */
+    void removeClass (const juce::String& id, const juce::String& classes, bool updateLayout, bool animate);
+
+    /** removeClass of toRemove without layout, then addClass of toAdd. Any thread. */
+    void modifyClasses (const juce::String& id, const juce::String& toRemove, const juce::String& toAdd,
+                        bool updateLayout, bool animate);
+
+    /** Sets the node's described visibility and lays its layout parent out. Any thread. */
+    void setComponentVisible (LayoutComponent* node, bool visible, bool animate);
+
+    /** Sets a template argument of the node: false for a null node, true when posted, else the node's
+        answer. Any thread. */
+    bool setComponentTemplateArgument (LayoutComponent* node, const juce::String& name,
+                                       const juce::String& value);
+
+    /** Builds the element text (wrapped in a block; text that does not parse changes nothing) into the first
+        node named by the id, lays it out and resolves aliases. Any thread. */
+    void appendChild (const juce::String& id, const juce::String& elementText);
+
+    /** Deletes the first node named by the id, faded out over the time. Any thread. */
+    void removeChild (const juce::String& id, int fadeMilliseconds);
+
+    /** Deletes every layout child of the first node named by the id but its own widget. Any thread. */
+    void removeAllChildren (const juce::String& id, int fadeMilliseconds);
+
+    /** Shows or hides the component (faded over 300 ms when asked and animations are on); nothing while
+        motion is prevented. The message thread. */
+    void showComponent (juce::Component* component, bool visible, bool animate);
+
+    /** The first node registered under the key; with preferNamed the first whose current name is not
+        empty. From another thread answered by the message thread (see ScopedSynchronousScriptCall). Any
+        thread. */
+    LayoutComponent* getComponent (const juce::String& key, bool preferNamed);
+
+    /** Copies of the lists under the key. The message thread. */
+    juce::Array<LayoutComponent*> getComponentsByName (const juce::String& key) const;
+    juce::Array<LayoutComponent*> getComponentsById (const juce::String& key) const;
+    juce::Array<juce::Component*> getComponentsByType (const juce::String& typeName) const;
+
+    /** The first widget of the type, or null. The message thread. */
+    juce::Component* getFirstComponentOfType (const juce::String& typeName) const;
+
+    /** The first node, from the start (null: the body) through children last to first, depth first, whose
+        switch and case ids are the given ones; null for an empty id or without a body. The message thread. */
+    LayoutComponent* findSwitchCase (const juce::String& switchId, const juce::String& caseId,
+                                     juce::Component* start) const;
+
+    /** Removes the node from its parent, the maps and the desktop, and deletes it with its subtree; with a
+        fade time it fades out from a snapshot. Any thread. */
+    void deleteComponent (juce::Component* component, int fadeOutMilliseconds);
+
+    /** Moves the first node named name into a shown node of the new parent id, right after the node named
+        afterId, else just before the one named secondId, else last, and lays the parent's children out.
+        Nothing when the parent is the node or inside it. Any thread. */
+    void moveComponent (const juce::String& name, const juce::String& newParentId,
+                        const juce::String& afterId, const juce::String& secondId);
+
+    /** Shows another case of a switch, handing the old case's widgets to the new one by id. Any thread. */
+    void switchCase (const juce::String& switchId, const juce::String& caseId);
+
+    /** The case of the switch shown now (empty when none is recorded). The message thread. */
+    juce::String getCurrentSwitchCase (const juce::String& switchId) const;
+
+    /** Moves the node (animated over 300 ms when asked and animations are on); nothing for a null node,
+        while motion is prevented or for a node on the desktop in mode 2 or more. The message thread. */
+    void setComponentBounds (LayoutComponent* node, int x, int y, int width, int height, bool animate);
+
+    /** Ends the component's running animation at its final place (with recursive its children's first).
+        The message thread. */
+    static void cancelAnimations (juce::Component* component, bool recursive);
+
+    /** Holds back, or lets again, every layout pass that is not forced. Any thread. */
+    void setPreventLayoutUpdates (bool prevent) noexcept { layoutUpdatesPrevented = prevent; }
+
+    /** Holds back, or lets again, every move, fade and visibility change. Any thread. */
+    void setPreventComponentMotion (bool prevent) noexcept { componentMotionPrevented = prevent; }
+
+    /** Lets moves and visibility changes be animated, or not. The message thread. */
+    void setAnimationsEnabled (bool enabled) noexcept { animationsEnabled = enabled; }
+
+    /** Makes a ready-made component the widget of the next element of the type. The message thread. */
+    void registerComponentType (std::unique_ptr<juce::Component> prototype, const juce::String& typeName);
+
+    /** Whether the mouse is over the widget of the first node of the name or one of its children, or the
+        last mouse source is over the widget itself. Answered like getComponent. Any thread. */
+    bool isMouseOver (const juce::String& name);
+
+    /** Whether the node and every node above it up to the first non-node parent are described visible. */
+    static bool isVisibleInTree (const LayoutComponent* node);
+
+    /** Whether a skin was loaded and not cleared since. */
+    bool isSkinLoaded() const noexcept { return skinLoaded; }
+
+    /** The ids the current skin's body declares, with those of included documents (owned by the caller);
+        null when the skin manager has no current skin. The message thread. */
+    std::unique_ptr<juce::StringArray> getSkinComponentIds() const;
+
+    /** The same for the skin at a path: a manifest (".xml") or folder, or a ".zip"; null for anything else.
+        The message thread. */
+    static std::unique_ptr<juce::StringArray> getSkinComponentIds (const juce::String& path);
+
+    /** The ids the source's application body declares; empty when it has none. The message thread. */
+    static juce::StringArray listSkinComponentIds (SkinSource& source);
+
+    /** Sets a template argument of the first node of the name. Any thread. */
+    bool setTemplateArgument (const juce::String& name, const juce::String& key, const juce::String& value);
+
+    /** Gives the Touch Bar manager the bar forwards go to (not owned; null: none). The message thread. */
+    void setTouchbarManager (TouchbarManager* manager) noexcept { touchbarManager = manager; }
+
+    /** Activates the Touch Bars of the name. Any thread. */
+    void setActiveTouchbar (const juce::String& name);
+
+    /** The name of the active Touch Bar; empty without a Touch Bar manager. Answered like getComponent. Any
+        thread. */
+    juce::String getActiveTouchbar();
+
+    /** Marks the message thread as blocked in a synchronous script call for the scope: queries from other
+        threads then read the maps at once instead of waiting for the message thread. */
+    class ScopedSynchronousScriptCall
+    {
+    public:
+        /** Marks the manager's message thread blocked. The message thread. */
+        explicit ScopedSynchronousScriptCall (LayoutManager& m) : manager (m)
+        {
+            ++manager.scriptCallsBlocking;
+        }
+        ~ScopedSynchronousScriptCall() { --manager.scriptCallsBlocking; }
+
+    private:
+        LayoutManager& manager;
+        JUCE_DECLARE_NON_COPYABLE (ScopedSynchronousScriptCall)
+    };
+
+    //==============================================================================================
+    // Style classes and attributes at run time.
+
+    /** Whether the first node of the name has a stylable widget and the class in its list. Answered like
+        getComponent. Any thread. */
+    bool hasClass (const juce::String& name, const juce::String& className);
+
+    /** Sets one property of a class and restyles every node using it, descendants before ancestors; an
+        unsupported property is reported and changes no look. Any thread. */
+    void editStyleClass (const juce::String& className, const juce::String& propertyName,
+                         const juce::String& value);
+
+    /** The restyling walk of editStyleClass from start (null: the body, which also stores the style as the
+        class's record). The message thread. */
+    void applyEditedStyleClass (const juce::String& className, const LayoutComponentStyle& style,
+                                LayoutComponent* start);
+
+    /** Applies the root element's action attributes and classes to every node of the id. The message
+        thread. */
+    void addAttributes (const juce::String& id, const juce::String& xmlText);
+
+    /** Revokes the root element's classes and clears the bindings its action attributes name. The message
+        thread. */
+    void removeAttributes (const juce::String& id, const juce::String& xmlText);
+
+    /** Gives the node's drop-highlight painters the style of the classes; nothing for a node without them.
+        Any thread. */
+    void setDropHighlightClass (LayoutComponent* node, const juce::String& classText);
 
 private:
     void loadStyles (const juce::XmlElement& element);
@@ -343,10 +552,42 @@ private:
     LayoutComponentFactory componentFactory;
     SkinSource* currentSource = nullptr;
     std::function<bool (const juce::String&)> featureCondition;
-    bool layoutUpdatesPrevented = false;
+    std::atomic<bool> layoutUpdatesPrevented{false};
     bool skinLoaded = false;
-    bool loading = false;
+    std::atomic<bool> loading{false};
     bool reloading = false;
+
+    //==============================================================================================
+    // Run-time edits of the built tree.
+
+    /** Runs closures posted from other threads on the message thread, in the one queue of posted messages. */
+    class ClosurePort : public vice::MessageListener
+    {
+    public:
+        struct Closure : Message
+        {
+            std::function<void()> run;
+        };
+
+        void handleMessage (const Message& message) override
+        {
+            if (auto* closure = dynamic_cast<const Closure*> (&message))
+                if (closure->run)
+                    closure->run();
+        }
+    };
+
+    bool postClosureIfElsewhere (std::function<void()> run);
+    void postClosure (std::function<void()> run);
+    template <typename Result> Result answerOnMessageThread (std::function<Result()> query, Result fallback);
+    void handleTreeEditMessage (const Message& message);
+    LayoutComponent* editClasses (const juce::String& id, const juce::String& classes, bool adding,
+                                  bool updateLayout);
+    void takeOutOfOwnership (juce::Component& component, juce::Array<LayoutComponent*>& taken);
+    void registerAgainKeepingOrder (LayoutComponent* node);
+
+    TouchbarManager* touchbarManager = nullptr;
+    std::atomic<int> scriptCallsBlocking{0};
 
     static juce::StringArray keysToRemove (const control::AliasTranslator* translator,
                                            const juce::String& key, bool withTranslations);
@@ -354,6 +595,9 @@ private:
 
     static inline long sizeComputations = 0;
     static inline SingletonSlot<LayoutManager> slot;
+
+    // Last, so that it goes first: closures still queued are withdrawn before anything they name.
+    ClosurePort closurePort;
 
     JUCE_DECLARE_NON_COPYABLE (LayoutManager)
 };

@@ -513,6 +513,10 @@ void LayoutManager::registerComponent (LayoutComponent* node)
     if (node == nullptr)
         return;
 
+    // The node's weak-reference holder is made here, on the message thread: other threads then only share
+    // it when they post an operation naming the node.
+    juce::Component::SafePointer<LayoutComponent> holder (node);
+
     addToLookupMap (node, node->getComponentID(), componentsByName);
     addToLookupMap (node, node->getId().getText(), componentsById);
 
@@ -621,6 +625,12 @@ bool LayoutManager::postIfElsewhere (int type, LayoutComponent* node, bool first
 
 void LayoutManager::handleMessage (const Message& message)
 {
+    if (message.type >= invokeMethodOperation)
+    {
+        handleTreeEditMessage (message);
+        return;
+    }
+
     std::unique_ptr<PostedOperation> operation (static_cast<PostedOperation*> (message.payload));
 
     if (operation == nullptr || (message.type != 0 && message.type != 1))

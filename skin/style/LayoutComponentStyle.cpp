@@ -40,6 +40,8 @@ namespace
         SELKIRT_STYLE_ENTRY ("isOnDesktop", LayoutInt, isOnDesktop),
         SELKIRT_STYLE_ENTRY ("desktopFlags", LayoutInt, desktopFlags),
         SELKIRT_STYLE_ENTRY ("inherit-from", LayoutString, inheritFrom),
+        SELKIRT_STYLE_ENTRY ("effect", LayoutString, effect),
+        SELKIRT_STYLE_ENTRY ("cursor", LayoutString, cursor),
         SELKIRT_STYLE_ENTRY ("x", LayoutPosition, x),
         SELKIRT_STYLE_ENTRY ("y", LayoutPosition, y),
         SELKIRT_STYLE_ENTRY ("width", LayoutPosition, width),

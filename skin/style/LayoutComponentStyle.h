@@ -71,6 +71,7 @@ public:
     LayoutInt isOnDesktop;
     LayoutInt desktopFlags;
     LayoutString inheritFrom;
+    LayoutString effect, cursor;
 
     LayoutPosition x, y, width, height;
     LayoutPosition minX, maxX, minY, maxY;

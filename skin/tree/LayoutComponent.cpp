@@ -80,4 +80,55 @@ void LayoutComponent::setOnDesktop (int mode, bool)
     desktopRequests.add (mode);
 }
 
+void LayoutComponent::notifyStyleChanged()
+{
+    // A copy, so that a listener may remove itself while it is told.
+    const auto toTell = listeners;
+
+    for (auto* listener : toTell)
+        if (listeners.contains (listener))
+            listener->componentStyleChanged (*this);
+}
+
+void LayoutComponent::clearActionAttributes (const juce::XmlElement& element)
+{
+    if (element.hasAttribute ("controlAddress") || element.hasAttribute ("controlAddressIn"))
+        controlAddresses.clear();
+}
+
+bool LayoutComponent::setTemplateArgument (const juce::String& key, const juce::String& value)
+{
+    if (templateArguments.containsKey (key) && templateArguments[key] == value)
+        return false;
+
+    templateArguments.set (key, value);
+    return true;
+}
+
+void LayoutComponent::setCursorFromText (const juce::String& newCursorText)
+{
+    static const std::pair<const char*, juce::MouseCursor::StandardCursorType> cursors[] = {
+        {"pointer", juce::MouseCursor::PointingHandCursor},
+        {"text", juce::MouseCursor::IBeamCursor},
+        {"crosshair", juce::MouseCursor::CrosshairCursor},
+        {"move", juce::MouseCursor::DraggingHandCursor},
+        {"wait", juce::MouseCursor::WaitCursor},
+        {"none", juce::MouseCursor::NoCursor},
+    };
+
+    cursorText = newCursorText;
+    auto type = juce::MouseCursor::NormalCursor;
+
+    for (auto& [name, standard] : cursors)
+        if (newCursorText.trim() == name)
+            type = standard;
+
+    setMouseCursor (type);
+}
+
+void LayoutComponent::rebuildEffects()
+{
+    ++effectRebuilds;
+}
+
 } // namespace maquillage

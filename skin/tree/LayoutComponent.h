@@ -80,12 +80,64 @@ public:
     /** Set on the body: the solver takes its size from its bounds. */
     bool sizedByHost = false;
 
+    //==============================================================================================
+    // What run-time edits of the tree read and change.
+
+    /** Hears a node's style changes. Message thread. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        /** The node's described style changed and was applied. */
+        virtual void componentStyleChanged (LayoutComponent& node) = 0;
+    };
+
+    /** Adds a listener (not owned). Message thread. */
+    void addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }
+
+    /** Removes a listener. Message thread. */
+    void removeListener (Listener* listener) { listeners.removeAllInstancesOf (listener); }
+
+    /** Tells the listeners that the node's style changed. Message thread. */
+    void notifyStyleChanged();
+
+    /** Clears the settings that the element's action attributes set, whatever their values: a
+        "controlAddress" or "controlAddressIn" empties the in-address list. Message thread. */
+    void clearActionAttributes (const juce::XmlElement& element);
+
+    /** Stores a template argument of the node's texts; true when it is new or changed. Message thread. */
+    bool setTemplateArgument (const juce::String& key, const juce::String& value);
+
+    /** The template arguments set so far. */
+    const juce::StringPairArray& getTemplateArguments() const noexcept { return templateArguments; }
+
+    /** Takes the mouse cursor named by a cursor text ("pointer", "text", "crosshair", "move", "wait",
+        "none"; anything else the normal cursor). Message thread. */
+    void setCursorFromText (const juce::String& cursorText);
+
+    /** The cursor text last given. */
+    const juce::String& getCursorText() const noexcept { return cursorText; }
+
+    /** Rebuilds the node's visual effects from the described style's effect. Message thread. */
+    void rebuildEffects();
+
+    /** How many times the effects were rebuilt. */
+    int getEffectRebuildCount() const noexcept { return effectRebuilds; }
+
+    /** The switch the node is a case of ("switchId"), and its case ("switchCaseId"); empty when none. */
+    juce::String switchId, switchCaseId;
+
 private:
     std::unique_ptr<juce::Component> widget;
     juce::String text;
     TemplatedString id;
     juce::Array<int> desktopRequests;
     juce::StringArray controlAddresses;
+    juce::Array<Listener*> listeners;
+    juce::StringPairArray templateArguments{true};
+    juce::String cursorText;
+    int effectRebuilds = 0;
 
     JUCE_DECLARE_NON_COPYABLE (LayoutComponent)
 };

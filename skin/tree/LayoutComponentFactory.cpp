@@ -10,18 +10,30 @@ void LayoutComponentFactory::registerWidgetType (const juce::String& typeName, W
     makers[typeName] = std::move (maker);
 }
 
+void LayoutComponentFactory::registerPrototype (std::unique_ptr<juce::Component> prototype,
+                                                const juce::String& typeName)
+{
+    if (prototype != nullptr)
+        prototypes[typeName] = std::move (prototype);
+}
+
 std::unique_ptr<LayoutComponent>
 LayoutComponentFactory::createComponent (const juce::String& type, const juce::String& id,
                                          const juce::String& text, const LayoutComponentStyle& style,
-                                         SkinSource*, const juce::XmlElement*) const
+                                         SkinSource*, const juce::XmlElement* element) const
 {
     const auto widgetType = type == "body" || type == "debug-body" ? juce::String ("block") : type;
-    auto found = makers.find (widgetType);
+    std::unique_ptr<juce::Component> widget;
 
-    if (found == makers.end() || !found->second)
-        return {};
-
-    auto widget = found->second();
+    if (auto prototype = prototypes.find (widgetType); prototype != prototypes.end())
+    {
+        widget = std::move (prototype->second);
+        prototypes.erase (prototype);
+    }
+    else if (auto found = makers.find (widgetType); found != makers.end() && found->second)
+    {
+        widget = found->second();
+    }
 
     if (widget == nullptr)
         return {};
@@ -32,6 +44,13 @@ LayoutComponentFactory::createComponent (const juce::String& type, const juce::S
                     : std::make_unique<LayoutComponent> (std::move (widget), style);
     node->setName (id);
     node->setOwnText (text);
+
+    if (element != nullptr)
+    {
+        node->switchId = element->getStringAttribute ("switchId");
+        node->switchCaseId = element->getStringAttribute ("switchCaseId");
+    }
+
     return node;
 }
 

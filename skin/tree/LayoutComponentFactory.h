@@ -20,6 +20,10 @@ public:
     /** Makes the widgets of the type name. */
     void registerWidgetType (const juce::String& typeName, WidgetMaker maker);
 
+    /** Makes a ready-made component available under the type name: the next element of that type wraps it,
+        once (later ones get the registered widget type's new widgets, if any). */
+    void registerPrototype (std::unique_ptr<juce::Component> prototype, const juce::String& typeName);
+
     /** A node wrapping a new widget of the type ("body" is a "block"), or null for an unknown type. */
     std::unique_ptr<LayoutComponent> createComponent (const juce::String& type, const juce::String& id,
                                                       const juce::String& text,
@@ -28,6 +32,7 @@ public:
 
 private:
     std::map<juce::String, WidgetMaker> makers;
+    mutable std::map<juce::String, std::unique_ptr<juce::Component>> prototypes;
 };
 
 } // namespace maquillage
