@@ -58,6 +58,7 @@ void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double samp
     }
     scratch->prepareToPlay (samplesPerBlockExpected, sampleRate);
     outputSampleRate = sampleRate;
+    preparedBlockSize = samplesPerBlockExpected;
     if (sampleRate > 0.0 && rampTimeSetting != (double)scratch->getDefaultRampTime())
         deriveSpeedRampTime();
 
