@@ -178,6 +178,7 @@ private:
     void updateRatios (float speed, int mode) noexcept;
     void repositionChain (juce::int64 position);
     void resetTimeStretch() noexcept;
+    void forgetReadAhead() noexcept;
     juce::int64 advancePosition (juce::int64 position);
     void deriveSpeedRampTime() noexcept;
     void renderChain (const juce::AudioSourceChannelInfo& info, int offset, int frames);
@@ -212,6 +213,8 @@ private:
     int warpingMode = kHybridMode;
     double outputSampleRate = 0.0;
     int preparedBlockSize = 0;
+    juce::int64 readAheadFrames = 0; // read by the time-stretch engine and not heard yet
+    double heardFrames = 0.0;        // the fraction of a frame heard and not yet moved over
     bool glideOn = false;
     bool glideAsked = false;
     bool useCurve = false;

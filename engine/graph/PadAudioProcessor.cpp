@@ -1239,6 +1239,7 @@ void PadAudioProcessor::seekToPhase (double target, double loopMs)
     transport->setPositionMs (x);
     envelopeSegment = 0;
     correctionMs = 0.0;
+    phaseJumps = phaseJumps + 1;
 }
 
 // Envelope

@@ -352,6 +352,9 @@ public:
     /** The error bound of the soft phase correction, in ms. Under the audio lock. */
     double getCorrectionBoundMs() const noexcept { return correctionBoundMs; }
 
+    /** How often the phase lock moved the transport instead of correcting the speed. Any thread. */
+    int getPhaseJumpCount() const noexcept { return phaseJumps; }
+
     /** The media length in beats as followed now. Under the audio lock. */
     int getBeats() const noexcept { return beats; }
 
@@ -466,6 +469,7 @@ private:
     double correctionMs = 0.0;
     double correctionBoundMs = 50.0;
     bool seekPending = false;
+    std::atomic<int> phaseJumps{0};
 
     // Envelope.
     double envelopeGain = 1.0;

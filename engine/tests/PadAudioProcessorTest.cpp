@@ -463,8 +463,25 @@ TEST (PadAudioProcessor, LocksThePhaseBySmallCorrectionsAndJumpsOnLargeErrors)
     rig.render();
     rig.render();
     EXPECT_EQ (rig.pad.getCorrectionMs(), 0.0);
+    EXPECT_EQ (rig.pad.getPhaseJumpCount(), 1);
     rig.render();
     EXPECT_LT (std::abs (rig.pad.getCorrectionMs()), std::log (2.0));
+}
+
+TEST (PadAudioProcessor, AStretchedLoopStaysLockedWithoutJumps)
+{
+    // The time-stretch engine reads ahead of what it plays; the lock follows what is heard.
+    pad_test::PadRig rig (true, kBlock, 48000.0);
+    rig.pad.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine(), 105840), 4, 100.0);
+    rig.runClock (120.0);
+    rig.pad.startPlayback (true);
+    for (int i = 0; i < 600; ++i)
+    {
+        rig.render();
+        ASSERT_LT (std::abs (rig.pad.getCorrectionMs()), std::log (2.0)) << i;
+    }
+    EXPECT_EQ (rig.pad.getPhaseJumpCount(), 0);
+    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.2, 1e-6);
 }
 
 TEST (PadAudioProcessor, LongMediaFollowTheTempoButNeverLockThePhase)
