@@ -24,51 +24,28 @@ struct Tempos : torvane_engine::LiveBpmDetectorListener
     std::vector<double> received;
 };
 
-/** Feeds `seconds` of a click track (or silence for bpm 0) in 256-frame blocks. */
-void play (torvane_engine::LiveBpmDetector& detector, double bpm, double seconds, double rate = 44100.0)
-{
-    juce::AudioBuffer<float> block (2, 256);
-    juce::MidiBuffer midi;
-    const double beat = bpm > 0.0 ? 60.0 / bpm * rate : 0.0;
-    const auto total = static_cast<long long> (seconds * rate);
-
-    for (long long start = 0; start < total; start += 256)
-    {
-        for (int i = 0; i < 256; ++i)
-        {
-            float v = 0.0f;
-            if (beat > 0.0)
-            {
-                const double since = std::fmod (double (start + i), beat) / rate;
-                v = since < 0.1
-                        ? float (0.7 * std::exp (-since / 0.02) * std::sin (2.0 * M_PI * 1000.0 * since))
-                        : 0.0f;
-            }
-            block.setSample (0, i, v);
-            block.setSample (1, i, v);
-        }
-        detector.processBlock (block, midi);
-    }
-}
-
-/** A click track fed in 256-frame blocks that goes on where the last call stopped. */
+/** A click track (silence for a tempo of 0) fed in 256-frame blocks that goes on where the last call
+    stopped. */
 struct ClickFeeder
 {
     void play (torvane_engine::LiveBpmDetector& detector, double seconds)
     {
         juce::AudioBuffer<float> block (2, 256);
         juce::MidiBuffer midi;
-        const double beat = 60.0 / bpm * rate;
+        const double beat = bpm > 0.0 ? 60.0 / bpm * rate : 0.0;
         const auto end = frame + static_cast<long long> (seconds * rate);
         for (; frame < end; frame += 256)
         {
             for (int i = 0; i < 256; ++i)
             {
-                const double since = std::fmod (double (frame + i), beat) / rate;
-                const auto v =
-                    since < 0.1
-                        ? float (0.7 * std::exp (-since / 0.02) * std::sin (2.0 * M_PI * 1000.0 * since))
-                        : 0.0f;
+                float v = 0.0f;
+                if (beat > 0.0)
+                {
+                    const double since = std::fmod (double (frame + i), beat) / rate;
+                    v = since < 0.1
+                            ? float (0.7 * std::exp (-since / 0.02) * std::sin (2.0 * M_PI * 1000.0 * since))
+                            : 0.0f;
+                }
                 block.setSample (0, i, v);
                 block.setSample (1, i, v);
             }
@@ -80,6 +57,15 @@ struct ClickFeeder
     double rate = 44100.0;
     long long frame = 0;
 };
+
+/** Feeds `seconds` of a click track (or silence for bpm 0) in 256-frame blocks, from the track's start. */
+void play (torvane_engine::LiveBpmDetector& detector, double bpm, double seconds, double rate = 44100.0)
+{
+    ClickFeeder feeder;
+    feeder.bpm = bpm;
+    feeder.rate = rate;
+    feeder.play (detector, seconds);
+}
 
 } // namespace
 
