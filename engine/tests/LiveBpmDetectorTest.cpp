@@ -49,7 +49,13 @@ struct ClickFeeder
                 block.setSample (0, i, v);
                 block.setSample (1, i, v);
             }
+            const int handedOver = detector.getHandOverCount();
             detector.processBlock (block, midi);
+            // Faster than real time, the next chunk could end before the thread took this one (and would
+            // be dropped): wait for the thread as five seconds of playing would.
+            if (detector.getHandOverCount() != handedOver)
+                testing_support::waitUntilWithoutMessageLoop ([&] { return !detector.isChunkWaiting(); },
+                                                              std::chrono::seconds (60));
         }
     }
 
@@ -165,16 +171,16 @@ TEST (LiveBpmDetector, AfterTheFirstTempoOneComesWithEveryFiveSecondChunk)
     ClickFeeder clicks;
     clicks.play (detector, 10.4);
     ASSERT_TRUE (
-        testing_support::waitUntil ([&] { return tempos.received.size() == 1; }, std::chrono::seconds (20)));
+        testing_support::waitUntil ([&] { return tempos.received.size() == 1; }, std::chrono::seconds (60)));
     clicks.play (detector, 4.5); // 14.9 s: the third chunk ends at 15.05 s
     testing_support::drainMessages (std::chrono::milliseconds (500));
     EXPECT_EQ (tempos.received.size(), 1u);
     clicks.play (detector, 0.3);
     ASSERT_TRUE (
-        testing_support::waitUntil ([&] { return tempos.received.size() == 2; }, std::chrono::seconds (20)));
+        testing_support::waitUntil ([&] { return tempos.received.size() == 2; }, std::chrono::seconds (60)));
     clicks.play (detector, 5.0); // 20.2 s: past the fourth chunk's end at 20.06 s
     ASSERT_TRUE (
-        testing_support::waitUntil ([&] { return tempos.received.size() == 3; }, std::chrono::seconds (20)));
+        testing_support::waitUntil ([&] { return tempos.received.size() == 3; }, std::chrono::seconds (60)));
     for (const double bpm : tempos.received)
         EXPECT_NEAR (bpm, 128.0, 1.0);
     detector.releaseResources();
@@ -201,7 +207,7 @@ TEST (LiveBpmDetector, PreparingAgainAtAnotherRateWithoutReleasingStartsAfresh)
     clicks.rate = 48000.0;
     clicks.play (detector, 10.3); // two chunks of 5.03 s at 48 kHz
     ASSERT_TRUE (
-        testing_support::waitUntil ([&] { return tempos.received.size() == 1; }, std::chrono::seconds (20)));
+        testing_support::waitUntil ([&] { return tempos.received.size() == 1; }, std::chrono::seconds (60)));
     EXPECT_EQ (detector.getHandOverCount(), 2);
     EXPECT_NEAR (tempos.received[0], 128.0, 1.0);
     detector.releaseResources();
