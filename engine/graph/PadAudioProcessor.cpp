@@ -193,7 +193,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     // Loop beats.
     double loopBeats = effectiveBpm > 0.0 ? (repeatBeats > 0.0 ? repeatBeats : (double)beats) : repeatBeats;
     if (sequencer != nullptr)
-        sequencer->processPad (param (kProgress), clock != nullptr ? clock->getElapsedBeats() : 0.0);
+        sequencer->process (param (kProgress), clock != nullptr ? clock->getElapsedBeats() : 0.0);
 
     // Loop editing suspends tempo following.
     const bool editing = param (kEditLoopMode) >= 0.5f;

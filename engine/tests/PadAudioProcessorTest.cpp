@@ -1,5 +1,6 @@
 #include "engine/graph/PadAudioProcessor.h"
 
+#include "engine/session/Sequencer.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "foundation/tests/support/TestSupport.h"
 
@@ -665,4 +666,98 @@ TEST (PadAudioProcessor, CommandThreadsAndTheAudioThreadShareThePadSafely)
     b.join();
     EXPECT_GE (commands.load(), 2000);
     EXPECT_TRUE (std::isfinite (rig.pad.getPlayPositionMs()));
+}
+
+namespace pad_sequencer_test
+{
+
+/** Hears the sequencer's events together with the pad's loop phase at that moment. */
+struct PhaseOwner : torvane_engine::Sequencer::SequenceOwner
+{
+    struct Heard
+    {
+        bool pressed;
+        int pad;
+        double phase;
+    };
+
+    void sequenceEvent (bool pressed, int padIndex) override
+    {
+        heard.push_back ({pressed, padIndex, pad->getProgress()});
+    }
+    void sequencePlaybackEnded() override { ++ended; }
+    void sequenceRecorded (const juce::String&) override {}
+    void sequenceRecordingFailed() override {}
+
+    Pad* pad = nullptr;
+    std::vector<Heard> heard;
+    std::atomic<int> ended{0};
+};
+
+} // namespace pad_sequencer_test
+
+TEST (PadAudioProcessor, ReplaysItsSequencerPatternInStepWithTheLoop)
+{
+    using torvane_engine::Sequencer;
+
+    // A 4-beat pattern: pad 3 pressed on beat 1 and let go on beat 2 (a release that ends a press is not
+    // played), pad 7 pressed on beat 3; both are held when the loop wraps.
+    testing_support::TempDirectory folder;
+    Sequencer::Sequence pattern;
+    pattern.length = 2000;
+    pattern.events = {{0, true, false, 3, 500}, {1, true, false, 3, 1000}, {0, true, false, 7, 1500}};
+    const auto file = folder.file ("pattern.mid");
+    ASSERT_TRUE (Sequencer::writeMidiFile (file, pattern));
+
+    pad_test::PadRig rig (false);
+    pad_sequencer_test::PhaseOwner owner;
+    owner.pad = &rig.pad;
+    Sequencer sequencer (owner);
+    ASSERT_TRUE (sequencer.loadSequence (file));
+    rig.pad.setSequencer (&sequencer);
+    EXPECT_EQ (sequencer.getSampleRate(), kRate);
+
+    // A 4-beat loop at the clock's 120 BPM: 88,200 frames a pass.
+    rig.pad.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine(), 88200), 4, 120.0);
+    rig.runClock (120.0);
+    rig.pad.startPlayback (true);
+    sequencer.startPlayback();
+
+    const int blocksPerPass = 88200 / kBlock + 1;
+    for (int i = 0; i < blocksPerPass * 2 - 40; ++i)
+        rig.render();
+    EXPECT_GT (rig.peak(), 0.1f);
+
+    // Each event in the block the pad's phase passes its time; the wrap releases the held pads in order.
+    const double blockPhase = kBlock / 88200.0;
+    const struct
+    {
+        bool pressed;
+        int pad;
+        double phase;
+    } expected[] = {{true, 3, 0.25}, {true, 7, 0.75}, {false, 3, 0.0},
+                    {false, 7, 0.0}, {true, 3, 0.25}, {true, 7, 0.75}};
+    ASSERT_EQ (owner.heard.size(), std::size (expected));
+    for (size_t i = 0; i < owner.heard.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (owner.heard[i].pressed, expected[i].pressed);
+        EXPECT_EQ (owner.heard[i].pad, expected[i].pad);
+        EXPECT_GE (owner.heard[i].phase, expected[i].phase - 1e-9);
+        EXPECT_LT (owner.heard[i].phase, expected[i].phase + 2 * blockPhase);
+    }
+
+    // Stopping releases the held pads in the next block and tells the owner on the message thread.
+    sequencer.stopPlayback();
+    rig.render();
+    ASSERT_EQ (owner.heard.size(), std::size (expected) + 2);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE (owner.heard[std::size (expected) + i].pressed);
+        EXPECT_EQ (owner.heard[std::size (expected) + i].pad, i == 0 ? 3 : 7);
+    }
+    rig.render();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return owner.ended.load() == 1; }));
+    EXPECT_TRUE (rig.pad.isPlaying());
+    rig.pad.setSequencer (nullptr);
 }
