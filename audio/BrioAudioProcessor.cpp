@@ -52,6 +52,11 @@ float BrioAudioProcessor::getParameterValue (int index)
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
+void BrioAudioProcessor::storeParameterValue (int index, float newValue) noexcept
+{
+    parameters[static_cast<size_t> (index)].value.store (newValue, std::memory_order_relaxed);
+}
+
 void BrioAudioProcessor::setChannelName (bool input, int channel, const juce::String& channelName)
 {
     auto& names = (input ? inputBus : outputBus).channelNames;

@@ -28,6 +28,10 @@ public:
     /** The value of a parameter through the virtual getParameter, so overrides are honoured. Any thread. */
     float getParameterValue (int index);
 
+    /** Stores a parameter's value without any message, for values the audio thread reports as it plays.
+        Any thread: no locks or allocation. */
+    void storeParameterValue (int index, float newValue) noexcept;
+
     /** Names the channel of a bus; an empty name falls back to the generated one. Message thread. */
     void setChannelName (bool input, int channel, const juce::String& channelName);
 

@@ -29,27 +29,14 @@ namespace
 } // namespace
 
 CachedAudioSampleBuffer::CachedAudioSampleBuffer (uint64_t channels, uint64_t samples, int poolIndexToUse)
-    : AudioBuffer<int16_t> (channels, samples, poolIndexToUse)
+    : RegionAudioBuffer<int16_t, CachedAudioSampleBuffer> (channels, samples, poolIndexToUse)
 {
 }
 
 CachedAudioSampleBuffer::CachedAudioSampleBuffer (int16_t* const* channels, uint64_t channelCount,
                                                   uint64_t samples)
-    : AudioBuffer<int16_t> (channels, channelCount, samples)
+    : RegionAudioBuffer<int16_t, CachedAudioSampleBuffer> (channels, channelCount, samples)
 {
-}
-
-bool CachedAudioSampleBuffer::readFromReader (juce::AudioFormatReader& reader, const ReadRequest& request)
-{
-    return readRegion (reader, request.bufferStart, request.count, request.sourceStart, request.wantLeft,
-                       request.wantRight);
-}
-
-void CachedAudioSampleBuffer::copyToBuffer (const CopyRegion& region,
-                                            juce::AudioBuffer<float>& destination) const
-{
-    copyRegion (region.sourceChannel, region.sourceStart, region.destinationChannel, region.destinationStart,
-                region.count, destination);
 }
 
 bool CachedAudioSampleBuffer::readRegion (juce::AudioFormatReader& reader, uint64_t bufferStart,

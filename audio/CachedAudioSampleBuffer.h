@@ -1,13 +1,13 @@
 #pragma once
 
-#include "audio/AudioBuffer.h"
+#include "audio/RegionAudioBuffer.h"
 
 namespace brio
 {
 
 /** The 16-bit sample buffer the cached readers keep decoded media in. Samples are converted to float
     (× 2^-15) only when a region is copied out. */
-class CachedAudioSampleBuffer : public AudioBuffer<int16_t>
+class CachedAudioSampleBuffer : public RegionAudioBuffer<int16_t, CachedAudioSampleBuffer>
 {
 public:
     /** Allocates storage, from the memory pool when `poolIndex` is 0 or above. Any thread but audio. */
@@ -15,9 +15,6 @@ public:
 
     /** Wraps memory owned by someone else. Any thread. */
     CachedAudioSampleBuffer (int16_t* const* channels, uint64_t channelCount, uint64_t samples);
-
-    bool readFromReader (juce::AudioFormatReader& reader, const ReadRequest& request) override;
-    void copyToBuffer (const CopyRegion& region, juce::AudioBuffer<float>& destination) const override;
 
     /** Decodes `count` samples of the reader from `sourceStart` into this buffer at `bufferStart`; the
         part that would fall beyond the buffer is not read. Returns the reader's result (false when nothing

@@ -6,27 +6,14 @@ namespace brio
 {
 
 ProcessedAudioSampleBuffer::ProcessedAudioSampleBuffer (uint64_t channels, uint64_t samples, int)
-    : AudioBuffer<float> (channels, samples, -1)
+    : RegionAudioBuffer<float, ProcessedAudioSampleBuffer> (channels, samples, -1)
 {
 }
 
 ProcessedAudioSampleBuffer::ProcessedAudioSampleBuffer (float* const* channels, uint64_t channelCount,
                                                         uint64_t samples)
-    : AudioBuffer<float> (channels, channelCount, samples)
+    : RegionAudioBuffer<float, ProcessedAudioSampleBuffer> (channels, channelCount, samples)
 {
-}
-
-bool ProcessedAudioSampleBuffer::readFromReader (juce::AudioFormatReader& reader, const ReadRequest& request)
-{
-    return readRegion (reader, request.bufferStart, request.count, request.sourceStart, request.wantLeft,
-                       request.wantRight);
-}
-
-void ProcessedAudioSampleBuffer::copyToBuffer (const CopyRegion& region,
-                                               juce::AudioBuffer<float>& destination) const
-{
-    copyRegion (region.sourceChannel, region.sourceStart, region.destinationChannel, region.destinationStart,
-                region.count, destination);
 }
 
 bool ProcessedAudioSampleBuffer::readRegion (juce::AudioFormatReader& reader, uint64_t bufferStart,

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "audio/AudioBuffer.h"
+#include "audio/RegionAudioBuffer.h"
 
 namespace brio
 {
 
 /** A 32-bit float sample buffer; its memory always comes from the vector library's allocator. */
-class ProcessedAudioSampleBuffer : public AudioBuffer<float>
+class ProcessedAudioSampleBuffer : public RegionAudioBuffer<float, ProcessedAudioSampleBuffer>
 {
 public:
     /** Allocates storage (the pool index is ignored: never the pool). Any thread but audio. */
@@ -14,9 +14,6 @@ public:
 
     /** Wraps memory owned by someone else. Any thread. */
     ProcessedAudioSampleBuffer (float* const* channels, uint64_t channelCount, uint64_t samples);
-
-    bool readFromReader (juce::AudioFormatReader& reader, const ReadRequest& request) override;
-    void copyToBuffer (const CopyRegion& region, juce::AudioBuffer<float>& destination) const override;
 
     /** Decodes a region straight into the buffer's channels; integer readers' samples are scaled by 2^-31.
         Returns the reader's result (false when nothing could be stored). The loading thread. */

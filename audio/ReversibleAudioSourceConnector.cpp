@@ -58,24 +58,9 @@ juce::int64 ReversibleAudioSourceConnector::getNextReadPosition() const
     return connected()->getNextReadPosition();
 }
 
-juce::int64 ReversibleAudioSourceConnector::getTotalLength() const
-{
-    return connected()->getTotalLength();
-}
-
 bool ReversibleAudioSourceConnector::isLooping() const
 {
     return connected()->isLooping();
-}
-
-bool ReversibleAudioSourceConnector::isReversed() const
-{
-    return connected()->isReversed();
-}
-
-void ReversibleAudioSourceConnector::setReversed (bool shouldBeReversed)
-{
-    connected()->setReversed (shouldBeReversed);
 }
 
 } // namespace brio

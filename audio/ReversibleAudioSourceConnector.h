@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/PositionableAudioSourceConnector.h"
-#include "audio/ReversibleAudioSource.h"
+#include "audio/ForwardingReversibleAudioSource.h"
 
 namespace brio
 {
@@ -10,7 +10,7 @@ namespace brio
     direction of the one it replaces, so an exchange never changes the direction of play. Audio calls go
     through the member chain of connectors; position and direction calls go straight to the connected
     source. Never releases or deletes its sources. */
-class ReversibleAudioSourceConnector : public ReversibleAudioSource
+class ReversibleAudioSourceConnector : public ForwardingReversibleAudioSource
 {
 public:
     /** Connects the silent reversible source. Any thread. */
@@ -42,19 +42,11 @@ public:
     juce::int64 getNextReadPosition() const override;
 
     /** From the connected source. Audio thread, or under the session lock. */
-    juce::int64 getTotalLength() const override;
-
-    /** From the connected source. Audio thread, or under the session lock. */
     bool isLooping() const override;
 
-    /** The connected source is not changed from here: does nothing. */
-    void setLooping (bool) override {}
-
-    /** From the connected source. Audio thread, or under the session lock. */
-    bool isReversed() const override;
-
-    /** To the connected source. Audio thread, or under the session lock. */
-    void setReversed (bool shouldBeReversed) override;
+protected:
+    /** The connected source: length and direction are its. */
+    ReversibleAudioSource* getForwardedSource() const noexcept override { return connected(); }
 
 private:
     ReversibleAudioSource* connected() const noexcept

@@ -58,6 +58,7 @@ void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double samp
     }
     scratch->prepareToPlay (samplesPerBlockExpected, sampleRate);
     outputSampleRate = sampleRate;
+    preparedBlockSize = samplesPerBlockExpected;
     if (sampleRate > 0.0 && rampTimeSetting != (double)scratch->getDefaultRampTime())
         deriveSpeedRampTime();
 
@@ -210,10 +211,18 @@ void WarpingAudioSource::resetTimeStretch() noexcept
 {
     if (timeStretch != nullptr)
         timeStretch->resetEngine();
+    forgetReadAhead();
+}
+
+void WarpingAudioSource::forgetReadAhead() noexcept
+{
+    readAheadFrames = 0;
+    heardFrames = 0.0;
 }
 
 void WarpingAudioSource::repositionChain (juce::int64 position)
 {
+    forgetReadAhead();
     connector.setNextReadPosition (position);
     if (cursor != nullptr)
         cursor->resetTo (position);
@@ -223,13 +232,22 @@ juce::int64 WarpingAudioSource::advancePosition (juce::int64 position)
 {
     if (modeApplied != kResampleMode)
     {
+        // The time-stretch engine reads ahead of what it plays by its analysis window and its queue. The
+        // cursor moves by what was heard: the frames the scratch took from the engine, each standing for
+        // the stretch ratio's worth of media, never beyond what the engine has read.
         const int consumed = timeStretch != nullptr ? timeStretch->takeConsumedInputFrames() : 0;
-        scratch->takeConsumedInputFrames();
+        const int played = scratch->takeConsumedInputFrames();
+        readAheadFrames += consumed;
+        heardFrames += (double)played * std::abs ((double)ratios.stretchRatio);
+        auto heard = (juce::int64)heardFrames;
+        heardFrames -= (double)heard;
+        heard = std::min (heard, readAheadFrames);
+        readAheadFrames -= heard;
         if (cursor == nullptr)
             return 0;
         if (cursor->isEmpty())
             return position;
-        return cursor->consume (consumed);
+        return cursor->consume ((int)heard);
     }
 
     const juce::int64 reached = connector.getNextReadPosition();

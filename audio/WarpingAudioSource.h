@@ -103,6 +103,19 @@ public:
     /** The signed speed asked for. Audio thread, or under the session lock. */
     double getTargetSpeed() const noexcept { return targetSpeed; }
 
+    /** The pitch ratio the time-stretch engine plays at (1 unchanged), taken at the next block; without
+        time-stretching it is kept and not heard. Audio thread, or under the session lock. */
+    void setPitchRatio (double ratio) noexcept { pitchRatio = ratio; }
+
+    /** The pitch ratio. Audio thread, or under the session lock. */
+    double getPitchRatio() const noexcept { return pitchRatio; }
+
+    /** The block size of the last prepareToPlay, 0 before. Audio thread, or under the session lock. */
+    int getBlockSize() const noexcept { return preparedBlockSize; }
+
+    /** The output rate of the last prepareToPlay, 0 before. Audio thread, or under the session lock. */
+    double getSampleRate() const noexcept { return outputSampleRate; }
+
     /** Asks for speed in the direction set with setReversed. Audio thread, or under the session lock. */
     void setTargetSpeedDirected (double speed) noexcept { targetSpeed = reversed ? -speed : speed; }
 
@@ -165,6 +178,7 @@ private:
     void updateRatios (float speed, int mode) noexcept;
     void repositionChain (juce::int64 position);
     void resetTimeStretch() noexcept;
+    void forgetReadAhead() noexcept;
     juce::int64 advancePosition (juce::int64 position);
     void deriveSpeedRampTime() noexcept;
     void renderChain (const juce::AudioSourceChannelInfo& info, int offset, int frames);
@@ -198,6 +212,9 @@ private:
     double targetSpeed = 1.0;
     int warpingMode = kHybridMode;
     double outputSampleRate = 0.0;
+    int preparedBlockSize = 0;
+    juce::int64 readAheadFrames = 0; // read by the time-stretch engine and not heard yet
+    double heardFrames = 0.0;        // the fraction of a frame heard and not yet moved over
     bool glideOn = false;
     bool glideAsked = false;
     bool useCurve = false;

@@ -75,11 +75,11 @@ TEST (WarpingAudioSourceRender, ASineFilePlayedAtOnePointFiveLastsTwoThirdsInEve
         EXPECT_NEAR ((double)(last - first), kWarpRenderFrames / 1.5, kWarpRenderFrames / 1.5 * 0.01);
         EXPECT_NEAR (stretch_test::zeroCrossingFrequency (output, first + 4096, last - 4096, kWarpRenderRate),
                      c.frequency, c.tolerance);
-        // The position follows the media consumed, past its end (the media plays silence there): 1.5 media
-        // frames per output frame, and in the stretch modes the engine's input runs ahead by a few thousand.
-        const double consumed = (double)output.size() * 1.5;
-        EXPECT_GE ((double)chain.warping.getNextReadPosition(), consumed - 64.0);
-        EXPECT_LE ((double)chain.warping.getNextReadPosition(),
-                   consumed + (c.withTimeStretch ? 8192.0 : 64.0));
+        // The position follows the media heard, past its end (the media plays silence there): 1.5 media
+        // frames per output frame in every mode, although the stretch engine's input runs ahead by a few
+        // thousand.
+        const double heard = (double)output.size() * 1.5;
+        EXPECT_GE ((double)chain.warping.getNextReadPosition(), heard - 64.0);
+        EXPECT_LE ((double)chain.warping.getNextReadPosition(), heard + 64.0);
     }
 }

@@ -44,6 +44,9 @@ public:
     /** The next frame to write in the chunk being filled. */
     int getWritePosition() const noexcept { return writePosition; }
 
+    /** True while a chunk handed over waits for the analysis thread to take it. Any thread. */
+    bool isChunkWaiting() const noexcept { return chunkWaiting.load(); }
+
     /** Chunks handed to the analysis thread so far. */
     int getHandOverCount() const noexcept { return handOvers.load(); }
 

@@ -91,11 +91,29 @@ double TempoAnalyzer::fold (double x, double lo, double hi) noexcept
     return x;
 }
 
-double TempoAnalyzer::coarseTempo() const
+double TempoAnalyzer::coarseScore (double bpm, int& counted) const
 {
     const auto& a = onsetFine->getHistogram();
     const auto& b = onsetCoarse->getHistogram();
     const double limit = std::min (onsetFine->getFrameCapacity(), 5000);
+    const double u = 60.0 / bpm * framesPerSecond;
+    double sA = 0.0, sB = 0.0;
+    counted = 0;
+    for (double v = u; v < limit; v += u)
+    {
+        const auto i = static_cast<size_t> (std::floor (v + 0.5));
+        const auto j = static_cast<size_t> (std::floor (v / 2.0 + 0.5));
+        if (i < 1 || j < 1 || i + 1 >= a.size() || j + 1 >= b.size())
+            continue;
+        sA += (a[i - 1] + a[i] + a[i + 1]) / v;
+        sB += (b[j - 1] + b[j] + b[j + 1]) / v;
+        ++counted;
+    }
+    return counted == 0 ? 0.0 : (sA / counted) * (sB / counted);
+}
+
+double TempoAnalyzer::coarseTempo() const
+{
     double best = 60.0, max = 0.0;
 
     for (int k = 0;; ++k)
@@ -104,59 +122,57 @@ double TempoAnalyzer::coarseTempo() const
         if (bpm >= 600.0)
             break;
 
-        const double u = 60.0 / bpm * framesPerSecond;
-        double sA = 0.0, sB = 0.0;
-        int e = 0;
-        for (double v = u; v < limit; v += u)
-        {
-            const auto i = static_cast<size_t> (std::floor (v + 0.5));
-            const auto j = static_cast<size_t> (std::floor (v / 2.0 + 0.5));
-            if (i < 1 || j < 1 || i + 1 >= a.size() || j + 1 >= b.size())
-                continue;
-            sA += (a[i - 1] + a[i] + a[i + 1]) / v;
-            sB += (b[j - 1] + b[j] + b[j + 1]) / v;
-            ++e;
-        }
-        if (e == 0)
+        int counted = 0;
+        const double score = coarseScore (bpm, counted);
+        if (counted == 0)
             continue;
-
-        const double score = (sA / e) * (sB / e);
         if (score > max)
             max = score, best = bpm;
     }
     return best;
 }
 
-double TempoAnalyzer::refinedTempo (double coarse, bool& accepted) const
+double TempoAnalyzer::refinementScore (double bpm, int& first, int& last) const
 {
     const auto& a = onsetFine->getHistogram();
     const auto& b = onsetCoarse->getHistogram();
     const double frames = onsetFine->getFrameCapacity();
+    const double t = 60.0 / bpm * framesPerSecond;
+    double sA = 0.0, sB = 0.0;
+    int e = 0, multiple = 0;
+    first = last = 0;
+    for (double w = t; w < frames; w += t)
+    {
+        ++multiple;
+        if (w <= frames / 2.0)
+            continue;
+        const auto i = static_cast<size_t> (std::floor (w + 0.5));
+        const auto j = static_cast<size_t> (std::floor (w / 2.0 + 0.5));
+        if (i >= a.size() || j >= b.size())
+            continue;
+        sB += b[j] * w;
+        sA += a[i] * w;
+        if (e == 0)
+            first = multiple;
+        last = multiple;
+        ++e;
+    }
+    return e == 0 ? 0.0 : (sA / e) * (sB / e);
+}
+
+double TempoAnalyzer::refinedTempo (double coarse, bool& accepted) const
+{
     const double step = coarse * 0.0005 / 150.0;
     double best = 60.0, bestScore = 0.0, largest = 0.0, smallest = 0.0;
     bool any = false;
 
     for (double c = coarse - 0.2; c < coarse + 0.2; c += step)
     {
-        const double t = 60.0 / c * framesPerSecond;
-        double sA = 0.0, sB = 0.0;
-        int e = 0;
-        for (double w = t; w < frames; w += t)
-        {
-            if (w <= frames / 2.0)
-                continue;
-            const auto i = static_cast<size_t> (std::floor (w + 0.5));
-            const auto j = static_cast<size_t> (std::floor (w / 2.0 + 0.5));
-            if (i >= a.size() || j >= b.size())
-                continue;
-            sB += b[j] * w;
-            sA += a[i] * w;
-            ++e;
-        }
-        if (e == 0)
+        int first = 0, last = 0;
+        const double score = refinementScore (c, first, last);
+        if (last == 0)
             continue;
 
-        const double score = (sA / e) * (sB / e);
         if (score > bestScore)
             bestScore = score, best = c;
         largest = any ? std::max (largest, score) : score;

@@ -43,6 +43,14 @@ public:
     /** The coarse search's tempo over the two histograms (60 without a score). */
     double coarseTempo() const;
 
+    /** The coarse search's score of one tempo, with the number of beat multiples it summed (0 and 0
+        when none fits the histograms). */
+    double coarseScore (double bpm, int& counted) const;
+
+    /** The refinement's score of one tempo, with the first and last beat multiple it counted (those in
+        the second half of the fine histogram; 0 and 0 when none). */
+    double refinementScore (double bpm, int& first, int& last) const;
+
     /** The refined tempo around `coarse`, or `coarse` when the refinement is not clear enough. */
     double refinedTempo (double coarse, bool& accepted) const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/graph/PadSequencer.h"
+
 #include "foundation/core/BoundedMpscQueue.h"
 #include "foundation/task/MessageThreadFlag.h"
 
@@ -29,7 +31,7 @@ namespace torvane_engine
     - what the audio thread lets go of (an old play copy, a finished recording) is pushed onto lock-free
       lists that the message thread empties, writing the recording and freeing the rest;
     - notifications reach the message thread through a raised flag, never a posted message. */
-class Sequencer
+class Sequencer : public PadSequencer
 {
 public:
     /** Ticks of a beat (one quarter note of the file). */
@@ -115,7 +117,7 @@ public:
 
     /** Frees everything; a recording not yet written is dropped. Message thread, once `process` is no
         longer called. */
-    ~Sequencer();
+    ~Sequencer() override;
 
     Sequencer (const Sequencer&) = delete;
     Sequencer& operator= (const Sequencer&) = delete;
@@ -176,7 +178,13 @@ public:
 
     /** The audio-block step: loopPhase is the owner's play position as a fraction of its loop, beatPosition
         the session clock's elapsed beats. Audio thread: no locks, allocation or waiting. */
-    void process (double loopPhase, double beatPosition) noexcept;
+    void process (double loopPhase, double beatPosition) noexcept override;
+
+    /** Stores the audio sample rate (the sequence counts in beats, so nothing else changes). Any thread. */
+    void setSampleRate (double rate) override { sampleRate.store (rate); }
+
+    /** The rate last stored, or 0. Any thread. */
+    double getSampleRate() const noexcept { return sampleRate.load(); }
 
     /** Reads a type-0 or type-1 MIDI file's first track into a sequence (channel 2, ticks rescaled to 500 a
         beat); null when the file cannot be read, has no track, or counts time in frames. Any thread. */
@@ -253,6 +261,7 @@ private:
     std::atomic<Recording*> pendingRecording{nullptr};
     core::BoundedMpscQueue<RecordedPress, kPressQueueCapacity> presses;
     std::atomic<int> droppedEvents{0};
+    std::atomic<double> sampleRate{0.0};
 
     // Audio thread.
     Phase phase = Phase::idle;

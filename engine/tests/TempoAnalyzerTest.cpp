@@ -65,6 +65,21 @@ TEST (TempoAnalyzer, TheLiveDetectorsSizesAreValidAt44100AndNotAt192000)
     EXPECT_EQ (torvane_engine::TempoAnalyzer (2 * 966656, 96000, 483328, 1).getAnalysisRate(), 48000);
 }
 
+TEST (TempoAnalyzer, At120TheCoarseSearchSumsTwentyMultiplesAndTheRefinementElevenToTwenty)
+{
+    // 3,456 fine frames at 344.53125 frames a second; a beat at 120 BPM is 172.265625 frames.
+    torvane_engine::TempoAnalyzer live (kLiveCapacity, 44100, kLiveChunk, 1);
+    ASSERT_TRUE (live.isValid());
+    int counted = 0;
+    live.coarseScore (120.0, counted);
+    EXPECT_EQ (counted, 20);
+
+    int first = 0, last = 0;
+    live.refinementScore (120.0, first, last);
+    EXPECT_EQ (first, 11);
+    EXPECT_EQ (last, 20);
+}
+
 TEST (TempoAnalyzer, FoldingKeepsATempoInItsOctave)
 {
     using torvane_engine::TempoAnalyzer;
