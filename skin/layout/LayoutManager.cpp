@@ -457,8 +457,6 @@ namespace
     }
 } // namespace
 
-LayoutManager::LayoutManager() = default;
-
 LayoutManager::~LayoutManager()
 {
     for (auto* component : desktopComponents)
