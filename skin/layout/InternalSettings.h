@@ -81,6 +81,13 @@ public:
     /** The stored values. */
     const juce::PropertySet& getValues() const noexcept { return values; }
 
+    /** The keys of the stored values, in their order. */
+    juce::StringArray getKeys() const
+    {
+        const juce::ScopedLock sl (values.getLock());
+        return values.getAllProperties().getAllKeys();
+    }
+
     /** The document text of the values, as save writes it. */
     juce::String createDocument() const;
 
@@ -94,7 +101,7 @@ public:
 private:
     settings::SettingsManager* settingsManager = nullptr;
     int settingId = -1;
-    juce::PropertySet values{false};
+    mutable juce::PropertySet values{false}; // its key list has no const access
     juce::StringArray userSkins;
     bool userSkinsEdited = false;
 };

@@ -190,6 +190,10 @@ public:
     juce::String executeScript (const juce::String& text, const juce::String& sourceName,
                                 int delayMilliseconds);
 
+    /** Runs a skin parameter's script asynchronously under "skinParameter"; met before a load's context
+        exists, it waits with the load's other held scripts. Nothing while scripting is off. */
+    void runParameterScript (const juce::String& text);
+
     /** Queues the script on the script thread, making the context first when none exists; nothing while
         scripting is off. */
     void queueScript (const juce::String& text, const juce::String& sourceName);

@@ -143,6 +143,15 @@ juce::String LayoutManager::executeScript (const juce::String& text, const juce:
     return result;
 }
 
+void LayoutManager::runParameterScript (const juce::String& text)
+{
+    juce::String ignored;
+
+    if (guiActionManager != nullptr && guiActionManager->executeScript (text, ignored, "skinParameter", 0,
+                                                                        false) == GuiActionManager::noContext)
+        heldScripts.add ({text, "skinParameter"});
+}
+
 void LayoutManager::queueScript (const juce::String& text, const juce::String& sourceName)
 {
     if (guiActionManager != nullptr)

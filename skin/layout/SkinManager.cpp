@@ -6,7 +6,6 @@
 #include "skin/layout/SkinSource.h"
 #include "skin/layout/SkinSourceFile.h"
 #include "skin/style/LookAndFeelCatalog.h"
-#include "skin/tree/GuiActionManager.h"
 
 #include <regex>
 
@@ -434,14 +433,11 @@ std::optional<juce::String> SkinManager::makeParameterCall (const juce::String& 
 
 void SkinManager::runScriptValue (const juce::String& name, const juce::String& value) const
 {
-    auto* actions = GuiActionManager::getInstance();
+    auto* layout = LayoutManager::getInstanceWithoutCreating();
     const auto call = makeParameterCall (name, value);
 
-    if (actions == nullptr || !call.has_value())
-        return;
-
-    juce::String ignored;
-    actions->executeScript (*call, ignored, "skinParameter", 0, false);
+    if (layout != nullptr && call.has_value())
+        layout->runParameterScript (*call);
 }
 
 //==================================================================================================
