@@ -445,7 +445,7 @@ void SkinManager::runScriptValue (const juce::String& name, const juce::String& 
 
 RefCountedDrawable* SkinManager::findCachedIcon (juce::int64 key) const
 {
-    const juce::ScopedLock sl (iconLock);
+    const std::shared_lock lock (iconLock);
 
     for (auto entry = iconCache.rbegin(); entry != iconCache.rend(); ++entry)
         if (entry->key == key)
@@ -459,7 +459,7 @@ void SkinManager::cacheIcon (RefCountedDrawable* drawable, juce::int64 key)
     if (drawable == nullptr || drawable->getDrawable() == nullptr)
         return;
 
-    const juce::ScopedLock sl (iconLock);
+    const std::unique_lock lock (iconLock);
     iconCache.push_back ({core::Ref<RefCountedDrawable> (drawable), key});
 }
 
@@ -495,13 +495,13 @@ RefCountedDrawable* SkinManager::getIcon (const juce::String& iconName)
 
 int SkinManager::getNumCachedIcons() const
 {
-    const juce::ScopedLock sl (iconLock);
+    const std::shared_lock lock (iconLock);
     return (int)iconCache.size();
 }
 
 void SkinManager::releaseIcons()
 {
-    const juce::ScopedLock sl (iconLock);
+    const std::unique_lock lock (iconLock);
 
     while (!iconCache.empty())
         iconCache.pop_back();

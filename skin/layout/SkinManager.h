@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
+#include <shared_mutex>
 
 #include <atomic>
 #include <memory>
@@ -198,7 +199,7 @@ private:
     std::unique_ptr<SkinSource> defaultSource;
     SkinSource* currentSource = nullptr;
     int currentIndex = -1;
-    juce::CriticalSection iconLock;
+    mutable std::shared_mutex iconLock; // lookups share it; adding and emptying take it alone
     std::vector<IconEntry> iconCache;
 
     static SingletonSlot<SkinManager> slot;

@@ -23,32 +23,32 @@ void LookAndFeelCatalog::deleteInstance()
 
 void LookAndFeelCatalog::clear()
 {
-    const juce::ScopedLock sl (lock);
+    const std::unique_lock only (lock);
     texts.clear();
     iconPaths.clear();
 }
 
 void LookAndFeelCatalog::loadFromText (const juce::String& text)
 {
-    const juce::ScopedLock sl (lock);
+    const std::unique_lock only (lock);
     texts.add (text);
 }
 
 juce::StringArray LookAndFeelCatalog::getTexts() const
 {
-    const juce::ScopedLock sl (lock);
+    const std::shared_lock shared (lock);
     return texts;
 }
 
 void LookAndFeelCatalog::setIconPath (const juce::String& iconName, const juce::String& path)
 {
-    const juce::ScopedLock sl (lock);
+    const std::unique_lock only (lock);
     iconPaths[iconName.hashCode()] = path;
 }
 
 juce::String LookAndFeelCatalog::getIconPath (const juce::String& iconName) const
 {
-    const juce::ScopedLock sl (lock);
+    const std::shared_lock shared (lock);
     auto found = iconPaths.find (iconName.hashCode());
     return found != iconPaths.end() ? found->second : juce::String();
 }

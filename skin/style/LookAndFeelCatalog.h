@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <shared_mutex>
 
 namespace maquillage
 {
@@ -38,7 +39,7 @@ public:
 private:
     LookAndFeelCatalog() = default;
 
-    juce::CriticalSection lock;
+    mutable std::shared_mutex lock; // icon lookups share it
     juce::StringArray texts;
     std::map<juce::int32, juce::String> iconPaths;
 
