@@ -123,3 +123,33 @@ TEST (LayoutManagerStartUp, LookAndFeelAndTouchBarDocumentsAreReadFromTheHead)
     manager.clear (true, true, true, false);
     EXPECT_TRUE (catalogue.getTexts().isEmpty());
 }
+
+TEST (LayoutManagerStartUp, SelfRegisteringListenersFollowTheProgramsManager)
+{
+    struct Counting : maquillage::LayoutManagerListener
+    {
+        using LayoutManagerListener::LayoutManagerListener;
+        void layoutInitializationComplete (LayoutManager*) override { ++completed; }
+        int completed = 0;
+    };
+
+    // The program's manager hands its source to the skin manager, which owns it from then on.
+    auto* source = new skin_testing::MemorySkinSource (
+        "", {{"manifest.xml", "<application/>"}, {"application.xml", "<application><body/></application>"}});
+    Counting byHand;
+    {
+        Counting registered (true);
+        auto* layout = LayoutManager::getInstanceWithoutCreating();
+        ASSERT_NE (layout, nullptr) << "a self-registering listener makes the manager";
+        ASSERT_EQ (layout->loadSkin (source, -1, true, false, true, nullptr), 0);
+        EXPECT_EQ (registered.completed, 1);
+        EXPECT_EQ (byHand.completed, 0) << "not added, so not told";
+    }
+
+    {
+        Counting outliving (true);
+        LayoutManager::deleteInstance();
+    }
+
+    EXPECT_EQ (LayoutManager::getInstanceWithoutCreating(), nullptr) << "its destruction made no new manager";
+}
