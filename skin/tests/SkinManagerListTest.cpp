@@ -332,3 +332,26 @@ TEST (SkinManagerList, SavingStateWritesValuesThenTheStoreThenTheDataSources)
     EXPECT_TRUE (storedWhenSaved.contains ("name=\"" + identifier + "\"")) << storedWhenSaved;
     EXPECT_TRUE (storedWhenSaved.contains ("green")) << "the values were saved before the store";
 }
+
+TEST (SkinManagerList, TheCurrentSkinServesItsFilesAndExportsIntoTheList)
+{
+    ProgramSkins program;
+    program.start();
+    auto* skins = program.skins;
+    EXPECT_FALSE (skins->exportCurrentSkin (program.root.file ("exported"))) << "no skin index chosen yet";
+
+    skins->setSkinFromPath (program.pathA(), 0);
+    EXPECT_EQ (skins->loadSkinText (""), "<application><head/><body><block id=\"A\"/></body></application>");
+    EXPECT_TRUE (skins->loadSkinText ("manifest.xml").contains ("<name>A</name>"));
+    EXPECT_FALSE (skins->loadSkinImage ("").isValid());
+    EXPECT_EQ (skins->loadSkinDrawable (""), nullptr);
+
+    ASSERT_TRUE (skins->exportCurrentSkin (program.root.file ("exported")));
+    EXPECT_TRUE (program.root.file ("exported/application.xml").existsAsFile());
+    EXPECT_EQ (skins->getSkinCount(), 3);
+    EXPECT_EQ (skins->getSkinName (2), "A") << "the exported folder is listed";
+
+    skins->releaseCurrentSkin();
+    EXPECT_EQ (skins->loadSkinText (""), "");
+    EXPECT_FALSE (skins->exportCurrentSkin (program.root.file ("again")));
+}
