@@ -56,6 +56,10 @@ LayoutManager* LayoutManager::getInstance()
 
 void LayoutManager::deleteInstance()
 {
+    // The skin manager keeps its values in the manager's store: it forgets the store before it goes.
+    if (auto* skins = SkinManager::getInstanceWithoutCreating())
+        skins->setInternalSettings (nullptr);
+
     delete slot.release();
     MutualisedTimer::deleteInstance();
     LookAndFeelCatalog::deleteInstance();
