@@ -172,7 +172,13 @@ TEST (LayoutCommands, CommandsAreListedDescribedAndPerformed)
     EXPECT_TRUE (performCommand (manager, 0x2002));
     EXPECT_NE (manager.getBodyComponent(), nullptr);
     EXPECT_EQ (before.getComponent(), nullptr) << "the layout was built again";
+    juce::Component::SafePointer<juce::Component> laidOut (manager.getBodyComponent());
+    source.setKeywordParameterValue ("edited", "kept");
     EXPECT_TRUE (performCommand (manager, 0x2003));
+    EXPECT_NE (laidOut.getComponent(), nullptr) << "\"Reload style\" keeps the tree";
+    EXPECT_EQ (source.getKeywordParameterValue ("edited"), "kept") << "the reloads keep the values";
+    EXPECT_TRUE (performCommand (manager, 0x2001));
+    EXPECT_EQ (source.getKeywordParameterValue ("edited"), "kept");
     EXPECT_FALSE (performCommand (manager, 0x2004)) << "\"Open layout\" has no action";
     EXPECT_TRUE (performCommand (manager, 0x2005));
     EXPECT_TRUE (performCommand (manager, 0x2006));
