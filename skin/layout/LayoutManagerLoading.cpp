@@ -123,9 +123,10 @@ int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, boo
         source->selectSkin (skinIndex);
 
     // A failed load ends here with loading and held-back layout passes cleared, so that layout does not
-    // stay frozen until the next successful load.
+    // stay frozen until the next successful load; scripts held for it have nothing to run against.
     auto fail = [this]
     {
+        heldScripts.clear();
         loading = false;
         layoutUpdatesPrevented = false;
         return (int)unreadable;
