@@ -458,8 +458,6 @@ namespace
     }
 } // namespace
 
-LayoutManager::LayoutManager() = default;
-
 LayoutManager::~LayoutManager()
 {
     for (auto* component : desktopComponents)

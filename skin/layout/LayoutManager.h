@@ -1,10 +1,14 @@
 #pragma once
 
+#include "skin/layout/InternalSettings.h"
 #include "skin/layout/LayoutManagerListener.h"
+#include "skin/layout/Request.h"
 #include "skin/layout/SingletonSlot.h"
 #include "skin/layout/SkinDescription.h"
+#include "skin/tree/GuiActionManager.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/tree/LayoutComponentFactory.h"
+#include "skin/widgets/TouchbarManager.h"
 
 #include "foundation/core/Notifier.h"
 #include "foundation/vice/MessageListener.h"
@@ -19,6 +23,11 @@
 #include <memory>
 #include <unordered_map>
 
+namespace settings
+{
+class SettingsManager;
+}
+
 namespace maquillage
 {
 
@@ -28,6 +37,7 @@ class TouchbarManager;
     by its described style (a box model of outer sizes with margins inside them and padding on the
     parent), and the lookup maps' rules. Message thread. */
 class LayoutManager : public juce::ComponentListener,
+                      public juce::ApplicationCommandTarget,
                       public core::Notifier<LayoutManager, LayoutManagerListener>,
                       public vice::MessageListener
 {
@@ -150,6 +160,101 @@ public:
 
     /** The deepest chain of includes a layout may have. */
     static constexpr int kMaxIncludeDepth = 16;
+
+    //==============================================================================================
+    // Start-up, scripts, internal settings, state saving, commands and requests.
+
+    /** The program's layout manager, or null; never makes one. Any thread. */
+    static LayoutManager* getInstanceWithoutCreating() noexcept { return slot.get(); }
+
+    /** The layout commands. */
+    enum CommandIds
+    {
+        reloadLayoutAndStyleCommand = 0x2001,
+        reloadLayoutCommand = 0x2002,
+        reloadStyleCommand = 0x2003,
+        openLayoutCommand = 0x2004,
+        enableDebugTrackingCommand = 0x2005,
+        disableDebugTrackingCommand = 0x2006
+    };
+
+    /** Binds the internal settings and the data-source selections to their settings (when a settings
+        manager is given), takes the process's script layer with scripting, and the host (without one: a
+        main window in the standalone program, and a command manager with this manager as its first
+        target). There is no layout debug window in this program: debug changes nothing. */
+    void initialise (juce::Component* host, settings::SettingsManager* settings, int internalSettingsId,
+                     int dataSourceSettingsId, bool debug, bool scripting);
+
+    /** The script layer, or null while scripting is off. */
+    GuiActionManager* getGuiActionManager() const noexcept { return guiActionManager; }
+
+    /** Runs the script synchronously (delay 0: its result text) or after the delay (empty); empty while
+        scripting is off or before the script context exists. */
+    juce::String executeScript (const juce::String& text, const juce::String& sourceName,
+                                int delayMilliseconds);
+
+    /** Runs a skin parameter's script asynchronously under "skinParameter"; met before a load's context
+        exists, it waits with the load's other held scripts. Nothing while scripting is off. */
+    void runParameterScript (const juce::String& text);
+
+    /** Queues the script on the script thread, making the context first when none exists; nothing while
+        scripting is off. */
+    void queueScript (const juce::String& text, const juce::String& sourceName);
+
+    /** Whether the script's result text is "true"; false while scripting is off and with a delay. */
+    bool evaluateScriptCondition (const juce::String& text, const juce::String& sourceName,
+                                  int delayMilliseconds);
+
+    /** Holds back or lets through layout passes that are not forced. */
+    void setPreventLayoutUpdate (bool prevent) noexcept { layoutUpdatesPrevented = prevent; }
+
+    /** The internal settings store (this manager's own). */
+    InternalSettings& getInternalSettings() noexcept { return *internalSettings; }
+
+    /** Saves the skin's parameter values, the store with the persistent nodes' states and the
+        data-source selections, in that order. */
+    void saveState();
+
+    /** The store's setText, getText and getXml. */
+    void setInternalValue (const juce::String& key, const juce::String& text);
+    juce::String getInternalValue (const juce::String& key) const;
+    std::unique_ptr<juce::XmlElement> getInternalXmlValue (const juce::String& key) const;
+
+    /** Keeps the request (not owned) under its name unless one of that name is kept. */
+    void registerRequest (Request* request);
+
+    /** Forgets the named request; whether it was kept. */
+    bool unregisterRequest (const juce::String& name);
+
+    /** The named request's answer; false when none is kept under the name. */
+    bool answerRequest (const juce::String& name, const juce::String& argument);
+
+    /** Whether a logged message brings the developer console up (off from construction). */
+    void setDeveloperConsolePopUp (bool popUp);
+
+    /** The nodes whose described style asks for their state to be kept. */
+    const juce::Array<LayoutComponent*>& getPersistentComponents() const noexcept
+    {
+        return persistentComponents;
+    }
+
+    /** The command manager made for a manager without host, or null. */
+    juce::ApplicationCommandManager* getCommandManager() const noexcept { return commandManager.get(); }
+
+    /** The Touch Bar documents and bars, or null before initialise. */
+    TouchbarManager* getTouchbarManager() const noexcept { return touchbarManager; }
+
+    /** No further target. */
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+
+    /** Appends 0x2001 to 0x2006. */
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+
+    /** Names, describes and files the layout commands; no default keys without a debug window. */
+    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+
+    /** Performs a reload or switches debug tracking; false for "Open layout" and unknown ids. */
+    bool perform (const InvocationInfo& info) override;
 
     //==============================================================================================
     // The solver.
@@ -588,6 +693,46 @@ private:
 
     TouchbarManager* touchbarManager = nullptr;
     std::atomic<int> scriptCallsBlocking{0};
+
+    // Scripts, settings and start-up.
+    void loadScripts (const juce::XmlElement& head, const juce::String& documentName);
+    void loadLookAndFeels (const juce::XmlElement& element);
+    void loadTouchbars (const juce::XmlElement& element);
+    void runHeadOfInclude (const juce::XmlElement& head, const juce::String& documentName);
+    void runOrHoldScript (const juce::String& text, const juce::String& sourceName, bool hold);
+    void runHeldScripts();
+    void runPrelude();
+    void restorePersistentState (LayoutComponent& node);
+    void sendInitialControlValues (LayoutComponent& node);
+
+    struct HeldScript
+    {
+        juce::String text, sourceName;
+    };
+
+    // Stops listening to the host when the manager goes, unless the host went first.
+    struct HostListening
+    {
+        ~HostListening() { stop(); }
+        void listenTo (juce::Component* newHost, juce::ComponentListener* listener);
+        void stop();
+
+        juce::Component::SafePointer<juce::Component> host;
+        juce::ComponentListener* owner = nullptr;
+    };
+
+    std::unique_ptr<InternalSettings> internalSettings = std::make_unique<InternalSettings>();
+    std::shared_ptr<void> dataSourceRegistrar;
+    GuiActionManager* guiActionManager = nullptr;
+    std::unique_ptr<GuiActionManager> ownedGuiActionManager;
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+    std::unique_ptr<juce::Component> ownedHost;
+    std::unique_ptr<TouchbarManager> ownedTouchbarManager;
+    std::map<juce::String, Request*> requests;
+    juce::Array<LayoutComponent*> persistentComponents;
+    juce::String bodyOnLoadScript;
+    juce::Array<HeldScript> heldScripts;
+    HostListening hostListening;
 
     static juce::StringArray keysToRemove (const control::AliasTranslator* translator,
                                            const juce::String& key, bool withTranslations);

@@ -11,13 +11,22 @@ class SkinSource;
 class LayoutManagerListener
 {
 public:
-    virtual ~LayoutManagerListener() = default;
+    /** With autoRegister, the listener adds itself to the program's layout manager (making it when there is
+        none). */
+    explicit LayoutManagerListener (bool autoRegister = false);
 
-    /** The skin is built and laid out. */
-    virtual void layoutInitializationComplete (LayoutManager* manager) = 0;
+    /** With autoRegister, removes itself from the program's layout manager when that still exists; it never
+        makes one. */
+    virtual ~LayoutManagerListener();
 
-    /** A (re)build from the source starts. */
-    virtual void layoutWillBeReInitialized (LayoutManager* manager, SkinSource* const& source) = 0;
+    /** The skin is built and laid out. Nothing by default. */
+    virtual void layoutInitializationComplete (LayoutManager*) {}
+
+    /** A (re)build from the source starts. Nothing by default. */
+    virtual void layoutWillBeReInitialized (LayoutManager*, SkinSource* const&) {}
+
+    /** Whether the listener registers itself. */
+    const bool autoRegister;
 };
 
 } // namespace maquillage

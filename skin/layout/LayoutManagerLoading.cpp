@@ -3,15 +3,19 @@
 
 #include "skin/layout/LayoutManager.h"
 
+#include "skin/layout/DataSourceHooks.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinDocumentParser.h"
 #include "skin/layout/SkinManager.h"
 #include "skin/layout/SkinSource.h"
+#include "skin/style/LookAndFeelCatalog.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/MutualisedTimer.h"
 
 #include "foundation/core/NullaryNotification.h"
 #include "foundation/core/UnaryNotification.h"
+
+#include "control/ControlCenter.h"
 
 namespace maquillage
 {
@@ -39,9 +43,12 @@ LayoutManager* LayoutManager::getInstance()
         {
             auto* made = new LayoutManager();
 
-            // The skin manager hears every build first.
+            // The skin manager hears every build first and keeps its values in this manager's store.
             if (auto* skins = SkinManager::getInstance())
+            {
+                skins->setInternalSettings (&made->getInternalSettings());
                 made->addListener (skins, true);
+            }
 
             return made;
         });
@@ -49,8 +56,17 @@ LayoutManager* LayoutManager::getInstance()
 
 void LayoutManager::deleteInstance()
 {
+    // The skin manager keeps its values in the manager's store: it forgets the store before it goes.
+    if (auto* skins = SkinManager::getInstanceWithoutCreating())
+        skins->setInternalSettings (nullptr);
+
     delete slot.release();
     MutualisedTimer::deleteInstance();
+    LookAndFeelCatalog::deleteInstance();
+
+    if (auto& deleteRegistry = DataSourceHooks::get().deleteRegistry)
+        deleteRegistry();
+
     SkinManager::deleteInstance();
 }
 
@@ -68,7 +84,7 @@ bool LayoutManager::isEnabledByFeatureAttributes (const juce::XmlElement& elemen
     return true;
 }
 
-int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, bool, bool buildTheBody,
+int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, bool scripts, bool buildTheBody,
                              const SkinParameterValues* parameters)
 {
     jassert (source != nullptr);
@@ -107,9 +123,10 @@ int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, boo
         source->selectSkin (skinIndex);
 
     // A failed load ends here with loading and held-back layout passes cleared, so that layout does not
-    // stay frozen until the next successful load.
+    // stay frozen until the next successful load; scripts held for it have nothing to run against.
     auto fail = [this]
     {
+        heldScripts.clear();
         loading = false;
         layoutUpdatesPrevented = false;
         return (int)unreadable;
@@ -129,16 +146,39 @@ int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, boo
     auto* head = root->getChildByName ("head");
 
     if (head != nullptr && styles)
+    {
         loadStyles (*root);
+        loadLookAndFeels (*root);
+        loadTouchbars (*root);
+    }
 
     if (buildTheBody)
         buildBody (root->getChildByName ("body"));
     else if (styles)
         reapplyStyles();
 
+    if (head != nullptr && scripts)
+    {
+        runPrelude();
+        loadScripts (*head, "application");
+        loadLookAndFeels (*head);
+        loadTouchbars (*head);
+        runHeldScripts();
+    }
+
     skinLoaded = true;
     notify (this, InitialisationComplete());
     layoutUpdatesPrevented = false;
+
+    // The body's onLoad comes after the notice, behind every script still waiting for the context.
+    if (guiActionManager != nullptr && bodyOnLoadScript.isNotEmpty() && buildTheBody)
+        heldScripts.add ({bodyOnLoadScript, "onLoad"});
+
+    runHeldScripts();
+
+    if (guiActionManager != nullptr)
+        guiActionManager->requestAllStates();
+
     loading = false;
     return loaded;
 }
@@ -167,16 +207,25 @@ bool LayoutManager::reload (bool styles, bool scripts, bool buildTheBody, int sk
     return failed;
 }
 
-void LayoutManager::clear (bool styles, bool, bool components, bool releaseSkin)
+void LayoutManager::clear (bool styles, bool scripts, bool components, bool releaseSkin)
 {
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
     switchCases.clear();
+
+    if (touchbarManager != nullptr)
+        touchbarManager->clear();
 
     if (styles)
     {
         styleClassOrder.clear();
         styleClasses.clear();
         styleSources.clear();
+    }
+
+    if (scripts && guiActionManager != nullptr)
+    {
+        guiActionManager->reset();
+        heldScripts.clear();
     }
 
     if (components)
@@ -187,6 +236,7 @@ void LayoutManager::clear (bool styles, bool, bool components, bool releaseSkin)
         componentsByType.clear();
         componentsByAddressIn.clear();
         componentsByAliasIn.clear();
+        persistentComponents.clear();
         loadedDocuments.clear();
 
         for (auto* node : desktopComponents)
@@ -200,6 +250,7 @@ void LayoutManager::clear (bool styles, bool, bool components, bool releaseSkin)
     }
 
     juce::ImageCache::releaseUnusedImages();
+    LookAndFeelCatalog::getInstance().clear();
 
     if (isTheInstance())
     {
@@ -226,6 +277,18 @@ void LayoutManager::loadStyles (const juce::XmlElement& element)
 
     for (auto* child : element.getChildIterator())
     {
+        // Scripts met here run as the script pass would: a disabled or filtered one not at all. An inline
+        // one does not wait for the context either, as the script pass runs it.
+        if (child->hasTagName ("script"))
+        {
+            if (child->getBoolAttribute ("disabled") || !isEnabledByFeatureAttributes (*child))
+                continue;
+
+            runOrHoldScript (child->getAllSubText(), currentStyleSourceName, false);
+            loadStyles (*child);
+            continue;
+        }
+
         if (!child->hasTagName ("style"))
         {
             loadStyles (*child);
@@ -237,6 +300,7 @@ void LayoutManager::loadStyles (const juce::XmlElement& element)
 
         const juce::XmlElement* set = child;
         std::unique_ptr<juce::XmlElement> document;
+        juce::String documentScript, documentName;
 
         if (child->hasAttribute ("source") && currentSource != nullptr)
         {
@@ -261,6 +325,10 @@ void LayoutManager::loadStyles (const juce::XmlElement& element)
                         continue;
 
                     set = getChildByPath (document.get(), "head/style");
+                    documentName = name;
+
+                    if (auto* script = getChildByPath (document.get(), "head/script"))
+                        documentScript = script->getAllSubText();
                 }
             }
         }
@@ -268,6 +336,7 @@ void LayoutManager::loadStyles (const juce::XmlElement& element)
         if (set != nullptr)
             defineClasses (*set);
 
+        runOrHoldScript (documentScript, documentName, true);
         loadStyles (*child);
     }
 }
@@ -315,6 +384,7 @@ void LayoutManager::buildBody (const juce::XmlElement* element)
         LayoutComponentStyle::applyClassAttribute (style, element->getStringAttribute ("class"), styleClasses,
                                                    true);
 
+    bodyOnLoadScript = element->getStringAttribute ("onLoad");
     deleteTree();
     body = componentFactory.createComponent ("body", "body", {}, style, currentSource, nullptr);
 
@@ -419,7 +489,7 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
             if (auto document = SkinDocumentParser::parseAndLog (text, name))
             {
                 if (auto* head = document->getChildByName ("head"))
-                    loadStyles (*head);
+                    runHeadOfInclude (*head, name);
 
                 if (auto* includedBody = document->getChildByName ("body"))
                 {
@@ -468,18 +538,9 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
     auto* node = made.release();
     node->setName (id);
     node->describedStyle = style;
+    restorePersistentState (*node);
     node->readActionAttributes (element);
-
-    if (node->getBehaviour() != nullptr && aliasTranslator != nullptr)
-    {
-        for (auto& inAddress : node->getControlAddresses())
-        {
-            control::ControlAddress address;
-
-            if (!translateAddress (inAddress, address) || address.getSpace() == 1)
-                DeveloperConsole::logLine ("Using unregistered control: " + inAddress, 3);
-        }
-    }
+    sendInitialControlValues (*node);
 
     parent.addChildComponent (node);
 
@@ -489,6 +550,10 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
     registerComponent (node);
     ownedNodes.add (node);
     buildChildren (element, *node, defaults, includeChain, nesting + 1);
+
+    if (element.hasAttribute ("onLoad"))
+        runOrHoldScript (element.getStringAttribute ("onLoad"), "onLoad", true);
+
     return node;
 }
 
@@ -506,6 +571,31 @@ void LayoutManager::deleteTree()
     ownedNodes.clear (true);
     unregisterComponent (body.get());
     body.reset();
+}
+
+void LayoutManager::sendInitialControlValues (LayoutComponent& node)
+{
+    auto* behaviour = node.getBehaviour();
+
+    if (behaviour == nullptr || aliasTranslator == nullptr)
+        return;
+
+    for (auto& inAddress : node.getControlAddresses())
+    {
+        control::ControlAddress address;
+
+        if (!translateAddress (inAddress, address) || address.getSpace() == 1)
+        {
+            DeveloperConsole::logLine ("Using unregistered control: " + inAddress, 3);
+            continue;
+        }
+
+        control::ControlValue value;
+
+        if (auto* centre = control::ControlCenter::getInstance())
+            if (centre->getValue (address, value))
+                behaviour->setControlValue (address, value);
+    }
 }
 
 void LayoutManager::registerComponent (LayoutComponent* node)
@@ -540,6 +630,7 @@ void LayoutManager::unregisterComponent (LayoutComponent* node)
 
     removeListFromLookupMap (aliasTranslator, node, node->getControlAddresses(), componentsByAddressIn);
     removeListFromLookupMap (aliasTranslator, node, node->getControlAddresses(), componentsByAliasIn);
+    persistentComponents.removeAllInstancesOf (node);
 }
 
 void LayoutManager::setAliasTranslator (const control::AliasTranslator* translator)

@@ -1,10 +1,80 @@
 #include "skin/layout/SkinManager.h"
 
+#include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/InternalSettings.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinSource.h"
+#include "skin/layout/SkinSourceFile.h"
+#include "skin/style/LookAndFeelCatalog.h"
+
+#include <regex>
 
 namespace maquillage
 {
+namespace
+{
+    constexpr const char* kInvalidSkin = "Invalid Skin";
+
+    bool isScriptName (const juce::String& name)
+    {
+        static const std::regex identifier ("[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*");
+        return std::regex_match (name.toStdString(), identifier);
+    }
+
+    bool isPlainLiteral (const juce::String& value)
+    {
+        static const std::regex number ("-?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
+
+        if (value == "true" || value == "false" || value == "null" ||
+            std::regex_match (value.toStdString(), number))
+            return true;
+
+        // One quoted literal: the same quote at both ends and none, no escape and no line break inside.
+        const auto quote = value[0];
+
+        if (value.length() < 2 || (quote != '\'' && quote != '"') || value.getLastCharacter() != quote)
+            return false;
+
+        const auto inside = value.substring (1, value.length() - 1);
+        return !inside.containsChar (quote) && !inside.containsAnyOf ("\\\n\r");
+    }
+
+    juce::String toSingleLineDocument (const juce::String& rootName, const juce::StringPairArray& pairs)
+    {
+        juce::PropertySet set;
+
+        for (int i = 0; i < pairs.size(); ++i)
+            set.setValue (pairs.getAllKeys()[i], pairs.getAllValues()[i]);
+
+        juce::XmlElement::TextFormat format;
+        format.customEncoding = "UTF-8";
+        return set.createXml (rootName)->toString (format.singleLine());
+    }
+
+    // The pairs of a stored values document's kind; false when it is missing or does not parse.
+    bool readStoredPairs (const juce::XmlElement& stored, const juce::String& kind,
+                          juce::StringPairArray& pairs)
+    {
+        for (auto* entry : stored.getChildWithTagNameIterator ("VALUE"))
+        {
+            if (entry->getStringAttribute ("name") != kind)
+                continue;
+
+            auto document = juce::parseXML (entry->getStringAttribute ("val"));
+
+            if (document == nullptr)
+                return false;
+
+            for (auto* value : document->getChildWithTagNameIterator ("VALUE"))
+                if (value->hasAttribute ("name") && value->hasAttribute ("val"))
+                    pairs.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
+
+            return true;
+        }
+
+        return false;
+    }
+} // namespace
 
 SingletonSlot<SkinManager> SkinManager::slot;
 
@@ -20,7 +90,17 @@ void SkinManager::deleteInstance()
 
 SkinManager::~SkinManager()
 {
-    releaseCurrentSkin();
+    if (currentSource != defaultSource.get())
+        delete currentSource;
+
+    currentSource = nullptr;
+    defaultSource.reset();
+
+    if (auto* layout = LayoutManager::getInstanceWithoutCreating())
+        layout->removeListener (this);
+
+    releaseIcons();
+    slot.forget (this);
 }
 
 void SkinManager::setDefaultSkinSource (std::unique_ptr<SkinSource> source)
@@ -36,19 +116,32 @@ void SkinManager::useDefaultSkin()
     setCurrentSkinSource (defaultSource.get(), -1);
 }
 
+void SkinManager::setSkinFromPath (const juce::String& path, int index)
+{
+    auto* source = path.isNotEmpty() ? new SkinSourceFile (path, index) : defaultSource.get();
+    setCurrentSkinSource (source, index);
+}
+
 void SkinManager::setCurrentSkinSource (SkinSource* source, int index)
 {
     if (source == currentSource && index == currentIndex)
         return;
 
+    saveParameterValues();
+
+    // The source left behind goes when the manager owns it: a zip source would keep its archive open.
     if (currentSource != nullptr && currentSource != source && currentSource != defaultSource.get())
         delete currentSource;
 
     currentSource = source;
     currentIndex = index;
+    releaseIcons();
 
     if (source != nullptr)
+    {
         source->selectSkin (index);
+        restoreParameterValues();
+    }
 }
 
 bool SkinManager::loadCurrentSkin()
@@ -61,8 +154,33 @@ bool SkinManager::loadCurrentSkin()
            layout->loadSkin (currentSource, currentIndex, true, true, true, nullptr) == LayoutManager::loaded;
 }
 
+bool SkinManager::loadSkinAt (int position)
+{
+    auto* layout = LayoutManager::getInstance();
+    const auto builtIn = getBuiltInCount();
+
+    if (layout == nullptr || !juce::isPositiveAndBelow (position, getSkinCount()))
+        return false;
+
+    if (position >= builtIn)
+    {
+        auto* source = new SkinSourceFile (getUserSkins()[position - builtIn], 0);
+        layout->clear (true, true, true, true);
+        return layout->loadSkin (source, 0, true, true, true, nullptr) == LayoutManager::loaded;
+    }
+
+    if (currentSource != nullptr && currentSource == defaultSource.get())
+        return !layout->reload (true, true, true, position, false);
+
+    layout->clear (true, true, true, true);
+    return layout->loadSkin (defaultSource.get(), position, true, true, true, nullptr) ==
+           LayoutManager::loaded;
+}
+
 void SkinManager::releaseCurrentSkin()
 {
+    saveParameterValues();
+
     if (currentSource != defaultSource.get())
         delete currentSource;
 
@@ -73,6 +191,320 @@ void SkinManager::releaseCurrentSkin()
 bool SkinManager::isBuiltInSkin() const
 {
     return currentSource == nullptr || currentSource->isBuiltIn() || currentSource == defaultSource.get();
+}
+
+bool SkinManager::exportCurrentSkin (const juce::File& destination)
+{
+    if (currentSource == nullptr || currentIndex == -1 ||
+        !currentSource->exportSkin (currentIndex, destination))
+        return false;
+
+    addUserSkin (destination.getFullPathName());
+    return true;
+}
+
+juce::String SkinManager::getCurrentSkinRootPath() const
+{
+    return currentSource != nullptr && currentSource != defaultSource.get() ? currentSource->getRootPath()
+                                                                            : juce::String();
+}
+
+int SkinManager::getCurrentListIndex() const
+{
+    if (currentSource == defaultSource.get())
+        return currentIndex;
+
+    const auto users = getUserSkins();
+
+    if (users.isEmpty())
+        return getBuiltInCount() - 1;
+
+    const auto position = currentSource != nullptr ? users.indexOf (currentSource->getRootPath()) : -1;
+    return position >= 0 ? getBuiltInCount() + position : -1;
+}
+
+juce::String SkinManager::loadSkinText (const juce::String& name) const
+{
+    if (currentSource == nullptr)
+        return {};
+
+    return name.isNotEmpty() ? currentSource->loadText (name) : currentSource->loadApplicationDocument();
+}
+
+juce::Image SkinManager::loadSkinImage (const juce::String& name) const
+{
+    return currentSource != nullptr && name.isNotEmpty() ? currentSource->loadImage (name, -1)
+                                                         : juce::Image();
+}
+
+std::unique_ptr<juce::Drawable> SkinManager::loadSkinDrawable (const juce::String& name) const
+{
+    return currentSource != nullptr && name.isNotEmpty() ? currentSource->loadDrawable (name) : nullptr;
+}
+
+//==================================================================================================
+// The skin list.
+
+int SkinManager::getBuiltInCount() const
+{
+    return defaultSource != nullptr ? defaultSource->getNumSkins() : 0;
+}
+
+juce::StringArray SkinManager::getUserSkins() const
+{
+    return internalSettings != nullptr ? internalSettings->getUserSkins() : juce::StringArray();
+}
+
+int SkinManager::getSkinCount() const
+{
+    const auto users = internalSettings != nullptr && internalSettings->isBound() ? getUserSkins().size() : 0;
+    return getBuiltInCount() + users;
+}
+
+bool SkinManager::isUserSkinAt (int position) const
+{
+    return position >= getBuiltInCount() && position < getSkinCount();
+}
+
+juce::String SkinManager::getSkinName (int position) const
+{
+    if (juce::isPositiveAndBelow (position, getBuiltInCount()))
+    {
+        auto* description = defaultSource->getSkinDescription (position);
+        return description != nullptr ? description->name : juce::String (kInvalidSkin);
+    }
+
+    if (!isUserSkinAt (position))
+        return kInvalidSkin;
+
+    SkinSourceFile source (getUserSkins()[position - getBuiltInCount()], 0);
+    auto* description = source.getSkinDescription (0);
+    return description != nullptr ? description->name : juce::String (kInvalidSkin);
+}
+
+juce::String SkinManager::getSkinDescriptionText (int position) const
+{
+    if (juce::isPositiveAndBelow (position, getBuiltInCount()))
+    {
+        auto* description = defaultSource->getSkinDescription (position);
+        return description != nullptr ? description->description : juce::String();
+    }
+
+    if (!isUserSkinAt (position))
+        return kInvalidSkin;
+
+    SkinSourceFile source (getUserSkins()[position - getBuiltInCount()], 0);
+    auto* description = source.getSkinDescription (0);
+    return description != nullptr ? description->description : juce::String (kInvalidSkin);
+}
+
+juce::String SkinManager::getSkinNameForPath (const juce::String& path, int skinIndex) const
+{
+    const SkinDescription* description = nullptr;
+    std::unique_ptr<SkinSourceFile> temporary;
+
+    if (path.isEmpty())
+    {
+        description = defaultSource != nullptr ? defaultSource->getSkinDescription (skinIndex) : nullptr;
+    }
+    else
+    {
+        temporary = std::make_unique<SkinSourceFile> (path, skinIndex);
+        description = temporary->getSkinDescription (skinIndex);
+    }
+
+    return description != nullptr ? description->name : juce::String (kInvalidSkin);
+}
+
+juce::Image SkinManager::getSkinPreview (int position) const
+{
+    if (juce::isPositiveAndBelow (position, getBuiltInCount()))
+    {
+        auto* description = defaultSource->getSkinDescription (position);
+        return description != nullptr ? defaultSource->loadImage (description->preview, position)
+                                      : juce::Image();
+    }
+
+    if (!isUserSkinAt (position))
+        return {};
+
+    const auto preview = juce::File (getUserSkins()[position - getBuiltInCount()])
+                             .getParentDirectory()
+                             .getChildFile ("preview.png");
+    return preview.existsAsFile() ? juce::ImageFileFormat::loadFrom (preview) : juce::Image();
+}
+
+bool SkinManager::addUserSkin (const juce::String& path)
+{
+    if (internalSettings != nullptr)
+        internalSettings->addUserSkin (path);
+
+    return true;
+}
+
+bool SkinManager::removeUserSkinAt (int position)
+{
+    if (!isUserSkinAt (position))
+        return false;
+
+    internalSettings->removeUserSkinAt (position - getBuiltInCount());
+    return true;
+}
+
+//==================================================================================================
+// Parameter values.
+
+juce::String SkinManager::createValuesDocument (const juce::String& identifier,
+                                                const juce::StringPairArray& keywords,
+                                                const juce::StringPairArray& scripts)
+{
+    // The identifier stays the key; the documents' roots are made valid element names, or the values
+    // of a skin in a folder with a blank in its path could never be read back.
+    const auto rootName = InternalSettings::toElementName (identifier);
+    juce::PropertySet values;
+    values.setValue ("keyword", toSingleLineDocument (rootName, keywords));
+    values.setValue ("script", toSingleLineDocument (rootName, scripts));
+    return InternalSettings::toDocumentText (*values.createXml (rootName));
+}
+
+void SkinManager::saveParameterValues()
+{
+    if (currentSource == nullptr || internalSettings == nullptr)
+        return;
+
+    const auto values = currentSource->getParameterValues();
+    const auto identifier = currentSource->getSkinIdentifier();
+    internalSettings->setText (identifier,
+                               createValuesDocument (identifier, values.keywordValues, values.scriptValues));
+}
+
+void SkinManager::restoreParameterValues()
+{
+    if (currentSource == nullptr || internalSettings == nullptr)
+        return;
+
+    auto stored = internalSettings->getXml (currentSource->getSkinIdentifier());
+
+    if (stored == nullptr)
+        return;
+
+    // A kind whose stored document is missing or unreadable keeps its current values.
+    const auto current = currentSource->getParameterValues();
+    SkinParameterValues restored;
+
+    if (!readStoredPairs (*stored, "keyword", restored.keywordValues))
+        restored.keywordValues = current.keywordValues;
+
+    if (!readStoredPairs (*stored, "script", restored.scriptValues))
+        restored.scriptValues = current.scriptValues;
+
+    for (int i = 0; i < restored.scriptValues.size(); ++i)
+        runScriptValue (restored.scriptValues.getAllKeys()[i], restored.scriptValues.getAllValues()[i]);
+
+    currentSource->setParameterValues (restored);
+}
+
+void SkinManager::layoutInitializationComplete (LayoutManager*)
+{
+    if (currentSource == nullptr)
+        return;
+
+    const auto values = currentSource->getParameterValues().scriptValues;
+
+    for (int i = 0; i < values.size(); ++i)
+        runScriptValue (values.getAllKeys()[i], values.getAllValues()[i]);
+}
+
+std::optional<juce::String> SkinManager::makeParameterCall (const juce::String& name,
+                                                            const juce::String& value)
+{
+    // Stored texts never reach the script as code of their own: the name must be a script name and the
+    // value a plain literal, or it goes as a string.
+    if (!isScriptName (name))
+    {
+        DeveloperConsole::logLine ("Skin parameter not passed to the scripts, not a script name: " + name, 3);
+        return std::nullopt;
+    }
+
+    const auto argument =
+        isPlainLiteral (value.trim()) ? value.trim() : juce::JSON::toString (juce::var (value));
+    return name + "(" + argument + ")";
+}
+
+void SkinManager::runScriptValue (const juce::String& name, const juce::String& value) const
+{
+    auto* layout = LayoutManager::getInstanceWithoutCreating();
+    const auto call = makeParameterCall (name, value);
+
+    if (layout != nullptr && call.has_value())
+        layout->runParameterScript (*call);
+}
+
+//==================================================================================================
+// Icons.
+
+RefCountedDrawable* SkinManager::findCachedIcon (juce::int64 key) const
+{
+    const std::shared_lock lock (iconLock);
+
+    for (auto entry = iconCache.rbegin(); entry != iconCache.rend(); ++entry)
+        if (entry->key == key)
+            return entry->drawable.get();
+
+    return nullptr;
+}
+
+void SkinManager::cacheIcon (RefCountedDrawable* drawable, juce::int64 key)
+{
+    if (drawable == nullptr || drawable->getDrawable() == nullptr)
+        return;
+
+    const std::unique_lock lock (iconLock);
+    iconCache.push_back ({core::Ref<RefCountedDrawable> (drawable), key});
+}
+
+std::unique_ptr<juce::Drawable> SkinManager::loadIconDrawable (const juce::String& iconName) const
+{
+    auto* source = currentSource;
+
+    if (source == nullptr || iconName.isEmpty())
+        return nullptr;
+
+    const auto path = LookAndFeelCatalog::getInstance().getIconPath (iconName);
+    return path.isNotEmpty() ? source->loadDrawable (path) : nullptr;
+}
+
+RefCountedDrawable* SkinManager::getIcon (const juce::String& iconName)
+{
+    const auto key = iconName.hashCode64();
+
+    if (auto* cached = findCachedIcon (key))
+        return cached;
+
+    // Loaded outside the lock: two threads may both load one icon, and later lookups take the newer.
+    auto drawable = loadIconDrawable (iconName);
+
+    if (drawable == nullptr)
+        return nullptr;
+
+    auto* icon = new RefCountedDrawable (std::move (drawable));
+    core::Ref<RefCountedDrawable> hold (icon);
+    cacheIcon (icon, key);
+    return findCachedIcon (key);
+}
+
+int SkinManager::getNumCachedIcons() const
+{
+    const std::shared_lock lock (iconLock);
+    return (int)iconCache.size();
+}
+
+void SkinManager::releaseIcons()
+{
+    const std::unique_lock lock (iconLock);
+
+    while (!iconCache.empty())
+        iconCache.pop_back();
 }
 
 } // namespace maquillage

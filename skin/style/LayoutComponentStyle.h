@@ -1,9 +1,13 @@
 #pragma once
 
 #include "skin/style/LayoutBool.h"
+#include "skin/style/LayoutColor.h"
 #include "skin/style/LayoutInt.h"
+#include "skin/style/LayoutIntArray.h"
+#include "skin/style/LayoutPlacement.h"
 #include "skin/style/LayoutPosition.h"
 #include "skin/style/LayoutRelativeTo.h"
+#include "skin/style/LayoutRepeatType.h"
 #include "skin/style/LayoutString.h"
 
 #include "skin/layout/TemplatedStringArray.h"
@@ -83,6 +87,25 @@ public:
 
     LayoutInt marginTop, marginBottom, marginLeft, marginRight;
     LayoutInt paddingTop, paddingBottom, paddingLeft, paddingRight;
+
+    // What the widgets and painters read.
+    LayoutBool debug, forceOpaque;
+    LayoutString fontFamily;
+    LayoutColor color, colorActive, colorDisabled;
+    LayoutPlacement textAlign{0};
+    LayoutInt textElipsis{1};
+    LayoutColor borderColor;
+    LayoutInt borderTop, borderBottom, borderLeft, borderRight;
+    LayoutColor backgroundColor, backgroundColorActive, backgroundColorGradient,
+        backgroundColorGradientActive;
+    LayoutString backgroundImage, backgroundImageActive;
+    LayoutIntArray backgroundImageMap;
+    LayoutPlacement backgroundAlign{7};
+    LayoutRepeatType backgroundRepeat;
+    LayoutBool buttonStretchImage;
+    LayoutIntArray buttonMap;
+    LayoutInt buttonSliceCount;
+    LayoutString buttonNormal, buttonMask, buttonOver, buttonDown, buttonDownOver;
 };
 
 } // namespace maquillage

@@ -1,5 +1,6 @@
 #include "skin/tree/LayoutComponent.h"
 
+#include "skin/layout/InternalSettings.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
 namespace maquillage
@@ -129,6 +130,48 @@ void LayoutComponent::setCursorFromText (const juce::String& newCursorText)
 void LayoutComponent::rebuildEffects()
 {
     ++effectRebuilds;
+}
+
+namespace
+{
+    constexpr const char* kStateX = "displayedStyle.xPosition";
+    constexpr const char* kStateY = "displayedStyle.yPosition";
+    constexpr const char* kStateHeight = "displayedStyle.height";
+    constexpr const char* kStateWidth = "displayedStyle.width";
+    constexpr const char* kStateOnDesktop = "describedStyle.isOnDesktop";
+} // namespace
+
+juce::String LayoutComponent::getPersistentState() const
+{
+    if (displayedStyle.height.getValue() <= 0)
+        return {};
+
+    juce::PropertySet state;
+    state.setValue (kStateX, displayedStyle.x.getValue());
+    state.setValue (kStateY, displayedStyle.y.getValue());
+    state.setValue (kStateHeight, displayedStyle.height.getValue());
+    state.setValue (kStateWidth, displayedStyle.width.getValue());
+    state.setValue (kStateOnDesktop, describedStyle.isOnDesktop.getValue());
+    return InternalSettings::toDocumentText (
+        *state.createXml (InternalSettings::toElementName (getComponentName())));
+}
+
+void LayoutComponent::restorePersistentState (const juce::XmlElement& saved)
+{
+    juce::PropertySet state;
+    state.restoreFromXml (saved);
+
+    auto restore = [&state] (const char* key, auto& property)
+    {
+        if (state.containsKey (key))
+            property = state.getIntValue (key);
+    };
+
+    restore (kStateX, displayedStyle.x);
+    restore (kStateY, displayedStyle.y);
+    restore (kStateHeight, displayedStyle.height);
+    restore (kStateWidth, displayedStyle.width);
+    restore (kStateOnDesktop, describedStyle.isOnDesktop);
 }
 
 } // namespace maquillage

@@ -74,6 +74,19 @@ public:
     /** The desktop modes asked for so far, in order. */
     const juce::Array<int>& getDesktopRequests() const noexcept { return desktopRequests; }
 
+    //==============================================================================================
+    // Saved state.
+
+    /** The node's state as a document (header, "UTF-8", lines wrapped at 60) whose root is named after
+        getComponentName (made a valid element name): the displayed x, y, height and width and the
+        described isOnDesktop in property-set layout; empty while the displayed height is 0 or less. */
+    juce::String getPersistentState() const;
+
+    /** Applies the five keys a saved state holds; keys it lacks leave their values alone. */
+    void restorePersistentState (const juce::XmlElement& state);
+
+    //==============================================================================================
+
     LayoutComponentStyle describedStyle;
     LayoutComponentDisplayedStyle displayedStyle;
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "skin/style/LayoutSettableProperty.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace maquillage
+{
+
+/** The base colour of a text: 8 or 6 hexadecimal digits (AARRGGBB, RRGGBB) or "0x" and 8, "#" and up to
+    six digits, "rgb(r, g, b)" (or percentages), else a colour name (opaque white when unknown). Any
+    thread. */
+juce::Colour parseColour (const juce::String& text);
+
+/** A colour text, possibly wrapped in "darker(", "brighter(", "contrasting(", "withHue(",
+    "withSaturation(", "withBrightness(", "withRotatedHue(", "withMultipliedSaturation(" or
+    "withMultipliedBrightness(" with its amount after a ","; the wrappers nest. Any thread. */
+juce::Colour parseColourExpression (const juce::String& text);
+
+/** A colour style value, transparent black by default. Message thread. */
+class LayoutColor : public LayoutSettableProperty
+{
+public:
+    /** A colour, unset. */
+    explicit LayoutColor (juce::Colour defaultColour = {}) noexcept : colour (defaultColour) {}
+
+    /** The colour. */
+    juce::Colour getColour() const noexcept { return colour; }
+
+    /** Stores the colour and marks it set. */
+    LayoutColor& operator= (juce::Colour newColour) noexcept
+    {
+        colour = newColour;
+        set = true;
+        return *this;
+    }
+
+    /** Reads a colour expression and marks it set. */
+    LayoutColor& operator= (const juce::String& text) { return *this = parseColourExpression (text); }
+
+    /** Compares the ARGB values only. */
+    bool operator== (const LayoutColor& other) const noexcept { return colour == other.colour; }
+
+    /** The colour as 8 hexadecimal digits (AARRGGBB). */
+    juce::String toString() const { return colour.toString(); }
+
+private:
+    juce::Colour colour;
+};
+
+} // namespace maquillage

@@ -1,0 +1,155 @@
+#include "skin/tests/support/MemorySkinSource.h"
+#include "skin/tests/support/RecordingScriptEngine.h"
+#include "skin/tests/support/SkinSettings.h"
+#include "skin/tests/support/SkinWidgets.h"
+
+#include "skin/layout/DataSourceHooks.h"
+#include "skin/layout/SkinManager.h"
+#include "skin/layout/SkinSourceBinaryData.h"
+#include "skin/style/LookAndFeelCatalog.h"
+
+#include <gtest/gtest.h>
+
+using maquillage::DataSourceHooks;
+using maquillage::LayoutManager;
+using maquillage::SkinManager;
+using skin_testing::SkinSettingsProvider;
+
+namespace
+{
+/** Records what the layout manager asks of the data-source registry while it lives. */
+struct RecordedDataSourceHooks
+{
+    RecordedDataSourceHooks()
+    {
+        auto& hooks = DataSourceHooks::get();
+        hooks.makeRegistrar = [this]
+        {
+            calls.add ("make");
+            return std::shared_ptr<void> (new int (0),
+                                          [this] (void* registrar)
+                                          {
+                                              calls.add ("release");
+                                              delete static_cast<int*> (registrar);
+                                          });
+        };
+        hooks.loadSettings = [this] (settings::SettingsManager*, int id)
+        { calls.add ("load " + juce::String::toHexString (id)); };
+        hooks.saveSettings = [this] { calls.add ("save"); };
+        hooks.deleteRegistry = [this] { calls.add ("delete"); };
+    }
+
+    ~RecordedDataSourceHooks() { DataSourceHooks::get() = {}; }
+
+    juce::StringArray calls;
+};
+} // namespace
+
+// The program editor's start-up: the layout manager singleton initialised with the main window, the
+// settings manager and the two skin settings, scripting on; the engine's built-in skin as the default.
+TEST (LayoutManagerStartUp, TheProgramEditorsStartUpBindsTheSkinSettingsAndShowsTheBody)
+{
+    skin_testing::TemporarySkinSettings settings;
+    skin_testing::ScopedRecordingEngine recording;
+    RecordedDataSourceHooks hooks;
+    juce::DocumentWindow window ("main", juce::Colours::black, juce::DocumentWindow::allButtons, true);
+    window.setUsingNativeTitleBar (true);
+
+    auto* layout = LayoutManager::getInstance();
+    skin_testing::registerTestWidgets (*layout);
+    layout->initialise (&window, settings.manager.get(), SkinSettingsProvider::kInternalSettingsId,
+                        SkinSettingsProvider::kDataSourcesSettingsId, false, true);
+    EXPECT_EQ (hooks.calls, juce::StringArray ("make", "load ff020013"));
+    EXPECT_TRUE (layout->getInternalSettings().isBound());
+    EXPECT_EQ (layout->getCommandManager(), nullptr) << "the host's own commands serve";
+    ASSERT_NE (layout->getGuiActionManager(), nullptr);
+    ASSERT_NE (layout->getTouchbarManager(), nullptr);
+
+    layout->animationsEnabled = false;
+    auto* skins = SkinManager::getInstance();
+    skins->setDefaultSkinSource (std::make_unique<maquillage::SkinSourceBinaryData> (""));
+    skins->useDefaultSkin();
+    ASSERT_TRUE (skins->loadCurrentSkin());
+    layout->animationsEnabled = true;
+
+    auto* body = layout->getBodyComponent();
+    ASSERT_NE (body, nullptr);
+    EXPECT_EQ (window.getContentComponent(), body);
+    EXPECT_EQ (body->getBounds(), juce::Rectangle<int> (0, 0, 850, 700));
+    EXPECT_EQ (window.getContentComponent()->getBounds().getWidth(), 850);
+    EXPECT_GE (layout->getGuiActionManager()->getStateRequestCount(), 1) << "every state is asked for again";
+    ASSERT_TRUE (layout->getGuiActionManager()->waitUntilIdle (5000));
+    EXPECT_TRUE (recording.log->sources().contains ("env"));
+
+    layout->saveState();
+    EXPECT_EQ (hooks.calls[hooks.calls.size() - 1], "save");
+    auto stored = juce::parseXML (settings.storedText());
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->getTagName(), "maquillageInternalSettings");
+    EXPECT_NE (stored->getChildByAttribute ("name", skins->getSkinSource()->getSkinIdentifier()), nullptr)
+        << "the built-in skin's parameter values";
+
+    LayoutManager::deleteInstance();
+    EXPECT_TRUE (hooks.calls.contains ("release"));
+    EXPECT_EQ (hooks.calls[hooks.calls.size() - 1], "delete");
+}
+
+TEST (LayoutManagerStartUp, LookAndFeelAndTouchBarDocumentsAreReadFromTheHead)
+{
+    LayoutManager manager;
+    skin_testing::registerTestWidgets (manager);
+    manager.initialise (nullptr, nullptr, -1, -1, false, false);
+    skin_testing::MemorySkinSource source ("", {{"manifest.xml", "<application/>"},
+                                                {"application.xml", R"(<application><head>
+                   <lookAndFeel source="laf.xml"/><group><lookAndFeel source="nested.xml"/></group>
+                   <lookAndFeel source="missing.xml"/>
+                   <touchbar source="bar.xml"/><group><touchbar source="deep.xml"/></group>
+                 </head><body/></application>)"},
+                                                {"laf.xml", "<lookAndFeel name=\"main\"/>"},
+                                                {"nested.xml", "<lookAndFeel name=\"nested\"/>"},
+                                                {"bar.xml", "<touchbar name=\"transport\"/>"},
+                                                {"deep.xml", "<touchbar name=\"deep\"/>"}});
+    auto& catalogue = maquillage::LookAndFeelCatalog::getInstance();
+    catalogue.clear();
+
+    ASSERT_EQ (manager.loadSkin (&source, -1, true, true, true, nullptr), 0);
+    // The style pass reads from the root, the script pass from the head: each document twice, in order.
+    EXPECT_EQ (catalogue.getTexts(),
+               juce::StringArray ("<lookAndFeel name=\"main\"/>", "<lookAndFeel name=\"nested\"/>",
+                                  "<lookAndFeel name=\"main\"/>", "<lookAndFeel name=\"nested\"/>"));
+    EXPECT_EQ (manager.getTouchbarManager()->getNumTouchbars(), 0) << "kept waiting for a window peer";
+    EXPECT_FALSE (source.requested.contains ("deep.xml")) << "only the head's direct children";
+
+    manager.clear (true, true, true, false);
+    EXPECT_TRUE (catalogue.getTexts().isEmpty());
+}
+
+TEST (LayoutManagerStartUp, SelfRegisteringListenersFollowTheProgramsManager)
+{
+    struct Counting : maquillage::LayoutManagerListener
+    {
+        using LayoutManagerListener::LayoutManagerListener;
+        void layoutInitializationComplete (LayoutManager*) override { ++completed; }
+        int completed = 0;
+    };
+
+    // The program's manager hands its source to the skin manager, which owns it from then on.
+    auto* source = new skin_testing::MemorySkinSource (
+        "", {{"manifest.xml", "<application/>"}, {"application.xml", "<application><body/></application>"}});
+    Counting byHand;
+    {
+        Counting registered (true);
+        auto* layout = LayoutManager::getInstanceWithoutCreating();
+        ASSERT_NE (layout, nullptr) << "a self-registering listener makes the manager";
+        ASSERT_EQ (layout->loadSkin (source, -1, true, false, true, nullptr), 0);
+        EXPECT_EQ (registered.completed, 1);
+        EXPECT_EQ (byHand.completed, 0) << "not added, so not told";
+    }
+
+    {
+        Counting outliving (true);
+        LayoutManager::deleteInstance();
+    }
+
+    EXPECT_EQ (LayoutManager::getInstanceWithoutCreating(), nullptr) << "its destruction made no new manager";
+}
