@@ -25,34 +25,15 @@ bool SeekableWebInputStream::open()
 
 void SeekableWebInputStream::cancel()
 {
-    cancelled = true;
-    const juce::ScopedLock sl (connectionLock);
-
-    if (connection != nullptr)
-        connection->cancel();
+    connection.cancel();
 }
 
 bool SeekableWebInputStream::connectAt (juce::int64 offset)
 {
-    auto fresh = std::make_unique<juce::WebInputStream> (address, false);
-    fresh->withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (kMaxRedirects);
-
-    if (offset > 0)
-        fresh->withExtraHeaders ("Range: bytes=" + juce::String (offset) + "-");
-
-    {
-        const juce::ScopedLock sl (connectionLock);
-
-        if (cancelled)
-            return false;
-
-        connection = std::move (fresh);
-    }
-
     ++connections;
     lost = true;
 
-    if (!connection->connect (nullptr) || cancelled)
+    if (!connection.open (address, offset, kConnectionTimeoutMs, kMaxRedirects))
         return false;
 
     const int status = connection->getStatusCode();
@@ -96,7 +77,7 @@ bool SeekableWebInputStream::skip (juce::int64 bytes)
 
 bool SeekableWebInputStream::isExhausted()
 {
-    if (lost || connection == nullptr || cancelled)
+    if (lost || connection.get() == nullptr || connection.isCancelled())
         return true;
 
     if (totalLength >= 0)
@@ -107,7 +88,7 @@ bool SeekableWebInputStream::isExhausted()
 
 int SeekableWebInputStream::read (void* destBuffer, int maxBytesToRead)
 {
-    if (connection == nullptr || cancelled || maxBytesToRead <= 0)
+    if (connection.get() == nullptr || connection.isCancelled() || maxBytesToRead <= 0)
         return 0;
 
     const int got = connection->read (destBuffer, maxBytesToRead);
@@ -120,7 +101,7 @@ int SeekableWebInputStream::read (void* destBuffer, int maxBytesToRead)
 
 bool SeekableWebInputStream::setPosition (juce::int64 newPosition)
 {
-    if (newPosition < 0 || cancelled)
+    if (newPosition < 0 || connection.isCancelled())
         return false;
 
     if (totalLength >= 0)
@@ -135,8 +116,7 @@ bool SeekableWebInputStream::setPosition (juce::int64 newPosition)
     if (totalLength >= 0 && newPosition == totalLength)
     {
         // Nothing is left to fetch at the very end: no connection needed for an empty read.
-        const juce::ScopedLock sl (connectionLock);
-        connection.reset();
+        connection.close();
         position = newPosition;
         lost = false;
         return true;

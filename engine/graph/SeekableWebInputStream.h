@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/vice/CancellableWebConnection.h"
+
 #include <juce_core/juce_core.h>
+
+#include <atomic>
 
 #include <memory>
 
@@ -60,12 +64,10 @@ private:
     bool skip (juce::int64 bytes);
 
     juce::URL address;
-    juce::CriticalSection connectionLock;
-    std::unique_ptr<juce::WebInputStream> connection;
+    vice::CancellableWebConnection connection;
     juce::int64 totalLength = -1;
     juce::int64 position = 0;
     int connections = 0;
-    std::atomic<bool> cancelled{false};
     bool lost = false;
 
     JUCE_DECLARE_NON_COPYABLE (SeekableWebInputStream)

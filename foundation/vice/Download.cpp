@@ -50,16 +50,12 @@ void Download::setTimeout (int milliseconds)
 
 bool Download::shouldStop()
 {
-    return cancelled.load() || (owner != nullptr && owner->downloadShouldStop (*this));
+    return connection.isCancelled() || (owner != nullptr && owner->downloadShouldStop (*this));
 }
 
 void Download::cancel()
 {
-    cancelled = true;
-    const juce::ScopedLock sl (connectionLock);
-
-    if (connection != nullptr)
-        connection->cancel();
+    connection.cancel();
 }
 
 bool Download::isApplicationQuitting() const
@@ -84,40 +80,14 @@ juce::String Download::targetNameFor (const juce::URL& address)
 
 int Download::fail()
 {
-    dropConnection();
+    connection.close();
     status = failed;
     return status;
 }
 
-bool Download::openConnection (juce::int64 offset)
-{
-    auto fresh = std::make_unique<juce::WebInputStream> (url, false);
-    fresh->withConnectionTimeout (timeoutMs).withNumRedirectsToFollow (kMaxRedirects);
-
-    if (offset > 0)
-        fresh->withExtraHeaders ("Range: bytes=" + juce::String (offset) + "-");
-
-    {
-        const juce::ScopedLock sl (connectionLock);
-
-        if (cancelled)
-            return false;
-
-        connection = std::move (fresh);
-    }
-
-    return connection->connect (nullptr) && !shouldStop();
-}
-
-void Download::dropConnection()
-{
-    const juce::ScopedLock sl (connectionLock);
-    connection.reset();
-}
-
 int Download::download (bool resume)
 {
-    cancelled = false;
+    connection.rearm();
     status = failed;
 
     const auto name = targetNameFor (url);
@@ -141,7 +111,7 @@ int Download::download (bool resume)
         }
     }
 
-    if (!openConnection (offset))
+    if (!connection.open (url, offset, timeoutMs, kMaxRedirects) || shouldStop())
         return fail();
 
     // Where the body goes: a range answer continues the partial file, a whole answer replaces it.
@@ -159,9 +129,9 @@ int Download::download (bool resume)
     case 416:
         if (offset > 0)
         {
-            if (unsatisfiedRangeSize (*connection) == offset)
+            if (unsatisfiedRangeSize (*connection.get()) == offset)
             {
-                dropConnection();
+                connection.close();
                 status = finished;
                 return status;
             }
@@ -191,7 +161,7 @@ int Download::download (bool resume)
 
         for (int emptyReads = 0; !loopFailed;)
         {
-            if (cancelled)
+            if (connection.isCancelled())
             {
                 stopRequested = true;
                 break;
@@ -270,7 +240,7 @@ int Download::download (bool resume)
         if (owner != nullptr && total < 0)
             owner->downloadProgressChanged (*this, 1.0);
 
-        dropConnection();
+        connection.close();
         status = finished;
         return status;
     }

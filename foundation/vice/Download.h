@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/vice/CancellableWebConnection.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -81,8 +83,6 @@ protected:
 
 private:
     int fail();
-    bool openConnection (juce::int64 offset);
-    void dropConnection();
 
     DownloadOwner* owner;
     int status = idle;
@@ -92,9 +92,7 @@ private:
     int timeoutMs = 5000;
     juce::HeapBlock<char> buffer;
 
-    juce::CriticalSection connectionLock;
-    std::unique_ptr<juce::WebInputStream> connection;
-    std::atomic<bool> cancelled{false};
+    CancellableWebConnection connection;
 
     JUCE_DECLARE_NON_COPYABLE (Download)
 };
