@@ -3,10 +3,14 @@
 namespace vice
 {
 
-bool CancellableWebConnection::open (const juce::URL& url, juce::int64 offset, int timeoutMs, int redirects)
+bool CancellableWebConnection::open (const juce::URL& url, juce::int64 offset, int timeoutMs, int redirects,
+                                     const juce::String& extraHeaders)
 {
     auto fresh = std::make_unique<juce::WebInputStream> (url, false);
     fresh->withConnectionTimeout (timeoutMs).withNumRedirectsToFollow (redirects);
+
+    if (extraHeaders.isNotEmpty())
+        fresh->withExtraHeaders (extraHeaders);
 
     if (offset > 0)
         fresh->withExtraHeaders ("Range: bytes=" + juce::String (offset) + "-");

@@ -14,9 +14,10 @@ namespace vice
 class CancellableWebConnection
 {
 public:
-    /** Connects to the address, following at most `redirects` redirects; false when cancelled or the
-        connection fails. Replaces an earlier connection. The using thread. */
-    bool open (const juce::URL& url, juce::int64 offset, int timeoutMs, int redirects);
+    /** Connects to the address, following at most `redirects` redirects, with the extra header lines;
+        false when cancelled or the connection fails. Replaces an earlier connection. The using thread. */
+    bool open (const juce::URL& url, juce::int64 offset, int timeoutMs, int redirects,
+               const juce::String& extraHeaders = {});
 
     /** Ends the connection under way and every later `open`, until `rearm`. Any thread. */
     void cancel();

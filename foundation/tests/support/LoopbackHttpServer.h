@@ -168,7 +168,8 @@ private:
         }
         ++requestCount;
 
-        auto path = juce::URL::removeEscapeChars (request.path.substring (1));
+        auto path = juce::URL::removeEscapeChars (
+            request.path.substring (1).upToFirstOccurrenceOf ("?", false, false));
 
         if (path.startsWith ("redirect/"))
         {
