@@ -126,7 +126,12 @@ private:
             const int sent = client.write (bytes, piece);
 
             if (sent <= 0)
-                return false;
+            {
+                // A full send buffer: wait (5 s at most) until the client has taken some in.
+                if (client.waitUntilReady (false, 5000) != 1)
+                    return false;
+                continue;
+            }
 
             bytes += sent;
             size -= sent;
