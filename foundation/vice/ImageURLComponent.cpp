@@ -139,7 +139,9 @@ juce::Image ImageURLComponent::fetch (const juce::URL& address, const juce::Stri
     juce::MemoryBlock body;
     bool readWhole = false;
 
-    if (connection.open (address, 0, kConnectionTimeoutMs, kRedirects, headers) && !threadShouldExit())
+    // A body announced as too large is not read at all.
+    if (connection.open (address, 0, kConnectionTimeoutMs, kRedirects, headers) && !threadShouldExit() &&
+        connection->getTotalLength() <= kMaxBodyBytes)
     {
         char piece[32768];
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include <csignal>
 #include <sys/socket.h>
 
 namespace testing_support
@@ -39,6 +40,9 @@ public:
 
     LoopbackHttpServer() : juce::Thread ("LoopbackHttpServer")
     {
+        // A client that hangs up mid-body must not end the process through SIGPIPE.
+        std::signal (SIGPIPE, SIG_IGN);
+
         if (listener.createListener (0, "127.0.0.1"))
             startThread();
     }
