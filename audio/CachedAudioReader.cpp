@@ -41,6 +41,11 @@ CachedAudioReader::CachedAudioReader (juce::AudioFormatReader* sourceReader, int
     SharedCachableLoadingThread::add (this);
 }
 
+juce::AudioFormatReader* CachedAudioReader::releaseSourceIfEmpty() noexcept
+{
+    return registered ? nullptr : source.release();
+}
+
 CachedAudioReader::~CachedAudioReader()
 {
     if (registered)

@@ -57,6 +57,10 @@ public:
     /** Samples the buffer could hold (its length, 0 when it got no memory). Any thread. */
     juce::int64 getSamplesInMemory() const noexcept;
 
+    /** Gives the source back to the caller when no memory could be had for the samples (nothing is then
+        loading); null otherwise, the source staying with the cache. Any thread but the audio thread. */
+    juce::AudioFormatReader* releaseSourceIfEmpty() noexcept;
+
     /** The sample buffer. Any thread, for regions below getLoaded(). */
     const CachedAudioSampleBuffer& getSamples() const noexcept { return samples; }
 

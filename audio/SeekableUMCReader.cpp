@@ -87,7 +87,7 @@ struct SeekableUMCReader::Decoder
         }
     }
 
-    bool open (juce::InputStream* stream)
+    bool open (juce::InputStream* stream, const char* containers)
     {
         InputStreamReaderParams params;
         params.stream = stream;
@@ -110,7 +110,7 @@ struct SeekableUMCReader::Decoder
         container->pb = io;
         container->flags |= AVFMT_FLAG_CUSTOM_IO;
         container->probesize = kProbeBytes;
-        container->format_whitelist = av_strdup ("mov,mp4,m4a,3gp,3g2,mj2,aac");
+        container->format_whitelist = av_strdup (containers);
         container->protocol_whitelist = av_strdup ("");
 
         AVDictionary* options = nullptr;
@@ -296,13 +296,19 @@ struct SeekableUMCReader::Decoder
 };
 
 SeekableUMCReader::SeekableUMCReader (juce::InputStream* stream)
-    : AudioFormatReader (stream, "Seekable UMC file")
+    : SeekableUMCReader (stream, "Seekable UMC file", kContainers)
+{
+}
+
+SeekableUMCReader::SeekableUMCReader (juce::InputStream* stream, const juce::String& formatName,
+                                      const char* containers)
+    : AudioFormatReader (stream, formatName)
 {
     usesFloatingPointData = true;
     bitsPerSample = 16;
 
     auto fresh = std::make_unique<Decoder>();
-    if (!fresh->open (stream))
+    if (!fresh->open (stream, containers))
         return;
 
     decoder = std::move (fresh);

@@ -17,8 +17,15 @@ namespace media
 class SeekableUMCReader : public juce::AudioFormatReader
 {
 public:
+    /** The demuxers this format reads with. */
+    static constexpr const char* kContainers = "mov,mp4,m4a,3gp,3g2,mj2,aac";
+
     /** Opens the stream; a reader whose sample rate or length is 0 could not open it. */
     explicit SeekableUMCReader (juce::InputStream* stream);
+
+    /** Opens the stream with the demuxers named in `containers` (FFmpeg's names, comma-separated) only,
+        reporting `formatName` as the reader's format. Any thread but the audio thread. */
+    SeekableUMCReader (juce::InputStream* stream, const juce::String& formatName, const char* containers);
     ~SeekableUMCReader() override;
 
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,

@@ -1,0 +1,274 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <map>
+#include <vector>
+
+#include <csignal>
+#include <sys/socket.h>
+
+namespace testing_support
+{
+
+/** A small HTTP/1.1 server on an ephemeral 127.0.0.1 port for tests and benchmarks, one connection at a
+    time, each closed after its answer. It serves files from memory, honours "Range: bytes=N-" (206, or
+    416 past the end), and can be told to misbehave: answer ranges with the whole body, answer 404, cut or
+    stall a body after some bytes, announce a length it never sends, or send no length at all. Paths
+    "/redirect/N/name" redirect N times before serving "/name". It records every request's path and headers.
+    Ends with the object. */
+class LoopbackHttpServer : private juce::Thread
+{
+public:
+    enum class Mode
+    {
+        normal,
+        wholeBodyForRanges,
+        notFound,
+        cutBody,   // announces the whole length, sends `cutAfter` bytes, closes
+        stallBody, // sends `cutAfter` bytes, then waits until released (or 20 s)
+        noLength,  // no Content-Length: the body ends when the connection closes
+        hugeLength // announces 2^50 bytes
+    };
+
+    struct Request
+    {
+        juce::String path;
+        juce::StringPairArray headers;
+    };
+
+    LoopbackHttpServer() : juce::Thread ("LoopbackHttpServer")
+    {
+        // A client that hangs up mid-body must not end the process through SIGPIPE.
+        std::signal (SIGPIPE, SIG_IGN);
+
+        if (listener.createListener (0, "127.0.0.1"))
+            startThread();
+    }
+
+    ~LoopbackHttpServer() override
+    {
+        signalThreadShouldExit();
+        stallReleased.signal();
+        listener.close();
+        stopThread (20000);
+    }
+
+    /** Serves `body` at "/name". Before requests are made. */
+    void addFile (const juce::String& name, const juce::MemoryBlock& body)
+    {
+        const juce::ScopedLock sl (lock);
+        files[name] = body;
+    }
+
+    void setMode (Mode newMode, juce::int64 newCutAfter = 0)
+    {
+        mode = newMode;
+        cutAfter = newCutAfter;
+    }
+
+    /** Lets a stalled body go on (the connection then closes). Any thread. */
+    void releaseStall() { stallReleased.signal(); }
+
+    /** True once a stalled body has sent its first bytes. Any thread. */
+    bool isStalling() const { return stalling.load(); }
+
+    juce::String url (const juce::String& path) const
+    {
+        return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/" + path;
+    }
+
+    bool isRunning() const { return listener.getBoundPort() > 0 && isThreadRunning(); }
+
+    int getRequestCount() const { return requestCount.load(); }
+
+    std::vector<Request> getRequests() const
+    {
+        const juce::ScopedLock sl (lock);
+        return requests;
+    }
+
+private:
+    void run() override
+    {
+        while (!threadShouldExit())
+        {
+            if (listener.waitUntilReady (true, 50) != 1)
+                continue;
+
+            std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
+
+            if (client != nullptr)
+            {
+                serve (*client);
+                closeGracefully (*client);
+            }
+        }
+    }
+
+    /** Ends the answer with a FIN and waits (5 s at most) for the client to close its side, so that
+        bytes still on their way are never cut off by a reset. */
+    static void closeGracefully (juce::StreamingSocket& client)
+    {
+        ::shutdown (client.getRawSocketHandle(), SHUT_WR);
+        char scrap[4096];
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+        while (juce::Time::getMillisecondCounter() < deadline && client.waitUntilReady (true, 100) >= 0)
+            if (client.waitUntilReady (true, 0) == 1 && client.read (scrap, sizeof (scrap), false) <= 0)
+                break;
+    }
+
+    static bool sendAll (juce::StreamingSocket& client, const void* data, juce::int64 size)
+    {
+        auto* bytes = static_cast<const char*> (data);
+
+        while (size > 0)
+        {
+            const int piece = static_cast<int> (juce::jmin<juce::int64> (size, 65536));
+            const int sent = client.write (bytes, piece);
+
+            if (sent <= 0)
+            {
+                // A full send buffer: wait (5 s at most) until the client has taken some in.
+                if (client.waitUntilReady (false, 5000) != 1)
+                    return false;
+                continue;
+            }
+
+            bytes += sent;
+            size -= sent;
+        }
+
+        return true;
+    }
+
+    static bool sendText (juce::StreamingSocket& client, const juce::String& text)
+    {
+        return sendAll (client, text.toRawUTF8(), static_cast<juce::int64> (text.getNumBytesAsUTF8()));
+    }
+
+    void serve (juce::StreamingSocket& client)
+    {
+        juce::MemoryOutputStream head;
+        char c = 0;
+
+        while (!head.toString().endsWith ("\r\n\r\n") && head.getDataSize() < 16384)
+        {
+            if (client.waitUntilReady (true, 5000) != 1 || client.read (&c, 1, false) != 1)
+                return;
+            head.writeByte (c);
+        }
+
+        const auto lines = juce::StringArray::fromLines (head.toString());
+        Request request;
+        request.path =
+            lines[0].fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false);
+
+        for (int i = 1; i < lines.size(); ++i)
+            if (lines[i].containsChar (':'))
+                request.headers.set (lines[i].upToFirstOccurrenceOf (":", false, false).trim(),
+                                     lines[i].fromFirstOccurrenceOf (":", false, false).trim());
+
+        {
+            const juce::ScopedLock sl (lock);
+            requests.push_back (request);
+        }
+        ++requestCount;
+
+        auto path = juce::URL::removeEscapeChars (
+            request.path.substring (1).upToFirstOccurrenceOf ("?", false, false));
+
+        if (path.startsWith ("redirect/"))
+        {
+            const int left = path.fromFirstOccurrenceOf ("redirect/", false, false).getIntValue();
+            const auto rest = path.fromFirstOccurrenceOf ("redirect/", false, false)
+                                  .fromFirstOccurrenceOf ("/", false, false);
+            const auto next = left > 1 ? "/redirect/" + juce::String (left - 1) + "/" + rest : "/" + rest;
+            sendText (client, "HTTP/1.1 302 Found\r\nLocation: " + next +
+                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            return;
+        }
+
+        const juce::MemoryBlock* served = nullptr;
+        {
+            const juce::ScopedLock sl (lock);
+            if (auto found = files.find (path); found != files.end())
+                served = &found->second; // entries are never removed, so the body stays put
+        }
+
+        if (mode == Mode::notFound || served == nullptr)
+        {
+            sendText (client,
+                      "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+            return;
+        }
+
+        const auto& body = *served;
+        const auto size = static_cast<juce::int64> (body.getSize());
+        const auto range = request.headers.getValue ("Range", {});
+        juce::int64 from = 0;
+        juce::String status = "200 OK", extra;
+
+        if (range.startsWith ("bytes=") && mode != Mode::wholeBodyForRanges)
+        {
+            from = range.fromFirstOccurrenceOf ("=", false, false).getLargeIntValue();
+
+            if (from >= size)
+            {
+                sendText (
+                    client,
+                    "HTTP/1.1 416 Range Not Satisfiable\r\nConnection: close\r\nContent-Range: bytes */" +
+                        juce::String (size) + "\r\nContent-Length: 0\r\n\r\n");
+                return;
+            }
+
+            status = "206 Partial Content";
+            extra = "Content-Range: bytes " + juce::String (from) + "-" + juce::String (size - 1) + "/" +
+                    juce::String (size) + "\r\n";
+        }
+
+        const auto length = size - from;
+        // JUCE's curl reader drops the first header line after the status line, as real servers'
+        // "Server:" or "Date:" lines would be: the answer starts with one that matters to nobody.
+        juce::String header = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + extra;
+
+        if (mode == Mode::hugeLength)
+            header << "Content-Length: " << juce::String (juce::int64 (1) << 50) << "\r\n";
+        else if (mode != Mode::noLength)
+            header << "Content-Length: " << juce::String (length) << "\r\n";
+
+        if (!sendText (client, header + "\r\n"))
+            return;
+
+        const auto* start = static_cast<const char*> (body.getData()) + from;
+
+        if (mode == Mode::cutBody || mode == Mode::stallBody || mode == Mode::hugeLength)
+        {
+            sendAll (client, start, juce::jmin (cutAfter.load(), length));
+
+            if (mode == Mode::stallBody)
+            {
+                stalling = true;
+                stallReleased.wait (20000);
+                stalling = false;
+            }
+            return;
+        }
+
+        sendAll (client, start, length);
+    }
+
+    juce::StreamingSocket listener;
+    std::map<juce::String, juce::MemoryBlock> files;
+    std::atomic<Mode> mode{Mode::normal};
+    std::atomic<juce::int64> cutAfter{0};
+    juce::WaitableEvent stallReleased;
+    std::atomic<bool> stalling{false};
+    juce::CriticalSection lock;
+    std::vector<Request> requests;
+    std::atomic<int> requestCount{0};
+};
+
+} // namespace testing_support

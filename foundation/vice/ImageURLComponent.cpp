@@ -1,0 +1,231 @@
+#include "foundation/vice/ImageURLComponent.h"
+
+#include <cmath>
+
+namespace vice
+{
+
+namespace
+{
+    constexpr int kConnectionTimeoutMs = 5000;
+    constexpr int kRedirects = 5;
+    constexpr int kAnimationIntervalMs = 50;
+
+    bool isFetchableImageAddress (const juce::URL& address)
+    {
+        const auto text = address.toString (false);
+        return text.startsWithIgnoreCase ("http://") || text.startsWithIgnoreCase ("https://");
+    }
+} // namespace
+
+ImageURLComponent::ImageURLComponent (const juce::String& name)
+    : juce::ImageComponent (name), juce::Thread ("ImageURLComponent")
+{
+    // JUCE has no global peer: the first window's display stands in for it.
+    if (auto* peer = juce::ComponentPeer::getPeer (0))
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (peer->getBounds()))
+            displayScale = display->scale;
+}
+
+ImageURLComponent::~ImageURLComponent()
+{
+    signalThreadShouldExit();
+    connection.cancel();
+    stopThread (10000);
+    stopTimer();
+    cancelPendingUpdate();
+}
+
+juce::int64 ImageURLComponent::cacheKeyFor (const juce::URL& address)
+{
+    return address.toString (true).hashCode64();
+}
+
+void ImageURLComponent::setURL (const juce::URL& newUrl, const juce::String& headers)
+{
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (newUrl == url)
+            return;
+    }
+
+    stopTimer();
+    const auto cached = juce::ImageCache::getFromHashCode (cacheKeyFor (newUrl));
+
+    {
+        const juce::ScopedLock sl (lock);
+        url = newUrl;
+        extraHeaders = headers;
+        image = cached;
+    }
+
+    setImage (cached);
+
+    if (cached.isNull())
+    {
+        startTimer (kAnimationIntervalMs);
+        startDownloadThread();
+    }
+
+    repaint();
+}
+
+void ImageURLComponent::startDownloadThread()
+{
+    {
+        // A thread that has not taken its last look at the address yet will serve the new one.
+        const juce::ScopedLock sl (lock);
+
+        if (busy)
+            return;
+
+        busy = true;
+    }
+
+    // One that has taken it is on its way out: let it leave, then start again.
+    waitForThreadToExit (10000);
+    startThread();
+}
+
+float ImageURLComponent::getImageAspectRatio() const
+{
+    const juce::ScopedLock sl (lock);
+    return image.getHeight() == 0
+               ? 0.0f
+               : static_cast<float> (image.getWidth()) / static_cast<float> (image.getHeight());
+}
+
+juce::Image ImageURLComponent::getCurrentImage() const
+{
+    const juce::ScopedLock sl (lock);
+    return image;
+}
+
+void ImageURLComponent::paint (juce::Graphics& g)
+{
+    juce::ImageComponent::paint (g);
+}
+
+void ImageURLComponent::paintOverChildren (juce::Graphics& g)
+{
+    if (isTimerRunning())
+        getLookAndFeel().drawSpinningWaitAnimation (g, findColour (juce::Label::textColourId), 0, 0,
+                                                    getWidth(), getHeight());
+}
+
+void ImageURLComponent::timerCallback()
+{
+    if (!isThreadRunning())
+        stopTimer();
+
+    repaint();
+}
+
+void ImageURLComponent::handleAsyncUpdate()
+{
+    if (!isThreadRunning())
+        stopTimer();
+
+    setImage (getCurrentImage());
+    repaint();
+}
+
+juce::Image ImageURLComponent::fetch (const juce::URL& address, const juce::String& headers)
+{
+    if (!isFetchableImageAddress (address))
+        return {};
+
+    juce::MemoryBlock body;
+    bool readWhole = false;
+
+    // A body announced as too large is not read at all.
+    if (connection.open (address, 0, kConnectionTimeoutMs, kRedirects, headers) && !threadShouldExit() &&
+        connection->getTotalLength() <= kMaxBodyBytes)
+    {
+        char piece[32768];
+
+        while (!threadShouldExit() && static_cast<juce::int64> (body.getSize()) <= kMaxBodyBytes)
+        {
+            const int got = connection->read (piece, sizeof (piece));
+
+            if (got <= 0)
+            {
+                // A body cut short is no picture: the decoders are never given a truncated one.
+                const auto announced = connection->getTotalLength();
+                readWhole = connection->isExhausted() && !connection->isError() &&
+                            (announced < 0 || announced == static_cast<juce::int64> (body.getSize()));
+                break;
+            }
+
+            body.append (piece, static_cast<size_t> (got));
+        }
+    }
+
+    connection.close();
+
+    if (!readWhole || static_cast<juce::int64> (body.getSize()) > kMaxBodyBytes)
+        return {};
+
+    if (!address.toString (false).endsWith ("svg"))
+        return juce::ImageFileFormat::loadFrom (body.getData(), body.getSize());
+
+    auto xml = juce::parseXML (body.toString());
+    auto drawable = xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
+
+    if (drawable == nullptr)
+        return getCurrentImage(); // an SVG that cannot be parsed leaves the picture as it was
+
+    const auto width = static_cast<int> (std::lround (drawable->getWidth() * displayScale));
+    const auto height = static_cast<int> (std::lround (drawable->getHeight() * displayScale));
+
+    if (width <= 0 || height <= 0 || width > kMaxSvgSide || height > kMaxSvgSide)
+        return {};
+
+    juce::Image drawn (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    juce::Graphics g (drawn);
+    drawable->drawWithin (g, {0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height)},
+                          juce::RectanglePlacement::centred, 1.0f);
+    return drawn;
+}
+
+void ImageURLComponent::run()
+{
+    for (;;)
+    {
+        juce::URL copy;
+        juce::String headers;
+
+        {
+            const juce::ScopedLock sl (lock);
+            copy = url;
+            headers = extraHeaders;
+        }
+
+        const auto got = copy.toString (true).isEmpty() ? juce::Image() : fetch (copy, headers);
+
+        {
+            const juce::ScopedLock sl (lock);
+            image = got;
+        }
+
+        if (got.isValid())
+            juce::ImageCache::addImageToCache (got, cacheKeyFor (copy));
+
+        triggerAsyncUpdate();
+
+        // The last look at the address and the end of the thread's work agree under the lock with
+        // setURL, so an address set now is either seen here or starts the thread again.
+        const juce::ScopedLock sl (lock);
+
+        if (threadShouldExit() || copy == url)
+        {
+            busy = false;
+            break;
+        }
+    }
+
+    triggerAsyncUpdate();
+}
+
+} // namespace vice

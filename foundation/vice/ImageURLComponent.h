@@ -1,0 +1,75 @@
+#pragma once
+
+#include "foundation/core/RefCounted.h"
+#include "foundation/vice/CancellableWebConnection.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vice
+{
+
+/** Shows a picture that lives on a web server: at once when it is in the process-wide image cache, else
+    with a spinning wait animation while its own thread downloads and decodes it (raster formats, or SVG
+    drawn at the display's scale) and puts it into the cache. Only "http" and "https" addresses are
+    fetched. Shared through core::Ref. */
+class ImageURLComponent : public core::RefCounted,
+                          public juce::ImageComponent,
+                          private juce::Thread,
+                          private juce::AsyncUpdater,
+                          private juce::Timer
+{
+public:
+    /** Largest picture body read, in bytes: a larger one gives no picture. */
+    static constexpr juce::int64 kMaxBodyBytes = 32 * 1024 * 1024;
+
+    /** Largest side of a drawn SVG picture, in pixels: a larger one gives no picture. */
+    static constexpr int kMaxSvgSide = 8192;
+
+    /** A component showing nothing. Message thread. */
+    explicit ImageURLComponent (const juce::String& name = {});
+
+    /** Stops the download (a connection under way is cancelled) and waits for the thread. Message thread. */
+    ~ImageURLComponent() override;
+
+    /** Shows the picture of the address: from the cache at once, else downloads it. The same address
+        again does nothing, whatever the headers. Message thread. */
+    void setURL (const juce::URL& url, const juce::String& extraHeaders = {});
+
+    /** Width over height of the picture; 0 without one. Message thread. */
+    float getImageAspectRatio() const;
+
+    /** The picture shown (null when none). Message thread. */
+    juce::Image getCurrentImage() const;
+
+    /** True while the wait animation runs. Message thread. */
+    bool isWaiting() const { return isTimerRunning(); }
+
+    /** The cache key of an address: the 64-bit hash of its whole text. Any thread. */
+    static juce::int64 cacheKeyFor (const juce::URL& url);
+
+    /** The image component's painting. Message thread. */
+    void paint (juce::Graphics& g) override;
+
+    /** The wait animation while loading. Message thread. */
+    void paintOverChildren (juce::Graphics& g) override;
+
+private:
+    void run() override;
+    void timerCallback() override;
+    void handleAsyncUpdate() override;
+
+    juce::Image fetch (const juce::URL& address, const juce::String& headers);
+    void startDownloadThread();
+
+    juce::CriticalSection lock; // url, extraHeaders, image and busy
+    juce::URL url;
+    juce::String extraHeaders;
+    juce::Image image;
+    bool busy = false; // the thread has not yet taken its last look at url
+    double displayScale = 1.0;
+    CancellableWebConnection connection;
+
+    JUCE_DECLARE_NON_COPYABLE (ImageURLComponent)
+};
+
+} // namespace vice
