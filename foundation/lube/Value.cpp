@@ -18,6 +18,7 @@
 #include "foundation/lube/LimitedInsensitiveStringType.h"
 #include "foundation/lube/LimitedTextType.h"
 #include "foundation/lube/PrettyBoolSelectorType.h"
+#include "foundation/lube/PrettyBoolType.h"
 #include "foundation/lube/Range.h"
 #include "foundation/lube/RelativeTimeType.h"
 #include "foundation/lube/StringType.h"
@@ -280,6 +281,7 @@ void Value::setDate (int64_t milliseconds) { setTyped (DateType::getInstance(), 
 void Value::setDateAndTime (int64_t milliseconds) { setTyped (DateAndTimeType::getInstance(), value_detail::writer (milliseconds)); }
 void Value::setBytes (int64_t numBytes) { setTyped (BytesType::getInstance(), value_detail::writer (numBytes)); }
 void Value::setPrettyBoolSelector (bool v) { setTyped (PrettyBoolSelectorType::getInstance(), value_detail::writer (v)); }
+void Value::setPrettyBool (bool v) { setTyped (PrettyBoolType::getInstance(), value_detail::writer (v)); }
 
 void Value::setString (const juce::String& v) { setTextOfType (StringType::getInstance(), v); }
 void Value::setCaseInsensitiveString (const juce::String& v) { setTextOfType (CaseInsensitiveStringType::getInstance(), v); }

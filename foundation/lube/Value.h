@@ -145,6 +145,8 @@ public:
     /** A byte count. */
     void setBytes (int64_t numBytes);
     void setPrettyBoolSelector (bool v);
+    /** A boolean drawn as a check box. */
+    void setPrettyBool (bool v);
 
     /** The type, never null. Any thread that may read the value. */
     const Type* getType() const noexcept { return type; }
