@@ -1,6 +1,8 @@
 #include "foundation/lube/Value.h"
 
 #include "foundation/lube/BoolType.h"
+#include "foundation/lube/AtomicStringType.h"
+#include "foundation/lube/WhitespaceInsensitiveStringType.h"
 #include "foundation/lube/BytesType.h"
 #include "foundation/lube/CaseInsensitiveStringType.h"
 #include "foundation/lube/DateAndTimeType.h"
@@ -288,11 +290,16 @@ void Value::setCaseInsensitiveString (const juce::String& v) { setTextOfType (Ca
 void Value::setLimitedInsensitiveString (const juce::String& v) { setTextOfType (LimitedInsensitiveStringType::getInstance(), v); }
 void Value::setText (const juce::String& v) { setTextOfType (TextType::getInstance(), v); }
 void Value::setLimitedText (const juce::String& v) { setTextOfType (LimitedTextType::getInstance(), v); }
+void Value::setWhitespaceInsensitiveString (const juce::String& v) { setTextOfType (WhitespaceInsensitiveStringType::getInstance(), v); }
+void Value::setAtomicString (const juce::String& v) { setTextOfType (AtomicStringType::getInstance(), v); }
 // clang-format on
 
 void Value::setTextOfType (const Type& textType, const juce::String& text)
 {
-    const auto normalised = static_cast<const StringType&> (textType).normalise (text);
+    // A value that already holds this type takes the type's in-place rule, a converted one its initial rule.
+    const auto& stringType = static_cast<const StringType&> (textType);
+    const auto normalised =
+        type == &textType ? stringType.normaliseInPlace (text) : stringType.normalise (text);
     setTyped (textType, [&normalised] (ValueData& d) { StringType::store (d, normalised); });
 }
 

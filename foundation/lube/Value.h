@@ -134,6 +134,8 @@ public:
     void setLimitedInsensitiveString (const juce::String& v);
     void setText (const juce::String& v);
     void setLimitedText (const juce::String& v);
+    void setWhitespaceInsensitiveString (const juce::String& v);
+    void setAtomicString (const juce::String& v);
     void setFile (const juce::File& v);
     /** Takes ownership of the stream, shared by the copies of this value. */
     void setInputStream (juce::InputStream* stream);
