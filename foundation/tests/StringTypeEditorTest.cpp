@@ -7,6 +7,7 @@
 #include "foundation/lube/TextTypeEditor.h"
 #include "foundation/lube/Values.h"
 #include "foundation/lube/WhitespaceInsensitiveStringType.h"
+#include "foundation/tests/ComponentTestSupport.h"
 #include "foundation/tests/EditorTestSupport.h"
 #include "foundation/tests/support/ValueTextParsing.h"
 
@@ -45,8 +46,8 @@ TEST (StringTypeEditor, TextsTakeTheInitialRuleOnConversionAndTheInPlaceRuleAfte
     const juce::String nbsp = juce::String::charToString (0x00a0);
     const Case cases[] = {
         {"String", &lube::Value::setString, "  a\nb  ", "  a b  ", "a b"},
-        {"String, only space and 9 to 13 trimmed", &lube::Value::setString, "\t\v\f" + nbsp + "x" + nbsp + "\r ",
-         "\t\v\f" + nbsp + "x" + nbsp + "  ", nbsp + "x" + nbsp},
+        {"String, only space and 9 to 13 trimmed", &lube::Value::setString,
+         "\t\v\f" + nbsp + "x" + nbsp + "\r ", "\t\v\f" + nbsp + "x" + nbsp + "  ", nbsp + "x" + nbsp},
         {"CaseInsensitiveString", &lube::Value::setCaseInsensitiveString, " A\rb ", " A b ", "A b"},
         {"LimitedInsensitiveString", &lube::Value::setLimitedInsensitiveString, "  a\nb  ", "  a b  ", "a b"},
         {"Text", &lube::Value::setText, "  a\nb  ", "  a\nb  ", "  a\nb  "},
@@ -200,6 +201,7 @@ TEST (StringTypeEditor, CommittedTextIsTrimmedAndFlattened)
     ASSERT_TRUE (testing_support::waitUntil ([&] { return done.count == 1; }));
     EXPECT_EQ ("a b", value->getString());
     EXPECT_EQ ("a b", editor.getText());
+    component_test_support::keepSnapshot (component_test_support::snapshotOver (editor), "editor_string");
 }
 
 TEST (StringTypeEditor, LimitedEditorsStopTypingAt256)
@@ -221,13 +223,15 @@ TEST (StringTypeEditor, LimitedEditorsStopTypingAt256)
 
 TEST (CaseSensitiveStringClassifier, KeepsTextsDifferingInCaseApartInCodePointOrder)
 {
-    const lube::Value limited = [] {
+    const lube::Value limited = []
+    {
         lube::Value v;
         v.setLimitedInsensitiveString ("x");
         return v;
     }();
     ASSERT_TRUE (limited.getType()->isClassifiable (limited.getValueData()));
-    std::unique_ptr<lube::Classifier> classifier (limited.getType()->createClassifier (limited.getValueData()));
+    std::unique_ptr<lube::Classifier> classifier (
+        limited.getType()->createClassifier (limited.getValueData()));
     ASSERT_NE (nullptr, dynamic_cast<lube::CaseSensitiveStringClassifier*> (classifier.get()));
 
     classifier->classify (lube::Value ("abc"));

@@ -3,6 +3,7 @@
 #include "foundation/lube/PrettyBoolSelectorType.h"
 #include "foundation/lube/PrettyBoolTypeEditor.h"
 #include "foundation/lube/StringTypeEditor.h"
+#include "foundation/tests/ComponentTestSupport.h"
 #include "foundation/tests/EditorTestSupport.h"
 #include "foundation/tests/support/TestSupport.h"
 
@@ -65,6 +66,10 @@ TEST (ValueEditor, LogicEditorWritesAClickThatChangesTheValue)
         EXPECT_EQ ("d", log.events);
     }
     EXPECT_EQ (0, done.count);
+
+    editor.setSize (60, 24);
+    component_test_support::keepSnapshot (component_test_support::snapshotOver (editor, juce::Colours::black),
+                                          "editor_logic");
 
     // A click whose state the value already has writes nothing.
     ValueLog log (*value);
@@ -152,6 +157,8 @@ TEST (ValueEditor, SelectorChoiceWritesTheValueAndEndsTheEditOnce)
     selector.setSelectedId (2, juce::sendNotificationAsync);
     ASSERT_TRUE (waitUntil ([&] { return done.count == 2; }));
     EXPECT_TRUE (value->getBool());
+    selector.setSize (90, 24);
+    component_test_support::keepSnapshot (component_test_support::snapshotOver (selector), "editor_selector");
 
     // Setting a selector on a value of another type converts it.
     auto other = makeValue ([] (lube::Value& v) { v.setInt32 (4); });
