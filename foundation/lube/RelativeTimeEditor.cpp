@@ -16,7 +16,7 @@ RelativeTimeEditor::RelativeTimeEditor()
     {
         auto& field = fields[i];
         field.setIndents (2, 0);
-        field.juce::TextEditor::addListener (this);
+        field.addListener (this);
         addAndMakeVisible (field);
 
         auto& label = labels[i];
@@ -33,7 +33,7 @@ RelativeTimeEditor::RelativeTimeEditor()
 RelativeTimeEditor::~RelativeTimeEditor()
 {
     for (auto& field : fields)
-        field.juce::TextEditor::removeListener (this);
+        field.removeListener (this);
 }
 
 bool RelativeTimeEditor::canEdit (const Value*) const
