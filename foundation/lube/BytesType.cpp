@@ -1,5 +1,7 @@
 #include "foundation/lube/BytesType.h"
 
+#include "foundation/lube/BytesEditor.h"
+
 #include "foundation/vice/FileUtilities.h"
 
 namespace lube
@@ -28,12 +30,12 @@ bool BytesType::isEditable (const ValueData&) const
 
 ValueEditor* BytesType::createEditor (const ValueData&) const
 {
-    return nullptr;
+    return new BytesEditor();
 }
 
-bool BytesType::acceptsEditor (const ValueData&, const ValueEditor*) const
+bool BytesType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
 {
-    return false;
+    return dynamic_cast<const BytesEditor*> (editor) != nullptr;
 }
 
 } // namespace lube

@@ -15,6 +15,10 @@ public:
     /** The process-wide instance, created on first use and never destroyed. Any thread. */
     static const CaseInsensitiveStringType& getInstance();
 
+    /** Edited with this type's own editor class, recognised exactly. Message thread. */
+    [[nodiscard]] ValueEditor* createEditor (const ValueData& data) const override;
+    bool acceptsEditor (const ValueData& data, const ValueEditor* editor) const override;
+
     int compareTexts (const juce::String& a, const juce::String& b) const override;
 
 protected:

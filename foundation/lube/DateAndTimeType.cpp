@@ -1,5 +1,7 @@
 #include "foundation/lube/DateAndTimeType.h"
 
+#include "foundation/lube/DateAndTimeEditor.h"
+
 #include "foundation/vice/DateTexts.h"
 
 namespace lube
@@ -33,12 +35,12 @@ bool DateAndTimeType::isEditable (const ValueData&) const
 
 ValueEditor* DateAndTimeType::createEditor (const ValueData&) const
 {
-    return nullptr;
+    return new DateAndTimeEditor();
 }
 
-bool DateAndTimeType::acceptsEditor (const ValueData&, const ValueEditor*) const
+bool DateAndTimeType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
 {
-    return false;
+    return dynamic_cast<const DateAndTimeEditor*> (editor) != nullptr;
 }
 
 } // namespace lube

@@ -1,5 +1,7 @@
 #include "foundation/lube/DateType.h"
 
+#include "foundation/lube/DateEditor.h"
+
 #include "foundation/vice/DateTexts.h"
 
 namespace lube
@@ -29,12 +31,12 @@ bool DateType::isEditable (const ValueData&) const
 
 ValueEditor* DateType::createEditor (const ValueData&) const
 {
-    return nullptr;
+    return new DateEditor();
 }
 
-bool DateType::acceptsEditor (const ValueData&, const ValueEditor*) const
+bool DateType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
 {
-    return false;
+    return dynamic_cast<const DateEditor*> (editor) != nullptr;
 }
 
 } // namespace lube

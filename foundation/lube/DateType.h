@@ -18,8 +18,7 @@ public:
     bool isPrettyPrintable (const ValueData& data) const override;
     juce::String prettyPrint (const ValueData& data) const override;
 
-    /** Editable with a DateEditor, which belongs to the widget toolkit: until it is part of the library,
-        no editor is made and none is accepted. Message thread. */
+    /** Editable with a DateEditor, recognised by its class. Message thread. */
     bool isEditable (const ValueData& data) const override;
     [[nodiscard]] ValueEditor* createEditor (const ValueData& data) const override;
     bool acceptsEditor (const ValueData& data, const ValueEditor* editor) const override;

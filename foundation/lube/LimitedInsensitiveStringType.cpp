@@ -1,5 +1,10 @@
 #include "foundation/lube/LimitedInsensitiveStringType.h"
 
+#include "foundation/lube/CaseSensitiveStringClassifier.h"
+#include "foundation/lube/LimitedInsensitiveStringTypeEditor.h"
+
+#include <typeinfo>
+
 namespace lube
 {
 
@@ -11,7 +16,12 @@ const LimitedInsensitiveStringType& LimitedInsensitiveStringType::getInstance()
 
 juce::String LimitedInsensitiveStringType::normalise (const juce::String& text) const
 {
-    return text.substring (0, 256).replaceCharacters ("\n\r", "  ");
+    return flattened (cut (text));
+}
+
+juce::String LimitedInsensitiveStringType::normaliseInPlace (const juce::String& text) const
+{
+    return flattened (trimmed (cut (trimmed (text))));
 }
 
 int LimitedInsensitiveStringType::compareTexts (const juce::String& a, const juce::String& b) const
@@ -26,7 +36,17 @@ bool LimitedInsensitiveStringType::isClassifiable (const ValueData&) const
 
 Classifier* LimitedInsensitiveStringType::createClassifier (const ValueData&) const
 {
-    return nullptr;
+    return new CaseSensitiveStringClassifier();
+}
+
+ValueEditor* LimitedInsensitiveStringType::createEditor (const ValueData&) const
+{
+    return new Editor();
+}
+
+bool LimitedInsensitiveStringType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
+{
+    return editor != nullptr && typeid (*editor) == typeid (Editor);
 }
 
 } // namespace lube

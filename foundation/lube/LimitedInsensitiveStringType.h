@@ -18,10 +18,15 @@ public:
     /** The process-wide instance, created on first use and never destroyed. Any thread. */
     static const LimitedInsensitiveStringType& getInstance();
 
+    /** Edited with this type's own editor class, recognised exactly. Message thread. */
+    [[nodiscard]] ValueEditor* createEditor (const ValueData& data) const override;
+    bool acceptsEditor (const ValueData& data, const ValueEditor* editor) const override;
+
+    /** Cut, then flattened; in place trimmed, cut, trimmed again, then flattened. */
     juce::String normalise (const juce::String& text) const override;
+    juce::String normaliseInPlace (const juce::String& text) const override;
     int compareTexts (const juce::String& a, const juce::String& b) const override;
-    /** Classifiable with a case-sensitive set of texts, which belongs to the widget toolkit: until it is part
-        of the library, no classifier is made. */
+    /** Classifiable with a case-sensitive set of texts: a new, empty lube::CaseSensitiveStringClassifier. */
     bool isClassifiable (const ValueData& data) const override;
     [[nodiscard]] Classifier* createClassifier (const ValueData& data) const override;
 

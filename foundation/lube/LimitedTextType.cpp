@@ -1,5 +1,9 @@
 #include "foundation/lube/LimitedTextType.h"
 
+#include "foundation/lube/LimitedTextTypeEditor.h"
+
+#include <typeinfo>
+
 namespace lube
 {
 
@@ -11,7 +15,22 @@ const LimitedTextType& LimitedTextType::getInstance()
 
 juce::String LimitedTextType::normalise (const juce::String& text) const
 {
-    return text.substring (0, 256);
+    return cut (text);
+}
+
+juce::String LimitedTextType::normaliseInPlace (const juce::String& text) const
+{
+    return cut (trimmed (text));
+}
+
+ValueEditor* LimitedTextType::createEditor (const ValueData&) const
+{
+    return new Editor();
+}
+
+bool LimitedTextType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
+{
+    return editor != nullptr && typeid (*editor) == typeid (Editor);
 }
 
 } // namespace lube

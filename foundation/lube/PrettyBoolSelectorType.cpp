@@ -1,5 +1,7 @@
 #include "foundation/lube/PrettyBoolSelectorType.h"
 
+#include "foundation/lube/PrettyBoolSelectorEditor.h"
+
 namespace lube
 {
 
@@ -16,12 +18,12 @@ bool PrettyBoolSelectorType::isEditable (const ValueData&) const
 
 ValueEditor* PrettyBoolSelectorType::createEditor (const ValueData&) const
 {
-    return nullptr;
+    return new PrettyBoolSelectorEditor();
 }
 
-bool PrettyBoolSelectorType::acceptsEditor (const ValueData&, const ValueEditor*) const
+bool PrettyBoolSelectorType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
 {
-    return false;
+    return dynamic_cast<const PrettyBoolSelectorEditor*> (editor) != nullptr;
 }
 
 bool PrettyBoolSelectorType::isPrettyPrintable (const ValueData&) const

@@ -1,5 +1,7 @@
 #include "foundation/lube/PrettyBoolType.h"
 
+#include "foundation/lube/PrettyBoolTypeEditor.h"
+
 #include "foundation/lube/Style.h"
 
 #include <algorithm>
@@ -20,12 +22,12 @@ bool PrettyBoolType::isEditable (const ValueData&) const
 
 ValueEditor* PrettyBoolType::createEditor (const ValueData&) const
 {
-    return nullptr;
+    return new PrettyBoolType::Editor();
 }
 
-bool PrettyBoolType::acceptsEditor (const ValueData&, const ValueEditor*) const
+bool PrettyBoolType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
 {
-    return false;
+    return dynamic_cast<const PrettyBoolType::Editor*> (editor) != nullptr;
 }
 
 bool PrettyBoolType::isPresentable (const ValueData&) const

@@ -15,8 +15,7 @@ public:
     /** The process-wide instance, created on first use and never destroyed. Any thread. */
     static const PrettyBoolType& getInstance();
 
-    /** Editable with the toggle-button editor, which belongs to the widget toolkit: until it is part of
-        the library, no editor is made and none is accepted. Message thread. */
+    /** Editable with the toggle-button editor, recognised by its class. Message thread. */
     bool isEditable (const ValueData& data) const override;
     [[nodiscard]] ValueEditor* createEditor (const ValueData& data) const override;
     bool acceptsEditor (const ValueData& data, const ValueEditor* editor) const override;

@@ -1,5 +1,7 @@
 #include "foundation/lube/RelativeTimeType.h"
 
+#include "foundation/lube/RelativeTimeEditor.h"
+
 #include <cmath>
 
 namespace lube
@@ -57,12 +59,12 @@ bool RelativeTimeType::isEditable (const ValueData&) const
 
 ValueEditor* RelativeTimeType::createEditor (const ValueData&) const
 {
-    return nullptr;
+    return new RelativeTimeEditor();
 }
 
-bool RelativeTimeType::acceptsEditor (const ValueData&, const ValueEditor*) const
+bool RelativeTimeType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
 {
-    return false;
+    return dynamic_cast<const RelativeTimeEditor*> (editor) != nullptr;
 }
 
 } // namespace lube

@@ -1,5 +1,9 @@
 #include "foundation/lube/StringType.h"
 
+#include "foundation/lube/StringTypeEditor.h"
+
+#include <typeinfo>
+
 #include "foundation/lube/Style.h"
 #include "foundation/lube/TextSearchMatching.h"
 #include "foundation/lube/TokenStream.h"
@@ -15,6 +19,36 @@ const StringType& StringType::getInstance()
 }
 
 juce::String StringType::normalise (const juce::String& text) const
+{
+    return flattened (text);
+}
+
+juce::String StringType::normaliseInPlace (const juce::String& text) const
+{
+    return flattened (trimmed (text));
+}
+
+juce::String StringType::trimmed (const juce::String& text)
+{
+    const auto isBlank = [] (juce::juce_wchar c) { return c == ' ' || (c >= 9 && c <= 13); };
+
+    auto start = text.getCharPointer();
+    while (!start.isEmpty() && isBlank (*start))
+        ++start;
+
+    auto end = start.findTerminatingNull();
+    while (end > start && isBlank (*(end - 1)))
+        --end;
+
+    return juce::String (start, end);
+}
+
+juce::String StringType::cut (const juce::String& text)
+{
+    return text.substring (0, 256);
+}
+
+juce::String StringType::flattened (const juce::String& text)
 {
     return text.replaceCharacters ("\n\r", "  ");
 }
@@ -57,12 +91,12 @@ bool StringType::isEditable (const ValueData&) const
 
 ValueEditor* StringType::createEditor (const ValueData&) const
 {
-    return nullptr;
+    return new StringType::Editor();
 }
 
-bool StringType::acceptsEditor (const ValueData&, const ValueEditor*) const
+bool StringType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
 {
-    return false;
+    return editor != nullptr && typeid (*editor) == typeid (StringType::Editor);
 }
 
 bool StringType::isPresentable (const ValueData&) const
@@ -128,7 +162,7 @@ bool StringType::parse (ValueData& data, TokenStream& tokens) const
     if (next == ValueScanner::QuotedString)
         text = unquote (text);
 
-    store (data, StringType::normalise (text));
+    store (data, StringType::normaliseInPlace (text));
     return true;
 }
 

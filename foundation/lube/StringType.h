@@ -20,10 +20,22 @@ public:
     /** The process-wide instance, created on first use and never destroyed. Any thread. */
     static const StringType& getInstance();
 
-    /** The text as a value of this type stores it: here with every line break replaced by a space. */
+    /** The text as a value converted to this type stores it: here with every line break replaced by a
+        space. */
     virtual juce::String normalise (const juce::String& text) const;
+    /** The text as a value that already has this type stores it: here trimmed, then with every line break
+        replaced by a space. */
+    virtual juce::String normaliseInPlace (const juce::String& text) const;
     /** The order of two texts: case-sensitive, by code point. */
     virtual int compareTexts (const juce::String& a, const juce::String& b) const;
+
+    /** The text without the spaces and the characters 9 to 13 at both ends (nothing else counts as white
+        space here, whatever the locale). */
+    static juce::String trimmed (const juce::String& text);
+    /** The first 256 characters (code points) of the text. */
+    static juce::String cut (const juce::String& text);
+    /** The text with every line feed and carriage return replaced by a space. */
+    static juce::String flattened (const juce::String& text);
 
     /** The held text, or the empty text for data that holds none. */
     static const juce::String& textOf (const ValueData& data) noexcept;
@@ -34,8 +46,7 @@ public:
     bool canCompare (const ValueData& a, const ValueData& b) const override;
     int32_t compare (const ValueData& a, const ValueData& b) const override;
 
-    /** Editable with the type's text editor, which belongs to the widget toolkit: until it is part of the
-        library, no editor is made and none is accepted. Message thread. */
+    /** Editable with the type's text editor, recognised by its class. Message thread. */
     bool isEditable (const ValueData& data) const override;
     [[nodiscard]] ValueEditor* createEditor (const ValueData& data) const override;
     bool acceptsEditor (const ValueData& data, const ValueEditor* editor) const override;
@@ -56,8 +67,8 @@ public:
     bool matches (const ValueData& data, const TextSearch& search) const override;
 
     /** The text unquoted; parse takes an Identifier's text or a QuotedString without quotes and escapes,
-        normalised as a String (line breaks become spaces) whatever the text type; else false, nothing
-        consumed. */
+        stored as a String already holding text stores it (trimmed, line breaks become spaces) whatever the
+        text type; else false, nothing consumed. */
     bool isSerializable (const ValueData& data) const override;
     juce::String toString (const ValueData& data) const override;
     bool parse (ValueData& data, TokenStream& tokens) const override;

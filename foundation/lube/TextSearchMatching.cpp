@@ -1,13 +1,13 @@
 #include "foundation/lube/TextSearchMatching.h"
 
+#include "foundation/lube/TextSearch.h"
+
 namespace lube
 {
 
-// The text-search object belongs to the widget toolkit and is not part of this library yet: until it is,
-// no search matches any value.
-bool searchMatchesText (const TextSearch&, const juce::String&)
+bool searchMatchesText (const TextSearch& search, const juce::String& text)
 {
-    return false;
+    return search.matches (text);
 }
 
 } // namespace lube

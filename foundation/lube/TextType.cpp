@@ -1,5 +1,9 @@
 #include "foundation/lube/TextType.h"
 
+#include "foundation/lube/TextTypeEditor.h"
+
+#include <typeinfo>
+
 namespace lube
 {
 
@@ -12,6 +16,21 @@ const TextType& TextType::getInstance()
 juce::String TextType::normalise (const juce::String& text) const
 {
     return text;
+}
+
+juce::String TextType::normaliseInPlace (const juce::String& text) const
+{
+    return text;
+}
+
+ValueEditor* TextType::createEditor (const ValueData&) const
+{
+    return new Editor();
+}
+
+bool TextType::acceptsEditor (const ValueData&, const ValueEditor* editor) const
+{
+    return editor != nullptr && typeid (*editor) == typeid (Editor);
 }
 
 } // namespace lube

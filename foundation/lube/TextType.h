@@ -15,7 +15,13 @@ public:
     /** The process-wide instance, created on first use and never destroyed. Any thread. */
     static const TextType& getInstance();
 
+    /** Edited with this type's own editor class, recognised exactly. Message thread. */
+    [[nodiscard]] ValueEditor* createEditor (const ValueData& data) const override;
+    bool acceptsEditor (const ValueData& data, const ValueEditor* editor) const override;
+
+    /** As entered under both rules. */
     juce::String normalise (const juce::String& text) const override;
+    juce::String normaliseInPlace (const juce::String& text) const override;
 
 protected:
     TextType() = default;

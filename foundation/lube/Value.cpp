@@ -1,6 +1,8 @@
 #include "foundation/lube/Value.h"
 
 #include "foundation/lube/BoolType.h"
+#include "foundation/lube/AtomicStringType.h"
+#include "foundation/lube/WhitespaceInsensitiveStringType.h"
 #include "foundation/lube/BytesType.h"
 #include "foundation/lube/CaseInsensitiveStringType.h"
 #include "foundation/lube/DateAndTimeType.h"
@@ -18,6 +20,7 @@
 #include "foundation/lube/LimitedInsensitiveStringType.h"
 #include "foundation/lube/LimitedTextType.h"
 #include "foundation/lube/PrettyBoolSelectorType.h"
+#include "foundation/lube/PrettyBoolType.h"
 #include "foundation/lube/Range.h"
 #include "foundation/lube/RelativeTimeType.h"
 #include "foundation/lube/StringType.h"
@@ -280,17 +283,23 @@ void Value::setDate (int64_t milliseconds) { setTyped (DateType::getInstance(), 
 void Value::setDateAndTime (int64_t milliseconds) { setTyped (DateAndTimeType::getInstance(), value_detail::writer (milliseconds)); }
 void Value::setBytes (int64_t numBytes) { setTyped (BytesType::getInstance(), value_detail::writer (numBytes)); }
 void Value::setPrettyBoolSelector (bool v) { setTyped (PrettyBoolSelectorType::getInstance(), value_detail::writer (v)); }
+void Value::setPrettyBool (bool v) { setTyped (PrettyBoolType::getInstance(), value_detail::writer (v)); }
 
 void Value::setString (const juce::String& v) { setTextOfType (StringType::getInstance(), v); }
 void Value::setCaseInsensitiveString (const juce::String& v) { setTextOfType (CaseInsensitiveStringType::getInstance(), v); }
 void Value::setLimitedInsensitiveString (const juce::String& v) { setTextOfType (LimitedInsensitiveStringType::getInstance(), v); }
 void Value::setText (const juce::String& v) { setTextOfType (TextType::getInstance(), v); }
 void Value::setLimitedText (const juce::String& v) { setTextOfType (LimitedTextType::getInstance(), v); }
+void Value::setWhitespaceInsensitiveString (const juce::String& v) { setTextOfType (WhitespaceInsensitiveStringType::getInstance(), v); }
+void Value::setAtomicString (const juce::String& v) { setTextOfType (AtomicStringType::getInstance(), v); }
 // clang-format on
 
 void Value::setTextOfType (const Type& textType, const juce::String& text)
 {
-    const auto normalised = static_cast<const StringType&> (textType).normalise (text);
+    // A value that already holds this type takes the type's in-place rule, a converted one its initial rule.
+    const auto& stringType = static_cast<const StringType&> (textType);
+    const auto normalised =
+        type == &textType ? stringType.normaliseInPlace (text) : stringType.normalise (text);
     setTyped (textType, [&normalised] (ValueData& d) { StringType::store (d, normalised); });
 }
 

@@ -134,6 +134,8 @@ public:
     void setLimitedInsensitiveString (const juce::String& v);
     void setText (const juce::String& v);
     void setLimitedText (const juce::String& v);
+    void setWhitespaceInsensitiveString (const juce::String& v);
+    void setAtomicString (const juce::String& v);
     void setFile (const juce::File& v);
     /** Takes ownership of the stream, shared by the copies of this value. */
     void setInputStream (juce::InputStream* stream);
@@ -145,6 +147,8 @@ public:
     /** A byte count. */
     void setBytes (int64_t numBytes);
     void setPrettyBoolSelector (bool v);
+    /** A boolean drawn as a check box. */
+    void setPrettyBool (bool v);
 
     /** The type, never null. Any thread that may read the value. */
     const Type* getType() const noexcept { return type; }
