@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 
@@ -120,23 +121,37 @@ private:
                 break;
     }
 
-    static bool sendAll (juce::StreamingSocket& client, const void* data, juce::int64 size)
+    bool sendAll (juce::StreamingSocket& client, const void* data, juce::int64 size)
     {
         auto* bytes = static_cast<const char*> (data);
 
+        // A blocking write to a client that has stopped reading would never return, and the server's
+        // destructor would wait for it: writes give up after 100 ms and the loop looks at the exit flag.
+        const timeval limit{0, 100000};
+        ::setsockopt (client.getRawSocketHandle(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof (limit));
+        auto waitedMs = 0;
+
         while (size > 0)
         {
+            if (threadShouldExit())
+                return false;
+
             const int piece = static_cast<int> (juce::jmin<juce::int64> (size, 65536));
+            errno = 0;
             const int sent = client.write (bytes, piece);
 
             if (sent <= 0)
             {
-                // A full send buffer: wait (5 s at most) until the client has taken some in.
-                if (client.waitUntilReady (false, 5000) != 1)
+                // Only a full send buffer is waited out (5 s at most); a client that went away ends it.
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    return false;
+
+                if (client.waitUntilReady (false, 100) != 1 && (waitedMs += 100) >= 5000)
                     return false;
                 continue;
             }
 
+            waitedMs = 0;
             bytes += sent;
             size -= sent;
         }
@@ -144,7 +159,7 @@ private:
         return true;
     }
 
-    static bool sendText (juce::StreamingSocket& client, const juce::String& text)
+    bool sendText (juce::StreamingSocket& client, const juce::String& text)
     {
         return sendAll (client, text.toRawUTF8(), static_cast<juce::int64> (text.getNumBytesAsUTF8()));
     }
