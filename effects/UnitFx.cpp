@@ -40,7 +40,11 @@ bool UnitFx::isBypassed() const
 
 core::Ref<CombinableTweak::Combinator> UnitFx::createCombinator (int index) const
 {
-    const int kind = getTweakInfo (index).kind;
+    return combinatorForKind (getTweakInfo (index).kind);
+}
+
+core::Ref<CombinableTweak::Combinator> UnitFx::combinatorForKind (int kind)
+{
     if (kind == 1 || kind == 2)
         return core::Ref<CombinableTweak::Combinator> (new MeanTweakCombinator());
     if (kind == 0)
