@@ -11,6 +11,8 @@
 
 #include "effects/bench/support/BlockTimes.h"
 
+#include "dsp/Backend.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +21,13 @@
 
 namespace concrete_fx_bench
 {
+
+/** The filters come from the DSP back end, chosen once as the program does at start-up. */
+void useBackend()
+{
+    if (brx::Backend::currentKind() < 0)
+        brx::initialiseBackend();
+}
 
 constexpr int kFxBlock = 512;
 constexpr double kFxRate = 48000.0;
@@ -34,6 +43,7 @@ juce::AudioBuffer<float> hotBlock()
 
 void BM_W1LimiterBlock (benchmark::State& state)
 {
+    useBackend();
     core::Ref<fx::W1LimiterFx> limiter (new fx::W1LimiterFx (false));
     limiter->prepare ({kFxRate, kFxBlock});
     const auto source = hotBlock();
@@ -50,6 +60,7 @@ void BM_W1LimiterBlock (benchmark::State& state)
 
 void loopRollBlock (benchmark::State& state, double lengthMs)
 {
+    useBackend();
     fx::prepareBypassScratch (kFxBlock);
     core::Ref<fx::LoopRollFx> roll (new fx::LoopRollFx (new audio::LoopRollUnit (2, false)));
     roll->prepare ({kFxRate, kFxBlock});
@@ -71,16 +82,19 @@ void loopRollBlock (benchmark::State& state, double lengthMs)
 
 void BM_LoopRollLooping (benchmark::State& state)
 {
+    useBackend();
     loopRollBlock (state, 250.0);
 }
 
 void BM_LoopRollBlending (benchmark::State& state)
 {
+    useBackend();
     loopRollBlock (state, kFxBlock * 1000.0 / kFxRate);
 }
 
 void BM_TremoloFxBypassed (benchmark::State& state)
 {
+    useBackend();
     fx::prepareBypassScratch (kFxBlock);
     core::Ref<fx::TremoloFx> tremolo (new fx::TremoloFx (new audio::TremoloUnit (2)));
     tremolo->prepare ({kFxRate, kFxBlock});
@@ -98,6 +112,7 @@ void BM_TremoloFxBypassed (benchmark::State& state)
 
 void BM_TremoloUnitBare (benchmark::State& state)
 {
+    useBackend();
     audio::TremoloUnit unit (2);
     unit.prepare ({kFxRate, kFxBlock});
     auto block = hotBlock();
@@ -123,6 +138,7 @@ std::vector<float> sixtySecondsInterleaved()
 
 void BM_W1LimiterSixtySeconds (benchmark::State& state)
 {
+    useBackend();
     const auto interleaved = sixtySecondsInterleaved();
     juce::AudioBuffer<float> all (2, kLimiterSixtySeconds);
     for (int i = 0; i < kLimiterSixtySeconds; ++i)
@@ -145,6 +161,7 @@ void BM_W1LimiterSixtySeconds (benchmark::State& state)
 
 void BM_FfmpegAlimiterSixtySeconds (benchmark::State& state)
 {
+    useBackend();
     const auto in = juce::File::getSpecialLocation (juce::File::tempDirectory)
                         .getNonexistentChildFile ("selkirt-alimiter", ".f32");
     testing_support::writeRawFloats (in, sixtySecondsInterleaved());
