@@ -321,24 +321,21 @@ void MiniFx::applyPower (bool switchOn)
 
 bool MiniFx::quantizedActionDue()
 {
-    const double beats = pendingBeatLength.exchange (-1.0, std::memory_order_relaxed);
-    const int32_t powerWanted = pendingPower.exchange (-1, std::memory_order_relaxed);
-    armed.store (false, std::memory_order_relaxed);
-    if (beats > 0.0)
-        setBeatLengthNow (beats, true);
-    if (powerWanted >= 0)
-        applyPower (powerWanted != 0);
-    notifyTweakableChanged();
-    return true;
+    return takePending (true);
 }
 
 bool MiniFx::applyPending()
+{
+    return takePending (false);
+}
+
+bool MiniFx::takePending (bool onAudioThread)
 {
     const double beats = pendingBeatLength.exchange (-1.0, std::memory_order_relaxed);
     const int32_t powerWanted = pendingPower.exchange (-1, std::memory_order_relaxed);
     armed.store (false, std::memory_order_relaxed);
     if (beats > 0.0)
-        setBeatLengthNow (beats, false);
+        setBeatLengthNow (beats, onAudioThread);
     if (powerWanted >= 0)
         applyPower (powerWanted != 0);
     notifyTweakableChanged();

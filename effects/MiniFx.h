@@ -229,6 +229,7 @@ private:
     void setValue (int source, double v, int32_t stamp);
     void applyPower (bool on);
     void cancelPending();
+    bool takePending (bool onAudioThread);
     void setBeatLengthNow (double beats, bool onAudioThread);
     void post (int32_t type, int32_t argument, double v);
 
