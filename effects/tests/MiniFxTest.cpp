@@ -402,4 +402,36 @@ TEST (MiniFx, SelectionsAndValuesFromAControlThreadWhileBlocksRun)
     slot.release();
 }
 
+TEST (MiniFx, WithoutPresetsOrWithoutAnEffectItPassesAudioAndIgnoresSelections)
+{
+    Running r;
+    HalfFactory empty ({}, 0, 1);
+    brio::MiniFx slot (empty, 1);
+    EXPECT_EQ (slot.getCurrentEffect(), nullptr);
+    EXPECT_EQ (slot.setEffect (0), nullptr);
+    slot.setQuantizeType (9);
+    slot.prepare ({44100.0, kBlock});
+    slot.setPower (true, false);
+    const float* out = r.run (slot);
+    EXPECT_EQ (out[100], 1.0f);
+    slot.release();
+
+    /** A catalogue entry whose id has no creator. */
+    struct NoCreator final : brio::MiniFxFactory
+    {
+        fx::TweakSheetEntry entry = fx::TweakSheetEntry::make (nullptr, 0, "Nothing", 0, 1, 1);
+        fx::TweakSheetCatalog catalog;
+        NoCreator() { catalog.addBuiltIn (6, &entry, 1); }
+        fx::Fx* createEffect (int) override { return nullptr; }
+        bool applyPreset (fx::Fx*, const void*, int) override { return false; }
+        fx::TweakSheetCatalog* getCatalog (int) override { return &catalog; }
+    } none;
+    brio::MiniFx nothing (none, 1);
+    EXPECT_EQ (nothing.getCurrentEffect(), nullptr);
+    nothing.prepare ({44100.0, kBlock});
+    out = r.run (nothing);
+    EXPECT_EQ (out[7], 1.0f);
+    nothing.release();
+}
+
 } // namespace mini_fx_test
