@@ -1,0 +1,112 @@
+// A pad's sequencer step with a 2,000-event pattern playing (each iteration one audio block of a loop of
+// 200 blocks), and one quantisation of those 2,000 events. Beside the mean, 2,000 blocks are timed one
+// by one on the thread's CPU clock for the 99th percentile and the worst block.
+
+#include "engine/session/Sequencer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace
+{
+
+class SilentOwner : public torvane_engine::Sequencer::SequenceOwner
+{
+public:
+    void sequenceEvent (bool, int padIndex) override { benchmark::DoNotOptimize (padIndex); }
+    void sequencePlaybackEnded() override {}
+    void sequenceRecorded (const juce::String&) override {}
+    void sequenceRecordingFailed() override {}
+};
+
+double sequencerThreadSeconds()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+juce::File writeBusyPattern()
+{
+    torvane_engine::Sequencer::Sequence sequence;
+    sequence.length = 16 * torvane_engine::Sequencer::kTicksPerBeat;
+
+    for (int i = 0; i < 2000; ++i)
+        sequence.events.push_back ({i % 2, true, false, (i * 7) % 100, i * 4.0 + 1.3 * (i % 3)});
+
+    auto file =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("sequencer-bench.mid");
+    torvane_engine::Sequencer::writeMidiFile (file, sequence);
+    return file;
+}
+
+// Runs the timed loop, then times 2,000 more blocks one by one for the percentile and the worst.
+template <typename Step> void runBlocks (benchmark::State& state, Step&& step)
+{
+    for (auto _ : state)
+        step();
+
+    std::vector<double> times;
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto started = sequencerThreadSeconds();
+        step();
+        times.push_back (sequencerThreadSeconds() - started);
+    }
+
+    std::sort (times.begin(), times.end());
+    double sum = 0.0;
+
+    for (const auto t : times)
+        sum += t;
+
+    state.counters["mean_us"] = sum / (double)times.size() * 1e6;
+    state.counters["p99_us"] = times[std::min (times.size() - 1, times.size() * 99 / 100)] * 1e6;
+    state.counters["worst_us"] = times.back() * 1e6;
+}
+
+void BM_SequencerBlockPlaying2000Events (benchmark::State& state)
+{
+    SilentOwner owner;
+    torvane_engine::Sequencer sequencer (owner);
+    sequencer.loadSequence (writeBusyPattern());
+    sequencer.setQuantize (0.25);
+    sequencer.startPlayback();
+    int block = 0;
+
+    auto step = [&]
+    {
+        sequencer.process ((block % 200) / 200.0, block * 0.08);
+        ++block;
+    };
+
+    runBlocks (state, step);
+}
+BENCHMARK (BM_SequencerBlockPlaying2000Events);
+
+void BM_SequencerQuantise2000Events (benchmark::State& state)
+{
+    SilentOwner owner;
+    torvane_engine::Sequencer sequencer (owner);
+    sequencer.loadSequence (writeBusyPattern());
+    sequencer.startPlayback();
+    sequencer.process (0.0, 0.0);
+    bool coarse = false;
+
+    // Each block sees a new quantum, so each one quantises the whole copy again.
+    auto step = [&]
+    {
+        coarse = !coarse;
+        sequencer.setQuantize (coarse ? 1.0 : 0.25);
+        sequencer.process (0.0, 0.0);
+    };
+
+    runBlocks (state, step);
+}
+BENCHMARK (BM_SequencerQuantise2000Events);
+
+} // namespace

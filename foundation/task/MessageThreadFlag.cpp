@@ -1,0 +1,81 @@
+#include "foundation/task/MessageThreadFlag.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace task
+{
+
+// The one timer that serves every flag. It runs only while a flag exists, so an idle program is not woken.
+class MessageThreadFlag::Poller : private juce::Timer
+{
+public:
+    static Poller& get()
+    {
+        static Poller poller;
+        return poller;
+    }
+
+    void add (MessageThreadFlag* flag)
+    {
+        flags.push_back (flag);
+
+        if (!isTimerRunning())
+            startTimer (kPollMilliseconds);
+    }
+
+    void remove (MessageThreadFlag* flag)
+    {
+        // A handler may delete flags while the poll walks the list: the slot is emptied and compacted after.
+        std::replace (flags.begin(), flags.end(), flag, static_cast<MessageThreadFlag*> (nullptr));
+
+        if (!polling)
+            compact();
+    }
+
+private:
+    Poller() = default;
+    ~Poller() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        polling = true;
+
+        // By index: a handler may add flags, which grows the list.
+        for (size_t i = 0; i < flags.size(); ++i)
+            if (auto* flag = flags[i])
+                flag->deliverNow();
+
+        polling = false;
+        compact();
+    }
+
+    void compact()
+    {
+        flags.erase (std::remove (flags.begin(), flags.end(), nullptr), flags.end());
+
+        if (flags.empty())
+            stopTimer();
+    }
+
+    std::vector<MessageThreadFlag*> flags;
+    bool polling = false;
+};
+
+MessageThreadFlag::MessageThreadFlag (std::function<void()> handlerToRun) : handler (std::move (handlerToRun))
+{
+    Poller::get().add (this);
+}
+
+MessageThreadFlag::~MessageThreadFlag()
+{
+    Poller::get().remove (this);
+}
+
+void MessageThreadFlag::deliverNow()
+{
+    if (raised.exchange (false, std::memory_order_acq_rel) && handler != nullptr)
+        handler();
+}
+
+} // namespace task
