@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace
@@ -183,6 +184,42 @@ TEST_F (VstMidiTest, TheSteadyBlockAllocatesNothingOnTheAudioThread)
     }
 
     EXPECT_EQ (catcher.count, 50 * 32);
+}
+
+TEST_F (VstMidiTest, MessagesSentFromAnotherThreadWhileBlocksRunAreNeitherLostNorReordered)
+{
+    VstMidi port;
+    constexpr int total = 20000;
+    std::thread sender (
+        [&]
+        {
+            for (int n = 0; n < total; ++n)
+                port.sendMessage (
+                    juce::MidiMessage::controllerEvent (1 + (n >> 14), (n >> 7) & 127, n & 127));
+        });
+
+    std::vector<int> received;
+    received.reserve (total);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+
+    while ((int)received.size() < total && juce::Time::getMillisecondCounterHiRes() < deadline)
+    {
+        juce::MidiBuffer block;
+        port.processBlockMidi (block);
+
+        for (const auto metadata : block)
+        {
+            const auto message = metadata.getMessage();
+            received.push_back (((message.getChannel() - 1) << 14) | (message.getControllerNumber() << 7) |
+                                message.getControllerValue());
+        }
+    }
+
+    sender.join();
+    ASSERT_EQ ((int)received.size(), total);
+
+    for (int n = 0; n < total; ++n)
+        ASSERT_EQ (received[(size_t)n], n);
 }
 
 } // namespace
