@@ -2,12 +2,12 @@
 // 200 blocks), and one quantisation of those 2,000 events. Beside the mean, 2,000 blocks are timed one
 // by one on the thread's CPU clock for the 99th percentile and the worst block.
 
+#include "engine/bench/support/BlockTimes.h"
 #include "engine/session/Sequencer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
+#include <utility>
 #include <vector>
 
 namespace
@@ -21,13 +21,6 @@ public:
     void sequenceRecorded (const juce::String&) override {}
     void sequenceRecordingFailed() override {}
 };
-
-double sequencerThreadSeconds()
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
-}
 
 juce::File writeBusyPattern()
 {
@@ -53,20 +46,12 @@ template <typename Step> void runBlocks (benchmark::State& state, Step&& step)
 
     for (int i = 0; i < 2000; ++i)
     {
-        const auto started = sequencerThreadSeconds();
+        const auto started = engine_bench::threadSeconds();
         step();
-        times.push_back (sequencerThreadSeconds() - started);
+        times.push_back (engine_bench::threadSeconds() - started);
     }
 
-    std::sort (times.begin(), times.end());
-    double sum = 0.0;
-
-    for (const auto t : times)
-        sum += t;
-
-    state.counters["mean_us"] = sum / (double)times.size() * 1e6;
-    state.counters["p99_us"] = times[std::min (times.size() - 1, times.size() * 99 / 100)] * 1e6;
-    state.counters["worst_us"] = times.back() * 1e6;
+    engine_bench::reportBlockTimes (state, std::move (times));
 }
 
 void BM_SequencerBlockPlaying2000Events (benchmark::State& state)

@@ -1,0 +1,225 @@
+#include "engine/session/VstMidi.h"
+#include "foundation/tests/support/TestSupport.h"
+#include "midi/io/MidiInputs.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using torvane_engine::VstMidi;
+
+// Collects what the program's input "VST MIDI" routes to its callbacks.
+class HostMidiCatcher : public midi::MidiInCallback
+{
+public:
+    HostMidiCatcher() { received.reserve (4096); }
+
+    void handleMidiEvent (juce::MidiInput* source, const juce::MidiMessage& message) override
+    {
+        sources += source == nullptr ? 0 : 1;
+        received.push_back (message.getRawData()[0]);
+        lastNote = message.getNoteNumber();
+        ++count;
+    }
+
+    std::vector<int> received;
+    int sources = 0;
+    int count = 0;
+    int lastNote = -1;
+};
+
+class VstMidiTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { midi::MidiInputs::deleteInstance(); }
+
+    // Registers the input "VST MIDI" as the plug-in's controller set-up does and routes it to catcher.
+    void registerHostInput()
+    {
+        auto& inputs = midi::MidiInputs::getInstance();
+        inputs.addFixedInput (VstMidi::kName);
+        inputs.startPolling (false);
+        ASSERT_TRUE (inputs.addCallback (VstMidi::kName, &catcher));
+    }
+
+    static juce::MidiBuffer hostEvents (int count, int firstNote)
+    {
+        juce::MidiBuffer buffer;
+
+        for (int i = 0; i < count; ++i)
+            buffer.addEvent (juce::MidiMessage::noteOn (1, firstNote + i, (juce::uint8)100), i * 7);
+
+        return buffer;
+    }
+
+    static std::vector<std::pair<int, int>> notesAndPositions (const juce::MidiBuffer& buffer)
+    {
+        std::vector<std::pair<int, int>> result;
+
+        for (const auto metadata : buffer)
+            result.emplace_back (metadata.getMessage().getNoteNumber(), metadata.samplePosition);
+
+        return result;
+    }
+
+    HostMidiCatcher catcher;
+};
+
+TEST_F (VstMidiTest, ABlockWithNothingSentLeavesTheHostAnEmptyBuffer)
+{
+    registerHostInput();
+    VstMidi port;
+    port.open();
+
+    auto block = hostEvents (4, 60);
+    port.processBlockMidi (block);
+
+    EXPECT_TRUE (block.isEmpty());
+    EXPECT_EQ (catcher.count, 4);
+}
+
+TEST_F (VstMidiTest, MessagesSentBetweenTwoBlocksArriveInTheNextInOrderAtSampleZero)
+{
+    VstMidi port;
+    juce::MidiBuffer block;
+    port.processBlockMidi (block);
+
+    port.sendMessage (juce::MidiMessage::noteOn (1, 10, (juce::uint8)1));
+    juce::MidiBuffer feedback;
+    feedback.addEvent (juce::MidiMessage::noteOn (1, 11, (juce::uint8)1), 5);
+    feedback.addEvent (juce::MidiMessage::noteOn (1, 12, (juce::uint8)1), 90);
+    port.send (feedback);
+    port.sendMessage (juce::MidiMessage::noteOn (1, 13, (juce::uint8)1));
+
+    block = hostEvents (3, 70);
+    port.processBlockMidi (block);
+    EXPECT_EQ (notesAndPositions (block),
+               (std::vector<std::pair<int, int>>{{10, 0}, {11, 0}, {12, 0}, {13, 0}}));
+
+    block = hostEvents (3, 70);
+    port.processBlockMidi (block);
+    EXPECT_TRUE (block.isEmpty());
+}
+
+TEST_F (VstMidiTest, HostMidiReachesTheInputWithNoSourceOnlyOnceOpened)
+{
+    registerHostInput();
+    VstMidi port;
+
+    // Not opened yet: the host's MIDI is dropped, the output works.
+    port.sendMessage (juce::MidiMessage::noteOn (1, 20, (juce::uint8)1));
+    auto block = hostEvents (2, 60);
+    port.processBlockMidi (block);
+    EXPECT_EQ (catcher.count, 0);
+    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>>{{20, 0}}));
+
+    port.open();
+    ASSERT_NE (port.getInput(), nullptr);
+    EXPECT_TRUE (port.getInput()->isOpen());
+
+    block = hostEvents (3, 60);
+    block.addEvent (juce::MidiMessage::controllerEvent (2, 7, 99), 200);
+    port.processBlockMidi (block);
+
+    EXPECT_EQ (catcher.count, 4);
+    EXPECT_EQ (catcher.sources, 0);
+    EXPECT_EQ (catcher.received, (std::vector<int>{0x90, 0x90, 0x90, 0xB1}));
+}
+
+TEST_F (VstMidiTest, WithoutAnInputOfThatNameHostMidiIsDroppedAndTheOutputStillWorks)
+{
+    auto& inputs = midi::MidiInputs::getInstance();
+    inputs.addFixedInput ("Another port");
+    inputs.startPolling (false);
+    ASSERT_TRUE (inputs.addCallback ("Another port", &catcher));
+
+    VstMidi port;
+    port.open();
+    EXPECT_EQ (port.getInput(), nullptr);
+
+    port.sendMessage (juce::MidiMessage::noteOn (1, 30, (juce::uint8)1));
+    auto block = hostEvents (2, 60);
+    port.processBlockMidi (block);
+
+    EXPECT_EQ (catcher.count, 0);
+    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>>{{30, 0}}));
+}
+
+TEST_F (VstMidiTest, ThePortIsAVirtualOutputForItsLifetime)
+{
+    {
+        VstMidi port;
+        EXPECT_EQ (midi::findVirtualMidiOut ("VST MIDI"), &port);
+        EXPECT_EQ (midi::findVirtualMidiOut ("vst midi"), nullptr);
+        EXPECT_TRUE (midi::isVirtualMidiOutRegistered (&port));
+    }
+
+    EXPECT_EQ (midi::findVirtualMidiOut ("VST MIDI"), nullptr);
+}
+
+TEST_F (VstMidiTest, TheSteadyBlockAllocatesNothingOnTheAudioThread)
+{
+    registerHostInput();
+    VstMidi port;
+    port.open();
+
+    for (int round = 0; round < 50; ++round)
+    {
+        for (int i = 0; i < 32; ++i)
+            port.sendMessage (juce::MidiMessage::controllerEvent (1, i, round));
+
+        auto block = hostEvents (32, 40);
+        block.ensureSize (8192);
+
+        {
+            testing_support::ScopedRealtimeCheck check;
+            port.processBlockMidi (block);
+        }
+
+        ASSERT_EQ (block.getNumEvents(), 32) << round;
+    }
+
+    EXPECT_EQ (catcher.count, 50 * 32);
+}
+
+TEST_F (VstMidiTest, MessagesSentFromAnotherThreadWhileBlocksRunAreNeitherLostNorReordered)
+{
+    VstMidi port;
+    constexpr int total = 20000;
+    std::thread sender (
+        [&]
+        {
+            for (int n = 0; n < total; ++n)
+                port.sendMessage (
+                    juce::MidiMessage::controllerEvent (1 + (n >> 14), (n >> 7) & 127, n & 127));
+        });
+
+    std::vector<int> received;
+    received.reserve (total);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+
+    while ((int)received.size() < total && juce::Time::getMillisecondCounterHiRes() < deadline)
+    {
+        juce::MidiBuffer block;
+        port.processBlockMidi (block);
+
+        for (const auto metadata : block)
+        {
+            const auto message = metadata.getMessage();
+            received.push_back (((message.getChannel() - 1) << 14) | (message.getControllerNumber() << 7) |
+                                message.getControllerValue());
+        }
+    }
+
+    sender.join();
+    ASSERT_EQ ((int)received.size(), total);
+
+    for (int n = 0; n < total; ++n)
+        ASSERT_EQ (received[(size_t)n], n);
+}
+
+} // namespace
