@@ -435,6 +435,12 @@ void LayoutManager::buildBody (const juce::XmlElement* element)
     juce::StringArray chain ("");
     buildChildren (*element, *body, defaults, chain, 1);
     updateLayoutOf (body.get(), false, false, true, 0);
+
+    // With scripting, each switch then shows its default case (the first case was shown while building).
+    if (guiActionManager != nullptr)
+        for (const auto& [switchId, caseId] : defaults)
+            if (switchCases[switchId] != caseId)
+                guiActionManager->switchCase (switchId, caseId);
 }
 
 void LayoutManager::buildChildren (const juce::XmlElement& element, LayoutComponent& parent,

@@ -329,3 +329,36 @@ TEST (LayoutManagerSettings, PersistentNodesComeBackFromTheStoreAndAreSavedAgain
     EXPECT_EQ (node.displayedStyle.height.getValue(), 56);
     EXPECT_EQ (node.displayedStyle.width.getValue(), 78);
 }
+
+TEST (LayoutManagerScripts, WithScriptingASwitchShowsItsDefaultCaseAfterTheBuild)
+{
+    skin_testing::ScopedRecordingEngine recording;
+    const char* const application = R"xml(<application><body>
+      <block id="a" switchId="s" switchCaseId="a"/><block id="b" switchId="s" switchCaseId="b"/>
+      <block id="c" switchId="s" switchCaseId="c" defaultCase="true"/>
+      <block id="x" switchId="t" switchCaseId="x"/><block id="y" switchId="t" switchCaseId="y"/>
+    </body></application>)xml";
+
+    for (const auto scripting : {false, true})
+    {
+        SCOPED_TRACE (scripting);
+        LayoutManager manager;
+        skin_testing::registerTestWidgets (manager);
+        manager.initialise (nullptr, nullptr, -1, -1, false, scripting);
+        MemorySkinSource source ("", {{"manifest.xml", "<application/>"}, {"application.xml", application}});
+        ASSERT_EQ (manager.loadSkin (&source, -1, true, true, true, nullptr), 0);
+
+        auto visible = [&manager] (const char* id)
+        {
+            auto* node = manager.getComponent (id, false);
+            return node != nullptr && node->describedStyle.visible.getValue();
+        };
+
+        EXPECT_EQ (manager.getCurrentSwitchCase ("s"), scripting ? "c" : "a");
+        EXPECT_EQ (visible ("c"), scripting);
+        EXPECT_EQ (visible ("a"), !scripting);
+        EXPECT_FALSE (visible ("b"));
+        EXPECT_EQ (manager.getCurrentSwitchCase ("t"), "x") << "no default: the first case stays";
+        EXPECT_TRUE (visible ("x"));
+    }
+}

@@ -1,6 +1,7 @@
 #include "skin/tree/GuiActionManager.h"
 
 #include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/LayoutManager.h"
 
 #include "settings/SettingsManager.h"
 
@@ -240,6 +241,12 @@ bool GuiActionManager::waitUntilIdle (int timeoutMilliseconds) const
     auto done = std::make_shared<juce::WaitableEvent>();
     const_cast<juce::ThreadPool&> (pool).addJob (new ScriptJob ([] {}, done), true);
     return done->wait (timeoutMilliseconds);
+}
+
+void GuiActionManager::switchCase (const juce::String& switchId, const juce::String& caseId)
+{
+    if (layoutManager != nullptr)
+        layoutManager->switchCase (switchId, caseId);
 }
 
 } // namespace maquillage

@@ -76,6 +76,10 @@ public:
         thread. */
     void runScript (const juce::String& script, const juce::String& sourceName);
 
+    /** Shows the case of a switch through the layout manager (a script's call, and the default cases
+        shown after a build). Message thread. */
+    void switchCase (const juce::String& switchId, const juce::String& caseId);
+
     /** Queues the making of the context when none exists or is being made. Any thread. */
     void makeContext();
 
