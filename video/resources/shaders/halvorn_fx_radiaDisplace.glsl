@@ -1,0 +1,7 @@
+// The effect radiaDisplace.
+#pragma include("halvorn_include_fx.glsl");
+
+void main()
+{
+    gl_FragColor = fxSample (fxCoord());
+}

@@ -1,0 +1,19 @@
+// Shared declarations of the single-input effects.
+#pragma include("halvorn_include_pixel_functions.glsl");
+
+uniform sampler2D textureA;
+uniform float intensity;
+uniform float parameter;
+uniform float needsColorReordering;
+uniform float audioEnergy;
+uniform float time;
+
+vec2 fxCoord()
+{
+    return gl_TexCoord[0].st;
+}
+
+vec4 fxSample (vec2 c)
+{
+    return texture2D (textureA, c);
+}

@@ -1,0 +1,7 @@
+// The transition zoom.
+#pragma include("halvorn_include_finish_transition_translate.glsl");
+
+vec4 transition (vec2 uv)
+{
+    return mix (leftAt (uv), rightAt (uv), progress);
+}
