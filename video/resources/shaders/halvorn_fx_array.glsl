@@ -1,5 +1,5 @@
-// The effect array.
 #pragma include("halvorn_include_fx.glsl");
+// The effect array.
 
 void main()
 {

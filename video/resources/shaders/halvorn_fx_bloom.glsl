@@ -1,5 +1,5 @@
-// The effect bloom.
 #pragma include("halvorn_include_fx.glsl");
+// The effect bloom.
 
 void main()
 {

@@ -1,5 +1,5 @@
-// The effect brick.
 #pragma include("halvorn_include_fx.glsl");
+// The effect brick.
 
 void main()
 {

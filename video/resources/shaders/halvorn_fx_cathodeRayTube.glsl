@@ -1,5 +1,5 @@
-// The effect cathodeRayTube.
 #pragma include("halvorn_include_fx.glsl");
+// The effect cathodeRayTube.
 
 void main()
 {

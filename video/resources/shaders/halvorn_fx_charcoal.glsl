@@ -1,5 +1,5 @@
-// The effect charcoal.
 #pragma include("halvorn_include_fx.glsl");
+// The effect charcoal.
 
 void main()
 {

@@ -1,5 +1,5 @@
-// The effect colorEdge.
 #pragma include("halvorn_include_fx.glsl");
+// The effect colorEdge.
 
 void main()
 {

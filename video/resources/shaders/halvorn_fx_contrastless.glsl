@@ -1,5 +1,5 @@
-// The effect contrastless.
 #pragma include("halvorn_include_fx.glsl");
+// The effect contrastless.
 
 void main()
 {

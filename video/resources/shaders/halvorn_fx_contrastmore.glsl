@@ -1,5 +1,5 @@
-// The effect contrastmore.
 #pragma include("halvorn_include_fx.glsl");
+// The effect contrastmore.
 
 void main()
 {

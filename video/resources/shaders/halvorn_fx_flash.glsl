@@ -1,5 +1,5 @@
-// The effect flash.
 #pragma include("halvorn_include_fx.glsl");
+// The effect flash.
 
 void main()
 {

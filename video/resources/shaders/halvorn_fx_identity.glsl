@@ -1,5 +1,5 @@
-// The effect identity.
 #pragma include("halvorn_include_fx.glsl");
+// The effect identity.
 
 void main()
 {

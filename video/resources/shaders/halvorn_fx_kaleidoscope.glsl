@@ -1,5 +1,5 @@
-// The effect kaleidoscope.
 #pragma include("halvorn_include_fx.glsl");
+// The effect kaleidoscope.
 
 void main()
 {

@@ -1,5 +1,5 @@
-// The effect lenseDistortion.
 #pragma include("halvorn_include_fx.glsl");
+// The effect lenseDistortion.
 
 void main()
 {

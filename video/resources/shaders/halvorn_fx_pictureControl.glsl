@@ -1,5 +1,5 @@
-// The master picture control.
 #pragma include("halvorn_include_sampler_pixel_functions.glsl");
+// The master picture control.
 
 uniform sampler2D textureA;
 uniform float perspectiveX0;

@@ -1,5 +1,5 @@
-// The effect radiaDisplace.
 #pragma include("halvorn_include_fx.glsl");
+// The effect radiaDisplace.
 
 void main()
 {

@@ -1,5 +1,5 @@
-// The effect ripple.
 #pragma include("halvorn_include_fx.glsl");
+// The effect ripple.
 
 void main()
 {

@@ -1,5 +1,5 @@
-// The effect stripes.
 #pragma include("halvorn_include_fx.glsl");
+// The effect stripes.
 
 void main()
 {

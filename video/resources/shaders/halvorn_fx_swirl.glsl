@@ -1,5 +1,5 @@
-// The effect swirl.
 #pragma include("halvorn_include_fx.glsl");
+// The effect swirl.
 
 void main()
 {

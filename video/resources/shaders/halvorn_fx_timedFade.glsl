@@ -1,5 +1,5 @@
-// The effect timedFade.
 #pragma include("halvorn_include_fx.glsl");
+// The effect timedFade.
 
 void main()
 {

@@ -1,5 +1,5 @@
-// The effect volume.
 #pragma include("halvorn_include_fx.glsl");
+// The effect volume.
 
 void main()
 {

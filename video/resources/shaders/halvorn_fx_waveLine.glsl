@@ -1,5 +1,5 @@
-// The effect waveLine.
 #pragma include("halvorn_include_fx.glsl");
+// The effect waveLine.
 
 void main()
 {

@@ -1,5 +1,5 @@
-// The effect zoomBlur.
 #pragma include("halvorn_include_fx.glsl");
+// The effect zoomBlur.
 
 void main()
 {

@@ -1,5 +1,5 @@
-// The blends that mix the two sides colour by colour.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The blends that mix the two sides colour by colour.
 
 vec4 blendSides (vec4 left, vec4 right, float p)
 {

@@ -1,5 +1,5 @@
-// The blends that mix the two sides colour by colour.
 #pragma include("halvorn_include_finish_transition_translate.hlsl");
+// The blends that mix the two sides colour by colour.
 
 float4 transition (float2 uv)
 {

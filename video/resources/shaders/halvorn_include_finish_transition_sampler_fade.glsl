@@ -1,5 +1,5 @@
-// The final stage of the sampler's transitions.
 #pragma include("halvorn_include_sampler_transition_variables.glsl");
+// The final stage of the sampler's transitions.
 
 vec4 samplerTransition (vec2 uv);
 

@@ -1,5 +1,5 @@
-// Routing of the inputs onto the two sides of the fader and the final stage of every transition.
 #pragma include("halvorn_include_transition_variables.glsl");
+// Routing of the inputs onto the two sides of the fader and the final stage of every transition.
 
 #ifndef routeA
 #define routeA 0

@@ -1,5 +1,5 @@
-// Routing and final stage of every transition.
 #pragma include("halvorn_include_transition_variables.hlsl");
+// Routing and final stage of every transition.
 
 float4 transition (float2 uv);
 

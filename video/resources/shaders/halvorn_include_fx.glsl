@@ -1,5 +1,5 @@
-// Shared declarations of the single-input effects.
 #pragma include("halvorn_include_pixel_functions.glsl");
+// Shared declarations of the single-input effects.
 
 uniform sampler2D textureA;
 uniform float intensity;

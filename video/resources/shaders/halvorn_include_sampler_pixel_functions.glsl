@@ -1,5 +1,5 @@
-// Pixel functions of the sampler's inputs.
 #pragma include("halvorn_include_pixel_functions.glsl");
+// Pixel functions of the sampler's inputs.
 
 // The hue turned by hue x 180 degrees about the grey axis.
 vec3 rotateHue (vec3 colour, float hue)

@@ -1,5 +1,5 @@
-// Uniforms of the sampler's transitions: up to eight inputs.
 #pragma include("halvorn_include_sampler_pixel_functions.glsl");
+// Uniforms of the sampler's transitions: up to eight inputs.
 
 uniform sampler2D textureA;
 uniform float alphaA;

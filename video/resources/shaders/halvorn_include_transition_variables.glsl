@@ -1,5 +1,5 @@
-// Uniforms of the two-sided transitions.
 #pragma include("halvorn_include_pixel_functions.glsl");
+// Uniforms of the two-sided transitions.
 
 uniform float progress;
 uniform sampler2D textureA;

@@ -1,5 +1,5 @@
-// Four inputs screen-blended in turn by their share of the alphas.
 #pragma include("halvorn_include_sampler_pixel_functions.glsl");
+// Four inputs screen-blended in turn by their share of the alphas.
 
 uniform sampler2D textureA;
 uniform float alphaA;

@@ -1,5 +1,5 @@
-// Four inputs, D over C over B over A.
 #pragma include("halvorn_include_sampler_pixel_functions.glsl");
+// Four inputs, D over C over B over A.
 
 uniform sampler2D textureA;
 uniform float alphaA;

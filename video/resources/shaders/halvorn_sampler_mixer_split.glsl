@@ -1,5 +1,5 @@
-// Four inputs as a split screen, one per quarter.
 #pragma include("halvorn_include_sampler_pixel_functions.glsl");
+// Four inputs as a split screen, one per quarter.
 
 uniform sampler2D textureA;
 uniform float alphaA;

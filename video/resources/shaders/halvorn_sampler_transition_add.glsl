@@ -1,5 +1,5 @@
-// Every input weighted by its alpha, all added.
 #pragma include("halvorn_include_finish_transition_sampler_fade.glsl");
+// Every input weighted by its alpha, all added.
 
 vec4 samplerTransition (vec2 uv)
 {

@@ -1,5 +1,5 @@
-// inputXCount vertical stripes, stripe k showing input k.
 #pragma include("halvorn_include_finish_transition_sampler_fade.glsl");
+// inputXCount vertical stripes, stripe k showing input k.
 
 vec4 samplerTransition (vec2 uv)
 {

@@ -1,5 +1,5 @@
-// The active inputs laid over each other, A on top.
 #pragma include("halvorn_include_finish_transition_sampler_fade.glsl");
+// The active inputs laid over each other, A on top.
 
 vec4 samplerTransition (vec2 uv)
 {

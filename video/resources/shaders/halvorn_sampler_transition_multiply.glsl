@@ -1,5 +1,5 @@
-// The active inputs multiplied; none active gives opaque black.
 #pragma include("halvorn_include_finish_transition_sampler_fade.glsl");
+// The active inputs multiplied; none active gives opaque black.
 
 vec4 samplerTransition (vec2 uv)
 {

@@ -1,5 +1,5 @@
-// The inputs screen-blended in turn by their share of the alphas.
 #pragma include("halvorn_include_finish_transition_sampler_fade.glsl");
+// The inputs screen-blended in turn by their share of the alphas.
 
 vec4 samplerTransition (vec2 uv)
 {

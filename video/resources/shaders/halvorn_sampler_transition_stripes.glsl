@@ -1,5 +1,5 @@
-// One vertical stripe per active input, in input order.
 #pragma include("halvorn_include_finish_transition_sampler_fade.glsl");
+// One vertical stripe per active input, in input order.
 
 vec4 samplerTransition (vec2 uv)
 {

@@ -1,5 +1,5 @@
-// The transition alphamap.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition alphamap.
 
 vec4 transition (vec2 uv)
 {

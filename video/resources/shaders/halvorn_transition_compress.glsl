@@ -1,5 +1,5 @@
-// The transition compress.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition compress.
 
 vec4 transition (vec2 uv)
 {

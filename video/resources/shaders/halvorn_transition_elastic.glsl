@@ -1,5 +1,5 @@
-// The transition elastic.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition elastic.
 
 vec4 transition (vec2 uv)
 {

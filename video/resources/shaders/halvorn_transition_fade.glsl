@@ -1,2 +1,2 @@
-// Fade, add, multiply and screen between the two sides, picked by the script's define.
 #pragma include("halvorn_include_finish_transition_fade.glsl");
+// Fade, add, multiply and screen between the two sides, picked by the script's define.

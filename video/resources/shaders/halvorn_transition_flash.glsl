@@ -1,5 +1,5 @@
-// The transition flash.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition flash.
 
 vec4 transition (vec2 uv)
 {

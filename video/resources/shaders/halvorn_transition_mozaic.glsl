@@ -1,5 +1,5 @@
-// The transition mozaic.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition mozaic.
 
 vec4 transition (vec2 uv)
 {

@@ -1,5 +1,5 @@
-// The transition pixelate.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition pixelate.
 
 vec4 transition (vec2 uv)
 {

@@ -1,5 +1,5 @@
-// The transition push.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition push.
 
 vec4 transition (vec2 uv)
 {

@@ -1,5 +1,5 @@
-// The transition rgbshift.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition rgbshift.
 
 vec4 transition (vec2 uv)
 {

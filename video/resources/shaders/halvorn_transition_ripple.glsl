@@ -1,5 +1,5 @@
-// The transition ripple.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition ripple.
 
 vec4 transition (vec2 uv)
 {

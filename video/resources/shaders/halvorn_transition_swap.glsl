@@ -1,5 +1,5 @@
-// The transition swap.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition swap.
 
 vec4 transition (vec2 uv)
 {

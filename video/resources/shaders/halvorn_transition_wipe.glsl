@@ -1,5 +1,5 @@
-// The transition wipe.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition wipe.
 
 vec4 transition (vec2 uv)
 {

@@ -1,5 +1,5 @@
-// The transition wiperainbow.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition wiperainbow.
 
 vec4 transition (vec2 uv)
 {

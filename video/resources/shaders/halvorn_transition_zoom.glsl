@@ -1,5 +1,5 @@
-// The transition zoom.
 #pragma include("halvorn_include_finish_transition_translate.glsl");
+// The transition zoom.
 
 vec4 transition (vec2 uv)
 {

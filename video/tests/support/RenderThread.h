@@ -29,13 +29,13 @@
 namespace video_testing
 {
 
-/** A render core without views whose render thread runs the jobs a test hands it, one per frame pass. */
+/** A render core without views whose render thread runs the jobs a test hands it, one per loop pass. */
 class RenderThread
 {
 public:
     RenderThread() : core (64)
     {
-        core.getRenderTree().setFrameHook (
+        core.getRenderTree().setPassHook (
             [this] (video::SamplerCoreRenderTree&)
             {
                 std::function<void()> job;
@@ -45,7 +45,14 @@ public:
                 }
                 if (job)
                 {
-                    job();
+                    try
+                    {
+                        job();
+                    }
+                    catch (const std::exception& e)
+                    {
+                        ADD_FAILURE() << "the render-thread job threw: " << e.what();
+                    }
                     done = true;
                 }
             });
@@ -210,7 +217,7 @@ inline Ogre::MaterialPtr makeProgramMaterial (const std::string& name, const std
     for (const auto& texture : textures)
     {
         auto* unit = pass->createTextureUnitState (texture);
-        unit->setTextureAddressingMode (Ogre::TextureUnitState::TAM_CLAMP);
+        unit->setTextureAddressingMode (Ogre::TAM_CLAMP);
         unit->setTextureFiltering (Ogre::TFO_NONE);
     }
     material->load();
