@@ -271,12 +271,20 @@ Ogre::TexturePtr Modifier::getUnitRenderTexture (int unit) const
     return validUnit (unit) ? unitTexture[(size_t)unit] : Ogre::TexturePtr();
 }
 
-void Modifier::writeFloat (const juce::String& uniformName, float value)
+Ogre::GpuProgramParametersSharedPtr Modifier::programParameters() const
 {
     if (pass == nullptr || !pass->hasFragmentProgram())
-        return;
+        return {};
     auto parameters = pass->getFragmentProgramParameters();
     parameters->setIgnoreMissingParams (true);
+    return parameters;
+}
+
+void Modifier::writeFloat (const juce::String& uniformName, float value)
+{
+    const auto parameters = programParameters();
+    if (!parameters)
+        return;
     parameters->setNamedConstant (uniformName.toStdString(), value);
 }
 
@@ -444,10 +452,9 @@ void Modifier::setUnitScrollAnimation (int unit, float speedU, float speedV)
 
 void Modifier::writeTextureRatios()
 {
-    if (!pass->hasFragmentProgram())
+    const auto parameters = programParameters();
+    if (!parameters)
         return;
-    auto parameters = pass->getFragmentProgramParameters();
-    parameters->setIgnoreMissingParams (true);
     for (int unit = 0; unit < kUnits && hasUnit (unit); ++unit)
         if (!pass->getTextureUnitState ((unsigned short)unit)->getTextureName().empty())
             parameters->setNamedConstant (
@@ -532,12 +539,8 @@ void Modifier::applyDescription (const juce::URL& effectUrl)
         }
         else if (key == "time")
         {
-            if (pass->hasFragmentProgram())
-            {
-                auto parameters = pass->getFragmentProgramParameters();
-                parameters->setIgnoreMissingParams (true);
+            if (const auto parameters = programParameters())
                 parameters->setNamedAutoConstantReal ("time", Ogre::GpuProgramParameters::ACT_TIME, 1.0f);
-            }
         }
         else if (key == "textureAddressingMode")
         {
@@ -620,28 +623,25 @@ void Modifier::setUniform (const juce::String& uniformName, bool store, bool for
 
 void Modifier::setIntUniform (const juce::String& uniformName, int value)
 {
-    if (pass == nullptr || !pass->hasFragmentProgram())
+    const auto parameters = programParameters();
+    if (!parameters)
         return;
-    auto parameters = pass->getFragmentProgramParameters();
-    parameters->setIgnoreMissingParams (true);
     parameters->setNamedConstant (uniformName.toStdString(), value);
 }
 
 void Modifier::setVector3Uniform (const juce::String& uniformName, float x, float y, float z)
 {
-    if (pass == nullptr || !pass->hasFragmentProgram())
+    const auto parameters = programParameters();
+    if (!parameters)
         return;
-    auto parameters = pass->getFragmentProgramParameters();
-    parameters->setIgnoreMissingParams (true);
     parameters->setNamedConstant (uniformName.toStdString(), Ogre::Vector3 (x, y, z));
 }
 
 void Modifier::setVector2Uniform (const juce::String& uniformName, float x, float y)
 {
-    if (pass == nullptr || !pass->hasFragmentProgram())
+    const auto parameters = programParameters();
+    if (!parameters)
         return;
-    auto parameters = pass->getFragmentProgramParameters();
-    parameters->setIgnoreMissingParams (true);
     parameters->setNamedConstant (uniformName.toStdString(), Ogre::Vector2 (x, y));
 }
 

@@ -2,6 +2,7 @@
 
 #include "video/FxTarget.h"
 
+#include <OGRE/OgreGpuProgramParams.h>
 #include <OGRE/OgreMaterial.h>
 #include <OGRE/OgrePrerequisites.h>
 #include <OGRE/OgreTexture.h>
@@ -211,6 +212,7 @@ protected:
     void setAllAddressing (int ogreAddressingMode);
 
 private:
+    Ogre::GpuProgramParametersSharedPtr programParameters() const;
     void writeFloat (const juce::String& uniformName, float value);
     void writeAlpha (int unit, float value, bool store);
     void applyScale (int unit);

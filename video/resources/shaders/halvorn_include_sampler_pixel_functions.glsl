@@ -33,12 +33,13 @@ float keyFactor (vec3 colour, vec3 key, float tolerance1, float tolerance2)
     return (d - tolerance1) / max (tolerance2 - tolerance1, 0.000001);
 }
 
-// One input: scaled, keyed when its key is on, then weighted by its alpha.
+// One input: scaled, keyed when its key is on, then weighted by its alpha (given back in keyedAlpha).
 vec4 samplerInput (sampler2D tex, vec2 c, vec3 ratio, float alpha, float keyOn, vec3 key, float tolerance1,
-                   float tolerance2)
+                   float tolerance2, out float keyedAlpha)
 {
     vec4 colour = scaledSample (tex, c, ratio);
+    keyedAlpha = alpha;
     if (keyOn == 1.0)
-        alpha *= keyFactor (colour.rgb, key, tolerance1, tolerance2);
-    return colour * alpha;
+        keyedAlpha *= keyFactor (colour.rgb, key, tolerance1, tolerance2);
+    return colour * keyedAlpha;
 }

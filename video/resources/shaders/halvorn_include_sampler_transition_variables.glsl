@@ -108,14 +108,22 @@ bool activeA()
     return samplerAIsActive == 1.0;
 }
 
-vec4 inputA (vec2 uv)
+// Input A: scaled, picture-controlled, keyed when its key is on, weighted by its (keyed) alpha.
+vec4 inputA (vec2 uv, out float keyedAlpha)
 {
     vec4 colour = scaledSample (textureA, uv, textureRatioA);
     colour.rgb = samplerPictureControl (colour.rgb, hueA, contrastA, brightnessA, saturationA);
-    float a = alphaA;
+    keyedAlpha = alphaA;
     if (samplerKeyAIsActive == 1.0)
-        a *= keyFactor (colour.rgb, samplerKeyA, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2);
-    return colour * a;
+        keyedAlpha *= keyFactor (colour.rgb, samplerKeyA, samplerKeyAToleranceParam1,
+                                 samplerKeyAToleranceParam2);
+    return colour * keyedAlpha;
+}
+
+vec4 inputA (vec2 uv)
+{
+    float keyedAlpha;
+    return inputA (uv, keyedAlpha);
 }
 
 bool activeB()
@@ -123,14 +131,22 @@ bool activeB()
     return samplerBIsActive == 1.0;
 }
 
-vec4 inputB (vec2 uv)
+// Input B: scaled, picture-controlled, keyed when its key is on, weighted by its (keyed) alpha.
+vec4 inputB (vec2 uv, out float keyedAlpha)
 {
     vec4 colour = scaledSample (textureB, uv, textureRatioB);
     colour.rgb = samplerPictureControl (colour.rgb, hueB, contrastB, brightnessB, saturationB);
-    float a = alphaB;
+    keyedAlpha = alphaB;
     if (samplerKeyBIsActive == 1.0)
-        a *= keyFactor (colour.rgb, samplerKeyB, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2);
-    return colour * a;
+        keyedAlpha *= keyFactor (colour.rgb, samplerKeyB, samplerKeyBToleranceParam1,
+                                 samplerKeyBToleranceParam2);
+    return colour * keyedAlpha;
+}
+
+vec4 inputB (vec2 uv)
+{
+    float keyedAlpha;
+    return inputB (uv, keyedAlpha);
 }
 
 bool activeC()
@@ -138,14 +154,22 @@ bool activeC()
     return samplerCIsActive == 1.0;
 }
 
-vec4 inputC (vec2 uv)
+// Input C: scaled, picture-controlled, keyed when its key is on, weighted by its (keyed) alpha.
+vec4 inputC (vec2 uv, out float keyedAlpha)
 {
     vec4 colour = scaledSample (textureC, uv, textureRatioC);
     colour.rgb = samplerPictureControl (colour.rgb, hueC, contrastC, brightnessC, saturationC);
-    float a = alphaC;
+    keyedAlpha = alphaC;
     if (samplerKeyCIsActive == 1.0)
-        a *= keyFactor (colour.rgb, samplerKeyC, samplerKeyCToleranceParam1, samplerKeyCToleranceParam2);
-    return colour * a;
+        keyedAlpha *= keyFactor (colour.rgb, samplerKeyC, samplerKeyCToleranceParam1,
+                                 samplerKeyCToleranceParam2);
+    return colour * keyedAlpha;
+}
+
+vec4 inputC (vec2 uv)
+{
+    float keyedAlpha;
+    return inputC (uv, keyedAlpha);
 }
 
 bool activeD()
@@ -153,14 +177,22 @@ bool activeD()
     return samplerDIsActive == 1.0;
 }
 
-vec4 inputD (vec2 uv)
+// Input D: scaled, picture-controlled, keyed when its key is on, weighted by its (keyed) alpha.
+vec4 inputD (vec2 uv, out float keyedAlpha)
 {
     vec4 colour = scaledSample (textureD, uv, textureRatioD);
     colour.rgb = samplerPictureControl (colour.rgb, hueD, contrastD, brightnessD, saturationD);
-    float a = alphaD;
+    keyedAlpha = alphaD;
     if (samplerKeyDIsActive == 1.0)
-        a *= keyFactor (colour.rgb, samplerKeyD, samplerKeyDToleranceParam1, samplerKeyDToleranceParam2);
-    return colour * a;
+        keyedAlpha *= keyFactor (colour.rgb, samplerKeyD, samplerKeyDToleranceParam1,
+                                 samplerKeyDToleranceParam2);
+    return colour * keyedAlpha;
+}
+
+vec4 inputD (vec2 uv)
+{
+    float keyedAlpha;
+    return inputD (uv, keyedAlpha);
 }
 
 bool activeE()
@@ -168,14 +200,22 @@ bool activeE()
     return samplerEIsActive == 1.0;
 }
 
-vec4 inputE (vec2 uv)
+// Input E: scaled, picture-controlled, keyed when its key is on, weighted by its (keyed) alpha.
+vec4 inputE (vec2 uv, out float keyedAlpha)
 {
     vec4 colour = scaledSample (textureE, uv, textureRatioE);
     colour.rgb = samplerPictureControl (colour.rgb, hueE, contrastE, brightnessE, saturationE);
-    float a = alphaE;
+    keyedAlpha = alphaE;
     if (samplerKeyEIsActive == 1.0)
-        a *= keyFactor (colour.rgb, samplerKeyE, samplerKeyEToleranceParam1, samplerKeyEToleranceParam2);
-    return colour * a;
+        keyedAlpha *= keyFactor (colour.rgb, samplerKeyE, samplerKeyEToleranceParam1,
+                                 samplerKeyEToleranceParam2);
+    return colour * keyedAlpha;
+}
+
+vec4 inputE (vec2 uv)
+{
+    float keyedAlpha;
+    return inputE (uv, keyedAlpha);
 }
 
 bool activeF()
@@ -183,14 +223,22 @@ bool activeF()
     return samplerFIsActive == 1.0;
 }
 
-vec4 inputF (vec2 uv)
+// Input F: scaled, picture-controlled, keyed when its key is on, weighted by its (keyed) alpha.
+vec4 inputF (vec2 uv, out float keyedAlpha)
 {
     vec4 colour = scaledSample (textureF, uv, textureRatioF);
     colour.rgb = samplerPictureControl (colour.rgb, hueF, contrastF, brightnessF, saturationF);
-    float a = alphaF;
+    keyedAlpha = alphaF;
     if (samplerKeyFIsActive == 1.0)
-        a *= keyFactor (colour.rgb, samplerKeyF, samplerKeyFToleranceParam1, samplerKeyFToleranceParam2);
-    return colour * a;
+        keyedAlpha *= keyFactor (colour.rgb, samplerKeyF, samplerKeyFToleranceParam1,
+                                 samplerKeyFToleranceParam2);
+    return colour * keyedAlpha;
+}
+
+vec4 inputF (vec2 uv)
+{
+    float keyedAlpha;
+    return inputF (uv, keyedAlpha);
 }
 
 bool activeG()
@@ -198,14 +246,22 @@ bool activeG()
     return samplerGIsActive == 1.0;
 }
 
-vec4 inputG (vec2 uv)
+// Input G: scaled, picture-controlled, keyed when its key is on, weighted by its (keyed) alpha.
+vec4 inputG (vec2 uv, out float keyedAlpha)
 {
     vec4 colour = scaledSample (textureG, uv, textureRatioG);
     colour.rgb = samplerPictureControl (colour.rgb, hueG, contrastG, brightnessG, saturationG);
-    float a = alphaG;
+    keyedAlpha = alphaG;
     if (samplerKeyGIsActive == 1.0)
-        a *= keyFactor (colour.rgb, samplerKeyG, samplerKeyGToleranceParam1, samplerKeyGToleranceParam2);
-    return colour * a;
+        keyedAlpha *= keyFactor (colour.rgb, samplerKeyG, samplerKeyGToleranceParam1,
+                                 samplerKeyGToleranceParam2);
+    return colour * keyedAlpha;
+}
+
+vec4 inputG (vec2 uv)
+{
+    float keyedAlpha;
+    return inputG (uv, keyedAlpha);
 }
 
 bool activeH()
@@ -213,12 +269,20 @@ bool activeH()
     return samplerHIsActive == 1.0;
 }
 
-vec4 inputH (vec2 uv)
+// Input H: scaled, picture-controlled, keyed when its key is on, weighted by its (keyed) alpha.
+vec4 inputH (vec2 uv, out float keyedAlpha)
 {
     vec4 colour = scaledSample (textureH, uv, textureRatioH);
     colour.rgb = samplerPictureControl (colour.rgb, hueH, contrastH, brightnessH, saturationH);
-    float a = alphaH;
+    keyedAlpha = alphaH;
     if (samplerKeyHIsActive == 1.0)
-        a *= keyFactor (colour.rgb, samplerKeyH, samplerKeyHToleranceParam1, samplerKeyHToleranceParam2);
-    return colour * a;
+        keyedAlpha *= keyFactor (colour.rgb, samplerKeyH, samplerKeyHToleranceParam1,
+                                 samplerKeyHToleranceParam2);
+    return colour * keyedAlpha;
+}
+
+vec4 inputH (vec2 uv)
+{
+    float keyedAlpha;
+    return inputH (uv, keyedAlpha);
 }

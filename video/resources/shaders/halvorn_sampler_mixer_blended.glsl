@@ -30,28 +30,52 @@ uniform float samplerKeyDIsActive;
 uniform float samplerKeyDToleranceParam1;
 uniform float samplerKeyDToleranceParam2;
 
-vec4 inputA (vec2 uv)
+vec4 inputA (vec2 uv, out float keyedAlpha)
 {
     return samplerInput (textureA, uv, textureRatioA, alphaA, samplerKeyAIsActive, samplerKeyA,
-                         samplerKeyAToleranceParam1, samplerKeyAToleranceParam2);
+                         samplerKeyAToleranceParam1, samplerKeyAToleranceParam2, keyedAlpha);
+}
+
+vec4 inputA (vec2 uv)
+{
+    float keyedAlpha;
+    return inputA (uv, keyedAlpha);
+}
+
+vec4 inputB (vec2 uv, out float keyedAlpha)
+{
+    return samplerInput (textureB, uv, textureRatioB, alphaB, samplerKeyBIsActive, samplerKeyB,
+                         samplerKeyBToleranceParam1, samplerKeyBToleranceParam2, keyedAlpha);
 }
 
 vec4 inputB (vec2 uv)
 {
-    return samplerInput (textureB, uv, textureRatioB, alphaB, samplerKeyBIsActive, samplerKeyB,
-                         samplerKeyBToleranceParam1, samplerKeyBToleranceParam2);
+    float keyedAlpha;
+    return inputB (uv, keyedAlpha);
+}
+
+vec4 inputC (vec2 uv, out float keyedAlpha)
+{
+    return samplerInput (textureC, uv, textureRatioC, alphaC, samplerKeyCIsActive, samplerKeyC,
+                         samplerKeyCToleranceParam1, samplerKeyCToleranceParam2, keyedAlpha);
 }
 
 vec4 inputC (vec2 uv)
 {
-    return samplerInput (textureC, uv, textureRatioC, alphaC, samplerKeyCIsActive, samplerKeyC,
-                         samplerKeyCToleranceParam1, samplerKeyCToleranceParam2);
+    float keyedAlpha;
+    return inputC (uv, keyedAlpha);
+}
+
+vec4 inputD (vec2 uv, out float keyedAlpha)
+{
+    return samplerInput (textureD, uv, textureRatioD, alphaD, samplerKeyDIsActive, samplerKeyD,
+                         samplerKeyDToleranceParam1, samplerKeyDToleranceParam2, keyedAlpha);
 }
 
 vec4 inputD (vec2 uv)
 {
-    return samplerInput (textureD, uv, textureRatioD, alphaD, samplerKeyDIsActive, samplerKeyD,
-                         samplerKeyDToleranceParam1, samplerKeyDToleranceParam2);
+    float keyedAlpha;
+    return inputD (uv, keyedAlpha);
 }
 
 void main()

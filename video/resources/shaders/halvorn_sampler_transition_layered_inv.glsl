@@ -4,21 +4,46 @@
 vec4 samplerTransition (vec2 uv)
 {
     vec4 result = vec4 (0.0);
+    float a;
     if (true && activeA())
-        result = layOver (result, inputA (uv), alphaA);
+    {
+        vec4 top = inputA (uv, a);
+        result = layOver (result, top, a);
+    }
     if (true && activeB())
-        result = layOver (result, inputB (uv), alphaB);
+    {
+        vec4 top = inputB (uv, a);
+        result = layOver (result, top, a);
+    }
     if (inputXCount >= 1.0 && activeC())
-        result = layOver (result, inputC (uv), alphaC);
+    {
+        vec4 top = inputC (uv, a);
+        result = layOver (result, top, a);
+    }
     if (inputXCount > 2.0 && activeD())
-        result = layOver (result, inputD (uv), alphaD);
+    {
+        vec4 top = inputD (uv, a);
+        result = layOver (result, top, a);
+    }
     if (inputXCount > 3.0 && activeE())
-        result = layOver (result, inputE (uv), alphaE);
+    {
+        vec4 top = inputE (uv, a);
+        result = layOver (result, top, a);
+    }
     if (inputXCount > 4.0 && activeF())
-        result = layOver (result, inputF (uv), alphaF);
+    {
+        vec4 top = inputF (uv, a);
+        result = layOver (result, top, a);
+    }
     if (inputXCount > 5.0 && activeG())
-        result = layOver (result, inputG (uv), alphaG);
+    {
+        vec4 top = inputG (uv, a);
+        result = layOver (result, top, a);
+    }
     if (inputXCount > 6.0 && activeH())
-        result = layOver (result, inputH (uv), alphaH);
+    {
+        vec4 top = inputH (uv, a);
+        result = layOver (result, top, a);
+    }
     return result;
 }
