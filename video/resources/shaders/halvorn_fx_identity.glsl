@@ -1,5 +1,5 @@
 #pragma include("halvorn_include_fx.glsl");
-// The effect identity.
+// The picture as it is.
 
 void main()
 {
