@@ -257,6 +257,8 @@ protected:
                     parameters->setIgnoreMissingParams (true);
                     for (int k = 0; k < 8; ++k)
                         parameters->setNamedConstant (std::string ("texture") + kLetters[k], k);
+                    if (c.uniforms.count ("time") != 0)
+                        parameters->clearNamedAutoConstant ("time");
                     for (const auto& [name, values] : c.uniforms)
                         if (values.size() == 3)
                             parameters->setNamedConstant (name,
@@ -657,5 +659,209 @@ TEST_F (BuiltInShaders, SamplerTransitionsCombineTheActiveInputs)
                  return stripe < 8 && s.active[(size_t)stripe] ? pix (stripe, uv) : Colour{0, 0, 0, 0};
              });
     }
+    check (cases);
+}
+
+namespace shaders_test
+{
+
+/** An effect's reference from the picture of input A (the gradient), a case per setting. */
+Case effect (const std::string& name, Uniforms u, std::function<Colour (UV)> reference, int outliers = 0)
+{
+    return {name, "halvorn_fx_" + name.substr (0, name.find (' ')), std::move (u), std::move (reference),
+            outliers};
+}
+
+Colour a (UV m)
+{
+    return Inputs::sample (0, m);
+}
+
+Colour pictureControlled (const Colour& c, float brightness, float saturation, float contrast)
+{
+    return withRgb (c, pictureControl (rgbOf (c), brightness, saturation, contrast));
+}
+
+UV rotated (UV p, float turn)
+{
+    return {p[0] * std::cos (turn) - p[1] * std::sin (turn), p[0] * std::sin (turn) + p[1] * std::cos (turn)};
+}
+
+} // namespace shaders_test
+
+TEST_F (BuiltInShaders, EffectsComputeTheirFormulas)
+{
+    std::vector<Case> cases;
+    cases.push_back (effect ("array", {{"intensity", {0.3f}}, {"parameter", {0.1f}}, {"audioEnergy", {0.5f}}},
+                             [] (UV c) {
+                                 return a ({2.5f * (c[0] - 0.5f) + 0.5f, 1.5f * (c[1] - 0.5f) + 0.5f});
+                             }));
+    for (const float i : {0.2f, 0.9f})
+        cases.push_back (effect ("contrastless " + std::to_string (i),
+                                 {{"intensity", {i}}, {"parameter", {0.4f}}, {"audioEnergy", {0.2f}}},
+                                 [=] (UV c) { return pictureControlled (a (c), 1.0f + i, 1.0f + i, 0.8f); }));
+    cases.push_back (effect ("contrastmore",
+                             {{"intensity", {0.5f}}, {"parameter", {0.1f}}, {"audioEnergy", {0.4f}}},
+                             [] (UV c) { return pictureControlled (a (c), 1.2f, 0.5f, 1.5f); }));
+    cases.push_back (effect ("lenseDistortion", {{"intensity", {0.7f}}, {"parameter", {0.5f}}},
+                             [] (UV c)
+                             {
+                                 const UV d{c[0] - 0.5f, c[1] - 0.5f};
+                                 const float f = 1.0f + (d[0] * d[0] + d[1] * d[1]) * 2.0f;
+                                 auto s = a ({f * d[0] + 0.5f, f * d[1] + 0.5f});
+                                 s[3] = 1.0f;
+                                 return s;
+                             }));
+    cases.push_back (effect ("lenseDistortion with q", {{"intensity", {0.4f}}, {"parameter", {0.8f}}},
+                             [] (UV c)
+                             {
+                                 const UV d{c[0] - 0.5f, c[1] - 0.5f};
+                                 const float r2 = d[0] * d[0] + d[1] * d[1];
+                                 const float f = 1.0f + r2 * (-1.0f + 3.0f * std::sqrt (r2));
+                                 auto s = a ({f * d[0] + 0.5f, f * d[1] + 0.5f});
+                                 s[3] = 1.0f;
+                                 return s;
+                             }));
+    cases.push_back (
+        effect ("kaleidoscope below one symmetry", {{"intensity", {0.03f}}, {"parameter", {0.0f}}}, a));
+    cases.push_back (effect ("stripes with no tiles",
+                             {{"intensity", {0.0f}}, {"parameter", {0.0f}}, {"barClock", {0.3f}}},
+                             [] (UV c) {
+                                 return a (c) + a ({0.5f, 0.5f});
+                             }));
+    cases.push_back (effect ("stripes",
+                             {{"intensity", {0.125f}}, {"parameter", {0.0f}}, {"barClock", {0.0f}}},
+                             [] (UV c)
+                             {
+                                 const UV tiles{8.0f, 1.0f};
+                                 return a (c) + a ({(std::floor (c[0] * tiles[0]) + 0.5f) / tiles[0],
+                                                    (std::floor (c[1] * tiles[1]) + 0.5f) / tiles[1]});
+                             }));
+    cases.push_back (effect ("swirl", {{"intensity", {0.4f}}, {"parameter", {0.0f}}, {"time", {0.25f}}},
+                             [] (UV c)
+                             {
+                                 UV p{c[0] - 0.5f, c[1] - 0.5f};
+                                 const float d = std::hypot (p[0], p[1]);
+                                 if (d < 0.4f)
+                                 {
+                                     const float t = (0.4f - d) / 0.4f;
+                                     p = rotated (p,
+                                                  t * t * (std::sin (3.141592654f * 0.25f * 0.76f) + 1.0f));
+                                 }
+                                 return a ({p[0] + 0.5f, p[1] + 0.5f});
+                             }));
+    for (const float t : {0.0f, 1.25f, 2.5f, 4.0f})
+        cases.push_back (effect ("timedFade at " + std::to_string (t), {{"intensity", {0.5f}}, {"time", {t}}},
+                                 [=] (UV c) { return a (c) * (1.0f - std::min (t, 2.75f) / 2.75f); }));
+    cases.push_back (effect ("timedFade with no time to fade",
+                             {{"intensity", {1.0f}}, {"fxMinEndTime", {0.0f}}, {"time", {1.0f}}},
+                             [] (UV) {
+                                 return Colour{0, 0, 0, 0};
+                             }));
+    cases.push_back (effect ("volume", {{"intensity", {0.5f}}}, [] (UV c) { return a (c) * 0.5f; }));
+    for (const float clock : {0.01f, 0.03f, 0.05f})
+        for (const float p : {1.0f, 0.0f})
+            cases.push_back (effect (
+                "flash at " + std::to_string (clock) + " parameter " + std::to_string (p),
+                {{"intensity", {1.0f}}, {"parameter", {p}}, {"barClock", {clock}}, {"flashG", {0.0f}}},
+                [=] (UV c)
+                {
+                    const float f = std::fmod (clock, 0.0625f) / 0.0625f;
+                    const Colour flash{1, 0, 1, 1};
+                    if (p > 0.75f)
+                        return mixed (a (c), flash, f);
+                    return f < 0.5f ? a (c) : flash;
+                }));
+    check (cases);
+}
+
+namespace shaders_test
+{
+
+/** A transition from L (the gradient, A) to R (the checker, B), C and D silent. */
+Case transition (const std::string& name, Uniforms u,
+                 std::function<Colour (std::function<Colour (int, UV)>, UV)> body, int outliers = 0)
+{
+    u["alphaC"] = {0.0f};
+    u["alphaD"] = {0.0f};
+    const auto side = [] (int k, UV m)
+    {
+        if (m[0] < 0.001f || m[1] < 0.001f || m[0] > 0.999f || m[1] > 0.999f)
+            return Colour{0, 0, 0, 0};
+        return Inputs::sample (k, m);
+    };
+    return {name, "halvorn_transition_" + name.substr (0, name.find (' ')), u,
+            [=] (UV uv) { return body (side, uv); }, outliers};
+}
+
+} // namespace shaders_test
+
+TEST_F (BuiltInShaders, TransitionsComputeTheirFormulas)
+{
+    std::vector<Case> cases;
+    for (const float p : {0.2f, 0.7f})
+    {
+        const auto at = " at " + std::to_string (p);
+        cases.push_back (transition ("flash" + at, {{"progress", {p}}, {"flashB", {0.0f}}},
+                                     [=] (auto side, UV uv)
+                                     {
+                                         const Colour flash{1, 1, 0, 1};
+                                         return p < 0.5f ? mixed (side (0, uv), flash, 2 * p)
+                                                         : mixed (flash, side (1, uv), 2 * (p - 0.5f));
+                                     }));
+        cases.push_back (transition ("push" + at, {{"progress", {p}}},
+                                     [=] (auto side, UV uv)
+                                     {
+                                         const UV q{uv[0] + p, uv[1]};
+                                         return q[0] > 1.0f ? side (1, {q[0] - 1.0f, q[1]}) : side (0, q);
+                                     }));
+        cases.push_back (transition (
+            "compress" + at, {{"progress", {p}}},
+            [=] (auto side, UV uv) {
+                return uv[0] < p ? side (1, {uv[0] / p, uv[1]}) : side (0, {(uv[0] - p) / (1 - p), uv[1]});
+            }));
+        cases.push_back (transition (
+            "elastic" + at, {{"progress", {p}}},
+            [=] (auto side, UV uv)
+            {
+                const float s = 2 * p > 1 ? 2 - 2 * p : 2 * p;
+                const UV q{0.5f + (uv[0] - 0.5f) / (50 * s + 1), uv[1]};
+                return p < 0.2f
+                           ? side (0, q)
+                           : (p > 0.8f ? side (1, q) : mixed (side (0, q), side (1, q), (p - 0.2f) / 0.6f));
+            }));
+        cases.push_back (transition ("pixelate" + at, {{"progress", {p}}},
+                                     [=] (auto side, UV uv)
+                                     {
+                                         const float s = p < 0.5f ? 1 - 2 * p : 2 * (p - 0.5f);
+                                         const float cell = 1.0f / (5.0f + 1000.0f * s * s);
+                                         const UV q{(std::floor (uv[0] / cell) + 0.5f) * cell,
+                                                    (std::floor (uv[1] / cell) + 0.5f) * cell};
+                                         return mixed (side (0, q), side (1, q),
+                                                       juce::jlimit (0.0f, 1.0f, (p - 0.4f) / 0.2f));
+                                     }));
+    }
+    for (const float p : {0.2f, 0.95f})
+        cases.push_back (transition ("alphamap at " + std::to_string (p), {{"progress", {p}}},
+                                     [=] (auto side, UV uv)
+                                     {
+                                         const float m = 1.0f; // the mask on unit 4 is the gradient, alpha 1
+                                         if (std::abs (p - m) < 0.1f)
+                                             return mixed (side (0, uv), side (1, uv), (p - m + 0.1f) / 0.2f);
+                                         return m > p ? side (0, uv) : side (1, uv);
+                                     }));
+    for (const float p : {0.0f, 1.0f})
+        cases.push_back (transition ("alphamap at " + std::to_string (p), {{"progress", {p}}},
+                                     [=] (auto side, UV uv) { return side (p == 0.0f ? 0 : 1, uv); }));
+    cases.push_back (transition ("wipe", {{"progress", {0.5f}}},
+                                 [] (auto side, UV uv)
+                                 {
+                                     const float edge = 0.5f * 1.1f - 0.1f, delta = 1.0f - uv[0];
+                                     auto c = delta < edge ? side (1, uv)
+                                                           : mixed (side (1, uv), side (0, uv),
+                                                                    std::min ((delta - edge) / 0.1f, 1.0f));
+                                     c[3] = 1.0f;
+                                     return c;
+                                 }));
     check (cases);
 }
