@@ -51,17 +51,24 @@ double seconds (juce::int64 since)
 
 const std::vector<std::string>& gpuPrograms()
 {
-    static const std::vector<std::string> programs{"halvorn_fx_identity",
-                                                   "halvorn_sampler_mixer_layered",
-                                                   "halvorn_sampler_mixer_blended",
-                                                   "shadersBenchSplit",
-                                                   "halvorn_sampler_transition_add",
-                                                   "halvorn_sampler_transition_fixed_stripes",
-                                                   "halvorn_sampler_transition_layered",
-                                                   "halvorn_sampler_transition_layered_inv",
-                                                   "halvorn_sampler_transition_multiply",
-                                                   "halvorn_sampler_transition_screen",
-                                                   "halvorn_sampler_transition_stripes"};
+    static const std::vector<std::string> programs{
+        "halvorn_fx_identity", "halvorn_transition_fade", "halvorn_sampler_mixer_layered",
+        "halvorn_sampler_mixer_blended", "shadersBenchSplit", "halvorn_sampler_transition_add",
+        "halvorn_sampler_transition_fixed_stripes", "halvorn_sampler_transition_layered",
+        "halvorn_sampler_transition_layered_inv", "halvorn_sampler_transition_multiply",
+        "halvorn_sampler_transition_screen", "halvorn_sampler_transition_stripes",
+        // The effects and the transitions, with identity and fade above as their baselines.
+        "halvorn_fx_array", "halvorn_fx_bloom", "halvorn_fx_brick", "halvorn_fx_cathodeRayTube",
+        "halvorn_fx_charcoal", "halvorn_fx_colorEdge", "halvorn_fx_contrastless", "halvorn_fx_contrastmore",
+        "halvorn_fx_flash", "halvorn_fx_kaleidoscope", "halvorn_fx_lenseDistortion",
+        "halvorn_fx_radiaDisplace", "halvorn_fx_ripple", "halvorn_fx_stripes", "halvorn_fx_swirl",
+        "halvorn_fx_timedFade", "halvorn_fx_volume", "halvorn_fx_waveLine", "halvorn_fx_zoomBlur",
+        "halvorn_fx_pictureControl", "halvorn_transition_add", "halvorn_transition_multiply",
+        "halvorn_transition_screen", "halvorn_transition_alphamap", "halvorn_transition_compress",
+        "halvorn_transition_elastic", "halvorn_transition_flash", "halvorn_transition_mozaic",
+        "halvorn_transition_pixelate", "halvorn_transition_push", "halvorn_transition_rgbshift",
+        "halvorn_transition_ripple", "halvorn_transition_swap", "halvorn_transition_wipe",
+        "halvorn_transition_wiperainbow", "halvorn_transition_zoom"};
     return programs;
 }
 
@@ -120,6 +127,9 @@ void measureGpu (Measured& measured)
             parameters->setNamedConstant ("textureRatio" + letter, Ogre::Vector3 (1.0f, 1.0f, 1.0f));
         }
         parameters->setNamedConstant ("inputXCount", 8.0f);
+        parameters->setNamedConstant ("progress", 0.5f);
+        parameters->setNamedConstant ("intensity", 0.7f);
+        parameters->setNamedConstant ("parameter", 0.6f);
         offscreen.drawAndWait (material->getName()); // links the program
         auto& frames = measured.gpuFrames[program];
         for (int frame = 0; frame < kGpuFrames; ++frame)
@@ -189,7 +199,7 @@ void BM_ModifierFrame (benchmark::State& state)
 }
 BENCHMARK (BM_ModifierFrame)->UseManualTime()->Iterations (kModifierFrames);
 
-// Counters in milliseconds per 1280 x 720 frame; compare with the identity program's.
+// Counters in milliseconds per 1280 x 720 frame; compare with identity's (effects, mixers) and fade's.
 void BM_GpuFrame (benchmark::State& state)
 {
     const auto& program = gpuPrograms()[(size_t)state.range (0)];
@@ -198,6 +208,9 @@ void BM_GpuFrame (benchmark::State& state)
     const auto found = frames.find (program);
     report (state, found == frames.end() ? std::vector<double>() : found->second, 1e3);
 }
-BENCHMARK (BM_GpuFrame)->DenseRange (0, 10)->UseManualTime()->Iterations (kGpuFrames);
+BENCHMARK (BM_GpuFrame)
+    ->DenseRange (0, (int)gpuPrograms().size() - 1)
+    ->UseManualTime()
+    ->Iterations (kGpuFrames);
 
 } // namespace

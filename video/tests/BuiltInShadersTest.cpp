@@ -865,3 +865,74 @@ TEST_F (BuiltInShaders, TransitionsComputeTheirFormulas)
                                  }));
     check (cases);
 }
+
+TEST_F (BuiltInShaders, MoreEffectsAndTransitionsComputeTheirFormulas)
+{
+    std::vector<Case> cases;
+    cases.push_back (
+        effect ("brick", {{"intensity", {0.99f}}, {"parameter", {0.98f}}, {"audioEnergy", {0.5f}}},
+                [] (UV c)
+                {
+                    const UV cell{1.0f / (800.0f - 780.0f * 0.99f), 1.0f / (600.0f - 580.0f * 0.98f)};
+                    const float row = std::floor (c[1] / cell[1]);
+                    const float shift = std::fmod (row, 2.0f) == 1.0f ? 0.5f * cell[0] : -0.5f * cell[0];
+                    const float column = std::floor ((c[0] + shift) / cell[0]);
+                    return a ({(column + 0.5f) * cell[0], (row + 0.5f) * cell[1]});
+                }));
+    cases.push_back (
+        effect ("radiaDisplace", {{"intensity", {0.3f}}, {"parameter", {0.2f}}, {"audioEnergy", {0.4f}}},
+                [] (UV c)
+                {
+                    const auto s = a (c);
+                    float l = juce::jlimit (0.0f, 1.0f, 0.2125f * s[0] + 0.7154f * s[1] + 0.0721f * s[2]);
+                    l = l + (1.0f - 2.0f * l) * 0.4f;
+                    const float k = l * 0.5f * 2.0f;
+                    const float f = 1.0f + k * k * k;
+                    return a ({(c[0] - 0.5f) * f + 0.5f, (c[1] - 0.5f) * f + 0.5f});
+                }));
+    cases.push_back (effect ("bloom", {{"intensity", {0.5f}}, {"parameter", {0.5f}}, {"audioEnergy", {1.0f}}},
+                             [] (UV c)
+                             {
+                                 const float r = 0.05f;
+                                 const std::vector<UV> offsets{{1, 0},        {-1, 0},       {0, 1},
+                                                               {0, -1},       {0.7f, 0.7f},  {-0.7f, -0.7f},
+                                                               {0.7f, -0.7f}, {-0.7f, 0.7f}, {2, 0}};
+                                 const auto sharp = a (c);
+                                 auto blur = sharp;
+                                 for (const auto& o : offsets)
+                                     blur = blur + a ({c[0] + r * o[0], c[1] + r * o[1]});
+                                 return blur * (1.0f / 13.0f) * 1.25f + sharp;
+                             }));
+    for (const float p : {0.3f, 0.8f})
+    {
+        cases.push_back (transition ("rgbshift at " + std::to_string (p), {{"progress", {p}}},
+                                     [=] (auto side, UV uv)
+                                     {
+                                         auto left = side (0, uv), right = side (1, uv);
+                                         left[0] = side (0, {uv[0] + p, uv[1]})[0];
+                                         left[2] = side (0, {uv[0] - p, uv[1]})[2];
+                                         right[0] = side (1, {uv[0] + 1 - p, uv[1]})[0];
+                                         right[2] = side (1, {uv[0] - (1 - p), uv[1]})[2];
+                                         return screen (left, right, p);
+                                     }));
+        cases.push_back (transition ("wiperainbow at " + std::to_string (p), {{"progress", {p}}},
+                                     [=] (auto side, UV uv)
+                                     {
+                                         const auto smooth = [] (float e0, float e1, float x)
+                                         {
+                                             const float t = juce::jlimit (0.0f, 1.0f, (x - e0) / (e1 - e0));
+                                             return t * t * (3 - 2 * t);
+                                         };
+                                         const float x = smooth (-0.6f, 0.0f, uv[0] - p * 1.6f);
+                                         const std::array<float, 4> m{smooth (0.5f, 1, x),
+                                                                      smooth (0.25f, 0.75f, x),
+                                                                      smooth (0, 0.5f, x), x};
+                                         const auto l = side (0, uv), r = side (1, uv);
+                                         Colour out;
+                                         for (size_t k = 0; k < 4; ++k)
+                                             out[k] = r[k] + (l[k] - r[k]) * m[k];
+                                         return out;
+                                     }));
+    }
+    check (cases);
+}
