@@ -477,6 +477,7 @@ bool Core::renderPass (bool& resized)
     VideoTextureManager::getInstance().processPendingRemovals();
     const auto needed = renderTree->renderNeeded();
     const auto changed = processMessages();
+    renderTree->runPassHook();
     if (!needed)
         return false;
     const auto redraw = renderTree->isRedrawRequested();

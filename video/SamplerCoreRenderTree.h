@@ -196,6 +196,17 @@ public:
     /** Runs after each frame's end, on the render thread (for frame captures). Before a start. */
     void setFrameHook (std::function<void (SamplerCoreRenderTree&)> hook) { frameHook = std::move (hook); }
 
+    /** Runs once in every pass of the render loop, after the messages, whether or not a frame is drawn.
+        Before a start. */
+    void setPassHook (std::function<void (SamplerCoreRenderTree&)> hook) { passHook = std::move (hook); }
+
+    /** Runs the pass hook, if any. Render thread. */
+    void runPassHook()
+    {
+        if (passHook)
+            passHook (*this);
+    }
+
     /** The pixels of output window index as just rendered (row 0 at the top). Render thread. */
     juce::Image captureWindow (int index);
 
@@ -265,6 +276,7 @@ private:
 
     SlotLoader slotLoader;
     std::function<void (SamplerCoreRenderTree&)> frameHook;
+    std::function<void (SamplerCoreRenderTree&)> passHook;
     std::atomic<int> framesEnded{0};
     std::atomic<float> frameRate{0.0f};
 

@@ -1,11 +1,14 @@
 #include "video/ShaderResources.h"
 
+#include "video/BuiltInResources.h"
 #include "video/ResourceArchive.h"
+#include "video/ResourceBundle.h"
 
 #include "program/ProgramAccessors.h"
 
 #include <OGRE/OgreArchiveManager.h>
 #include <OGRE/OgreGpuProgramManager.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgreResourceGroupManager.h>
@@ -14,6 +17,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace video
 {
@@ -70,6 +75,39 @@ namespace
             ::unlink (path.toRawUTF8());
         return ok;
     }
+
+    // The routing every unrolled script is also reachable under without its suffix: the render tree's
+    // mixer plane asks for the plain names.
+    constexpr const char* kPlainRouting = "_AL_CL_BR_DR";
+
+} // namespace
+
+void ShaderResources::declarePlainRoutingNames()
+{
+    auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
+    std::vector<std::string> suffixed;
+    for (auto it = programs.getResourceIterator(); it.hasMoreElements();)
+    {
+        const auto name = it.getNext()->getName();
+        const auto n = std::char_traits<char>::length (kPlainRouting);
+        if (name.size() > n && name.compare (name.size() - n, n, kPlainRouting) == 0)
+            suffixed.push_back (name);
+    }
+    for (const auto& name : suffixed)
+    {
+        const auto plain = name.substr (0, name.size() - std::char_traits<char>::length (kPlainRouting));
+        if (programs.resourceExists (plain, ShaderResources::kGroup))
+            continue;
+        auto alias =
+            programs.createProgram (plain, ShaderResources::kGroup, "unified", Ogre::GPT_FRAGMENT_PROGRAM);
+        for (const auto* language : {"_hlsl", "_glsl"})
+            if (programs.resourceExists (name + language, ShaderResources::kGroup))
+                alias->setParameter ("delegate", name + language);
+    }
+}
+
+namespace
+{
 
     /** Collects what Ogre writes, however much it is. */
     class GrowingStream final : public Ogre::DataStream
@@ -168,12 +206,15 @@ void ShaderResources::saveCache()
 
 bool ShaderResources::initialise()
 {
+    if (BuiltInResources::getTextNames().empty() && BuiltInResources::getImageNames().empty())
+        ResourceBundle::installAsBuiltInResources();
     factory = std::make_unique<ResourceArchiveFactory>();
     Ogre::ArchiveManager::getSingleton().addArchiveFactory (factory.get());
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.addResourceLocation (ResourceArchive::kType, ResourceArchive::kType, ShaderResources::kGroup,
                                 false, true);
     groups.initialiseAllResourceGroups();
+    declarePlainRoutingNames();
     Ogre::TextureManager::getSingleton().setVerbose (false);
     return true;
 }

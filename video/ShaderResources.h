@@ -35,6 +35,10 @@ public:
         after shutdown, while the root exists. */
     void saveCache();
 
+    /** Declares each program of the default routing (suffix "_AL_CL_BR_DR") under its name without the
+        suffix as well, unless that name exists. Render thread, after the groups are initialised. */
+    static void declarePlainRoutingNames();
+
     /** The cache file: $XDG_CACHE_HOME (else ~/.cache) / executable name / application id +
         "_shadercache_64_v25.cache". Any thread. */
     static juce::File getCacheFile();

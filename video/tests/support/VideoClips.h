@@ -8,10 +8,10 @@ namespace video_testing
 /** Runs the ffmpeg tool quietly; true when it succeeded. */
 inline bool runFfmpeg (juce::StringArray arguments)
 {
-    juce::StringArray command { "ffmpeg", "-nostdin", "-v", "error", "-y" };
+    juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y"};
     command.addArray (arguments);
     juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdErr))
+    if (!process.start (command, juce::ChildProcess::wantStdErr))
         return false;
     process.readAllProcessOutput();
     return process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
@@ -21,9 +21,9 @@ inline bool runFfmpeg (juce::StringArray arguments)
 inline bool makeClip (const juce::File& file, const juce::String& size, double rate, double seconds,
                       juce::StringArray encoder)
 {
-    juce::StringArray arguments { "-f", "lavfi", "-i",
-                                  "testsrc2=size=" + size + ":rate=" + juce::String (rate) + ":duration="
-                                      + juce::String (seconds) };
+    juce::StringArray arguments{"-f", "lavfi", "-i",
+                                "testsrc2=size=" + size + ":rate=" + juce::String (rate) +
+                                    ":duration=" + juce::String (seconds)};
     arguments.addArray (encoder);
     arguments.add (file.getFullPathName());
     return runFfmpeg (arguments);

@@ -1,0 +1,7 @@
+// The Direct3D twin of the GLSL effect.
+sampler2D textureA : register(s0);
+
+float4 main (float2 uv : TEXCOORD0) : COLOR
+{
+    return tex2D (textureA, uv);
+}

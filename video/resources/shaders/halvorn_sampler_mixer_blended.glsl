@@ -1,0 +1,92 @@
+#pragma include("halvorn_include_sampler_pixel_functions.glsl");
+// Four inputs screen-blended in turn by their share of the alphas.
+
+uniform sampler2D textureA;
+uniform float alphaA;
+uniform vec3 textureRatioA;
+uniform vec3 samplerKeyA;
+uniform float samplerKeyAIsActive;
+uniform float samplerKeyAToleranceParam1;
+uniform float samplerKeyAToleranceParam2;
+uniform sampler2D textureB;
+uniform float alphaB;
+uniform vec3 textureRatioB;
+uniform vec3 samplerKeyB;
+uniform float samplerKeyBIsActive;
+uniform float samplerKeyBToleranceParam1;
+uniform float samplerKeyBToleranceParam2;
+uniform sampler2D textureC;
+uniform float alphaC;
+uniform vec3 textureRatioC;
+uniform vec3 samplerKeyC;
+uniform float samplerKeyCIsActive;
+uniform float samplerKeyCToleranceParam1;
+uniform float samplerKeyCToleranceParam2;
+uniform sampler2D textureD;
+uniform float alphaD;
+uniform vec3 textureRatioD;
+uniform vec3 samplerKeyD;
+uniform float samplerKeyDIsActive;
+uniform float samplerKeyDToleranceParam1;
+uniform float samplerKeyDToleranceParam2;
+
+vec4 inputA (vec2 uv, out float keyedAlpha)
+{
+    return samplerInput (textureA, uv, textureRatioA, alphaA, samplerKeyAIsActive, samplerKeyA,
+                         samplerKeyAToleranceParam1, samplerKeyAToleranceParam2, keyedAlpha);
+}
+
+vec4 inputA (vec2 uv)
+{
+    float keyedAlpha;
+    return inputA (uv, keyedAlpha);
+}
+
+vec4 inputB (vec2 uv, out float keyedAlpha)
+{
+    return samplerInput (textureB, uv, textureRatioB, alphaB, samplerKeyBIsActive, samplerKeyB,
+                         samplerKeyBToleranceParam1, samplerKeyBToleranceParam2, keyedAlpha);
+}
+
+vec4 inputB (vec2 uv)
+{
+    float keyedAlpha;
+    return inputB (uv, keyedAlpha);
+}
+
+vec4 inputC (vec2 uv, out float keyedAlpha)
+{
+    return samplerInput (textureC, uv, textureRatioC, alphaC, samplerKeyCIsActive, samplerKeyC,
+                         samplerKeyCToleranceParam1, samplerKeyCToleranceParam2, keyedAlpha);
+}
+
+vec4 inputC (vec2 uv)
+{
+    float keyedAlpha;
+    return inputC (uv, keyedAlpha);
+}
+
+vec4 inputD (vec2 uv, out float keyedAlpha)
+{
+    return samplerInput (textureD, uv, textureRatioD, alphaD, samplerKeyDIsActive, samplerKeyD,
+                         samplerKeyDToleranceParam1, samplerKeyDToleranceParam2, keyedAlpha);
+}
+
+vec4 inputD (vec2 uv)
+{
+    float keyedAlpha;
+    return inputD (uv, keyedAlpha);
+}
+
+void main()
+{
+    vec2 uv = gl_TexCoord[0].st;
+    float total = alphaA + alphaB + alphaC + alphaD;
+    if (total == 0.0)
+        total = 1.0;
+    vec4 result = inputA (uv);
+    result = screenBlend (result, inputB (uv), alphaB / total);
+    result = screenBlend (result, inputC (uv), alphaC / total);
+    result = screenBlend (result, inputD (uv), alphaD / total);
+    gl_FragColor = result;
+}
