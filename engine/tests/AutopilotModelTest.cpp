@@ -2,11 +2,11 @@
 #include "engine/graph/AutopilotModelLineBounce.h"
 #include "engine/graph/AutopilotModelRandom.h"
 
+#include "engine/tests/support/AutopilotTestGrid.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <vector>
 
 namespace autopilot_test
@@ -15,36 +15,7 @@ namespace autopilot_test
 using torvane_engine::AutopilotAction;
 using torvane_engine::AutopilotModel;
 
-/** A loop grid of columns × rows pads, each with media unless taken away, quantised to a bar. */
-struct TestGrid : torvane_engine::AutopilotGrid
-{
-    TestGrid (int c, int r) : columns (c), rows (r) {}
-
-    int getColumnCount() const noexcept override { return columns; }
-    int getRowCount() const noexcept override { return rows; }
-    bool hasPad (int c, int r) const noexcept override
-    {
-        return c < columns && r < rows && !missing.count ({c, r});
-    }
-    bool hasMedia (int c, int r) const noexcept override { return hasPad (c, r) && !noMedia.count ({c, r}); }
-    int getQuantizeIndex (int, int) const noexcept override { return quantizeIndex; }
-    int getPlayModeId (int c, int r) const noexcept override { return playing.count ({c, r}) ? 1 : 0; }
-    void autopilotPlayRequest (int c, int r, bool play, int type) override
-    {
-        requests.push_back ({c, r, play ? 1 : 0, type});
-    }
-
-    void takeRowMedia (int row)
-    {
-        for (int c = 0; c < columns; ++c)
-            noMedia.insert ({c, row});
-    }
-
-    int columns, rows;
-    int quantizeIndex = 5;
-    std::set<std::pair<int, int>> missing, noMedia, playing;
-    std::vector<AutopilotAction> requests;
-};
+using TestGrid = autopilot_test_support::TestGrid;
 
 /** Everything the model queued since the last call, taken as the message thread takes it. */
 std::vector<AutopilotAction> takeActions (AutopilotModel& model)
