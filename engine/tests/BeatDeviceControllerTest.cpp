@@ -27,7 +27,7 @@ using control::ControlCommand;
 using control::ControlValue;
 using torvane_engine::BeatClock;
 using torvane_engine::BeatDeviceController;
-using Ids = BeatDeviceController::Ids;
+using ClockIds = BeatDeviceController::Ids;
 
 struct PostedStates : control::ControllableHost
 {
@@ -186,9 +186,9 @@ TEST_F (ControllerFixture, TempoWritesAreClampedAndPosted)
 
     for (const auto& c : {Case{10, 20}, Case{1500, 999}, Case{133.3, 133.3}})
     {
-        EXPECT_TRUE (writeReal (Ids::bpm, c.written));
+        EXPECT_TRUE (writeReal (ClockIds::bpm, c.written));
         EXPECT_DOUBLE_EQ (c.expected, controller.getBpm()) << c.written;
-        const auto posted = host.take (Ids::bpm);
+        const auto posted = host.take (ClockIds::bpm);
         ASSERT_EQ (1u, posted.size()) << c.written;
         EXPECT_DOUBLE_EQ (c.expected, real (posted[0]));
     }
@@ -196,22 +196,22 @@ TEST_F (ControllerFixture, TempoWritesAreClampedAndPosted)
     controller.setBpm (std::numeric_limits<double>::quiet_NaN());
     controller.applyTempo (std::numeric_limits<double>::infinity());
     EXPECT_DOUBLE_EQ (133.3, controller.getBpm());
-    EXPECT_TRUE (host.take (Ids::bpm).empty());
+    EXPECT_TRUE (host.take (ClockIds::bpm).empty());
 
     controller.setBpm (999);
-    host.take (Ids::bpm);
-    trigger (Ids::incBpm);
-    const auto atTop = host.take (Ids::bpm);
+    host.take (ClockIds::bpm);
+    trigger (ClockIds::incBpm);
+    const auto atTop = host.take (ClockIds::bpm);
     ASSERT_EQ (1u, atTop.size());
     EXPECT_DOUBLE_EQ (999.0, real (atTop[0]));
 
     controller.setBpm (20);
-    host.take (Ids::bpm);
-    trigger (Ids::decBpm);
-    ASSERT_EQ (1u, host.take (Ids::bpm).size());
+    host.take (ClockIds::bpm);
+    trigger (ClockIds::decBpm);
+    ASSERT_EQ (1u, host.take (ClockIds::bpm).size());
     EXPECT_DOUBLE_EQ (20.0, controller.getBpm());
 
-    trigger (Ids::incBpm);
+    trigger (ClockIds::incBpm);
     EXPECT_NEAR (20.1, controller.getBpm(), 1e-12);
 
     // The processor's tempo parameter is applied as it comes.
@@ -221,25 +221,25 @@ TEST_F (ControllerFixture, TempoWritesAreClampedAndPosted)
 
 TEST_F (ControllerFixture, TheAudioInputSwitchSurvivesATapWithoutTempoAndPostsOnlyChanges)
 {
-    EXPECT_TRUE (writeLogic (Ids::audioInputBpm, true));
-    EXPECT_EQ (1u, host.take (Ids::audioInputBpm).size());
-    writeLogic (Ids::audioInputBpm, true);
-    EXPECT_TRUE (host.take (Ids::audioInputBpm).empty());
+    EXPECT_TRUE (writeLogic (ClockIds::audioInputBpm, true));
+    EXPECT_EQ (1u, host.take (ClockIds::audioInputBpm).size());
+    writeLogic (ClockIds::audioInputBpm, true);
+    EXPECT_TRUE (host.take (ClockIds::audioInputBpm).empty());
 
     for (int i = 0; i < 3; ++i, now += 400)
-        trigger (Ids::tapTempo);
+        trigger (ClockIds::tapTempo);
 
     EXPECT_TRUE (controller.isAudioInputBpm());
-    trigger (Ids::tapTempo); // the fourth tap gives 150
+    trigger (ClockIds::tapTempo); // the fourth tap gives 150
     EXPECT_FALSE (controller.isAudioInputBpm());
     EXPECT_DOUBLE_EQ (150.0, controller.getBpm());
 
-    const auto posted = host.take (Ids::audioInputBpm);
+    const auto posted = host.take (ClockIds::audioInputBpm);
     ASSERT_EQ (1u, posted.size());
     EXPECT_FALSE (posted[0].getLogic());
 
-    writeLogic (Ids::audioInputBpm, true);
-    trigger (Ids::incBpm);
+    writeLogic (ClockIds::audioInputBpm, true);
+    trigger (ClockIds::incBpm);
     EXPECT_FALSE (controller.isAudioInputBpm());
 }
 
@@ -255,7 +255,7 @@ TEST_F (ControllerFixture, TheBeatIsPostedOnceABeatAndATempoChangeInsideABeatOnl
     {
         run (250);
 
-        for (const auto& v : host.take (Ids::beat))
+        for (const auto& v : host.take (ClockIds::beat))
             beats.push_back (v.getInteger());
     }
 
@@ -269,8 +269,8 @@ TEST_F (ControllerFixture, TheBeatIsPostedOnceABeatAndATempoChangeInsideABeatOnl
     clock.setTempo (false, 90.0);
     clock.deliverTempoChange();
     run (10);
-    EXPECT_TRUE (host.take (Ids::beat).empty());
-    EXPECT_TRUE (host.take (Ids::bpm).empty());
+    EXPECT_TRUE (host.take (ClockIds::beat).empty());
+    EXPECT_TRUE (host.take (ClockIds::bpm).empty());
     ASSERT_FALSE (session.published.empty());
     EXPECT_DOUBLE_EQ (90.0, session.published.back());
 }
@@ -304,29 +304,29 @@ TEST_F (ControllerFixture, TheBlinkBeatsOnTheBeatAndGoesOnAtTheLastTempoAfterASt
     EXPECT_EQ ((std::vector<bool>{true, false}), session.blinks);
 
     // The stop was posted as the state it left.
-    const auto startStop = host.take (Ids::startStop);
+    const auto startStop = host.take (ClockIds::startStop);
     ASSERT_FALSE (startStop.empty());
     EXPECT_FALSE (startStop.back().getLogic());
 }
 
 TEST_F (ControllerFixture, StartStopAsksTheAudioGraphAndTheToggleFollowsTheRequest)
 {
-    EXPECT_TRUE (writeLogic (Ids::startStop, true));
+    EXPECT_TRUE (writeLogic (ClockIds::startStop, true));
     EXPECT_FALSE (session.stopRequested);
-    const auto posted = host.take (Ids::startStop);
+    const auto posted = host.take (ClockIds::startStop);
     ASSERT_EQ (1u, posted.size());
     EXPECT_TRUE (posted[0].getLogic());
 
     // Not running: the toggle starts.
     session.stopRequested = true;
-    trigger (Ids::toggleStartStop);
+    trigger (ClockIds::toggleStartStop);
     EXPECT_FALSE (session.stopRequested);
 
     clock.start (0.0);
-    trigger (Ids::toggleStartStop); // running, no stop pending: stop
+    trigger (ClockIds::toggleStartStop); // running, no stop pending: stop
     EXPECT_TRUE (session.stopRequested);
     EXPECT_EQ (1, session.previewStops);
-    trigger (Ids::toggleStartStop); // running with a stop pending: start again
+    trigger (ClockIds::toggleStartStop); // running with a stop pending: start again
     EXPECT_FALSE (session.stopRequested);
 }
 
@@ -360,7 +360,7 @@ TEST_F (ControllerFixture, ProgressFollowsTheSettingAndListenersHearTheirPhasesL
     EXPECT_NEAR (0.5, first.beatPhase, 1e-3);
     EXPECT_NEAR (1.5 / 16, first.fourBarPhase, 1e-3);
 
-    const auto progress = host.take (Ids::progress);
+    const auto progress = host.take (ClockIds::progress);
     ASSERT_EQ (1u, progress.size());
     EXPECT_NEAR (1.5 / 4, progress[0].getNormal(), 1e-3);
 
@@ -403,8 +403,8 @@ TEST (BeatDeviceControllerWithoutClock, ReadsAnswerNothingAndWritesDoNothing)
     controller.incrementBpm();
     controller.postProgress();
     controller.setRunning (true);
-    EXPECT_TRUE (host.take (Ids::bpm).empty());
-    EXPECT_TRUE (host.take (Ids::startStop).empty());
+    EXPECT_TRUE (host.take (ClockIds::bpm).empty());
+    EXPECT_TRUE (host.take (ClockIds::startStop).empty());
 }
 
 } // namespace
