@@ -6,7 +6,7 @@ namespace google_analytics
 {
 
 /** The tracker without a tracking id: accepts every call and sends nothing. Any thread. */
-class DummyTracker final : public TrackerBase
+class DummyTracker : public TrackerBase
 {
 public:
     void dispatch() override {}

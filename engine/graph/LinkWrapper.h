@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace ableton_link_wrapper
+{
+
+/** The engine's one contact with the network tempo and phase session: switched on and off, asked for tempo
+    and beat changes, and read once per audio block for the shared tempo, the session's phase within the
+    quantum and the number of peers. */
+class LinkWrapper
+{
+public:
+    /** Hears of peer-count and tempo changes, on the network library's own thread. */
+    class Listener
+    {
+    public:
+        /** The number of peers changed. Network thread. */
+        virtual void numPeersChanged (std::size_t peers) = 0;
+
+        /** The session's tempo changed. Network thread. */
+        virtual void tempoChanged (double bpm) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
+    /** What one audio block's capture found. */
+    struct Timeline
+    {
+        std::size_t peers = 0;
+        double phase = 0.0;
+    };
+
+    /** A new wrapper at 120 BPM, disabled, quantum 32. Message thread (allocates, starts the library's
+        thread). */
+    static std::unique_ptr<LinkWrapper> create();
+
+    virtual ~LinkWrapper() = default;
+
+    /** Captures the session, applies the requests raised since the last block and answers the peer count
+        and the phase. Once at the start of each audio block. Audio thread: no locks or allocation. */
+    virtual Timeline processAudioTimeline() noexcept = 0;
+
+    /** The tempo, phase and peer count the last `processAudioTimeline` captured. Audio thread. */
+    virtual void getTimelineState (double& tempo, double& phase, std::size_t& peers) const noexcept = 0;
+
+    /** Asks for a tempo (applied within 20..999 BPM by the next block; a non-finite one is ignored). Message
+        thread. */
+    virtual void requestTempo (double bpm) noexcept = 0;
+
+    /** Enables or disables the session when the state changes. Message thread. */
+    virtual void setEnabled (bool on) = 0;
+
+    /** True while enabled. Any thread. */
+    virtual bool isEnabled() const = 0;
+
+    /** The quantum in beats the phase is taken within. Message thread. */
+    virtual void setQuantum (double beats) noexcept = 0;
+
+    /** Asks for the beat now, keeping the phase when peers are there. Message thread. */
+    virtual void requestBeat (double beat) noexcept = 0;
+
+    /** Forces the beat now, shifting the session's timeline. Message thread. */
+    virtual void forceBeat (double beat) noexcept = 0;
+
+    /** Adds a listener (not owned; once). Message thread. */
+    virtual void addListener (Listener* listener) = 0;
+
+    /** Removes a listener; after this returns it is never called. Message thread. */
+    virtual void removeListener (Listener* listener) = 0;
+};
+
+} // namespace ableton_link_wrapper

@@ -1,0 +1,216 @@
+#include "engine/graph/LinkWrapperImpl.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace link_wrapper_test
+{
+
+using ableton_link_wrapper::LinkWrapper;
+using ableton_link_wrapper::LinkWrapperImpl;
+
+/** Hears the wrapper's fan-out and notes the order the listeners were called in. */
+struct OrderedListener : LinkWrapper::Listener
+{
+    void numPeersChanged (std::size_t peers) override
+    {
+        const std::lock_guard<std::mutex> guard (*lock);
+        log->push_back ({this, false, (double)peers});
+    }
+    void tempoChanged (double bpm) override
+    {
+        const std::lock_guard<std::mutex> guard (*lock);
+        log->push_back ({this, true, bpm});
+    }
+
+    struct Call
+    {
+        const OrderedListener* who;
+        bool tempo;
+        double value;
+    };
+
+    std::mutex* lock = nullptr;
+    std::vector<Call>* log = nullptr;
+};
+
+/** Moves this process into a network of its own with only the loopback interface, up and multicasting, so
+    Link peers find only each other. False where that is not allowed. */
+bool enterPrivateLoopbackNetwork()
+{
+    if (unshare (CLONE_NEWNET) != 0)
+        return false;
+    return std::system ("ip link set lo up && ip link set lo multicast on") == 0;
+}
+
+} // namespace link_wrapper_test
+
+using namespace link_wrapper_test;
+
+TEST (LinkWrapper, ADisabledWrapperAppliesTheLastTempoRequestWithinRangeAndKeepsThePhaseInTheQuantum)
+{
+    auto wrapper = LinkWrapper::create();
+    EXPECT_FALSE (wrapper->isEnabled());
+    EXPECT_EQ (LinkWrapperImpl::getCurrent(), wrapper.get());
+
+    const struct
+    {
+        double requested, applied;
+    } cases[] = {{10.0, 20.0}, {2000.0, 999.0}, {133.0, 133.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.requested);
+        wrapper->requestTempo (c.requested);
+        wrapper->processAudioTimeline();
+        double tempo = 0, phase = 0;
+        std::size_t peers = 9;
+        wrapper->getTimelineState (tempo, phase, peers);
+        EXPECT_DOUBLE_EQ (tempo, c.applied);
+        EXPECT_EQ (peers, 0u);
+    }
+
+    // Two requests before a block: the second wins. A non-finite one is ignored.
+    wrapper->requestTempo (90.0);
+    wrapper->requestTempo (100.0);
+    wrapper->requestTempo (std::nan (""));
+    wrapper->processAudioTimeline();
+    double tempo = 0, phase = 0;
+    std::size_t peers = 0;
+    wrapper->getTimelineState (tempo, phase, peers);
+    EXPECT_DOUBLE_EQ (tempo, 100.0);
+
+    // A forced beat moves the timeline there; the phase stays within a quantum of 640.
+    wrapper->setQuantum (640.0);
+    wrapper->forceBeat (639.5);
+    auto timeline = wrapper->processAudioTimeline();
+    EXPECT_NEAR (timeline.phase, 639.5, 0.05);
+    for (int i = 0; i < 200; ++i)
+    {
+        timeline = wrapper->processAudioTimeline();
+        ASSERT_GE (timeline.phase, 0.0);
+        ASSERT_LT (timeline.phase, 640.0);
+    }
+    wrapper->requestBeat (0.0);
+    EXPECT_LT (wrapper->processAudioTimeline().phase, 0.05);
+
+    // The audio thread's call allocates nothing, with a request applied or without.
+    wrapper->requestTempo (128.0);
+    {
+        testing_support::ScopedRealtimeCheck check;
+        for (int i = 0; i < 100; ++i)
+            wrapper->processAudioTimeline();
+        EXPECT_EQ (check.getAllocationCount(), 0);
+    }
+
+    // The process's current wrapper is cleared only by its own destructor.
+    auto second = LinkWrapper::create();
+    wrapper.reset();
+    EXPECT_EQ (LinkWrapperImpl::getCurrent(), second.get());
+    second.reset();
+    EXPECT_EQ (LinkWrapperImpl::getCurrent(), nullptr);
+}
+
+TEST (LinkWrapper, AnEnabledWrapperJoinsAPeerFollowsItsTempoAndSendsItsOwn)
+{
+    if (!enterPrivateLoopbackNetwork())
+        GTEST_SKIP() << "no private network namespace here (needs root)";
+
+    // A small peer of our own on the same library.
+    ableton::Link peer (133.0);
+    peer.enable (true);
+
+    auto wrapper = std::make_unique<LinkWrapperImpl>();
+    std::mutex lock;
+    std::vector<OrderedListener::Call> log;
+    std::array<OrderedListener, 2> listeners;
+    for (auto& l : listeners)
+    {
+        l.lock = &lock;
+        l.log = &log;
+        wrapper->addListener (&l);
+    }
+    wrapper->addListener (&listeners[0]);
+
+    wrapper->setEnabled (true);
+    wrapper->setEnabled (true);
+    EXPECT_TRUE (wrapper->isEnabled());
+    EXPECT_EQ (wrapper->getEnableCount(), 1);
+
+    double tempo = 0, phase = 0;
+    std::size_t peers = 0;
+    const auto capture = [&]
+    {
+        wrapper->processAudioTimeline();
+        wrapper->getTimelineState (tempo, phase, peers);
+    };
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+        [&]
+        {
+            capture();
+            return peers == 1 && peer.numPeers() == 1;
+        }));
+
+    // Sessions founded within half a second of each other merge by their ids, so either tempo may have
+    // won: the peer now sets its own.
+    auto state = peer.captureAppSessionState();
+    state.setTempo (133.0, peer.clock().micros());
+    peer.commitAppSessionState (state);
+    const bool followed = testing_support::waitUntilWithoutMessageLoop (
+        [&]
+        {
+            capture();
+            return std::abs (tempo - 133.0) < 1.0e-3;
+        },
+        std::chrono::milliseconds (1000));
+    ASSERT_TRUE (followed) << "peers " << peers << ", tempo " << tempo;
+
+    // Each change reached both listeners once, the lower address first.
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+        [&]
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return log.size() >= 4;
+        }));
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        const auto* first = std::min (&listeners[0], &listeners[1]);
+        bool sawPeers = false, sawTempo = false;
+        for (size_t i = 0; i + 1 < log.size(); i += 2)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (log[i].who, first);
+            EXPECT_NE (log[i + 1].who, first);
+            EXPECT_EQ (log[i].tempo, log[i + 1].tempo);
+            EXPECT_EQ (log[i].value, log[i + 1].value);
+            sawPeers = sawPeers || (!log[i].tempo && log[i].value == 1.0);
+            sawTempo = sawTempo || (log[i].tempo && std::abs (log[i].value - 133.0) < 1.0e-3);
+        }
+        EXPECT_TRUE (sawPeers);
+        EXPECT_TRUE (sawTempo);
+    }
+
+    // A tempo asked for here reaches the peer.
+    wrapper->requestTempo (90.0);
+    {
+        testing_support::ScopedRealtimeCheck check;
+        wrapper->processAudioTimeline();
+        EXPECT_EQ (check.getAllocationCount(), 0);
+    }
+    EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+        [&] { return std::abs (peer.captureAppSessionState().tempo() - 90.0) < 1.0e-3; }));
+
+    for (auto& l : listeners)
+        wrapper->removeListener (&l);
+    wrapper.reset();
+    peer.enable (false);
+}
