@@ -5,6 +5,7 @@
 #include "video/SourceFrameShare.h"
 #include "video/SourceImage.h"
 #include "video/SourceNoise.h"
+#include "video/SourceVideoClientThreaded.h"
 
 #include <initializer_list>
 
@@ -50,7 +51,15 @@ namespace
         return endsWithAnyOf (path, {"mp3", "m4a", "aac", "wav", "aif", "aiff", "ogg", "flac", "wma"});
     }
 
-    Source* makeSource (const juce::String& path)
+    bool isRegularFile (const juce::String& path)
+    {
+        const auto file = juce::File::isAbsolutePath (path)
+                              ? juce::File (path)
+                              : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        return file.existsAsFile();
+    }
+
+    Source* makeSource (const juce::String& path, FrameBlockPool* mainMemory, FrameBlockPool* alternateMemory)
     {
         if (path.isEmpty())
             return new SourceEmpty();
@@ -64,7 +73,14 @@ namespace
             return new SourceCamera();
         }
         if (isVideoFilePath (path))
-            return nullptr; // video files get their client once the decoding pool is in place
+        {
+            if (!isRegularFile (path))
+                return nullptr;
+            auto* client = new SourceVideoClientThreaded();
+            if (mainMemory != nullptr)
+                client->setFrameMemory (mainMemory, alternateMemory);
+            return client;
+        }
         if (path.startsWithIgnoreCase (kFrameSharePrefix))
             return new SourceFrameShare();
         if (isShaderPath (path))
@@ -148,8 +164,7 @@ Source* Source::create (const juce::String& path, bool openFlag, bool doOpen, bo
                         FrameBlockPool* clientCompanion, FrameBlockPool* clientCompanionArgument,
                         SamplerCoreRenderTree* renderTree)
 {
-    juce::ignoreUnused (clientCompanion, clientCompanionArgument);
-    auto* source = makeSource (path);
+    auto* source = makeSource (path, clientCompanion, clientCompanionArgument);
     if (source == nullptr)
         return nullptr;
     if (doOpen)

@@ -8,10 +8,10 @@ namespace video_testing
 /** Runs the ffmpeg tool quietly; true when it succeeded. */
 inline bool runFfmpeg (juce::StringArray arguments)
 {
-    juce::StringArray command { "ffmpeg", "-nostdin", "-v", "error", "-y" };
+    juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y"};
     command.addArray (arguments);
     juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdErr))
+    if (!process.start (command, juce::ChildProcess::wantStdErr))
         return false;
     process.readAllProcessOutput();
     return process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
@@ -21,12 +21,30 @@ inline bool runFfmpeg (juce::StringArray arguments)
 inline bool makeClip (const juce::File& file, const juce::String& size, double rate, double seconds,
                       juce::StringArray encoder)
 {
-    juce::StringArray arguments { "-f", "lavfi", "-i",
-                                  "testsrc2=size=" + size + ":rate=" + juce::String (rate) + ":duration="
-                                      + juce::String (seconds) };
+    juce::StringArray arguments{"-f", "lavfi", "-i",
+                                "testsrc2=size=" + size + ":rate=" + juce::String (rate) +
+                                    ":duration=" + juce::String (seconds)};
     arguments.addArray (encoder);
     arguments.add (file.getFullPathName());
     return runFfmpeg (arguments);
+}
+
+/** A 64 x 48 clip at 25 fps without B-frames whose frame n is one colour telling n: red (n mod 10) x 25,
+    green (n / 10) x 25. */
+inline bool makeIndexClip (const juce::File& file, double seconds)
+{
+    return runFfmpeg ({"-f", "lavfi", "-i", "color=c=black:s=64x48:r=25:d=" + juce::String (seconds), "-vf",
+                       "format=rgb24,geq=r='mod(N\\,10)*25':g='floor(N/10)*25':b=0", "-c:v", "libx264", "-bf",
+                       "0", "-g", "25", "-qp", "0", "-pix_fmt", "yuv420p", file.getFullPathName()});
+}
+
+/** The frame number a BGRA picture of an index clip shows (its first pixel), -1 for black or none. */
+inline int frameIndexOf (const std::uint8_t* bgra)
+{
+    if (bgra == nullptr)
+        return -1;
+    const auto units = [] (std::uint8_t v) { return (static_cast<int> (v) + 12) / 25; };
+    return units (bgra[1]) * 10 + units (bgra[2]);
 }
 
 } // namespace video_testing
