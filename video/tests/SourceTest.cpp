@@ -42,6 +42,7 @@ TEST (Source, TheFactoryPicksTheClassByPath)
         {"noise of any kind", "noise:x", "SourceNoise"},
         {"frame share", "frameshare://1", "SourceFrameShare"},
         {"missing GIF", folder.file ("GONE.GIF").getFullPathName(), nullptr},
+        {"GIF", gif.getFullPathName(), "SourceVideoClientThreaded"},
         {"mp3", folder.file ("song.mp3").getFullPathName(), nullptr},
         {"remote track", "remote-track://1234", nullptr},
         {"text", folder.file ("notes.txt").getFullPathName(), nullptr},

@@ -1,6 +1,7 @@
 #include "video/SourceVideoClientThreaded.h"
 
 #include "video/FrameBlockPool.h"
+#include "video/tests/support/RenderThread.h"
 #include "video/tests/support/ThreadedClientFixture.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -236,4 +237,42 @@ TEST (SourceVideoClientThreaded, AnUnknownLengthWrapsNothing)
     EXPECT_EQ (test.client->getRequestedPosition(), -1.0);
     EXPECT_TRUE (test.client->setParameter ("cuePositionChanged", 100.0, -1, -1, -1));
     EXPECT_TRUE (test.client->setParameter ("loopChanged", 1, 100.0, 200.0, -1));
+}
+
+TEST (SourceVideoClientThreaded, TheFactorysClientUploadsItsPicturesThroughTheRealDriver)
+{
+    ASSERT_TRUE (clientClips().made);
+    video::FrameBlockPool memory (video_testing::kThreadedSlotBytes, 0, video::FrameStorage::Heap);
+    const auto path = clientClips().four.getFullPathName();
+    video_testing::RenderThread render;
+    ASSERT_TRUE (render.run (
+        [&]
+        {
+            std::unique_ptr<video::Source> source (video::Source::create (path, false, true, false, &memory));
+            ASSERT_NE (source, nullptr);
+            ASSERT_EQ (source->getTypeName(), "SourceVideoClientThreaded");
+            ASSERT_TRUE (source->load (source->getPath()));
+            const auto name = source->getTextureName();
+            EXPECT_TRUE (video_testing::textureIsUniform (name, 0xff000000u)) << "black before a picture";
+
+            source->setMediaPosition (1000.0);
+            const auto shows = [&] (int frame)
+            {
+                return testing_support::waitUntilWithoutMessageLoop (
+                    [&]
+                    {
+                        source->update (false);
+                        const auto words = video_testing::readTexture (name);
+                        if (words.empty())
+                            return false;
+                        const std::uint8_t bgra[4] = {static_cast<std::uint8_t> (words[0]),
+                                                      static_cast<std::uint8_t> (words[0] >> 8),
+                                                      static_cast<std::uint8_t> (words[0] >> 16), 0xff};
+                        return video_testing::frameIndexOf (bgra) == frame;
+                    });
+            };
+            EXPECT_TRUE (shows (25));
+            source->setMediaPosition (2000.0);
+            EXPECT_TRUE (shows (50));
+        }));
 }

@@ -176,9 +176,35 @@ TEST (SourceVideoServerPool, StoppingOnePoolLeavesTheOtherPoolsSeeks)
     TestClient first (true), second (true);
     ASSERT_TRUE (first.openAndLoad (clientClips().ten));
     ASSERT_TRUE (second.openAndLoad (clientClips().ten));
+
+    // Both seek-job threads are kept busy, so that the two cue seeks below wait in the queue.
+    struct Blocker final : juce::ThreadPoolJob
+    {
+        explicit Blocker (juce::WaitableEvent& e) : juce::ThreadPoolJob ("blocker"), release (e) {}
+        JobStatus runJob() override
+        {
+            started = true;
+            while (!shouldExit() && !release.wait (5))
+            {
+            }
+            return jobHasFinished;
+        }
+        juce::WaitableEvent& release;
+        std::atomic<bool> started{false};
+    };
+    juce::WaitableEvent release (true);
+    auto& jobs = video::SourceVideoServerHvVideo::getSeekJobPool();
+    Blocker one (release), two (release);
+    jobs.addJob (&one, false);
+    jobs.addJob (&two, false);
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return one.started && two.started; }));
+
     auto* cueServer = first.client->getServerPool()->getServer (SourceVideoServerPool::kCueServer);
     first.client->setParameter ("cuePositionChanged", 8000.0, -1, -1, -1);
     second.client->setParameter ("cuePositionChanged", 7000.0, -1, -1, -1);
     second.client->unload();
+    release.signal();
     EXPECT_TRUE (parkedAt (cueServer, 8000.0));
+    EXPECT_TRUE (
+        waitUntilWithoutMessageLoop ([&] { return !jobs.contains (&one) && !jobs.contains (&two); }));
 }
