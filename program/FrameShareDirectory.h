@@ -32,7 +32,8 @@ public:
         virtual unsigned int getTextureName() const = 0;
 
         /** The texture's size in pixels. Handler's thread. */
-        virtual juce::Point<int> getTextureSize() const = 0;
+        virtual int getTextureWidth() const = 0;
+        virtual int getTextureHeight() const = 0;
     };
 
     /** A connection to one server. Destroying it stops it: once the destructor returned the new-frame

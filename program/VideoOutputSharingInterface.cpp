@@ -83,9 +83,9 @@ void VideoOutputSharingInterface::fetchFrame (State& record, void* openGLContext
         return;
     if (auto image = client->newFrameImage (openGLContext))
     {
-        const auto size = image->getTextureSize();
         lastTexture.store (image->getTextureName());
-        lastSize.store ((static_cast<std::int64_t> (size.x) << 32) | static_cast<std::uint32_t> (size.y));
+        lastSize.store ((static_cast<std::int64_t> (image->getTextureWidth()) << 32) |
+                        static_cast<std::uint32_t> (image->getTextureHeight()));
         framesReceived.fetch_add (1);
     }
 }

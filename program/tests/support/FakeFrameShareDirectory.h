@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace program_testing
@@ -60,16 +61,17 @@ public:
 private:
     struct FakeImage final : Image
     {
-        FakeImage (FakeFrameShareDirectory& o, unsigned int t, juce::Point<int> s)
+        FakeImage (FakeFrameShareDirectory& o, unsigned int t, std::pair<int, int> s)
             : owner (o), texture (t), size (s)
         {
         }
         ~FakeImage() override { ++owner.imagesReleased; }
         unsigned int getTextureName() const override { return texture; }
-        juce::Point<int> getTextureSize() const override { return size; }
+        int getTextureWidth() const override { return size.first; }
+        int getTextureHeight() const override { return size.second; }
         FakeFrameShareDirectory& owner;
         unsigned int texture;
-        juce::Point<int> size;
+        std::pair<int, int> size;
     };
 
     struct FakeClient final : Client
@@ -99,7 +101,7 @@ private:
         juce::String serverName;
         NewFrameHandler handler;
         unsigned int frameTexture = 0;
-        juce::Point<int> frameSize;
+        std::pair<int, int> frameSize;
     };
 
     std::mutex mutex;
