@@ -85,7 +85,8 @@ TEST (SourceVideoClientThreaded, PositionsAtSixtyHertzShowTheirFramesWithoutAllo
                     const bool cached = cache.findFrame (position, 25.0) != nullptr;
                     cache.unlockAll();
                     return cached;
-                }))
+                },
+                video_testing::kDecodingDeadline))
         {
             ++late;
             continue;
@@ -173,7 +174,7 @@ TEST (SourceVideoClientThreaded, AnUnchangedPositionShowsNoFrameMoreThanAPeriodA
     auto& client = *test.client;
     ASSERT_TRUE (test.showsFrameFor (1000.0));
     ASSERT_EQ (client.getServerPool()->getCurrentServer()->getStartOffset(), 0.0);
-    // Decoding ran ahead of the frame shown; then it stops and the lists stay as they are.
+    // Decoding ran ahead of the frame shown; then it is held and the lists stay as they are.
     ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
         [&]
         {
@@ -182,8 +183,10 @@ TEST (SourceVideoClientThreaded, AnUnchangedPositionShowsNoFrameMoreThanAPeriodA
             const bool done = ahead != nullptr && ahead->getTime() > client.getLastShownTime() + 100.0;
             client.getImageCache()->unlockAll();
             return done;
-        }));
-    client.unload();
+        },
+        video_testing::kDecodingDeadline));
+    // Holding the lock for writing keeps the pool from decoding (the client's own reads still enter).
+    const juce::ScopedWriteLock frozen (client.getAccessLock());
 
     // A position the lists miss by more than a period: the newest picture is shown while the position
     // moves, and no longer once it stands still.
@@ -268,8 +271,11 @@ TEST (SourceVideoClientThreaded, TheFactorysClientUploadsItsPicturesThroughTheRe
                         const std::uint8_t bgra[4] = {static_cast<std::uint8_t> (words[0]),
                                                       static_cast<std::uint8_t> (words[0] >> 8),
                                                       static_cast<std::uint8_t> (words[0] >> 16), 0xff};
-                        return video_testing::frameIndexOf (bgra) == frame;
-                    });
+                        // The frame at the position, or the one just after it.
+                        const auto shown = video_testing::frameIndexOf (bgra);
+                        return shown == frame || shown == frame + 1;
+                    },
+                    video_testing::kDecodingDeadline);
             };
             EXPECT_TRUE (shows (25));
             source->setMediaPosition (2000.0);

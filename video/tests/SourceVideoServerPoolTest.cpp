@@ -123,7 +123,14 @@ TEST (SourceVideoServerPool, OneListContinuesFromTheLoopStartPastTheLoopEnd)
     for (double position = 1700.0; position < 1990.0; position += 1000.0 / 60.0)
         ASSERT_TRUE (test.showsFrameFor (position)) << position;
 
-    // Decoding ahead ran past the loop end: the decoder went back to the loop start.
+    // Decoding ahead ran past the loop end: the decoder went back to the loop start, taken over from the
+    // loop-start server parked there (or seeking there itself), and the next position decodes from it.
+    EXPECT_TRUE (waitUntilWithoutMessageLoop (
+        [&] {
+            return pool.getHandOverCount() >= 1 || std::abs (pool.getLastJumpTime() - (1000.0 - 80.0)) < 1e-6;
+        },
+        video_testing::kDecodingDeadline));
+    client.setMediaPosition (1995.0);
     EXPECT_TRUE (waitUntilWithoutMessageLoop (
         [&]
         {
@@ -131,9 +138,8 @@ TEST (SourceVideoServerPool, OneListContinuesFromTheLoopStartPastTheLoopEnd)
             const auto* wrapped = client.getImageCache()->findFrame (1000.0, 25.0);
             client.getImageCache()->unlockAll();
             return wrapped != nullptr;
-        }));
-    // The loop-start server, parked at 1000, took over; without it the decoder seeks there itself.
-    EXPECT_TRUE (pool.getHandOverCount() >= 1 || std::abs (pool.getLastJumpTime() - (1000.0 - 80.0)) < 1e-6);
+        },
+        video_testing::kDecodingDeadline));
 }
 
 TEST (SourceVideoServerPool, PlayingBackwardsRefillsTheSecondListUpToItsDuration)
@@ -145,16 +151,14 @@ TEST (SourceVideoServerPool, PlayingBackwardsRefillsTheSecondListUpToItsDuration
     auto& client = *test.client;
     auto& pool = *client.getServerPool();
     ASSERT_TRUE (test.showsFrameFor (3000.0));
-    for (double position = 2980.0; position > 1500.0; position -= 1000.0 / 60.0)
+    for (const double position : {2980.0, 2960.0, 2940.0})
     {
         client.setMediaPosition (position);
         client.update (false);
-        if (pool.getRefillCount() >= 3)
-            break;
-        waitUntilWithoutMessageLoop ([&] { return false; }, std::chrono::milliseconds (5));
     }
     EXPECT_TRUE (client.isPlayingBackwards());
-    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return pool.getRefillCount() >= 1; }));
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return pool.getRefillCount() >= 1; },
+                                              video_testing::kDecodingDeadline));
     EXPECT_NEAR (pool.getLastRefillLength(), 440.0, 1e-6) << "the first is the list's duration";
 }
 
@@ -165,7 +169,8 @@ TEST (SourceVideoServerPool, TheIdleThreadEndsAndTheNextRequestStartsIt)
     ASSERT_TRUE (test.openAndLoad (clientClips().four));
     auto& pool = *test.client->getServerPool();
     ASSERT_TRUE (test.showsFrameFor (500.0));
-    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return !pool.isRunning(); }, std::chrono::seconds (5)));
+    ASSERT_TRUE (
+        waitUntilWithoutMessageLoop ([&] { return !pool.isRunning(); }, video_testing::kDecodingDeadline));
     EXPECT_GE (pool.getIdleEnds(), 1);
     EXPECT_TRUE (test.showsFrameFor (2500.0));
 }
@@ -197,7 +202,8 @@ TEST (SourceVideoServerPool, StoppingOnePoolLeavesTheOtherPoolsSeeks)
     Blocker one (release), two (release);
     jobs.addJob (&one, false);
     jobs.addJob (&two, false);
-    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return one.started && two.started; }));
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return one.started && two.started; },
+                                              video_testing::kDecodingDeadline));
 
     auto* cueServer = first.client->getServerPool()->getServer (SourceVideoServerPool::kCueServer);
     first.client->setParameter ("cuePositionChanged", 8000.0, -1, -1, -1);

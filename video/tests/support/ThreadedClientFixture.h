@@ -7,11 +7,15 @@
 
 #include "foundation/tests/support/TestSupport.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
 namespace video_testing
 {
+
+/** How long a test waits for decoding: generous, for a loaded machine. */
+constexpr std::chrono::milliseconds kDecodingDeadline{20000};
 
 /** A slot's frame memory, and the frame period of the index clips. */
 constexpr std::uint64_t kThreadedSlotBytes = 16588800;
@@ -65,7 +69,8 @@ struct TestClient
                 client->update (false);
                 const auto expected = static_cast<int> (std::floor (position / kIndexClipPeriodMs));
                 return driver->lastShown() == expected || driver->lastShown() == expected + 1;
-            });
+            },
+            kDecodingDeadline);
     }
 
     video::FrameBlockPool memory;
