@@ -136,7 +136,10 @@ TEST (SourceCamera, FramesOfChangingSizesMeetRebuildsSafely)
             feeder.join();
             EXPECT_TRUE (delivered (backend, 40));
             camera.update (false);
-            EXPECT_EQ (camera.getWidth(), 112) << "the last frame's size";
+            // Either size, as the last request left it, with a texture of that size.
+            EXPECT_TRUE (camera.getWidth() == 112 || camera.getWidth() == 160) << camera.getWidth();
+            EXPECT_EQ (video_testing::readTexture (camera.getTextureName()).size(),
+                       static_cast<size_t> (camera.getWidth() * camera.getHeight()));
         }));
 }
 
