@@ -241,6 +241,7 @@ void Core::heavyWeightVisibilityChanged (void* view, bool visible)
 bool Core::installRenderSystem (bool shouldSync)
 {
     root->loadPlugin (SELKIRT_OGRE_PLUGIN_DIR "/RenderSystem_GL");
+    root->loadPlugin (SELKIRT_OGRE_PLUGIN_DIR "/Codec_STBI"); // the picture sources' decoder
     auto* system = root->getRenderSystemByName ("OpenGL Rendering Subsystem");
     if (system == nullptr)
         return false;

@@ -503,6 +503,15 @@ Ogre::RenderWindow* SamplerCoreRenderTree::getWindow (int index) const noexcept
     return outputs[static_cast<size_t> (index)].window;
 }
 
+void* SamplerCoreRenderTree::getRenderContext() const
+{
+    auto* window = outputs[0].window != nullptr ? outputs[0].window : hiddenWindow;
+    void* context = nullptr;
+    if (window != nullptr)
+        window->getCustomAttribute ("GLCONTEXT", &context);
+    return context;
+}
+
 juce::String SamplerCoreRenderTree::getRenderSystemName() const
 {
     if (root == nullptr || root->getRenderSystem() == nullptr)

@@ -190,6 +190,10 @@ public:
     /** The Ogre window of output 0 or 1 (the hidden window as 0 without views), or null. Render thread. */
     Ogre::RenderWindow* getWindow (int index) const noexcept;
 
+    /** The OpenGL context of the first window (Ogre's GL context object), or null before the windows.
+        Render thread. */
+    void* getRenderContext() const;
+
     /** Frames ended since construction. Any thread. */
     int getFramesEnded() const noexcept { return framesEnded.load(); }
 

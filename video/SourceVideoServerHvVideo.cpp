@@ -157,6 +157,14 @@ SourceVideoServerHvVideo::SourceVideoServerHvVideo (int destinationFormat,
 
 SourceVideoServerHvVideo::~SourceVideoServerHvVideo()
 {
+    removeSeekJobs();
+    close();
+    openerJob.reset();
+    wrapper.av_packet_free (&packet);
+}
+
+void SourceVideoServerHvVideo::removeSeekJobs()
+{
     // Only this server's jobs: the other servers' seeks stay queued. A running one is asked to stop (it
     // looks at every packet) and waited for, so that none runs on a deleted server.
     struct OwnJobs : juce::ThreadPool::JobSelector
@@ -170,10 +178,6 @@ SourceVideoServerHvVideo::~SourceVideoServerHvVideo()
         SourceVideoServerHvVideo* server;
     } ownJobs (this);
     getSeekJobPool().removeAllJobs (true, -1, &ownJobs);
-
-    close();
-    openerJob.reset();
-    wrapper.av_packet_free (&packet);
 }
 
 bool SourceVideoServerHvVideo::shouldStop (const StoppableObject* stopperToAsk) const

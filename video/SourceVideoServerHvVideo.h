@@ -24,6 +24,10 @@ public:
         then closes. */
     ~SourceVideoServerHvVideo() override;
 
+    /** Takes this server's own seek jobs off the shared seek-job pool; a running one is asked to stop and
+        waited for. Any thread but a seek job's. */
+    void removeSeekJobs();
+
     juce::String getTypeName() const override { return "SourceVideoServerHvVideo"; }
     bool open (const juce::String& path, bool allowHardwareDecoder) override;
     bool reopen (const juce::String& path, bool allowHardwareDecoder) override;

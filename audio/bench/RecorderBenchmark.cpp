@@ -5,6 +5,8 @@
 #include "audio/RecorderCallback.h"
 #include "audio/RecorderThread.h"
 
+#include "foundation/bench/support/CountingOperatorNew.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,35 +16,6 @@
 #include <new>
 #include <thread>
 #include <vector>
-
-namespace
-{
-thread_local long allocations = 0;
-} // namespace
-
-// Counting only: every allocation of the executable still comes from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new (std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -77,7 +50,7 @@ void RecorderCallbackBlock (benchmark::State& state)
     const auto block = sineBlock (512);
     std::vector<double> times;
     times.reserve (1 << 20);
-    const long before = allocations;
+    const long before = bench_support::threadAllocations();
 
     for (auto _ : state)
     {
@@ -91,7 +64,8 @@ void RecorderCallbackBlock (benchmark::State& state)
             std::this_thread::yield();
     }
 
-    const long allocated = allocations - before - (times.capacity() > (1u << 20) ? 1 : 0);
+    const long allocated =
+        bench_support::threadAllocations() - before - (times.capacity() > (1u << 20) ? 1 : 0);
     thread.stopWorker();
     thread.closeAll();
 

@@ -1,0 +1,11 @@
+#include "program/ApplicationExecutableFile.h"
+
+namespace torvane_program
+{
+
+juce::File getApplicationExecutableFile()
+{
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+}
+
+} // namespace torvane_program

@@ -1,0 +1,179 @@
+#include "video/Source.h"
+
+#include "video/SourceCamera.h"
+#include "video/SourceEmpty.h"
+#include "video/SourceFrameShare.h"
+#include "video/SourceImage.h"
+#include "video/SourceNoise.h"
+#include "video/SourceVideoClientThreaded.h"
+
+#include <initializer_list>
+
+namespace video
+{
+
+std::atomic<int> Source::instanceCount{0};
+
+namespace
+{
+
+    const juce::String kCameraPrefix ("device://");
+    const juce::String kFrameSharePrefix ("frameshare://");
+    const juce::String kRemoteTrackPrefix ("remote-track://");
+    const juce::String kNoisePrefix ("noise:");
+
+    bool endsWithAnyOf (const juce::String& path, std::initializer_list<const char*> endings)
+    {
+        for (auto* ending : endings)
+            if (path.endsWithIgnoreCase (ending))
+                return true;
+        return false;
+    }
+
+    bool isVideoFilePath (const juce::String& path)
+    {
+        return endsWithAnyOf (path, {"avi", "mpg", "mpeg", "vob", "mp2", "mp4", "m2v", "m4v", "mkv", "flv",
+                                     "divx", "mov", "webm", "wmv", "cdg", "gif"});
+    }
+
+    bool isShaderPath (const juce::String& path)
+    {
+        return endsWithAnyOf (path, {"glsl", "hlsl"});
+    }
+
+    bool isPicturePath (const juce::String& path)
+    {
+        return endsWithAnyOf (path, {"jpg", "jpeg", "png", "gif", "bmp"});
+    }
+
+    bool isAudioPath (const juce::String& path)
+    {
+        return endsWithAnyOf (path, {"mp3", "m4a", "aac", "wav", "aif", "aiff", "ogg", "flac", "wma"});
+    }
+
+    bool isRegularFile (const juce::String& path)
+    {
+        const auto file = juce::File::isAbsolutePath (path)
+                              ? juce::File (path)
+                              : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        return file.existsAsFile();
+    }
+
+    Source* makeSource (const juce::String& path, FrameBlockPool* mainMemory, FrameBlockPool* alternateMemory)
+    {
+        if (path.isEmpty())
+            return new SourceEmpty();
+        if (path.startsWithIgnoreCase (kCameraPrefix))
+        {
+            if (auto* shared = SourceCamera::findOpened (path.substring (kCameraPrefix.length())))
+            {
+                shared->addUse (1);
+                return shared;
+            }
+            return new SourceCamera();
+        }
+        if (isVideoFilePath (path))
+        {
+            if (!isRegularFile (path))
+                return nullptr;
+            auto* client = new SourceVideoClientThreaded();
+            if (mainMemory != nullptr)
+                client->setFrameMemory (mainMemory, alternateMemory);
+            return client;
+        }
+        if (path.startsWithIgnoreCase (kFrameSharePrefix))
+            return new SourceFrameShare();
+        if (isShaderPath (path))
+            return nullptr; // generator shaders are not drawn yet
+        if (isPicturePath (path))
+            return new SourceImage();
+        if (isAudioPath (path) || path.startsWithIgnoreCase (kRemoteTrackPrefix))
+            return nullptr;
+        if (path.startsWithIgnoreCase (kNoisePrefix))
+            return new SourceNoise();
+        return nullptr;
+    }
+
+} // namespace
+
+Source::Source()
+{
+    instanceCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+Source::~Source()
+{
+    instanceCount.fetch_sub (1, std::memory_order_relaxed);
+}
+
+bool Source::open (const juce::String&, bool)
+{
+    return true;
+}
+
+bool Source::load (const juce::String&)
+{
+    return false;
+}
+
+bool Source::setParameter (const juce::String&, double, double, double, double)
+{
+    return false;
+}
+
+bool Source::setInput (const juce::String&, const juce::var&)
+{
+    return false;
+}
+
+bool Source::setSize (int w, int h)
+{
+    return setWidth (w) && setHeight (h);
+}
+
+bool Source::setWidth (int)
+{
+    return false;
+}
+
+bool Source::setHeight (int)
+{
+    return false;
+}
+
+bool Source::update (bool)
+{
+    return false;
+}
+
+void Source::setMediaPosition (double) {}
+
+void Source::setPlayTime (double) {}
+
+void Source::setActive (bool) {}
+
+void Source::setRenderTree (SamplerCoreRenderTree*) {}
+
+bool Source::openPath (const juce::String& newPath, bool flag)
+{
+    path = newPath;
+    return open (newPath, flag);
+}
+
+Source* Source::create (const juce::String& path, bool openFlag, bool doOpen, bool doLoad,
+                        FrameBlockPool* clientCompanion, FrameBlockPool* clientCompanionArgument,
+                        SamplerCoreRenderTree* renderTree)
+{
+    auto* source = makeSource (path, clientCompanion, clientCompanionArgument);
+    if (source == nullptr)
+        return nullptr;
+    if (doOpen)
+        source->openPath (path, openFlag);
+    if (doLoad)
+        source->load (path);
+    if (renderTree != nullptr)
+        source->setRenderTree (renderTree);
+    return source;
+}
+
+} // namespace video

@@ -1,0 +1,127 @@
+// The sources' per-frame work on the render thread of a core without views: a 1280 x 720 camera's update,
+// a 1920 x 1080 BGRA picture shown by the video driver, and a colour placeholder refilled; and one 640 x 480
+// noise picture generated (against its 40 ms period). Mean, p99 and worst iteration in microseconds.
+// Needs a display (run it under Xvfb).
+
+#include "video/SourceCamera.h"
+#include "video/SourceEmpty.h"
+#include "video/SourceNoise.h"
+#include "video/VideoDriver.h"
+#include "video/tests/support/FakeCaptureBackend.h"
+#include "video/tests/support/TaskRenderThread.h"
+
+#include <juce_events/juce_events.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+// Runs the benchmark loop on a render thread, `body` once per iteration after `setUp`, and reports the
+// 99th percentile and the worst iteration beside Google Benchmark's mean.
+void runOnRenderThread (benchmark::State& state, const std::function<void()>& setUp,
+                        const std::function<void()>& body, const std::function<void()>& tearDown)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    video_testing::TaskRenderThread render;
+    std::vector<double> micros;
+    micros.reserve (static_cast<size_t> (state.max_iterations));
+    const auto ran = render.run (
+        [&]
+        {
+            setUp();
+            for (auto _ : state)
+            {
+                const auto start = juce::Time::getHighResolutionTicks();
+                body();
+                micros.push_back (1.0e6 * juce::Time::highResolutionTicksToSeconds (
+                                              juce::Time::getHighResolutionTicks() - start));
+            }
+            tearDown();
+        });
+    if (!ran || micros.empty())
+    {
+        state.SkipWithError ("the render thread did not run the benchmark");
+        return;
+    }
+    std::sort (micros.begin(), micros.end());
+    state.counters["p99_us"] = micros[static_cast<size_t> (0.99 * static_cast<double> (micros.size() - 1))];
+    state.counters["worst_us"] = micros.back();
+}
+
+void BM_CameraUpdate720p (benchmark::State& state)
+{
+    video_testing::FakeCaptureBackend backend ({{"Bench Cam", {}, 1280, 720}});
+    std::unique_ptr<video::SourceCamera> camera;
+    runOnRenderThread (
+        state,
+        [&]
+        {
+            camera = std::make_unique<video::SourceCamera>();
+            camera->openPath ("device://1", false);
+            camera->load ("device://1");
+            backend.getStream (0)->pushSolid (10, 20, 30);
+            camera->waitForFirstImage();
+        },
+        [&] { benchmark::DoNotOptimize (camera->update (false)); }, [&] { camera.reset(); });
+}
+
+void BM_DriverShowFrame1080p (benchmark::State& state)
+{
+    std::unique_ptr<video::VideoDriver> driver;
+    std::vector<std::uint8_t> picture (1920u * 1080u * 4u, 0x80);
+    runOnRenderThread (
+        state,
+        [&]
+        {
+            driver = std::make_unique<video::VideoDriver>();
+            driver->createTexture ("benchShowFrame", 1920, 1080);
+        },
+        [&] { driver->showFrame (picture.data(), static_cast<int> (picture.size())); },
+        [&] { driver.reset(); });
+}
+
+void BM_ColourRefill (benchmark::State& state)
+{
+    std::unique_ptr<video::SourceEmpty> colour;
+    double red = 0.0;
+    runOnRenderThread (
+        state,
+        [&]
+        {
+            colour = std::make_unique<video::SourceEmpty>();
+            colour->load ({});
+        },
+        [&]
+        {
+            red = red > 254.0 ? 0.0 : red + 1.0;
+            colour->setParameter ("color", 255.0, 0.0, 0.0, red);
+        },
+        [&] { colour.reset(); });
+}
+
+void BM_GenerateNoise640x480 (benchmark::State& state)
+{
+    // The generator thread is stopped, so that the loop alone writes the pictures.
+    std::unique_ptr<video::SourceNoise> noise;
+    runOnRenderThread (
+        state,
+        [&]
+        {
+            noise = std::make_unique<video::SourceNoise>();
+            noise->load ("noise:color");
+            noise->stopGenerator();
+        },
+        [&] { noise->generateNoise(); }, [&] { noise.reset(); });
+}
+
+} // namespace
+
+BENCHMARK (BM_CameraUpdate720p)->Iterations (600)->UseRealTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DriverShowFrame1080p)->Iterations (300)->UseRealTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ColourRefill)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_GenerateNoise640x480)->Iterations (200)->UseRealTime()->Unit (benchmark::kMicrosecond);

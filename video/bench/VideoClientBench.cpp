@@ -1,0 +1,119 @@
+// Video files in slots: the render thread's setMediaPosition plus update per frame for 1, 8 and 64 clients
+// of a 1080p clip, each with a slot's 16,588,800-byte frame memory, fed positions at 60 Hz for 10 s. The
+// driver records instead of uploading, so the figures are the client's own. Counters: stale frames (update
+// false while the position moved on to another picture of the clip), allocations per frame on the render
+// thread, mean, p99 and worst frame. ("Time" is the 60 Hz pacing.)
+
+#include "video/FrameBlockPool.h"
+#include "video/SourceVideoClientThreaded.h"
+#include "video/tests/support/RecordingVideoDriver.h"
+#include "video/tests/support/VideoClips.h"
+
+#include "foundation/bench/support/CountingOperatorNew.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace
+{
+
+constexpr std::uint64_t kBenchSlotBytes = 16588800;
+constexpr int kClientBenchFrames = 600;
+constexpr double kClientBenchFrameMs = 1000.0 / 60.0;
+
+const juce::File& benchClip()
+{
+    static const juce::File clip = []
+    {
+        auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                        .getChildFile ("selkirt_bench_1080p.mp4");
+        if (!file.existsAsFile())
+            video_testing::makeClip (
+                file, "1920x1080", 25.0, 4.0,
+                {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-pix_fmt", "yuv420p"});
+        return file;
+    }();
+    return clip;
+}
+
+struct BenchClient
+{
+    BenchClient() : memory (kBenchSlotBytes, 0, video::FrameStorage::Heap)
+    {
+        client = std::make_unique<video::SourceVideoClientThreaded> (
+            std::make_unique<video_testing::RecordingVideoDriver>());
+        client->setFrameMemory (&memory, nullptr);
+    }
+
+    video::FrameBlockPool memory;
+    std::unique_ptr<video::SourceVideoClientThreaded> client;
+};
+
+void BM_VideoClientsAt60Hz (benchmark::State& state)
+{
+    const auto path = benchClip().getFullPathName();
+    std::vector<std::unique_ptr<BenchClient>> clients;
+    for (int i = 0; i < state.range (0); ++i)
+    {
+        clients.push_back (std::make_unique<BenchClient>());
+        auto& client = *clients.back()->client;
+        if (!client.openPath (path, false) || !client.load (path))
+        {
+            state.SkipWithError ("the clip did not open");
+            return;
+        }
+    }
+
+    std::vector<double> micros;
+    micros.reserve (kClientBenchFrames);
+    long stale = 0, allocations = 0;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        const auto position = frame * kClientBenchFrameMs;
+        // The clip's picture changes every 40 ms: an update that shows nothing new then is stale.
+        const bool newPicture =
+            frame > 0 && std::floor (position / 40.0) != std::floor ((position - kClientBenchFrameMs) / 40.0);
+        const auto allocationsBefore = bench_support::threadAllocations();
+        const auto ticks = juce::Time::getHighResolutionTicks();
+        for (auto& c : clients)
+        {
+            c->client->setMediaPosition (position);
+            if (!c->client->update (false) && newPicture)
+                ++stale;
+        }
+        micros.push_back (
+            1.0e6 * juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - ticks));
+        allocations += bench_support::threadAllocations() - allocationsBefore;
+        ++frame;
+        const auto next = start + frame * kClientBenchFrameMs;
+        while (juce::Time::getMillisecondCounterHiRes() < next)
+            juce::Thread::sleep (1);
+    }
+    double sum = 0.0;
+    for (auto m : micros)
+        sum += m;
+    state.counters["mean_us"] = sum / static_cast<double> (micros.size());
+    std::sort (micros.begin(), micros.end());
+    state.counters["p99_us"] = micros[static_cast<size_t> (0.99 * static_cast<double> (micros.size() - 1))];
+    state.counters["worst_us"] = micros.back();
+    state.counters["stale_frames"] = static_cast<double> (stale);
+    state.counters["allocations_per_frame"] = static_cast<double> (allocations) / frame;
+    clients.clear();
+}
+
+} // namespace
+
+BENCHMARK (BM_VideoClientsAt60Hz)
+    ->Arg (1)
+    ->Arg (8)
+    ->Arg (64)
+    ->Iterations (kClientBenchFrames)
+    ->Unit (benchmark::kMicrosecond);
