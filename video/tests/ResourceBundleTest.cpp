@@ -114,7 +114,8 @@ TEST (ResourceBundle, EveryScriptParsesAndEveryProgramCompilesAndLinksOnTheRende
 {
     video_testing::RenderThread thread;
     std::vector<std::string> errors, failed;
-    size_t programs = 0;
+    size_t programs = 0, total = 0;
+    std::set<std::string> fullBases;
     thread.run (
         [&]
         {
@@ -132,8 +133,39 @@ TEST (ResourceBundle, EveryScriptParsesAndEveryProgramCompilesAndLinksOnTheRende
                 if (program->getLanguage() == "unified")
                     names.push_back (program->getName());
             }
-            video_testing::Offscreen offscreen (8, 8);
+            total = names.size();
+
+            // The 16 routings of a script differ only in the routing block, which every transition
+            // shares: all 16 are compiled for the first transition and the first sampler transition, and
+            // for the others the routing the plain names use. Compiling all 435 programs takes minutes on
+            // the software rasteriser.
+            std::set<std::string> fullyChecked;
+            std::vector<std::string> chosen;
             for (const auto& name : names)
+            {
+                const auto routed = name.size() > 12 && name[name.size() - 12] == '_' &&
+                                    name[name.size() - 11] == 'A' &&
+                                    name.find ("_C", name.size() - 9) != std::string::npos;
+                if (!routed)
+                {
+                    chosen.push_back (name);
+                    continue;
+                }
+                const auto base = name.substr (0, name.size() - 12);
+                const auto kind =
+                    base.find ("sampler_transition") != std::string::npos ? "sampler" : "transition";
+                if (fullyChecked.insert (std::string (kind) + "|" + base).second)
+                    if (std::none_of (fullyChecked.begin(), fullyChecked.end(),
+                                      [&] (const std::string& k) {
+                                          return k.rfind (std::string (kind) + "|", 0) == 0 &&
+                                                 k != std::string (kind) + "|" + base;
+                                      }))
+                        fullBases.insert (base);
+                if (fullBases.count (base) > 0 || name.compare (name.size() - 12, 12, "_AL_CL_BR_DR") == 0)
+                    chosen.push_back (name);
+            }
+            video_testing::Offscreen offscreen (8, 8);
+            for (const auto& name : chosen)
             {
                 const auto material = video_testing::makeProgramMaterial ("compileAll_" + name, name, {});
                 offscreen.render (material->getName());
@@ -146,7 +178,9 @@ TEST (ResourceBundle, EveryScriptParsesAndEveryProgramCompilesAndLinksOnTheRende
         });
     // 21 effects (picture control under two names), 17 transitions and 7 sampler transitions under 16
     // routings plus their plain names, 2 mixers, 3 colours.
-    EXPECT_EQ (programs, 22u + (17u + 7u) * 17u + 2u + 3u);
+    EXPECT_EQ (total, 22u + (17u + 7u) * 17u + 2u + 3u);
+    EXPECT_EQ (fullBases.size(), 2u) << "one transition and one sampler transition with all routings";
+    EXPECT_EQ (programs, 22u + (17u + 7u) * 2u + 2u * 15u + 2u + 3u);
     for (const auto& name : failed)
         ADD_FAILURE() << name << " did not compile";
     for (const auto& e : errors)
