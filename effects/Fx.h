@@ -134,6 +134,10 @@ protected:
     /** The time tweaks, or null. Any thread. */
     TimeTweaks* getTimeTweaks() const noexcept;
 
+    /** Sets the activation state a block ends in (an effect whose own switch decides it). Audio thread,
+        inside doProcess. */
+    void setBlockState (int32_t newState) noexcept { state.store (newState, std::memory_order_relaxed); }
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;

@@ -4,8 +4,6 @@
 #include "effects/BypassScratch.h"
 #include "effects/MeanTweakCombinator.h"
 
-#include "dsp/VectorKernels.h"
-
 namespace fx
 {
 
@@ -40,7 +38,11 @@ bool UnitFx::isBypassed() const
 
 core::Ref<CombinableTweak::Combinator> UnitFx::createCombinator (int index) const
 {
-    const int kind = getTweakInfo (index).kind;
+    return combinatorForKind (getTweakInfo (index).kind);
+}
+
+core::Ref<CombinableTweak::Combinator> UnitFx::combinatorForKind (int kind)
+{
     if (kind == 1 || kind == 2)
         return core::Ref<CombinableTweak::Combinator> (new MeanTweakCombinator());
     if (kind == 0)
@@ -71,20 +73,7 @@ void UnitFx::doProcess (juce::AudioBuffer<float>& block)
         return;
     }
 
-    auto& scratch = getBypassScratch();
-    const int channels = block.getNumChannels();
-    const int frames = block.getNumSamples();
-    // A block the scratch cannot hold passes unchanged; the unit misses it rather than read past the
-    // scratch.
-    if (channels > scratch.getNumChannels() || frames > scratch.getNumFrames())
-        return;
-
-    for (int c = 0; c < channels; ++c)
-        brx::copy32f (scratch.getChannel (c), block.getReadPointer (c), frames);
-
-    // Refers to the scratch channels: no copy, and no allocation for up to 32 channels.
-    juce::AudioBuffer<float> copy (scratch.getChannels(), channels, frames);
-    unit->process (copy);
+    processOnBypassCopy (block, [this] (juce::AudioBuffer<float>& copy) { unit->process (copy); });
 }
 
 } // namespace fx

@@ -33,6 +33,13 @@ public:
         Caller's thread. */
     core::Ref<CombinableTweak::Combinator> createCombinator (int index) const override;
 
+    /** A new mean combinator for kind 1 or 2, a boolean one for kind 0, none for any other kind. Any
+        thread. */
+    static core::Ref<CombinableTweak::Combinator> combinatorForKind (int kind);
+
+    /** The unit. Any thread. */
+    audio::BusUnit* getUnit() const noexcept { return unit.get(); }
+
 protected:
     void doDeclarePorts (audio::PortsDescription& ports) override;
     void doPrepare (const audio::ProcessSetup& setup) override;
@@ -49,9 +56,6 @@ protected:
 
     /** The number of own value tweaks. Any thread. */
     int getNumValueTweaks() const noexcept { return numTweaks; }
-
-    /** The unit. Any thread. */
-    audio::BusUnit* getUnit() const noexcept { return unit.get(); }
 
 private:
     std::unique_ptr<audio::BusUnit> unit;

@@ -1,0 +1,104 @@
+#include "effects/W1LimiterCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fx
+{
+
+void W1LimiterCore::setParameters (double threshold, double ceiling, double releaseSeconds,
+                                   double sampleRate) noexcept
+{
+    inputGainTarget.store (1.0 / threshold, std::memory_order_relaxed);
+    outputGainTarget.store (ceiling / (kUnitySum * threshold), std::memory_order_relaxed);
+    releaseCoefficient.store (std::pow (0.1, 1.0 / (releaseSeconds * sampleRate)), std::memory_order_relaxed);
+}
+
+void W1LimiterCore::reset() noexcept
+{
+    gainRing1.fill (0.0);
+    gainRing2.fill (0.0);
+    delayLeft.fill (0.0);
+    delayRight.fill (0.0);
+    sum1 = sum2 = 0.0;
+    position = 0;
+    partial1 = partial2 = 0.0;
+    peakHold.fill (1.0);
+    gain = 1.0;
+    inputGain = static_cast<float> (inputGainTarget.load (std::memory_order_relaxed));
+    outputGain = static_cast<float> (outputGainTarget.load (std::memory_order_relaxed));
+}
+
+float W1LimiterCore::process (float* left, float* right, int frames, int stride) noexcept
+{
+    if (frames < 1)
+        return 1.0f;
+
+    const double inputTarget = inputGainTarget.load (std::memory_order_relaxed);
+    const double outputTarget = outputGainTarget.load (std::memory_order_relaxed);
+    const double release = releaseCoefficient.load (std::memory_order_relaxed);
+    const bool mono = left == right;
+    double blockMinimum = 1.0;
+
+    for (int f = 0; f < frames; ++f)
+    {
+        float& l = left[static_cast<std::ptrdiff_t> (f) * stride];
+        float& r = right[static_cast<std::ptrdiff_t> (f) * stride];
+        const float inL = l;
+        const float inR = r;
+
+        inputGain = static_cast<float> (inputGain + (inputTarget - inputGain) * 0.001);
+        outputGain = static_cast<float> (outputGain + (outputTarget - outputGain) * 0.001);
+
+        const double level =
+            std::max (1.0, static_cast<double> (inputGain) * std::max (std::fabs (inL), std::fabs (inR)));
+
+        // Running maxima in rings of 2, 4, 8, 16 and 32 (stored one after the other from element 1):
+        // together with element 0 they hold the largest level of the last 64 frames.
+        const int p = position;
+        double m = std::max (peakHold[0], level);
+        peakHold[0] = level;
+        for (int length = 2, base = 1; length <= 32; base += length, length *= 2)
+        {
+            double& slot = peakHold[static_cast<size_t> (base + p % length)];
+            const double old = slot;
+            slot = m;
+            m = std::max (old, m);
+        }
+
+        const double target = 1.0 / m;
+        gain = gain >= target ? target : target + (gain - target) * release;
+
+        if (p == 0)
+            partial1 = partial2 = 0.0;
+        const double g = sum2;
+
+        const auto at = [] (int index) { return static_cast<size_t> (index % kLookAhead); };
+        sum1 = sum1 - gainRing1[at (p + 26)] + gain;
+        partial1 += gain;
+        gainRing1[static_cast<size_t> (p)] = gain;
+        if (p == 37)
+            sum1 = partial1;
+
+        sum2 = sum2 - gainRing2[at (p + 37)] + sum1;
+        partial2 += sum1;
+        gainRing2[static_cast<size_t> (p)] = sum1;
+        if (p == 26)
+            sum2 = partial2;
+
+        const double scale = static_cast<double> (outputGain) * g;
+        const double outL = std::clamp (delayLeft[static_cast<size_t> (p)] * scale, -1.0, 1.0);
+        const double outR = std::clamp (delayRight[static_cast<size_t> (p)] * scale, -1.0, 1.0);
+        delayLeft[static_cast<size_t> (p)] = inL;
+        delayRight[static_cast<size_t> (p)] = inR;
+        l = static_cast<float> (outL);
+        if (!mono)
+            r = static_cast<float> (outR);
+
+        position = (p + 1) % kLookAhead;
+        blockMinimum = std::min (blockMinimum, sum2 / kUnitySum);
+    }
+    return static_cast<float> (blockMinimum);
+}
+
+} // namespace fx
