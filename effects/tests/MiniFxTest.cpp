@@ -402,4 +402,67 @@ TEST (MiniFx, SelectionsAndValuesFromAControlThreadWhileBlocksRun)
     slot.release();
 }
 
+TEST (MiniFx, AQuantisedBeatLengthDueDuringASwitchGoesToTheNewEffectWithoutAMessage)
+{
+    Running r;
+    std::array<fx::TweakSheetCatalog, 2> catalogs;
+    torvane_engine::TorvaneMiniFxFactory factory (catalogs.data());
+    FakeClock clock;
+    brio::MiniFx slot (factory, 1);
+    slot.setBeatClock (&clock);
+    slot.setEffect (8); // "Basic Slicer": a tremolo whose rate follows the tempo
+    slot.setQuantizeType (9);
+    slot.prepare ({44100.0, kBlock});
+    slot.setPower (true, false);
+    r.run (slot);
+    slot.setQuantizeType (3);
+    slot.requestBeatLength (false, true, 4.0);
+    ASSERT_TRUE (slot.isArmed());
+    for (int i = 0; i < 9; ++i) // the first block starts the count to the grid point, 100 ms away
+        r.run (slot);
+    ASSERT_TRUE (slot.isArmed());
+    auto* next = slot.setEffect (9); // "Fast Gate"
+    ASSERT_TRUE (slot.isSwitchInProgress());
+    r.run (slot); // checked: the grid point and the flip in one block, nothing posted
+    EXPECT_FALSE (slot.isArmed());
+    EXPECT_FALSE (slot.isSwitchInProgress());
+    EXPECT_EQ (slot.getCurrentEffect(), next);
+    core::Ref<fx::Fx> reference (factory.createEffect (5));
+    reference->setBeatLength (4.0);
+    EXPECT_EQ (next->getBeatLength(), reference->getBeatLength());
+    slot.release();
+}
+
+TEST (MiniFx, WithoutPresetsOrWithoutAnEffectItPassesAudioAndIgnoresSelections)
+{
+    Running r;
+    HalfFactory empty ({}, 0, 1);
+    brio::MiniFx slot (empty, 1);
+    EXPECT_EQ (slot.getCurrentEffect(), nullptr);
+    EXPECT_EQ (slot.setEffect (0), nullptr);
+    slot.setQuantizeType (9);
+    slot.prepare ({44100.0, kBlock});
+    slot.setPower (true, false);
+    const float* out = r.run (slot);
+    EXPECT_EQ (out[100], 1.0f);
+    slot.release();
+
+    /** A catalogue entry whose id has no creator. */
+    struct NoCreator final : brio::MiniFxFactory
+    {
+        fx::TweakSheetEntry entry = fx::TweakSheetEntry::make (nullptr, 0, "Nothing", 0, 1, 1);
+        fx::TweakSheetCatalog catalog;
+        NoCreator() { catalog.addBuiltIn (6, &entry, 1); }
+        fx::Fx* createEffect (int) override { return nullptr; }
+        bool applyPreset (fx::Fx*, const void*, int) override { return false; }
+        fx::TweakSheetCatalog* getCatalog (int) override { return &catalog; }
+    } none;
+    brio::MiniFx nothing (none, 1);
+    EXPECT_EQ (nothing.getCurrentEffect(), nullptr);
+    nothing.prepare ({44100.0, kBlock});
+    out = r.run (nothing);
+    EXPECT_EQ (out[7], 1.0f);
+    nothing.release();
+}
+
 } // namespace mini_fx_test
