@@ -11,15 +11,16 @@ namespace torvane_engine
 
 ComplexFftMagnitude::ComplexFftMagnitude (int points) : size (1 << spectrum_ops::fftOrderOf (points))
 {
-    data = static_cast<float*> (fftwf_malloc (sizeof (float) * static_cast<size_t> (2 * size)));
-    brx::zero32f (data, static_cast<size_t> (2 * size));
+    // Input halves, then output halves: FFTW's in-place split plans allocate a buffer on every run.
+    data = static_cast<float*> (fftwf_malloc (sizeof (float) * static_cast<size_t> (4 * size)));
+    brx::zero32f (data, static_cast<size_t> (4 * size));
     window.assign (static_cast<size_t> (size), 1.0f);
     spectrum_ops::applyHann (window.data(), window.data(), window.size());
 
     fftwf_iodim dimension{size, 1, 1};
     const std::lock_guard<std::mutex> hold (fftwPlannerLock());
-    plan = fftwf_plan_guru_split_dft (1, &dimension, 0, nullptr, data, data + size, data, data + size,
-                                      FFTW_ESTIMATE | FFTW_UNALIGNED);
+    plan = fftwf_plan_guru_split_dft (1, &dimension, 0, nullptr, data, data + size, data + 2 * size,
+                                      data + 3 * size, FFTW_ESTIMATE | FFTW_UNALIGNED);
 }
 
 ComplexFftMagnitude::~ComplexFftMagnitude()
@@ -38,9 +39,10 @@ void ComplexFftMagnitude::compute (const float* samples, float* magnitudes, bool
     brx::zero32f (data + size, n);
 
     // FFTW's forward transform: the sign convention of e^(−i·2πjk/N), unscaled; in place on the split halves.
-    fftwf_execute_split_dft (static_cast<fftwf_plan> (plan), data, data + size, data, data + size);
+    fftwf_execute_split_dft (static_cast<fftwf_plan> (plan), data, data + size, data + 2 * size,
+                             data + 3 * size);
 
-    spectrum_ops::magnitudes (magnitudes, data, data + size, n / 2);
+    spectrum_ops::magnitudes (magnitudes, data + 2 * size, data + 3 * size, n / 2);
     if (normalise)
         spectrum_ops::normalise (magnitudes, n / 2);
 }

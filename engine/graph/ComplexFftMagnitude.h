@@ -28,7 +28,7 @@ public:
 private:
     int size;
     void* plan = nullptr;
-    float* data = nullptr; ///< the real half, then the imaginary half
+    float* data = nullptr; ///< the input's real and imaginary halves, then the output's
     std::vector<float> window;
 };
 

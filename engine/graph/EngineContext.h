@@ -23,6 +23,10 @@ public:
     /** The lock that excludes the audio graph's blocks: the device's callback lock while a device is open,
         else the session processor's own. Recursive, so the audio thread's own calls pass. Any thread. */
     virtual juce::CriticalSection& getAudioLock() noexcept = 0;
+
+    /** Whether a drum pad's processor lies inside the drum grid's active area; true while there is no
+        grid. Audio thread. */
+    virtual bool isDrumPadActive (const class PadAudioProcessor*) noexcept { return true; }
 };
 
 } // namespace torvane_engine

@@ -1,0 +1,256 @@
+#pragma once
+
+#include "engine/graph/FFTProvider.h"
+#include "engine/graph/LiveBpmDetector.h"
+
+#include "audio/BrioAudioProcessor.h"
+#include "audio/SessionAudioProcessorBase.h"
+#include "effects/TweakSheetCatalog.h"
+#include "foundation/core/Ref.h"
+#include "settings/ProductFeatures.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace brio
+{
+class MiniFx;
+class VuMeterAudioProcessor;
+} // namespace brio
+
+namespace fx
+{
+class LoopRollFx;
+class W1LimiterFx;
+} // namespace fx
+
+namespace torvane_engine
+{
+
+class EngineContext;
+class GroupAudioProcessor;
+class PadAudioProcessor;
+class SessionBeatDevice;
+
+/** The top of the engine's audio graph: owns one group processor per mixer column (then one per drum
+    column), the preview pad, the session beat device, meters, limiters, mini effects and loop rolls, the
+    master spectrum and the session's thirteen mixer parameters, and keeps the requests that other threads
+    leave for the next block in tables sized at construction. */
+class SessionAudioProcessor : public brio::SessionAudioProcessorBase,
+                              public brio::BrioAudioProcessor,
+                              public FFTProvider
+{
+public:
+    /** Local parameter ids. */
+    enum Local
+    {
+        activePadsPerColumnParam = 0,
+        activeColumnsParam,
+        volumeParam,
+        muteParam,
+        gainParam,
+        soloActiveParam,
+        soloColumnParam,
+        bypassClockParam,
+        targetBpmParam,
+        rollParam,
+        rollValueParam,
+        needFftParam,
+        needPastAudioParam,
+        numLocalParams
+    };
+
+    /** A pad swap left for the next block. */
+    struct PadSwap
+    {
+        int kind = 0;
+        int columnA = 0;
+        int rowA = 0;
+        int columnB = 0;
+        int rowB = 0;
+    };
+
+    /** Columns of the request table: the loop columns from 0, the drum grid's from 10. */
+    static constexpr int kRequestColumns = 20;
+    /** Rows of the request table. */
+    static constexpr int kRequestRows = 10;
+    /** Pad swaps that can wait for one block. */
+    static constexpr int kPadSwapCapacity = 64;
+
+    /** The session's processor ("Session", numInputs in, numOutputs out) in the session's context (not
+        owned; it outlives the processor), the live tempo detector telling detectorListener (may be
+        null). Message thread: allocates. */
+    SessionAudioProcessor (int numInputs, int numOutputs, EngineContext& context,
+                           LiveBpmDetectorListener* detectorListener = nullptr,
+                           const ProductFeatures& features = getProductFeatures());
+
+    /** Deletes the groups first, then everything else it owns. Message thread, never while a block runs. */
+    ~SessionAudioProcessor() override;
+
+    /** Prepares every processor and effect it owns, the effects' shared scratch and the master spectrum.
+        Message thread, while no block runs. */
+    void prepareToPlay (double sampleRate, int blockSize) override;
+
+    /** Releases what prepareToPlay prepared. Message thread, while no block runs. */
+    void releaseResources() override;
+
+    /** Holds the audio lock for the block and leaves silence until the block's steps are built. Audio
+        thread. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    // Parameters: any thread.
+
+    /** Sets a parameter by local id, sending the change notification when notify is set; others ignored. */
+    void setLocalParameter (int localId, bool notify, float value);
+    /** A parameter by local id; 0 outside 0..12. */
+    float getLocalParameter (int localId);
+    /** The local id of a processor parameter index, or −1. */
+    int getLocalIdOfParameter (int parameterIndex) const noexcept;
+
+    // Parts: message thread unless said.
+
+    /** The group processor at i, or null. Any thread. */
+    GroupAudioProcessor* getGroupProcessor (int i) const noexcept;
+    /** The number of groups. Any thread. */
+    int getNumGroups() const noexcept { return (int)groups.size(); }
+    /** The loop columns (8 with "Selkirt", else 10). Any thread. */
+    int getNumColumns() const noexcept { return columns; }
+    /** The beat device at i, or null. Any thread. */
+    SessionBeatDevice* getBeatDevice (int i) const noexcept;
+    /** The mini effect at i (0 master, i group i − 1), or null. Any thread. */
+    brio::MiniFx* getMiniFx (int i) const noexcept;
+    /** The loop roll at i (0 master, i group i − 1), or null. Any thread. */
+    fx::LoopRollFx* getRollFx (int i) const noexcept;
+    /** The preview pad's processor. Any thread. */
+    PadAudioProcessor* getPreviewPadProcessor() const noexcept { return previewPad.get(); }
+    /** The lock that excludes the audio graph's blocks (the processor's own until a device is open). */
+    juce::CriticalSection& getAudioLock() noexcept { return *lockPointer; }
+
+    /** Sets "Target BPM" to bpm / 999.99. */
+    void setTargetBpm (double bpm);
+    /** "Target BPM" × 999.99. Any thread. */
+    double getTargetBpm();
+
+    /** Solos a column or ends the solo; answers whether anything changed and tells every group whether it
+        is the soloed one. */
+    bool setSolo (int column, bool on);
+    /** Whether the solo is on and on this column. Any thread. */
+    bool isSoloed (int column);
+
+    /** "Mute". */
+    void setMute (bool on);
+    /** "Mute" on. Any thread. */
+    bool isMuted();
+    /** "Volume", written only when different. */
+    void setVolume (float v);
+    /** "Volume". Any thread. */
+    float getVolume();
+    /** "Gain" for dB clamped to −12..+12, not written when that is the current reading. */
+    void setGainDb (double dB);
+    /** The dB of "Gain". Any thread. */
+    double getGainDb();
+
+    /** The prepared rate; 0 while not prepared. Any thread. */
+    double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
+    /** The prepared block size; 0 while not prepared. Any thread. */
+    int getBlockSize() const noexcept { return blockSize.load (std::memory_order_relaxed); }
+
+    /** The output meter's level of a channel (−1 the mean) on the display scale. Any thread. */
+    float getVuDisplayLevel (int channel) const noexcept;
+    /** The input meter's level likewise. Any thread. */
+    float getInputVuDisplayLevel (int channel) const noexcept;
+
+    /** Column 0: the master roll; column n: group n − 1's ("Roll" on for beats above 0, "Roll Value" the
+        roll encoding, 0 when off). Other columns ignored. */
+    void setRoll (int column, double beats);
+
+    /** The master spectrum (column −1) or group column's; 0 for a group that does not exist. Render
+        thread. */
+    int getSpectrum (int column, float* destination, int count, float smoothingFactor) noexcept;
+    /** The newest past audio of the master (−1) or a group; 0 for a group that does not exist. Render
+        thread. */
+    int getWaveform (int column, float* destination, int count, int channel) noexcept;
+    /** The master's (−1) or a group's "Need FFT On Past". */
+    void setNeedFftOnPast (int column, bool on);
+    /** The master's (−1) or a group's "Need Past Audio". */
+    void setNeedPastAudio (int column, bool on);
+
+    // Requests for the next block.
+
+    /** Leaves a pad's play or stop request (a negative column counts as 10); false, storing nothing, for a
+        pad outside the table. Message, MIDI and OSC threads. */
+    bool requestPadPlay (int column, int row, bool play) noexcept;
+    /** Marks requests pending without a new request. Any thread. */
+    void refreshPadRequests() noexcept { requestsPending.store (true, std::memory_order_release); }
+    /** Takes the pending mark: whether any request may wait. Audio thread. */
+    bool takeRequestsPending() noexcept
+    {
+        return requestsPending.exchange (false, std::memory_order_acq_rel);
+    }
+    /** Takes a pad's request when it changed: true with play set to what is wanted. Audio thread. */
+    bool takePadRequest (int column, int row, bool& play) noexcept;
+
+    /** Leaves the preview pad's start or stop (quantised unless unquantised; also the stop mode). Message
+        thread. */
+    void setPreviewRequest (bool play, bool unquantised) noexcept;
+    /** The preview request, when one changed since the last take. Audio thread. */
+    bool takePreviewRequest (bool& play, bool& quantised, bool& stopQuantised) noexcept;
+
+    /** Queues a pad swap for the next block; false when the queue is full. Message thread. */
+    bool requestPadSwap (int kind, int columnA, int rowA, int columnB, int rowB) noexcept;
+    /** The oldest queued pad swap; false when none. Audio thread: no allocation. */
+    bool takePadSwap (PadSwap& swap) noexcept;
+
+    /** Integer part of value × n, counted in single precision. Any thread. */
+    static int countOf (float value, int n) noexcept;
+
+private:
+    struct PadRequest
+    {
+        std::atomic<uint8_t> wanted{0};
+        std::atomic<uint8_t> changed{0};
+    };
+
+    EngineContext& context;
+    const ProductFeatures features;
+    const int columns;
+    std::array<std::array<PadRequest, kRequestRows>, kRequestColumns> padRequests;
+    std::atomic<bool> requestsPending{false};
+    std::atomic<bool> previewChanged{false};
+    std::atomic<bool> previewPlay{false};
+    std::atomic<bool> previewQuantised{false};
+    std::atomic<bool> previewStopQuantised{true};
+    std::unique_ptr<PadAudioProcessor> previewPad;
+    std::array<fx::TweakSheetCatalog, 2> miniFxSettings;
+    std::vector<core::Ref<brio::MiniFx>> miniFx;
+    std::vector<core::Ref<fx::LoopRollFx>> rollFx;
+    core::Ref<fx::W1LimiterFx> outputLimiter;
+    core::Ref<fx::W1LimiterFx> recorderLimiter;
+    std::vector<std::unique_ptr<SessionBeatDevice>> beatDevices;
+    std::vector<std::unique_ptr<GroupAudioProcessor>> groups; // after the effects: destroyed first
+    std::array<int, numLocalParams> parameterIds{};
+    float masterGain = 1.0f;
+    std::unique_ptr<brio::VuMeterAudioProcessor> outputMeter;
+    std::unique_ptr<brio::VuMeterAudioProcessor> inputMeter;
+    int previousActiveGroups = 0;
+    float masterRollMs = 0.0f;
+    double beatDurationMs = 500.0;
+    juce::AudioBuffer<float> previewBuffer;
+    std::atomic<double> sampleRate{0.0};
+    std::atomic<int> blockSize{0};
+    std::atomic<bool> prepared{false};
+    juce::CriticalSection ownLock;
+    juce::CriticalSection* lockPointer = &ownLock;
+    double currentTempo = 120.0;
+    LiveBpmDetector liveBpmDetector;
+    std::array<PadSwap, kPadSwapCapacity + 1> padSwaps; // the queue keeps one slot free
+    juce::AbstractFifo padSwapFifo{kPadSwapCapacity + 1};
+
+    float param (int localId) noexcept;
+    PadRequest* requestAt (int column, int row) noexcept;
+};
+
+} // namespace torvane_engine

@@ -1,0 +1,513 @@
+#include "engine/graph/GroupAudioProcessor.h"
+#include "engine/graph/MixerEncodings.h"
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/tests/support/PadTestRig.h"
+
+#include "audio/VuMeterAudioProcessor.h"
+#include "effects/BiFilterFx.h"
+#include "effects/BypassScratch.h"
+#include "effects/LoopRollFx.h"
+#include "effects/MiniFx.h"
+#include "effects/MultiMacroFx.h"
+#include "effects/TorvaneMiniFxFactory.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace group_processor_test
+{
+
+using Group = torvane_engine::GroupAudioProcessor;
+using Pad = torvane_engine::PadAudioProcessor;
+
+constexpr double kGroupRate = 44100.0;
+constexpr int kGroupBlock = 256;
+/** What the column's EQ and filter, neutral but not stateless, add for a block after a level change. */
+constexpr float kSettle = 5e-4f;
+
+/** A pad processor that plays a constant level (or a running count), so the group's shaping shows. */
+class LevelPad final : public Pad
+{
+public:
+    LevelPad (torvane_engine::EngineContext& padContext, float levelToPlay)
+        : Pad ("LevelPad", false, padContext), level (levelToPlay)
+    {
+    }
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+        {
+            float* samples = buffer.getWritePointer (c);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                samples[i] = counting ? (float)(count + i) : level;
+        }
+        count += buffer.getNumSamples();
+    }
+
+    float level;
+    bool counting = false;
+    int64_t count = 0;
+};
+
+ProductFeatures groupFeatures (bool selkirt, bool drumming)
+{
+    ProductFeatures features;
+    features.selkirt = selkirt;
+    features.drumming = drumming;
+    return features;
+}
+
+/** A "Hand" group fed by one constant pad (or real pads), rendered block by block under the audio lock. */
+struct GroupRig
+{
+    explicit GroupRig (int padCount = 0, bool drum = true, brio::MiniFx* mini = nullptr,
+                       fx::LoopRollFx* roll = nullptr)
+        : out (2, kGroupBlock)
+    {
+        fx::prepareBypassScratch (4096);
+        context.clock.setSampleRate (kGroupRate);
+        const auto features = groupFeatures (true, true);
+        group = std::make_unique<Group> (drum ? "Hand1" : "Col1", drum ? 8 : 0, padCount, mini, roll, context,
+                                         features);
+        if (drum)
+        {
+            pad = new LevelPad (context, 0.25f);
+            group->addPadProcessor (pad);
+        }
+        group->prepareToPlay (kGroupRate, kGroupBlock);
+    }
+
+    ~GroupRig()
+    {
+        group->releaseResources();
+        group.reset();
+        fx::releaseBypassScratch();
+    }
+
+    const juce::AudioBuffer<float>& render()
+    {
+        const juce::ScopedLock audio (context.lock);
+        out.clear();
+        group->processBlock (out, midi);
+        return out;
+    }
+
+    float at (int i) const { return out.getSample (0, i); }
+
+    pad_test::TestEngineContext context;
+    std::unique_ptr<Group> group;
+    LevelPad* pad = nullptr;
+    juce::AudioBuffer<float> out;
+    juce::MidiBuffer midi;
+};
+
+/** The drum grid's answer, for the "Hand" groups. */
+struct AreaContext : pad_test::TestEngineContext
+{
+    bool isDrumPadActive (const Pad*) noexcept override { return inside; }
+    bool inside = true;
+};
+
+} // namespace group_processor_test
+
+using namespace group_processor_test;
+
+TEST (GroupAudioProcessor, ItRegistersElevenParametersAndNamesItsStretchingPads)
+{
+    pad_test::TestEngineContext context;
+    Group column ("Col1", 0, 3, nullptr, nullptr, context, groupFeatures (false, false));
+    const char* names[11] = {"Gain",           "Volume",   "Mute", "EqHi",       "EqMid",
+                             "EqLow",          "BiFilter", "Roll", "Roll Value", "Need FFT On Past",
+                             "Need Past Audio"};
+    const float defaults[11] = {0.5f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_EQ (column.getNumParameters(), 11);
+    for (int i = 0; i < 11; ++i)
+    {
+        EXPECT_EQ (column.getParameterName (i), names[i]);
+        EXPECT_EQ (column.getParameter (i), defaults[i]);
+        EXPECT_EQ (column.toLocalIndex (i), i);
+    }
+    EXPECT_EQ (column.toLocalIndex (11), -1);
+    EXPECT_EQ (column.toLocalIndex (-1), -1);
+    ASSERT_EQ (column.getNumPadProcessors(), 3);
+    EXPECT_EQ (column.getMixedPadCount(), 3);
+    EXPECT_EQ (column.getPadProcessor (0)->getName(), "Col1Pad1");
+    EXPECT_EQ (column.getPadProcessor (2)->getName(), "Col1Pad3");
+    EXPECT_TRUE (column.getPadProcessor (0)->isTimeStretchEnabled());
+    EXPECT_EQ (column.getPadProcessor (3), nullptr);
+    EXPECT_EQ (column.getPadProcessor (-1), nullptr);
+    EXPECT_FALSE (column.isDrumGroup());
+
+    // Drum groups begin at the tenth column without "Selkirt", at the eighth with it.
+    EXPECT_TRUE (
+        Group ("Hand1", 10, 0, nullptr, nullptr, context, groupFeatures (false, true)).isDrumGroup());
+    EXPECT_FALSE (Group ("Col9", 8, 0, nullptr, nullptr, context, groupFeatures (false, true)).isDrumGroup());
+    Group hand ("Hand1", 8, 1, nullptr, nullptr, context, groupFeatures (true, true));
+    EXPECT_TRUE (hand.isDrumGroup());
+    EXPECT_FALSE (hand.getPadProcessor (0)->isTimeStretchEnabled());
+
+    column.setActivePadCount (1);
+    EXPECT_EQ (column.getMixedPadCount(), 1);
+    column.setActivePadCount (7);
+    EXPECT_EQ (column.getMixedPadCount(), 3);
+}
+
+TEST (GroupAudioProcessor, UnityGainLeavesTheMixUntouchedAndAChangeRampsOverOneBlock)
+{
+    GroupRig rig;
+    for (int b = 0; b < 4; ++b)
+        rig.render();
+    for (int i = 0; i < kGroupBlock; ++i)
+        ASSERT_EQ (rig.at (i), 0.25f) << i; // no multiply, and EQ and filter neutral
+
+    rig.group->setVolume (0.5f);
+    rig.render();
+    for (int i = 0; i < kGroupBlock; i += 37)
+        EXPECT_NEAR (rig.at (i), 0.25f * (1.0f - 0.5f * (float)i / kGroupBlock), kSettle) << i;
+    rig.render();
+    EXPECT_NEAR (rig.at (0), 0.125f, kSettle);
+    EXPECT_NEAR (rig.at (kGroupBlock - 1), 0.125f, kSettle);
+
+    rig.group->setGainDb (6.0);
+    rig.render();
+    const float target = 0.5f * 2.0f * torvane_engine::decibelsToGain (6.0);
+    EXPECT_NEAR (rig.at (0), 0.125f, kSettle);
+    EXPECT_NEAR (rig.at (kGroupBlock - 1),
+                 0.25f * (0.5f + (target - 0.5f) * (float)(kGroupBlock - 1) / kGroupBlock), kSettle);
+    rig.render();
+    EXPECT_NEAR (rig.at (100), 0.25f * target, kSettle);
+}
+
+TEST (GroupAudioProcessor, MutingRampsDownThenAddsNothingAndUnmutingRampsUp)
+{
+    GroupRig rig;
+    rig.render();
+    rig.group->setMuted (true);
+    rig.render();
+    EXPECT_EQ (rig.group->getLocalParameter (Group::muteParam), 1.0f);
+    EXPECT_NEAR (rig.at (0), 0.25f, 1e-6f);
+    EXPECT_NEAR (rig.at (kGroupBlock - 1), 0.25f / kGroupBlock, 1e-6f);
+    rig.render();
+    EXPECT_EQ (rig.out.getMagnitude (0, kGroupBlock), 0.0f);
+    EXPECT_GT (rig.group->getVuMeter().getLevel (-1), 0.0f); // the meter still hears the column
+
+    rig.group->setMuted (false);
+    rig.render();
+    EXPECT_EQ (rig.at (0), 0.0f);
+    EXPECT_NEAR (rig.at (kGroupBlock - 1), 0.25f * (kGroupBlock - 1) / kGroupBlock, 1e-6f);
+    rig.render();
+    EXPECT_EQ (rig.at (0), 0.25f);
+
+    // Off and on again between two blocks: no ramp.
+    rig.group->setMuted (true);
+    rig.group->setMuted (false);
+    rig.render();
+    EXPECT_EQ (rig.at (0), 0.25f);
+    EXPECT_EQ (rig.at (kGroupBlock - 1), 0.25f);
+
+    // The soloed group ignores the user's mute.
+    rig.group->setSoloed (true);
+    rig.group->setMuted (true);
+    rig.render();
+    EXPECT_EQ (rig.group->getLocalParameter (Group::muteParam), 0.0f);
+}
+
+TEST (GroupAudioProcessor, SwitchingOffMutesFromTheBlockAfterAndSwitchingOnFadesInFromSilence)
+{
+    GroupRig rig;
+    rig.render();
+    rig.group->requestSwitchOn(); // already On: nothing
+    EXPECT_EQ (rig.group->getSwitchState(), Group::On);
+    rig.group->requestSwitchOff();
+    EXPECT_EQ (rig.group->getSwitchState(), Group::SwitchingOff);
+    rig.render();
+    EXPECT_EQ (rig.group->getSwitchState(), Group::Off);
+    EXPECT_EQ (rig.group->getLocalParameter (Group::muteParam), 0.0f);
+    EXPECT_EQ (rig.at (kGroupBlock - 1), 0.25f);
+    rig.render();
+    EXPECT_EQ (rig.group->getLocalParameter (Group::muteParam), 1.0f);
+    EXPECT_NEAR (rig.at (kGroupBlock - 1), 0.25f / kGroupBlock, 1e-6f);
+    rig.render();
+    EXPECT_EQ (rig.out.getMagnitude (0, kGroupBlock), 0.0f);
+
+    rig.group->requestSwitchOff(); // Off: nothing
+    rig.group->requestSwitchOn();
+    rig.render();
+    EXPECT_EQ (rig.group->getSwitchState(), Group::On);
+    EXPECT_EQ (rig.group->getLocalParameter (Group::muteParam), 0.0f);
+    // The gain restarts from 0 and the unmute ramps from 0: both factors rise over the block.
+    EXPECT_EQ (rig.at (0), 0.0f);
+    const float x = (float)(kGroupBlock - 1) / kGroupBlock;
+    EXPECT_NEAR (rig.at (kGroupBlock - 1), 0.25f * x * x, kSettle);
+    rig.render();
+    EXPECT_NEAR (rig.at (0), 0.25f, kSettle);
+}
+
+TEST (GroupAudioProcessor, RecordingOrInactivePadsAddSilenceWhileMeterMuteAndRingRun)
+{
+    for (const bool recording : {false, true})
+    {
+        SCOPED_TRACE (recording);
+        AreaContext context;
+        context.inside = recording;
+        Group hand ("Hand1", 8, 0, nullptr, nullptr, context, groupFeatures (true, true));
+        auto* pad = new LevelPad (context, 0.25f);
+        hand.addPadProcessor (pad);
+        hand.addPadProcessor (pad); // once only
+        EXPECT_EQ (hand.getNumPadProcessors(), 1);
+        pad->setRecording (recording);
+        fx::prepareBypassScratch (kGroupBlock);
+        hand.prepareToPlay (kGroupRate, kGroupBlock);
+        EXPECT_TRUE (pad->isPrepared()); // prepared with the group
+        hand.setLocalParameter (Group::needPastAudioParam, false, 1.0f);
+        juce::AudioBuffer<float> out (2, kGroupBlock);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 3; ++b)
+        {
+            out.clear();
+            hand.processBlock (out, midi);
+            EXPECT_EQ (out.getMagnitude (0, kGroupBlock), 0.0f);
+            if (b == 0)
+                hand.setMuted (true);
+        }
+        EXPECT_EQ (hand.getPastAudioReady(), 3 * kGroupBlock);
+        EXPECT_EQ (hand.getLocalParameter (Group::muteParam), 1.0f); // muted after the first block
+        EXPECT_EQ (hand.getVuMeter().getLevel (-1), 0.0f);
+
+        context.inside = true;
+        pad->setRecording (false);
+        hand.setMuted (false);
+        out.clear();
+        hand.processBlock (out, midi);
+        EXPECT_GT (out.getMagnitude (0, kGroupBlock), 0.2f);
+        EXPECT_GT (hand.getVuMeter().getLevel (-1), 0.0f);
+
+        hand.removePadProcessor (pad);
+        EXPECT_EQ (hand.getNumPadProcessors(), 0);
+        EXPECT_EQ (hand.getMixedPadCount(), 0);
+        hand.releaseResources();
+        delete pad;
+        fx::releaseBypassScratch();
+    }
+}
+
+TEST (GroupAudioProcessor, TheColumnFilterEngagesAwayFromTheMiddleAndTheRollFollowsTheTempo)
+{
+    core::Ref<fx::LoopRollFx> roll (new fx::LoopRollFx (new audio::LoopRollUnit (2, false)));
+    roll->prepare ({kGroupRate, kGroupBlock});
+    GroupRig rig (0, true, nullptr, roll.get());
+    auto& macro = rig.group->getBiFilter();
+    auto& filter = macro.getInnerFx();
+
+    struct Case
+    {
+        float value;
+        double active;
+    };
+    for (const auto& c : {Case{0.6f, 1.0}, Case{0.503f, 0.5}, Case{0.4f, 0.0}, Case{0.5f, 0.5}})
+    {
+        SCOPED_TRACE (c.value);
+        rig.group->setLocalParameter (Group::biFilterParam, false, c.value);
+        rig.render();
+        EXPECT_EQ (filter.getTweak (1).getValue(), c.active);
+        EXPECT_EQ (macro.getMacroTweaks().getTweak (1).getValue (0), (double)c.value);
+        EXPECT_EQ (macro.getMacroTweaks().getTweak (1).getValue (1), (double)c.value);
+    }
+
+    rig.group->setTempo (120.0);
+    rig.group->setLocalParameter (Group::rollValueParam, false, 0.3f);
+    rig.render();
+    EXPECT_EQ (rig.group->getLastRollMs(), 0.0f); // "Roll" off
+    rig.group->setLocalParameter (Group::rollParam, false, 1.0f);
+    rig.render();
+    EXPECT_NEAR (rig.group->getLastRollMs(), 166.6667f, 1e-3f);
+    EXPECT_NEAR (roll->getTweak (0).getValue(), (500.0 / 3.0 - 10.0) / 5990.0, 1e-6);
+    rig.render();
+    EXPECT_EQ (roll->getState(), fx::Fx::on);
+    rig.group->setLocalParameter (Group::rollParam, false, 0.0f);
+    rig.render();
+    EXPECT_EQ (rig.group->getLastRollMs(), 0.0f);
+    rig.render();
+    EXPECT_EQ (roll->getState(), fx::Fx::off);
+
+    struct Beats
+    {
+        float value;
+        double beats;
+    };
+    for (const auto& c : {Beats{0.0f, 1.0 / 16}, Beats{0.05f, 1.0 / 16}, Beats{0.25f, 0.25},
+                          Beats{0.9f, 16.0}, Beats{1.0f, 0.0}})
+        EXPECT_EQ (Group::rollValueToBeats (c.value), c.beats) << c.value;
+    rig.group->releaseResources();
+    roll->release();
+}
+
+TEST (GroupAudioProcessor, TheRingKeepsTheNewestRingfulAndTheSpectrumFillsAtMost1024)
+{
+    GroupRig rig;
+    rig.pad->counting = true;
+    const int capacity = (int)(kGroupRate * 12.8);
+    EXPECT_EQ (rig.group->getPastAudioCapacity(), capacity);
+    rig.group->setLocalParameter (Group::needFftParam, false, 1.0f);
+    const int blocks = capacity / kGroupBlock + 40;
+    for (int b = 0; b < blocks; ++b)
+        rig.render();
+    EXPECT_EQ (rig.group->getPastAudioReady(), capacity);
+
+    // The group's signal is the pad's count (unity gain, neutral EQ and filter): the newest frames end
+    // with the last sample rendered.
+    std::vector<float> past (4096, -1.0f);
+    EXPECT_EQ (rig.group->readPastAudio (past.data(), 4096, 1), 4096);
+    const float last = (float)(blocks * kGroupBlock - 1);
+    EXPECT_NEAR (past[4095], last, 0.5f);
+    EXPECT_NEAR (past[0], last - 4095.0f, 0.5f);
+    EXPECT_EQ (rig.group->readPastAudio (past.data(), 4096, 2), 0);
+    EXPECT_EQ (rig.group->readPastAudio (past.data(), 0, 0), 0);
+    EXPECT_EQ (rig.group->readPastAudio (past.data(), -3, 0), 0);
+
+    std::vector<float> spectrum (2000, -1.0f);
+    EXPECT_EQ (rig.group->getSpectrum (spectrum.data(), 2000, 0.0f), 1024);
+    EXPECT_GT (spectrum[0], 0.0f); // a ramp is mostly low frequencies
+    EXPECT_EQ (spectrum[1024], -1.0f);
+    EXPECT_EQ (spectrum[1999], -1.0f);
+}
+
+TEST (GroupAudioProcessor, AReadBeforeTheRingFillsZeroesWhatIsNotThereYet)
+{
+    torvane_engine::FFTProvider provider;
+    std::vector<float> out (8, -1.0f);
+    EXPECT_EQ (provider.readPastAudio (out.data(), 8, 0), 0); // not prepared
+    EXPECT_EQ (out[0], 0.0f);
+    provider.prepare (1000.0);
+    EXPECT_EQ (provider.getPastAudioCapacity(), 12800);
+    juce::AudioBuffer<float> block (1, 5);
+    for (int i = 0; i < 5; ++i)
+        block.setSample (0, i, (float)(i + 1));
+    provider.pushPastAudio (block);
+    std::fill (out.begin(), out.end(), -1.0f);
+    EXPECT_EQ (provider.readPastAudio (out.data(), 8, 1), 5); // a mono block feeds both channels
+    EXPECT_EQ (out[0], 1.0f);
+    EXPECT_EQ (out[4], 5.0f);
+    EXPECT_EQ (out[5], 0.0f);
+    EXPECT_EQ (out[7], 0.0f);
+    provider.computeSpectrum(); // fewer than 2048 frames: nothing
+    std::vector<float> spectrum (4, 1.0f);
+    EXPECT_EQ (provider.getSpectrum (spectrum.data(), 4, 0.5f), 1024);
+    EXPECT_EQ (spectrum[0], 0.5f); // blended with the zero spectrum
+    provider.release();
+    EXPECT_EQ (provider.getPastAudioCapacity(), 0);
+}
+
+TEST (GroupAudioProcessor, RealPadsThroughEqFilterMiniEffectAndRollAllocateNothingInTheSteadyState)
+{
+    pad_test::TestEngineContext context;
+    std::array<fx::TweakSheetCatalog, 2> catalogs;
+    torvane_engine::TorvaneMiniFxFactory factory (catalogs.data());
+    brio::MiniFx mini (factory, 1);
+    core::Ref<fx::LoopRollFx> roll (new fx::LoopRollFx (new audio::LoopRollUnit (2, false)));
+    fx::prepareBypassScratch (4096);
+    mini.prepare ({kGroupRate, kGroupBlock});
+    roll->prepare ({kGroupRate, kGroupBlock});
+    context.clock.setSampleRate (kGroupRate);
+    context.clock.setTempo (false, 120.0);
+
+    Group column ("Col1", 0, 2, &mini, roll.get(), context, groupFeatures (true, false));
+    for (int p = 0; p < 2; ++p)
+        column.getPadProcessor (p)->setMediaSource (
+            pad_test::makeFunctionMedia (pad_test::padSine (p == 0 ? 440.0 : 660.0), 88200), 4, 120.0);
+    column.prepareToPlay (kGroupRate, kGroupBlock);
+    context.clock.start (0.0);
+    for (int p = 0; p < 2; ++p)
+    {
+        column.getPadProcessor (p)->followClockTempo (context.clock);
+        column.getPadProcessor (p)->startPlayback (false);
+    }
+    column.setLocalParameter (Group::needFftParam, false, 1.0f);
+    column.setLocalParameter (Group::biFilterParam, false, 0.3f);
+    column.setEqBand (2, 0.7f);
+    EXPECT_EQ (column.getLocalParameter (Group::eqHiParam), 0.7f);
+    EXPECT_NE (column.getEqBand (2), column.getEqBand (0));
+    EXPECT_EQ (column.getEqBand (3), 0.0f);
+    mini.setPower (true, true);
+
+    juce::AudioBuffer<float> out (2, kGroupBlock);
+    juce::MidiBuffer midi;
+    const auto render = [&]
+    {
+        context.clock.advance (out);
+        const juce::ScopedLock audio (context.lock);
+        out.clear();
+        column.processBlock (out, midi);
+    };
+    for (int b = 0; b < 60; ++b)
+        render();
+    EXPECT_GT (out.getMagnitude (0, kGroupBlock), 0.05f);
+    EXPECT_GT (column.getDisplayLevel(), 0.3f);
+
+    {
+        testing_support::ScopedRealtimeCheck realtime;
+        for (int b = 0; b < 100; ++b)
+            render();
+        EXPECT_EQ (realtime.getAllocationCount(), 0);
+        EXPECT_EQ (realtime.getReleaseCount(), 0);
+    }
+
+    // 440 Hz lies in bin 440 / (44100 / 2048) = 20.4.
+    std::vector<float> spectrum (1024);
+    column.getSpectrum (spectrum.data(), 1024, 0.0f);
+    const auto peak = std::max_element (spectrum.begin() + 5, spectrum.begin() + 200) - spectrum.begin();
+    EXPECT_GE (peak, 19);
+    EXPECT_LE (peak, 32);
+
+    // Only a larger block than prepared grows the buffers.
+    juce::AudioBuffer<float> large (2, 2 * kGroupBlock);
+    large.clear();
+    column.processBlock (large, midi);
+    EXPECT_GT (large.getMagnitude (0, 2 * kGroupBlock), 0.0f);
+
+    column.releaseResources();
+    mini.release();
+    roll->release();
+    fx::releaseBypassScratch();
+}
+
+TEST (GroupAudioProcessor, ARenderThreadReadsSpectrumAndPastAudioWhileBlocksRun)
+{
+    GroupRig rig;
+    rig.pad->counting = true;
+    rig.group->setLocalParameter (Group::needFftParam, false, 1.0f);
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> reads{0};
+    std::thread render (
+        [&]
+        {
+            std::vector<float> spectrum (1024);
+            std::vector<float> past (3000);
+            while (!done.load())
+            {
+                rig.group->getSpectrum (spectrum.data(), 1024, 0.5f);
+                const int r = rig.group->readPastAudio (past.data(), 3000, reads.load() % 2);
+                // The copy is the pad's count: each frame one more than the one before.
+                for (int i = 1; i < r; ++i)
+                    if (std::abs (past[(size_t)i] - past[(size_t)i - 1] - 1.0f) > 0.25f)
+                    {
+                        ++torn;
+                        break;
+                    }
+                ++reads;
+            }
+        });
+    // Blocks keep coming until the reader has read often enough (at most 30,000 blocks, 174 s of audio).
+    for (int b = 0; b < 3000 || (reads.load() < 50 && b < 30000); ++b)
+        rig.render();
+    EXPECT_GE (reads.load(), 50);
+    done = true;
+    render.join();
+    EXPECT_EQ (torn.load(), 0);
+}
