@@ -1,0 +1,1309 @@
+#include "engine/pads/Pad.h"
+
+#include "engine/graph/BeatClock.h"
+#include "engine/graph/MediaReaderFactory.h"
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/PadSession.h"
+
+#include "audio/MediaSource.h"
+#include "library/Collection.h"
+#include "library/SamplePad.h"
+#include "library/SampleTrack.h"
+#include "settings/Analytics.h"
+
+#include <cmath>
+
+namespace torvane_engine
+{
+
+namespace
+{
+
+    // Takes the place of a destroyed pad as its processor's quantized-action target: does nothing.
+    struct DetachedActionTarget final : brio::QuantizedActionTarget
+    {
+        bool quantizedActionDue() override { return true; }
+    };
+
+    DetachedActionTarget detachedTarget;
+
+    constexpr double doubleTolerance = 2.220446049250313e-16;
+
+    bool differs (double a, double b) noexcept
+    {
+        return std::abs (a - b) > doubleTolerance;
+    }
+
+    bool isAbsoluteMediaPath (const juce::String& path)
+    {
+        return path.startsWithChar ('/') || path.startsWithChar ('~');
+    }
+
+    // The default repeat index of a beat count, as the pad row stores it (index / 10).
+    double defaultRepeatForBeats (int beats) noexcept
+    {
+        switch (beats)
+        {
+        case 1:
+            return 0.5;
+        case 2:
+            return 0.6;
+        case 4:
+            return 0.7;
+        case 8:
+            return 0.8;
+        case 16:
+            return 0.9;
+        default:
+            return 0.0;
+        }
+    }
+
+    double beatsOfQuantizeType (int type) noexcept
+    {
+        return type >= 0 && type <= 8 ? 0.125 * std::pow (2.0, type) : 0.0;
+    }
+
+    const char* mediaTypeName (int type) noexcept
+    {
+        static const char* const names[]{"Invalid", "Audio",     "Video",   "Live",
+                                         "Picture", "Generator", "Sequence"};
+        return type >= 0 && type <= 6 ? names[type] : "Invalid";
+    }
+
+    // A positive decimal id, or -1.
+    juce::int64 parseRowId (const juce::String& text)
+    {
+        if (text.isEmpty() || text.length() > 18 || !text.containsOnly ("0123456789"))
+            return -1;
+        const auto id = text.getLargeIntValue();
+        return id > 0 ? id : -1;
+    }
+
+    // The canonical form of a path from a command: an existing regular file (or a folder when allowed), else
+    // an empty file.
+    juce::File canonicalMediaFile (const juce::String& path, bool allowFolder)
+    {
+        if (!juce::File::isAbsolutePath (path))
+            return {};
+        char resolved[PATH_MAX];
+        if (realpath (path.toRawUTF8(), resolved) == nullptr)
+            return {};
+        const juce::File file (juce::String::fromUTF8 (resolved));
+        if (file.existsAsFile() || (allowFolder && file.isDirectory()))
+            return file;
+        return {};
+    }
+
+    // Opens the file or folder with the desktop's handler, the path as the one argument, no shell.
+    void openWithDesktop (const juce::File& target)
+    {
+        juce::ChildProcess opener;
+        opener.start (juce::StringArray{"xdg-open", target.getFullPathName()}, 0);
+    }
+
+} // namespace
+
+// Content
+
+Pad::Content::Content() = default;
+
+Pad::Content::~Content() = default;
+
+void Pad::Content::swap (Content& other) noexcept
+{
+    std::swap (processor, other.processor);
+    std::swap (playModeId, other.playModeId);
+    std::swap (mediaPath, other.mediaPath);
+    std::swap (audioSubstitutePath, other.audioSubstitutePath);
+    std::swap (playing, other.playing);
+    std::swap (playPostPending, other.playPostPending);
+    std::swap (lastTriggerPressed, other.lastTriggerPressed);
+    std::swap (volume, other.volume);
+    std::swap (muteAudio, other.muteAudio);
+    std::swap (mediaProgress, other.mediaProgress);
+    std::swap (beatProgress, other.beatProgress);
+    std::swap (recordProgress, other.recordProgress);
+    std::swap (mediaLoading, other.mediaLoading);
+    std::swap (readerJob, other.readerJob);
+    std::swap (track, other.track);
+    std::swap (substituteTrack, other.substituteTrack);
+    std::swap (padRow, other.padRow);
+    std::swap (quantizePending, other.quantizePending);
+    std::swap (recordWait, other.recordWait);
+    std::swap (wantedPlayState, other.wantedPlayState);
+    std::swap (wantedRecordState, other.wantedRecordState);
+    std::swap (ownQuantizeOn, other.ownQuantizeOn);
+    std::swap (ownQuantizeType, other.ownQuantizeType);
+    std::swap (recordQuantizeType, other.recordQuantizeType);
+    std::swap (actionArmed, other.actionArmed);
+    std::swap (usePackQuantize, other.usePackQuantize);
+    std::swap (replayQuantizeFollowsSession, other.replayQuantizeFollowsSession);
+    std::swap (mediaBpm, other.mediaBpm);
+    std::swap (calculatedBpm, other.calculatedBpm);
+    std::swap (mediaBeats, other.mediaBeats);
+    std::swap (gainTenthsDb, other.gainTenthsDb);
+    std::swap (envelope, other.envelope);
+    std::swap (appliedEnvelope, other.appliedEnvelope);
+    std::swap (recordOn, other.recordOn);
+    std::swap (recordDrumPadsOn, other.recordDrumPadsOn);
+    std::swap (seekPosition, other.seekPosition);
+    std::swap (lastPositionSeconds, other.lastPositionSeconds);
+    std::swap (loadGuard, other.loadGuard);
+    std::swap (recordLengthBeats, other.recordLengthBeats);
+    std::swap (recordLengthIndex, other.recordLengthIndex);
+    std::swap (overdub, other.overdub);
+    std::swap (pendingTrackValues, other.pendingTrackValues);
+    std::swap (recordBeatCountDown, other.recordBeatCountDown);
+    std::swap (state, other.state);
+    std::swap (lastBeatIndex, other.lastBeatIndex);
+    std::swap (refreshAfterMove, other.refreshAfterMove);
+    std::swap (lastVelocity, other.lastVelocity);
+    std::swap (mediaLengthMs, other.mediaLengthMs);
+    std::swap (loopStart, other.loopStart);
+    std::swap (loopLength, other.loopLength);
+    std::swap (editLoopMode, other.editLoopMode);
+    std::swap (visualMedia, other.visualMedia);
+    std::swap (sequenceMedia, other.sequenceMedia);
+    std::swap (mediaDurationMs, other.mediaDurationMs);
+    std::swap (envelopeReapplyPending, other.envelopeReapplyPending);
+    std::swap (endChanged, other.endChanged);
+    std::swap (padStateShown, other.padStateShown);
+    std::swap (silentMedia, other.silentMedia);
+    std::swap (refreshPending, other.refreshPending);
+    std::swap (tempoFollow, other.tempoFollow);
+    std::swap (speedFactor, other.speedFactor);
+    std::swap (restartAfterLoad, other.restartAfterLoad);
+    std::swap (substituteRemoval, other.substituteRemoval);
+    std::swap (mixerChannel, other.mixerChannel);
+    std::swap (sequencer, other.sequencer);
+}
+
+// Life cycle
+
+Pad::Pad (PadSession& padSession, DeviceMapper* mapper, int padColumn, int kind, int padRow,
+          PadMediaImporter* mediaImporter)
+    : control::Controlled (nullptr), session (padSession), importer (mediaImporter),
+      familyByte (static_cast<juce::uint8> (padColumn + 6)),
+      deviceByte (static_cast<juce::uint8> (padRow + 1)), deviceMapper (mapper), gridKind (kind),
+      column (padColumn), row (padRow)
+{
+    if (gridKind != loopGrid)
+        content.envelope.setSnapToBeat (false);
+    else if (session.isFeatureEnabled ("Drumming"))
+        content.sequencer = std::make_unique<Sequencer> (*this);
+}
+
+Pad::~Pad()
+{
+    cancelPendingUpdate();
+    cancelReaderJob();
+
+    if (auto* processor = content.processor)
+    {
+        if (processor->isRecording())
+            session.cancelSampleRecording();
+        if (auto* clock = session.getBeatClock())
+            clock->removeListener (this);
+        if (processor->getMediaSource() != nullptr)
+            unload (false);
+
+        // The processor outlives the pad: it must never call back into it.
+        processor->removeListener (this);
+        processor->cancelQuantizedAction();
+        processor->createQuantizedAction (&detachedTarget);
+    }
+
+    detach();
+}
+
+void Pad::setAddressBytes (juce::uint8 family, juce::uint8 device) noexcept
+{
+    familyByte = family;
+    deviceByte = device;
+}
+
+int Pad::getLoopGridWidth() const
+{
+    return session.isFeatureEnabled ("Selkirt") ? 8 : 10;
+}
+
+int Pad::getDisplayColumn() const noexcept
+{
+    return gridKind == drumGrid ? column - getLoopGridWidth() : column;
+}
+
+samples::SampleTrack* Pad::getAudioRow() const noexcept
+{
+    return content.substituteTrack != nullptr ? content.substituteTrack.get() : content.track.get();
+}
+
+void Pad::setAudioProcessor (PadAudioProcessor* processor)
+{
+    content.processor = processor;
+    if (processor == nullptr)
+        return;
+
+    processor->addListener (this);
+    processor->createQuantizedAction (this);
+    if (gridKind == loopGrid && content.sequencer != nullptr)
+        processor->setSequencer (content.sequencer.get());
+    if (auto* clock = session.getBeatClock())
+    {
+        clock->addListener (processor);
+        clock->addListener (this);
+    }
+}
+
+// Listeners
+
+void Pad::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void Pad::removeListener (Listener* listener)
+{
+    listeners.removeAllInstancesOf (listener);
+}
+
+void Pad::notifyListeners (const std::function<void (Listener&)>& f)
+{
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        if (i >= listeners.size())
+            i = listeners.size() - 1;
+        if (i < 0)
+            break;
+        if (auto* listener = listeners[i])
+            f (*listener);
+    }
+}
+
+// Outputs
+
+bool Pad::isStringOutput (juce::uint16 id) const noexcept
+{
+    return id == mediaIdOutput || id == mediaDurationOutput || id == playPositionOutput ||
+           id == artworkPathOutput;
+}
+
+void Pad::postOutput (juce::uint16 id, const juce::var& value)
+{
+    if (isStringOutput (id))
+    {
+        const auto text = value.toString();
+        auto found = stringOutputs.find (id);
+        if (found != stringOutputs.end() && found->second == text)
+            return;
+        stringOutputs[id] = text;
+    }
+    if (outputHook)
+        outputHook (id, value);
+}
+
+juce::String Pad::getStringOutput (juce::uint16 id) const
+{
+    const auto found = stringOutputs.find (id);
+    return found != stringOutputs.end() ? found->second : juce::String();
+}
+
+// Commands carried to the message thread
+
+bool Pad::onMessageThread (std::function<void()> command)
+{
+    {
+        const juce::ScopedLock sl (commandLock);
+        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+        if ((commands.empty() || runningCommands) && mm != nullptr && mm->isThisTheMessageThread())
+            return true; // run it now, in the caller
+        commands.push_back (std::move (command));
+    }
+    triggerAsyncUpdate();
+    return false;
+}
+
+void Pad::handleAsyncUpdate()
+{
+    for (;;)
+    {
+        std::function<void()> command;
+        {
+            const juce::ScopedLock sl (commandLock);
+            if (commands.empty())
+                break;
+            command = std::move (commands.front());
+            commands.pop_front();
+        }
+        // The command calls its own operation again, which must now run instead of queueing.
+        const juce::ScopedValueSetter<bool> running (runningCommands, true);
+        command();
+    }
+
+    if (content.refreshPending)
+    {
+        content.refreshPending = false;
+        refreshFromRows();
+        session.notifyPadChanged (this, getDisplayColumn() + 1, row + 1);
+    }
+}
+
+void Pad::setMediaPath (const juce::String& path)
+{
+    if (!onMessageThread ([this, path] { setMediaPath (path); }))
+        return;
+
+    const auto file = canonicalMediaFile (path, true);
+    if (file == juce::File() || importer == nullptr)
+        return;
+
+    ImportRequest request;
+    request.targetPadKind = gridKind;
+    request.targetPosition = (getDisplayColumn() << 16) | row;
+    request.loadAfterImport = true;
+    importer->importPath (file.getFullPathName(), request);
+}
+
+void Pad::setMediaId (const juce::String& text)
+{
+    if (onMessageThread ([this, text] { setMediaId (text); }))
+        parseAndApplyMediaId (text);
+}
+
+void Pad::requestUnload (bool removeFromPack)
+{
+    if (onMessageThread ([this, removeFromPack] { requestUnload (removeFromPack); }))
+        unload (removeFromPack);
+}
+
+void Pad::requestUnloadAudioSubstitute()
+{
+    if (onMessageThread ([this] { requestUnloadAudioSubstitute(); }))
+        unloadAudioSubstitute();
+}
+
+void Pad::requestReloadMedia()
+{
+    if (onMessageThread ([this] { requestReloadMedia(); }))
+        reloadMedia();
+}
+
+void Pad::requestArtworkPath (const juce::String& imageFile)
+{
+    if (onMessageThread ([this, imageFile] { requestArtworkPath (imageFile); }))
+        setArtworkPath (imageFile);
+}
+
+void Pad::requestResetArtwork()
+{
+    if (onMessageThread ([this] { requestResetArtwork(); }))
+        resetArtwork();
+}
+
+// The media address text
+
+bool Pad::parseGridPosition (const juce::String& text, int& displayColumn, int& gridRow) const
+{
+    if (!text.startsWithChar ('C') || !text.containsChar ('L'))
+        return false;
+    const auto columnText = text.substring (1).upToFirstOccurrenceOf ("L", false, false);
+    const auto rowText = text.fromFirstOccurrenceOf ("L", false, false);
+    if (columnText.isEmpty() || rowText.isEmpty() || !columnText.containsOnly ("0123456789") ||
+        !rowText.containsOnly ("0123456789") || columnText.length() > 4 || rowText.length() > 4)
+        return false;
+    displayColumn = columnText.getIntValue() - 1;
+    gridRow = rowText.getIntValue() - 1;
+    return displayColumn >= 0 && gridRow >= 0;
+}
+
+void Pad::parseAndApplyMediaId (const juce::String& text)
+{
+    if (text.isEmpty())
+    {
+        unload (true);
+        return;
+    }
+
+    juce::StringArray tokens;
+    tokens.addTokens (text, ":", "\"");
+    tokens.removeEmptyStrings (false);
+    if (tokens.size() != 2)
+        return;
+
+    const auto& kind = tokens[0];
+    const auto value = tokens[1].unquoted();
+
+    if (kind == "duplicate" || kind == "move")
+    {
+        int otherColumn = 0, otherRow = 0;
+        if (!parseGridPosition (value, otherColumn, otherRow))
+            return;
+        if (otherColumn == getDisplayColumn() && otherRow == row)
+            return;
+        auto* other = session.getGridPad (gridKind, otherColumn, otherRow);
+        if (other == nullptr || other == this)
+            return;
+        if (kind == "duplicate")
+        {
+            duplicateFrom (*other);
+        }
+        else
+        {
+            session.requestPadSwap (column, row, other->getColumn(), other->getRow());
+            swapWith (*other);
+        }
+        return;
+    }
+
+    if (kind == "filesystem")
+    {
+        setMediaPath (value);
+        return;
+    }
+
+    const auto id = parseRowId (value);
+    auto* db = database();
+    if (id < 0 || db == nullptr || (kind != "sampleTracks" && kind != "samplePads"))
+        return;
+    auto item = db->getItem (kind, id);
+    if (item == nullptr)
+        return;
+    if (loadFromRow (item, false, true))
+        postOutput (mediaIdOutput, kind + ":" + juce::String (id));
+}
+
+// Loading rows
+
+samples::Database* Pad::database()
+{
+    auto* collection = samples::Collection::getInstance();
+    return collection != nullptr ? collection->getDatabase() : nullptr;
+}
+
+juce::int64 Pad::currentGridId() const
+{
+    return gridKind == drumGrid ? session.getDrumGridId() : session.getLoopGridId();
+}
+
+bool Pad::loadFromRow (samples::Database::DatabaseItem::Ptr item, bool refreshOnly, bool byUser)
+{
+    if (item == nullptr || content.loadGuard)
+        return false;
+
+    const auto& table = item->getTableName();
+    if (table != samples::SampleTrack::getTableName() && table != samples::SamplePad::getTableName())
+        return false;
+
+    content.loadGuard = true;
+    const auto substituteBefore = content.substituteTrack != nullptr;
+    const bool loaded = table == samples::SamplePad::getTableName() ? loadPadRow (item, refreshOnly, byUser)
+                                                                    : loadTrackRow (item, byUser);
+    if (!loaded)
+    {
+        content.loadGuard = false;
+        return false;
+    }
+    if (table == samples::SampleTrack::getTableName() && !isPreviewPosition() && content.padRow == nullptr)
+        createPadRow (refreshOnly);
+    juce::ignoreUnused (substituteBefore);
+
+    const auto* audio = getAudioRow();
+    const auto path = audio != nullptr ? audio->getFilePath() : juce::String();
+    bool result = false;
+
+    if (!isAbsoluteMediaPath (path) && path.isNotEmpty())
+    {
+        if (!refreshOnly)
+            loadMedia (path);
+        result = !refreshOnly;
+    }
+    else if (path.isNotEmpty() && juce::File (path).existsAsFile() && !refreshOnly)
+    {
+        loadMedia (path);
+        result = true;
+    }
+    else if (path.isNotEmpty() && juce::File (path).existsAsFile())
+    {
+        content.mediaPath = getTrackFilePath();
+        if (content.substituteTrack != nullptr)
+            content.audioSubstitutePath = path;
+        bool changed = false;
+        if (audio != nullptr)
+        {
+            content.mediaBpm = audio->getBpm();
+            content.mediaBeats = audio->getBeats();
+            const auto take = [&changed] (double& member, double value)
+            {
+                if (differs (member, value))
+                {
+                    member = value;
+                    changed = true;
+                }
+            };
+            take (content.mediaDurationMs, audio->getDuration() * 1000.0);
+            take (content.loopStart, audio->getPartialStart());
+            take (content.loopLength, audio->getPartialLength());
+        }
+        if (changed && !content.editLoopMode)
+            requestReader();
+        result = true;
+    }
+    else
+    {
+        // A missing file: reported, and the pad unloads while the pack keeps its place.
+        session.reportMissingMedia (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+        content.loadGuard = false;
+        unload (false);
+        return false;
+    }
+
+    content.loadGuard = false;
+    return result;
+}
+
+bool Pad::loadTrackRow (samples::Database::DatabaseItem::Ptr item, bool byUser)
+{
+    const int type = static_cast<int> (item->values["mediaTypeId"]);
+    const bool asSubstitute = content.visualMedia && type == audioMedia;
+
+    if (asSubstitute)
+    {
+        if (content.substituteTrack == nullptr || content.substituteTrack->getId() != item->getId())
+        {
+            if (content.substituteTrack != nullptr)
+                content.substituteTrack->removeListener (this);
+            content.substituteTrack = std::make_unique<samples::SampleTrack> (item);
+            content.substituteTrack->addListener (this);
+            postOutput (hasAudioSubstituteOutput, true);
+        }
+    }
+    else if (content.track == nullptr || content.track->getId() != item->getId())
+    {
+        if (content.substituteTrack != nullptr)
+        {
+            content.substituteTrack->removeListener (this);
+            content.substituteTrack.reset();
+        }
+        if (content.track != nullptr)
+            content.track->removeListener (this);
+        content.track = std::make_unique<samples::SampleTrack> (item);
+        content.track->addListener (this);
+    }
+
+    if (content.padRow != nullptr && !isPreviewPosition())
+    {
+        double seconds = 0.0;
+        if (asSubstitute)
+        {
+            content.padRow->setAudioSubstituteSampleTrackId (content.substituteTrack->getId(),
+                                                             saveRowChanges);
+            seconds = content.substituteTrack->getDuration();
+        }
+        else
+        {
+            if (byUser)
+            {
+                content.padRow->setAudioSubstituteSampleTrackId (-1, saveRowChanges);
+                seconds = content.track->getDuration();
+            }
+            content.padRow->setSampleTrackId (content.track->getId(), saveRowChanges);
+        }
+        if (seconds > longMediaSeconds)
+            content.padRow->setPlayModeId (1, true);
+    }
+    return true;
+}
+
+bool Pad::loadPadRow (samples::Database::DatabaseItem::Ptr item, bool refreshOnly, bool byUser)
+{
+    juce::ignoreUnused (refreshOnly, byUser);
+    auto* db = item->getDatabase();
+    samples::SamplePad source (item);
+    const bool sameGrid = source.getSampleGridId() == session.getLoopGridId() ||
+                          source.getSampleGridId() == session.getDrumGridId();
+    const int sourceColumn = source.getColumnNo() + (gridKind == drumGrid ? getLoopGridWidth() : 0);
+    const bool ownCell = sameGrid && sourceColumn == column && source.getRowNo() == row;
+
+    if (ownCell || isPreviewPosition())
+    {
+        // The object already on this row stays: it may be the one telling the pad about its change.
+        const bool keep = content.padRow != nullptr &&
+                          (content.padRow->getId() == item->getId() ||
+                           (!sameGrid && source.getColumnNo() == column && source.getRowNo() == row));
+        if (!keep)
+        {
+            if (content.padRow != nullptr)
+                content.padRow->removeListener (this);
+            content.padRow = std::make_unique<samples::SamplePad> (item);
+            content.padRow->addListener (this);
+        }
+    }
+    else
+    {
+        // Another cell's row: this pad takes a copy of its settings at its own place.
+        juce::NamedValueSet overrides;
+        overrides.set ("sampleGridId", currentGridId());
+        overrides.set ("columnNo", getDisplayColumn());
+        overrides.set ("rowNo", row);
+        overrides.set ("mixerChannel", column);
+        if (content.padRow != nullptr)
+        {
+            auto values = source.toRowValues();
+            for (const auto& v : overrides)
+                values.set (v.name, v.value);
+            content.padRow->loadValues (values, saveRowChanges);
+        }
+        else
+        {
+            const auto id = source.duplicate (overrides);
+            auto copy = id >= 0 ? db->getSamplePadItem (id) : nullptr;
+            if (copy == nullptr)
+                return false;
+            content.padRow = std::make_unique<samples::SamplePad> (copy);
+            content.padRow->addListener (this);
+        }
+    }
+
+    // The track and the substitute the pad row names.
+    auto trackItem = db->getSampleTrackItem (content.padRow->getSampleTrackId());
+    if (trackItem == nullptr)
+    {
+        if (content.track != nullptr)
+            content.track->removeListener (this);
+        content.track.reset();
+    }
+    else if (content.track == nullptr || content.track->getId() != trackItem->getId())
+    {
+        if (content.track != nullptr)
+            content.track->removeListener (this);
+        content.track = std::make_unique<samples::SampleTrack> (trackItem);
+        content.track->addListener (this);
+    }
+
+    const auto substituteId = content.padRow->getAudioSubstituteSampleTrackId();
+    auto substituteItem = substituteId > 0 ? db->getSampleTrackItem (substituteId) : nullptr;
+    if (substituteItem != nullptr)
+    {
+        if (content.substituteTrack == nullptr || content.substituteTrack->getId() != substituteId)
+        {
+            if (content.substituteTrack != nullptr)
+                content.substituteTrack->removeListener (this);
+            content.substituteTrack = std::make_unique<samples::SampleTrack> (substituteItem);
+            content.substituteTrack->addListener (this);
+            postOutput (hasAudioSubstituteOutput, true);
+        }
+    }
+    else
+    {
+        if (content.substituteTrack != nullptr)
+            content.substituteTrack->removeListener (this);
+        content.substituteTrack.reset();
+        postOutput (hasAudioSubstituteOutput, false);
+    }
+    return true;
+}
+
+void Pad::createPadRow (bool refreshOnly)
+{
+    auto* db = database();
+    if (db == nullptr || content.track == nullptr)
+        return;
+
+    juce::NamedValueSet values;
+    values.set ("sampleTrackId", content.track->getId());
+    values.set ("sampleGridId", currentGridId());
+    values.set ("columnNo", getDisplayColumn());
+    values.set ("rowNo", row);
+
+    int channel = column;
+    if (gridKind == drumGrid)
+    {
+        const auto columns = session.getColumnCount();
+        const auto half = static_cast<int> (std::nearbyint (columns * 0.5));
+        channel = getDisplayColumn() < half ? 0 : columns - 1;
+    }
+    values.set ("mixerChannel", channel);
+
+    if (refreshOnly)
+    {
+        double quantize = 0.0;
+        if (content.usePackQuantize || content.processor == nullptr ||
+            content.processor->getMediaSource() == nullptr)
+            quantize = -1.0;
+        else if (content.ownQuantizeOn && content.ownQuantizeType <= 8)
+            quantize = beatsOfQuantizeType (content.ownQuantizeType);
+        values.set ("quantize", quantize);
+    }
+
+    int playMode = 0;
+    if (refreshOnly && content.playModeId != -1)
+        playMode = content.playModeId;
+    else if (content.track->getDuration() > longMediaSeconds)
+        playMode = 1;
+    else
+        playMode = gridKind == drumGrid ? 3 : 0;
+    values.set ("playModeId", playMode);
+
+    const auto* audio = getAudioRow();
+    if (audio == nullptr || audio->getBpm() == 0.0)
+        values.set ("repeat", defaultRepeatForBeats (audio != nullptr ? audio->getBeats() : 0));
+
+    const auto id = db->insertOrFail (samples::SamplePad::getTableName(), values);
+    auto item = id >= 0 ? db->getSamplePadItem (id) : nullptr;
+    if (item == nullptr)
+        return; // a failed insert leaves the pad without a pad row
+    content.padRow = std::make_unique<samples::SamplePad> (item);
+    content.padRow->addListener (this);
+}
+
+// Loading media
+
+void Pad::loadMedia (const juce::String& path)
+{
+    auto* processor = content.processor;
+    const bool holdsMedia = processor != nullptr && processor->getMediaSource() != nullptr;
+
+    if ((content.audioSubstitutePath.isNotEmpty() && content.audioSubstitutePath == path) ||
+        (path == content.mediaPath && !content.substituteRemoval && path.isNotEmpty()))
+    {
+        if (holdsMedia || content.mediaLoading)
+        {
+            if (holdsMedia)
+                refreshFromRows();
+            return;
+        }
+    }
+
+    if (processor != nullptr)
+        processor->cancelQuantizedAction();
+    if (holdsMedia)
+        clearMedia();
+
+    if (content.mediaLoading)
+    {
+        cancelReaderJob();
+        setMediaLoading (false);
+    }
+
+    content.mediaDurationMs = -1.0;
+    content.visualMedia = content.sequenceMedia = false;
+    const bool isMidi = juce::File::createFileWithoutCheckingPath (path).hasFileExtension ("mid");
+    content.silentMedia = content.sequenceMedia = isMidi;
+
+    const auto* audio = getAudioRow();
+    if (isMidi)
+    {
+        double beats = 0.0;
+        if (content.sequencer != nullptr && content.sequencer->loadSequence (juce::File (path)))
+            beats = content.sequencer->getLengthInBeats();
+        content.loopStart = 0.0;
+        content.loopLength = 1.0;
+        content.mediaBeats = static_cast<int> (beats);
+        content.mediaBpm = 120.0;
+        content.mediaDurationMs = content.mediaBeats * 500.0;
+    }
+    else if (audio != nullptr)
+    {
+        content.mediaBpm = audio->getBpm();
+        content.mediaBeats = audio->getBeats();
+        content.loopStart = audio->getPartialStart();
+        content.loopLength = audio->getPartialLength();
+    }
+    else
+    {
+        content.mediaBpm = 0.0;
+        content.mediaBeats = 0;
+        content.loopStart = -1.0;
+    }
+
+    if (content.overdub && content.mediaBeats > 0)
+        content.recordLengthBeats = content.mediaBeats;
+
+    const auto packBpm = session.getPackBpm();
+    if (packBpm > 0.0 && std::round (content.mediaBpm) == -1.0 && content.mediaBeats >= 1)
+        content.mediaDurationMs = content.mediaBeats * 60000.0 / packBpm;
+    else if (!isMidi && audio != nullptr)
+        content.mediaDurationMs = audio->getDuration() * 1000.0;
+
+    if (const auto* track = content.track.get())
+    {
+        const auto type = track->getMediaTypeId();
+        content.visualMedia = type >= videoMedia && type <= generatorMedia;
+        if (content.substituteTrack == nullptr && (type == liveMedia || type == generatorMedia))
+            content.silentMedia = true;
+        if (type == sequenceMedia)
+            content.sequenceMedia = true;
+        if (auto* tracker = google_analytics::getTracker())
+            tracker->sendEvent ("SESSION", "MediaType", mediaTypeName (type), type, false);
+    }
+
+    if (content.substituteTrack != nullptr && content.track != nullptr)
+    {
+        content.mediaPath = content.track->getFilePath();
+        content.audioSubstitutePath = path;
+    }
+    else
+    {
+        content.mediaPath = path;
+    }
+    requestReader();
+}
+
+void Pad::requestReader()
+{
+    const juce::ScopedLock sl (lock);
+
+    cancelReaderJob();
+    const bool subRange = content.loopStart >= 0.0 && content.loopLength > 0.0 &&
+                          content.mediaDurationMs > 0.0 &&
+                          !(content.loopStart == 0.0 && content.loopLength == 1.0) && !content.editLoopMode;
+    readerError = 0;
+    readerPath = getAudioFilePath();
+    readerSubRange = subRange;
+    readerSilent = content.silentMedia;
+
+    double startMs = -1.0, lengthMs = 0.0;
+    if (content.silentMedia || subRange)
+    {
+        startMs = content.mediaDurationMs * content.loopStart;
+        lengthMs = content.mediaDurationMs * content.loopLength;
+    }
+
+    juce::int64 job = 0;
+    auto* reader = session.getReaderFactory().createReader (readerPath, readerError, content.visualMedia,
+                                                            readerSilent, readerSubRange, startMs, lengthMs,
+                                                            !content.silentMedia, this, job);
+    if (reader != nullptr)
+    {
+        readerCreated (reader, readerError);
+        return;
+    }
+
+    content.readerJob = job;
+    if (job == 0)
+        return; // failed at once: no reader will come, readerError tells why
+    setMediaLoading (true);
+    if (content.processor != nullptr)
+        content.processor->setMediaPending (true);
+}
+
+void Pad::cancelReaderJob()
+{
+    if (content.readerJob != 0)
+    {
+        session.getReaderFactory().cancelRequest (content.readerJob);
+        content.readerJob = 0;
+    }
+}
+
+void Pad::setMediaLoading (bool loading)
+{
+    if (loading == content.mediaLoading)
+        return;
+    content.mediaLoading = loading;
+    postOutput (mediaLoadingOutput, loading);
+    notifyListeners ([this] (Listener& l) { l.mediaChanged (this); });
+}
+
+void Pad::readerCreated (juce::AudioFormatReader* reader, int error)
+{
+    const juce::ScopedLock sl (lock);
+
+    content.readerJob = 0;
+    setMediaLoading (false);
+    readerError = error;
+    auto* processor = content.processor;
+    if (processor != nullptr)
+        processor->setMediaPending (false);
+    if (reader == nullptr)
+        return;
+    if (processor == nullptr)
+    {
+        MediaReaderFactory::releaseReader (reader);
+        return;
+    }
+
+    double startMs = -1.0, lengthMs = 0.0;
+    if (readerSubRange)
+    {
+        startMs = content.mediaDurationMs * content.loopStart;
+        lengthMs = content.mediaDurationMs * content.loopLength;
+    }
+    auto* source = session.getReaderFactory().createMediaSource (
+        readerPath, reader, readerError, readerSilent, readerSubRange, startMs, lengthMs, -1);
+    if (reader != nullptr)
+        MediaReaderFactory::releaseReader (reader);
+    if (source == nullptr)
+        return; // no source: a failed request, the pad keeps no playable media
+
+    auto* clock = session.getBeatClock();
+    const double clockTempo = clock != nullptr ? clock->getValue (0) : 120.0;
+
+    if (content.restartAfterLoad)
+    {
+        content.restartAfterLoad = false;
+        processor->setMediaPending (true);
+        processor->startPlayback (true);
+    }
+
+    processor->setLengthFromSessionTempo (std::abs (content.mediaBpm + 1.0) <= 0.1);
+    const double bpm = content.mediaBpm > 50.0 && content.mediaBpm < 300.0 ? content.mediaBpm : 0.0;
+    processor->setMediaSource (source, content.mediaBeats, bpm);
+    processor->setFollowTempo (clockTempo);
+
+    if (content.sequencer != nullptr && !content.mediaPath.endsWithIgnoreCase (".mid"))
+        content.sequencer->unloadSequence();
+
+    const auto len = processor->getLengthMs();
+    if (content.loopStart < 0.0 || content.loopLength <= 0.0 || content.mediaDurationMs <= 0.0 ||
+        (content.loopStart == 0.0 && content.loopLength == 1.0))
+        content.mediaDurationMs = len;
+    content.mediaLengthMs = len;
+
+    const auto seconds = static_cast<int> (len / 1000.0);
+    postOutput (mediaDurationOutput,
+                juce::String (seconds / 60) + ":" + juce::String (seconds % 60).paddedLeft ('0', 2));
+
+    if (processor->getMediaSource() == source)
+    {
+        content.refreshPending = true;
+        triggerAsyncUpdate();
+    }
+}
+
+bool Pad::clearMedia()
+{
+    content.mediaPath = content.audioSubstitutePath = {};
+    content.lastPositionSeconds = -1;
+    content.playing = false;
+    content.visualMedia = content.sequenceMedia = false;
+    postOutput (directPlayStateOutput, false);
+    notifyListeners ([this] (Listener& l) { l.playStateChanged (this, false); });
+    postOutput (playPositionOutput, juce::String());
+
+    auto* processor = content.processor;
+    if (content.substituteTrack != nullptr || content.substituteRemoval)
+    {
+        content.substituteRemoval = false;
+        content.restartAfterLoad = processor != nullptr && processor->isPlaying();
+    }
+    return processor != nullptr && processor->clearMediaSource();
+}
+
+bool Pad::unload (bool removeFromPack)
+{
+    if (content.actionArmed != 0)
+    {
+        content.wantedPlayState = -1;
+        if (content.wantedRecordState == -1)
+        {
+            content.actionArmed = 0;
+            if (content.processor != nullptr)
+                content.processor->cancelQuantizedAction();
+            content.quantizePending = false;
+        }
+    }
+
+    // A reader still on its way must not fill the unloaded pad.
+    cancelReaderJob();
+    setMediaLoading (false);
+
+    const bool free = clearMedia();
+    if (free || content.processor == nullptr)
+    {
+        if (removeFromPack && content.padRow != nullptr && saveRowChanges && !isPreviewPosition())
+        {
+            content.padRow->removeListener (this);
+            content.padRow->removeWithTracks (false, false);
+        }
+        deleteRows();
+        refreshFromRows();
+    }
+    content.usePackQuantize = true;
+    notifyListeners ([this] (Listener& l) { l.mediaChanged (this); });
+    return free;
+}
+
+void Pad::deleteRows()
+{
+    for (auto* element : rowElements())
+        if (element != nullptr)
+            element->removeListener (this);
+    content.track.reset();
+    content.substituteTrack.reset();
+    content.padRow.reset();
+}
+
+void Pad::unloadAudioSubstitute()
+{
+    if (content.padRow == nullptr || content.substituteTrack == nullptr)
+        return;
+    content.substituteRemoval = true;
+    content.padRow->setAudioSubstituteSampleTrackId (-1, saveRowChanges);
+    content.padRow->saveNow();
+    elementChanged (content.padRow.get());
+}
+
+void Pad::reloadMedia()
+{
+    if (content.mediaPath.isEmpty() && content.audioSubstitutePath.isEmpty())
+        return;
+    notifyListeners ([this] (Listener& l) { l.mediaChanged (this); });
+    notifyListeners ([this] (Listener& l) { l.playStateChanged (this, content.playing); });
+    notifyListeners ([this] (Listener& l) { l.videoParametersChanged (this); });
+    notifyListeners ([this] (Listener& l) { l.shaderValuesChanged (this); });
+}
+
+juce::String Pad::getAudioFilePath() const
+{
+    if (content.substituteTrack != nullptr)
+        return content.substituteTrack->getFilePath();
+    if (content.track != nullptr)
+        return content.track->getFilePath();
+    return content.mediaPath;
+}
+
+juce::String Pad::getTrackFilePath() const
+{
+    return content.track != nullptr ? content.track->getFilePath() : juce::String();
+}
+
+// Reveal, edit and artwork
+
+void Pad::revealMediaPath()
+{
+    const auto file = canonicalMediaFile (content.mediaPath, false);
+    if (file != juce::File())
+        openWithDesktop (file.getParentDirectory());
+}
+
+void Pad::revealAudioSubstituteMediaPath()
+{
+    const auto file = canonicalMediaFile (getAudioFilePath(), false);
+    if (file != juce::File())
+        openWithDesktop (file.getParentDirectory());
+}
+
+bool Pad::isMediaEditable() const
+{
+    return content.track != nullptr && content.track->getMediaTypeId() == generatorMedia;
+}
+
+void Pad::editMedia()
+{
+    if (!isMediaEditable())
+        return;
+    const auto file = canonicalMediaFile (content.track->getFilePath(), false);
+    if (file != juce::File())
+        openWithDesktop (file);
+}
+
+void Pad::setArtworkPath (const juce::String& imageFile)
+{
+    if (content.track == nullptr)
+        return;
+    const auto file = canonicalMediaFile (imageFile, false);
+    if (file == juce::File())
+        return;
+    content.track->setArtworkFromFile (file, saveRowChanges);
+    content.track->saveNow();
+    postOutput (artworkPathOutput, content.track->getArtworkFilePath (false));
+}
+
+void Pad::resetArtwork()
+{
+    if (content.track != nullptr && importer != nullptr)
+        importer->analyseTrack (content.track->getId());
+}
+
+// Row changes
+
+void Pad::elementChanged (samples::CollectionGenericElement* element)
+{
+    if (element == nullptr)
+        return;
+    if (element != content.padRow.get() && element != content.track.get() &&
+        element != content.substituteTrack.get())
+        return;
+    if (auto item = element->getItem())
+        loadFromRow (item, false, false);
+}
+
+void Pad::elementDeleted (samples::CollectionGenericElement* element)
+{
+    if (element == nullptr)
+        return;
+    if (element == content.track.get())
+    {
+        unload (true);
+    }
+    else if (element == content.substituteTrack.get() && content.padRow != nullptr)
+    {
+        content.substituteRemoval = true;
+        content.padRow->setAudioSubstituteSampleTrackId (-1, saveRowChanges);
+        elementChanged (content.padRow.get());
+    }
+}
+
+// Moving and copying
+
+std::array<samples::CollectionGenericElement*, 3> Pad::rowElements() const noexcept
+{
+    return {content.track.get(), content.substituteTrack.get(), content.padRow.get()};
+}
+
+void Pad::detach()
+{
+    if (content.processor != nullptr)
+        content.processor->removeListener (this);
+    for (auto* element : rowElements())
+        if (element != nullptr)
+            element->removeListener (this);
+}
+
+void Pad::attach()
+{
+    if (content.processor != nullptr)
+        content.processor->addListener (this);
+    for (auto* element : rowElements())
+        if (element != nullptr)
+            element->addListener (this);
+}
+
+void Pad::duplicateFrom (Pad& source)
+{
+    if (&source == this || (source.getDisplayColumn() == getDisplayColumn() && source.getRow() == row))
+        return;
+
+    unload (true);
+    content.refreshAfterMove = true;
+
+    if (auto* sourceRow = source.getPadRow())
+    {
+        juce::NamedValueSet overrides;
+        overrides.set ("columnNo", getDisplayColumn());
+        overrides.set ("rowNo", row);
+        const auto id = sourceRow->duplicate (overrides);
+        if (id < 0)
+            return;
+        parseAndApplyMediaId (samples::SamplePad::getTableName() + ":" + juce::String (id));
+    }
+    triggerAsyncUpdate();
+}
+
+void Pad::swapWith (Pad& other)
+{
+    if (&other == this)
+        return;
+
+    other.detach();
+    detach();
+
+    // Listeners: null entries dropped, duplicates removed.
+    const auto clean = [] (juce::Array<Listener*>& list)
+    {
+        juce::Array<Listener*> result;
+        for (auto* l : list)
+            if (l != nullptr)
+                result.addIfNotAlreadyThere (l);
+        list.swapWith (result);
+    };
+    listeners.swapWith (other.listeners);
+    clean (listeners);
+    clean (other.listeners);
+
+    content.swap (other.content);
+
+    // Through a free place first, so no two rows hold one cell in between.
+    const auto width = getLoopGridWidth();
+    for (auto* pad : {this, &other})
+        if (auto* padRow = pad->content.padRow.get())
+        {
+            padRow->setColumnNo (pad->getDisplayColumn() + width, false);
+            padRow->setRowNo (pad->row + width, false);
+            padRow->saveNow();
+        }
+    for (auto* pad : {this, &other})
+        if (auto* padRow = pad->content.padRow.get())
+        {
+            padRow->setColumnNo (pad->getDisplayColumn(), false);
+            padRow->setRowNo (pad->row, false);
+            padRow->saveNow();
+        }
+
+    other.attach();
+    attach();
+
+    refreshFromRows();
+    other.refreshFromRows();
+
+    content.refreshAfterMove = true;
+    triggerAsyncUpdate();
+
+    reloadMedia();
+    other.reloadMedia();
+}
+
+// Recordings
+
+void Pad::prepareRecordedTrack (int beats, bool pattern)
+{
+    auto& values = content.pendingTrackValues;
+    values.clear();
+    auto* db = database();
+    auto* collection = samples::Collection::getInstance();
+    const juce::String base = pattern ? "Pattern" : "Record";
+    values.set ("name",
+                db != nullptr ? db->makeUniqueName (samples::SampleTrack::getTableName(), base) : base);
+
+    auto* clock = session.getBeatClock();
+    const double tempo = clock != nullptr ? clock->getValue (0) : 0.0;
+    values.set ("duration", tempo > 0.0 ? beats * 60.0 / tempo : 0.0);
+    values.set ("bpm", tempo);
+    values.set ("typeId", 1);
+    values.set ("isUser", 1);
+    values.set ("beats", beats);
+    values.set ("sampleSourceId", 6);
+    if (collection != nullptr && db != nullptr)
+    {
+        values.set ("styleId", collection->getStyleId ({}));
+        values.set ("keyId", collection->getKeyId ({}));
+    }
+}
+
+juce::File Pad::makeRecordingFile (const juce::String& extension, juce::Time when) const
+{
+    const auto folder = session.getUserDataFolder().getChildFile ("Samples").getChildFile ("_recordings");
+    if (!folder.isDirectory() && !folder.createDirectory().wasOk())
+        return {};
+    const auto name = content.pendingTrackValues["name"].toString() + when.toString (true, true, true, true);
+    return folder.getNonexistentChildFile (juce::File::createLegalFileName (name), extension, true);
+}
+
+std::unique_ptr<juce::FileOutputStream> Pad::createRecordingFile()
+{
+    const auto file = makeRecordingFile (".wav");
+    if (file == juce::File())
+        return nullptr;
+    auto stream = std::make_unique<juce::FileOutputStream> (file, 32768);
+    if (stream->failedToOpen())
+        return nullptr;
+    content.pendingTrackValues.set ("filePath", file.getFullPathName());
+    return stream;
+}
+
+juce::int64 Pad::insertRecordedTrack()
+{
+    auto* db = database();
+    return db != nullptr ? db->insertOrFail (samples::SampleTrack::getTableName(), content.pendingTrackValues)
+                         : -1;
+}
+
+void Pad::sequenceRecorded (const juce::String& midiFilePath)
+{
+    content.pendingTrackValues.set ("filePath", midiFilePath);
+    content.pendingTrackValues.set ("mediaTypeId", static_cast<int> (sequenceMedia));
+}
+
+} // namespace torvane_engine
