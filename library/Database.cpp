@@ -1,5 +1,6 @@
 #include "library/Database.h"
 
+#include "library/DatabaseView.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SampleGrid.h"
 #include "library/SamplePack.h"
@@ -97,7 +98,22 @@ Database::Database (const juce::File& f)
     connection->setBusyTimeout (5000);
 }
 
-Database::~Database() = default;
+Database::~Database()
+{
+    // The views stop listening to the connection before it goes.
+    views.clear();
+}
+
+DatabaseView* Database::createView()
+{
+    views.push_back (std::make_unique<DatabaseView> (this));
+    return views.back().get();
+}
+
+void Database::deleteView (DatabaseView* view)
+{
+    std::erase_if (views, [view] (const auto& v) { return v.get() == view; });
+}
 
 juce::String Database::whereClause (const juce::NamedValueSet& where, juce::Array<juce::var>& bound)
 {

@@ -5,9 +5,12 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <vector>
 
 namespace samples
 {
+
+class DatabaseView;
 
 /** The sample library's connection: opens the library file, sets the connection up, and offers the
     generic reads and writes that the rest of the program uses: SELECT into self-refreshing row handles,
@@ -105,6 +108,11 @@ public:
     void setReady() noexcept { ready = true; }
     /** The connection, for callers that run their own statements. */
     sqlite_wrapper::Database* getConnection() const noexcept { return connection.get(); }
+
+    /** Makes a view of this library, kept until deleteView or the database's end. Message thread. */
+    DatabaseView* createView();
+    /** Deletes a view made by createView. Message thread. */
+    void deleteView (DatabaseView* view);
 
     /** The rows of the table matching every where value, in the given order (none when empty). */
     ItemArray selectItems (const juce::String& table, const juce::NamedValueSet& where = {},
@@ -225,6 +233,7 @@ private:
 
     juce::File file;
     std::unique_ptr<sqlite_wrapper::Database> connection;
+    std::vector<std::unique_ptr<DatabaseView>> views;
     bool ready = false;
 
     JUCE_LEAK_DETECTOR (Database)

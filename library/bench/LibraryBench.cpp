@@ -4,6 +4,7 @@
 #include "library/Collection.h"
 #include "library/CollectionGenericElement.h"
 #include "library/Database.h"
+#include "library/DatabaseView.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SampleGrid.h"
 #include "library/SchemaDriver.h"
@@ -445,5 +446,50 @@ void BM_MakeArtworkOfAFullHdJpeg (benchmark::State& state)
         benchmark::DoNotOptimize (samples::SampleTrack::makeArtwork (picture));
 }
 BENCHMARK (BM_MakeArtworkOfAFullHdJpeg)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+// A browser list over 100,000 tracks joined with their type, searched by name and sorted by name: one
+// refresh (count and ids) and the 50 cells of a visible page.
+void BM_ViewRefreshAndVisibleCells (benchmark::State& state)
+{
+    TemporaryLibrary library;
+    samples::Collection collection;
+    collection.openDatabase();
+    auto& db = *collection.getDatabase();
+    auto* c = db.getConnection();
+    c->execute ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                "INSERT INTO sampleTracks (id, name, filePath, typeId) "
+                "SELECT i, 'track ' || (i * 7919 % 100000), '/media/' || i || '.wav', 1 + i % 3 FROM n");
+    const auto copy = library.folder.getChildFile ("copy.db");
+    c->execute ("VACUUM INTO '" + copy.getFullPathName() + "'");
+
+    auto* view = db.createView();
+    view->setQuery ("sampleTracks", {}, {}, {"track 1"}, {"sampleTracks.name"}, "sampleTracks.name", true,
+                    "JOIN sampleType ON sampleType.id = sampleTracks.typeId", {}, false);
+    double ourSeconds = 0.0, refreshSeconds = 0.0, cliSeconds = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ExpandedTrace trace (c->getHandle());
+        state.ResumeTiming();
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        view->refreshNow();
+        const auto refreshed = juce::Time::getMillisecondCounterHiRes();
+        for (int row = 0; row < 50; ++row)
+            benchmark::DoNotOptimize (view->getValue (row, "sampleType.name"));
+        const auto end = juce::Time::getMillisecondCounterHiRes();
+        refreshSeconds += (refreshed - start) / 1000.0;
+        ourSeconds += (end - start) / 1000.0;
+
+        state.PauseTiming();
+        cliSeconds += shellSeconds (copy, trace.lines.joinIntoString ("\n"));
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = view->getRowCount();
+    state.counters["refreshMs"] = refreshSeconds * 1000.0 / static_cast<double> (state.iterations());
+    state.counters["cliRatio"] = ourSeconds / cliSeconds;
+    db.deleteView (view);
+}
+BENCHMARK (BM_ViewRefreshAndVisibleCells)->Unit (benchmark::kMillisecond)->Iterations (5);
 
 } // namespace
