@@ -1,5 +1,9 @@
 #include "skin/layout/DeveloperConsole.h"
 
+#include "skin/layout/LayoutManager.h"
+#include "skin/tools/DeveloperWindow.h"
+#include "skin/tree/GuiActionManager.h"
+
 namespace maquillage
 {
 
@@ -57,7 +61,11 @@ DeveloperConsole::DeveloperConsole()
     setComponentID ("DeveloperConsole");
     setName ("DeveloperConsole");
 
+    toolbarFactory = std::make_unique<DeveloperConsoleToolbarItemFactory> (*this);
+
+    // No "Courier New" on Linux: JUCE falls back to its default typeface for the name.
     const juce::Font font ("Courier New", 14.0f, juce::Font::plain);
+    toolbar.addDefaultItems (*toolbarFactory);
     output.setMultiLine (true, true);
     output.setCaretVisible (false);
     output.setReadOnly (true);
@@ -67,7 +75,16 @@ DeveloperConsole::DeveloperConsole()
     output.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff000000));
     output.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff000000));
     output.setColour (juce::TextEditor::textColourId, juce::Colour (kRunningColour));
+    commandLine.setMultiLine (false, true);
+    commandLine.addListener (this);
+    commandLine.setFont (font);
+    addAndMakeVisible (toolbar);
     addAndMakeVisible (output);
+    addAndMakeVisible (commandLine);
+    commandLine.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff555555));
+    commandLine.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff000000));
+    commandLine.setColour (juce::TextEditor::textColourId, juce::Colour (0xffffffff));
+    commandLine.setColour (juce::CaretComponent::caretColourId, juce::Colour (0xffffffff));
 
     setOpaque (true);
     setBounds (50, 50, 500, 400);
@@ -75,6 +92,7 @@ DeveloperConsole::DeveloperConsole()
 
 DeveloperConsole::~DeveloperConsole()
 {
+    commandLine.removeListener (this);
     slot.forget (this);
 }
 
@@ -120,8 +138,14 @@ void DeveloperConsole::appendLine (const juce::String& text, int level)
     output.setColour (juce::TextEditor::textColourId, juce::Colour (kRunningColour));
     lineColours.add (colour);
 
-    // The developer window that autoShow brings up is not part of this console; until it exists, a line
-    // only lands in the log.
+    if (autoShow && !isOnDesktop())
+        DeveloperWindow::showToolOfInstance (true, this);
+
+    if (autoShow && level == 4)
+    {
+        toFront (true);
+        grabKeyboardFocus();
+    }
 }
 
 juce::Colour DeveloperConsole::getLineColour (int line) const
@@ -148,7 +172,90 @@ void DeveloperConsole::handleMessage (const Message& message)
 
 void DeveloperConsole::resized()
 {
+    toolbar.setBounds (0, 0, getWidth(), 30);
     output.setBounds (0, 30, getWidth(), juce::jmax (0, getHeight() - 60));
+    commandLine.setBounds (0, getHeight() - 30, getWidth(), 30);
+}
+
+void DeveloperConsole::toggleVisibility()
+{
+    // Showing, not the own flag: the console stays visible inside its tab while the window is hidden.
+    DeveloperWindow::showToolOfInstance (!isShowing(), this);
+}
+
+void DeveloperConsole::userTriedToCloseWindow()
+{
+    DeveloperWindow::showToolOfInstance (false, this);
+}
+
+void DeveloperConsole::highlight (juce::Range<int> match)
+{
+    lastMatch = match;
+    output.setHighlightedRegion (match);
+}
+
+void DeveloperConsole::textEditorTextChanged (juce::TextEditor& editor)
+{
+    if (&editor == &commandLine)
+        return;
+
+    lastSearch = editor.getText();
+    const auto text = output.getText();
+    const auto found = text.indexOf (lastSearch);
+    highlight (found >= 0 ? juce::Range<int> (found, found + lastSearch.length())
+                          : juce::Range<int> (text.length(), text.length()));
+}
+
+void DeveloperConsole::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    if (&editor == &commandLine)
+    {
+        runStatement (commandLine.getText());
+        return;
+    }
+
+    lastSearch = editor.getText();
+    const auto wanted = lastSearch.replace ("\n", "X");
+    const auto text = output.getText();
+    const auto start = juce::jmin (lastMatch.getEnd(), text.length());
+    const auto found = text.substring (start).indexOf (wanted);
+
+    if (found >= 0)
+    {
+        highlight ({start + found, start + found + wanted.length()});
+        return;
+    }
+
+    // Nothing more: the highlight collapses at the end, and the next Return starts from the beginning.
+    output.setHighlightedRegion ({text.length(), text.length()});
+    lastMatch = {};
+}
+
+void DeveloperConsole::runStatement (const juce::String& statement)
+{
+    appendLine ("> " + statement, 0);
+
+    auto* scripts = GuiActionManager::getInstance();
+    if (scripts == nullptr)
+        return;
+
+    juce::String result;
+    scripts->executeScript (statement, result, "console", 0, true);
+
+    if (result.isNotEmpty())
+        appendLine ("< " + result, 0);
+}
+
+void DeveloperConsole::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+
+    if (button->getName() == "Clear")
+        clear();
+    else if (button->getName() == "Reload Skin")
+        if (auto* layout = LayoutManager::getInstanceWithoutCreating())
+            layout->reload (true, true, true, -1, true);
 }
 
 } // namespace maquillage

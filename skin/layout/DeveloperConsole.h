@@ -2,6 +2,9 @@
 
 #include "skin/layout/SingletonSlot.h"
 
+#include "skin/tools/DeveloperConsoleToolbarItemFactory.h"
+#include "skin/tools/TextEditorWithHistory.h"
+
 #include "foundation/vice/MessageListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,8 +17,13 @@ namespace maquillage
 /** The skin engine's log: one read-only text area in which every diagnostic line of the skin engine (the
     layout manager, the skin sources, the style model, the scripts) is shown in the colour of its level, 0 the
     echo of console statements, 1 script output, 2 debugger status, 3 warnings, 4 errors. There is one console
-    per process, created on first use on the message thread. Lines may be logged from any thread. */
-class DeveloperConsole : public juce::Component, public vice::MessageListener
+    per process, created on first use on the message thread. Lines may be logged from any thread. Above the
+    log a toolbar clears it, reloads the skin and searches it; below it a command line runs script statements
+    and echoes them and their results. */
+class DeveloperConsole : public juce::Component,
+                         public juce::TextEditor::Listener,
+                         public juce::Button::Listener,
+                         public vice::MessageListener
 {
 public:
     /** The colour a line is shown in after every line: light grey. */
@@ -24,6 +32,9 @@ public:
     /** The one console, created on first use. Off the message thread it is never created: null until the
         message thread has made it. Null while the console is being constructed. Any thread. */
     static DeveloperConsole* getInstance();
+
+    /** The one console, or null; never makes one. Any thread. */
+    static DeveloperConsole* getInstanceWithoutCreating() noexcept { return slot.get(); }
 
     /** Deletes the console and clears the instance. The message thread. */
     static void deleteInstance();
@@ -39,6 +50,14 @@ public:
     /** Whether each line asks the developer window to show the console; off once the layout manager runs.
         The message thread. */
     void setAutoShow (bool shouldShow) noexcept { autoShow = shouldShow; }
+
+    /** Shows the developer window on the console's tab while the console is hidden, else hides the
+        window. The message thread. */
+    void toggleVisibility();
+
+    /** Reached only when the console itself is on the desktop: hides the developer window. The message
+        thread. */
+    void userTriedToCloseWindow() override;
 
     /** Whether lines ask for the console to be shown. The message thread. */
     bool isAutoShown() const noexcept { return autoShow; }
@@ -63,8 +82,37 @@ public:
     /** Delivers a line posted from another thread. The message thread. */
     void handleMessage (const Message& message) override;
 
-    /** Places the log. The message thread. */
+    /** Places the toolbar, the log and the command line. The message thread. */
     void resized() override;
+
+    /** The search field's text changed: highlights its first occurrence in the log. The message thread. */
+    void textEditorTextChanged (juce::TextEditor& editor) override;
+
+    /** Return: the command line runs its statement, the search field finds the next match. The message
+        thread. */
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+
+    /** Does nothing. The message thread. */
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override {}
+
+    /** "Clear" empties the log, "Reload Skin" reloads the whole skin. The message thread. */
+    void buttonClicked (juce::Button* button) override;
+
+    /** Runs a statement as the command line does: echoes it, runs it under "console" and echoes a
+        non-empty result. The message thread. */
+    void runStatement (const juce::String& statement);
+
+    /** The toolbar. The message thread. */
+    juce::Toolbar& getToolbar() noexcept { return toolbar; }
+
+    /** The log's editor. The message thread. */
+    juce::TextEditor& getOutput() noexcept { return output; }
+
+    /** The command line. The message thread. */
+    TextEditorWithHistory& getCommandLine() noexcept { return commandLine; }
+
+    /** The last highlighted match. The message thread. */
+    juce::Range<int> getLastMatch() const noexcept { return lastMatch; }
 
     /** Paints nothing: the log covers the console. The message thread. */
     void paint (juce::Graphics&) override {}
@@ -81,8 +129,14 @@ private:
     };
 
     void appendLine (const juce::String& text, int level);
+    void highlight (juce::Range<int> match);
 
+    std::unique_ptr<DeveloperConsoleToolbarItemFactory> toolbarFactory;
+    juce::Toolbar toolbar;
     juce::TextEditor output;
+    TextEditorWithHistory commandLine{50};
+    juce::String lastSearch;
+    juce::Range<int> lastMatch;
     juce::Array<juce::Colour> lineColours;
     bool autoShow = true;
 

@@ -1,5 +1,8 @@
 #include "skin/layout/LayoutManager.h"
 
+#include "skin/layout/DeveloperConsole.h"
+#include "skin/tools/DeveloperWindow.h"
+
 #include "skin/layout/SkinManager.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
@@ -460,6 +463,14 @@ namespace
 
 LayoutManager::~LayoutManager()
 {
+    // The program's manager takes the developer's tools with it: the window (which deletes the console it
+    // shows), then the console, when no window held it.
+    if (ownsDeveloperTools)
+    {
+        DeveloperWindow::deleteInstance();
+        DeveloperConsole::deleteInstance();
+    }
+
     for (auto* component : desktopComponents)
         component->removeComponentListener (this);
 

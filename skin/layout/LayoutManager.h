@@ -661,6 +661,7 @@ private:
     bool skinLoaded = false;
     std::atomic<bool> loading{false};
     bool reloading = false;
+    bool ownsDeveloperTools = false; // the program's manager deletes the developer window and console
 
     //==============================================================================================
     // Run-time edits of the built tree.

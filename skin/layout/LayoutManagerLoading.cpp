@@ -42,6 +42,7 @@ LayoutManager* LayoutManager::getInstance()
         []
         {
             auto* made = new LayoutManager();
+            made->ownsDeveloperTools = true;
 
             // The skin manager hears every build first and keeps its values in this manager's store.
             if (auto* skins = SkinManager::getInstance())

@@ -20,12 +20,13 @@ namespace maquillage
 
 class InternalSettings;
 class SkinSource;
+struct SkinDescription;
 
 /** The process's owner of the default and the current skin source: the layout manager's singleton makes
     the current one the source it loads. It lists the skins to choose from (the default source's, then the
     user's folders), keeps every skin's parameter values in the internal settings store and caches icons.
     Message thread, except getInstance and the icon lookups. */
-class SkinManager : public LayoutManagerListener
+class SkinManager : public LayoutManagerListener, public juce::ChangeListener
 {
 public:
     /** The one manager, made on first use; null while it is being made. Any thread. */
@@ -73,6 +74,9 @@ public:
 
     /** True without a current source, for a built-in source and for the default one. */
     bool isBuiltInSkin() const;
+
+    /** Applies an edit of a row of the parameter panel to the current source. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Runs the current skin's script values, name(value) under "skinParameter". */
     void layoutInitializationComplete (LayoutManager*) override;
@@ -163,6 +167,17 @@ public:
                                               const juce::StringPairArray& scripts);
 
     //==============================================================================================
+    // The parameter panel.
+
+    /** Adds a "Presets" section of the current skin's button presets (none when there is no such preset);
+        false while the current skin has no description. */
+    bool addPresetButtons (juce::PropertyPanel& panel);
+
+    /** Adds a "Properties" section of the current skin's visible parameters that have an editor (none
+        when there is no row); false while the current skin has no description. */
+    bool addParameterProperties (juce::PropertyPanel& panel);
+
+    //==============================================================================================
     // Icons.
 
     /** The icon the look-and-feel declares under the name, from the cache or loaded from the current skin;
@@ -185,6 +200,9 @@ private:
     SkinManager() = default;
 
     void releaseIcons();
+    const SkinDescription* getCurrentDescription() const;
+    void listenTo (juce::Component& row);
+    void reloadAfterEdit();
     void runScriptValue (const juce::String& name, const juce::String& value) const;
     int getBuiltInCount() const;
     juce::StringArray getUserSkins() const;
