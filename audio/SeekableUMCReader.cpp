@@ -300,9 +300,9 @@ SeekableUMCReader::SeekableUMCReader (juce::InputStream* stream)
 {
 }
 
-SeekableUMCReader::SeekableUMCReader (juce::InputStream* stream, const juce::String& formatName,
+SeekableUMCReader::SeekableUMCReader (juce::InputStream* stream, const juce::String& readerFormatName,
                                       const char* containers)
-    : AudioFormatReader (stream, formatName)
+    : AudioFormatReader (stream, readerFormatName)
 {
     usesFloatingPointData = true;
     bitsPerSample = 16;

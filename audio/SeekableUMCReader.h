@@ -24,8 +24,8 @@ public:
     explicit SeekableUMCReader (juce::InputStream* stream);
 
     /** Opens the stream with the demuxers named in `containers` (FFmpeg's names, comma-separated) only,
-        reporting `formatName` as the reader's format. Any thread but the audio thread. */
-    SeekableUMCReader (juce::InputStream* stream, const juce::String& formatName, const char* containers);
+        reporting `readerFormatName` as the reader's format. Any thread but the audio thread. */
+    SeekableUMCReader (juce::InputStream* stream, const juce::String& readerFormatName, const char* containers);
     ~SeekableUMCReader() override;
 
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
