@@ -146,6 +146,9 @@ protected:
         thread. */
     float getTextureAspect (int unit) const;
 
+    /** Holds the model as the main effect model without applying it. Render thread. */
+    void setMainFxModel (FxModel* model) noexcept { mainFxModel = model; }
+
     Ogre::SceneManager* const sceneManager;
     Ogre::Viewport* const mainViewport;
     Ogre::Viewport* const secondViewport;

@@ -161,7 +161,7 @@ void SourcePlane::resizeStages (int width, int height)
     }
 }
 
-void SourcePlane::resizeStagesToInputs (int minimumWidth, int minimumHeight)
+std::pair<int, int> SourcePlane::largestInputSize (int minimumWidth, int minimumHeight) const
 {
     int width = minimumWidth, height = minimumHeight;
     auto& textures = Ogre::TextureManager::getSingleton();
@@ -176,6 +176,12 @@ void SourcePlane::resizeStagesToInputs (int minimumWidth, int minimumHeight)
             height = std::max (height, (int)texture->getHeight());
         }
     }
+    return {width, height};
+}
+
+void SourcePlane::resizeStagesToInputs (int minimumWidth, int minimumHeight)
+{
+    const auto [width, height] = largestInputSize (minimumWidth, minimumHeight);
     resizeStages (width, height);
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace video
 {
@@ -115,6 +116,9 @@ protected:
 
     /** The stage's first pass (null past the last stage). Render thread. */
     Ogre::Pass* stagePass (int stage) const;
+
+    /** The largest width and height among the own units' textures and the minimum. Render thread. */
+    std::pair<int, int> largestInputSize (int minimumWidth, int minimumHeight) const;
 
     /** Resizes the stages to the largest texture bound to the own units. Render thread. */
     void resizeStagesToInputs (int minimumWidth, int minimumHeight);
