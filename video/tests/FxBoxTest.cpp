@@ -1,0 +1,174 @@
+#include "video/FxBox.h"
+
+#include "video/FxTarget.h"
+
+#include "skin/data/DataSource.h"
+#include "skin/data/DataSourceRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace fx_box_test
+{
+
+/** A target that records what the box hands it. */
+struct RecordingTarget final : video::FxTarget
+{
+    struct Call
+    {
+        int index;
+        video::FxModel* model;
+        bool shader, parameters, clocks, audio;
+    };
+
+    void setFxModel (int index, video::FxModel& model, bool shader, bool parameters, bool clocks,
+                     bool audio) override
+    {
+        calls.push_back ({index, &model, shader, parameters, clocks, audio});
+    }
+
+    std::vector<Call> calls;
+};
+
+} // namespace fx_box_test
+
+using fx_box_test::RecordingTarget;
+
+TEST (FxBoxTest, AnUpdateRightAfterConstructionAppliesNothing)
+{
+    video::FxBox box;
+    RecordingTarget plane;
+    box.registerTarget (&plane, 0);
+    EXPECT_FALSE (box.update());
+    EXPECT_TRUE (plane.calls.empty());
+    EXPECT_FALSE (box.isRefreshRunning());
+}
+
+TEST (FxBoxTest, ReAimingAnEnabledModelNeutralisesTheOldPlaneAndAppliesItToTheNewOne)
+{
+    video::FxBox box;
+    RecordingTarget plane0, plane2;
+    box.registerTarget (&plane0, 0);
+    box.registerTarget (&plane2, 2);
+    box.setShaderUri (3, "halvorn_fx_stripes/");
+    box.setTarget (3, 0);
+    box.setEnabled (3, true);
+    box.update();
+    ASSERT_EQ (plane0.calls.size(), 1u);
+    EXPECT_EQ (plane0.calls[0].index, 3);
+    EXPECT_EQ (plane0.calls[0].model, box.getModel (3));
+    EXPECT_TRUE (plane0.calls[0].shader);
+
+    box.setTarget (3, 2);
+    box.update();
+    ASSERT_EQ (plane0.calls.size(), 2u);
+    EXPECT_EQ (plane0.calls[1].index, 3);
+    EXPECT_EQ (plane0.calls[1].model, &box.getNeutralModel());
+    ASSERT_EQ (plane2.calls.size(), 1u);
+    EXPECT_EQ (plane2.calls[0].model, box.getModel (3));
+    EXPECT_EQ (box.getModel (3)->getPreviousTarget(), -1);
+
+    box.update(); // nothing changed since
+    EXPECT_EQ (plane0.calls.size(), 2u);
+    EXPECT_EQ (plane2.calls.size(), 1u);
+
+    plane2.setEnabled (false); // a switched-off plane gets the neutral model
+    box.setIntensity (3, 0.5);
+    box.update();
+    ASSERT_EQ (plane2.calls.size(), 2u);
+    EXPECT_EQ (plane2.calls[1].model, &box.getNeutralModel());
+}
+
+TEST (FxBoxTest, TheRefreshRunsWhileAnyModelIsOnAndOutOfRangeIndexesAreIgnored)
+{
+    video::FxBox box;
+    box.setEnabled (2, true);
+    EXPECT_TRUE (box.isRefreshRunning());
+    box.setEnabled (5, true);
+    box.setEnabled (2, false);
+    EXPECT_TRUE (box.isRefreshRunning());
+    box.setEnabled (9, false);
+    box.setEnabled (-1, false);
+    EXPECT_TRUE (box.isRefreshRunning());
+    box.setEnabled (5, false);
+    EXPECT_FALSE (box.isRefreshRunning());
+    EXPECT_EQ (box.getModel (9), nullptr);
+    box.setShaderUri (9, "halvorn_fx_stripes/");
+    box.setTarget (-1, 0);
+}
+
+TEST (FxBoxTest, RefreshingATargetReAppliesItsModelsWithEveryFlagAndKeepsWhetherTheyAreOn)
+{
+    video::FxBox box;
+    RecordingTarget plane;
+    box.registerTarget (&plane, 0);
+    box.setShaderUri (0, "halvorn_fx_stripes/?clock=true");
+    box.setTarget (0, 0);
+    box.setEnabled (0, true);
+    box.setTarget (1, 0);
+    box.setTarget (4, 1); // aimed elsewhere
+    box.update();
+    plane.calls.clear();
+
+    box.refreshTarget (0);
+    box.update();
+    ASSERT_EQ (plane.calls.size(), 2u);
+    for (const auto& call : plane.calls)
+    {
+        EXPECT_TRUE (call.shader && call.parameters && call.audio);
+        EXPECT_EQ (call.clocks, call.index == 0); // only the clocked one
+    }
+    EXPECT_TRUE (box.getModel (0)->isEnabled());
+    EXPECT_FALSE (box.getModel (1)->isEnabled());
+}
+
+TEST (FxBoxTest, ClockChangesOnlyMarkModelsWhoseUriAsksForTheClock)
+{
+    video::FxBox box;
+    box.setShaderUri (0, "halvorn_fx_stripes/?clock=true");
+    box.setShaderUri (1, "halvorn_fx_stripes/");
+    for (int i : {0, 1})
+        box.getModel (i)->setAllChanged (false);
+    box.setClocks (0.25, 0.5);
+    EXPECT_TRUE (box.getModel (0)->areClocksChanged());
+    EXPECT_FALSE (box.getModel (1)->areClocksChanged());
+    EXPECT_EQ (box.getModel (1)->getBarClock (false), 0.25);
+
+    box.getModel (0)->setAllChanged (false);
+    box.setTarget (0, 2);
+    box.getModel (0)->setAllChanged (false);
+    box.setClocksForTarget (1, false, 0.75, 1.0);
+    EXPECT_FALSE (box.getModel (0)->areClocksChanged());
+    box.setClocksForTarget (2, false, 0.75, 1.0);
+    EXPECT_TRUE (box.getModel (0)->areClocksChanged());
+}
+
+TEST (FxBoxTest, APositionPastTheListGivesTheIdentityOnceAndAChangedListIsFollowedAtTheNextUpdate)
+{
+    auto* list = maquillage::DataSourceRegistry::getInstance().getDataSource (video::FxBox::kEffectList);
+    ASSERT_NE (list, nullptr);
+    list->clear (false);
+    video::FxBox box;
+    auto& model = *box.getModel (0);
+    model.setAllChanged (false);
+    box.selectFx (0, 5);
+    EXPECT_EQ (model.getShaderUri (false), "halvorn_fx_identity/");
+    EXPECT_TRUE (model.isShaderChanged());
+    model.setAllChanged (false);
+    box.selectFx (0, 5);
+    EXPECT_FALSE (model.hasChanges());
+
+    box.selectFx (1, 0);
+    box.update(); // takes the notice of the box's construction
+    juce::NamedValueSet item;
+    item.set ("shaderUri", "halvorn_fx_mirror/");
+    list->addItem (item, false);
+    box.update();
+    EXPECT_EQ (box.getModel (1)->getShaderUri (false), "halvorn_fx_identity/"); // not told yet
+    box.dataSourceChanged (list);
+    box.update();
+    EXPECT_EQ (box.getModel (1)->getShaderUri (false), "halvorn_fx_mirror/");
+    EXPECT_EQ (box.getModel (2)->getShaderUri (false), ""); // no list position: left alone
+    list->clear (false);
+}
