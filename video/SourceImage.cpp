@@ -4,6 +4,7 @@
 
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreImage.h>
+#include <OGRE/OgreResourceGroupManager.h>
 
 namespace video
 {
