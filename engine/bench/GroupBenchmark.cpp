@@ -14,6 +14,8 @@
 #include "effects/MiniFx.h"
 #include "effects/TorvaneMiniFxFactory.h"
 
+#include "engine/bench/support/BlockTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,13 +29,6 @@ namespace group_benchmark
 constexpr double kGroupBenchRate = 48000.0;
 constexpr int kGroupBenchBlock = 256;
 constexpr juce::int64 kGroupLoopFrames = 105840; // 4 beats at 100 BPM, 44.1 kHz
-
-double groupThreadSeconds() noexcept
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
-}
 
 float groupLoopSample (juce::int64 frame)
 {
@@ -111,32 +106,12 @@ struct GroupSet
     juce::MidiBuffer midi;
 };
 
-template <typename Step> void timeBlocks (benchmark::State& state, Step&& step, int blocks)
-{
-    for (auto _ : state)
-        step();
-    std::vector<double> times;
-    for (int b = 0; b < blocks; ++b)
-    {
-        const double started = groupThreadSeconds();
-        step();
-        times.push_back (groupThreadSeconds() - started);
-    }
-    std::sort (times.begin(), times.end());
-    double sum = 0.0;
-    for (double t : times)
-        sum += t;
-    state.counters["mean_us"] = sum / (double)times.size() * 1e6;
-    state.counters["p99_us"] = times[times.size() * 99 / 100] * 1e6;
-    state.counters["worst_us"] = times.back() * 1e6;
-}
-
 void runGroups (benchmark::State& state, int numGroups, int pads, bool fft)
 {
     GroupSet set (numGroups, pads, fft);
     for (int i = 0; i < 200; ++i) // past the stretchers' start
         set.render();
-    timeBlocks (
+    engine_bench::timeBlocks (
         state, [&] { set.render(); }, 1000);
 }
 
@@ -179,7 +154,7 @@ void BM_ComputeSpectrum (benchmark::State& state)
         block.setSample (0, i, groupLoopSample (i));
     for (int i = 0; i < 20; ++i)
         provider.pushPastAudio (block);
-    timeBlocks (
+    engine_bench::timeBlocks (
         state, [&] { provider.computeSpectrum(); }, 5000);
 }
 BENCHMARK (BM_ComputeSpectrum)->Unit (benchmark::kMicrosecond);

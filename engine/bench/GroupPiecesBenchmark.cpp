@@ -8,6 +8,8 @@
 #include "engine/graph/LinkWrapperImpl.h"
 #include "engine/graph/MetronomeAudioProcessor.h"
 
+#include "engine/bench/support/BlockTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,34 +18,6 @@
 
 namespace group_pieces_bench
 {
-
-double cpuNow() noexcept
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
-}
-
-template <typename Call> void timeCalls (benchmark::State& state, Call&& call)
-{
-    for (auto _ : state)
-        call();
-
-    std::vector<double> each (2000);
-    for (auto& t : each)
-    {
-        const double started = cpuNow();
-        call();
-        t = cpuNow() - started;
-    }
-    std::sort (each.begin(), each.end());
-    double total = 0.0;
-    for (const double t : each)
-        total += t;
-    state.counters["mean_us"] = total / (double)each.size() * 1e6;
-    state.counters["p99_us"] = each[each.size() * 99 / 100] * 1e6;
-    state.counters["worst_us"] = each.back() * 1e6;
-}
 
 struct FullGrid : torvane_engine::AutopilotGrid
 {
@@ -61,13 +35,13 @@ void BM_LinkProcessAudioTimeline (benchmark::State& state)
     ableton_link_wrapper::LinkWrapperImpl link;
     link.setQuantum (640.0);
     int calls = 0;
-    timeCalls (state,
-               [&]
-               {
-                   if (++calls % 100 == 0)
-                       link.requestTempo (100.0 + calls % 7);
-                   benchmark::DoNotOptimize (link.processAudioTimeline());
-               });
+    engine_bench::timeBlocks (state,
+                              [&]
+                              {
+                                  if (++calls % 100 == 0)
+                                      link.requestTempo (100.0 + calls % 7);
+                                  benchmark::DoNotOptimize (link.processAudioTimeline());
+                              });
 }
 BENCHMARK (BM_LinkProcessAudioTimeline);
 
@@ -83,14 +57,14 @@ void BM_MetronomeBlock (benchmark::State& state)
     metronome.setEnabled (true, torvane_engine::MetronomeAudioProcessor::kBeatType);
     juce::AudioBuffer<float> block (2, 256);
     juce::MidiBuffer midi;
-    timeCalls (state,
-               [&]
-               {
-                   clock.advance (block);
-                   block.clear();
-                   metronome.processBlock (block, midi);
-                   benchmark::DoNotOptimize (block.getReadPointer (0));
-               });
+    engine_bench::timeBlocks (state,
+                              [&]
+                              {
+                                  clock.advance (block);
+                                  block.clear();
+                                  metronome.processBlock (block, midi);
+                                  benchmark::DoNotOptimize (block.getReadPointer (0));
+                              });
 }
 BENCHMARK (BM_MetronomeBlock);
 
@@ -100,15 +74,15 @@ template <typename Model> void stepModel (benchmark::State& state, Model& model)
     model.setPadCount (4);
     double beats = 0.0;
     torvane_engine::AutopilotAction action;
-    timeCalls (state,
-               [&]
-               {
-                   beats += 1.0 / 16.0;
-                   model.advance (beats);
-                   model.swapQueues();
-                   while (model.popAction (action))
-                       benchmark::DoNotOptimize (action);
-               });
+    engine_bench::timeBlocks (state,
+                              [&]
+                              {
+                                  beats += 1.0 / 16.0;
+                                  model.advance (beats);
+                                  model.swapQueues();
+                                  while (model.popAction (action))
+                                      benchmark::DoNotOptimize (action);
+                              });
 }
 
 void BM_AutopilotLineStep10x10 (benchmark::State& state)

@@ -7,6 +7,8 @@
 
 #include "engine/tests/support/PadTestRig.h"
 
+#include "engine/bench/support/BlockTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,13 +25,6 @@ constexpr double kBlockSeconds = kBlock / kRate;
 constexpr double kMediaRate = 44100.0;
 constexpr juce::int64 kLoopFrames = 105840; // 4 beats at 100 BPM
 constexpr double kToolSeconds = 24.0;       // ten loops, so that the tool's start costs little
-
-double threadSeconds() noexcept
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
-}
 
 float loopSample (juce::int64 frame)
 {
@@ -96,24 +91,7 @@ void runPadBlocks (benchmark::State& state, int loops, int shots, bool stretch)
     for (int i = 0; i < 200; ++i) // past the stretcher's start
         set.render();
 
-    for (auto _ : state)
-        set.render();
-
-    std::vector<double> times;
-    for (int b = 0; b < 2000; ++b)
-    {
-        const double started = threadSeconds();
-        set.render();
-        times.push_back (threadSeconds() - started);
-    }
-    std::sort (times.begin(), times.end());
-    double sum = 0.0;
-    for (double t : times)
-        sum += t;
-    const double mean = sum / (double)times.size();
-    state.counters["mean_us"] = mean * 1e6;
-    state.counters["p99_us"] = times[times.size() * 99 / 100] * 1e6;
-    state.counters["worst_us"] = times.back() * 1e6;
+    const auto mean = engine_bench::timeBlocks (state, [&] { set.render(); });
     state.counters["cpu_ms_per_audio_s"] = mean / kBlockSeconds * 1e3;
 }
 

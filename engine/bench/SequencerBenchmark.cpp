@@ -36,24 +36,6 @@ juce::File writeBusyPattern()
     return file;
 }
 
-// Runs the timed loop, then times 2,000 more blocks one by one for the percentile and the worst.
-template <typename Step> void runBlocks (benchmark::State& state, Step&& step)
-{
-    for (auto _ : state)
-        step();
-
-    std::vector<double> times;
-
-    for (int i = 0; i < 2000; ++i)
-    {
-        const auto started = engine_bench::threadSeconds();
-        step();
-        times.push_back (engine_bench::threadSeconds() - started);
-    }
-
-    engine_bench::reportBlockTimes (state, std::move (times));
-}
-
 void BM_SequencerBlockPlaying2000Events (benchmark::State& state)
 {
     SilentOwner owner;
@@ -69,7 +51,7 @@ void BM_SequencerBlockPlaying2000Events (benchmark::State& state)
         ++block;
     };
 
-    runBlocks (state, step);
+    engine_bench::timeBlocks (state, step);
 }
 BENCHMARK (BM_SequencerBlockPlaying2000Events);
 
@@ -90,7 +72,7 @@ void BM_SequencerQuantise2000Events (benchmark::State& state)
         sequencer.process (0.0, 0.0);
     };
 
-    runBlocks (state, step);
+    engine_bench::timeBlocks (state, step);
 }
 BENCHMARK (BM_SequencerQuantise2000Events);
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace
@@ -139,7 +140,7 @@ TEST (ResourceBundle, EveryScriptParsesAndEveryProgramCompilesAndLinksOnTheRende
             // shares: all 16 are compiled for the first transition and the first sampler transition, and
             // for the others the routing the plain names use. Compiling all 435 programs takes minutes on
             // the software rasteriser.
-            std::set<std::string> fullyChecked;
+            std::map<bool, std::string> firstBaseOfKind; // by whether it is a sampler transition
             std::vector<std::string> chosen;
             for (const auto& name : names)
             {
@@ -152,16 +153,11 @@ TEST (ResourceBundle, EveryScriptParsesAndEveryProgramCompilesAndLinksOnTheRende
                     continue;
                 }
                 const auto base = name.substr (0, name.size() - 12);
-                const auto kind =
-                    base.find ("sampler_transition") != std::string::npos ? "sampler" : "transition";
-                if (fullyChecked.insert (std::string (kind) + "|" + base).second)
-                    if (std::none_of (fullyChecked.begin(), fullyChecked.end(),
-                                      [&] (const std::string& k) {
-                                          return k.rfind (std::string (kind) + "|", 0) == 0 &&
-                                                 k != std::string (kind) + "|" + base;
-                                      }))
-                        fullBases.insert (base);
-                if (fullBases.count (base) > 0 || name.compare (name.size() - 12, 12, "_AL_CL_BR_DR") == 0)
+                const auto sampler = base.find ("sampler_transition") != std::string::npos;
+                const auto first = firstBaseOfKind.try_emplace (sampler, base).first->second == base;
+                if (first)
+                    fullBases.insert (base);
+                if (first || name.compare (name.size() - 12, 12, "_AL_CL_BR_DR") == 0)
                     chosen.push_back (name);
             }
             video_testing::Offscreen offscreen (8, 8);

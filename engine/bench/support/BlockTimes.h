@@ -17,11 +17,12 @@ inline double threadSeconds()
     return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
 }
 
-/** Reports the mean, the 99th percentile and the worst of blocks timed one by one (seconds), in µs. */
-inline void reportBlockTimes (benchmark::State& state, std::vector<double> times)
+/** Reports the mean, the 99th percentile and the worst of blocks timed one by one (seconds), in µs;
+    returns the mean in seconds (0 for no blocks). */
+inline double reportBlockTimes (benchmark::State& state, std::vector<double> times)
 {
     if (times.empty())
-        return;
+        return 0.0;
 
     std::sort (times.begin(), times.end());
     double sum = 0.0;
@@ -32,6 +33,27 @@ inline void reportBlockTimes (benchmark::State& state, std::vector<double> times
     state.counters["mean_us"] = sum / (double)times.size() * 1e6;
     state.counters["p99_us"] = times[std::min (times.size() - 1, times.size() * 99 / 100)] * 1e6;
     state.counters["worst_us"] = times.back() * 1e6;
+    return sum / (double)times.size();
+}
+
+/** Runs the benchmark's timed loop over `step`, then times `blocks` more steps one by one on the
+    thread's CPU clock (a system call, kept out of the timed loop) and reports them; returns the mean. */
+template <typename Step> double timeBlocks (benchmark::State& state, Step&& step, int blocks = 2000)
+{
+    for (auto _ : state)
+        step();
+
+    std::vector<double> times;
+    times.reserve (static_cast<size_t> (blocks));
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        const auto started = threadSeconds();
+        step();
+        times.push_back (threadSeconds() - started);
+    }
+
+    return reportBlockTimes (state, std::move (times));
 }
 
 } // namespace engine_bench
