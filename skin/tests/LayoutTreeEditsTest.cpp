@@ -39,13 +39,6 @@ int countNodeChildren (const juce::Component& component)
     return count;
 }
 
-juce::File makeTemporaryFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("selkirt-tree-edits", "", false);
-    folder.createDirectory();
-    return folder;
-}
 } // namespace tree_edits_test
 
 using namespace tree_edits_test;
@@ -517,7 +510,8 @@ TEST (LayoutTreeEdits, TheBodyDeletedDuringAReloadIsOnlyForgotten)
 
 TEST (LayoutTreeEdits, TheBodyDeletedOutsideALoadClearsTheTreeAndReleasesAFolderSkin)
 {
-    const auto folder = makeTemporaryFolder();
+    const testing_support::TempDirectory temporary;
+    const auto& folder = temporary.getFolder();
     folder.getChildFile ("manifest.xml").replaceWithText ("<application/>");
     folder.getChildFile ("application.xml")
         .replaceWithText (R"(<application><body><block id="box"/><block id="other"/></body></application>)");
@@ -539,12 +533,12 @@ TEST (LayoutTreeEdits, TheBodyDeletedOutsideALoadClearsTheTreeAndReleasesAFolder
     EXPECT_EQ (maquillage::SkinManager::getInstance()->getCurrentSkinSource(), nullptr)
         << "the folder skin is released";
     manager->clear (true, true, true, true);
-    folder.deleteRecursively();
 }
 
 TEST (LayoutTreeEdits, SkinComponentIdsFollowIncludesAndPathsOpenTheirSources)
 {
-    const auto folder = makeTemporaryFolder();
+    const testing_support::TempDirectory temporary;
+    const auto& folder = temporary.getFolder();
     folder.getChildFile ("manifest.xml").replaceWithText ("<application/>");
     folder.getChildFile ("application.xml")
         .replaceWithText (R"(<application><body id="root"><block id="a"><option id="skipped"/>
@@ -590,5 +584,4 @@ TEST (LayoutTreeEdits, SkinComponentIdsFollowIncludesAndPathsOpenTheirSources)
     ASSERT_NE (current, nullptr);
     EXPECT_EQ (*current, expected);
     skins->releaseCurrentSkin();
-    folder.deleteRecursively();
 }
