@@ -228,9 +228,32 @@ void WarpingAudioSource::repositionChain (juce::int64 position)
         cursor->resetTo (position);
 }
 
+bool WarpingAudioSource::stretchIsIdentity() const noexcept
+{
+    return ratios.stretchRatio == 1.0f && pitchRatio == 1.0;
+}
+
+void WarpingAudioSource::updateStretchBypass (bool chainRestarts) noexcept
+{
+    if (timeStretch == nullptr || modeApplied == kResampleMode)
+        stretchBypassed = false;
+    else if (chainRestarts)
+        stretchBypassed = stretchIsIdentity();
+    else if (stretchBypassed && !stretchIsIdentity())
+    {
+        // The engine starts where the media was left: its first output frame is the frame after the last
+        // one the scratch fetched directly, so play goes on without a repeated or skipped frame.
+        resetTimeStretch();
+        stretchBypassed = false;
+    }
+
+    if (timeStretch != nullptr)
+        scratch->setUseAlternativeSource (modeApplied == kResampleMode || stretchBypassed);
+}
+
 juce::int64 WarpingAudioSource::advancePosition (juce::int64 position)
 {
-    if (modeApplied != kResampleMode)
+    if (runsStretcher())
     {
         // The time-stretch engine reads ahead of what it plays by its analysis window and its queue. The
         // cursor moves by what was heard: the frames the scratch took from the engine, each standing for
@@ -300,9 +323,6 @@ void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
 
 void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info, bool playingChanged)
 {
-    if (timeStretch != nullptr)
-        scratch->setUseAlternativeSource (warpingMode == kResampleMode);
-
     const int oldMode = modeApplied;
     const int newMode = warpingMode;
     updateRatios ((float)targetSpeed, newMode);
@@ -348,8 +368,10 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     {
         resetTimeStretch();
         repositionChain (position);
+        repositioned = true;
     }
     connector.setReversed (backwards);
+    updateStretchBypass (repositioned);
 
     if (oldMode == newMode)
         scratch->setSpeed (ratios.resampleRatio);
@@ -359,10 +381,11 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     scratch->clearGainOverride();
     scratch->setGainFunction (kWarpingGainCurve);
 
-    if (timeStretch != nullptr)
+    const bool stretching = runsStretcher();
+    if (stretching)
         timeStretch->beginBlock();
     scratch->getNextAudioBlock (info);
-    if (timeStretch != nullptr)
+    if (stretching)
         timeStretch->endBlock();
     if (savedRampTime > 0.0f)
         scratch->setDefaultRampTime (savedRampTime);
