@@ -169,14 +169,26 @@ TEST (WarpingAudioSource, AStretchedPadAtItsOwnSpeedAndPitchSkipsTheEngineAndLea
         ASSERT_EQ (bypassed[i], warpFrameIndexSample ((juce::int64)i)) << "at " << i;
     EXPECT_NEAR ((double)chain->warping.getNextReadPosition(), (double)bypassed.size(), 16.0);
 
-    // Back at speed 1 the engine goes on until the chain restarts (a seek, a start, a change of direction).
-    chain->render (512 * 4, 1.25);
-    EXPECT_TRUE (chain->warping.runsStretcher());
-    chain->render (512 * 4, 1.0);
+    // Back at speed 1, one block fades from the engine's output to the media under it; then the media plays
+    // bit for bit from the position reached, the engine stopped. Neither switch allocates or locks.
+    chain->render (512 * 8, 1.25);
+    {
+        const testing_support::ScopedRealtimeCheck check;
+        chain->renderBlock (1.0);
+    }
+    EXPECT_FALSE (chain->warping.runsStretcher());
+    const juce::int64 reached = chain->warping.getNextReadPosition();
+    const auto& direct = chain->renderBlock (1.0);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (direct.getSample (0, i), warpFrameIndexSample (reached + i)) << i;
+    {
+        const testing_support::ScopedRealtimeCheck check;
+        chain->renderBlock (1.25);
+    }
     EXPECT_TRUE (chain->warping.runsStretcher());
     chain->warping.setNextReadPosition (100000);
     chain->renderBlock (1.0);
-    EXPECT_FALSE (chain->warping.runsStretcher());
+    EXPECT_FALSE (chain->warping.runsStretcher()) << "a seek restarts the chain in the bypass";
 
     // Another pitch needs the engine at any speed.
     chain->warping.setPitchRatio (1.5);
@@ -209,6 +221,18 @@ TEST (WarpingAudioSource, LeavingTheStretchBypassGoesOnFromTheNextFrameWithoutAJ
     for (size_t i = 1; i < stretched.size(); ++i)
         largestStep = std::max (largestStep, std::abs (stretched[i] - stretched[i - 1]));
     EXPECT_LT (largestStep, 0.036f) << "the sine itself steps up to 0.031";
+
+    // Back into the bypass: the fading block and the media after it step no further than the sine.
+    const auto entering = chain->render (512 * 4, 1.0);
+    EXPECT_FALSE (chain->warping.runsStretcher());
+    largestStep = std::abs (entering[0] - stretched.back());
+    float quietest = 1.0f;
+    for (size_t i = 1; i < entering.size(); ++i)
+        largestStep = std::max (largestStep, std::abs (entering[i] - entering[i - 1]));
+    for (size_t period = 0; period + 100 <= entering.size(); period += 100)
+        quietest = std::min (quietest, stretch_test::peak (entering, period, period + 100));
+    EXPECT_LT (largestStep, 0.036f);
+    EXPECT_GT (quietest, 0.45f) << "the fade lines the media up with the engine: it does not cancel the sine";
 }
 
 TEST (WarpingAudioSource, SwitchingModesRestartsAtThePositionAndChangesTheSpeedAtOnce)
