@@ -1,4 +1,6 @@
 // The built-in shader library rendered on the GPU against CPU references of its formulas.
+#include "video/ResourceArchive.h"
+#include "video/ResourceBundle.h"
 #include "video/ShaderResources.h"
 #include "video/tests/support/RenderThread.h"
 
@@ -206,7 +208,8 @@ struct Case
     Uniforms uniforms;
     std::function<Colour (UV)> reference;
     int allowedOutliers = 0;
-    int unitA = 0; // the texture unit textureA reads: 1 shows an effect the checker
+    int unitA = 0;                 // the texture unit textureA reads: 1 shows an effect the checker
+    std::string unit4Picture = {}; // a picture of the bundle on unit 4 in place of the gradient
 };
 
 class BuiltInShaders : public testing::Test
@@ -260,6 +263,18 @@ protected:
                     for (int k = 0; k < 8; ++k)
                         parameters->setNamedConstant (std::string ("texture") + kLetters[k], k);
                     parameters->setNamedConstant ("textureA", c.unitA);
+                    if (!c.unit4Picture.empty())
+                    {
+                        // Read through the render core's archive, as the engine's pictures are.
+                        const std::string maskName = "shadersMask " + c.unit4Picture;
+                        if (!textures.resourceExists (maskName, "General"))
+                        {
+                            Ogre::Image picture;
+                            picture.load (video::ResourceArchive ("TANDEM").open (c.unit4Picture), "png");
+                            textures.loadImage (maskName, "General", picture);
+                        }
+                        pass->getTextureUnitState (4)->setTextureName (maskName);
+                    }
                     if (c.uniforms.count ("time") != 0)
                         parameters->clearNamedAutoConstant ("time");
                     for (const auto& [name, values] : c.uniforms)
@@ -1241,4 +1256,55 @@ TEST_F (BuiltInShaders, MozaicRippleSwapAndZoomTransitionsComputeTheirFormulas)
     ASSERT_GE (pictures.size(), 3u);
     EXPECT_EQ (again[0].pixels, pictures[1].pixels);
     EXPECT_EQ (again[1].pixels, pictures[2].pixels);
+}
+
+namespace shaders_test
+{
+
+/** The alpha of a picture of the bundle, as a nearest-filtered texture gives it at a coordinate. */
+std::function<float (UV)> bundleMaskAlpha (const std::string& name)
+{
+    std::string bundleName = name;
+    std::replace (bundleName.begin(), bundleName.end(), '/', '\\');
+    size_t size = 0;
+    const char* data = video::ResourceBundle::getPictures().lookUp (bundleName.c_str(), size);
+    const auto image = data != nullptr ? juce::ImageFileFormat::loadFrom (data, size) : juce::Image();
+    return [image] (UV m)
+    {
+        if (!image.isValid())
+            return -1.0f;
+        const int x =
+            juce::jlimit (0, image.getWidth() - 1, (int)std::floor (m[0] * (float)image.getWidth()));
+        const int y =
+            juce::jlimit (0, image.getHeight() - 1, (int)std::floor (m[1] * (float)image.getHeight()));
+        return image.getPixelAt (x, y).getFloatAlpha();
+    };
+}
+
+} // namespace shaders_test
+
+TEST_F (BuiltInShaders, AlphamapFollowsTheBundlesMasksAndShowsPureSidesAtTheEnds)
+{
+    std::vector<Case> cases;
+    for (const std::string mask : {"transition/radar.png", "transition/boxes.png"})
+    {
+        const auto alpha = bundleMaskAlpha (mask);
+        ASSERT_GE (alpha ({0.5f, 0.5f}), 0.0f) << mask << " is in the picture bundle";
+        for (const float p : {0.0f, 0.5f, 1.0f})
+        {
+            auto c = transition ("alphamap " + mask + " at " + std::to_string (p), {{"progress", {p}}},
+                                 [=] (auto side, UV uv)
+                                 {
+                                     if (p <= 0.0f || p >= 1.0f)
+                                         return side (p <= 0.0f ? 0 : 1, uv);
+                                     const float m = alpha (uv);
+                                     if (std::abs (p - m) < 0.1f)
+                                         return mixed (side (0, uv), side (1, uv), (p - m + 0.1f) / 0.2f);
+                                     return m > p ? side (0, uv) : side (1, uv);
+                                 });
+            c.unit4Picture = mask;
+            cases.push_back (c);
+        }
+    }
+    check (cases);
 }
