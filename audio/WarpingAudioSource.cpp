@@ -57,6 +57,8 @@ void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double samp
         currentPosition.store (rescaleWarpPosition (currentPosition.load(), factor));
     }
     scratch->prepareToPlay (samplesPerBlockExpected, sampleRate);
+    if (fadeBuffer.getNumSamples() < samplesPerBlockExpected + 2 * kBypassSearchFrames)
+        fadeBuffer.setSize (2, samplesPerBlockExpected + 2 * kBypassSearchFrames);
     outputSampleRate = sampleRate;
     preparedBlockSize = samplesPerBlockExpected;
     if (sampleRate > 0.0 && rampTimeSetting != (double)scratch->getDefaultRampTime())
@@ -228,9 +230,113 @@ void WarpingAudioSource::repositionChain (juce::int64 position)
         cursor->resetTo (position);
 }
 
+bool WarpingAudioSource::stretchIsIdentity() const noexcept
+{
+    return ratios.stretchRatio == 1.0f && pitchRatio == 1.0;
+}
+
+void WarpingAudioSource::updateStretchBypass (bool chainRestarts) noexcept
+{
+    if (timeStretch == nullptr || modeApplied == kResampleMode)
+        stretchBypassed = false;
+    else if (chainRestarts)
+        stretchBypassed = stretchIsIdentity();
+    else if (stretchBypassed && !stretchIsIdentity())
+    {
+        // The engine starts where the media was left: its first output frame is the frame after the last
+        // one the scratch fetched directly, so play goes on without a repeated or skipped frame.
+        resetTimeStretch();
+        stretchBypassed = false;
+    }
+
+    if (timeStretch != nullptr)
+        scratch->setUseAlternativeSource (modeApplied == kResampleMode || stretchBypassed);
+}
+
+bool WarpingAudioSource::canCrossFadeIntoBypass (int frames) const noexcept
+{
+    // The block's stretched output has to pass the scratch unchanged (normal speed on whole frames, forwards)
+    // for the media under it to be read again and laid over it; the cursor tells where that media is.
+    const auto& method = scratch->getMethod();
+    return stretchIsIdentity() && ratios.resampleRatio == 1.0f && speedApplied > 0.0f &&
+           method.getSpeed() == 1.0f && method.getTargetSpeed() == 1.0f &&
+           method.getReadPosition() == std::floor (method.getReadPosition()) &&
+           frames + 2 * kBypassSearchFrames <= fadeBuffer.getNumSamples() && cursor != nullptr &&
+           !cursor->isEmpty();
+}
+
+int WarpingAudioSource::findBypassLag (const juce::AudioSourceChannelInfo& info) const noexcept
+{
+    // The engine's output is where the cursor says only up to its own timing (and the stretch ratios of
+    // what it still held): over the block's last frames, the media offset that matches the output best
+    // (normalised cross-correlation, both channels) is where the media goes on from.
+    const int frames = info.numSamples;
+    const int window = std::min (frames, kBypassMatchFrames);
+    const int first = frames - window;
+    const int channels = std::min (info.buffer->getNumChannels(), fadeBuffer.getNumChannels());
+    int bestLag = 0;
+    double bestScore = 0.0;
+    for (int lag = -kBypassSearchFrames; lag <= kBypassSearchFrames; ++lag)
+    {
+        double product = 0.0, energy = 0.0;
+        for (int c = 0; c < channels; ++c)
+        {
+            const float* out = info.buffer->getReadPointer (c, info.startSample + first);
+            const float* media = fadeBuffer.getReadPointer (c, kBypassSearchFrames + lag + first);
+            for (int i = 0; i < window; ++i)
+            {
+                product += (double)out[i] * (double)media[i];
+                energy += (double)media[i] * (double)media[i];
+            }
+        }
+        const double score = energy > 0.0 ? product / std::sqrt (energy) : 0.0;
+        if (score > bestScore)
+        {
+            bestScore = score;
+            bestLag = lag;
+        }
+    }
+    return bestLag;
+}
+
+juce::int64 WarpingAudioSource::crossFadeIntoBypass (const juce::AudioSourceChannelInfo& info,
+                                                     juce::int64 reached)
+{
+    // reached stands for every frame the scratch took from the engine, the ones it holds ahead included:
+    // the media frame after this block's last one is about next. The media under the block is read again,
+    // with room either side to find where it lines up with the engine's output; the block fades from the
+    // one to the other, and play goes on with the media, the engine stopped.
+    const int frames = info.numSamples;
+    const juce::int64 next = reached - scratch->getMethod().getHeldLookAhead();
+    const juce::int64 start = next - frames - kBypassSearchFrames;
+    if (start < 0)
+        return reached;
+
+    connector.setNextReadPosition (start);
+    connector.getNextAudioBlock (
+        juce::AudioSourceChannelInfo (&fadeBuffer, 0, frames + 2 * kBypassSearchFrames));
+    const int lag = findBypassLag (info);
+    for (int c = 0; c < std::min (info.buffer->getNumChannels(), fadeBuffer.getNumChannels()); ++c)
+    {
+        info.buffer->applyGainRamp (c, info.startSample, frames, 1.0f, 0.0f);
+        info.buffer->addFromWithRamp (c, info.startSample,
+                                      fadeBuffer.getReadPointer (c, kBypassSearchFrames + lag), frames, 0.0f,
+                                      1.0f);
+    }
+
+    const juce::int64 resumed = next + lag;
+    resetTimeStretch();
+    scratch->reset();
+    connector.setNextReadPosition (resumed);
+    cursor->resetTo (resumed);
+    stretchBypassed = true;
+    scratch->setUseAlternativeSource (true);
+    return resumed;
+}
+
 juce::int64 WarpingAudioSource::advancePosition (juce::int64 position)
 {
-    if (modeApplied != kResampleMode)
+    if (runsStretcher())
     {
         // The time-stretch engine reads ahead of what it plays by its analysis window and its queue. The
         // cursor moves by what was heard: the frames the scratch took from the engine, each standing for
@@ -300,9 +406,6 @@ void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
 
 void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info, bool playingChanged)
 {
-    if (timeStretch != nullptr)
-        scratch->setUseAlternativeSource (warpingMode == kResampleMode);
-
     const int oldMode = modeApplied;
     const int newMode = warpingMode;
     updateRatios ((float)targetSpeed, newMode);
@@ -348,8 +451,10 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     {
         resetTimeStretch();
         repositionChain (position);
+        repositioned = true;
     }
     connector.setReversed (backwards);
+    updateStretchBypass (repositioned);
 
     if (oldMode == newMode)
         scratch->setSpeed (ratios.resampleRatio);
@@ -359,15 +464,19 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     scratch->clearGainOverride();
     scratch->setGainFunction (kWarpingGainCurve);
 
-    if (timeStretch != nullptr)
+    const bool stretching = runsStretcher();
+    const bool entersBypass = stretching && !repositioned && canCrossFadeIntoBypass (info.numSamples);
+    if (stretching)
         timeStretch->beginBlock();
     scratch->getNextAudioBlock (info);
-    if (timeStretch != nullptr)
+    if (stretching)
         timeStretch->endBlock();
     if (savedRampTime > 0.0f)
         scratch->setDefaultRampTime (savedRampTime);
 
-    const juce::int64 reached = advancePosition (position);
+    juce::int64 reached = advancePosition (position);
+    if (entersBypass)
+        reached = crossFadeIntoBypass (info, reached);
     updateEffectiveSpeed();
     currentPosition.store (reached, std::memory_order_relaxed);
 }

@@ -24,7 +24,12 @@ class MediaSource;
 
     The chain, from the media up: a reversible connector to the media source, optionally the time-stretch
     source, and the scratch source, which resamples. Mode 0 (resample) plays the connector straight into
-    the scratch; modes 1 (stretch) and 2 (hybrid) go through the time-stretch source.
+    the scratch; modes 1 (stretch) and 2 (hybrid) go through the time-stretch source, but for a pad played
+    unstretched at its own pitch: such a pad plays the connector straight into the scratch and the engine
+    does not run, until a speed or pitch needs it; the engine then starts at the frame after the last one
+    played, so play goes on with no jump and no repeated or skipped frame. The bypass is taken where the
+    chain restarts (a start, a seek, a change of mode or direction), or, while playing forwards, by one
+    block that fades from the engine's output to the media under it, lined up with it.
 
     No lock of its own: audio calls run on the audio thread, configuration calls on the audio thread or
     under the engine's session lock, which the audio block holds. A seek may be recorded from any thread. */
@@ -168,6 +173,13 @@ public:
     /** Whether mode plays speed by time-stretching alone. Any thread. */
     static bool isPureStretch (int mode, float speed) noexcept;
 
+    /** Whether the time-stretch engine runs: in a stretch mode, unless the pad plays unstretched at its
+        own pitch. Audio thread, or under the session lock. */
+    bool runsStretcher() const noexcept
+    {
+        return timeStretch != nullptr && modeApplied != kResampleMode && !stretchBypassed;
+    }
+
     /** The time-stretch source, or null when built without one. */
     ElastiqueAudioSource* getTimeStretchSource() noexcept { return timeStretch.get(); }
 
@@ -176,6 +188,16 @@ public:
 
 private:
     void updateRatios (float speed, int mode) noexcept;
+    bool stretchIsIdentity() const noexcept;
+    void updateStretchBypass (bool chainRestarts) noexcept;
+    bool canCrossFadeIntoBypass (int frames) const noexcept;
+    juce::int64 crossFadeIntoBypass (const juce::AudioSourceChannelInfo& info, juce::int64 reached);
+    int findBypassLag (const juce::AudioSourceChannelInfo& info) const noexcept;
+
+    /** How far either side of the cursor's position the media is searched for the engine's output, and
+        over how many of the block's last frames they are matched, as the engine is left. */
+    static constexpr int kBypassSearchFrames = 128;
+    static constexpr int kBypassMatchFrames = 256;
     void repositionChain (juce::int64 position);
     void resetTimeStretch() noexcept;
     void forgetReadAhead() noexcept;
@@ -215,6 +237,7 @@ private:
     int preparedBlockSize = 0;
     juce::int64 readAheadFrames = 0; // read by the time-stretch engine and not heard yet
     double heardFrames = 0.0;        // the fraction of a frame heard and not yet moved over
+    bool stretchBypassed = false;    // a stretch mode playing the media straight into the scratch
     bool glideOn = false;
     bool glideAsked = false;
     bool useCurve = false;
@@ -226,6 +249,7 @@ private:
     std::atomic<juce::int64> pendingSeek{kNoSeek};
     std::atomic<juce::int64> currentPosition{0};
     MultiWarpingFunction multiFunction;
+    juce::AudioBuffer<float> fadeBuffer; // the media under the block that fades into the bypass
 
     JUCE_DECLARE_NON_COPYABLE (WarpingAudioSource)
 };

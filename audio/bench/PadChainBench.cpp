@@ -4,8 +4,8 @@
 // 1.25, with the player cursor handed over around every block as the pad processor does.
 //
 // Beside it: rate conversion alone (44.1 kHz media at speed 1) and a pad that needs no conversion (48 kHz
-// media at speed 1). Each runs with 1 pad, and with 8 and 32 pads started together, as a session starts
-// them, so that their heavy blocks fall together.
+// media at speed 1), without and with the time-stretch source in the chain. Each runs with 1 pad, and with 8
+// and 32 pads started together, as a session starts them, so that their heavy blocks fall together.
 //
 // Keep these settings as they are, so that later changes compare against the same work. "pads_per_core"
 // is the real-time duration of the blocks rendered divided by the CPU time they took; the "_p99" and
@@ -163,6 +163,12 @@ void BM_PadChainBypass (benchmark::State& state)
     runPadBench (state, {false, true, kPadBenchOutputRate, 1.0}, (int)state.range (0));
 }
 
+/** A stretched pad that needs no conversion: media at the output rate, speed 1, the engine bypassed. */
+void BM_PadChainStretchBypass (benchmark::State& state)
+{
+    runPadBench (state, {true, true, kPadBenchOutputRate, 1.0}, (int)state.range (0));
+}
+
 } // namespace
 
 // Argument: the pads rendered together in each block (1, and 8 and 32 as a session starts them).
@@ -180,3 +186,4 @@ SELKIRT_PAD_BENCH (BM_PadChainNormalStretch);
 SELKIRT_PAD_BENCH (BM_PadChainResampleOnly);
 SELKIRT_PAD_BENCH (BM_PadChainRateOnly);
 SELKIRT_PAD_BENCH (BM_PadChainBypass);
+SELKIRT_PAD_BENCH (BM_PadChainStretchBypass);

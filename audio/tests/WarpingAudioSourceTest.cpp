@@ -141,19 +141,98 @@ TEST (WarpingAudioSource, FollowsTheConsumedMediaThroughTheTimeStretchSource)
 {
     auto chain = makeIndexChain (true);
     chain->warping.setWarpMode (brio::WarpingAudioSource::kHybridMode);
-    chain->render (512 * 100, 1.0);
+    chain->render (512 * 100, 1.2);
+    ASSERT_TRUE (chain->warping.runsStretcher());
     const juce::int64 before = chain->warping.getNextReadPosition();
-    chain->render (512 * 100, 1.0);
-    // In stretch modes the position is the media consumed by the time-stretch engine, which runs ahead of
-    // what is heard by a fixed amount.
-    EXPECT_NEAR ((double)(chain->warping.getNextReadPosition() - before), 512.0 * 100, 2048.0);
-    EXPECT_FLOAT_EQ (chain->warping.getCurrentSpeed(), 1.0f);
+    chain->render (512 * 100, 1.2);
+    // In stretch modes the position is what was heard of the media the time-stretch engine consumed.
+    EXPECT_NEAR ((double)(chain->warping.getNextReadPosition() - before), 512.0 * 100 * 1.2, 2048.0);
+    EXPECT_FLOAT_EQ (chain->warping.getCurrentSpeed(), 1.2f);
 
     // Without a cursor the stretch modes cannot tell the position and report 0.
-    chain->warping.setTargetSpeed (1.0);
+    chain->warping.setTargetSpeed (1.2);
     juce::AudioBuffer<float> block (2, 512);
     chain->transport.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
     EXPECT_EQ (chain->warping.getNextReadPosition(), 0);
+}
+
+TEST (WarpingAudioSource, AStretchedPadAtItsOwnSpeedAndPitchSkipsTheEngineAndLeavesTheBypassSeamlessly)
+{
+    auto chain = makeIndexChain (true);
+    auto* stretch = chain->warping.getTimeStretchSource();
+    const auto bypassed = chain->render (512 * 20, 1.0);
+    EXPECT_FALSE (chain->warping.runsStretcher());
+    EXPECT_TRUE (chain->warping.getScratch().isUsingAlternativeSource());
+    EXPECT_EQ (stretch->takeConsumedInputFrames(), 0) << "the engine does not run";
+    // Past the transport's fade-in at the start, the media bit for bit.
+    for (size_t i = 256; i < bypassed.size(); ++i)
+        ASSERT_EQ (bypassed[i], warpFrameIndexSample ((juce::int64)i)) << "at " << i;
+    EXPECT_NEAR ((double)chain->warping.getNextReadPosition(), (double)bypassed.size(), 16.0);
+
+    // Back at speed 1, one block fades from the engine's output to the media under it; then the media plays
+    // bit for bit from the position reached, the engine stopped. Neither switch allocates or locks.
+    chain->render (512 * 8, 1.25);
+    {
+        const testing_support::ScopedRealtimeCheck check;
+        chain->renderBlock (1.0);
+    }
+    EXPECT_FALSE (chain->warping.runsStretcher());
+    const juce::int64 reached = chain->warping.getNextReadPosition();
+    const auto& direct = chain->renderBlock (1.0);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (direct.getSample (0, i), warpFrameIndexSample (reached + i)) << i;
+    {
+        const testing_support::ScopedRealtimeCheck check;
+        chain->renderBlock (1.25);
+    }
+    EXPECT_TRUE (chain->warping.runsStretcher());
+    chain->warping.setNextReadPosition (100000);
+    chain->renderBlock (1.0);
+    EXPECT_FALSE (chain->warping.runsStretcher()) << "a seek restarts the chain in the bypass";
+
+    // Another pitch needs the engine at any speed.
+    chain->warping.setPitchRatio (1.5);
+    chain->renderBlock (1.0);
+    EXPECT_TRUE (chain->warping.runsStretcher());
+}
+
+TEST (WarpingAudioSource, LeavingTheStretchBypassGoesOnFromTheNextFrameWithoutAJump)
+{
+    auto chain = makeSineChain (true);
+    const auto sine = warp_test::sineAt (441.0, kWarpTestRate);
+    const auto bypassed = chain->render (512 * 20, 1.0);
+    ASSERT_FALSE (chain->warping.runsStretcher());
+    const auto stretched = chain->render (512 * 8, 1.25);
+    ASSERT_TRUE (chain->warping.runsStretcher());
+    // The engine's first frame is the one after the last frame played directly, and it keeps the phase:
+    // the 441 Hz sine (100 frames a period) crosses zero where the media's next frames would. A repeated
+    // or skipped frame would be 0.03 off there; a jump would step further than the sine does.
+    const auto next = (juce::int64)bypassed.size();
+    for (int i = 0; i < 512; ++i)
+    {
+        const float expected = sine (next + i);
+        ASSERT_NEAR (stretched[(size_t)i], expected, 0.04f) << i;
+        if ((next + i) % 50 == 0)
+        {
+            EXPECT_NEAR (stretched[(size_t)i], 0.0f, 0.005f) << "zero crossing at " << i;
+        }
+    }
+    float largestStep = std::abs (stretched[0] - bypassed.back());
+    for (size_t i = 1; i < stretched.size(); ++i)
+        largestStep = std::max (largestStep, std::abs (stretched[i] - stretched[i - 1]));
+    EXPECT_LT (largestStep, 0.036f) << "the sine itself steps up to 0.031";
+
+    // Back into the bypass: the fading block and the media after it step no further than the sine.
+    const auto entering = chain->render (512 * 4, 1.0);
+    EXPECT_FALSE (chain->warping.runsStretcher());
+    largestStep = std::abs (entering[0] - stretched.back());
+    float quietest = 1.0f;
+    for (size_t i = 1; i < entering.size(); ++i)
+        largestStep = std::max (largestStep, std::abs (entering[i] - entering[i - 1]));
+    for (size_t period = 0; period + 100 <= entering.size(); period += 100)
+        quietest = std::min (quietest, stretch_test::peak (entering, period, period + 100));
+    EXPECT_LT (largestStep, 0.036f);
+    EXPECT_GT (quietest, 0.45f) << "the fade lines the media up with the engine: it does not cancel the sine";
 }
 
 TEST (WarpingAudioSource, SwitchingModesRestartsAtThePositionAndChangesTheSpeedAtOnce)

@@ -1,4 +1,6 @@
 // The built-in shader library rendered on the GPU against CPU references of its formulas.
+#include "video/ResourceArchive.h"
+#include "video/ResourceBundle.h"
 #include "video/ShaderResources.h"
 #include "video/tests/support/RenderThread.h"
 
@@ -206,6 +208,8 @@ struct Case
     Uniforms uniforms;
     std::function<Colour (UV)> reference;
     int allowedOutliers = 0;
+    int unitA = 0;                 // the texture unit textureA reads: 1 shows an effect the checker
+    std::string unit4Picture = {}; // a picture of the bundle on unit 4 in place of the gradient
 };
 
 class BuiltInShaders : public testing::Test
@@ -227,8 +231,9 @@ protected:
 
     static void TearDownTestSuite() { thread.reset(); }
 
-    /** Draws each case and counts its pixels more than 2/255 away from the reference. */
-    static void check (const std::vector<Case>& cases)
+    /** Draws each case and counts its pixels more than 2/255 away from the reference; returns the
+        pictures drawn. */
+    static std::vector<video_testing::Picture> check (const std::vector<Case>& cases)
     {
         std::vector<video_testing::Picture> pictures;
         std::vector<std::string> errors;
@@ -257,6 +262,19 @@ protected:
                     parameters->setIgnoreMissingParams (true);
                     for (int k = 0; k < 8; ++k)
                         parameters->setNamedConstant (std::string ("texture") + kLetters[k], k);
+                    parameters->setNamedConstant ("textureA", c.unitA);
+                    if (!c.unit4Picture.empty())
+                    {
+                        // Read through the render core's archive, as the engine's pictures are.
+                        const std::string maskName = "shadersMask " + c.unit4Picture;
+                        if (!textures.resourceExists (maskName, "General"))
+                        {
+                            Ogre::Image picture;
+                            picture.load (video::ResourceArchive ("TANDEM").open (c.unit4Picture), "png");
+                            textures.loadImage (maskName, "General", picture);
+                        }
+                        pass->getTextureUnitState (4)->setTextureName (maskName);
+                    }
                     if (c.uniforms.count ("time") != 0)
                         parameters->clearNamedAutoConstant ("time");
                     for (const auto& [name, values] : c.uniforms)
@@ -272,7 +290,9 @@ protected:
             });
         for (const auto& e : errors)
             ADD_FAILURE() << e;
-        ASSERT_EQ (pictures.size(), cases.size());
+        EXPECT_EQ (pictures.size(), cases.size());
+        if (pictures.size() != cases.size())
+            return pictures;
         for (size_t i = 0; i < cases.size(); ++i)
         {
             SCOPED_TRACE (cases[i].name);
@@ -297,6 +317,7 @@ protected:
                 }
             EXPECT_LE (outliers, cases[i].allowedOutliers) << "first: " << first;
         }
+        return pictures;
     }
 
     static std::unique_ptr<video_testing::RenderThread> thread;
@@ -933,6 +954,357 @@ TEST_F (BuiltInShaders, MoreEffectsAndTransitionsComputeTheirFormulas)
                                              out[k] = r[k] + (l[k] - r[k]) * m[k];
                                          return out;
                                      }));
+    }
+    check (cases);
+}
+
+namespace shaders_test
+{
+
+/** GLSL's mod: x - y floor (x / y). */
+float glslMod (float x, float y)
+{
+    return x - y * std::floor (x / y);
+}
+
+float fractOf (float x)
+{
+    return x - std::floor (x);
+}
+
+/** The hexcone HSV to RGB of the effects, h in 0..1 (1 counts as 0). */
+std::array<float, 3> hsvColour (float h, float s, float v)
+{
+    const float k = fractOf (h) * 6.0f;
+    std::array<float, 3> rgb;
+    const float offsets[] = {0.0f, 4.0f, 2.0f};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const float x = juce::jlimit (0.0f, 1.0f, std::abs (glslMod (k + offsets[i], 6.0f) - 3.0f) - 1.0f);
+        rgb[i] = v * (1.0f + (x - 1.0f) * s);
+    }
+    return rgb;
+}
+
+Colour checkerAt (UV m)
+{
+    return Inputs::sample (1, m);
+}
+
+/** The mozaic cell hash, in the shader's float arithmetic. */
+float mozaicRandom (float cx, float cy)
+{
+    return fractOf (std::sin (cx * 12.9898f + cy * 78.233f) * 43758.5453f);
+}
+
+/** The mozaic's coordinate at progress p before the cells are found. */
+UV mozaicCoordinate (UV uv, float p)
+{
+    const float zoom = 3.0f - 2.0f * (2.0f * p - 1.0f) * (2.0f * p - 1.0f);
+    const float travel = 0.5f - std::cos (3.141592654f * p) / 2.0f;
+    return {uv[0] * zoom + travel * travel, uv[1] * zoom + travel * travel};
+}
+
+/** The radial blur of zoomBlur and zoom: passes samples toward the centre, in premultiplied alpha. */
+Colour radialBlur (UV c, UV toCentre, int passes, const std::function<Colour (UV)>& at)
+{
+    Colour colour{0, 0, 0, 0};
+    float total = 0.0f;
+    for (int i = 0; i < passes; ++i)
+    {
+        const float t = (float)i / (float)passes, weight = 4.0f * (t - t * t);
+        auto s = at ({c[0] + toCentre[0] * t, c[1] + toCentre[1] * t});
+        for (size_t k = 0; k < 3; ++k)
+            s[k] *= s[3];
+        colour = colour + s * weight;
+        total += weight;
+    }
+    colour = colour * (1.0f / (total + 0.00001f));
+    for (size_t k = 0; k < 3; ++k)
+        colour[k] /= colour[3] + 0.00001f;
+    return colour;
+}
+
+} // namespace shaders_test
+
+TEST_F (BuiltInShaders, ScreenEdgeRippleColumnAndBlurEffectsComputeTheirFormulas)
+{
+    std::vector<Case> cases;
+    cases.push_back (effect (
+        "cathodeRayTube",
+        {{"intensity", {0.7f}}, {"parameter", {1.0f}}, {"audioEnergy", {0.3f}}, {"time", {0.4f}}},
+        [] (UV c)
+        {
+            const auto s = a (c);
+            const float k = (0.003f + 1.0f) * 3.0f / 500.0f, energy = 0.3f;
+            std::array<float, 3> col{a ({c[0] + k, c[1]})[0], s[1], a ({c[0] - k, c[1]})[2]};
+            const float vignette = 0.5f + 16.0f * energy * c[0] * c[1] * (1.0f - c[0]) * (1.0f - c[1]);
+            const float tint[] = {0.8f, 1.0f, 0.7f};
+            const float flicker = (0.9f + 0.1f * std::sin (10.0f * 0.4f + 1000.0f * c[1])) *
+                                  (0.97f + 0.03f * std::sin (110.0f * 0.4f));
+            for (size_t i = 0; i < 3; ++i)
+            {
+                float x = juce::jlimit (0.0f, 1.0f, 0.5f * col[i] + 0.6f * col[i] * col[i]);
+                x = x + (x * vignette - x) * 2.0f * energy;
+                col[i] = x * tint[i] * flicker;
+            }
+            return mixed (s, withRgb (s, col), 0.7f);
+        }));
+    // Over the checker, so that the edges have something to find.
+    for (const float clock : {0.3f, 0.9f})
+    {
+        auto charcoal = effect (
+            "charcoal at " + std::to_string (clock),
+            {{"intensity", {0.8f}}, {"parameter", {1.0f}}, {"audioEnergy", {0.6f}}, {"barClock", {clock}}},
+            [=] (UV c)
+            {
+                const auto s = checkerAt (c), right = checkerAt ({c[0] + 0.01f, c[1]}),
+                           below = checkerAt ({c[0], c[1] + 0.01f});
+                float d = 0.0f;
+                for (size_t i = 0; i < 3; ++i)
+                    d += std::abs (s[i] - right[i]) + std::abs (s[i] - below[i]);
+                const float f = juce::jlimit (0.0f, 1.0f, d - 0.2f);
+                const auto back = hsvColour (clock, 1, 1), edge = hsvColour (0.6f, 1, 1);
+                std::array<float, 3> colour;
+                for (size_t i = 0; i < 3; ++i)
+                    colour[i] = back[i] * (1.0f - f) + edge[i] * f;
+                return mixed (s, withRgb (s, colour), 0.8f);
+            });
+        charcoal.unitA = 1;
+        cases.push_back (charcoal);
+    }
+    for (const float q : {1.0f, 0.2f})
+    {
+        auto edges =
+            effect ("colorEdge parameter " + std::to_string (q),
+                    {{"intensity", {1.0f}}, {"parameter", {q}}, {"audioEnergy", {0.25f}}},
+                    [=] (UV c)
+                    {
+                        const float h = 1.0f / 64.0f;
+                        const auto lum = [] (UV m)
+                        {
+                            const auto s = checkerAt (m);
+                            return 0.299f * s[0] + 0.587f * s[1] + 0.114f * s[2];
+                        };
+                        const auto at = [&] (float dx, float dy) { return lum ({c[0] + dx, c[1] + dy}); };
+                        const float gx = at (h, -h) + 2 * at (h, 0) + at (h, h) - at (-h, -h) -
+                                         2 * at (-h, 0) - at (-h, h);
+                        const float gy = at (-h, h) + 2 * at (0, h) + at (h, h) - at (-h, -h) -
+                                         2 * at (0, -h) - at (h, -h);
+                        const float g2 = gx * gx + gy * gy;
+                        const float threshold = std::pow (0.9f - 0.5f * q, 4.0f) / 10.0f;
+                        const auto s = checkerAt (c);
+                        if (g2 < threshold)
+                            return s;
+                        const float edge = g2 / (150.0f * threshold);
+                        auto out = withRgb (s, hsvColour (0.25f, 1, 1));
+                        out = mixed (s, out, edge);
+                        out[3] = 1.0f;
+                        return out;
+                    });
+        edges.unitA = 1;
+        cases.push_back (edges);
+    }
+    // Nearest sampling at moved coordinates: where a texel edge falls between the GPU's and the CPU's
+    // rounding, the gradient steps by 4/255; a handful of such pixels are counted.
+    cases.push_back (effect (
+        "ripple",
+        {{"intensity", {0.5f}}, {"parameter", {0.5f}}, {"audioEnergy", {0.3f}}, {"barClock", {0.25f}}},
+        [] (UV c)
+        {
+            const float amplitude = 0.1f, frequency = 21.0f, phase = 2.5f;
+            const UV v{c[0] - 0.5f, (c[1] - 0.5f) / 1.5f};
+            const float d = std::hypot (v[0], v[1]);
+            float falloff = juce::jlimit (0.0f, 1.0f, 1.0f - d);
+            falloff *= falloff;
+            const float moved = d + amplitude * std::sin (frequency * d + phase) * falloff;
+            const UV direction = d > 0.0f ? UV{v[0] / d, v[1] / d} : UV{0, 0};
+            auto s = a ({0.5f + direction[0] * moved, 0.5f + direction[1] * moved * 1.5f});
+            const float shade =
+                1.0f - 0.2f * amplitude *
+                           (1.0f - juce::jlimit (0.0f, 1.0f, std::cos (frequency * d + phase) * falloff));
+            for (size_t k = 0; k < 3; ++k)
+                s[k] *= shade;
+            return s;
+        },
+        40));
+    for (const float q : {1.0f, 0.5f})
+        cases.push_back (effect (
+            "waveLine parameter " + std::to_string (q), {{"parameter", {q}}},
+            [=] (UV c)
+            {
+                const float width = 1.0f / q, column = std::floor (c[0] / width);
+                const float fraction = fractOf (c[0] / width);
+                const float f = fraction > 0.5f ? 1.0f - fraction : fraction;
+                const auto edge = a ({column * width, c[1]});
+                float g = (edge[0] + edge[1] + edge[2]) / 6.0f;
+                if (f > 0.45f)
+                    g = 1.0f;
+                else if (f < 0.5f - g)
+                    g = 0.0f;
+                else
+                    g = 1.0f - (0.45f - f) / g;
+                return Colour{1, 1, 1, a (c)[3] * g};
+            },
+            8));
+    cases.push_back (effect (
+        "zoomBlur", {{"intensity", {0.6f}}, {"parameter", {0.3f}}, {"audioEnergy", {0.8f}}},
+        [] (UV c)
+        {
+            const UV toCentre{(0.5f - c[0]) * 0.48f, (0.5f - c[1]) * 0.48f};
+            return radialBlur (c, toCentre, (int)std::floor (1.0f + 29.0f * 0.3f), a);
+        },
+        40));
+    check (cases);
+}
+
+TEST_F (BuiltInShaders, MozaicRippleSwapAndZoomTransitionsComputeTheirFormulas)
+{
+    std::vector<Case> cases;
+    // The cell hash multiplies a sine by 43758: a last-bit difference of the GPU's sine moves it by about
+    // 0.003, so the cases are taken where every cell on screen is far from a turn or side boundary.
+    for (const float p : {0.0f, 0.2f, 0.3f, 1.0f})
+    {
+        const auto far = mozaicCoordinate ({1.0f, 1.0f}, p);
+        for (int cx = 0; cx <= (int)far[0]; ++cx)
+            for (int cy = 0; cy <= (int)far[1]; ++cy)
+            {
+                if ((cx == 1 && cy == 1) || (cx == 0 && cy == 0))
+                    continue; // the end cell is not turned, and sin (0) is 0 everywhere
+                const float r = mozaicRandom ((float)cx, (float)cy);
+                const float nearest = std::abs (r * 4.0f - std::round (r * 4.0f)) / 4.0f;
+                ASSERT_GT (nearest, 0.02f) << "cell " << cx << ", " << cy << " at " << p;
+            }
+        cases.push_back (transition (
+            "mozaic at " + std::to_string (p), {{"progress", {p}}},
+            [=] (auto side, UV uv)
+            {
+                const auto q = mozaicCoordinate (uv, p);
+                const float cx = std::floor (q[0]), cy = std::floor (q[1]);
+                UV f{q[0] - cx, q[1] - cy};
+                const bool endCell = cx == 1.0f && cy == 1.0f;
+                const float r = mozaicRandom (cx, cy);
+                if (!endCell)
+                    for (int turn = 0; turn < (int)std::floor (4.0f * r); ++turn)
+                        f = {1.0f - f[1], f[0]};
+                return side (endCell || r > 0.5f ? 1 : 0, f);
+            },
+            p == 0.0f || p == 1.0f ? 0 : 64));
+    }
+    cases.push_back (transition (
+        "ripple", {{"progress", {0.4f}}, {"time", {0.3f}}},
+        [] (auto side, UV uv)
+        {
+            const UV v{uv[0] - 0.5f, uv[1] - 0.5f};
+            const float d = std::hypot (v[0], v[1]);
+            const UV direction = d > 0.0f ? UV{v[0] / d, v[1] / d} : UV{0, 0};
+            const float wave = std::sin (20.0f * d - 10.0f * 0.3f);
+            const auto at = [&] (float radius) {
+                return UV{0.5f + direction[0] * radius, 0.5f + direction[1] * radius};
+            };
+            return screen (side (0, at (d + 0.4f * 0.05f * wave)), side (1, at (d + 0.6f * 0.05f * wave)),
+                           0.4f);
+        },
+        40));
+    for (const float p : {0.3f, 0.7f})
+        cases.push_back (transition (
+            "swap at " + std::to_string (p), {{"progress", {p}}},
+            [=] (auto side, UV uv)
+            {
+                const auto onCard = [] (UV q) { return q[0] > 0 && q[1] > 0 && q[0] < 1 && q[1] < 1; };
+                float size = 1.0f + 2.0f * p, bend = 0.2f * p;
+                const UV left{uv[0] * size / (1.0f - bend),
+                              (uv[1] - 0.5f) * size / (1.0f - size * bend * uv[0]) + 0.5f};
+                size = 1.0f + 2.0f * (1.0f - p);
+                bend = 0.2f * (1.0f - p);
+                const UV right{(uv[0] - 1.0f) * size / (1.0f - bend) + 1.0f,
+                               (uv[1] - 0.5f) * size / (1.0f - size * bend * (0.5f - uv[0])) + 0.5f};
+                const int front = p < 0.5f ? 0 : 1;
+                const UV cards[] = {left, right};
+                for (const int k : {front, 1 - front})
+                    if (onCard (cards[k]))
+                        return side (k, cards[k]);
+                Colour colour{0, 0, 0, 0};
+                for (const int k : {0, 1})
+                {
+                    const UV mirrored{cards[k][0], cards[k][1] * -1.2f + 2.22f};
+                    if (onCard (mirrored))
+                        colour = colour + side (k, mirrored) * (0.4f * mirrored[1]);
+                }
+                return colour;
+            },
+            64)); // at 0.7 the right card maps pixel column 40 exactly onto a checker edge (x = 0.375)
+    for (const float p : {0.0f, 0.3f, 0.6f, 1.0f})
+        cases.push_back (transition (
+            "zoom at " + std::to_string (p), {{"progress", {p}}},
+            [=] (auto side, UV uv)
+            {
+                if (p <= 0.0f || p >= 1.0f)
+                    return side (p <= 0.0f ? 0 : 1, uv);
+                const float strength = std::sin (3.141592654f * p);
+                const UV toCentre{(0.5f - uv[0]) * strength, (0.5f - uv[1]) * strength};
+                return radialBlur (uv, toCentre, 10,
+                                   [&] (UV q) { return screen (side (0, q), side (1, q), p); });
+            },
+            p == 0.0f || p == 1.0f ? 0 : 40));
+
+    const auto pictures = check (cases);
+
+    // The same settings draw the same cells, turned the same way.
+    const auto again = check ({cases[1], cases[2]});
+    ASSERT_EQ (again.size(), 2u);
+    ASSERT_GE (pictures.size(), 3u);
+    EXPECT_EQ (again[0].pixels, pictures[1].pixels);
+    EXPECT_EQ (again[1].pixels, pictures[2].pixels);
+}
+
+namespace shaders_test
+{
+
+/** The alpha of a picture of the bundle, as a nearest-filtered texture gives it at a coordinate. */
+std::function<float (UV)> bundleMaskAlpha (const std::string& name)
+{
+    std::string bundleName = name;
+    std::replace (bundleName.begin(), bundleName.end(), '/', '\\');
+    size_t size = 0;
+    const char* data = video::ResourceBundle::getPictures().lookUp (bundleName.c_str(), size);
+    const auto image = data != nullptr ? juce::ImageFileFormat::loadFrom (data, size) : juce::Image();
+    return [image] (UV m)
+    {
+        if (!image.isValid())
+            return -1.0f;
+        const int x =
+            juce::jlimit (0, image.getWidth() - 1, (int)std::floor (m[0] * (float)image.getWidth()));
+        const int y =
+            juce::jlimit (0, image.getHeight() - 1, (int)std::floor (m[1] * (float)image.getHeight()));
+        return image.getPixelAt (x, y).getFloatAlpha();
+    };
+}
+
+} // namespace shaders_test
+
+TEST_F (BuiltInShaders, AlphamapFollowsTheBundlesMasksAndShowsPureSidesAtTheEnds)
+{
+    std::vector<Case> cases;
+    for (const std::string mask : {"transition/radar.png", "transition/boxes.png"})
+    {
+        const auto alpha = bundleMaskAlpha (mask);
+        ASSERT_GE (alpha ({0.5f, 0.5f}), 0.0f) << mask << " is in the picture bundle";
+        for (const float p : {0.0f, 0.5f, 1.0f})
+        {
+            auto c = transition ("alphamap " + mask + " at " + std::to_string (p), {{"progress", {p}}},
+                                 [=] (auto side, UV uv)
+                                 {
+                                     if (p <= 0.0f || p >= 1.0f)
+                                         return side (p <= 0.0f ? 0 : 1, uv);
+                                     const float m = alpha (uv);
+                                     if (std::abs (p - m) < 0.1f)
+                                         return mixed (side (0, uv), side (1, uv), (p - m + 0.1f) / 0.2f);
+                                     return m > p ? side (0, uv) : side (1, uv);
+                                 });
+            c.unit4Picture = mask;
+            cases.push_back (c);
+        }
     }
     check (cases);
 }
