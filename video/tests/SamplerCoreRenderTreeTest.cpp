@@ -6,6 +6,7 @@
 #include "video/tests/support/Offscreen.h"
 #include "video/tests/support/TopWindow.h"
 
+#include "foundation/sys/FileWatchService.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
 #include "skin/data/DataSource.h"
@@ -414,4 +415,33 @@ TEST_F (RenderTreeTest, PixelsShowTheMixThenTheEffectThenThePictureControl)
     const auto again = centrePixel();
     EXPECT_NEAR (again.getRed(), 127, 1);
     EXPECT_EQ (again.getGreen(), 0);
+}
+
+TEST_F (RenderTreeTest, ARewrittenEffectFileIsReloadedByTheNextPass)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("tint.glsl");
+    shader.replaceWithText ("void main() { gl_FragColor = vec4 (1.0, 0.0, 0.0, 1.0); }\n");
+    sys::FileWatchService::start();
+    const auto uri = shader.getFullPathName() + "?";
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            tree.getMixerPlane()->resizeStages (16, 16);
+            tree.getFxBox().setShaderUri (0, uri);
+            tree.getFxBox().setEnabled (0, true);
+            tree.update (true);
+            EXPECT_EQ (tree.getMixerPlane()->getWatchedStage(), 0);
+        });
+    // The render thread is held while the watcher hands the rewrite over, so only a later pass takes it.
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            shader.replaceWithText ("void main() { gl_FragColor = vec4 (0.0, 1.0, 0.0, 1.0); }\n");
+            EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+                [&] { return tree.getMixerPlane()->isReloadPending(); }, std::chrono::seconds (10)));
+        });
+    EXPECT_TRUE (eventually ([] (auto& tree) { return !tree.getMixerPlane()->isReloadPending(); }));
+    run ([&] (video::SamplerCoreRenderTree& tree)
+         { EXPECT_EQ (tree.getMixerPlane()->getStageProgram (0), uri); });
 }
