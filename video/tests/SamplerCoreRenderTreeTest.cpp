@@ -320,18 +320,46 @@ TEST_F (RenderTreeTest, ATransitionReadingTheTimeKeepsTheUpdatesComing)
     EXPECT_TRUE (eventually ([] (auto& tree) { return !tree.update (false); }));
 }
 
-TEST_F (RenderTreeTest, ARatioModeReachesTheMixersInputsOnTheRenderThread)
+TEST_F (RenderTreeTest, ARatioModeReachesTheMixersInputsAndTheirTextureRatiosOnTheRenderThread)
 {
-    core.setOption ("RatioMode", "2");
-    EXPECT_EQ (core.getRenderTree().getRatioMode(), 2);
+    const auto ratioOfA = [] (video::SamplerCoreRenderTree& tree)
+    {
+        auto parameters = tree.getMixerPlane()->getPass()->getFragmentProgramParameters();
+        const auto* definition = parameters->_findNamedConstantDefinition ("textureRatioA", false);
+        const auto* ratio = parameters->getFloatPointer (definition->physicalIndex);
+        return std::make_pair (ratio[0], ratio[1]);
+    };
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            video_testing::makeTexture ("RenderTreeFourByThree", 64, 48,
+                                        [] (float, float) {
+                                            return std::array<float, 4>{0, 0, 1, 1};
+                                        });
+            tree.getMixerPlane()->setTexture ("RenderTreeFourByThree", 0, 0);
+            // As while a timed transition plays: no refresh applies the models (and the ratios) again.
+            tree.getFxBox().stopRefreshTimer();
+            const auto [x, y] = ratioOfA (tree); // inside a 16:9 output
+            EXPECT_FLOAT_EQ (x, 4.0f / 3.0f);
+            EXPECT_FLOAT_EQ (y, 1.0f);
+        });
+    core.setOption ("RatioMode", "1");
+    EXPECT_EQ (core.getRenderTree().getRatioMode(), 1);
     EXPECT_TRUE (eventually (
-        [] (auto& tree)
+        [&] (auto& tree)
         {
             bool all = true;
             for (int input = 0; input < 8; ++input)
-                all = all && tree.getMixerPlane()->getFitMode (input) == 2;
+                all = all && tree.getMixerPlane()->getFitMode (input) == 1;
             return all;
         }));
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            const auto [x, y] = ratioOfA (tree); // covering it
+            EXPECT_FLOAT_EQ (x, 1.0f);
+            EXPECT_FLOAT_EQ (y, 0.75f);
+        });
 }
 
 TEST_F (RenderTreeTest, ARestartGivesTheNewMixerWhatMessagesSetAndTheBoxsModelsAgain)
