@@ -477,7 +477,8 @@ bool Core::renderPass (bool& resized)
     }
     VideoTextureManager::getInstance().processPendingRemovals();
     const auto needed = renderTree->renderNeeded();
-    const auto changed = processMessages();
+    const auto messages = processMessages();
+    const auto changed = renderTree->applyHandedOver() || messages;
     renderTree->runPassHook();
     if (!needed)
         return false;

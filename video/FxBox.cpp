@@ -88,8 +88,9 @@ void FxBox::selectFx (int index, int listIndex)
 
 void FxBox::setShaderUri (int index, const juce::String& uri)
 {
+    // No list position: the list's next change would otherwise replace the URI by the item at "index".
     if (auto* model = getModel (index))
-        model->setShaderUri (index, uri);
+        model->setShaderUri (-1, uri);
 }
 
 void FxBox::setIntensity (int index, double value)

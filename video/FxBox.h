@@ -56,7 +56,8 @@ public:
         Render thread. */
     void selectFx (int index, int listIndex);
 
-    /** Gives model index that URI, recording index as its list position. Render thread. */
+    /** Gives model index that URI, outside the effect list (a list change leaves it alone). Render
+        thread. */
     void setShaderUri (int index, const juce::String& uri);
 
     /** Model index's first knob. Render thread. */

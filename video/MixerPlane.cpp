@@ -196,10 +196,9 @@ void MixerPlane::setTexture (const juce::String& textureName, int unit, int filt
 {
     Modifier::setTexture (textureName, unit, filterOption);
     setStageAddressing (unit, Ogre::TAM_BORDER);
-    applyHeldModels (true, true, true, true);
-    updateAspect (mainViewport);
-    updateAspect (secondViewport);
 
+    // The stages are sized before the models are applied again: a stage made by this resize starts
+    // inactive, and only an application switches it on.
     int width = 0, height = 0;
     if (auto own = Ogre::TextureManager::getSingleton().getByName (name.toStdString()))
     {
@@ -213,6 +212,9 @@ void MixerPlane::setTexture (const juce::String& textureName, int unit, int filt
         stageWidth = width;
         stageHeight = height;
     }
+    applyHeldModels (true, true, true, true);
+    updateAspect (mainViewport);
+    updateAspect (secondViewport);
 }
 
 int MixerPlane::stageOf (Ogre::RenderTarget* target) const

@@ -131,8 +131,10 @@ void Plane::setFitMode (int mode, int unit)
 {
     if (unit == -1)
         unit = 0;
-    if (unit >= 0 && unit < kUnits)
-        fitMode[(size_t)unit] = mode;
+    if (unit < 0 || unit >= kUnits || fitMode[(size_t)unit] == mode)
+        return;
+    fitMode[(size_t)unit] = mode;
+    appliedAspect = -1.0f; // the texture ratios follow the new mode at the next aspect update
 }
 
 int Plane::getFitMode (int unit) const

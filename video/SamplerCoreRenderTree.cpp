@@ -1,6 +1,8 @@
 #include "video/SamplerCoreRenderTree.h"
 
 #include "video/Core.h"
+#include "video/FxBox.h"
+#include "video/MixerPlane.h"
 #include "video/SamplerDataSourceRegistrar.h"
 #include "video/VideoResolution.h"
 #include "video/VideoTextureManager.h"
@@ -39,6 +41,33 @@ namespace
         return std::find (unassignedIds.begin(), unassignedIds.end(), id) != unassignedIds.end();
     }
 
+    constexpr int kMixerInputs = 8;
+    constexpr int kPictureControlModel = 1;
+    constexpr const char* kPictureControl = "halvorn_fx_picturecontrol";
+    constexpr int kBorderAddressing = 3;
+
+    // The parameter suffix of a channel target: "M" for the master, the column's letter for 0 to 7, empty
+    // for anything else.
+    juce::String suffixOf (int channel)
+    {
+        if (channel == -1)
+            return "M";
+        if (channel >= 0 && channel < kMixerInputs)
+            return juce::String::charToString ((juce::juce_wchar) ('A' + channel));
+        return {};
+    }
+
+    // The colour knobs' shader range: hue -1 to 1 around 0.5, the others -1 to 3 around 0.5.
+    float hueOf (const juce::var& value)
+    {
+        return (static_cast<float> (value) - 0.5f) * 2.0f;
+    }
+
+    float gainOf (const juce::var& value)
+    {
+        return static_cast<float> (value) * 4.0f - 1.0f;
+    }
+
     // The messages that never ask for a frame: slot and loop events, timing, recording settings, extraction.
     bool answersNoFrame (int id)
     {
@@ -51,7 +80,7 @@ namespace
 std::atomic<int> SamplerCoreRenderTree::instanceCount{0};
 
 SamplerCoreRenderTree::SamplerCoreRenderTree (Core& c, int count, SamplerDataSourceRegistrar* r)
-    : core (c), registrar (r), slotCount (std::clamp (count, 0, kMaxSlots))
+    : core (c), registrar (r), slotCount (std::clamp (count, 0, kMaxSlots)), fxBox (std::make_unique<FxBox>())
 {
     for (int i = 0; i < kMaxSlots; ++i)
         slotTable[static_cast<size_t> (i)] = {i, 0, i / 8};
@@ -160,7 +189,106 @@ void SamplerCoreRenderTree::createDefaultSources()
 
 bool SamplerCoreRenderTree::setUpScene()
 {
-    return backgroundScene != nullptr;
+    if (backgroundScene == nullptr)
+        return false;
+    auto& master = outputs[0];
+    if (master.scene == nullptr)
+        return true;
+    mixerPlane = std::make_unique<MixerPlane> ("MixerPlane", master.scene, master.mainViewport,
+                                               master.backgroundViewport, &core, true);
+    mixerPlane->setFullViewport (true);
+    if (registrar != nullptr)
+        applyTransitionUri (registrar->getTransitionUri());
+    for (int input = 0; input < kMixerInputs; ++input)
+        mixerPlane->setFitMode (ratioMode.load(), input);
+    mixerPlane->updateAspect (nullptr);
+
+    fxBox->registerTarget (mixerPlane.get(), 0);
+    fxBox->setTarget (0, 0);
+    fxBox->setTarget (kPictureControlModel, 0);
+    fxBox->setShaderUri (kPictureControlModel, kPictureControl);
+    fxBox->setEnabled (kPictureControlModel, true);
+    mixerPlane->setStageAddressing (1, kBorderAddressing);
+    // A plane of a restart: the box's models have not changed, so they must be applied again in full.
+    fxBox->refreshTarget (0);
+
+    auto& preview = outputs[1];
+    if (preview.mainViewport != nullptr)
+    {
+        previewPlane = std::make_unique<Plane> ("PreviewPlane", preview.scene, preview.mainViewport,
+                                                preview.backgroundViewport, &core, true);
+        previewPlane->setRenderTexture (master.camera, 0, -1, -1, false);
+    }
+    for (int input = 0; input < kMixerInputs; ++input)
+        mixerPlane->setAlphaEnabled (input, false);
+    handMixerStateOver();
+    return true;
+}
+
+void SamplerCoreRenderTree::handMixerStateOver()
+{
+    for (int input = 0; input < kMixerInputs; ++input)
+        if (keptMutes[static_cast<size_t> (input)])
+            mixerPlane->setAlphaMuted (input, true);
+    for (const auto& [uniformName, value] : keptMixerValues)
+        mixerPlane->setUniform (uniformName, true, true, value);
+}
+
+void SamplerCoreRenderTree::applyTransitionUri (const juce::String& uri)
+{
+    if (mixerPlane == nullptr || uri.isEmpty())
+        return;
+    const auto before = mixerPlane->getProgramName();
+    mixerPlane->applyDescription (juce::URL (uri));
+    // A new program starts from its own defaults: the values messages gave the old one are sent again.
+    if (mixerPlane->getProgramName() != before)
+        handMixerStateOver();
+}
+
+void SamplerCoreRenderTree::setMixerValue (const juce::String& uniformName, float value)
+{
+    if (mixerPlane == nullptr)
+        return;
+    const auto kept = std::find_if (keptMixerValues.begin(), keptMixerValues.end(),
+                                    [&] (const auto& entry) { return entry.first == uniformName; });
+    if (kept != keptMixerValues.end())
+        kept->second = value;
+    else
+        keptMixerValues.emplace_back (uniformName, value);
+    mixerPlane->setUniform (uniformName, true, true, value);
+}
+
+void SamplerCoreRenderTree::setMixerMuted (int input, bool muted)
+{
+    if (mixerPlane == nullptr || input < 0 || input >= kMixerInputs)
+        return;
+    keptMutes[static_cast<size_t> (input)] = muted;
+    mixerPlane->setAlphaMuted (input, muted);
+}
+
+void SamplerCoreRenderTree::applyRatioMode (int mode)
+{
+    if (mixerPlane == nullptr)
+        return;
+    for (int input = 0; input < kMixerInputs; ++input)
+        mixerPlane->setFitMode (mode, input);
+    mixerPlane->updateAspect (nullptr);
+}
+
+bool SamplerCoreRenderTree::applyHandedOver()
+{
+    bool changed = false;
+    if (ratioModePending.exchange (false))
+    {
+        applyRatioMode (ratioMode.load());
+        changed = mixerPlane != nullptr;
+    }
+    if (mixerPlane != nullptr && mixerPlane->isReloadPending())
+    {
+        mixerPlane->applyPendingReload();
+        changed = true;
+    }
+    return changed;
 }
 
 void SamplerCoreRenderTree::setUpCameras()
@@ -245,16 +373,37 @@ void SamplerCoreRenderTree::startWindowTimer()
 
 void SamplerCoreRenderTree::layoutPlanes()
 {
+    if (mixerPlane != nullptr)
+        mixerPlane->resetViewports();
+    if (previewPlane != nullptr)
+        previewPlane->resetViewports();
     for (auto& output : outputs)
         if (output.window != nullptr)
             output.window->windowMovedOrResized();
+    if (mixerPlane != nullptr && previewPlane != nullptr)
+        previewPlane->setSourceAspect (true, mixerPlane->getOutputAspectRatio());
+    if (mixerPlane != nullptr)
+        mixerPlane->fitViewports();
+    if (previewPlane != nullptr)
+        previewPlane->fitViewports();
     update (true);
 }
 
 bool SamplerCoreRenderTree::update (bool)
 {
-    // Nothing in the scene changes by itself until slots, planes and layers exist.
-    return false;
+    bool changed = false;
+    if (mixerPlane != nullptr)
+        changed = mixerPlane->tickBehaviour() || changed;
+    if (previewPlane != nullptr)
+        changed = previewPlane->tickBehaviour() || changed;
+    // A transition that reads the time changes every frame.
+    if (registrar != nullptr && registrar->transitionUsesTime())
+        changed = true;
+    const bool timed = fxBox->hasTimedEffect();
+    if (changed || timed)
+        fxBox->stopRefreshTimer(); // frames are drawn anyway
+    const bool models = fxBox->update();
+    return models || changed || timed;
 }
 
 bool SamplerCoreRenderTree::isWindowVisible (Output& output)
@@ -315,10 +464,9 @@ bool SamplerCoreRenderTree::setOption (const juce::String& key, const juce::Stri
 {
     if (key == "RatioMode")
     {
-        {
-            const juce::ScopedLock frame (core.getResizeMutex());
-            ratioMode.store (value.getIntValue());
-        }
+        // Ogre belongs to the render thread: its next pass gives the mode to the mixer's inputs.
+        ratioMode.store (value.getIntValue());
+        ratioModePending.store (true);
         startTimer (ratioTimer, 1000);
         return true;
     }
@@ -391,18 +539,127 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
         return false;
     if (id == 3 || (id >= 5 && id <= 8) || (id >= 10 && id <= 17))
         storeMasterValue (message);
-    if (id == 1 && !message.getValue0().isString() && !message.getValue0().isVoid())
+    if (id == 1)
     {
-        pendingTransition = static_cast<int> (message.getValue0());
-        transitionPending = true;
+        const auto& value = message.getValue0();
+        if (value.isString())
+            applyTransitionUri (value.toString());
+        else if (!value.isVoid())
+        {
+            pendingTransition = static_cast<int> (value);
+            transitionPending = true;
+        }
     }
-    if (id == 135)
-    {
-        const std::lock_guard<std::mutex> hold (valuesMutex);
-        beatPhase = static_cast<double> (message.getValue0());
-        fourBarPhase = static_cast<double> (message.getValue1());
-    }
+    else if ((id >= 3 && id <= 18) || (id >= 117 && id <= 124))
+        applyPictureMessage (message);
+    else if (id >= 135 && id <= 140)
+        applyFxMessage (message);
     return !answersNoFrame (id);
+}
+
+bool SamplerCoreRenderTree::applyPictureMessage (const ControlMessage& message)
+{
+    if (mixerPlane == nullptr)
+        return false;
+    const auto id = message.getId();
+    const auto suffix = suffixOf (message.getTarget());
+    const std::array<const juce::var*, 4> values{&message.getValue0(), &message.getValue1(),
+                                                 &message.getValue2(), &message.getValue3()};
+    const auto value = [&values] (int index) { return *values[static_cast<size_t> (index)]; };
+    if (id >= 117 && id <= 124)
+    {
+        const auto letter = suffixOf (id - 117);
+        setMixerValue ("hue" + letter, hueOf (value (3)));
+        setMixerValue ("contrast" + letter, gainOf (value (0)));
+        setMixerValue ("brightness" + letter, gainOf (value (1)));
+        setMixerValue ("saturation" + letter, gainOf (value (2)));
+        return true;
+    }
+    if (id >= 10 && id <= 17)
+    {
+        const auto axis = id < 14 ? "perspectiveX" : "perspectiveY";
+        fxBox->setNamedParameter (kPictureControlModel, axis + juce::String ((id - 10) % 4),
+                                  static_cast<float> (value (0)));
+        return true;
+    }
+    switch (id)
+    {
+    case 3:
+        if (suffix.isNotEmpty())
+            setMixerValue ("alpha" + suffix, static_cast<float> (value (0)));
+        break;
+    case 4:
+        setMixerMuted (message.getTarget(), static_cast<bool> (value (0)));
+        break;
+    case 5:
+        if (suffix.isNotEmpty())
+            fxBox->setNamedParameter (kPictureControlModel, "hue" + suffix, hueOf (value (0)));
+        break;
+    case 6:
+    case 7:
+    case 8:
+        if (suffix.isNotEmpty())
+        {
+            const char* stems[] = {"contrast", "brightness", "saturation"};
+            fxBox->setNamedParameter (kPictureControlModel, stems[id - 6] + suffix, gainOf (value (0)));
+        }
+        break;
+    case 9:
+        setMixerValue ("inputXCount", static_cast<float> (value (0)));
+        setMixerValue ("inputYCount", static_cast<float> (value (1)));
+        break;
+    case 18:
+    {
+        const auto channel = suffixOf (static_cast<int> (value (0)));
+        if (channel.isNotEmpty())
+            setMixerValue ("blendMode" + channel, static_cast<float> (static_cast<int> (value (1))));
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool SamplerCoreRenderTree::applyFxMessage (const ControlMessage& message)
+{
+    const auto model = message.getTarget();
+    const auto& value = message.getValue0();
+    switch (message.getId())
+    {
+    case 135:
+    {
+        const auto bar = static_cast<double> (value), cycle = static_cast<double> (message.getValue1());
+        {
+            const std::lock_guard<std::mutex> hold (valuesMutex);
+            beatPhase = bar;
+            fourBarPhase = cycle;
+        }
+        fxBox->setClocks (bar, cycle);
+        break;
+    }
+    case 136:
+        fxBox->setEnabled (model, static_cast<bool> (value));
+        break;
+    case 137:
+        fxBox->selectFx (model, static_cast<int> (value));
+        break;
+    case 138:
+    {
+        const auto target = static_cast<int> (value);
+        fxBox->setTarget (model, target == -1 ? 0 : target);
+        break;
+    }
+    case 139:
+        fxBox->setIntensity (model, static_cast<double> (value));
+        break;
+    case 140:
+        fxBox->setParameter (model, static_cast<double> (value));
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 bool SamplerCoreRenderTree::selectPendingTransition()
@@ -458,7 +715,10 @@ void SamplerCoreRenderTree::teardown()
     stopTimer (windowTimer);
     stopTimer (redrawTimer);
     stopTimer (ratioTimer);
+    fxBox->clearTargets();
     deleteDeferred();
+    mixerPlane.reset();
+    previewPlane.reset();
     // The first window holds Ogre's main GL context: the others must go before it.
     for (auto it = outputs.rbegin(); it != outputs.rend(); ++it)
         destroyOutput (*it);

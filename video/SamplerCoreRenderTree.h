@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Ogre
@@ -28,6 +29,9 @@ namespace video
 {
 
 class Core;
+class FxBox;
+class MixerPlane;
+class Plane;
 class SamplerDataSourceRegistrar;
 class SyncAudio;
 class SyncClock;
@@ -83,7 +87,8 @@ public:
     /** The slots' built-in sources (none yet) and the texture manager's binding. Render thread. */
     void createDefaultSources();
 
-    /** The scene's planes (none yet); false when it could not be set up. Render thread. */
+    /** The mixer plane on output 0 (aimed at by the effect box) and the preview plane on output 1, given
+        what earlier messages set on a mixer plane; false without the background scene. Render thread. */
     bool setUpScene();
 
     /** Places the cameras and clears every viewport to opaque black. Render thread. */
@@ -104,8 +109,13 @@ public:
     /** Starts timer 2 (100 ms), which places the views and tells the core its output is ready. Any thread. */
     void startWindowTimer();
 
-    /** Tells the windows they moved or resized, then updates with force. Render thread. */
+    /** Puts the planes over their windows, tells the windows they moved or resized, fits the planes'
+        viewports to the mix's aspect, then updates with force. Render thread. */
     void layoutPlanes();
+
+    /** Applies what the other threads handed over (a ratio mode, a rewritten shader file); whether a frame
+        must show it. Render thread, once each pass. */
+    bool applyHandedOver();
 
     /** Advances everything that changes by itself; answers whether anything changed. Render thread. */
     bool update (bool force);
@@ -119,7 +129,8 @@ public:
     /** Takes the engine's audio data; answers whether the audio-reactive state changed. Render thread. */
     bool syncAudio (SyncAudio* audio);
 
-    /** Handles "RatioMode" and "VideoGeneratorResolutionMode"; false for other keys. Message thread. */
+    /** Handles "RatioMode" (applied by the render thread's next pass) and "VideoGeneratorResolutionMode";
+        false for other keys. Message thread. */
     bool setOption (const juce::String& key, const juce::String& value);
 
     /** Sets the largest camera capture size from its mode. Message thread. */
@@ -171,6 +182,15 @@ public:
 
     /** The stored beat phase and four-bar phase. Any thread. */
     std::pair<double, double> getFxTiming() const;
+
+    /** The mixer plane, null without output 0's scene. Render thread. */
+    MixerPlane* getMixerPlane() const noexcept { return mixerPlane.get(); }
+
+    /** The preview plane, null without output 1's scene. Render thread. */
+    Plane* getPreviewPlane() const noexcept { return previewPlane.get(); }
+
+    /** The effect box, made with the tree. Render thread. */
+    FxBox& getFxBox() noexcept { return *fxBox; }
 
     /** The stored ratio mode. Any thread. */
     int getRatioMode() const noexcept { return ratioMode.load(); }
@@ -242,6 +262,13 @@ private:
     void destroyOutput (Output& output);
     void destroyScene (Ogre::SceneManager*& scene);
     void storeMasterValue (const ControlMessage& message);
+    bool applyPictureMessage (const ControlMessage& message);
+    bool applyFxMessage (const ControlMessage& message);
+    void setMixerValue (const juce::String& uniformName, float value);
+    void setMixerMuted (int input, bool muted);
+    void handMixerStateOver();
+    void applyTransitionUri (const juce::String& uri);
+    void applyRatioMode (int mode);
     void deleteDeferred();
 
     Core& core;
@@ -256,6 +283,13 @@ private:
     Ogre::RenderWindow* hiddenWindow = nullptr;
     Ogre::SceneManager* backgroundScene = nullptr;
     Ogre::Camera* backgroundCamera = nullptr;
+    std::unique_ptr<FxBox> fxBox;
+    std::unique_ptr<MixerPlane> mixerPlane;
+    std::unique_ptr<Plane> previewPlane;
+    // What messages set on the mixer plane, by uniform name in the order first set, and the inputs' mutes:
+    // a new plane (a restart) is given them at its set-up. Render thread.
+    std::vector<std::pair<juce::String, float>> keptMixerValues;
+    std::array<bool, 8> keptMutes{};
     OutputViewX11 x11;
     mutable std::mutex frameMutex;
 
@@ -264,6 +298,7 @@ private:
     double beatPhase = 0.0, fourBarPhase = 0.0;
 
     std::atomic<int> ratioMode{0};
+    std::atomic<bool> ratioModePending{false};
     std::atomic<int> recordResolutionMode{-1};
     std::atomic<bool> keepAudio{false};
     bool vsync = true;

@@ -7,6 +7,7 @@
 #include "video/FxModel.h"
 #include "video/Modifier.h"
 #include "video/ResourceBundle.h"
+#include "video/bench/support/RenderThreadMeasure.h"
 #include "video/tests/support/Offscreen.h"
 
 #include <OGRE/OgreGpuProgramParams.h>
@@ -148,36 +149,13 @@ const Measured& measure()
     if (done)
         return measured;
     done = true;
-    juce::ScopedJuceInitialiser_GUI gui;
-    std::atomic<bool> finished{false};
-    video::Core core (64);
-    core.getRenderTree().setPassHook (
-        [&] (video::SamplerCoreRenderTree&)
+    video_bench::measureOnRenderThread (
+        [&]
         {
-            if (finished)
-                return;
             measureModifier (measured);
             measureGpu (measured);
-            finished = true;
         });
-    core.start();
-    while (!finished)
-        juce::Thread::sleep (10);
-    core.stop();
     return measured;
-}
-
-void report (benchmark::State& state, std::vector<double> times, double unit)
-{
-    for (auto _ : state)
-        state.SetIterationTime (times.empty() ? 0.0 : times[(size_t)state.iterations() % times.size()]);
-    std::sort (times.begin(), times.end());
-    if (times.empty())
-        return;
-    const auto mean = std::accumulate (times.begin(), times.end(), 0.0) / (double)times.size();
-    state.counters["mean"] = mean * unit;
-    state.counters["p99"] = times[std::min (times.size() - 1, times.size() * 99 / 100)] * unit;
-    state.counters["worst"] = times.back() * unit;
 }
 
 void BM_BundleLookup (benchmark::State& state)
@@ -195,7 +173,7 @@ BENCHMARK (BM_BundleLookup);
 // Counters in microseconds.
 void BM_ModifierFrame (benchmark::State& state)
 {
-    report (state, measure().modifierFrames, 1e6);
+    video_bench::reportTimes (state, measure().modifierFrames, 1e6);
 }
 BENCHMARK (BM_ModifierFrame)->UseManualTime()->Iterations (kModifierFrames);
 
@@ -206,7 +184,7 @@ void BM_GpuFrame (benchmark::State& state)
     state.SetLabel (program);
     const auto& frames = measure().gpuFrames;
     const auto found = frames.find (program);
-    report (state, found == frames.end() ? std::vector<double>() : found->second, 1e3);
+    video_bench::reportTimes (state, found == frames.end() ? std::vector<double>() : found->second, 1e3);
 }
 BENCHMARK (BM_GpuFrame)
     ->DenseRange (0, (int)gpuPrograms().size() - 1)

@@ -1,5 +1,6 @@
 // Built outside the unity build: it looks at the output views through Xlib on a connection of its own.
 #include "video/Core.h"
+#include "video/tests/support/TopWindow.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
@@ -28,18 +29,6 @@ using video::ControlMessage;
 using video::Core;
 using Rect = juce::Rectangle<int>;
 using namespace std::chrono_literals;
-
-struct TopWindow final : juce::Component
-{
-    TopWindow()
-    {
-        setBounds (0, 0, 700, 300);
-        setOpaque (true);
-        addToDesktop (0);
-        setVisible (true);
-    }
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
-};
 
 // A connection of the test's own, for looking at the children Ogre makes in the views.
 struct TestDisplay
@@ -156,7 +145,7 @@ struct Stage
     }
 
     Core core{64};
-    TopWindow window;
+    video_testing::TopWindow window;
     vice::HeavyWeightWindowComponent master, preview;
     TestDisplay x;
 };
@@ -220,8 +209,9 @@ TEST (Core, StartBuildsTheScenesFillsEachViewFollowsAResizeAndLeavesNothingBehin
     ASSERT_TRUE (waitUntil ([&] { return watch.takeCapture().isValid(); }));
     const auto image = watch.takeCapture();
     EXPECT_EQ (image.getBounds(), Rect (0, 0, 200, 100));
-    EXPECT_EQ (image.getPixelAt (0, 0), juce::Colour (0xff000000));
-    EXPECT_EQ (image.getPixelAt (199, 99), juce::Colour (0xff000000));
+    // The mix of eight inactive inputs: black (its alpha is the mix's own, which the view does not show).
+    EXPECT_EQ (image.getPixelAt (0, 0).withAlpha ((juce::uint8)255), juce::Colour (0xff000000));
+    EXPECT_EQ (image.getPixelAt (199, 99).withAlpha ((juce::uint8)255), juce::Colour (0xff000000));
 
     stage.core.stop();
     EXPECT_FALSE (stage.core.isRunning());

@@ -170,5 +170,11 @@ TEST (FxBoxTest, APositionPastTheListGivesTheIdentityOnceAndAChangedListIsFollow
     box.update();
     EXPECT_EQ (box.getModel (1)->getShaderUri (false), "halvorn_fx_mirror/");
     EXPECT_EQ (box.getModel (2)->getShaderUri (false), ""); // no list position: left alone
+
+    // A URI given by name is no list position: the picture control stays when the list changes.
+    box.setShaderUri (0, "halvorn_fx_picturecontrol");
+    box.dataSourceChanged (list);
+    box.update();
+    EXPECT_EQ (box.getModel (0)->getShaderUri (false), "halvorn_fx_picturecontrol");
     list->clear (false);
 }
