@@ -519,7 +519,9 @@ TEST (MediaReaderFactory, BadFilesGiveUnknownFormat)
     testing_support::TempDirectory dir;
 
     auto truncated = dir.file ("cut.m4a");
-    truncated.replaceWithData (files.m4a().loadFileAsString().toRawUTF8(), 200);
+    juce::MemoryBlock head;
+    files.m4a().loadFileAsData (head);
+    truncated.replaceWithData (head.getData(), juce::jmin<size_t> (200, head.getSize()));
     juce::MemoryBlock original;
     files.flac().loadFileAsData (original);
     auto garbage = dir.file ("garbage.flac");
