@@ -1,5 +1,7 @@
 #include "video/SourceVideoServerHvVideo.h"
 
+#include "video/MediaFileInput.h"
+
 #include <cerrno>
 #include <cmath>
 
@@ -49,36 +51,6 @@ struct SourceVideoServerHvVideo::InputFile
 {
     int fd = -1;
     AVIOContext* io = nullptr;
-
-    static int read (void* opaque, uint8_t* buffer, int size)
-    {
-        auto* self = static_cast<InputFile*> (opaque);
-        for (;;)
-        {
-            const auto result = ::read (self->fd, buffer, (size_t)size);
-            if (result > 0)
-                return (int)result;
-            if (result == 0)
-                return AVERROR_EOF;
-            if (errno != EINTR)
-                return AVERROR (errno);
-        }
-    }
-
-    static int64_t seek (void* opaque, int64_t offset, int whence)
-    {
-        auto* self = static_cast<InputFile*> (opaque);
-        whence &= ~AVSEEK_FORCE;
-        if (whence == AVSEEK_SIZE)
-        {
-            struct stat info
-            {
-            };
-            return ::fstat (self->fd, &info) == 0 ? (int64_t)info.st_size : AVERROR (errno);
-        }
-        const auto result = ::lseek (self->fd, (off_t)offset, whence);
-        return result < 0 ? AVERROR (errno) : (int64_t)result;
-    }
 };
 
 /** Frees the previous file's decoder, then opens the new one. */
@@ -306,8 +278,8 @@ bool SourceVideoServerHvVideo::openFile (const juce::String& pathToOpen, bool al
     auto* ioBuffer = static_cast<unsigned char*> (wrapper.av_malloc (kIoBufferBytes));
     if (ioBuffer == nullptr)
         return fail();
-    live.input->io = wrapper.avio_alloc_context (ioBuffer, kIoBufferBytes, 0, live.input, &InputFile::read,
-                                                 nullptr, &InputFile::seek);
+    live.input->io = wrapper.avio_alloc_context (ioBuffer, kIoBufferBytes, 0, &live.input->fd,
+                                                 &readFromDescriptor, nullptr, &seekInDescriptor);
     if (live.input->io == nullptr)
     {
         wrapper.av_free (ioBuffer);

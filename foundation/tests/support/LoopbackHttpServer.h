@@ -15,8 +15,8 @@ namespace testing_support
 
 /** A small HTTP/1.1 server on an ephemeral 127.0.0.1 port for tests and benchmarks, one connection at a
     time, each closed after its answer. It serves files from memory, honours "Range: bytes=N-" (206, or
-    416 past the end), and can be told to misbehave: answer ranges with the whole body, answer 404, cut or
-    stall a body after some bytes, announce a length it never sends, or send no length at all. Paths
+    416 past the end), and can be told to misbehave: answer ranges with the whole body, answer 404 or 500, cut
+   or stall a body after some bytes, announce a length it never sends, or send no length at all. Paths
     "/redirect/N/name" redirect N times before serving "/name". It records every request's path and headers.
     Ends with the object. */
 class LoopbackHttpServer : private juce::Thread
@@ -27,10 +27,11 @@ public:
         normal,
         wholeBodyForRanges,
         notFound,
-        cutBody,   // announces the whole length, sends `cutAfter` bytes, closes
-        stallBody, // sends `cutAfter` bytes, then waits until released (or 20 s)
-        noLength,  // no Content-Length: the body ends when the connection closes
-        hugeLength // announces 2^50 bytes
+        cutBody,    // announces the whole length, sends `cutAfter` bytes, closes
+        stallBody,  // sends `cutAfter` bytes, then waits until released (or 20 s)
+        noLength,   // no Content-Length: the body ends when the connection closes
+        hugeLength, // announces 2^50 bytes
+        serverError // answers 500 to everything
     };
 
     struct Request
@@ -211,6 +212,13 @@ private:
             const juce::ScopedLock sl (lock);
             if (auto found = files.find (path); found != files.end())
                 served = &found->second; // entries are never removed, so the body stays put
+        }
+
+        if (mode == Mode::serverError)
+        {
+            sendText (client, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\nConnection: "
+                              "close\r\n\r\nbroke");
+            return;
         }
 
         if (mode == Mode::notFound || served == nullptr)
