@@ -1,5 +1,6 @@
 #include "video/SamplerCoreRenderTree.h"
 
+#include "video/ControlMessage.h"
 #include "video/Core.h"
 #include "video/FxBox.h"
 #include "video/MixerPlane.h"
@@ -13,6 +14,7 @@
 #include "skin/data/DataSourceRegistry.h"
 
 #include <OGRE/OgreGpuProgramParams.h>
+#include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreTechnique.h>
@@ -189,6 +191,7 @@ private:
 
 using render_tree_test::kSamplerScreen;
 using render_tree_test::RenderTreeTest;
+using video::ControlMessage;
 
 TEST_F (RenderTreeTest, SetUpMakesTheMixerWithTheFirstTransitionAimsTheBoxAtItAndMakesThePreview)
 {
