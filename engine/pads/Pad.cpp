@@ -359,8 +359,8 @@ void Pad::setMediaPath (const juce::String& path)
         return;
 
     ImportRequest request;
-    request.targetPadKind = gridKind;
-    request.targetPosition = (getDisplayColumn() << 16) | row;
+    request.targetGrid = gridKind;
+    request.targetCell = (getDisplayColumn() << 16) | (row & 0xFFFF);
     request.loadAfterImport = true;
     importer->importPath (file.getFullPathName(), request);
 }
