@@ -18,7 +18,7 @@ juce::var DocumentJson::parseObject (const juce::String& text)
         return {};
 
     juce::var value;
-    if (juce::JSON::parse (text, value).failed() || !value.isObject())
+    if (juce::JSON::parse (text, value).failed() || value.getDynamicObject() == nullptr)
         return {};
 
     return value;

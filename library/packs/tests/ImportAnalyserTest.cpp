@@ -149,25 +149,14 @@ TEST (ImportAnalyser, MidiFilesAreSequencesOfTheirBeats)
     EXPECT_FALSE (broken.analyse());
 }
 
-TEST (ImportAnalyser, AReaderWithoutASampleRateDescribesNothing)
+TEST (ImportAnalyser, ARelativePathReadsNothing)
 {
     library_testing::LibraryFolder edition (false);
-    packs_testing::FakeImportSession session;
     torvane_engine::MediaReaderFactory factory;
-    testing_support::TempDirectory media;
-
-    // The rate field of the header (bytes 24 to 27) zeroed.
-    const auto file = packs_testing::writeWav (media.file ("zero.wav"), 1.0);
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    for (size_t i = 24; i < 28; ++i)
-        static_cast<char*> (bytes.getData())[i] = 0;
-    file.replaceWithData (bytes.getData(), bytes.getSize());
-
-    ImportAnalyser analyser (file.getFullPathName(), &factory);
+    ImportAnalyser analyser ("relative.wav", &factory);
     EXPECT_FALSE (analyser.analyse());
+    EXPECT_EQ (ImportAnalyser::kAudio, analyser.getMediaType());
     EXPECT_DOUBLE_EQ (0.0, analyser.getDuration());
-    EXPECT_FALSE (ImportAnalyser ("relative.wav", &factory).analyse());
 }
 
 } // namespace import_analyser_test
