@@ -45,6 +45,10 @@ public:
     virtual void loadImportedFiles (const ImportRequest& request, int gridKind, int column, int row,
                                     juce::ThreadPoolJob* job) = 0;
 
+    /** Marks that the current session's grids are reloaded at the next change of the current pack that keeps
+        its default session (a pack reset). Any thread. */
+    virtual void markGridsChanged() {}
+
     /** The current pack's tempo, 0 without a pack. Any thread. */
     virtual double getPackBpm() = 0;
 

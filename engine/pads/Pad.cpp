@@ -4,6 +4,7 @@
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/PadSession.h"
+#include "engine/session/DesktopOpener.h"
 
 #include "audio/MediaSource.h"
 #include "library/Collection.h"
@@ -93,13 +94,6 @@ namespace
         if (file.existsAsFile() || (allowFolder && file.isDirectory()))
             return file;
         return {};
-    }
-
-    // Opens the file or folder with the desktop's handler, the path as the one argument, no shell.
-    void openWithDesktop (const juce::File& target)
-    {
-        juce::ChildProcess opener;
-        opener.start (juce::StringArray{"xdg-open", target.getFullPathName()}, 0);
     }
 
 } // namespace

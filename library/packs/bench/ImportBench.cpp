@@ -4,6 +4,7 @@
 #include "library/packs/ImportAnalyser.h"
 
 #include "engine/graph/MediaReaderFactory.h"
+#include "engine/session/DeviceMapper.h"
 #include "engine/import/ImportSession.h"
 #include "engine/session/Video.h"
 #include "library/LibraryEnvironment.h"
@@ -164,7 +165,10 @@ void BM_WalkTenThousandEntries (benchmark::State& state)
         ++calls;
         return true;
     };
-    torvane_engine::Collection collection (readers);
+    samples::LibraryEnvironment::get().dataFolder = [data = folder.folder]
+    { return data.getChildFile ("data"); };
+    torvane_engine::DeviceMapper mapper;
+    torvane_engine::Collection collection (mapper, readers);
 
     double seconds = 0.0;
     for (auto _ : state)

@@ -6,6 +6,8 @@
 #include "library/packs/ImportPathJob.h"
 #include "library/packs/tests/support/PacksTestSupport.h"
 
+#include "engine/session/DeviceMapper.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -51,7 +53,7 @@ struct CollectionRig
     explicit CollectionRig (bool videoEdition = false) : library (videoEdition)
     {
         session.videoEdition = videoEdition;
-        collection = std::make_unique<StateRecordingCollection> (readers.table());
+        collection = std::make_unique<StateRecordingCollection> (mapper, readers.table());
         session.collection = collection.get();
     }
 
@@ -74,6 +76,7 @@ struct CollectionRig
     packs_testing::FakeImportSession session;
     packs_testing::RecordingReaders readers;
     testing_support::TempDirectory media;
+    torvane_engine::DeviceMapper mapper;
     std::unique_ptr<StateRecordingCollection> collection;
 };
 
