@@ -303,58 +303,72 @@ TEST (CollectionControls, DeletingAPackAsksWhatBecomesOfItsTracks)
     testing_support::TempDirectory builtIn;
     auto& environment = samples::LibraryEnvironment::get();
     environment.defaultSamplePacksFolder = [f = builtIn.getFolder()] { return f; };
-    const auto countPacks = [&rig]
-    { return library_testing::queryInt (rig.db(), "SELECT count(*) FROM samplePacks"); };
+    const auto samples = rig.library.folder.folder.file ("Samples");
 
     struct Case
     {
         const char* name;
         bool shipped;
         std::deque<int> answers;
-        juce::int64 packsLeft;
-        int boxes;
-        juce::StringArray lastButtons;
+        bool packLeft, trackLeft, fileLeft;
     };
     const std::vector<Case> cases{
-        {"cancel", false, {0}, 1, 1, {}},
-        {"shipped, remove", true, {1, 1}, 0, 2, {"Remove tracks from app", "Keep tracks"}},
-        {"other, app only",
-         false,
-         {1, 1},
-         0,
-         2,
-         {"Remove tracks from app only", "Delete tracks from disk", "Keep tracks"}},
-        {"other, escape",
-         false,
-         {1, 0},
-         0,
-         2,
-         {"Remove tracks from app only", "Delete tracks from disk", "Keep tracks"}},
+        {"cancel", false, {0}, true, true, true},
+        {"shipped, remove", true, {1, 1}, false, false, true},
+        {"shipped, keep", true, {1, 0}, false, true, true},
+        {"other, app only", false, {1, 1}, false, false, true},
+        {"other, from disk", false, {1, 2}, false, false, false},
+        {"other, escape", false, {1, 0}, false, true, true},
     };
+    const juce::StringArray shippedButtons{"Remove tracks from app", "Keep tracks"};
+    const juce::StringArray otherButtons{"Remove tracks from app only", "Delete tracks from disk",
+                                         "Keep tracks"};
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        rig.db().deleteItems ("samplePacks", {});
         rig.lookAndFeel.boxes.clear();
+        const auto media =
+            packs_testing::writeWav (samples.getChildFile (c.name).getChildFile ("t.wav"), 0.1);
         const auto reset =
             c.shipped ? builtIn.file ("Drums/pack.tvnl").getFullPathName() : "/elsewhere/pack.tvnl";
-        const auto id = rig.pack ("Drums", reset);
+        const auto pack = rig.pack (c.name, reset);
+        const auto session = library_testing::insertRow (
+            rig.db(), "sampleSessions", {{"samplePackId", pack}, {"rowCount", 8}, {"columnCount", 8}});
+        const auto grid =
+            library_testing::insertRow (rig.db(), "sampleGrids", {{"sampleSessionId", session}});
+        const auto track = library_testing::insertRow (
+            rig.db(), "sampleTracks", {{"name", "t"}, {"filePath", media.getFullPathName()}});
+        ASSERT_GT (library_testing::insertRow (rig.db(), "samplePads",
+                                               {{"sampleGridId", grid},
+                                                {"sampleTrackId", track},
+                                                {"columnNo", 0},
+                                                {"rowNo", 0},
+                                                {"playModeId", 0}}),
+                   0);
+        ASSERT_GT (grid, 0);
+        ASSERT_GT (track, 0);
+
         BoxAnswerer answerer (c.answers);
-        rig.collection->deletePack (static_cast<int> (id));
-        EXPECT_EQ (c.packsLeft, countPacks());
-        ASSERT_EQ ((size_t)c.boxes, rig.lookAndFeel.boxes.size());
+        rig.collection->deletePack (static_cast<int> (pack));
+        EXPECT_EQ (c.packLeft, rig.db().getSamplePackItem (pack) != nullptr);
+        EXPECT_EQ (c.trackLeft, rig.db().getSampleTrackItem (track) != nullptr);
+        EXPECT_EQ (c.fileLeft, media.existsAsFile());
+
+        ASSERT_EQ (c.packLeft ? 1u : 2u, rig.lookAndFeel.boxes.size());
         EXPECT_EQ ("Delete pack", rig.lookAndFeel.boxes[0].title);
-        EXPECT_EQ ("Are you sure you want to delete this sample pack? (Drums)",
+        EXPECT_EQ ("Are you sure you want to delete this sample pack? (" + juce::String (c.name) + ")",
                    rig.lookAndFeel.boxes[0].message);
-        if (c.boxes > 1)
+        if (!c.packLeft)
         {
             EXPECT_EQ ("Delete tracks", rig.lookAndFeel.boxes[1].title);
             EXPECT_EQ ("Remove track files ?", rig.lookAndFeel.boxes[1].message);
-            EXPECT_EQ (c.lastButtons, rig.lookAndFeel.boxes[1].buttons);
+            EXPECT_EQ (c.shipped ? shippedButtons : otherButtons, rig.lookAndFeel.boxes[1].buttons);
         }
     }
     environment.defaultSamplePacksFolder = nullptr;
+    rig.collection->deletePack (424242); // unknown: no box
+    EXPECT_TRUE (rig.lookAndFeel.boxes.size() <= 2u);
 }
 
 TEST (CollectionControls, ACommandFromAnotherThreadShowsItsBoxOnTheMessageThread)
@@ -442,13 +456,49 @@ TEST (CollectionControls, ExportsAskWithAModifierAndPickTheArchive)
                rig.lookAndFeel.boxes[0].buttons);
     EXPECT_EQ ("Cleanup ?", rig.lookAndFeel.boxes[1].title);
 
+    // Convert: 1 keeps, 2 OGG, 0 (the third button, Escape) FLAC; Cleanup: OK or Cancel.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
+    for (const auto& answers : {std::deque<int>{1, 0}, std::deque<int>{0, 1}})
+    {
+        BoxAnswerer answerer (answers);
+        rig.collection->exportPack (static_cast<int> (own));
+    }
+    juce::ModifierKeys::currentModifiers = saved;
+
     ASSERT_TRUE (
-        waitUntil ([&] { return !rig.collection->hasRunningJobs() && rig.readers.calls().size() == 2; }));
+        waitUntil ([&] { return !rig.collection->hasRunningJobs() && rig.readers.calls().size() == 4; }));
     std::set<juce::String> calls;
     for (const auto& call : rig.readers.calls())
-        calls.insert (call.reader + " " + call.text);
-    EXPECT_EQ (std::set<juce::String> ({"exportProduct com.maker.trap", "exportPack " + juce::String (own)}),
+        calls.insert (call.reader + " " + call.text + " [" + call.codec + "] " +
+                      (call.cleanupNames ? "clean" : "keep"));
+    const auto ownText = "exportPack " + juce::String (own);
+    EXPECT_EQ (std::set<juce::String> ({"exportProduct com.maker.trap [] keep", ownText + " [ogg] clean",
+                                        ownText + " [] keep", ownText + " [flac] clean"}),
                calls);
+
+    // Cancelling the chooser exports nothing.
+    rig.collection->setExportChooser ([] (const juce::File&, const juce::String&) { return juce::File(); });
+    rig.collection->exportPack (static_cast<int> (trap));
+    EXPECT_FALSE (rig.collection->hasRunningJobs());
+}
+
+TEST (CollectionControls, TheVideoEditionExportsTvnvArchives)
+{
+    ControlsRig rig;
+    auto& environment = samples::LibraryEnvironment::get();
+    const auto savedFeatures = environment.featureEnabled;
+    environment.featureEnabled = [] (const juce::String& name) { return name == "Selkirt"; };
+    juce::String wildcard;
+    rig.collection->setExportChooser (
+        [&] (const juce::File&, const juce::String& pattern)
+        {
+            wildcard = pattern;
+            return juce::File();
+        });
+    rig.collection->exportPack (static_cast<int> (rig.pack ("Clips")));
+    EXPECT_DOUBLE_EQ (-1.0, rig.collection->getMaximumSampleLength());
+    environment.featureEnabled = savedFeatures;
+    EXPECT_EQ ("*.tvnv", wildcard);
 }
 
 TEST (CollectionControls, ShowControlsOpenTheirWindowsOnlyWithAFactoryAndARow)

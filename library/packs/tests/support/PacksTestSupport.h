@@ -107,7 +107,9 @@ struct ReaderCall
         reader; // "document", "track", "media", "unarchive", "artwork", "exportProduct", "exportPack"
     juce::String path;
     int source = -1;
-    juce::String text; // product id or pack id
+    juce::String text;  // product id or pack id
+    juce::String codec; // exports: the request's codec and cleanup flag
+    bool cleanupNames = false;
 };
 
 /** Reader table entries that record their calls and behave like the readers as the walk sees them:
@@ -162,14 +164,14 @@ public:
             return artworkId;
         };
         t.exportProductArchive =
-            [this] (torvane_engine::ImportRequest&, const juce::File& f, const juce::String& id)
+            [this] (torvane_engine::ImportRequest& r, const juce::File& f, const juce::String& id)
         {
-            record ({"exportProduct", f.getFullPathName(), -1, id});
+            record ({"exportProduct", f.getFullPathName(), -1, id, r.codec, r.cleanupNames});
             return true;
         };
-        t.exportPackArchive = [this] (torvane_engine::ImportRequest&, const juce::File& f, juce::int64 id)
+        t.exportPackArchive = [this] (torvane_engine::ImportRequest& r, const juce::File& f, juce::int64 id)
         {
-            record ({"exportPack", f.getFullPathName(), -1, juce::String (id)});
+            record ({"exportPack", f.getFullPathName(), -1, juce::String (id), r.codec, r.cleanupNames});
             return true;
         };
         return t;
