@@ -470,6 +470,12 @@ void Collection::queueImportCommand (const juce::String& paths, bool loadAfterIm
     request.reportIgnoredFiles();
 }
 
+void Collection::registerFactory()
+{
+    CollectionInterface::setFactory (
+        [] (DeviceMapper& mapper) { return std::unique_ptr<CollectionInterface> (new Collection (mapper)); });
+}
+
 void Collection::setWindowFactory (Window window, WindowFactory factory)
 {
     const std::lock_guard<std::mutex> lock (windowFactoryLock());

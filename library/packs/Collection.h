@@ -56,6 +56,10 @@ public:
     using ExportChooser =
         std::function<juce::File (const juce::File& proposed, const juce::String& wildcard)>;
 
+    /** Registers with the engine the factory that makes the Session's Collection (over the installed
+        readers). Start-up, message thread. */
+    static void registerFactory();
+
     /** Registers the content factory of a window (empty: none). Start-up, message thread. */
     static void setWindowFactory (Window window, WindowFactory factory);
 

@@ -63,12 +63,16 @@ private:
     void timerCallback() override
     {
         auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-        if (box == nullptr || answers.empty())
+        // A box that was answered stays modal until its loop has returned: it is answered once.
+        if (box == nullptr || answers.empty() || box == answered.getComponent())
             return;
         const auto answer = answers.front();
         answers.pop_front();
+        answered = box;
         box->exitModalState (answer);
     }
+
+    juce::Component::SafePointer<juce::Component> answered;
 };
 
 /** The control centre's state delivery as the Collection reaches it. */
@@ -193,6 +197,15 @@ TEST (CollectionControls, TheCatalogueListsFourteenControlsInDeclarationOrder)
         EXPECT_FALSE (info.hidden);
     }
     EXPECT_EQ (rig.collection.get(), rig.mapper.find (29, 1));
+
+    // The Session makes its Collection through the factory registered at start-up.
+    torvane_engine::DeviceMapper other;
+    EXPECT_EQ (nullptr, torvane_engine::CollectionInterface::create (other));
+    Collection::registerFactory();
+    auto made = torvane_engine::CollectionInterface::create (other);
+    torvane_engine::CollectionInterface::setFactory (nullptr);
+    ASSERT_NE (nullptr, made);
+    EXPECT_EQ (dynamic_cast<Collection*> (made.get()), other.find (29, 1));
 }
 
 TEST (CollectionControls, TheImportStateIsPostedAsAsked)
@@ -457,10 +470,11 @@ TEST (CollectionControls, ExportsAskWithAModifierAndPickTheArchive)
     EXPECT_EQ ("Cleanup ?", rig.lookAndFeel.boxes[1].title);
 
     // Convert: 1 keeps, 2 OGG, 0 (the third button, Escape) FLAC; Cleanup: OK or Cancel.
-    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
+    // (The boxes' event loop may bring the display's own modifier state: each export sets it again.)
     for (const auto& answers : {std::deque<int>{1, 0}, std::deque<int>{0, 1}})
     {
         BoxAnswerer answerer (answers);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
         rig.collection->exportPack (static_cast<int> (own));
     }
     juce::ModifierKeys::currentModifiers = saved;
@@ -517,7 +531,9 @@ TEST (CollectionControls, ShowControlsOpenTheirWindowsOnlyWithAFactoryAndARow)
     rig.collection->showPackDetails (juce::String (pack)); // no factory: nothing
     Collection::setWindowFactory (Collection::Window::pack, factory);
     Collection::setWindowFactory (Collection::Window::newPack, factory);
+    Collection::setWindowFactory (Collection::Window::record, factory);
     rig.collection->showPackDetails ("not a number");
+    rig.collection->showRecordDetails ("424242");
     rig.collection->showPackDetails ("424242");
     EXPECT_TRUE (made.empty());
 
@@ -526,9 +542,13 @@ TEST (CollectionControls, ShowControlsOpenTheirWindowsOnlyWithAFactoryAndARow)
     rig.collection->showPackDetails (juce::String (pack));
     juce::ModifierKeys::currentModifiers = saved;
     rig.collection->showNewPackDialog();
-    ASSERT_EQ (2u, made.size());
+    const auto recording = library_testing::insertRow (rig.db(), "sessionRecordings",
+                                                       {{"name", "take"}, {"filePath", "/x/take.mov"}});
+    rig.collection->showRecordDetails (juce::String (recording));
+    ASSERT_EQ (3u, made.size());
     EXPECT_EQ (std::make_pair (pack, true), made[0]);
     EXPECT_EQ (std::make_pair (juce::int64 (0), false), made[1]);
+    EXPECT_EQ (std::make_pair (recording, false), made[2]);
 
     juce::StringArray titles;
     for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
@@ -539,13 +559,14 @@ TEST (CollectionControls, ShowControlsOpenTheirWindowsOnlyWithAFactoryAndARow)
             EXPECT_FALSE (window->isResizable());
         }
     titles.sort (false);
-    EXPECT_EQ (juce::StringArray ({"New Pack", "Pack"}), titles);
+    EXPECT_EQ (juce::StringArray ({"New Pack", "Pack", "Record"}), titles);
 
     for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
         if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
             delete window;
     Collection::setWindowFactory (Collection::Window::pack, nullptr);
     Collection::setWindowFactory (Collection::Window::newPack, nullptr);
+    Collection::setWindowFactory (Collection::Window::record, nullptr);
 }
 
 TEST (CollectionControls, RevealStartsTheOpenerWithTheFolderAndNoShell)
