@@ -34,7 +34,9 @@ public:
     /** Forgets every path. */
     void clear();
 
+    /** The first path, for range loops. */
     const juce::String* begin() const noexcept { return paths.begin(); }
+    /** Past the last path, for range loops. */
     const juce::String* end() const noexcept { return paths.end(); }
 
 private:
