@@ -4,6 +4,7 @@
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/PadSession.h"
+#include "engine/session/DesktopOpener.h"
 
 #include "audio/MediaSource.h"
 #include "library/Collection.h"
@@ -93,13 +94,6 @@ namespace
         if (file.existsAsFile() || (allowFolder && file.isDirectory()))
             return file;
         return {};
-    }
-
-    // Opens the file or folder with the desktop's handler, the path as the one argument, no shell.
-    void openWithDesktop (const juce::File& target)
-    {
-        juce::ChildProcess opener;
-        opener.start (juce::StringArray{"xdg-open", target.getFullPathName()}, 0);
     }
 
 } // namespace
@@ -359,8 +353,8 @@ void Pad::setMediaPath (const juce::String& path)
         return;
 
     ImportRequest request;
-    request.targetPadKind = gridKind;
-    request.targetPosition = (getDisplayColumn() << 16) | row;
+    request.targetGrid = gridKind;
+    request.targetCell = (getDisplayColumn() << 16) | (row & 0xFFFF);
     request.loadAfterImport = true;
     importer->importPath (file.getFullPathName(), request);
 }

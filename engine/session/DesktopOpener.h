@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace torvane_engine
+{
+
+/** Opens a file or folder with the desktop's handler: `xdg-open` started with the path as its one argument,
+    no shell, not waited for. Any thread. */
+bool openWithDesktop (const juce::File& target);
+
+} // namespace torvane_engine

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace samples
+{
+class Database;
+}
+
+namespace torvane_engine
+{
+
+/** An exclusive transaction of the sample library around one document or media file the walk reads; the
+    other threads' statements wait until it ends. Nothing without an open library. The constructing
+    thread; never across a folder or an extraction, so the message thread never waits long. */
+class LibraryTransaction
+{
+public:
+    /** Begins the transaction on the process-wide library. */
+    LibraryTransaction();
+
+    /** Commits what was written. */
+    ~LibraryTransaction();
+
+    LibraryTransaction (const LibraryTransaction&) = delete;
+    LibraryTransaction& operator= (const LibraryTransaction&) = delete;
+
+private:
+    samples::Database* database = nullptr;
+};
+
+} // namespace torvane_engine
