@@ -1,6 +1,7 @@
 #include "library/ui/ComponentTypes.h"
 
 #include "library/ui/DatabaseColumnNavigationComponent.h"
+#include "library/ui/FilesColumnNavigationComponent.h"
 
 #include "skin/layout/LayoutManager.h"
 
@@ -26,6 +27,7 @@ void registerComponentTypes()
 
     auto& factory = manager->getComponentFactory();
     registerBrowser<DatabaseColumnNavigationComponent> (factory);
+    registerBrowser<FilesColumnNavigationComponent> (factory);
 }
 
 void unregisterComponentTypes() {}

@@ -31,9 +31,9 @@ juce::String tracksStep (const juce::String& navigationColumn)
            kStepRow + "</navigationStep>";
 }
 
-struct BrowserFixture
+struct DatabaseBrowserFixture
 {
-    BrowserFixture()
+    DatabaseBrowserFixture()
     {
         for (auto [name, type] : {std::pair{"loop a", 1}, {"fx a", 2}, {"fx b", 2}, {"drum a", 3}})
             library.addTrack (name, type);
@@ -87,7 +87,7 @@ using namespace database_browser_test;
 
 TEST (LibraryDatabaseBrowser, ChoosingARowRestrictsTheNextColumnAndOnlyTheCurrentColumnNavigates)
 {
-    BrowserFixture f;
+    DatabaseBrowserFixture f;
     auto& browser = f.make (typesStep (true) + tracksStep ("typeId") + tracksStep ("sampleTracks.id"));
     ASSERT_EQ (browser.getNumColumns(), 3);
     EXPECT_EQ (browser.getColumn (1)->listBox->getName(), "library-sampleTracks");
@@ -122,7 +122,7 @@ TEST (LibraryDatabaseBrowser, ChoosingARowRestrictsTheNextColumnAndOnlyTheCurren
 
 TEST (LibraryDatabaseBrowser, TheSliderTitlesCountTheRowsAndGoingBackLetsAColumnNavigateAgain)
 {
-    BrowserFixture f;
+    DatabaseBrowserFixture f;
     auto& browser = f.make (typesStep (true) + R"(<param name="displayStyle" value="slider"/>)" +
                             tracksStep ("typeId") + tracksStep ("sampleTracks.id"));
     ASSERT_EQ (browser.getNumColumns(), 3);
@@ -148,7 +148,7 @@ TEST (LibraryDatabaseBrowser, TheSliderTitlesCountTheRowsAndGoingBackLetsAColumn
 
 TEST (LibraryDatabaseBrowser, SliderPagesAreTitledByTheChosenRowAndItsNextColumnsCount)
 {
-    BrowserFixture f;
+    DatabaseBrowserFixture f;
     auto& browser =
         f.make (R"(<param name="displayStyle" value="slider"/>)" + typesStep (false) + tracksStep ("typeId"));
     auto* panel = browser.getPanel();
@@ -172,7 +172,7 @@ TEST (LibraryDatabaseBrowser, SliderPagesAreTitledByTheChosenRowAndItsNextColumn
 
 TEST (LibraryDatabaseBrowser, StepsWithoutATemplateOrALibraryAddNoColumn)
 {
-    BrowserFixture f;
+    DatabaseBrowserFixture f;
     auto& browser = f.make (R"(<navigationStep><param name="tableName" value="sampleType"/></navigationStep>
         <param value="slider"/><unknown/>)" +
                             typesStep (false));
@@ -191,7 +191,7 @@ TEST (LibraryDatabaseBrowser, StepsWithoutATemplateOrALibraryAddNoColumn)
 
 TEST (LibraryDatabaseBrowser, TheSkinBuildsARegisteredBrowserFromItsElement)
 {
-    BrowserFixture f;
+    DatabaseBrowserFixture f;
     samples::registerComponentTypes();
     // The skin manager owns the source once loaded, and deletes it when the skin is released.
     auto* source = new skin_testing::MemorySkinSource (
