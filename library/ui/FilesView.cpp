@@ -6,6 +6,7 @@
 #include "settings/SecurityBookmarks.h"
 #include "settings/Volume.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,19 +40,28 @@ namespace
         return folders[0].trimCharactersAtEnd ("/");
     }
 
-    juce::String mediaKind (const juce::File& entry, const char* patterns)
-    {
-        if (entry.isDirectory())
-            return "0";
-
-        return FilesView::matchesPatterns (entry.getFileName(), patterns) ? "1" : "0";
-    }
-
-    juce::String wholeSeconds (juce::Time time)
-    {
-        return juce::String (time.toMilliseconds() / 1000 * 1000);
-    }
 } // namespace
+
+// What one stat (links followed, as the system's file calls read them) tells of the path; nothing when it
+// cannot be read.
+std::optional<FilesView::Entry> FilesView::statEntry (const juce::String& path)
+{
+    struct stat info;
+
+    if (stat (path.toRawUTF8(), &info) != 0)
+        return std::nullopt;
+
+    Entry entry;
+    entry.path = path;
+    entry.name = path.fromLastOccurrenceOf ("/", false, false);
+    entry.folder = S_ISDIR (info.st_mode);
+    entry.inode = static_cast<juce::uint64> (info.st_ino);
+    entry.size = static_cast<juce::int64> (info.st_size);
+    entry.modifiedSeconds = static_cast<juce::int64> (info.st_mtime);
+    // The creation time as the system reports it: on this system the inode change time.
+    entry.changedSeconds = static_cast<juce::int64> (info.st_ctime);
+    return entry;
+}
 
 FilesView::FilesView() = default;
 
@@ -123,37 +133,59 @@ bool FilesView::isListable (const juce::String& root) const
            juce::File::isAbsolutePath (root);
 }
 
-juce::Array<juce::File> FilesView::listEntries() const
+std::vector<FilesView::Entry> FilesView::listEntries() const
 {
     const auto root = getRootFolder();
-    juce::Array<juce::File> listed;
+    std::vector<Entry> listed;
 
     if (root == thisPc)
     {
-        juce::File::findFileSystemRoots (listed);
+        juce::Array<juce::File> roots;
+        juce::File::findFileSystemRoots (roots);
+
+        for (const auto& folder : roots)
+            if (auto entry = statEntry (folder.getFullPathName()))
+                listed.push_back (*entry);
+
         return listed;
     }
 
     if (!isListable (root) || !hasAccess())
         return listed;
 
-    const juce::File folder (root);
+    auto* directory = opendir (root.toRawUTF8());
 
-    if (!folder.isDirectory())
+    if (directory == nullptr)
         return listed;
 
-    const auto hidden = showHiddenFiles ? 0 : juce::File::ignoreHiddenFiles;
+    // One pass with one stat per entry; the folders come first, in the order read, then the files.
+    std::vector<Entry> files;
+    const auto filter = parsePatterns (filesFilter);
+    const auto prefix = root.endsWithChar ('/') ? root : root + "/";
 
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories | hidden))
-        listed.add (entry.getFile());
+    while (const auto* item = readdir (directory))
+    {
+        const auto name = juce::String::fromUTF8 (item->d_name);
 
-    // The filter's patterns are matched here, ignoring case: the system's own iteration would match with it.
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles | hidden))
-        if (matchesPatterns (entry.getFile().getFileName(), filesFilter))
-            listed.add (entry.getFile());
+        if (name == "." || name == ".." || (!showHiddenFiles && name.startsWithChar ('.')))
+            continue;
 
+        auto entry = statEntry (prefix + name);
+
+        if (!entry)
+            continue;
+
+        // The filter's patterns are matched here, ignoring case: the system's own iteration would match
+        // with it.
+        if (entry->folder)
+            listed.push_back (std::move (*entry));
+        else if (matchesAny (name, filter))
+            files.push_back (std::move (*entry));
+    }
+
+    closedir (directory);
+    listed.insert (listed.end(), std::make_move_iterator (files.begin()),
+                   std::make_move_iterator (files.end()));
     return listed;
 }
 
@@ -162,18 +194,19 @@ void FilesView::refresh (bool recount, bool notify)
     entries = listEntries();
 
     if (recount)
-        rowCount = entries.size();
+        rowCount = static_cast<int> (entries.size());
 
     cache.clear();
     cacheOrder.clear();
+    cache.reserve (entries.size() * 9);
 
     static const char* const eagerColumns[] = {"id",       "filePath",         "fileName",
                                                "isFolder", "isVideoFile",      "isAudioFile",
                                                "size",     "modificationTime", "creationTime"};
 
-    for (int row = 0; row < entries.size(); ++row)
+    for (int row = 0; row < static_cast<int> (entries.size()); ++row)
         for (const auto* column : eagerColumns)
-            cacheValue (row, column, computeValue (entries.getReference (row), column));
+            cacheValue (row, column, computeValue (entries[static_cast<size_t> (row)], column));
 
     if (notify)
         for (int i = listeners.size(); --i >= 0;)
@@ -187,45 +220,47 @@ juce::String FilesView::getValue (int row, const juce::String& column)
         return found->second;
 
     // The lazy columns come from the refresh's listing, which the view holds until the next refresh.
-    if (!juce::isPositiveAndBelow (row, entries.size()))
+    if (!juce::isPositiveAndBelow (row, static_cast<int> (entries.size())))
         return {};
 
-    const auto text = computeValue (entries.getReference (row), column);
+    const auto text = computeValue (entries[static_cast<size_t> (row)], column);
     cacheValue (row, column, text);
     return text;
 }
 
-juce::String FilesView::computeValue (const juce::File& entry, const juce::String& column) const
+juce::String FilesView::computeValue (const Entry& entry, const juce::String& column)
 {
+    // The kinds' patterns, split once.
+    static const Patterns video = parsePatterns (videoPatterns), audio = parsePatterns (audioPatterns),
+                          live = parsePatterns (livePatterns), picture = parsePatterns (picturePatterns),
+                          sequence = parsePatterns (sequencePatterns);
+    const auto kind = [&entry] (const Patterns& patterns)
+    { return !entry.folder && matchesAny (entry.name, patterns) ? juce::String ("1") : juce::String ("0"); };
+
     if (column == "id")
-    {
-        struct stat info;
-        return stat (entry.getFullPathName().toRawUTF8(), &info) == 0
-                   ? juce::String (static_cast<juce::uint64> (info.st_ino))
-                   : juce::String();
-    }
+        return juce::String (entry.inode);
     if (column == "filePath")
-        return entry.getFullPathName();
+        return entry.path;
     if (column == "fileName")
-        return entry.getFullPathName().fromLastOccurrenceOf ("/", false, false);
+        return entry.name;
     if (column == "isFolder")
-        return entry.isDirectory() ? "1" : "0";
+        return entry.folder ? "1" : "0";
     if (column == "isVideoFile")
-        return mediaKind (entry, videoPatterns);
+        return kind (video);
     if (column == "isAudioFile")
-        return mediaKind (entry, audioPatterns);
+        return kind (audio);
     if (column == "isLiveFile")
-        return mediaKind (entry, livePatterns);
+        return kind (live);
     if (column == "isPictureFile")
-        return mediaKind (entry, picturePatterns);
+        return kind (picture);
     if (column == "isSequenceFile")
-        return mediaKind (entry, sequencePatterns);
+        return kind (sequence);
     if (column == "size")
-        return juce::String (entry.getSize());
+        return juce::String (entry.size);
     if (column == "modificationTime")
-        return wholeSeconds (entry.getLastModificationTime());
+        return juce::String (entry.modifiedSeconds * 1000);
     if (column == "creationTime")
-        return wholeSeconds (entry.getCreationTime());
+        return juce::String (entry.changedSeconds * 1000);
     return {};
 }
 
@@ -251,18 +286,44 @@ juce::int64 FilesView::cacheKey (int row, const juce::String& column)
            static_cast<juce::int64> (static_cast<juce::uint32> (column.hashCode()));
 }
 
-bool FilesView::matchesPatterns (const juce::String& name, const juce::String& patterns)
+FilesView::Patterns FilesView::parsePatterns (const juce::String& text)
 {
     juce::StringArray wildcards;
-    wildcards.addTokens (patterns, ";,", "\"'");
+    wildcards.addTokens (text, ";,", "\"'");
     wildcards.trim();
     wildcards.removeEmptyStrings();
+    Patterns patterns;
 
+    // "*.ext" is the common form: a suffix test serves for it.
     for (const auto& wildcard : wildcards)
+    {
+        const auto suffix = wildcard.substring (1);
+
+        if (wildcard.startsWith ("*.") && !suffix.containsAnyOf ("*?"))
+            patterns.suffixes.add (suffix);
+        else
+            patterns.wildcards.add (wildcard);
+    }
+
+    return patterns;
+}
+
+bool FilesView::matchesAny (const juce::String& name, const Patterns& patterns)
+{
+    for (const auto& suffix : patterns.suffixes)
+        if (name.endsWithIgnoreCase (suffix))
+            return true;
+
+    for (const auto& wildcard : patterns.wildcards)
         if (name.matchesWildcard (wildcard, true))
             return true;
 
     return false;
+}
+
+bool FilesView::matchesPatterns (const juce::String& name, const juce::String& patterns)
+{
+    return matchesAny (name, parsePatterns (patterns));
 }
 
 bool FilesView::isProgramKey (const juce::String& key)

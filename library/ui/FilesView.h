@@ -5,7 +5,9 @@
 #include <juce_events/juce_events.h>
 
 #include <deque>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace samples
 {
@@ -109,10 +111,28 @@ public:
     int cacheCapacity = -1;
 
 private:
+    /** One listed entry with what a single stat of it told. */
+    struct Entry
+    {
+        juce::String path, name;
+        bool folder = false;
+        juce::uint64 inode = 0;
+        juce::int64 size = 0, modifiedSeconds = 0, changedSeconds = 0;
+    };
+
     void handleAsyncUpdate() override;
-    juce::Array<juce::File> listEntries() const;
+    std::vector<Entry> listEntries() const;
     bool isListable (const juce::String& root) const;
-    juce::String computeValue (const juce::File& entry, const juce::String& column) const;
+    static juce::String computeValue (const Entry& entry, const juce::String& column);
+    static std::optional<Entry> statEntry (const juce::String& path);
+    /** Wildcard patterns split into plain "*.ext" suffixes and the others. */
+    struct Patterns
+    {
+        juce::StringArray suffixes, wildcards;
+    };
+
+    static Patterns parsePatterns (const juce::String& text);
+    static bool matchesAny (const juce::String& name, const Patterns& patterns);
     void cacheValue (int row, const juce::String& column, const juce::String& text);
     static juce::int64 cacheKey (int row, const juce::String& column);
 
@@ -125,7 +145,7 @@ private:
     juce::StringArray templateKeys;
     bool accessGranted = false;
     int rowCount = 0;
-    juce::Array<juce::File> entries;
+    std::vector<Entry> entries;
     std::unordered_map<juce::int64, juce::String> cache;
     std::deque<juce::int64> cacheOrder; // newest first
 
