@@ -145,7 +145,7 @@ namespace browser_support
                 escaped << "\\\"";
                 break;
             case '\'':
-                escaped << "\\'";
+                escaped << "\\u0027";
                 break;
             case '\n':
                 escaped << "\\n";

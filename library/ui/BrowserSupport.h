@@ -69,8 +69,9 @@ namespace browser_support
         nothing. */
     std::unique_ptr<maquillage::LayoutComponent> buildFromText (const juce::String& text);
 
-    /** The text as the content of a script string in either quote form: backslash, both quotes, control
-        characters, U+2028 and U+2029 escaped. Any thread. */
+    /** The text as JSON string content, which stays one string inside either quote form of a script:
+        backslash, double quote, control characters, U+2028 and U+2029 escaped, the single quote written as
+        the escape of U+0027. Any thread. */
     juce::String escapeForScript (const juce::String& text);
 
 } // namespace browser_support

@@ -150,8 +150,8 @@ TEST (LibraryDatabaseListBox, RowsAreFilledFromTheTemplateAndScriptsGetEscapedVa
     list.listBoxItemDoubleClicked (1, click);
     const auto scripts = f.skin.scripts();
     EXPECT_TRUE (scripts.contains ("DatabaseViewListBoxComponent|pick(1)")) << scripts.joinIntoString ("\n");
-    EXPECT_TRUE (
-        scripts.contains (R"(DatabaseViewListBoxComponent|open("Rock\'n\"roll\\\n", 'Rock\'n\"roll\\\n'))"))
+    EXPECT_TRUE (scripts.contains (
+        R"(DatabaseViewListBoxComponent|open("Rock\u0027n\"roll\\\n", 'Rock\u0027n\"roll\\\n'))"))
         << scripts.joinIntoString ("\n");
 }
 

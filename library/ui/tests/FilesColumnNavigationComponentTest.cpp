@@ -161,8 +161,10 @@ TEST (LibraryFilesBrowser, WalkingDownAddsAColumnOnceAndAnotherBranchReRootsIt)
 TEST (LibraryFilesBrowser, AHiddenBrowserBuildsItsColumnsWhenFirstShownThenAppliesTheRootGivenBefore)
 {
     FilesBrowserFixture f;
-    auto& browser =
-        f.make (R"(<param name="displayStyle" value="slider"/>)" + folderStep (f.tree.path ("music")), false);
+    auto& browser = f.make (R"(<accessoryComponent><block id="ignored"/></accessoryComponent>
+            <param name="displayStyle" value="slider"/><accessoryComponent><block id="tools"/></accessoryComponent>)" +
+                                folderStep (f.tree.path ("music")),
+                            false);
     EXPECT_EQ (browser.getNumColumns(), 0);
     EXPECT_EQ (browser.getNumPendingSteps(), 1);
     browser.callWidgetMethod ("setRootFolder", "%THIS_PC%");
@@ -173,6 +175,7 @@ TEST (LibraryFilesBrowser, AHiddenBrowserBuildsItsColumnsWhenFirstShownThenAppli
     auto* panel = browser.getPanel();
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getPanelTitle (0), "This PC (1)");
+    EXPECT_NE (panel->findChildWithID ("tools"), nullptr) << "the accessory sits in the panel's header";
     EXPECT_EQ (f.sortedNames (0), juce::StringArray ({""}));
     EXPECT_EQ (browser.getColumn (0)->view->getFilePath (0), "/");
 
@@ -207,7 +210,8 @@ TEST (LibraryFilesBrowser, ScriptsOfARowGetItsEscapedNameAndDragsNameThePaths)
 
     list.listBoxItemClicked (row, browser_testing::makeClick (list));
     list.listBoxItemDoubleClicked (row, browser_testing::makeClick (list));
-    EXPECT_EQ (f.skin.scripts(), juce::StringArray ({R"(FilesViewListBoxComponent|pick('it\'s \"q\".wav'))"}))
+    EXPECT_EQ (f.skin.scripts(),
+               juce::StringArray ({R"(FilesViewListBoxComponent|pick('it\u0027s \"q\".wav'))"}))
         << "no double-click script, nothing on a double click";
 
     juce::SparseSet<int> rows;
