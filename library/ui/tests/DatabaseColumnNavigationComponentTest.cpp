@@ -179,6 +179,8 @@ TEST (LibraryDatabaseBrowser, StepsWithoutATemplateOrALibraryAddNoColumn)
     EXPECT_EQ (browser.getNumColumns(), 1);
     EXPECT_EQ (browser.getPanel(), nullptr) << "a param without a name is skipped";
 
+    // The views belong to the library: the browser goes before it.
+    f.browser.reset();
     samples::Collection::deleteInstance();
     samples::DatabaseColumnNavigationComponent withoutLibrary;
     auto element = browser_testing::parseElement ("<databaseColumnNavigation>" + typesStep (false) +
@@ -186,7 +188,6 @@ TEST (LibraryDatabaseBrowser, StepsWithoutATemplateOrALibraryAddNoColumn)
     samples::Collection::getInstance(); // a collection without an open library
     withoutLibrary.applyParameters ({}, nullptr, *element);
     EXPECT_EQ (withoutLibrary.getNumColumns(), 0);
-    f.browser.reset();
 }
 
 TEST (LibraryDatabaseBrowser, TheSkinBuildsARegisteredBrowserFromItsElement)
