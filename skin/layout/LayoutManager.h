@@ -92,6 +92,11 @@ public:
     /** Whether a body was built. */
     bool hasBody() const noexcept { return body != nullptr; }
 
+    /** Builds the element and its children into a tree of nodes as the body's are built, owned by its root
+        and entered into none of the manager's maps (no onLoad scripts run): the rows and parts a widget
+        makes from skin text. Null when the element yields no node. The message thread. */
+    std::unique_ptr<LayoutComponent> buildDetachedComponent (const juce::XmlElement& element);
+
     /** The factory that makes nodes for elements. */
     LayoutComponentFactory& getComponentFactory() noexcept { return componentFactory; }
 
@@ -662,6 +667,7 @@ private:
     std::atomic<bool> loading{false};
     bool reloading = false;
     bool ownsDeveloperTools = false; // the program's manager deletes the developer window and console
+    juce::OwnedArray<LayoutComponent>* detachedNodes = nullptr; // set while a detached tree is built
 
     //==============================================================================================
     // Run-time edits of the built tree.

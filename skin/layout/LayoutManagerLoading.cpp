@@ -545,7 +545,9 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
     auto* node = made.release();
     node->setName (id);
     node->describedStyle = style;
-    restorePersistentState (*node);
+    if (detachedNodes == nullptr)
+        restorePersistentState (*node);
+
     node->readActionAttributes (element);
     sendInitialControlValues (*node);
 
@@ -553,6 +555,13 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
 
     if (auto* behaviour = node->getBehaviour())
         behaviour->componentAddedToTree();
+
+    if (detachedNodes != nullptr)
+    {
+        detachedNodes->add (node);
+        buildChildren (element, *node, defaults, includeChain, nesting + 1);
+        return node;
+    }
 
     registerComponent (node);
     ownedNodes.add (node);
@@ -562,6 +571,26 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
         runOrHoldScript (element.getStringAttribute ("onLoad"), "onLoad", true);
 
     return node;
+}
+
+std::unique_ptr<LayoutComponent> LayoutManager::buildDetachedComponent (const juce::XmlElement& element)
+{
+    juce::OwnedArray<LayoutComponent> nodes;
+    LayoutComponent holder;
+    std::map<juce::String, juce::String> defaults;
+    juce::StringArray chain ("");
+    auto* const outer = detachedNodes;
+    detachedNodes = &nodes;
+    auto* root = buildElement (element, holder, defaults, chain, 1);
+    detachedNodes = outer;
+
+    if (root == nullptr || nodes.indexOf (root) != 0)
+        return {};
+
+    holder.removeChildComponent (root);
+    std::unique_ptr<LayoutComponent> built (nodes.removeAndReturn (0));
+    built->adoptDescendants (nodes);
+    return built;
 }
 
 void LayoutManager::deleteTree()

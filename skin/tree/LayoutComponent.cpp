@@ -57,7 +57,7 @@ juce::String LayoutComponent::getText() const
     if (auto* behaviour = getBehaviour())
         return behaviour->getWidgetText();
 
-    return text;
+    return text.getText();
 }
 
 void LayoutComponent::readActionAttributes (const juce::XmlElement& element)
@@ -104,6 +104,40 @@ bool LayoutComponent::setTemplateArgument (const juce::String& key, const juce::
 
     templateArguments.set (key, value);
     return true;
+}
+
+void LayoutComponent::collectTemplateKeys (juce::StringArray& keys) const
+{
+    keys.addArray (text.getTemplateKeys());
+
+    for (int i = 0; i < getNumLayoutChildren(); ++i)
+        if (auto* child = dynamic_cast<LayoutComponent*> (getLayoutChild (i)))
+            child->collectTemplateKeys (keys);
+}
+
+bool LayoutComponent::setTemplateArguments (const juce::StringPairArray& arguments)
+{
+    templateArguments = arguments;
+    bool changed = false;
+
+    if (text.hasTemplateKeys())
+    {
+        const auto before = text.getText();
+        text.setArguments (arguments);
+        changed = text.getText() != before;
+    }
+
+    for (int i = 0; i < getNumLayoutChildren(); ++i)
+        if (auto* child = dynamic_cast<LayoutComponent*> (getLayoutChild (i)))
+            changed = child->setTemplateArguments (arguments) || changed;
+
+    return changed;
+}
+
+void LayoutComponent::adoptDescendants (juce::OwnedArray<LayoutComponent>& nodes)
+{
+    while (!nodes.isEmpty())
+        ownedDescendants.add (nodes.removeAndReturn (0));
 }
 
 void LayoutComponent::setCursorFromText (const juce::String& newCursorText)

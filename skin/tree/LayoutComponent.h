@@ -52,11 +52,11 @@ public:
     /** The widget's text when it is a skin widget, else the node's own. */
     juce::String getText() const;
 
-    /** The node's own text. */
-    const juce::String& getOwnText() const noexcept { return text; }
+    /** The node's own text, its placeholders filled from the template arguments. */
+    const juce::String& getOwnText() const noexcept { return text.getText(); }
 
-    /** Stores the node's own text. */
-    void setOwnText (const juce::String& newText) { text = newText; }
+    /** Stores the node's own text (it may hold "{{key}}" placeholders). */
+    void setOwnText (const juce::String& newText) { text.setText (newText, true); }
 
     /** The node's id. */
     const TemplatedString& getId() const noexcept { return id; }
@@ -125,6 +125,21 @@ public:
     /** The template arguments set so far. */
     const juce::StringPairArray& getTemplateArguments() const noexcept { return templateArguments; }
 
+    /** Appends the placeholder names of the own texts of this node and its layout descendants, depth
+        first. Message thread. */
+    void collectTemplateKeys (juce::StringArray& keys) const;
+
+    /** Fills the placeholders of the texts of this node and its layout descendants from the arguments;
+        true when a resolved text changed. Message thread. */
+    bool setTemplateArguments (const juce::StringPairArray& arguments);
+
+    /** Takes ownership of the nodes of a tree built apart from the body (see
+        LayoutManager::buildDetachedComponent); they go before the node. Message thread. */
+    void adoptDescendants (juce::OwnedArray<LayoutComponent>& nodes);
+
+    /** The scripts the element gave for a click and a double click on the node (may hold placeholders). */
+    TemplatedString onClickScript, onDblClickScript;
+
     /** Takes the mouse cursor named by a cursor text ("pointer", "text", "crosshair", "move", "wait",
         "none"; anything else the normal cursor). Message thread. */
     void setCursorFromText (const juce::String& cursorText);
@@ -143,7 +158,7 @@ public:
 
 private:
     std::unique_ptr<juce::Component> widget;
-    juce::String text;
+    TemplatedString text;
     TemplatedString id;
     juce::Array<int> desktopRequests;
     juce::StringArray controlAddresses;
@@ -151,6 +166,7 @@ private:
     juce::StringPairArray templateArguments{true};
     juce::String cursorText;
     int effectRebuilds = 0;
+    juce::OwnedArray<LayoutComponent> ownedDescendants; // last, so that they go first
 
     JUCE_DECLARE_NON_COPYABLE (LayoutComponent)
 };

@@ -1,6 +1,7 @@
 #include "skin/tree/LayoutComponentFactory.h"
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
+#include "skin/widgets/ComponentAdditionalBehaviour.h"
 
 namespace maquillage
 {
@@ -20,7 +21,7 @@ void LayoutComponentFactory::registerPrototype (std::unique_ptr<juce::Component>
 std::unique_ptr<LayoutComponent>
 LayoutComponentFactory::createComponent (const juce::String& type, const juce::String& id,
                                          const juce::String& text, const LayoutComponentStyle& style,
-                                         SkinSource*, const juce::XmlElement* element) const
+                                         SkinSource* source, const juce::XmlElement* element) const
 {
     const auto widgetType = type == "body" || type == "debug-body" ? juce::String ("block") : type;
     std::unique_ptr<juce::Component> widget;
@@ -49,6 +50,11 @@ LayoutComponentFactory::createComponent (const juce::String& type, const juce::S
     {
         node->switchId = element->getStringAttribute ("switchId");
         node->switchCaseId = element->getStringAttribute ("switchCaseId");
+        node->onClickScript = element->getStringAttribute ("onClick");
+        node->onDblClickScript = element->getStringAttribute ("onDblClick");
+
+        if (auto* behaviour = node->getBehaviour())
+            behaviour->applyParameters (style, source, *element);
     }
 
     return node;

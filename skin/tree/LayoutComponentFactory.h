@@ -24,7 +24,9 @@ public:
         once (later ones get the registered widget type's new widgets, if any). */
     void registerPrototype (std::unique_ptr<juce::Component> prototype, const juce::String& typeName);
 
-    /** A node wrapping a new widget of the type ("body" is a "block"), or null for an unknown type. */
+    /** A node wrapping a new widget of the type ("body" is a "block"), or null for an unknown type. With an
+        element, the node keeps its "onClick" and "onDblClick" scripts and a skin widget reads its
+        parameters from it. */
     std::unique_ptr<LayoutComponent> createComponent (const juce::String& type, const juce::String& id,
                                                       const juce::String& text,
                                                       const LayoutComponentStyle& style, SkinSource* source,

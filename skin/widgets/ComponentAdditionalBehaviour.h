@@ -25,6 +25,9 @@ public:
     /** The widget's text, shown in place of the node's own. */
     virtual juce::String getWidgetText() const { return {}; }
 
+    /** Reads the widget's own settings from its skin element, once, right after the widget was made. */
+    virtual void applyParameters (const LayoutComponentStyle&, SkinSource*, const juce::XmlElement&) {}
+
     /** Applies a described style; update says whether a layout pass should follow. */
     virtual void applyStyle (const LayoutComponentStyle&, SkinSource*, bool) {}
 

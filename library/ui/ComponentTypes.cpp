@@ -1,0 +1,35 @@
+#include "library/ui/ComponentTypes.h"
+
+#include "library/ui/DatabaseColumnNavigationComponent.h"
+#include "library/ui/FilesColumnNavigationComponent.h"
+
+#include "skin/layout/LayoutManager.h"
+
+namespace samples
+{
+
+namespace
+{
+    template <typename Browser> void registerBrowser (maquillage::LayoutComponentFactory& factory)
+    {
+        const Browser prototype;
+        factory.registerWidgetType (prototype.getWidgetTypeName(),
+                                    [] { return std::make_unique<Browser>(); });
+    }
+} // namespace
+
+void registerComponentTypes()
+{
+    auto* manager = maquillage::LayoutManager::getInstance();
+
+    if (manager == nullptr)
+        return;
+
+    auto& factory = manager->getComponentFactory();
+    registerBrowser<DatabaseColumnNavigationComponent> (factory);
+    registerBrowser<FilesColumnNavigationComponent> (factory);
+}
+
+void unregisterComponentTypes() {}
+
+} // namespace samples
