@@ -302,6 +302,26 @@ TEST (SessionAudioProcessorBlock, AMiniEffectReloadActsAtOnceWithoutADeviceAndAt
     EXPECT_GT (current->getReferenceCount(), 1);  // the set in use stays
     rig.render();
     EXPECT_EQ (session.getMiniFx (0), current.get());
+
+    // A reload after a swap whose message is not handled yet: that handler deletes only the set its own
+    // swap retired, never the one waiting for the next block.
+    session.reloadMiniFx (&listener, new juce::Message());
+    rig.render();
+    core::Ref<brio::MiniFx> third (session.getMiniFx (0));
+    session.reloadMiniFx (&listener, new juce::Message());
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return listener.received.size() == 2; }));
+    EXPECT_EQ (current->getReferenceCount(), 1);
+    EXPECT_TRUE (session.isMiniFxSwapPending());
+    rig.render();
+    core::Ref<brio::MiniFx> fourth (session.getMiniFx (0));
+    EXPECT_NE (fourth.get(), third.get());
+    EXPECT_GT (fourth->getReferenceCount(), 1);
+    EXPECT_EQ (session.getGroupProcessor (0)->getNumPadProcessors(), 10);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return listener.received.size() == 3; }));
+    EXPECT_EQ (third->getReferenceCount(), 1);
+    EXPECT_GT (fourth->getReferenceCount(), 1);
+    for (int b = 0; b < 3; ++b)
+        rig.render();
 }
 
 TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTheHostsPosition)
