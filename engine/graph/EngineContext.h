@@ -2,6 +2,7 @@
 
 #include "engine/graph/BeatClock.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
 
 namespace torvane_engine
@@ -42,6 +43,14 @@ public:
 
     /** Stops every pad of both grids at once. Audio thread, inside the block. */
     virtual void stopAllPadsNow() noexcept {}
+
+    /** Keeps the plug-in's video host-parameter block (effect on/off, X, Y) for the video bridge. Message
+        thread. */
+    virtual void setVideoHostParameters (juce::AudioProcessorParameter* const*) {}
+
+    /** Lets the video bridge apply a changed host value (plug-in build of the video edition). Audio thread,
+        once a block. */
+    virtual void syncVideoHostParameters() noexcept {}
 
     /** Stops a running recording of the performance and finishes its files; nothing when none runs. The
         thread that stops the device, or the message thread. */

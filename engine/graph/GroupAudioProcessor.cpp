@@ -403,6 +403,42 @@ void GroupAudioProcessor::setLocalParameter (int local, bool notify, float value
         storeParameterValue (parameterIds[(size_t)local], value);
 }
 
+void GroupAudioProcessor::setHostParameters (const HostParameters& handles)
+{
+    auto copy = std::make_unique<HostParameters> (handles);
+    const juce::ScopedLock audio (context.getAudioLock());
+    hostParameters.swap (copy);
+}
+
+void GroupAudioProcessor::syncHostParameters()
+{
+    if (hostParameters == nullptr)
+        return;
+    static constexpr int kLocals[5] = {volumeParam, eqHiParam, eqMidParam, eqLowParam, biFilterParam};
+    static constexpr int kEqBands[5] = {-1, 2, 1, 0, -1};
+    for (size_t k = 0; k < 5; ++k)
+    {
+        auto* host = (*hostParameters)[k];
+        if (host == nullptr)
+            continue;
+        const float fromHost = host->getValue();
+        if (fromHost != lastHostValues[k])
+        {
+            lastHostValues[k] = fromHost;
+            if (kEqBands[k] >= 0)
+                setEqBand (kEqBands[k], fromHost);
+            else
+                setLocalParameter (kLocals[k], true, fromHost);
+        }
+        const float value = param (kLocals[k]);
+        if (value != lastHostValues[k])
+        {
+            lastHostValues[k] = value;
+            host->setValueNotifyingHost (value);
+        }
+    }
+}
+
 float GroupAudioProcessor::getLocalParameter (int local)
 {
     return local >= 0 && local < numLocalParams ? param (local) : 0.0f;

@@ -132,6 +132,18 @@ public:
     float getEqBand (int band) const noexcept;
     /** Sets a parameter by local index, telling the listeners when notify is set; others ignored. */
     void setLocalParameter (int local, bool notify, float value);
+
+    /** The plug-in host's parameters of one column: Volume, EqHi, EqMid, EqLow, BiFilter (any may be null).
+     */
+    using HostParameters = std::array<juce::AudioProcessorParameter*, 5>;
+
+    /** Keeps a copy of the column's host parameter handles (plug-in shell). Message thread. */
+    void setHostParameters (const HostParameters& handles);
+
+    /** Exchanges changed values with the host parameters: a host change sets the group's parameter, then a
+        group value the host has not seen goes to the host. Nothing without handles. Audio thread, at the
+        block's start. */
+    void syncHostParameters();
     /** A parameter by local index; 0 outside 0..10. Any thread. */
     float getLocalParameter (int local);
     /** The local index of a processor parameter index, or −1. Any thread. */
@@ -187,6 +199,8 @@ private:
     std::atomic<bool> userMuted{false};
     std::atomic<bool> soloed{false};
     float appliedMute = 0.0f;
+    std::unique_ptr<HostParameters> hostParameters;
+    std::array<float, 5> lastHostValues{1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
     int groupIndex = 0;
     bool drumGroup = false;
 

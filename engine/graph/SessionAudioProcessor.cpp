@@ -6,6 +6,7 @@
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
 #include "engine/graph/TesselAudioIO.h"
+#include "engine/session/VstMidi.h"
 
 #include "audio/Recorder.h"
 #include "audio/RecorderCallback.h"
@@ -218,6 +219,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     const bool pastNeeded = needFft || param (needPastAudioParam) >= 0.5f;
     const bool spectrum = features.selkirt && prepared.load (std::memory_order_relaxed);
 
+    if (features.audioPluginSpec)
+        syncHostParameters();
     inputMeter->processBlock (buffer, midi);
     if (spectrum && clockRunning && inputSpectrum && pastNeeded)
         pushPastAudio (buffer);
@@ -231,6 +234,11 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
             return;
         synced = true;
     }
+
+    if (auto* bridge = vstMidi.load (std::memory_order_acquire); bridge != nullptr && !continuingHostBlock)
+        bridge->processBlockMidi (midi); // once a host block: the events are the whole block's
+    if (features.audioPluginSpec && features.selkirt)
+        context.syncVideoHostParameters();
 
     handlePadRequests();
     if (miniFxSwapPending.load (std::memory_order_acquire))
@@ -298,6 +306,46 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
         fx->syncToClock();
     if (!rollFx.empty())
         updateMasterRoll();
+}
+
+void SessionAudioProcessor::syncHostParameters() noexcept
+{
+    if (hostMasterVolume != nullptr)
+    {
+        const float fromHost = hostMasterVolume->getValue();
+        if (fromHost != hostMasterVolumeSeen)
+        {
+            hostMasterVolumeSeen = fromHost;
+            setLocalParameter (volumeParam, true, fromHost);
+        }
+        const float volume = param (volumeParam);
+        if (volume != hostMasterVolumeSeen)
+        {
+            hostMasterVolumeSeen = volume;
+            hostMasterVolume->setValueNotifyingHost (volume);
+        }
+    }
+    for (auto& group : groups)
+        group->syncHostParameters();
+}
+
+void SessionAudioProcessor::bindHostParameters (
+    juce::AudioProcessorParameter* master, const std::vector<juce::AudioProcessorParameter*>& columnHandles,
+    juce::AudioProcessorParameter* const* video)
+{
+    for (size_t g = 0; g < groups.size() && 5 * g + 4 < columnHandles.size(); ++g)
+    {
+        GroupAudioProcessor::HostParameters handles{};
+        for (size_t k = 0; k < 5; ++k)
+            handles[k] = columnHandles[5 * g + k];
+        groups[g]->setHostParameters (handles);
+    }
+    {
+        const juce::ScopedLock audio (getAudioLock());
+        hostMasterVolume = master;
+    }
+    if (video != nullptr)
+        context.setVideoHostParameters (video);
 }
 
 bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexcept

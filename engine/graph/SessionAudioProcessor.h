@@ -39,6 +39,7 @@ class EngineContext;
 class GroupAudioProcessor;
 class PadAudioProcessor;
 class SessionBeatDevice;
+class VstMidi;
 
 /** The top of the engine's audio graph: owns one group processor per mixer column (then one per drum
     column), the preview pad, the session beat device, meters, limiters, mini effects and loop rolls, the
@@ -130,6 +131,17 @@ public:
     void setHostSyncEnabled (bool on) noexcept;
     /** True in the plug-in build while host sync is on. Any thread. */
     bool isHostSyncActive() const noexcept;
+
+    /** The plug-in's MIDI bridge the block hands its MIDI buffer to (null: none). Message thread, while no
+        block runs. */
+    void setVstMidi (VstMidi* bridge) noexcept { vstMidi.store (bridge, std::memory_order_release); }
+
+    /** Binds the plug-in's parameters: the host's master volume, five handles per column (Volume, EqHi,
+        EqMid, EqLow, BiFilter) given in column order to the groups, and the video block handed to the
+        video bridge. Message thread. */
+    void bindHostParameters (juce::AudioProcessorParameter* master,
+                             const std::vector<juce::AudioProcessorParameter*>& columnHandles,
+                             juce::AudioProcessorParameter* const* video);
 
     /** Whether the master spectrum and input meter follow the audio input ("Generators React to Audio
         Input Features"); set by the session from the setting. Any thread. */
@@ -308,6 +320,9 @@ private:
     double lastHostTime = -1.0;
     bool continuingHostBlock = false;
     brio::Recorder* recorder = nullptr;
+    std::atomic<VstMidi*> vstMidi{nullptr};
+    juce::AudioProcessorParameter* hostMasterVolume = nullptr; // under the audio lock
+    float hostMasterVolumeSeen = 1.0f;
     std::atomic<double> sampleRate{0.0};
     std::atomic<int> blockSize{0};
     std::atomic<bool> prepared{false};
@@ -321,6 +336,7 @@ private:
     float param (int localId) noexcept;
     PadRequest* requestAt (int column, int row) noexcept;
     void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void syncHostParameters() noexcept;
     bool followHost (juce::AudioBuffer<float>& buffer) noexcept;
     void handlePadRequests() noexcept;
     PadAudioProcessor* requestedPad (int column, int row) const noexcept;

@@ -123,6 +123,24 @@ struct EndListener : brio::RecorderListener
     juce::String files;
 };
 
+/** A host parameter: a plain value, counting the writes the processor pushes to the host. */
+struct HostParameter : juce::AudioProcessorParameter
+{
+    float getValue() const override { return value; }
+    void setValue (float v) override
+    {
+        value = v;
+        ++writes;
+    }
+    float getDefaultValue() const override { return 0.5f; }
+    juce::String getName (int) const override { return "Host"; }
+    juce::String getLabel() const override { return {}; }
+    float getValueForText (const juce::String&) const override { return 0.0f; }
+
+    float value = 0.5f;
+    int writes = 0;
+};
+
 juce::AudioPlayHead::PositionInfo hostAt (bool playing, double seconds, double bpm)
 {
     juce::AudioPlayHead::PositionInfo info;
@@ -404,4 +422,40 @@ TEST (SessionAudioProcessorBlock, BlocksLongerThanPreparedArePlayedInPiecesWitho
     EXPECT_TRUE (rig.pad().isPlaying());
     EXPECT_TRUE (rig.session->getPreviewPadProcessor()->isPlaying());
     EXPECT_GT (rig.render (0.0f, 1000).getMagnitude (0, 744, 256), 0.05f);
+}
+
+TEST (SessionAudioProcessorBlock, BoundHostParametersAndTheSessionExchangeTheirChanges)
+{
+    SessionRig rig (true);
+    auto& session = *rig.session;
+    HostParameter master;
+    master.value = 1.0f;
+    std::vector<HostParameter> columnParameters (50);
+    std::vector<juce::AudioProcessorParameter*> columns;
+    for (auto& p : columnParameters)
+        columns.push_back (&p);
+    columnParameters[0].value = 1.0f; // column 1's Volume as the group last saw it
+    session.bindHostParameters (&master, columns, nullptr);
+    session.setHostPosition (hostAt (false, 0.0, 120.0));
+
+    // The host moves its master volume and column 3's EqHi; the session moves column 2's BiFilter.
+    master.setValue (0.4f);
+    columnParameters[2 * 5 + 1].setValue (0.8f);
+    session.getGroupProcessor (1)->setLocalParameter (torvane_engine::GroupAudioProcessor::biFilterParam,
+                                                      true, 0.3f);
+    const int writesBefore = master.writes;
+    rig.render();
+    EXPECT_FLOAT_EQ (session.getVolume(), 0.4f);
+    EXPECT_EQ (master.writes, writesBefore); // the host's own value is not sent back
+    EXPECT_FLOAT_EQ (
+        session.getGroupProcessor (2)->getLocalParameter (torvane_engine::GroupAudioProcessor::eqHiParam),
+        0.8f);
+    EXPECT_FLOAT_EQ (columnParameters[1 * 5 + 4].value, 0.3f);
+
+    session.setVolume (0.6f);
+    rig.render();
+    EXPECT_FLOAT_EQ (master.value, 0.6f);
+    const int writes = master.writes;
+    rig.render();
+    EXPECT_EQ (master.writes, writes); // nothing changed: nothing sent
 }
