@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace virtual_io_test
@@ -210,4 +212,33 @@ TEST (VirtualAudioIO, ALongerDeviceBlockGoesInPreparedPiecesWithoutAllocating)
         EXPECT_EQ (outputs[0][(size_t)c.delivered - 1], 1.5f);
         EXPECT_EQ (outputs[1][(size_t)c.delivered - 1], 2.5f);
     }
+}
+
+TEST (VirtualAudioIO, ProcessorsGivenOnTheMessageThreadReachTheAudioThreadWhole)
+{
+    AdapterRig rig (44100.0, 256);
+    NotingProcessor other;
+    std::atomic<bool> running{true};
+    std::atomic<int> blocks{0};
+    std::thread audio (
+        [&]
+        {
+            std::vector<float> left (256), right (256);
+            float* outputs[] = {left.data(), right.data()};
+            while (running.load())
+            {
+                rig.adapter.audioDeviceIOCallback (nullptr, 0, outputs, 2, 256);
+                ++blocks;
+            }
+        });
+    for (int i = 0; i < 200; ++i)
+    {
+        rig.adapter.setProcessor (i % 3 == 2 ? nullptr : (i % 2 == 0 ? &other : &rig.processor));
+        const int seen = blocks.load();
+        testing_support::waitUntilWithoutMessageLoop ([&] { return blocks.load() > seen + 1; });
+    }
+    running = false;
+    audio.join();
+    EXPECT_GT (other.prepares, 0);
+    EXPECT_GT (blocks.load(), 200);
 }
