@@ -87,8 +87,9 @@ void GroupAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
 
     for (auto* pad : padProcessors)
         pad->prepareToPlay (sampleRate, blockSize);
-    mixBuffer.setSize (2, blockSize);
-    scratchBuffer.setSize (2, blockSize);
+    mixStorage.setSize (2, blockSize);
+    scratchStorage.setSize (2, blockSize);
+    referToStorage (2, blockSize);
     vuMeter->prepareToPlay (sampleRate, blockSize);
     eq->prepareToPlay (sampleRate, blockSize);
     biFilter->prepare ({sampleRate, blockSize});
@@ -123,8 +124,13 @@ void GroupAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const int n = buffer.getNumSamples();
     if (mixBuffer.getNumChannels() != c || mixBuffer.getNumSamples() != n)
     {
-        mixBuffer.setSize (c, n, false, false, true);
-        scratchBuffer.setSize (c, n, false, false, true);
+        if (n > mixStorage.getNumSamples() || c > mixStorage.getNumChannels())
+        {
+            // Longer than prepared: the storage grows (this allocates, as a JUCE buffer would).
+            mixStorage.setSize (std::max (c, 2), n);
+            scratchStorage.setSize (std::max (c, 2), n);
+        }
+        referToStorage (c, n);
     }
 
     if (mixedPadCount < 1)
@@ -279,6 +285,13 @@ void GroupAudioProcessor::updateRoll()
     }
     loopRoll->setTweak (0, fx::MultiTweak<1u> (((double)rollMs - 10.0) / 5990.0));
     loopRoll->setActivation (2);
+}
+
+void GroupAudioProcessor::referToStorage (int numChannels, int numSamples)
+{
+    mixBuffer.setDataToReferTo (mixStorage.getBuffer().getArrayOfWritePointers(), numChannels, numSamples);
+    scratchBuffer.setDataToReferTo (scratchStorage.getBuffer().getArrayOfWritePointers(), numChannels,
+                                    numSamples);
 }
 
 void GroupAudioProcessor::refreshMixedPadCount() noexcept

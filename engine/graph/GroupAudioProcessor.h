@@ -2,6 +2,7 @@
 
 #include "engine/graph/FFTProvider.h"
 
+#include "dsp/AlignedAudioBuffer.h"
 #include "audio/BrioAudioProcessor.h"
 #include "foundation/core/Ref.h"
 #include "settings/ProductFeatures.h"
@@ -185,8 +186,10 @@ private:
     int activePadLimit = 0;
     int mixedPadCount = 0;
     float currentGain = 1.0f;
-    juce::AudioBuffer<float> mixBuffer;
-    juce::AudioBuffer<float> scratchBuffer;
+    brx::AlignedAudioBuffer mixStorage; // sized at prepare, grown only by a longer block
+    brx::AlignedAudioBuffer scratchStorage;
+    juce::AudioBuffer<float> mixBuffer;     // refers into mixStorage with the block's size
+    juce::AudioBuffer<float> scratchBuffer; // refers into scratchStorage
     std::unique_ptr<brio::VuMeterAudioProcessor> vuMeter;
     std::unique_ptr<brio::EQAudioProcessor> eq;
     core::Ref<fx::MultiMacroFx<2u>> biFilter;
@@ -210,6 +213,7 @@ private:
     void setBiFilter (bool engaged);
     void updateRoll();
     void refreshMixedPadCount() noexcept;
+    void referToStorage (int numChannels, int numSamples);
 };
 
 } // namespace torvane_engine
