@@ -2,6 +2,7 @@
 
 #include "engine/graph/BeatClock.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
 
 namespace torvane_engine
@@ -27,6 +28,37 @@ public:
     /** Whether a drum pad's processor lies inside the drum grid's active area; true while there is no
         grid. Audio thread. */
     virtual bool isDrumPadActive (const class PadAudioProcessor*) noexcept { return true; }
+
+    /** Whether the live tempo detector is to be fed (false while Link with peers leads). Audio thread. */
+    virtual bool isLiveBpmActive() noexcept { return false; }
+
+    /** What a pad recording makes: 0 a pattern, 1 the drum pads' audio, 2 a pad's audio. Audio thread. */
+    virtual int getPadRecordingMode() noexcept { return 2; }
+
+    /** Whether the first focused pad is busy (seeds the pads-active flag). Audio thread. */
+    virtual bool isFocusedPadBusy() noexcept { return false; }
+
+    /** The row of the column the session considers playing, or -1. Audio thread, inside the block. */
+    virtual int getPlayingRow (int) noexcept { return -1; }
+
+    /** Stops every pad of both grids at once. Audio thread, inside the block. */
+    virtual void stopAllPadsNow() noexcept {}
+
+    /** Keeps the plug-in's video host-parameter block (effect on/off, X, Y) for the video bridge. Message
+        thread. */
+    virtual void setVideoHostParameters (juce::AudioProcessorParameter* const*) {}
+
+    /** Lets the video bridge apply a changed host value (plug-in build of the video edition). Audio thread,
+        once a block. */
+    virtual void syncVideoHostParameters() noexcept {}
+
+    /** Stops a running recording of the performance and finishes its files; nothing when none runs. The
+        thread that stops the device, or the message thread. */
+    virtual void stopRecording() {}
+
+    /** Closes the recorder's open output files (every one for -1) while it does not record. Message
+        thread. */
+    virtual void closeRecordingOutputs (int) {}
 };
 
 } // namespace torvane_engine

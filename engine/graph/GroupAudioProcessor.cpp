@@ -87,8 +87,9 @@ void GroupAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
 
     for (auto* pad : padProcessors)
         pad->prepareToPlay (sampleRate, blockSize);
-    mixBuffer.setSize (2, blockSize);
-    scratchBuffer.setSize (2, blockSize);
+    mixStorage.setSize (2, blockSize);
+    scratchStorage.setSize (2, blockSize);
+    referToStorage (2, blockSize);
     vuMeter->prepareToPlay (sampleRate, blockSize);
     eq->prepareToPlay (sampleRate, blockSize);
     biFilter->prepare ({sampleRate, blockSize});
@@ -123,8 +124,13 @@ void GroupAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const int n = buffer.getNumSamples();
     if (mixBuffer.getNumChannels() != c || mixBuffer.getNumSamples() != n)
     {
-        mixBuffer.setSize (c, n, false, false, true);
-        scratchBuffer.setSize (c, n, false, false, true);
+        if (n > mixStorage.getNumSamples() || c > mixStorage.getNumChannels())
+        {
+            // Longer than prepared: the storage grows (this allocates, as a JUCE buffer would).
+            mixStorage.setSize (std::max (c, 2), n);
+            scratchStorage.setSize (std::max (c, 2), n);
+        }
+        referToStorage (c, n);
     }
 
     if (mixedPadCount < 1)
@@ -281,6 +287,13 @@ void GroupAudioProcessor::updateRoll()
     loopRoll->setActivation (2);
 }
 
+void GroupAudioProcessor::referToStorage (int numChannels, int numSamples)
+{
+    mixBuffer.setDataToReferTo (mixStorage.getBuffer().getArrayOfWritePointers(), numChannels, numSamples);
+    scratchBuffer.setDataToReferTo (scratchStorage.getBuffer().getArrayOfWritePointers(), numChannels,
+                                    numSamples);
+}
+
 void GroupAudioProcessor::refreshMixedPadCount() noexcept
 {
     mixedPadCount = std::min (activePadLimit, (int)padProcessors.size());
@@ -401,6 +414,42 @@ void GroupAudioProcessor::setLocalParameter (int local, bool notify, float value
         setParameter (parameterIds[(size_t)local], value);
     else
         storeParameterValue (parameterIds[(size_t)local], value);
+}
+
+void GroupAudioProcessor::setHostParameters (const HostParameters& handles)
+{
+    auto copy = std::make_unique<HostParameters> (handles);
+    const juce::ScopedLock audio (context.getAudioLock());
+    hostParameters.swap (copy);
+}
+
+void GroupAudioProcessor::syncHostParameters()
+{
+    if (hostParameters == nullptr)
+        return;
+    static constexpr int kLocals[5] = {volumeParam, eqHiParam, eqMidParam, eqLowParam, biFilterParam};
+    static constexpr int kEqBands[5] = {-1, 2, 1, 0, -1};
+    for (size_t k = 0; k < 5; ++k)
+    {
+        auto* host = (*hostParameters)[k];
+        if (host == nullptr)
+            continue;
+        const float fromHost = host->getValue();
+        if (fromHost != lastHostValues[k])
+        {
+            lastHostValues[k] = fromHost;
+            if (kEqBands[k] >= 0)
+                setEqBand (kEqBands[k], fromHost);
+            else
+                setLocalParameter (kLocals[k], true, fromHost);
+        }
+        const float value = param (kLocals[k]);
+        if (value != lastHostValues[k])
+        {
+            lastHostValues[k] = value;
+            host->setValueNotifyingHost (value);
+        }
+    }
 }
 
 float GroupAudioProcessor::getLocalParameter (int local)

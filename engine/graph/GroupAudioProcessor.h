@@ -2,6 +2,7 @@
 
 #include "engine/graph/FFTProvider.h"
 
+#include "dsp/AlignedAudioBuffer.h"
 #include "audio/BrioAudioProcessor.h"
 #include "foundation/core/Ref.h"
 #include "settings/ProductFeatures.h"
@@ -132,6 +133,18 @@ public:
     float getEqBand (int band) const noexcept;
     /** Sets a parameter by local index, telling the listeners when notify is set; others ignored. */
     void setLocalParameter (int local, bool notify, float value);
+
+    /** The plug-in host's parameters of one column: Volume, EqHi, EqMid, EqLow, BiFilter (any may be null).
+     */
+    using HostParameters = std::array<juce::AudioProcessorParameter*, 5>;
+
+    /** Keeps a copy of the column's host parameter handles (plug-in shell). Message thread. */
+    void setHostParameters (const HostParameters& handles);
+
+    /** Exchanges changed values with the host parameters: a host change sets the group's parameter, then a
+        group value the host has not seen goes to the host. Nothing without handles. Audio thread, at the
+        block's start. */
+    void syncHostParameters();
     /** A parameter by local index; 0 outside 0..10. Any thread. */
     float getLocalParameter (int local);
     /** The local index of a processor parameter index, or −1. Any thread. */
@@ -173,8 +186,10 @@ private:
     int activePadLimit = 0;
     int mixedPadCount = 0;
     float currentGain = 1.0f;
-    juce::AudioBuffer<float> mixBuffer;
-    juce::AudioBuffer<float> scratchBuffer;
+    brx::AlignedAudioBuffer mixStorage; // sized at prepare, grown only by a longer block
+    brx::AlignedAudioBuffer scratchStorage;
+    juce::AudioBuffer<float> mixBuffer;     // refers into mixStorage with the block's size
+    juce::AudioBuffer<float> scratchBuffer; // refers into scratchStorage
     std::unique_ptr<brio::VuMeterAudioProcessor> vuMeter;
     std::unique_ptr<brio::EQAudioProcessor> eq;
     core::Ref<fx::MultiMacroFx<2u>> biFilter;
@@ -187,6 +202,8 @@ private:
     std::atomic<bool> userMuted{false};
     std::atomic<bool> soloed{false};
     float appliedMute = 0.0f;
+    std::unique_ptr<HostParameters> hostParameters;
+    std::array<float, 5> lastHostValues{1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
     int groupIndex = 0;
     bool drumGroup = false;
 
@@ -196,6 +213,7 @@ private:
     void setBiFilter (bool engaged);
     void updateRoll();
     void refreshMixedPadCount() noexcept;
+    void referToStorage (int numChannels, int numSamples);
 };
 
 } // namespace torvane_engine

@@ -5,7 +5,11 @@
 #include "engine/graph/MixerEncodings.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
+#include "engine/graph/TesselAudioIO.h"
+#include "engine/session/VstMidi.h"
 
+#include "audio/Recorder.h"
+#include "audio/RecorderCallback.h"
 #include "audio/VuMeterAudioProcessor.h"
 #include "effects/BypassScratch.h"
 #include "effects/LoopRollFx.h"
@@ -52,6 +56,9 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
       features (productFeatures), columns (productFeatures.selkirt ? 8 : 10),
       liveBpmDetector (detectorListener)
 {
+    hostSyncEnabled.store (features.audioPluginSpec, std::memory_order_relaxed);
+    miniFxSwapped = std::make_unique<task::MessageThreadFlag> ([this] { postSwappedMessage(); });
+    miniFxSettings = std::make_unique<MiniFxSettings>();
     parameterIds.fill (-1);
     for (int i = 0; i < numLocalParams; ++i)
         parameterIds[(size_t)i] =
@@ -59,7 +66,7 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
 
     beatDevices.push_back (std::make_unique<SessionBeatDevice>());
 
-    auto* factory = TorvaneMiniFxFactoryCreator::instance().createFactory (miniFxSettings.data());
+    auto* factory = TorvaneMiniFxFactoryCreator::instance().createFactory (miniFxSettings->data());
     const bool withFx = features.torvaneAudioFx && factory != nullptr;
     const auto addEffects = [&]
     {
@@ -95,7 +102,10 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
 
 SessionAudioProcessor::~SessionAudioProcessor()
 {
+    miniFxSwapped.reset();
     releaseResources();
+    pendingMiniFx.clear();
+    retiredMiniFx.clear();
     groups.clear();
     previewPad.reset();
     beatDevices.clear();
@@ -120,6 +130,9 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
         device->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& fx : miniFx)
         fx->prepare (setup);
+    if (miniFxSwapPending.load (std::memory_order_acquire))
+        for (auto& fx : pendingMiniFx)
+            fx->prepare (setup);
     for (auto& fx : rollFx)
         fx->prepare (setup);
     // The shared state of the mini effects: the scratch in which bypassed effects run, for the block.
@@ -127,8 +140,8 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
     outputMeter->prepareToPlay (newSampleRate, newBlockSize);
     inputMeter->prepareToPlay (newSampleRate, newBlockSize);
     recorderLimiter->prepare (setup);
-    if (previewBuffer.getNumChannels() != 2 || previewBuffer.getNumSamples() < newBlockSize)
-        previewBuffer.setSize (2, newBlockSize);
+    if (previewStorage.getNumChannels() != 2 || previewStorage.getNumSamples() < newBlockSize)
+        previewStorage.setSize (2, newBlockSize, false, true);
     if (features.selkirt)
         FFTProvider::prepare (newSampleRate);
     outputLimiter->prepare (setup);
@@ -151,6 +164,9 @@ void SessionAudioProcessor::releaseResources()
         device->releaseResources();
     for (auto& fx : miniFx)
         fx->release();
+    if (miniFxSwapPending.load (std::memory_order_acquire))
+        for (auto& fx : pendingMiniFx)
+            fx->release();
     for (auto& fx : rollFx)
         fx->release();
     fx::releaseBypassScratch();
@@ -163,10 +179,571 @@ void SessionAudioProcessor::releaseResources()
     liveBpmDetector.releaseResources();
 }
 
-void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedLock audio (getAudioLock());
+    if (!prepared.load (std::memory_order_acquire))
+    {
+        buffer.clear();
+        return;
+    }
+    const int preparedSize = blockSize.load (std::memory_order_relaxed);
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+    if (preparedSize <= 0 || n <= preparedSize || channels >= (int)pieceChannels.size())
+    {
+        processPiece (buffer, midi);
+        return;
+    }
+
+    // A host or device block longer than prepared: pieces of the prepared size, referring into the block.
+    for (int offset = 0; offset < n; offset += preparedSize)
+    {
+        const int length = std::min (preparedSize, n - offset);
+        for (int c = 0; c < channels; ++c)
+            pieceChannels[(size_t)c] = buffer.getWritePointer (c) + offset;
+        pieceChannels[(size_t)channels] = nullptr;
+        pieceBuffer.setDataToReferTo (pieceChannels.data(), channels, length);
+        continuingHostBlock = offset > 0;
+        processPiece (pieceBuffer, midi);
+    }
+    continuingHostBlock = false;
+}
+
+void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
+{
+    const bool hostSync = isHostSyncActive();
+    const bool inputSpectrum = reactToAudioInput.load (std::memory_order_relaxed);
+    bool clockRunning = param (bypassClockParam) < 0.5f;
+    const bool needFft = param (needFftParam) >= 0.5f;
+    const bool pastNeeded = needFft || param (needPastAudioParam) >= 0.5f;
+    const bool spectrum = features.selkirt && prepared.load (std::memory_order_relaxed);
+
+    if (features.audioPluginSpec)
+        syncHostParameters();
+    inputMeter->processBlock (buffer, midi);
+    if (spectrum && clockRunning && inputSpectrum && pastNeeded)
+        pushPastAudio (buffer);
+    if (context.isLiveBpmActive())
+        liveBpmDetector.processBlock (buffer, midi);
+
+    bool synced = false;
+    if (hostSync)
+    {
+        if (!followHost (buffer))
+            return;
+        synced = true;
+    }
+
+    if (auto* bridge = vstMidi.load (std::memory_order_acquire); bridge != nullptr && !continuingHostBlock)
+        bridge->processBlockMidi (midi); // once a host block: the events are the whole block's
+    if (features.audioPluginSpec && features.selkirt)
+        context.syncVideoHostParameters();
+
+    handlePadRequests();
+    if (miniFxSwapPending.load (std::memory_order_acquire))
+        swapMiniFx();
+    handlePadSwaps();
+
+    clockRunning = param (bypassClockParam) < 0.5f;
+    currentTempo = (double)param (targetBpmParam) * 999.99;
+    const bool recording = recorder != nullptr && (recorder->isRecording() || recorder->isWaitingForSignal());
+
+    if (!synced && !beatDevices.empty())
+    {
+        const bool active = padsActive.load (std::memory_order_relaxed);
+        for (auto& device : beatDevices)
+        {
+            if (clockRunning && active)
+                device->startIfStopped();
+            else if (!clockRunning)
+                device->stopClock (!active);
+        }
+    }
+    runClocks (synced, buffer);
+
+    const int numGroups = (int)groups.size();
+    const int active = std::clamp (countOf (param (activeColumnsParam), numGroups), 0, numGroups);
+    const int toProcess = std::max (active, previousActiveGroups);
+    const bool solo = param (soloActiveParam) >= 0.5f;
+    const int soloGroup = solo ? countOf (param (soloColumnParam), numGroups) : -1;
+
+    // The input never reaches the output: the groups add their mix to silence.
     buffer.clear();
+    const int activePads = countOf (param (activePadsPerColumnParam), features.selkirt ? 8 : 10);
+    processGroups (0, std::min (toProcess, numGroups), activePads, active, soloGroup, buffer, midi);
+
+    if (!miniFx.empty())
+        miniFx.front()->process (buffer);
+    if (!rollFx.empty())
+        rollFx.front()->process (buffer);
+
+    if (spectrum && clockRunning)
+    {
+        if (pastNeeded && !inputSpectrum)
+            pushPastAudio (buffer);
+        if (needFft)
+            computeSpectrum();
+    }
+    previousActiveGroups = active;
+
+    applyMasterGain (buffer);
+
+    if (recording)
+    {
+        recorderLimiter->process (buffer);
+        if (auto* callback = recorder->getCallback())
+            callback->audioDeviceIOCallback (buffer.getArrayOfReadPointers(), buffer.getNumChannels(),
+                                             buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                             buffer.getNumSamples());
+    }
+
+    outputMeter->processBlock (buffer, midi);
+    outputLimiter->process (buffer);
+    addPreview (buffer, midi);
+
+    for (auto& fx : miniFx)
+        fx->syncToClock();
+    if (!rollFx.empty())
+        updateMasterRoll();
+}
+
+void SessionAudioProcessor::syncHostParameters() noexcept
+{
+    if (hostMasterVolume != nullptr)
+    {
+        const float fromHost = hostMasterVolume->getValue();
+        if (fromHost != hostMasterVolumeSeen)
+        {
+            hostMasterVolumeSeen = fromHost;
+            setLocalParameter (volumeParam, true, fromHost);
+        }
+        const float volume = param (volumeParam);
+        if (volume != hostMasterVolumeSeen)
+        {
+            hostMasterVolumeSeen = volume;
+            hostMasterVolume->setValueNotifyingHost (volume);
+        }
+    }
+    for (auto& group : groups)
+        group->syncHostParameters();
+}
+
+void SessionAudioProcessor::bindHostParameters (
+    juce::AudioProcessorParameter* master, const std::vector<juce::AudioProcessorParameter*>& columnHandles,
+    juce::AudioProcessorParameter* const* video)
+{
+    for (size_t g = 0; g < groups.size() && 5 * g + 4 < columnHandles.size(); ++g)
+    {
+        GroupAudioProcessor::HostParameters handles{};
+        for (size_t k = 0; k < 5; ++k)
+            handles[k] = columnHandles[5 * g + k];
+        groups[g]->setHostParameters (handles);
+    }
+    {
+        const juce::ScopedLock audio (getAudioLock());
+        hostMasterVolume = master;
+    }
+    if (video != nullptr)
+        context.setVideoHostParameters (video);
+}
+
+bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto silence = [&buffer]
+    {
+        if (!buffer.hasBeenCleared())
+            buffer.clear();
+        return false;
+    };
+
+    if (!hostPosition.getIsPlaying())
+    {
+        hostWasPlaying = false;
+        return silence();
+    }
+    if (continuingHostBlock)
+        return true; // the rest of a host block already followed
+    if (!newHostPosition)
+        return silence();
+
+    // A position without time counts as time 0; without tempo the clock keeps its own.
+    const double time = hostPosition.getTimeInSeconds().orFallback (0.0);
+    if (!hostWasPlaying)
+    {
+        hostWasPlaying = true;
+        if (firstHostStart || lastHostTime > time)
+        {
+            firstHostStart = false;
+            context.stopAllPadsNow();
+            for (auto& device : beatDevices)
+                device->startIfStopped();
+        }
+    }
+
+    newHostPosition = false;
+    if (param (bypassClockParam) != 0.0f)
+        setLocalParameter (bypassClockParam, true, 0.0f);
+    const auto bpm = hostPosition.getBpm();
+    if (bpm.hasValue())
+    {
+        const auto value = (float)(*bpm / 999.99);
+        if (value != param (targetBpmParam))
+            setLocalParameter (targetBpmParam, true, value);
+    }
+    lastHostTime = time;
+    for (auto& device : beatDevices)
+    {
+        auto& clock = device->getClock();
+        if (bpm.hasValue())
+            clock.setTempo (false, *bpm);
+        clock.setPositionMs (std::max (0.0, time * 1000.0));
+    }
+    return true;
+}
+
+PadAudioProcessor* SessionAudioProcessor::requestedPad (int column, int row) const noexcept
+{
+    // The drum grid's columns (10 and above) arrive with the drumming grid.
+    auto* group = column < 10 ? getGroupProcessor (column) : nullptr;
+    return group != nullptr ? group->getPadProcessor (row) : nullptr;
+}
+
+void SessionAudioProcessor::handlePadRequests() noexcept
+{
+    bool active = false;
+    if (takeRequestsPending())
+    {
+        const bool wereActive = padsActive.load (std::memory_order_relaxed);
+        active = context.isFocusedPadBusy();
+        bool scanning = true;
+        for (int column = 0; column < kRequestColumns && scanning; ++column)
+        {
+            for (int row = 0; row < columns && scanning; ++row)
+            {
+                bool play = false;
+                if (!takePadRequest (column, row, play))
+                    continue;
+                auto* pad = requestedPad (column, row);
+                if (!play)
+                {
+                    if (pad != nullptr && pad->isPlaying())
+                        pad->requestStop (true);
+                    continue;
+                }
+
+                SessionBeatDevice* idle = nullptr;
+                for (auto& device : beatDevices)
+                    if (device->getClock().isFreeRunning() && !device->isClockRunning())
+                        idle = device.get();
+                if (idle != nullptr)
+                {
+                    // The clock starts now and the pad in the next block, on the running clock.
+                    idle->startIfStopped();
+                    active = true;
+                    requestPadPlay (column, row, true);
+                    if (!wereActive)
+                        setLocalParameter (bypassClockParam, true, 0.0f);
+                    scanning = false;
+                    continue;
+                }
+                active = true;
+                if (pad != nullptr && !pad->isPlaying())
+                    pad->startPlayback (true);
+            }
+        }
+    }
+
+    for (int g = 0; g < columns && !active && g < (int)groups.size(); ++g)
+    {
+        auto& group = *groups[(size_t)g];
+        for (int row = 0; row < columns && !active; ++row)
+            if (auto* pad = group.getPadProcessor (row))
+                active = pad->isPlaying() || pad->isWaitingQuantize();
+    }
+    padsActive.store (active, std::memory_order_relaxed);
+
+    bool play = false, quantised = false, stopQuantised = true;
+    if (takePreviewRequest (play, quantised, stopQuantised))
+    {
+        if (play)
+            previewPad->startPlayback (quantised && !beatDevices.empty() &&
+                                       beatDevices.front()->isClockRunning());
+        else
+            previewPad->requestStop (stopQuantised);
+    }
+}
+
+void SessionAudioProcessor::swapMiniFx() noexcept
+{
+    miniFxSwapPending.store (false, std::memory_order_relaxed);
+    miniFx.swap (pendingMiniFx); // the retired set waits in the pending vector
+    for (size_t i = 0; i < groups.size(); ++i)
+        groups[i]->setMiniFx (i + 1 < miniFx.size() ? miniFx[i + 1].get() : nullptr);
+    postListener = reloadListener;
+    postMessage = std::move (reloadMessage);
+    reloadListener = nullptr;
+    miniFxSwapped->raise();
+}
+
+void SessionAudioProcessor::handlePadSwaps() noexcept
+{
+    PadSwap swap;
+    while (takePadSwap (swap))
+    {
+        auto* groupA = getGroupProcessor (swap.columnA);
+        auto* groupB = getGroupProcessor (swap.columnB);
+        if (groupA == nullptr || groupB == nullptr)
+            continue;
+        auto* padA = groupA->getPadProcessor (swap.rowA);
+        auto* padB = groupB->getPadProcessor (swap.rowB);
+        if (padA == nullptr || padB == nullptr || padA == padB)
+            continue;
+        const bool playsA = padA->isPlaying();
+        const bool playsB = padB->isPlaying();
+        const int playingRowA = context.getPlayingRow (swap.columnA);
+        const int playingRowB = context.getPlayingRow (swap.columnB);
+        groupA->setPadProcessor (swap.rowA, padB);
+        groupB->setPadProcessor (swap.rowB, padA);
+
+        // A playing processor that arrives beside the column's playing row stops; elsewhere it plays on.
+        const auto settle = [this] (bool plays, int column, int row, int playingRow)
+        {
+            if (!plays)
+                return;
+            requestPadPlay (column, row, !(playingRow >= 0 && playingRow != row));
+        };
+        settle (playsB, swap.columnA, swap.rowA, playingRowA);
+        settle (playsA, swap.columnB, swap.rowB, playingRowB);
+    }
+}
+
+void SessionAudioProcessor::runClocks (bool synced, juce::AudioBuffer<float>& buffer) noexcept
+{
+    beatDurationMs = 0.0;
+    for (auto& device : beatDevices)
+    {
+        juce::MidiBuffer none;
+        if (synced)
+            device->advanceTotal (buffer);
+        else
+            device->processBlock (buffer, none);
+        if (beatDurationMs == 0.0)
+        {
+            const double tempo = device->getClock().getValue (0);
+            beatDurationMs = tempo != 0.0 ? 60000.0 / tempo : 0.0;
+        }
+    }
+}
+
+void SessionAudioProcessor::processGroups (int first, int end, int activePads, int active, int soloGroup,
+                                           juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
+{
+    const bool jumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
+    for (int i = first; i < end; ++i)
+    {
+        auto& group = *groups[(size_t)i];
+        const int j = i - first;
+        if (activePads >= 0)
+            group.setActivePadCount (activePads);
+        if (j >= active)
+            group.requestSwitchOff();
+        else if (j < previousActiveGroups)
+        {
+            group.setTempo (currentTempo);
+            if (soloGroup == -1 || soloGroup == j)
+                group.requestSwitchOn();
+            else
+                group.requestSwitchOff();
+        }
+        else
+            group.requestSwitchOn();
+        group.notifyPositionJump (jumped);
+        group.processBlock (buffer, midi);
+    }
+}
+
+void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const float target = param (muteParam) >= 0.5f ? 0.0f : param (volumeParam) * 2.0f * param (gainParam);
+    const float old = masterGain.load (std::memory_order_relaxed);
+    const int n = buffer.getNumSamples();
+    if (target != old)
+    {
+        if (buffer.getNumChannels() > 0 && n > 0 && !buffer.hasBeenCleared())
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                buffer.applyGainRamp (c, 0, n, old, target);
+    }
+    else if (target != 1.0f)
+        buffer.applyGain (target);
+    masterGain.store (target, std::memory_order_relaxed);
+}
+
+void SessionAudioProcessor::addPreview (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
+{
+    const int channels = std::min (buffer.getNumChannels(), 2);
+    const int n = std::min (buffer.getNumSamples(), previewStorage.getNumSamples());
+    if (channels < 1 || n < 1)
+        return;
+    auto& storage = previewStorage.getBuffer();
+    previewBuffer.setDataToReferTo (storage.getArrayOfWritePointers(), channels, n);
+    previewPad->processBlock (previewBuffer, midi);
+    const float gain = masterGain.load (std::memory_order_relaxed);
+    for (int c = 0; c < channels; ++c)
+        buffer.addFrom (c, 0, previewBuffer, c, 0, n, gain);
+}
+
+void SessionAudioProcessor::updateMasterRoll() noexcept
+{
+    const int index = juce::roundToInt (param (rollValueParam) * 10.0f);
+    const auto length = (float)(rollIndexToBeats (index) * beatDurationMs);
+    const float applied = param (rollParam) >= 0.5f ? length : 0.0f;
+    if (applied == masterRollMs)
+        return;
+    masterRollMs = applied;
+    auto& roll = *rollFx.front();
+    if (applied == 0.0f)
+    {
+        roll.setActivation (0);
+        return;
+    }
+    roll.setTweak (0, fx::MultiTweak<1u> (((double)applied - 10.0) / 5990.0));
+    roll.setActivation (2);
+}
+
+SessionAudioProcessor::MiniFxSet SessionAudioProcessor::buildMiniFxSet (brio::MiniFxFactory& factory)
+{
+    MiniFxSet set;
+    set.reserve (groups.size() + 1);
+    const bool isPrepared = prepared.load (std::memory_order_acquire);
+    const audio::ProcessSetup setup{sampleRate.load(), blockSize.load()};
+    for (size_t i = 0; i <= groups.size(); ++i)
+    {
+        set.emplace_back (new brio::MiniFx (factory, kMixerMiniFxKind));
+        set.back()->setBeatClock (&beatDevices.front()->getClock());
+        if (isPrepared)
+            set.back()->prepare (setup);
+    }
+    return set;
+}
+
+void SessionAudioProcessor::releaseSet (MiniFxSet& set)
+{
+    for (auto& fx : set)
+        if (fx != nullptr)
+            fx->release();
+    set.clear();
+}
+
+void SessionAudioProcessor::reloadMiniFx (juce::MessageListener* listener, juce::Message* message)
+{
+    juce::Message::Ptr reply (message);
+    if (miniFx.empty())
+    {
+        // Without mixer effects there is nothing to rebuild; the requester still hears that it is done.
+        if (listener != nullptr && reply != nullptr)
+            listener->postMessage (reply.get());
+        return;
+    }
+
+    auto settingsRecords = std::make_unique<MiniFxSettings>();
+    auto* factory = TorvaneMiniFxFactoryCreator::instance().createFactory (settingsRecords->data());
+    if (factory == nullptr)
+        return;
+    auto built = buildMiniFxSet (*factory);
+
+    MiniFxSet discarded;
+    juce::MessageListener* unposted = nullptr;
+    juce::Message::Ptr unpostedMessage;
+    {
+        const juce::ScopedLock audio (getAudioLock());
+        if (miniFxSwapPending.exchange (false, std::memory_order_acq_rel))
+            discarded.swap (pendingMiniFx); // never became current: its reload is superseded
+        else if (!pendingMiniFx.empty())
+            retiredMiniFx.push_back (std::move (pendingMiniFx)); // its swap's handler deletes it
+        pendingMiniFx = std::move (built);
+        std::swap (miniFxSettings, settingsRecords);
+        oldMiniFxSettings.push_back (std::move (settingsRecords)); // the sets still alive point into them
+        reloadListener = listener;
+        reloadMessage = reply;
+        unposted = postListener;
+        unpostedMessage = std::move (postMessage);
+        postListener = nullptr;
+        if (prepared.load (std::memory_order_acquire))
+            miniFxSwapPending.store (true, std::memory_order_release);
+        else
+            swapMiniFx();
+    }
+    if (unposted != nullptr && unpostedMessage != nullptr)
+        unposted->postMessage (unpostedMessage.get());
+    if (!prepared.load (std::memory_order_acquire))
+        miniFxSwapped->deliverNow();
+    releaseSet (discarded);
+}
+
+void SessionAudioProcessor::postSwappedMessage()
+{
+    juce::MessageListener* listener = nullptr;
+    juce::Message::Ptr message;
+    {
+        const juce::ScopedLock audio (getAudioLock());
+        listener = postListener;
+        message = std::move (postMessage);
+        postListener = nullptr;
+    }
+    if (listener != nullptr && message != nullptr)
+        listener->postMessage (message.get());
+}
+
+void SessionAudioProcessor::releaseReplacedMiniFx()
+{
+    MiniFxSet retired;
+    bool onlyCurrentLeft = false;
+    {
+        const juce::ScopedLock audio (getAudioLock());
+        const bool swapPending = miniFxSwapPending.load (std::memory_order_acquire);
+        if (!retiredMiniFx.empty())
+        {
+            retired = std::move (retiredMiniFx.front());
+            retiredMiniFx.pop_front();
+        }
+        else if (!swapPending)
+            retired.swap (pendingMiniFx);
+        onlyCurrentLeft = retiredMiniFx.empty() && pendingMiniFx.empty() && !swapPending;
+    }
+    releaseSet (retired);
+    if (onlyCurrentLeft)
+        oldMiniFxSettings.clear(); // the current set uses the newest records
+}
+
+bool SessionAudioProcessor::setHostPosition (const juce::AudioPlayHead::PositionInfo& info)
+{
+    if (info == hostPosition)
+        return false;
+    hostPosition = info;
+    newHostPosition = true;
+    return true;
+}
+
+void SessionAudioProcessor::setHostSyncEnabled (bool on) noexcept
+{
+    if (features.audioPluginSpec)
+        hostSyncEnabled.store (on, std::memory_order_relaxed);
+}
+
+bool SessionAudioProcessor::isHostSyncActive() const noexcept
+{
+    return features.audioPluginSpec && hostSyncEnabled.load (std::memory_order_relaxed);
+}
+
+juce::CriticalSection& SessionAudioProcessor::getAudioLock() noexcept
+{
+    if (!features.audioPluginSpec)
+        if (auto* io = TesselAudioIO::getExistingInstance())
+            if (auto* manager = io->getDeviceManager();
+                manager != nullptr && manager->getCurrentAudioDevice() != nullptr)
+                return manager->getAudioCallbackLock();
+    return *lockPointer;
 }
 
 float SessionAudioProcessor::param (int localId) noexcept

@@ -3,21 +3,26 @@
 #include "engine/graph/FFTProvider.h"
 #include "engine/graph/LiveBpmDetector.h"
 
+#include "dsp/AlignedAudioBuffer.h"
 #include "audio/BrioAudioProcessor.h"
 #include "audio/SessionAudioProcessorBase.h"
 #include "effects/TweakSheetCatalog.h"
 #include "foundation/core/Ref.h"
+#include "foundation/task/MessageThreadFlag.h"
 #include "settings/ProductFeatures.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace brio
 {
 class MiniFx;
+class MiniFxFactory;
+class Recorder;
 class VuMeterAudioProcessor;
 } // namespace brio
 
@@ -34,6 +39,7 @@ class EngineContext;
 class GroupAudioProcessor;
 class PadAudioProcessor;
 class SessionBeatDevice;
+class VstMidi;
 
 /** The top of the engine's audio graph: owns one group processor per mixer column (then one per drum
     column), the preview pad, the session beat device, meters, limiters, mini effects and loop rolls, the
@@ -97,9 +103,58 @@ public:
     /** Releases what prepareToPlay prepared. Message thread, while no block runs. */
     void releaseResources() override;
 
-    /** Holds the audio lock for the block and leaves silence until the block's steps are built. Audio
+    /** One block under the audio lock: on entry the audio input, on exit the master output. Follows the
+        host (plug-in) or runs the clock, carries out the requests left since the last block, mixes the
+        groups, runs the master effects, gain, recorder feed, meters and limiter, and adds the preview.
+        A block longer than prepared is taken in pieces of the prepared size. Allocates nothing. Audio
         thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** Builds a new set of mini effects (master, then one per group) from fresh settings records and a new
+        factory and hands it to the audio thread for its next block (at once while not prepared); message
+        goes to listener (both may be null) once the set is in place. A second reload before the swap
+        replaces the set that waits (whose message is dropped). Message thread. */
+    void reloadMiniFx (juce::MessageListener* listener, juce::Message* message);
+
+    /** Releases and deletes the set the oldest swap not yet answered retired. Message thread, from the
+        handler of reloadMiniFx's message. */
+    void releaseReplacedMiniFx();
+
+    /** Whether a reloaded set waits for the audio thread. Any thread. */
+    bool isMiniFxSwapPending() const noexcept { return miniFxSwapPending.load (std::memory_order_acquire); }
+
+    /** Stores the host's play-head position for the next block; true when it differs from the stored one.
+        The host's audio thread, before the block. */
+    bool setHostPosition (const juce::AudioPlayHead::PositionInfo& info);
+
+    /** Turns host sync on or off; only in the plug-in build. Any thread. */
+    void setHostSyncEnabled (bool on) noexcept;
+    /** True in the plug-in build while host sync is on. Any thread. */
+    bool isHostSyncActive() const noexcept;
+
+    /** The plug-in's MIDI bridge the block hands its MIDI buffer to (null: none). Message thread, while no
+        block runs. */
+    void setVstMidi (VstMidi* bridge) noexcept { vstMidi.store (bridge, std::memory_order_release); }
+
+    /** Binds the plug-in's parameters: the host's master volume, five handles per column (Volume, EqHi,
+        EqMid, EqLow, BiFilter) given in column order to the groups, and the video block handed to the
+        video bridge. Message thread. */
+    void bindHostParameters (juce::AudioProcessorParameter* master,
+                             const std::vector<juce::AudioProcessorParameter*>& columnHandles,
+                             juce::AudioProcessorParameter* const* video);
+
+    /** Whether the master spectrum and input meter follow the audio input ("Generators React to Audio
+        Input Features"); set by the session from the setting. Any thread. */
+    void setReactToAudioInput (bool on) noexcept { reactToAudioInput.store (on, std::memory_order_relaxed); }
+
+    /** The recorder the block feeds while it records (null: none). Message thread, while no block runs. */
+    void setRecorder (brio::Recorder* newRecorder) noexcept { recorder = newRecorder; }
+
+    /** Whether a pad plays or is about to (decides whether the clock runs). Any thread. */
+    bool arePadsActive() const noexcept { return padsActive.load (std::memory_order_relaxed); }
+
+    /** The master gain the last block ended with. Any thread. */
+    float getMasterGain() const noexcept { return masterGain.load (std::memory_order_relaxed); }
 
     // Parameters: any thread.
 
@@ -126,8 +181,9 @@ public:
     fx::LoopRollFx* getRollFx (int i) const noexcept;
     /** The preview pad's processor. Any thread. */
     PadAudioProcessor* getPreviewPadProcessor() const noexcept { return previewPad.get(); }
-    /** The lock that excludes the audio graph's blocks (the processor's own until a device is open). */
-    juce::CriticalSection& getAudioLock() noexcept { return *lockPointer; }
+    /** The lock that excludes the audio graph's blocks: in the standalone build the device manager's
+        callback lock while the device wrapper has a device open, else the processor's own. Any thread. */
+    juce::CriticalSection& getAudioLock() noexcept;
 
     /** Sets "Target BPM" to bpm / 999.99. */
     void setTargetBpm (double bpm);
@@ -224,21 +280,49 @@ private:
     std::atomic<bool> previewQuantised{false};
     std::atomic<bool> previewStopQuantised{true};
     std::unique_ptr<PadAudioProcessor> previewPad;
-    std::array<fx::TweakSheetCatalog, 2> miniFxSettings;
-    std::vector<core::Ref<brio::MiniFx>> miniFx;
+    using MiniFxSet = std::vector<core::Ref<brio::MiniFx>>;
+    using MiniFxSettings = std::array<fx::TweakSheetCatalog, 2>;
+
+    std::unique_ptr<MiniFxSettings> miniFxSettings;
+    std::vector<std::unique_ptr<MiniFxSettings>> oldMiniFxSettings; // message thread
+    MiniFxSet miniFx;
+    MiniFxSet pendingMiniFx;             // under the audio lock: built and waiting, or retired
+    std::deque<MiniFxSet> retiredMiniFx; // message thread: retired sets a later reload moved aside
+    std::atomic<bool> miniFxSwapPending{false};
+    juce::MessageListener* reloadListener = nullptr; // under the audio lock
+    juce::Message::Ptr reloadMessage;                // under the audio lock
+    juce::MessageListener* postListener = nullptr;   // under the audio lock: swapped, not yet posted
+    juce::Message::Ptr postMessage;                  // under the audio lock
+    std::unique_ptr<task::MessageThreadFlag> miniFxSwapped;
     std::vector<core::Ref<fx::LoopRollFx>> rollFx;
     core::Ref<fx::W1LimiterFx> outputLimiter;
     core::Ref<fx::W1LimiterFx> recorderLimiter;
     std::vector<std::unique_ptr<SessionBeatDevice>> beatDevices;
     std::vector<std::unique_ptr<GroupAudioProcessor>> groups; // after the effects: destroyed first
     std::array<int, numLocalParams> parameterIds{};
-    float masterGain = 1.0f;
+    std::atomic<float> masterGain{1.0f};
     std::unique_ptr<brio::VuMeterAudioProcessor> outputMeter;
     std::unique_ptr<brio::VuMeterAudioProcessor> inputMeter;
     int previousActiveGroups = 0;
     float masterRollMs = 0.0f;
     double beatDurationMs = 500.0;
-    juce::AudioBuffer<float> previewBuffer;
+    brx::AlignedAudioBuffer previewStorage;
+    juce::AudioBuffer<float> previewBuffer; // refers into previewStorage
+    std::array<float*, 33> pieceChannels{};
+    juce::AudioBuffer<float> pieceBuffer; // refers into the block, for blocks longer than prepared
+    std::atomic<bool> padsActive{false};
+    std::atomic<bool> reactToAudioInput{false};
+    std::atomic<bool> hostSyncEnabled{false};
+    juce::AudioPlayHead::PositionInfo hostPosition;
+    bool newHostPosition = false;
+    bool hostWasPlaying = false;
+    bool firstHostStart = true;
+    double lastHostTime = -1.0;
+    bool continuingHostBlock = false;
+    brio::Recorder* recorder = nullptr;
+    std::atomic<VstMidi*> vstMidi{nullptr};
+    juce::AudioProcessorParameter* hostMasterVolume = nullptr; // under the audio lock
+    float hostMasterVolumeSeen = 1.0f;
     std::atomic<double> sampleRate{0.0};
     std::atomic<int> blockSize{0};
     std::atomic<bool> prepared{false};
@@ -251,6 +335,22 @@ private:
 
     float param (int localId) noexcept;
     PadRequest* requestAt (int column, int row) noexcept;
+    void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void syncHostParameters() noexcept;
+    bool followHost (juce::AudioBuffer<float>& buffer) noexcept;
+    void handlePadRequests() noexcept;
+    PadAudioProcessor* requestedPad (int column, int row) const noexcept;
+    void swapMiniFx() noexcept;
+    void handlePadSwaps() noexcept;
+    void runClocks (bool synced, juce::AudioBuffer<float>& buffer) noexcept;
+    void processGroups (int first, int end, int activePads, int active, int soloGroup,
+                        juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept;
+    void addPreview (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void updateMasterRoll() noexcept;
+    void postSwappedMessage();
+    MiniFxSet buildMiniFxSet (brio::MiniFxFactory& factory);
+    static void releaseSet (MiniFxSet& set);
 };
 
 } // namespace torvane_engine

@@ -1,0 +1,205 @@
+// The session's block at 48 kHz / 256 frames (the clock at 120 BPM) with ten stretched 4-beat loops, one per
+// column, and sixteen one-shots in eight columns started again as they end, reported beside the 5.33 ms a
+// block lasts; and the sub-block adapter taking a 1024-frame device block (four sub-blocks) against calling
+// the same light processor on four 256-frame blocks directly. Beside the mean each reports the 99th
+// percentile and the worst block, timed on the thread's CPU clock apart from the timed loop.
+
+#include "engine/graph/GroupAudioProcessor.h"
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/graph/SessionAudioProcessor.h"
+#include "engine/graph/SessionBeatDevice.h"
+#include "engine/graph/VirtualAudioIO.h"
+#include "engine/tests/support/FakeAudioDevice.h"
+#include "engine/tests/support/PadTestRig.h"
+
+#include "audio/BrioAudioProcessor.h"
+#include "dsp/Backend.h"
+
+#include "engine/bench/support/BlockTimes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace session_benchmark
+{
+
+constexpr double kSessionBenchRate = 48000.0;
+constexpr int kSessionBenchBlock = 256;
+constexpr double kBlockBudgetUs = 1e6 * kSessionBenchBlock / kSessionBenchRate;
+constexpr juce::int64 kSessionLoopFrames = 105840; // 4 beats at 100 BPM, 44.1 kHz
+constexpr juce::int64 kOneShotFrames = 11025;      // a quarter of a second
+
+float sessionLoopSample (juce::int64 frame)
+{
+    const double t = (double)(frame % kSessionLoopFrames) / 44100.0;
+    return (float)(0.1 * std::sin (2.0 * M_PI * 220.0 * t) + 0.05 * std::sin (2.0 * M_PI * 1330.0 * t));
+}
+
+float oneShotSample (juce::int64 frame)
+{
+    const double t = (double)frame / 44100.0;
+    return (float)(0.2 * std::exp (-12.0 * t) * std::sin (2.0 * M_PI * 180.0 * t));
+}
+
+struct BenchContext : torvane_engine::EngineContext
+{
+    torvane_engine::BeatClock* getSessionClock() noexcept override { return clock; }
+    juce::CriticalSection& getAudioLock() noexcept override { return session->getAudioLock(); }
+    torvane_engine::BeatClock* clock = nullptr;
+    torvane_engine::SessionAudioProcessor* session = nullptr;
+};
+
+/** A prepared session of ten columns playing the loops and one-shots. */
+struct PlayingSession
+{
+    using Session = torvane_engine::SessionAudioProcessor;
+
+    explicit PlayingSession (bool withPads = true)
+    {
+        brx::initialiseBackend();
+        ProductFeatures features;
+        features.selkirt = false;
+        features.drumming = false;
+        session = std::make_unique<Session> (2, 2, context, nullptr, features);
+        context.session = session.get();
+        context.clock = &session->getBeatDevice (0)->getClock();
+        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
+        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.3f);
+        for (int g = 0; g < 10 && withPads; ++g)
+        {
+            auto& group = *session->getGroupProcessor (g);
+            group.getPadProcessor (0)->setMediaSource (
+                pad_test::makeFunctionMedia (sessionLoopSample, kSessionLoopFrames, 44100.0), 4, 100.0);
+            for (int p = 1; p < 3 && g < 8; ++p)
+            {
+                auto* pad = group.getPadProcessor (p);
+                pad->setMediaSource (pad_test::makeFunctionMedia (oneShotSample, kOneShotFrames, 44100.0), 1,
+                                     240.0);
+                pad->setPlayMode (1);
+                pad->setLooping (false);
+            }
+        }
+        session->prepareToPlay (kSessionBenchRate, kSessionBenchBlock);
+        for (int g = 0; g < 10 && withPads; ++g)
+            session->requestPadPlay (g, 0, true);
+        this->pads = withPads;
+        for (int b = 0; b < 300; ++b) // the clock starts, then the pads, then the stretchers settle
+            render();
+    }
+
+    ~PlayingSession()
+    {
+        session->releaseResources();
+        session.reset();
+    }
+
+    void render()
+    {
+        // One-shots that have ended are asked to play again, two columns a block.
+        for (int k = 0; k < 2 && pads; ++k)
+        {
+            const int g = next++ % 8;
+            for (int p = 1; p < 3; ++p)
+                if (!session->getGroupProcessor (g)->getPadProcessor (p)->isPlaying())
+                    session->requestPadPlay (g, p, true);
+        }
+        block.clear();
+        session->processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0)[0]);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceRunning; // the message manager the pads and effects post to
+    BenchContext context;
+    std::unique_ptr<Session> session;
+    juce::AudioBuffer<float> block{2, kSessionBenchBlock};
+    juce::MidiBuffer midi;
+    int next = 0;
+    bool pads = true;
+};
+
+void BM_SessionBlockTenLoopsSixteenOneShots (benchmark::State& state)
+{
+    PlayingSession playing;
+    const double mean = engine_bench::timeBlocks (
+        state, [&] { playing.render(); }, 2000);
+    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
+    state.counters["budget_share_of_p99"] = state.counters["p99_us"] / kBlockBudgetUs;
+    state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
+}
+BENCHMARK (BM_SessionBlockTenLoopsSixteenOneShots)->Unit (benchmark::kMicrosecond);
+
+void BM_SessionBlockNoPadPlaying (benchmark::State& state)
+{
+    PlayingSession idle (false);
+    const double mean = engine_bench::timeBlocks (
+        state, [&] { idle.render(); }, 2000);
+    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
+}
+BENCHMARK (BM_SessionBlockNoPadPlaying)->Unit (benchmark::kMicrosecond);
+
+/** A light processor: a gain on both channels. */
+class GainProcessor : public brio::BrioAudioProcessor
+{
+public:
+    GainProcessor() : brio::BrioAudioProcessor ("Gain", 2, 2) {}
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        buffer.applyGain (0.5f);
+    }
+};
+
+void BM_AdapterOn1024FrameDeviceBlock (benchmark::State& state)
+{
+    fake_device::Control control;
+    control.rate = kSessionBenchRate;
+    control.blockSize = 1024;
+    GainProcessor processor;
+    torvane_engine::VirtualAudioIO adapter (2, 2);
+    fake_device::Device device ("Fake A", control);
+    adapter.setProcessor (&processor);
+    adapter.audioDeviceAboutToStart (&device);
+    std::vector<float> in (1024, 0.25f), left (1024), right (1024);
+    const float* inputs[] = {in.data(), in.data()};
+    float* outputs[] = {left.data(), right.data()};
+    engine_bench::timeBlocks (
+        state,
+        [&]
+        {
+            adapter.audioDeviceIOCallback (inputs, 2, outputs, 2, 1024);
+            benchmark::DoNotOptimize (left[0]);
+        },
+        5000);
+    adapter.audioDeviceStopped();
+}
+BENCHMARK (BM_AdapterOn1024FrameDeviceBlock)->Unit (benchmark::kMicrosecond);
+
+void BM_ProcessorDirectlyOnFour256FrameBlocks (benchmark::State& state)
+{
+    GainProcessor processor;
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer midi;
+    std::vector<float> in (1024, 0.25f), left (1024), right (1024);
+    engine_bench::timeBlocks (
+        state,
+        [&]
+        {
+            for (int s = 0; s < 4; ++s)
+            {
+                for (int c = 0; c < 2; ++c)
+                    block.copyFrom (c, 0, in.data() + 256 * s, 256);
+                processor.processBlock (block, midi);
+                juce::FloatVectorOperations::copy (left.data() + 256 * s, block.getReadPointer (0), 256);
+                juce::FloatVectorOperations::copy (right.data() + 256 * s, block.getReadPointer (1), 256);
+            }
+            benchmark::DoNotOptimize (left[0]);
+        },
+        5000);
+}
+BENCHMARK (BM_ProcessorDirectlyOnFour256FrameBlocks)->Unit (benchmark::kMicrosecond);
+
+} // namespace session_benchmark

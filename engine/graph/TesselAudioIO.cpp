@@ -1,0 +1,260 @@
+#include "engine/graph/TesselAudioIO.h"
+
+#include "engine/graph/EngineAudioSettings.h"
+#include "engine/graph/EngineContext.h"
+
+#include "audio/ProcessSingleton.h"
+#include "program/ProgramAccessors.h"
+#include "settings/LinuxPowerMonitor.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace torvane_engine
+{
+
+namespace
+{
+    using Slot = brio::ProcessSingleton<TesselAudioIO>;
+
+    std::atomic<bool> constructingWrapper{false};
+
+    TesselAudioIO::AlertHook defaultAlert()
+    {
+        return [] (const juce::String& title, const juce::String& text)
+        {
+#if JUCE_MODAL_LOOPS_PERMITTED
+            juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, text, "OK");
+#else
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text, "OK");
+#endif
+        };
+    }
+
+    TesselAudioIO::AlertHook& alertHook()
+    {
+        static TesselAudioIO::AlertHook hook = defaultAlert();
+        return hook;
+    }
+
+    TesselAudioIO::DeviceTypesHook& deviceTypesHook()
+    {
+        static TesselAudioIO::DeviceTypesHook hook;
+        return hook;
+    }
+} // namespace
+
+TesselAudioIO::TesselAudioIO (settings::SettingsManager* manager, const DeviceTypesHook& addTypes,
+                              const ProductFeatures& productFeatures)
+    : settingsManager (manager), features (productFeatures)
+{
+    deviceManager = std::make_unique<juce::AudioDeviceManager>();
+    if (addTypes)
+        addTypes (*deviceManager);
+
+    lastError = openDefaults();
+    deviceManager->addAudioCallback (this);
+
+    auto monitor = std::make_unique<LinuxPowerMonitor>();
+    monitor->wokeUpCallback = &TesselAudioIO::poweredOn;
+    monitor->wokeUpUserData = this;
+    monitor->allowSleep = true;
+    powerMonitor = std::move (monitor);
+
+    if (settingsManager != nullptr)
+        settingsManager->addListener (this);
+}
+
+TesselAudioIO::~TesselAudioIO()
+{
+    if (settingsManager != nullptr)
+        settingsManager->removeListener (this);
+    if (features.recording)
+        if (auto* context = engineContext.load())
+        {
+            context->stopRecording();
+            context->closeRecordingOutputs (-1);
+        }
+    deviceManager.reset(); // closes the device: audioDeviceStopped arrives here
+    powerMonitor.reset();
+    Slot::forget (this);
+}
+
+TesselAudioIO* TesselAudioIO::getInstance()
+{
+    if (auto* existing = Slot::instance.load (std::memory_order_acquire))
+        return existing;
+
+    const juce::ScopedLock sl (Slot::creationLock());
+    if (Slot::instance.load (std::memory_order_acquire) == nullptr && !constructingWrapper.exchange (true))
+    {
+        auto* created = new TesselAudioIO (torvane_program::getSettingsFile(), deviceTypesHook());
+        constructingWrapper = false;
+        Slot::instance.store (created, std::memory_order_release);
+    }
+    return Slot::instance.load (std::memory_order_acquire);
+}
+
+TesselAudioIO* TesselAudioIO::getExistingInstance() noexcept
+{
+    return Slot::instance.load (std::memory_order_acquire);
+}
+
+void TesselAudioIO::deleteInstance()
+{
+    const juce::ScopedLock sl (Slot::creationLock());
+    delete Slot::instance.exchange (nullptr, std::memory_order_acq_rel);
+}
+
+void TesselAudioIO::setDeviceTypesHook (DeviceTypesHook hook)
+{
+    deviceTypesHook() = std::move (hook);
+}
+
+void TesselAudioIO::setAlertHook (AlertHook hook)
+{
+    alertHook() = hook ? std::move (hook) : defaultAlert();
+}
+
+juce::String TesselAudioIO::openingFailureText (const juce::String& error)
+{
+    return "Couldn't open an output device!\n\n" + error;
+}
+
+juce::String TesselAudioIO::openDefaults()
+{
+    auto error = deviceManager->initialise (2, 2, nullptr, true, {}, nullptr);
+    if (error.isNotEmpty())
+        error = deviceManager->initialise (0, 2, nullptr, true, {}, nullptr);
+    if (error.isNotEmpty())
+        alertHook() (torvane_program::getApplicationName(), openingFailureText (error));
+    return error;
+}
+
+void TesselAudioIO::openConfiguration (const juce::String& text)
+{
+    // Text that is not XML, or not a device setup, leaves no saved state: the defaults open.
+    const auto state = juce::parseXML (text);
+    lastError = deviceManager->initialise (2, 2, state.get(), true, {}, nullptr);
+}
+
+void TesselAudioIO::poweredOn (void* wrapper)
+{
+    static_cast<TesselAudioIO*> (wrapper)->reopenFromSettings();
+}
+
+void TesselAudioIO::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs,
+                                                      float* const* outputs, int numOutputs, int numSamples,
+                                                      const juce::AudioIODeviceCallbackContext& context)
+{
+    const juce::ScopedLock sl (lock);
+    if (callback != nullptr)
+    {
+        callback->audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples,
+                                                    context);
+        return;
+    }
+    for (int o = 0; o < numOutputs; ++o)
+        if (outputs[o] != nullptr)
+            juce::FloatVectorOperations::clear (outputs[o], numSamples);
+}
+
+void TesselAudioIO::audioDeviceIOCallback (const float* const* inputs, int numInputs, float* const* outputs,
+                                           int numOutputs, int numSamples)
+{
+    audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples, {});
+}
+
+void TesselAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* device)
+{
+    const juce::ScopedLock sl (lock);
+    deviceStarted = true;
+    currentDevice = device;
+    if (callback != nullptr)
+        callback->audioDeviceAboutToStart (device);
+}
+
+void TesselAudioIO::audioDeviceStopped()
+{
+    const juce::ScopedLock sl (lock);
+    if (features.recording)
+        if (auto* context = engineContext.load())
+            context->stopRecording();
+    if (callback != nullptr)
+        callback->audioDeviceStopped();
+    currentDevice = nullptr;
+    deviceStarted = false;
+}
+
+void TesselAudioIO::setCallback (juce::AudioIODeviceCallback* newCallback)
+{
+    juce::AudioIODevice* running = nullptr;
+    {
+        const juce::ScopedLock sl (lock);
+        running = deviceStarted ? currentDevice : nullptr;
+    }
+    if (newCallback != nullptr && running != nullptr)
+        newCallback->audioDeviceAboutToStart (running);
+
+    juce::AudioIODeviceCallback* previous = nullptr;
+    {
+        const juce::ScopedLock sl (lock);
+        previous = callback;
+        callback = newCallback;
+    }
+    if (previous != nullptr)
+        previous->audioDeviceStopped();
+}
+
+bool TesselAudioIO::resetToDefaultDevice()
+{
+    auto error = deviceManager->initialise (2, 2, nullptr, true, {}, nullptr);
+    if (error.isNotEmpty())
+        error = deviceManager->initialise (0, 2, nullptr, true, {}, nullptr);
+    if (error.isNotEmpty())
+        return false;
+    if (settingsManager != nullptr)
+        settingsManager->setValue (EngineAudioSettings::kSoundcardConfigurationId,
+                                   settings::PropertyValue (juce::String()), false);
+    return true;
+}
+
+juce::AudioIODevice* TesselAudioIO::getCurrentDevice()
+{
+    const juce::ScopedLock sl (lock);
+    return currentDevice;
+}
+
+void TesselAudioIO::reopenFromSettings()
+{
+    const auto text =
+        settingsManager != nullptr
+            ? settingsManager->getValueCopy (EngineAudioSettings::kSoundcardConfigurationId).getString()
+            : juce::String();
+    if (text.isNotEmpty())
+        openConfiguration (text);
+    else
+        openDefaults(); // the last error stays as it was
+}
+
+void TesselAudioIO::restartDevice()
+{
+    if (getCurrentDevice() == nullptr)
+        return;
+    deviceManager->closeAudioDevice();
+    deviceManager->restartLastAudioDevice();
+    const juce::ScopedLock sl (lock);
+    currentDevice = deviceManager->getCurrentAudioDevice();
+}
+
+void TesselAudioIO::settingChanged (const settings::SettingsManager* manager, int id)
+{
+    if (id != EngineAudioSettings::kSoundcardConfigurationId || manager == nullptr)
+        return;
+    const auto text = manager->getValueCopy (id).getString();
+    if (text.isNotEmpty())
+        openConfiguration (text);
+}
+
+} // namespace torvane_engine

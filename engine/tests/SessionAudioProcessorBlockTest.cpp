@@ -1,0 +1,461 @@
+#include "engine/graph/GroupAudioProcessor.h"
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/graph/SessionAudioProcessor.h"
+#include "engine/graph/SessionBeatDevice.h"
+#include "engine/tests/support/PadTestRig.h"
+
+#include "audio/Recorder.h"
+#include "audio/RecorderCallback.h"
+#include "effects/MiniFx.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace session_block_test
+{
+
+using Session = torvane_engine::SessionAudioProcessor;
+
+constexpr double kRate = 44100.0;
+constexpr int kBlock = 256;
+
+/** The session as its processor sees it: the processor's own clock and lock, and counts of its calls. */
+struct BlockContext : torvane_engine::EngineContext
+{
+    torvane_engine::BeatClock* getSessionClock() noexcept override
+    {
+        return clock != nullptr ? clock : &spare;
+    }
+    bool isPluginHostSyncActive() const noexcept override { return hostSync; }
+    juce::CriticalSection& getAudioLock() noexcept override
+    {
+        return session != nullptr ? session->getAudioLock() : lock;
+    }
+    void stopAllPadsNow() noexcept override { ++stopAlls; }
+
+    torvane_engine::BeatClock* clock = nullptr;
+    torvane_engine::BeatClock spare;
+    juce::CriticalSection lock;
+    Session* session = nullptr;
+    bool hostSync = false;
+    int stopAlls = 0;
+};
+
+ProductFeatures blockFeatures (bool plugin)
+{
+    ProductFeatures features;
+    features.selkirt = false;
+    features.drumming = false;
+    features.audioPluginSpec = plugin;
+    return features;
+}
+
+/** A prepared session of 10 columns, every column active with one pad, rendering 256-frame blocks. */
+struct SessionRig
+{
+    explicit SessionRig (bool plugin = false, int blockSize = kBlock) : block (2, 4096)
+    {
+        context.hostSync = plugin;
+        session = std::make_unique<Session> (2, 2, context, nullptr, blockFeatures (plugin));
+        context.session = session.get();
+        context.clock = &session->getBeatDevice (0)->getClock();
+        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
+        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.1f);
+        session->prepareToPlay (kRate, blockSize);
+        block.setSize (2, blockSize, false, true, true);
+    }
+
+    ~SessionRig()
+    {
+        session->releaseResources();
+        session.reset();
+    }
+
+    torvane_engine::PadAudioProcessor& pad (int column = 0)
+    {
+        return *session->getGroupProcessor (column)->getPadProcessor (0);
+    }
+
+    void giveMedia (torvane_engine::PadAudioProcessor& p, double frequency = 440.0)
+    {
+        p.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine (frequency), 4 * 22050), 4, 120.0);
+    }
+
+    /** One block with the input held at `input`; the output stays in block. */
+    juce::AudioBuffer<float>& render (float input = 0.0f, int n = kBlock)
+    {
+        block.setSize (2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (block.getWritePointer (c), input, n);
+        session->processBlock (block, midi);
+        return block;
+    }
+
+    torvane_engine::BeatClock& clock() { return *context.clock; }
+
+    BlockContext context;
+    std::unique_ptr<Session> session;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+};
+
+/** Notes the messages it gets and, as the settings side's handler does, releases the retired set. */
+struct ReloadListener : juce::MessageListener
+{
+    explicit ReloadListener (Session& s) : session (s) {}
+    void handleMessage (const juce::Message& message) override
+    {
+        received.push_back (&message);
+        session.releaseReplacedMiniFx();
+    }
+    Session& session;
+    std::vector<const juce::Message*> received;
+};
+
+struct EndListener : brio::RecorderListener
+{
+    void recorderNotification (brio::RecorderState) override {}
+    void recorderEndOfRecording (const juce::String& paths) override { files = paths; }
+    juce::String files;
+};
+
+/** A host parameter: a plain value, counting the writes the processor pushes to the host. */
+struct HostParameter : juce::AudioProcessorParameter
+{
+    float getValue() const override { return value; }
+    void setValue (float v) override
+    {
+        value = v;
+        ++writes;
+    }
+    float getDefaultValue() const override { return 0.5f; }
+    juce::String getName (int) const override { return "Host"; }
+    juce::String getLabel() const override { return {}; }
+    float getValueForText (const juce::String&) const override { return 0.0f; }
+
+    float value = 0.5f;
+    int writes = 0;
+};
+
+juce::AudioPlayHead::PositionInfo hostAt (bool playing, double seconds, double bpm)
+{
+    juce::AudioPlayHead::PositionInfo info;
+    info.setIsPlaying (playing);
+    info.setTimeInSeconds (seconds);
+    info.setBpm (bpm);
+    return info;
+}
+
+} // namespace session_block_test
+
+using namespace session_block_test;
+
+TEST (SessionAudioProcessorBlock, APadRequestOnAnIdleClockStartsTheClockThenThePadAndTheInputIsNeverHeard)
+{
+    SessionRig rig;
+    rig.giveMedia (rig.pad());
+    EXPECT_TRUE (rig.clock().isIdle());
+    EXPECT_EQ (rig.session->getLocalParameter (Session::bypassClockParam), 1.0f);
+
+    // Held clock, nothing playing: the input reaches the meter, never the output.
+    const auto& silent = rig.render (0.3f);
+    EXPECT_EQ (silent.getMagnitude (0, 0, kBlock), 0.0f);
+    EXPECT_GT (rig.session->getInputVuDisplayLevel (0), 0.0f);
+    EXPECT_FALSE (rig.clock().isRunning());
+
+    ASSERT_TRUE (rig.session->requestPadPlay (0, 0, true));
+    rig.render (0.3f);
+    EXPECT_TRUE (rig.clock().isRunning());
+    EXPECT_FALSE (rig.pad().isPlaying());
+    EXPECT_EQ (rig.session->getLocalParameter (Session::bypassClockParam), 0.0f);
+    EXPECT_TRUE (rig.session->arePadsActive());
+
+    rig.render (0.3f);
+    EXPECT_TRUE (rig.pad().isPlaying());
+    EXPECT_TRUE (rig.pad().isStartedOnGrid());
+
+    float loudest = 0.0f;
+    for (int b = 0; b < 40; ++b)
+        loudest = std::max (loudest, rig.render (0.3f).getMagnitude (0, 0, kBlock));
+    EXPECT_GT (loudest, 0.1f);
+
+    // A stop request, and once the pad is quiet the clock held again: it stops and goes back to 0.
+    rig.session->requestPadPlay (0, 0, false);
+    for (int b = 0; b < 40 && rig.pad().isPlaying(); ++b)
+        rig.render();
+    EXPECT_FALSE (rig.pad().isPlaying());
+    rig.session->setLocalParameter (Session::bypassClockParam, false, 1.0f);
+    rig.render();
+    EXPECT_FALSE (rig.clock().isRunning());
+    EXPECT_EQ (rig.clock().getPositionMs(), 0.0);
+}
+
+TEST (SessionAudioProcessorBlock, VolumeScalesTheOutputAndMuteFadesOneBlockToSilence)
+{
+    // Two sessions playing the same pad: unity (Volume 1, Gain 0.5) and Volume 0.7.
+    SessionRig unity, scaled;
+    unity.session->setVolume (1.0f);
+    for (auto* rig : {&unity, &scaled})
+    {
+        rig->giveMedia (rig->pad());
+        rig->session->requestPadPlay (0, 0, true);
+    }
+    for (int b = 0; b < 30; ++b)
+    {
+        unity.render();
+        scaled.render();
+    }
+    EXPECT_EQ (scaled.session->getMasterGain(), 0.7f);
+    ASSERT_GT (unity.block.getMagnitude (0, 0, kBlock), 0.1f);
+    for (int i = 0; i < kBlock; ++i)
+        ASSERT_NEAR (scaled.block.getSample (0, i), 0.7f * unity.block.getSample (0, i), 1e-5f) << i;
+
+    // The fade is applied ahead of the output limiter, whose look-ahead delays it by 64 frames.
+    constexpr int delay = 64;
+    scaled.session->setMute (true);
+    const auto gainAt = [] (int i) // i counts from the muted block's first frame, before the delay
+    { return i < 0 ? 0.7f : (i < kBlock ? 0.7f - 0.7f * (float)i / (float)kBlock : 0.0f); };
+    for (int b = 0; b < 3; ++b)
+    {
+        unity.render();
+        scaled.render();
+        for (int i = 0; i < kBlock; ++i)
+            ASSERT_NEAR (scaled.block.getSample (1, i),
+                         gainAt (b * kBlock + i - delay) * unity.block.getSample (1, i), 1e-5f)
+                << "block " << b << " frame " << i;
+    }
+    EXPECT_EQ (scaled.block.getMagnitude (0, kBlock), 0.0f);
+    EXPECT_EQ (scaled.session->getMasterGain(), 0.0f);
+}
+
+TEST (SessionAudioProcessorBlock, ThePreviewIsHeardButNeitherMeteredNorRecorded)
+{
+    testing_support::TempDirectory temp;
+    brio::Recorder recorder;
+    EndListener ended;
+    recorder.addListener (&ended);
+    recorder.setBaseOutputPath (temp.file ("Recordings").getFullPathName());
+    recorder.setFormat (0);
+    recorder.setStemMask (1);
+    recorder.setInputChannels (juce::BigInteger (3));
+    recorder.setSampleRate (kRate);
+    recorder.getCallback()->prepareToRecord (kBlock, kRate);
+    ASSERT_TRUE (recorder.start());
+
+    SessionRig rig;
+    rig.session->setRecorder (&recorder);
+    auto& preview = *rig.session->getPreviewPadProcessor();
+    rig.giveMedia (preview);
+    rig.clock().start (0.0);
+    preview.followClockTempo (rig.clock());
+    rig.session->setPreviewRequest (true, true);
+
+    constexpr int blocks = 200;
+    float loudest = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+        loudest = std::max (loudest, rig.render (0.2f).getMagnitude (0, 0, kBlock));
+    EXPECT_TRUE (preview.isPlaying());
+    EXPECT_GT (loudest, 0.1f);
+    EXPECT_EQ (rig.session->getVuDisplayLevel (-1), 0.0f);
+
+    recorder.setPaused (true);
+    recorder.getCallback()->audioDeviceStopped();
+    recorder.stop();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return ended.files.isNotEmpty(); }));
+    recorder.removeListener (&ended);
+    const juce::File file (ended.files);
+    ASSERT_TRUE (file.existsAsFile()) << ended.files;
+
+    juce::ChildProcess soxi;
+    ASSERT_TRUE (
+        soxi.start (juce::StringArray{juce::String ("soxi"), juce::String ("-s"), file.getFullPathName()}));
+    EXPECT_EQ (soxi.readAllProcessOutput().trim().getLargeIntValue(), (juce::int64)blocks * kBlock);
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (file.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    juce::AudioBuffer<float> recorded (2, (int)reader->lengthInSamples);
+    reader->read (&recorded, 0, (int)reader->lengthInSamples, 0, true, true);
+    EXPECT_EQ (recorded.getMagnitude (0, recorded.getNumSamples()), 0.0f);
+}
+
+TEST (SessionAudioProcessorBlock, AMiniEffectReloadActsAtOnceWithoutADeviceAndAtTheNextBlockWithOne)
+{
+    pad_test::TestEngineContext unpreparedContext;
+    Session idle (2, 2, unpreparedContext, nullptr, blockFeatures (false));
+    ReloadListener idleListener (idle);
+    core::Ref<brio::MiniFx> before (idle.getMiniFx (0));
+    idle.reloadMiniFx (&idleListener, new juce::Message());
+    EXPECT_NE (idle.getMiniFx (0), before.get());
+    EXPECT_EQ (idle.getGroupProcessor (3)->getPadProcessor (0) != nullptr, true);
+    EXPECT_FALSE (idle.isMiniFxSwapPending());
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return idleListener.received.size() == 1; }));
+    EXPECT_EQ (before->getReferenceCount(), 1); // only this test holds the retired effect
+
+    SessionRig rig;
+    auto& session = *rig.session;
+    ReloadListener listener (session);
+    core::Ref<brio::MiniFx> original (session.getMiniFx (0));
+    session.reloadMiniFx (&listener, new juce::Message());
+    EXPECT_TRUE (session.isMiniFxSwapPending());
+    EXPECT_EQ (session.getMiniFx (0), original.get());
+
+    // A second reload before the swap replaces the waiting set; only its message comes.
+    auto* second = new juce::Message();
+    session.reloadMiniFx (&listener, second);
+    rig.render();
+    EXPECT_FALSE (session.isMiniFxSwapPending());
+    core::Ref<brio::MiniFx> current (session.getMiniFx (0));
+    EXPECT_NE (current.get(), original.get());
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return listener.received.size() == 1; }));
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    ASSERT_EQ (listener.received.size(), 1u);
+    EXPECT_EQ (listener.received[0], second);
+    EXPECT_EQ (original->getReferenceCount(), 1); // retired and deleted but for this test's hold
+    EXPECT_GT (current->getReferenceCount(), 1);  // the set in use stays
+    rig.render();
+    EXPECT_EQ (session.getMiniFx (0), current.get());
+
+    // A reload after a swap whose message is not handled yet: that handler deletes only the set its own
+    // swap retired, never the one waiting for the next block.
+    session.reloadMiniFx (&listener, new juce::Message());
+    rig.render();
+    core::Ref<brio::MiniFx> third (session.getMiniFx (0));
+    session.reloadMiniFx (&listener, new juce::Message());
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return listener.received.size() == 2; }));
+    EXPECT_EQ (current->getReferenceCount(), 1);
+    EXPECT_TRUE (session.isMiniFxSwapPending());
+    rig.render();
+    core::Ref<brio::MiniFx> fourth (session.getMiniFx (0));
+    EXPECT_NE (fourth.get(), third.get());
+    EXPECT_GT (fourth->getReferenceCount(), 1);
+    EXPECT_EQ (session.getGroupProcessor (0)->getNumPadProcessors(), 10);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return listener.received.size() == 3; }));
+    EXPECT_EQ (third->getReferenceCount(), 1);
+    EXPECT_GT (fourth->getReferenceCount(), 1);
+    for (int b = 0; b < 3; ++b)
+        rig.render();
+}
+
+TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTheHostsPosition)
+{
+    SessionRig rig (true);
+    auto& session = *rig.session;
+    EXPECT_TRUE (session.isHostSyncActive());
+    rig.giveMedia (rig.pad());
+
+    session.setHostPosition (hostAt (false, 3.0, 100.0));
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ (rig.render (0.5f).getMagnitude (0, kBlock), 0.0f);
+    EXPECT_FALSE (rig.clock().isRunning());
+    EXPECT_EQ (rig.clock().getTotalPositionMs(), 0.0);
+
+    struct Step
+    {
+        double seconds;
+        int stopAlls; // after the start
+    };
+    const Step starts[] = {{10.0, 1}, {20.0, 1}, {5.0, 2}};
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE (start.seconds);
+        EXPECT_TRUE (session.setHostPosition (hostAt (true, start.seconds, 100.0)));
+        rig.render();
+        EXPECT_EQ (rig.context.stopAlls, start.stopAlls);
+        EXPECT_TRUE (rig.clock().isRunning());
+        EXPECT_NEAR (rig.clock().getValue (0), 100.0, 1e-9);
+        EXPECT_NEAR (session.getTargetBpm(), 100.0, 1e-3);
+        EXPECT_NEAR (rig.clock().getPositionMs(), start.seconds * 1000.0, 1e-6);
+        EXPECT_EQ (session.getLocalParameter (Session::bypassClockParam), 0.0f);
+
+        // The same position again is no news: silence.
+        EXPECT_FALSE (session.setHostPosition (hostAt (true, start.seconds, 100.0)));
+        EXPECT_EQ (rig.render (0.5f).getMagnitude (0, kBlock), 0.0f);
+        session.setHostPosition (hostAt (false, start.seconds, 100.0));
+        rig.render();
+    }
+
+    // Neither tempo nor time: the clock keeps its tempo and goes to time 0.
+    juce::AudioPlayHead::PositionInfo bare;
+    bare.setIsPlaying (true);
+    session.setHostPosition (bare);
+    rig.render();
+    EXPECT_NEAR (rig.clock().getValue (0), 100.0, 1e-9);
+    EXPECT_EQ (rig.clock().getPositionMs(), 0.0);
+
+    // Outside the plug-in the switch cannot be turned on.
+    SessionRig standalone;
+    standalone.session->setHostSyncEnabled (true);
+    EXPECT_FALSE (standalone.session->isHostSyncActive());
+}
+
+TEST (SessionAudioProcessorBlock, BlocksLongerThanPreparedArePlayedInPiecesWithoutAllocating)
+{
+    SessionRig rig (false, kBlock);
+    rig.giveMedia (rig.pad());
+    rig.giveMedia (rig.pad (1), 660.0);
+    rig.giveMedia (*rig.session->getPreviewPadProcessor(), 550.0);
+    rig.session->requestPadPlay (0, 0, true);
+    rig.session->requestPadPlay (1, 0, true);
+    rig.render();
+    rig.session->setPreviewRequest (true, true);
+    for (int b = 0; b < 20; ++b)
+        rig.render();
+    rig.render (0.0f, 1000);
+    rig.render (0.0f, 100);
+
+    const int sizes[] = {256, 1000, 700, 128, 4096};
+    for (int b = 0; b < 100; ++b)
+    {
+        const int n = sizes[b % 5];
+        rig.block.setSize (2, n, false, false, true);
+        rig.block.clear();
+        testing_support::ScopedRealtimeCheck realtime;
+        rig.session->processBlock (rig.block, rig.midi);
+        ASSERT_EQ (realtime.getAllocationCount(), 0) << "block " << b << " of " << n;
+    }
+    EXPECT_TRUE (rig.pad().isPlaying());
+    EXPECT_TRUE (rig.session->getPreviewPadProcessor()->isPlaying());
+    EXPECT_GT (rig.render (0.0f, 1000).getMagnitude (0, 744, 256), 0.05f);
+}
+
+TEST (SessionAudioProcessorBlock, BoundHostParametersAndTheSessionExchangeTheirChanges)
+{
+    SessionRig rig (true);
+    auto& session = *rig.session;
+    HostParameter master;
+    master.value = 1.0f;
+    std::vector<HostParameter> columnParameters (50);
+    std::vector<juce::AudioProcessorParameter*> columns;
+    for (auto& p : columnParameters)
+        columns.push_back (&p);
+    columnParameters[0].value = 1.0f; // column 1's Volume as the group last saw it
+    session.bindHostParameters (&master, columns, nullptr);
+    session.setHostPosition (hostAt (false, 0.0, 120.0));
+
+    // The host moves its master volume and column 3's EqHi; the session moves column 2's BiFilter.
+    master.setValue (0.4f);
+    columnParameters[2 * 5 + 1].setValue (0.8f);
+    session.getGroupProcessor (1)->setLocalParameter (torvane_engine::GroupAudioProcessor::biFilterParam,
+                                                      true, 0.3f);
+    const int writesBefore = master.writes;
+    rig.render();
+    EXPECT_FLOAT_EQ (session.getVolume(), 0.4f);
+    EXPECT_EQ (master.writes, writesBefore); // the host's own value is not sent back
+    EXPECT_FLOAT_EQ (
+        session.getGroupProcessor (2)->getLocalParameter (torvane_engine::GroupAudioProcessor::eqHiParam),
+        0.8f);
+    EXPECT_FLOAT_EQ (columnParameters[1 * 5 + 4].value, 0.3f);
+
+    session.setVolume (0.6f);
+    rig.render();
+    EXPECT_FLOAT_EQ (master.value, 0.6f);
+    const int writes = master.writes;
+    rig.render();
+    EXPECT_EQ (master.writes, writes); // nothing changed: nothing sent
+}
