@@ -198,8 +198,8 @@ public:
         int playModeId = -1;
         juce::String mediaPath, audioSubstitutePath;
         RelaxedValue<bool> playing = false, playPostPending = false;
-        bool lastTriggerPressed = false;
-        double volume = 1.0;
+        RelaxedValue<bool> lastTriggerPressed = false;
+        RelaxedValue<double> volume = 1.0;
         bool muteAudio = false;
         double mediaProgress = 0.0, beatProgress = 0.0, recordProgress = 0.0;
         bool mediaLoading = false;
@@ -551,6 +551,19 @@ public:
     {
         outputHook = std::move (hook);
     }
+
+    // Queries of the video bridge, the timeline editor and the drumming grid
+
+    /** The video sampler slot: row + column x grid width for loop pads, the row for others. */
+    int getVideoSlotIndex() const;
+    /** The processor's play position in milliseconds, 0 without processor. Any thread. */
+    double getVideoMediaPosition() const noexcept;
+    /** Whether the timeline editor offers envelope editing for this pad. */
+    bool getTimelineFlag() const;
+    /** The mixer channel a drum pad gets by default: 0 in the left half of the columns, else the last. */
+    int getDefaultDrumChannel() const;
+    /** Re-applies a replay quantize that follows the session (when the pack quantize changed). */
+    void reapplyReplayQuantize();
 
     // Control adapters of the media, row and video controls
 

@@ -980,6 +980,36 @@ void Pad::setShaderBool (int index, bool value)
     postLogic (static_cast<juce::uint16> (106 + 2 * index), value);
 }
 
+int Pad::getVideoSlotIndex() const
+{
+    return gridKind == loopGrid ? row + column * getLoopGridWidth() : row;
+}
+
+double Pad::getVideoMediaPosition() const noexcept
+{
+    return content.processor != nullptr ? content.processor->getPlayPositionMs() : 0.0;
+}
+
+bool Pad::getTimelineFlag() const
+{
+    if (content.sequencer != nullptr && content.sequencer->hasSequence())
+        return false;
+    return !session.isFeatureEnabled ("Selkirt");
+}
+
+int Pad::getDefaultDrumChannel() const
+{
+    const int columns = session.getColumnCount();
+    const int half = juce::roundToInt (columns / 2.0);
+    return getDisplayColumn() < half ? 0 : columns - 1;
+}
+
+void Pad::reapplyReplayQuantize()
+{
+    if (content.replayQuantizeFollowsSession)
+        setReplaySequenceQuantizeValue (-1.0);
+}
+
 void Pad::sendToDrumPad (int position)
 {
     if (content.mediaPath.isEmpty())

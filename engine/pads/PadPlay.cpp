@@ -88,7 +88,7 @@ void Pad::setPlay (bool on)
 void Pad::setPlayAndVolume (double velocity)
 {
     const bool on = isNonZero (velocity);
-    const double base = pressed ? content.volume : (on ? -1.0 : content.volume);
+    const double base = pressed ? content.volume.load() : (on ? -1.0 : content.volume.load());
     double newVelocity = base;
     if (on && (base < velocity || content.playModeId == 2))
         newVelocity = velocity;

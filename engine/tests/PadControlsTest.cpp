@@ -197,6 +197,21 @@ TEST (PadControls, PadsAreAddressedByColumnAndRowAndReachedByTheirAlias)
     }
 }
 
+TEST (PadControls, VideoSlotsAndDefaultDrumChannelsFollowThePosition)
+{
+    testing_support::TempDirectory folder;
+    pad_test::PadSessionDouble session (folder.getFolder());
+    Pad loop (session, nullptr, 2, Pad::loopGrid, 3);
+    EXPECT_EQ (loop.getVideoSlotIndex(), 19);
+    EXPECT_FALSE (loop.getTimelineFlag()) << "the video edition edits no envelope in the timeline";
+    for (const auto& [drumColumn, channel] : {std::pair{3, 0}, std::pair{4, 7}})
+    {
+        Pad drum (session, nullptr, session.gridSize() + drumColumn, Pad::drumGrid, 5);
+        EXPECT_EQ (drum.getVideoSlotIndex(), 5);
+        EXPECT_EQ (drum.getDefaultDrumChannel(), channel);
+    }
+}
+
 TEST (PadControls, TheFocusedPadsOutputsAreMirroredToFamilyFive)
 {
     control::ControlCenter centre;

@@ -78,8 +78,17 @@ public:
     }
 
     void resetClockWhenIdle() override { ++clockResets; }
-    void focusPad (int column, int row) override { focusCalls.push_back ({column, row}); }
-    void focusPadLater (int column, int row) override { laterFocusCalls.push_back ({column, row}); }
+    void focusPad (int column, int row) override
+    {
+        const std::lock_guard<std::mutex> locked (stepMutex);
+        focusCalls.push_back ({column, row});
+    }
+
+    void focusPadLater (int column, int row) override
+    {
+        const std::lock_guard<std::mutex> locked (stepMutex);
+        laterFocusCalls.push_back ({column, row});
+    }
 
     bool isPadFocused (int kind, int column, int row) const override
     {
@@ -181,9 +190,11 @@ public:
     std::map<std::tuple<int, int, int>, Pad*> grid;
     std::vector<std::vector<int>> swaps;
     juce::StringArray missing;
-    int padChanges = 0, recordingCancels = 0, exclusiveStops = 0, clockStarts = 0, clockResets = 0;
-    int recordingChanges = 0, appliedSteps = 0;
-    std::mutex stepMutex;
+    // Counters and records are written by command threads and the audio thread alike.
+    std::atomic<int> padChanges = 0, recordingCancels = 0, exclusiveStops = 0, clockStarts = 0,
+                     clockResets = 0;
+    std::atomic<int> recordingChanges = 0, appliedSteps = 0;
+    std::mutex stepMutex; // steps, focus calls and hits
     std::vector<std::tuple<int, int, bool>> steps;
     std::vector<std::pair<int, int>> focusCalls, laterFocusCalls;
     std::vector<std::tuple<int, int, bool>> hits;
