@@ -190,6 +190,8 @@ Pad::Pad (PadSession& padSession, DeviceMapper* mapper, int padColumn, int kind,
 
 Pad::~Pad()
 {
+    for (const int timer : {progressTimer, seekTimer, regionTimer})
+        stopTimer (timer);
     cancelPendingUpdate();
     cancelReaderJob();
 
@@ -275,34 +277,6 @@ void Pad::notifyListeners (const std::function<void (Listener&)>& f)
     }
 }
 
-// Outputs
-
-bool Pad::isStringOutput (juce::uint16 id) const noexcept
-{
-    return id == mediaIdOutput || id == mediaDurationOutput || id == playPositionOutput ||
-           id == artworkPathOutput;
-}
-
-void Pad::postOutput (juce::uint16 id, const juce::var& value)
-{
-    if (isStringOutput (id))
-    {
-        const auto text = value.toString();
-        auto found = stringOutputs.find (id);
-        if (found != stringOutputs.end() && found->second == text)
-            return;
-        stringOutputs[id] = text;
-    }
-    if (outputHook)
-        outputHook (id, value);
-}
-
-juce::String Pad::getStringOutput (juce::uint16 id) const
-{
-    const auto found = stringOutputs.find (id);
-    return found != stringOutputs.end() ? found->second : juce::String();
-}
-
 // Commands carried to the message thread
 
 bool Pad::onMessageThread (std::function<void()> command)
@@ -335,11 +309,40 @@ void Pad::handleAsyncUpdate()
         command();
     }
 
+    const int timerRequest = progressTimerRequest.exchange (-1);
+    if (timerRequest == 1)
+    {
+        startTimer (progressTimer, 33);
+    }
+    else if (timerRequest == 0 && isTimerRunning (progressTimer))
+    {
+        stopTimer (progressTimer);
+        timerCallback (progressTimer); // the last progress values
+    }
+
+    if (content.playPostPending.exchange (false))
+    {
+        postLogic (playControl, content.playing);
+        postPlayStateOutputs();
+        if (!content.playing)
+            session.resetClockWhenIdle();
+    }
+
+    if (content.refreshAfterMove)
+    {
+        content.refreshAfterMove = false;
+        if (row >= 0)
+            session.focusPad (column + 1, row + 1);
+    }
+
     if (content.refreshPending)
     {
         content.refreshPending = false;
-        refreshFromRows();
-        session.notifyPadChanged (this, getDisplayColumn() + 1, row + 1);
+        if (hasMedia())
+        {
+            refreshFromRows();
+            session.notifyPadChanged (this, getDisplayColumn() + 1, row + 1);
+        }
     }
 }
 
@@ -464,7 +467,7 @@ void Pad::parseAndApplyMediaId (const juce::String& text)
     if (item == nullptr)
         return;
     if (loadFromRow (item, false, true))
-        postOutput (mediaIdOutput, kind + ":" + juce::String (id));
+        setStringOutput (mediaIdOutput, kind + ":" + juce::String (id));
 }
 
 // Loading rows
@@ -569,7 +572,7 @@ bool Pad::loadTrackRow (samples::Database::DatabaseItem::Ptr item, bool byUser)
                 content.substituteTrack->removeListener (this);
             content.substituteTrack = std::make_unique<samples::SampleTrack> (item);
             content.substituteTrack->addListener (this);
-            postOutput (hasAudioSubstituteOutput, true);
+            postLogic (hasAudioSubstituteOutput, true);
         }
     }
     else if (content.track == nullptr || content.track->getId() != item->getId())
@@ -685,7 +688,7 @@ bool Pad::loadPadRow (samples::Database::DatabaseItem::Ptr item, bool refreshOnl
                 content.substituteTrack->removeListener (this);
             content.substituteTrack = std::make_unique<samples::SampleTrack> (substituteItem);
             content.substituteTrack->addListener (this);
-            postOutput (hasAudioSubstituteOutput, true);
+            postLogic (hasAudioSubstituteOutput, true);
         }
     }
     else
@@ -693,7 +696,7 @@ bool Pad::loadPadRow (samples::Database::DatabaseItem::Ptr item, bool refreshOnl
         if (content.substituteTrack != nullptr)
             content.substituteTrack->removeListener (this);
         content.substituteTrack.reset();
-        postOutput (hasAudioSubstituteOutput, false);
+        postLogic (hasAudioSubstituteOutput, false);
     }
     return true;
 }
@@ -769,8 +772,8 @@ void Pad::loadMedia (const juce::String& path)
         }
     }
 
-    if (processor != nullptr)
-        processor->cancelQuantizedAction();
+    // New media drop a waiting start or stop.
+    cancelQuantizedRequest();
     if (holdsMedia)
         clearMedia();
 
@@ -896,7 +899,7 @@ void Pad::setMediaLoading (bool loading)
     if (loading == content.mediaLoading)
         return;
     content.mediaLoading = loading;
-    postOutput (mediaLoadingOutput, loading);
+    postLogic (mediaLoadingOutput, loading);
     notifyListeners ([this] (Listener& l) { l.mediaChanged (this); });
 }
 
@@ -956,25 +959,25 @@ void Pad::readerCreated (juce::AudioFormatReader* reader, int error)
     content.mediaLengthMs = len;
 
     const auto seconds = static_cast<int> (len / 1000.0);
-    postOutput (mediaDurationOutput,
-                juce::String (seconds / 60) + ":" + juce::String (seconds % 60).paddedLeft ('0', 2));
+    setStringOutput (mediaDurationOutput, formatPlayPosition (seconds));
 
     if (processor->getMediaSource() == source)
     {
         content.refreshPending = true;
         triggerAsyncUpdate();
+        scheduleRegionUpdate();
     }
 }
 
 bool Pad::clearMedia()
 {
+    stopTimer (regionTimer);
     content.mediaPath = content.audioSubstitutePath = {};
     content.lastPositionSeconds = -1;
     content.playing = false;
     content.visualMedia = content.sequenceMedia = false;
-    postOutput (directPlayStateOutput, false);
-    notifyListeners ([this] (Listener& l) { l.playStateChanged (this, false); });
-    postOutput (playPositionOutput, juce::String());
+    postPlayStateOutputs();
+    setStringOutput (playPositionOutput, juce::String());
 
     auto* processor = content.processor;
     if (content.substituteTrack != nullptr || content.substituteRemoval)
@@ -987,17 +990,7 @@ bool Pad::clearMedia()
 
 bool Pad::unload (bool removeFromPack)
 {
-    if (content.actionArmed != 0)
-    {
-        content.wantedPlayState = -1;
-        if (content.wantedRecordState == -1)
-        {
-            content.actionArmed = 0;
-            if (content.processor != nullptr)
-                content.processor->cancelQuantizedAction();
-            content.quantizePending = false;
-        }
-    }
+    cancelQuantizedRequest();
 
     // A reader still on its way must not fill the unloaded pad.
     cancelReaderJob();
@@ -1102,7 +1095,7 @@ void Pad::setArtworkPath (const juce::String& imageFile)
         return;
     content.track->setArtworkFromFile (file, saveRowChanges);
     content.track->saveNow();
-    postOutput (artworkPathOutput, content.track->getArtworkFilePath (false));
+    setStringOutput (artworkPathOutput, content.track->getArtworkFilePath (false));
 }
 
 void Pad::resetArtwork()
@@ -1292,12 +1285,6 @@ juce::int64 Pad::insertRecordedTrack()
     auto* db = database();
     return db != nullptr ? db->insertOrFail (samples::SampleTrack::getTableName(), content.pendingTrackValues)
                          : -1;
-}
-
-void Pad::sequenceRecorded (const juce::String& midiFilePath)
-{
-    content.pendingTrackValues.set ("filePath", midiFilePath);
-    content.pendingTrackValues.set ("mediaTypeId", static_cast<int> (sequenceMedia));
 }
 
 } // namespace torvane_engine

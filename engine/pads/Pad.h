@@ -3,10 +3,12 @@
 #include "engine/graph/AsyncReaderCreationCallback.h"
 #include "engine/pads/AdsrSettings.h"
 #include "engine/pads/PadMediaImporter.h"
+#include "engine/pads/RelaxedValue.h"
 #include "engine/session/Sequencer.h"
 
 #include "audio/BeatClockListener.h"
 #include "audio/QuantizedActionTarget.h"
+#include "control/ControlValue.h"
 #include "control/Controlled.h"
 #include "library/CollectionGenericElement.h"
 #include "library/Database.h"
@@ -28,9 +30,15 @@ class SamplePad;
 class SampleTrack;
 } // namespace samples
 
+namespace control
+{
+class ControlAddress;
+}
+
 namespace torvane_engine
 {
 
+class BeatClock;
 class DeviceMapper;
 class PadAudioProcessor;
 class PadSession;
@@ -47,6 +55,7 @@ class Pad : public control::Controlled,
             public AsyncReaderCreationCallback,
             public juce::AudioProcessorListener,
             public juce::AsyncUpdater,
+            public juce::MultiTimer,
             public brio::QuantizedActionTarget,
             public samples::CollectionGenericElement::Listener,
             public clocks::BeatClockListener,
@@ -92,17 +101,81 @@ public:
         sequenceMedia
     };
 
-    /** Ids of the outputs the pad posts here. */
-    enum OutputId : juce::uint16
+    /** The ids of the pad's controls. */
+    enum ControlId : juce::uint16
     {
+        mediaPathControl = 1,
         mediaIdOutput = 2,
+        audioSubstituteMediaPathControl = 3,
+        audioSubstituteMediaNameControl = 4,
+        mediaNameControl = 5,
+        mediaBeatsCountControl = 6,
+        mediaBpmControl = 7,
+        mediaTypeIdControl = 8,
+        mediaKeyControl = 9,
+        mediaInstrumentIdControl = 10,
+        mediaInstrumentControl = 11,
+        mediaVideoCategoryIdControl = 12,
+        mediaVideoCategoryControl = 13,
+        mediaSampleTypeIdControl = 14,
         mediaDurationOutput = 15,
         mediaLoadingOutput = 16,
+        mediaVideoResolutionControl = 17,
         hasAudioSubstituteOutput = 22,
-        directPlayStateOutput = 42,
+        stateControl = 27,
+        directPlayStateOutput = 28,
+        padStateOutput = 29,
+        padColorStateOutput = 30,
+        playControl = 33,
+        volumeControl = 35,
+        muteAudioControl = 36,
+        pressedOutput = 37,
+        playPauseControl = 39,
+        playModeIdControl = 40,
+        mediaProgressControl = 41,
+        beatProgressOutput = 42,
         playPositionOutput = 43,
-        artworkPathOutput = 45
+        colorIdControl = 44,
+        artworkPathOutput = 45,
+        artworkThumbPathControl = 47,
+        playingTrackIdOutput = 48,
+        playingPackTrackIdOutput = 49,
+        tempoFollowControl = 50,
+        speedFactorControl = 51,
+        speedFactorValueControl = 52,
+        timeStretchControl = 53,
+        quantizeValueControl = 54,
+        quantizeValueStringControl = 55,
+        quantizePendingOutput = 56,
+        startPositionControl = 57,
+        endPositionControl = 58,
+        playDeniedOutput = 71,
+        focusChangeDeniedOutput = 72,
+        recordControl = 73,
+        recordDrumPadsControl = 74,
+        recordWaitOutput = 75,
+        recordProgressOutput = 79,
+        recordBeatCountDownOutput = 80,
+        channelRouteControl = 91,
+        videoHueControl = 92,
+        videoKeyColorControl = 97,
+        declareIsfControlsControl = 106
     };
+
+    /** The multi-timer's ids. */
+    enum TimerId
+    {
+        progressTimer = 0,
+        seekTimer = 1,
+        regionTimer = 3
+    };
+
+    /** Engine settings the session pushes into its pads. */
+    static constexpr int kOneShotRetriggerSettingId = static_cast<int> (0xff020015u);
+    static constexpr int kVelocityEnabledSettingId = static_cast<int> (0xff020016u);
+    static constexpr int kFocusOnPlaySettingId = static_cast<int> (0xff020031u);
+    /** "Drum Pad Recording Mode": what a "RecordDrumPads" recording makes (0 pattern, 1 audio). */
+    static constexpr int kDrumPadRecordingModeSettingId = static_cast<int> (0xff02001eu);
 
     /** Tracks longer than this (32 beats at 42.5 BPM) play once. */
     static constexpr double longMediaSeconds = 45.1764705882353;
@@ -124,39 +197,43 @@ public:
         PadAudioProcessor* processor = nullptr;
         int playModeId = -1;
         juce::String mediaPath, audioSubstitutePath;
-        bool playing = false, playPostPending = false, lastTriggerPressed = false;
-        double volume = 1.0;
+        RelaxedValue<bool> playing = false, playPostPending = false;
+        RelaxedValue<bool> lastTriggerPressed = false;
+        RelaxedValue<double> volume = 1.0;
         bool muteAudio = false;
         double mediaProgress = 0.0, beatProgress = 0.0, recordProgress = 0.0;
         bool mediaLoading = false;
         juce::int64 readerJob = 0;
         std::unique_ptr<samples::SampleTrack> track, substituteTrack;
         std::unique_ptr<samples::SamplePad> padRow;
-        bool quantizePending = false, recordWait = false;
-        int wantedPlayState = -1, wantedRecordState = -1;
+        RelaxedValue<bool> quantizePending = false, recordWait = false;
+        RelaxedValue<int> wantedPlayState = -1, wantedRecordState = -1;
         bool ownQuantizeOn = false;
-        int ownQuantizeType = 9, recordQuantizeType = 9, actionArmed = 0;
+        int ownQuantizeType = 9;
+        RelaxedValue<int> recordQuantizeType = 9;
+        RelaxedValue<int> actionArmed = 0;
         bool usePackQuantize = false, replayQuantizeFollowsSession = false;
         double mediaBpm = 0.0, calculatedBpm = 0.0;
         int mediaBeats = 0, gainTenthsDb = -42;
         AdsrSettings envelope, appliedEnvelope;
-        bool recordOn = false, recordDrumPadsOn = false;
-        double seekPosition = 0.0;
+        RelaxedValue<bool> recordOn = false, recordDrumPadsOn = false;
+        RelaxedValue<double> seekPosition = 0.0;
         int lastPositionSeconds = -1;
         bool loadGuard = false;
         int recordLengthBeats = 4, recordLengthIndex = 7;
         bool overdub = false;
         juce::NamedValueSet pendingTrackValues;
-        int recordBeatCountDown = -1;
-        bool state = false;
+        RelaxedValue<int> recordBeatCountDown = -1;
+        RelaxedValue<bool> state = false;
         int lastBeatIndex = 0;
         bool refreshAfterMove = false;
-        double lastVelocity = 0.0, mediaLengthMs = 0.0;
+        RelaxedValue<double> lastVelocity = 0.0;
+        double mediaLengthMs = 0.0;
         double loopStart = 0.0, loopLength = 1.0;
         bool editLoopMode = false, visualMedia = false, sequenceMedia = false;
         double mediaDurationMs = 0.0;
         bool envelopeReapplyPending = false, endChanged = false;
-        int padStateShown = 0;
+        RelaxedValue<int> padStateShown = 0;
         bool silentMedia = false, refreshPending = false, tempoFollow = true;
         double speedFactor = 1.0;
         bool restartAfterLoad = false, substituteRemoval = false;
@@ -246,6 +323,8 @@ public:
     void setMediaPath (const juce::String& path);
     /** The path of the loaded media. */
     const juce::String& getMediaPathValue() const noexcept { return content.mediaPath; }
+    /** The path of the loaded media (control "MediaPath"). */
+    juce::String getMediaPathText() const { return content.mediaPath; }
     /** Loads, copies, moves, imports or unloads by an address text (control "MediaId"). */
     void setMediaId (const juce::String& text);
     /** The text last posted as "MediaId". Message thread. */
@@ -314,30 +393,321 @@ public:
     /** The pending track values of a recording. */
     const juce::NamedValueSet& getPendingTrackValues() const noexcept { return content.pendingTrackValues; }
 
-    // Outputs
+    // Controls (message thread, once, right after construction)
 
-    /** Posts an output of the pad; string outputs only when their text changed. Any thread. */
-    virtual void postOutput (juce::uint16 id, const juce::var& value);
-    /** The last text posted on a string output. Message thread. */
+    /** Names and addresses the pad's controls, adds them and registers the pad with the program's control
+        centre and the device mapper. */
+    void registerControls();
+    /** Adds the controls of the table that exist for the pad's kind and the product features. */
+    void addControls();
+    /** The container name of the pad's controls: "PadColumn" n, "DrummingPadColumn" n or "". */
+    juce::String getContainerName() const;
+
+    // Play logic (the thread that performs the command unless said otherwise)
+
+    /** The press or release of the pad after velocity handling. */
+    virtual void trigger (bool pressed);
+    /** Starts, retriggers or stops at once. Any thread, the audio thread at a grid point. */
+    virtual void applyPlayState (bool play);
+    /** Applies the wanted play state now or on the grid of the quantize type. */
+    void requestPlayState (int quantizeType);
+    /** The pad's quantize type: the pack's when the pad follows it, else its own. */
+    int currentQuantizeIndex() const;
+    /** A stop asked from outside the pad, on the grid of the quantize type. */
+    void requestStop (int quantizeType);
+    /** Drops a waiting request and stops the processor at once. */
+    void stopNow();
+    /** Drops a waiting play or stop request. */
+    void cancelQuantizedRequest();
+    /** Runs an armed action at once. */
+    void fireQuantizedActionNow();
+    /** Starts or stops the pad for the autopilot. */
+    void autopilotPlayRequest (bool play, int quantizeType);
+    /** Asks the session to stop the pads this pad excludes. */
+    void stopExclusivePads();
+    /** A quantised start waits for the grid. */
+    bool isStartPending() const noexcept;
+    /** Sets "QuantizePending" and the processor's waiting flag, posting a change. */
+    void setQuantizePending (bool pending);
+    /** Sets "RecordWait" and the processor's waiting flag, posting a change. */
+    void setRecordWait (bool waiting);
+    /** Sets the play mode (clamped by kind) and the processor's looping ("PlayModeId"). */
+    void setPlayModeId (int mode);
+    /** Blocks "PlayPause" while the preview pad free-plays. */
+    void setPlayPauseBlocked (bool blocked) noexcept { playPauseBlocked = blocked; }
+
+    /** "Play": a press or release at full velocity. */
+    void setPlay (bool on);
+    /** "PlayAndVolume": a press with velocity, or a release for 0. */
+    void setPlayAndVolume (double velocity);
+    /** "NormalPlay": keeps a non-zero value as the velocity, then presses or releases. */
+    void setNormalPlay (double value);
+    /** The last velocity. */
+    double getNormalPlay() const noexcept { return content.lastVelocity; }
+    /** "State": a press or release at full velocity, then State follows the play state. */
+    void setState (bool on);
+    /** The State flag. */
+    bool getState() const noexcept { return content.state; }
+    /** "PlayPause": a quantised start or stop, whatever the play mode. */
+    void setPlayPause (bool on);
+    /** Playing or waiting to start, unless the preview pad free-plays. */
+    bool getPlayPauseState() const noexcept;
+    /** "DirectPlayState": starts or stops at once after stopping the excluded pads. */
+    void setDirectPlayState (bool on);
+    /** "Select": asks the session to focus the pad. */
+    void select();
+    /** "Volume". */
+    void setVolume (double volume);
+    /** The pad volume. */
+    double getVolume() const noexcept { return content.volume; }
+    /** The pad is held down. */
+    bool isPressed() const noexcept { return pressed; }
+    /** "QuantizePending". */
+    bool isQuantizePending() const noexcept { return content.quantizePending; }
+
+    /** The setting "One Shot Retrigger Mode" (loop pads keep it). */
+    void setOneShotRetrigger (bool on);
+    /** The setting "MIDI Velocity Enabled": off sets Volume to 1. */
+    void setVelocityEnabled (bool on);
+    /** The setting "Focus Pad On Play". */
+    void setFocusOnPlay (bool on) noexcept { focusOnPlay = on; }
+
+    // Recording
+
+    /** "Record": records audio into this pad. */
+    void setRecordControl (bool on);
+    /** "Record". */
+    bool isRecordOn() const noexcept { return content.recordOn; }
+    /** "RecordDrumPads": records the drum pads' playing into this pad. */
+    void setRecordDrumPadsControl (bool on);
+    /** "RecordDrumPads". */
+    bool isRecordDrumPadsOn() const noexcept { return content.recordDrumPadsOn; }
+    /** "RecordWait": a recording waits for its start. */
+    bool isRecordWait() const noexcept;
+    /** "RecordBeatCountDown". */
+    int getRecordBeatCountDown() const noexcept { return content.recordBeatCountDown; }
+    /** Starts (armed on the grid) or stops a recording. */
+    void setRecord (bool on);
+    /** Arms the start of a requested recording, or starts it at once. */
+    void armRecordStart();
+    /** Starts or stops the recording of the session's pad recording mode. Any thread. */
+    void setRecording (bool on);
+    /** Ends a recording: Record and RecordDrumPads off, focused pad unlocked. */
+    void finishRecording();
+    /** The beats of the next recording. */
+    virtual int getRecordLengthBeats() const { return content.recordLengthBeats; }
+    /** Whether a recording overdubs. */
+    virtual bool isOverdub() const { return content.overdub; }
+    /** Hands a drum pad's press to the sequencer while it records. Any thread. */
+    virtual void recordSequenceEvent (int drumPadIndex, bool pressed);
+
+    // Outputs (any thread unless said otherwise)
+
+    /** Posts one control state to the control centre, and again at the focused pad's address when the
+        focused pad of this kind shows this pad. */
+    virtual void postOutput (const control::ControlAddress& address, const control::ControlValue& value);
+    /** Posts a value on the pad's own control. */
+    void postControl (juce::uint16 id, const control::ControlValue& value);
+    /** Posts a String output unless its non-empty text is the one posted last. */
+    void setStringOutput (juce::uint16 id, const juce::String& text);
+    /** The last text posted on a string output. */
     juce::String getStringOutput (juce::uint16 id) const;
-    /** Sets where posted outputs go (until the pad's controls exist). Message thread. */
+    /** Posts PadState, and PadColorState, when PadState changed or when forced. */
+    void refreshPadStateOutputs (bool force);
+    /** Posts ColorId and PadColorState. */
+    void refreshColorOutputs();
+    /** Posts DirectPlayState and tells the listeners the play state (message thread: the listeners). */
+    void postPlayStateOutputs();
+    /** Brings State in line with the play state, or forces it. */
+    void updateStateOutput (bool on, bool force);
+    /** "PadState": 0 empty, 1 loaded, 2 quantize, 3 playing. */
+    int getPadState() const noexcept;
+    /** "PadColorState": 0 empty, 1 playing or State, else the channel's colour id + 2. */
+    int getPadColorState() const;
+    /** "ColorId": the colour id of the pad's mixer channel, -1 without one. */
+    int getColorId() const;
+    /** Sets the colour of the pad's mixer channel (saved) and re-posts the colour outputs. */
+    void setColorId (int colorId);
+    /** "ChannelRoute": the pad's mixer channel index. */
+    int getChannelRoute() const;
+    /** Elapsed play time as text: "m:ss", or "h:mm:ss" from an hour. */
+    static juce::String formatPlayPosition (int seconds);
+    /** Plays the edit-loop region instead of the envelope's start and end. Message thread. */
+    void setEditLoopMode (bool on);
+    /** In edit-loop mode. */
+    bool isEditLoopMode() const noexcept { return content.editLoopMode; }
+    /** "MediaProgress": the play position 0..1. */
+    double getMediaProgress() const;
+    /** "MediaProgress": seeks there 100 ms after the last such command. */
+    void setMediaProgress (double position);
+    /** "BeatProgress". */
+    double getBeatProgress() const;
+    /** "RecordProgress". */
+    double getRecordProgress() const noexcept { return content.recordProgress; }
+    /** Starts timer 3, which hands start, end and envelope to the processor 50 ms later. Message thread. */
+    void scheduleRegionUpdate() { startTimer (regionTimer, 50); }
+    /** Sets where posted outputs go besides the control centre (tests). Message thread. */
     void setOutputHook (std::function<void (juce::uint16, const juce::var&)> hook)
     {
         outputHook = std::move (hook);
     }
 
+    // Queries of the video bridge, the timeline editor and the drumming grid
+
+    /** The video sampler slot: row + column x grid width for loop pads, the row for others. */
+    int getVideoSlotIndex() const;
+    /** The processor's play position in milliseconds, 0 without processor. Any thread. */
+    double getVideoMediaPosition() const noexcept;
+    /** Whether the timeline editor offers envelope editing for this pad. */
+    bool getTimelineFlag() const;
+    /** The mixer channel a drum pad gets by default: 0 in the left half of the columns, else the last. */
+    int getDefaultDrumChannel() const;
+    /** Re-applies a replay quantize that follows the session (when the pack quantize changed). */
+    void reapplyReplayQuantize();
+
+    // Control adapters of the media, row and video controls
+
+    juce::String getAudioSubstituteMediaPath() const;
+    juce::String getAudioSubstituteMediaName() const;
+    juce::String getMediaName() const;
+    void setMediaName (const juce::String& name);
+    int getMediaBeatsCount() const;
+    void setMediaBeatsCount (int beats);
+    double getMediaBpm() const;
+    void setMediaBpm (double bpm);
+    juce::String getMediaKey() const;
+    void setMediaKey (const juce::String& keyName);
+    juce::String getMediaVideoResolution() const;
+    int getMediaInstrumentId() const;
+    void setMediaInstrumentId (int id);
+    juce::String getMediaInstrument() const;
+    int getMediaSampleTypeId() const;
+    void setMediaSampleTypeId (int id);
+    int getMediaTypeId() const;
+    juce::String getMediaDuration() const { return getStringOutput (mediaDurationOutput); }
+    bool getMediaLoading() const noexcept { return content.mediaLoading; }
+    bool hasAudioSubstitute() const noexcept { return content.substituteTrack != nullptr; }
+    juce::String getPlayingPackTrackId() const { return getStringOutput (playingPackTrackIdOutput); }
+    juce::String getPlayingTrackId() const { return getStringOutput (playingTrackIdOutput); }
+    bool isTempoFollow() const noexcept { return content.tempoFollow; }
+    void setTempoFollow (bool follow);
+    bool isTimeStretch() const;
+    void setTimeStretch (bool on);
+    double getSpeedFactor() const;
+    void setSpeedFactor (double value);
+    juce::String getSpeedFactorValue() const { return getStringOutput (speedFactorValueControl); }
+    bool isMuteAudio() const noexcept { return content.muteAudio; }
+    void setMuteAudio (bool mute);
+    juce::String getArtworkThumbPath() const;
+    juce::String getArtworkPath() const { return getStringOutput (artworkPathOutput); }
+    juce::String getPlayPosition() const { return getStringOutput (playPositionOutput); }
+    double getQuantizeValue() const;
+    void setQuantizeValue (double beats);
+    juce::String getQuantizeValueString() const;
+    int getMixerChannelControl() const;
+    void setMixerChannelControl (int channel);
+    int getMediaVideoCategoryId() const;
+    void setMediaVideoCategoryId (int id);
+    juce::String getMediaVideoCategory() const;
+    double getVideoHue() const;
+    void setVideoHue (double value);
+    double getVideoContrast() const;
+    void setVideoContrast (double value);
+    double getVideoBrightness() const;
+    void setVideoBrightness (double value);
+    double getVideoSaturation() const;
+    void setVideoSaturation (double value);
+    bool isVideoKeyOn() const;
+    void setVideoKeyOn (bool on);
+    juce::String getVideoKeyColor() const;
+    void setVideoKeyColor (const juce::String& text);
+    double getVideoKeyColorR() const;
+    void setVideoKeyColorR (double value);
+    double getVideoKeyColorG() const;
+    void setVideoKeyColorG (double value);
+    double getVideoKeyColorB() const;
+    void setVideoKeyColorB (double value);
+    double getVideoKeyParam1() const;
+    void setVideoKeyParam1 (double value);
+    double getVideoKeyParam2() const;
+    void setVideoKeyParam2 (double value);
+    double getVideoScale() const;
+    void setVideoScale (double value);
+    double getVideoXPosition() const;
+    void setVideoXPosition (double value);
+    double getVideoYPosition() const;
+    void setVideoYPosition (double value);
+    double getStartPosition() const;
+    void setStartPosition (double value);
+    double getEndPosition() const;
+    void setEndPosition (double value);
+    double getAttackControl() const { return content.envelope.attack; }
+    void setAttackControl (double value);
+    double getDecayControl() const;
+    void setDecayControl (double value);
+    double getSustainControl() const { return content.envelope.level; }
+    void setSustainControl (double value);
+    double getReleaseControl() const { return content.envelope.release; }
+    void setReleaseControl (double value);
+    void resetAdsr();
+    double getGain() const;
+    void setGain (double value);
+    juce::String getGainStringValue() const { return getStringOutput (65); }
+    double getPanning() const;
+    void setPanning (double value);
+    bool isReverse() const;
+    void setReverse (bool on) { applyReverse (on); }
+    /** Plays the media backwards or forwards, at once. */
+    virtual void applyReverse (bool on);
+    int getRepeatFrequency() const;
+    void setRepeatFrequency (int index);
+    juce::String getRepeatFrequencyString() const { return getStringOutput (69); }
+    int getTranspose() const;
+    void setTranspose (int semitones);
+    void setOverdub (bool on);
+    int getRecordLength() const noexcept { return content.recordLengthIndex; }
+    void setRecordLength (int index);
+    juce::String getRecordLengthString() const { return getStringOutput (78); }
+    double getReplaySequenceQuantizeValue() const;
+    void setReplaySequenceQuantizeValue (double beats);
+    void dropBpm();
+    void calcBpm();
+    void toggleBpm();
+    void doubleBpm();
+    bool isDoubleBpmEnabled() const;
+    void halveBpm();
+    bool isHalveBpmEnabled() const;
+    template <int input> double getShaderFloatInput() const { return getShaderFloat (input); }
+    template <int input> void setShaderFloatInput (double value) { setShaderFloat (input, value); }
+    template <int input> bool getShaderBoolInput() const { return getShaderBool (input); }
+    template <int input> void setShaderBoolInput (bool value) { setShaderBool (input, value); }
+    juce::String getDeclaredShaderInputs() const { return getStringOutput (declareIsfControlsControl); }
+    void setMediaBeatsAndBpm (int beats, double bpm);
+    double getShaderFloat (int index) const;
+    void setShaderFloat (int index, double value);
+    bool getShaderBool (int index) const;
+    void setShaderBool (int index, bool value);
+    void sendToDrumPad (int position);
+    void unloadFromPack() { requestUnload (true); }
+    void unloadKeepingPack() { requestUnload (false); }
+
     // Callbacks
 
     void readerCreated (juce::AudioFormatReader* reader, int error) override;
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float value) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     void handleAsyncUpdate() override;
+    void timerCallback (int timerId) override;
+    bool quantizedActionDue() override;
+    void quantizedFlagDue (bool) override {}
+    void beatClockPositionChanged (clocks::BeatClock* clock, bool) override;
+    void beatClockTempoChanged (clocks::BeatClock*, bool) override {}
     void elementChanged (samples::CollectionGenericElement* element) override;
     void elementDeleted (samples::CollectionGenericElement* element) override;
-    void sequenceEvent (bool, int) override {}
+    void sequenceEvent (bool on, int drumPadIndex) override;
     void sequencePlaybackEnded() override {}
     void sequenceRecorded (const juce::String& midiFilePath) override;
-    void sequenceRecordingFailed() override {}
+    void sequenceRecordingFailed() override;
 
 protected:
     /** Calls f for every listener, last to first, re-reading the count after each call. */
@@ -345,7 +715,27 @@ protected:
 
 private:
     bool isPreviewPosition() const noexcept { return column == -2 || row == -2; }
-    bool isStringOutput (juce::uint16 id) const noexcept;
+    bool isOnGrid() const noexcept { return column >= 0 && row >= 0; }
+    bool hasMedia() const noexcept;
+    bool quantizeApplies (int quantizeType, bool forPlay) const;
+    bool quantizeWanted() const;
+    void dropArmedRequest();
+    void requestTimer (int wanted);
+    void postLogic (juce::uint16 id, bool value)
+    {
+        postControl (id, {control::ControlValue::logicTag, value});
+    }
+    void postInteger (juce::uint16 id, int value);
+    void postNormal (juce::uint16 id, double value);
+    void postReal (juce::uint16 id, double value);
+    void postTrigger (juce::uint16 id);
+    void postProgressOutputs();
+    void applyRegion();
+    template <typename Value>
+    void writeVideo (bool (samples::SampleTrack::*setter) (Value, bool), double value, juce::uint16 id,
+                     double (Pad::*getter)() const);
+    void setKeyColour (juce::Colour colour);
+    void postKeyColourOutputs();
     bool onMessageThread (std::function<void()> command);
     void parseAndApplyMediaId (const juce::String& text);
     bool parseGridPosition (const juce::String& text, int& displayColumn, int& gridRow) const;
@@ -375,8 +765,13 @@ private:
     juce::String readerPath;
     bool readerSilent = false, readerSubRange = false;
     int column, row;
-    std::map<juce::uint16, juce::String> stringOutputs;
-    bool oneShotRetrigger = false, velocityEnabled = true, focusOnPlay = true, pressed = false;
+    std::map<juce::uint16, juce::String> stringOutputs; // under outputLock
+    juce::CriticalSection outputLock;
+    bool oneShotRetrigger = false, velocityEnabled = true, focusOnPlay = true;
+    RelaxedValue<bool> pressed = false;
+    // The progress timer's start (1) or stop (0) asked by another thread, done by the asynchronous update.
+    RelaxedValue<int> progressTimerRequest = -1;
+    RelaxedValue<bool> playListenersPending = false;
     juce::CriticalSection lock;
     juce::Array<Listener*> listeners;
     bool saveRowChanges = true;

@@ -2,6 +2,7 @@
 
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/pads/PadSession.h"
+#include "engine/tests/support/PadSessionDouble.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
@@ -19,45 +20,7 @@ namespace pad_model_test
 using testing_support::waitUntil;
 using torvane_engine::Pad;
 
-/** The session as pads see it: a real reader factory, the test clock, a grid of pads it owns, and a record
-    of what the pads asked of it. */
-class FakePadSession : public torvane_engine::PadSession
-{
-public:
-    explicit FakePadSession (juce::File data) : dataFolder (std::move (data)) {}
-
-    bool isFeatureEnabled (const juce::String& name) const override { return features.contains (name); }
-    juce::int64 getLoopGridId() const override { return loopGridId; }
-    juce::int64 getDrumGridId() const override { return drumGridId; }
-    int getColumnCount() const override { return columns; }
-    double getPackBpm() const override { return packBpm; }
-    clocks::BeatClock* getBeatClock() override { return &context.clock; }
-    torvane_engine::MediaReaderFactory& getReaderFactory() override { return factory; }
-
-    Pad* getGridPad (int kind, int displayColumn, int gridRow) override
-    {
-        const auto found = grid.find ({kind, displayColumn, gridRow});
-        return found != grid.end() ? found->second : nullptr;
-    }
-
-    void requestPadSwap (int a, int b, int c, int d) override { swaps.push_back ({a, b, c, d}); }
-    void reportMissingMedia (const juce::File& file) override { missing.add (file.getFullPathName()); }
-    void notifyPadChanged (Pad*, int, int) override { ++padChanges; }
-    void cancelSampleRecording() override { ++recordingCancels; }
-    juce::File getUserDataFolder() const override { return dataFolder; }
-
-    juce::StringArray features{"Selkirt"};
-    juce::int64 loopGridId = -1, drumGridId = -1;
-    int columns = 8;
-    double packBpm = 0.0;
-    pad_test::TestEngineContext context;
-    torvane_engine::MediaReaderFactory factory;
-    std::map<std::tuple<int, int, int>, Pad*> grid;
-    std::vector<std::vector<int>> swaps;
-    juce::StringArray missing;
-    int padChanges = 0, recordingCancels = 0;
-    juce::File dataFolder;
-};
+using FakePadSession = pad_test::PadSessionDouble;
 
 /** A pad with its own prepared processor, placed in the session's grid, recording its outputs. */
 struct GridPad

@@ -1,0 +1,392 @@
+// The pad's outputs: posting with the focused pad's mirror, String outputs, the derived state outputs,
+// the multi-timer (progress, deferred seek, deferred region) and the edit-loop switch.
+
+#include "engine/pads/Pad.h"
+
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/AdsrParameters.h"
+#include "engine/pads/PadSession.h"
+
+#include "control/ControlAddress.h"
+#include "control/ControlCenter.h"
+#include "control/ControlState.h"
+
+#include <cmath>
+
+namespace torvane_engine
+{
+
+namespace
+{
+
+    constexpr double progressTolerance = 2.220446049250313e-16;
+
+    bool progressDiffers (double a, double b) noexcept
+    {
+        return std::abs (a - b) > progressTolerance;
+    }
+
+    bool onTheMessageThread() noexcept
+    {
+        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+        return mm != nullptr && mm->isThisTheMessageThread();
+    }
+
+    juce::var toVar (const control::ControlValue& value)
+    {
+        if (value.isLogic())
+            return value.getLogic();
+        if (value.isInteger())
+            return value.getInteger();
+        if (value.isNormal() || value.isReal())
+            return value.getReal();
+        if (value.isString())
+            if (auto* text = value.getString())
+                return *text;
+        return {};
+    }
+
+} // namespace
+
+// Posting
+
+void Pad::postOutput (const control::ControlAddress& address, const control::ControlValue& value)
+{
+    auto* centre = control::ControlCenter::getInstance();
+    if (centre != nullptr)
+        centre->postState (control::ControlState (address, value));
+    if (outputHook && address.getFamily() == familyByte && address.getDevice() == deviceByte)
+        outputHook (static_cast<juce::uint16> (address.getControlId()), toVar (value));
+
+    // The focused pad's controls follow the pad it shows without polling it.
+    if ((gridKind == loopGrid || gridKind == drumGrid) && address.getFamily() == familyByte &&
+        session.isPadFocused (gridKind, getDisplayColumn(), row) && centre != nullptr)
+    {
+        auto mirror = address;
+        mirror.setFamily (5);
+        mirror.setDevice (static_cast<uint32_t> (gridKind + 1));
+        centre->postState (control::ControlState (mirror, value));
+    }
+}
+
+void Pad::postControl (juce::uint16 id, const control::ControlValue& value)
+{
+    postOutput (control::ControlAddress (control::ControlAddress::controlTag, familyByte, deviceByte, 0, id),
+                value);
+}
+
+void Pad::postInteger (juce::uint16 id, int value)
+{
+    postControl (id, {control::ControlValue::integerTag, value});
+}
+
+void Pad::postNormal (juce::uint16 id, double value)
+{
+    postControl (id, {control::ControlValue::normalTag, value});
+}
+
+void Pad::postReal (juce::uint16 id, double value)
+{
+    postControl (id, {control::ControlValue::realTag, value});
+}
+
+void Pad::postTrigger (juce::uint16 id)
+{
+    postControl (id, control::ControlValue (control::ControlValue::triggerTag));
+}
+
+void Pad::setStringOutput (juce::uint16 id, const juce::String& text)
+{
+    {
+        const juce::ScopedLock sl (outputLock);
+        auto& stored = stringOutputs[id];
+        if (stored.isNotEmpty() && stored == text)
+            return;
+        stored = text;
+    }
+    postControl (id, {control::ControlValue::stringTag, text});
+}
+
+juce::String Pad::getStringOutput (juce::uint16 id) const
+{
+    const juce::ScopedLock sl (outputLock);
+    const auto found = stringOutputs.find (id);
+    return found != stringOutputs.end() ? found->second : juce::String();
+}
+
+// Derived state outputs
+
+int Pad::getPadState() const noexcept
+{
+    if (!hasMedia())
+        return 0;
+    if (content.playing)
+        return 3;
+    return content.state ? 2 : 1;
+}
+
+int Pad::getPadColorState() const
+{
+    if (!hasMedia())
+        return 0;
+    if (content.playing || content.state)
+        return 1;
+    const auto colour = session.getMixerChannelColorId (session.getPadMixerChannelIndex (*this));
+    return colour.has_value() ? *colour + 2 : 1;
+}
+
+int Pad::getColorId() const
+{
+    return session.getMixerChannelColorId (session.getPadMixerChannelIndex (*this)).value_or (-1);
+}
+
+void Pad::setColorId (int colorId)
+{
+    session.setMixerChannelColorId (session.getPadMixerChannelIndex (*this), colorId, true);
+    refreshColorOutputs();
+}
+
+int Pad::getChannelRoute() const
+{
+    return session.getPadMixerChannelIndex (*this);
+}
+
+void Pad::refreshPadStateOutputs (bool force)
+{
+    const int padState = getPadState();
+    if (content.padStateShown.exchange (padState) == padState && !force)
+        return;
+    postInteger (padStateOutput, padState);
+    postInteger (padColorStateOutput, getPadColorState());
+}
+
+void Pad::refreshColorOutputs()
+{
+    postInteger (colorIdControl, getColorId());
+    postInteger (padColorStateOutput, getPadColorState());
+}
+
+void Pad::postPlayStateOutputs()
+{
+    const bool playingNow = content.playing;
+    postLogic (directPlayStateOutput, playingNow);
+    // Listeners live on the message thread: from elsewhere the asynchronous update tells them.
+    if (onTheMessageThread())
+        notifyListeners ([this, playingNow] (Listener& l) { l.playStateChanged (this, playingNow); });
+}
+
+void Pad::updateStateOutput (bool on, bool force)
+{
+    bool changed = false;
+    if (content.quantizePending && content.wantedPlayState == 1)
+    {
+        if (on != content.state)
+        {
+            content.state = on;
+            changed = true;
+        }
+    }
+    else if (content.state && (!content.playing || (content.quantizePending && content.wantedPlayState == 0)))
+    {
+        content.state = false;
+        changed = true;
+    }
+
+    if (force && on != content.state)
+    {
+        content.state = on;
+        postLogic (stateControl, on);
+    }
+    else if (changed)
+    {
+        postLogic (stateControl, content.state);
+    }
+    refreshPadStateOutputs (false);
+}
+
+juce::String Pad::formatPlayPosition (int seconds)
+{
+    const int hours = seconds / 3600;
+    const int minutes = (seconds % 3600) / 60;
+    const int secs = seconds % 60;
+    const auto twoDigits = [] (int n) { return juce::String (n).paddedLeft ('0', 2); };
+    if (hours > 0)
+        return juce::String (hours) + ":" + twoDigits (minutes) + ":" + twoDigits (secs);
+    return juce::String (minutes) + ":" + twoDigits (secs);
+}
+
+// Progress and seeking
+
+double Pad::getMediaProgress() const
+{
+    const juce::ScopedLock sl (outputLock);
+    return content.mediaProgress;
+}
+
+double Pad::getBeatProgress() const
+{
+    const juce::ScopedLock sl (outputLock);
+    return content.beatProgress;
+}
+
+void Pad::setMediaProgress (double position)
+{
+    content.seekPosition = position;
+    startTimer (seekTimer, 100);
+}
+
+void Pad::timerCallback (int timerId)
+{
+    if (timerId == progressTimer)
+    {
+        postProgressOutputs();
+    }
+    else if (timerId == seekTimer)
+    {
+        stopTimer (seekTimer);
+        if (content.processor != nullptr)
+            content.processor->requestSeek (content.seekPosition);
+    }
+    else if (timerId == regionTimer)
+    {
+        stopTimer (regionTimer);
+        applyRegion();
+    }
+}
+
+void Pad::postProgressOutputs()
+{
+    auto* processor = content.processor;
+    if (processor == nullptr)
+        return;
+
+    const double beat = processor->getBeatProgress();
+    double shownRecord = 0.0, shownBeat = beat;
+    if (auto* sequencer = content.sequencer.get(); sequencer != nullptr && sequencer->isRecording())
+    {
+        shownRecord = sequencer->getRecordProgress();
+        shownBeat = 0.0;
+    }
+    else if (processor->isRecording())
+    {
+        shownRecord = beat;
+        shownBeat = 0.0;
+    }
+
+    const double media = processor->getProgress();
+    const bool seeking = isTimerRunning (seekTimer);
+    const double seek = content.seekPosition;
+
+    bool mediaChanged = false, beatChanged = false, recordChanged = false;
+    double shownMedia = 0.0, mediaProgress = 0.0;
+    {
+        const juce::ScopedLock sl (outputLock);
+        if (progressDiffers (media, content.mediaProgress))
+        {
+            content.mediaProgress = media;
+            mediaChanged = true;
+        }
+        if (progressDiffers (shownBeat, content.beatProgress))
+        {
+            content.beatProgress = shownBeat;
+            beatChanged = true;
+        }
+        if (progressDiffers (shownRecord, content.recordProgress))
+        {
+            content.recordProgress = shownRecord;
+            recordChanged = true;
+        }
+        mediaProgress = content.mediaProgress;
+        shownMedia = seeking ? seek : mediaProgress;
+    }
+
+    if (mediaChanged)
+    {
+        postNormal (mediaProgressControl, shownMedia);
+        notifyListeners ([this, shownMedia] (Listener& l) { l.mediaProgressChanged (this, shownMedia); });
+    }
+    if (beatChanged)
+        postNormal (beatProgressOutput, seeking ? seek : shownBeat);
+    if (recordChanged)
+        postNormal (recordProgressOutput, shownRecord);
+
+    const int seconds = static_cast<int> (processor->getLengthMs() * mediaProgress / 1000.0);
+    if (seconds != content.lastPositionSeconds)
+    {
+        content.lastPositionSeconds = seconds;
+        setStringOutput (playPositionOutput, formatPlayPosition (seconds));
+    }
+}
+
+// Region and envelope
+
+void Pad::applyRegion()
+{
+    auto* processor = content.processor;
+    if (processor == nullptr)
+        return;
+    auto& envelope = content.envelope;
+
+    if (content.editLoopMode)
+    {
+        const double end = content.loopStart + content.loopLength;
+        const AdsrParameters defaults;
+        processor->setLocalParameter (PadAudioProcessor::kStartOffset, false, content.loopStart);
+        processor->setLocalParameter (PadAudioProcessor::kEndOffset, false, std::min (end, 1.0));
+        processor->setLocalParameter (PadAudioProcessor::kAttack, false, defaults.attack);
+        processor->setLocalParameter (PadAudioProcessor::kDecay, false, defaults.decay);
+        processor->setLocalParameter (PadAudioProcessor::kSustain, false, defaults.level);
+        processor->setLocalParameter (PadAudioProcessor::kRelease, false, defaults.release);
+        postNormal (startPositionControl, content.loopStart);
+        postNormal (endPositionControl, end);
+        return;
+    }
+
+    processor->setLocalParameter (PadAudioProcessor::kStartOffset, false, envelope.start);
+    processor->setLocalParameter (PadAudioProcessor::kEndOffset, false, envelope.end);
+    if (content.envelopeReapplyPending)
+    {
+        processor->setLocalParameter (PadAudioProcessor::kAttack, false, envelope.attack);
+        processor->setLocalParameter (PadAudioProcessor::kDecay, false, envelope.decay);
+        processor->setLocalParameter (PadAudioProcessor::kSustain, false, envelope.level);
+        processor->setLocalParameter (PadAudioProcessor::kRelease, false, envelope.release);
+        postNormal (startPositionControl, envelope.start);
+        postNormal (endPositionControl, envelope.end);
+    }
+    content.envelopeReapplyPending = false;
+    content.endChanged = false;
+    content.appliedEnvelope = envelope;
+}
+
+void Pad::setEditLoopMode (bool on)
+{
+    if (on == content.editLoopMode)
+        return;
+    content.editLoopMode = on;
+
+    if (on && getMediaDurationMs() > 0.0)
+        content.calculatedBpm = content.mediaBpm;
+    else
+        content.envelopeReapplyPending = true;
+
+    // Outside edit-loop mode a reader may cover only the loop region, in it the whole media.
+    if (content.mediaPath.isNotEmpty() || content.audioSubstitutePath.isNotEmpty())
+        requestReader();
+
+    if (content.processor != nullptr)
+        content.processor->setLocalParameter (PadAudioProcessor::kEditLoopMode, true, on ? 1.0 : 0.0);
+
+    if (on)
+    {
+        postNormal (startPositionControl, content.loopStart);
+        postNormal (endPositionControl, content.loopStart + content.loopLength);
+    }
+    else
+    {
+        postNormal (startPositionControl, content.envelope.start);
+        postNormal (endPositionControl, content.envelope.end);
+    }
+    session.notifyPadChanged (this, getDisplayColumn() + 1, row + 1);
+}
+
+} // namespace torvane_engine

@@ -1,0 +1,365 @@
+#include "engine/pads/Pad.h"
+
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/tests/support/PadSessionDouble.h"
+#include "engine/tests/support/PadTestRig.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include "control/ControlCenter.h"
+#include "control/ControlInfo.h"
+#include "control/ControlState.h"
+#include "control/StateChangeListener.h"
+#include "program/AliasRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace pad_controls_test
+{
+
+using testing_support::waitUntil;
+using torvane_engine::Pad;
+using torvane_engine::PadAudioProcessor;
+
+/** Collects the states the control centre delivers. */
+struct DeliveredStates : control::StateChangeListener
+{
+    void stateChanged (const control::ControlState& state) override
+    {
+        const std::lock_guard<std::mutex> locked (mutex);
+        states.push_back (state);
+    }
+
+    /** The states delivered for the control at the family and device. */
+    std::vector<control::ControlValue> at (uint32_t family, uint32_t device, uint32_t id)
+    {
+        const std::lock_guard<std::mutex> locked (mutex);
+        std::vector<control::ControlValue> values;
+        for (const auto& s : states)
+            if (s.getAddress().getFamily() == family && s.getAddress().getDevice() == device &&
+                s.getAddress().getControlId() == id)
+                values.push_back (s.getValue());
+        return values;
+    }
+
+    void clear()
+    {
+        const std::lock_guard<std::mutex> locked (mutex);
+        states.clear();
+    }
+
+    std::mutex mutex;
+    std::vector<control::ControlState> states;
+};
+
+/** The ids, hidden flags and labels of a pad's controls. */
+struct Catalogue
+{
+    explicit Catalogue (const Pad& pad)
+    {
+        control::ControlInfo info;
+        for (int i = 0; pad.getControlInfo (i, info); ++i)
+        {
+            const auto id = info.address.getControlId();
+            ids.insert (id);
+            if (info.hidden)
+                hidden.insert (id);
+            labels[id] = info.label;
+        }
+    }
+
+    std::set<uint32_t> ids, hidden;
+    std::map<uint32_t, juce::String> labels;
+};
+
+/** A pad on a prepared processor in a session double, loaded with a second of tone. */
+struct OutputRig
+{
+    OutputRig() : session (folder.getFolder())
+    {
+        processor.prepareToPlay (44100.0, 256);
+        pad.setAudioProcessor (&processor);
+        pad.setOutputHook ([this] (juce::uint16 id, const juce::var& v) { outputs.push_back ({id, v}); });
+    }
+
+    bool load()
+    {
+        const auto file = folder.file ("tone.wav");
+        pad_test::writePadWav (file, 44100, pad_test::padSine());
+        pad.loadMedia (file.getFullPathName());
+        const bool loaded = waitUntil ([this] { return processor.getMediaSource() != nullptr; });
+        testing_support::drainMessages();
+        outputs.clear();
+        return loaded;
+    }
+
+    int count (juce::uint16 id) const
+    {
+        int n = 0;
+        for (const auto& [outputId, value] : outputs)
+            n += outputId == id ? 1 : 0;
+        return n;
+    }
+
+    testing_support::TempDirectory folder;
+    pad_test::PadSessionDouble session;
+    std::vector<std::pair<juce::uint16, juce::var>> outputs; // outlives the pad
+    PadAudioProcessor processor{"Pad", false, session.context};
+    Pad pad{session, nullptr, 0, Pad::loopGrid, 0};
+};
+
+TEST (PadControls, OneTableServesEveryKindAndFeatureSet)
+{
+    struct Case
+    {
+        const char* name;
+        int kind;
+        bool speedFactor, videoEdition;
+        size_t count;
+    };
+    const Case cases[]{
+        {"loop", Pad::loopGrid, false, true, 111},
+        {"loop, speed factor", Pad::loopGrid, true, true, 113},
+        {"drum", Pad::drumGrid, false, true, 109},
+        {"drum, speed factor", Pad::drumGrid, true, true, 111},
+        {"loop, no video edition", Pad::loopGrid, false, false, 111},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        testing_support::TempDirectory folder;
+        pad_test::PadSessionDouble session (folder.getFolder());
+        session.features.clear();
+        if (c.speedFactor)
+            session.features.add ("SpeedFactor");
+        if (c.videoEdition)
+            session.features.add ("Selkirt");
+        Pad pad (session, nullptr, c.kind == Pad::drumGrid ? session.gridSize() : 0, c.kind, 0);
+        pad.addControls();
+        const Catalogue catalogue (pad);
+
+        EXPECT_EQ (catalogue.ids.size(), c.count);
+        EXPECT_EQ ((size_t)pad.getNumControls(), c.count);
+        EXPECT_EQ (catalogue.ids.count (32), 0u);
+        EXPECT_EQ (catalogue.ids.count (51), c.speedFactor ? 1u : 0u);
+        EXPECT_EQ (catalogue.ids.count (74), c.kind == Pad::drumGrid ? 0u : 1u);
+        EXPECT_EQ (catalogue.ids.count (81), c.kind == Pad::drumGrid ? 0u : 1u);
+
+        std::set<uint32_t> hidden{18, 19, 23, 25, 53};
+        if (!c.videoEdition)
+        {
+            hidden.insert (12);
+            for (uint32_t id = 92; id <= 114; ++id)
+                if (id != 106)
+                    hidden.insert (id);
+        }
+        EXPECT_EQ (catalogue.hidden, hidden);
+        EXPECT_EQ (catalogue.labels.at (45), "");
+        EXPECT_EQ (catalogue.labels.at (47), "");
+        EXPECT_EQ (catalogue.labels.at (27), "State");
+    }
+}
+
+TEST (PadControls, PadsAreAddressedByColumnAndRowAndReachedByTheirAlias)
+{
+    control::ControlCenter centre;
+    testing_support::TempDirectory folder;
+    pad_test::PadSessionDouble session (folder.getFolder());
+    Pad loop (session, nullptr, 0, Pad::loopGrid, 0);
+    loop.registerControls();
+    EXPECT_EQ (loop.getContainerName(), "PadColumn1");
+
+    control::ControlInfo info;
+    const control::ControlAddress state (control::ControlAddress::controlTag, 6, 1, 0, 27);
+    ASSERT_TRUE (loop.getControlInfo (state, info));
+    EXPECT_EQ (info.name, "State");
+
+    torvane_program::AliasRegistry aliases;
+    aliases.registerControllable (loop);
+    control::ControlAddress found;
+    ASSERT_TRUE (aliases.findAddress ("fam(PadColumn1)[0x1].State", found));
+    EXPECT_EQ (found, state);
+
+    for (const bool videoEdition : {false, true})
+    {
+        SCOPED_TRACE (videoEdition);
+        session.features.clear();
+        if (videoEdition)
+            session.features.add ("Selkirt");
+        Pad drum (session, nullptr, session.gridSize(), Pad::drumGrid, 0);
+        EXPECT_EQ (drum.getFamilyByte(), videoEdition ? 14 : 16);
+        EXPECT_EQ (drum.getContainerName(), "DrummingPadColumn1");
+    }
+}
+
+TEST (PadControls, VideoSlotsAndDefaultDrumChannelsFollowThePosition)
+{
+    testing_support::TempDirectory folder;
+    pad_test::PadSessionDouble session (folder.getFolder());
+    Pad loop (session, nullptr, 2, Pad::loopGrid, 3);
+    EXPECT_EQ (loop.getVideoSlotIndex(), 19);
+    EXPECT_FALSE (loop.getTimelineFlag()) << "the video edition edits no envelope in the timeline";
+    for (const auto& [drumColumn, channel] : {std::pair{3, 0}, std::pair{4, 7}})
+    {
+        Pad drum (session, nullptr, session.gridSize() + drumColumn, Pad::drumGrid, 5);
+        EXPECT_EQ (drum.getVideoSlotIndex(), 5);
+        EXPECT_EQ (drum.getDefaultDrumChannel(), channel);
+    }
+}
+
+TEST (PadControls, TheFocusedPadsOutputsAreMirroredToFamilyFive)
+{
+    control::ControlCenter centre;
+    DeliveredStates delivered;
+    centre.addStateChangeListener (&delivered);
+    {
+        testing_support::TempDirectory folder;
+        pad_test::PadSessionDouble session (folder.getFolder());
+        Pad loop (session, nullptr, 0, Pad::loopGrid, 0);
+        Pad drum (session, nullptr, session.gridSize(), Pad::drumGrid, 0);
+        loop.registerControls();
+        drum.registerControls();
+        // The focused pads' own controls, as the focused pads register them.
+        Pad focusedLoop (session, nullptr, 0, Pad::loopGrid, 0),
+            focusedDrum (session, nullptr, 0, Pad::loopGrid, 0);
+        focusedLoop.setAddress (5, 1, "FocusedPad");
+        focusedLoop.addControls();
+        focusedDrum.setAddress (5, 2, "FocusedPad");
+        focusedDrum.addControls();
+        centre.registerControllable (focusedLoop);
+        centre.registerControllable (focusedDrum);
+        loop.setNextControllable (&drum);
+        drum.setNextControllable (&focusedLoop);
+        focusedLoop.setNextControllable (&focusedDrum);
+        centre.setRootControllable (&loop);
+
+        loop.setVolume (0.25);
+        session.focused = std::make_tuple (0, 0, 0);
+        loop.setVolume (0.5);
+        session.focused = std::make_tuple (1, 0, 0);
+        drum.setVolume (0.75);
+        ASSERT_TRUE (waitUntil ([&] { return delivered.at (5, 2, Pad::volumeControl).size() == 1; }));
+
+        EXPECT_EQ (delivered.at (6, 1, Pad::volumeControl).size(), 2u);
+        ASSERT_EQ (delivered.at (5, 1, Pad::volumeControl).size(), 1u);
+        EXPECT_DOUBLE_EQ (delivered.at (5, 1, Pad::volumeControl)[0].getNormal(), 0.5);
+        EXPECT_EQ (delivered.at (14, 1, Pad::volumeControl).size(), 1u);
+        centre.removeStateChangeListener (&delivered);
+    }
+}
+
+TEST (PadControls, StringOutputsPostChangesAndTheEmptyTextEveryTime)
+{
+    OutputRig rig;
+    rig.pad.setStringOutput (43, "0:01");
+    rig.pad.setStringOutput (43, "0:01");
+    EXPECT_EQ (rig.count (43), 1);
+    rig.pad.setStringOutput (43, "");
+    rig.pad.setStringOutput (43, "");
+    EXPECT_EQ (rig.count (43), 3);
+    EXPECT_EQ (rig.pad.getStringOutput (43), "");
+}
+
+TEST (PadControls, PadStateAndColourFollowMediaPlayAndTheChannelColour)
+{
+    OutputRig rig;
+    rig.pad.refreshPadStateOutputs (false);
+    EXPECT_EQ (rig.count (Pad::padStateOutput), 0) << "unchanged: nothing";
+    rig.pad.refreshPadStateOutputs (true);
+    EXPECT_EQ (rig.count (Pad::padStateOutput), 1);
+    EXPECT_EQ (rig.count (Pad::padColorStateOutput), 1);
+    EXPECT_EQ (rig.pad.getPadColorState(), 0);
+
+    ASSERT_TRUE (rig.load());
+    EXPECT_EQ (rig.pad.getPadState(), 1);
+    EXPECT_EQ (rig.pad.getPadColorState(), 1) << "no mixer channel";
+    rig.session.colours[0] = 3;
+    EXPECT_EQ (rig.pad.getPadColorState(), 5);
+    rig.pad.refreshColorOutputs();
+    EXPECT_EQ ((int)rig.outputs.back().second, 5);
+    EXPECT_EQ (rig.pad.getColorId(), 3);
+
+    // A forced State on a stopped pad is posted; an unforced one keeps the flag off.
+    rig.outputs.clear();
+    rig.pad.updateStateOutput (true, false);
+    EXPECT_EQ (rig.count (Pad::stateControl), 0);
+    rig.pad.updateStateOutput (true, true);
+    ASSERT_EQ (rig.count (Pad::stateControl), 1);
+    EXPECT_TRUE (rig.pad.getState());
+    EXPECT_EQ (rig.pad.getPadState(), 2);
+}
+
+TEST (PadControls, MediaProgressCommandsSeekOnceAHundredMillisecondsAfterTheLast)
+{
+    OutputRig rig;
+    ASSERT_TRUE (rig.load());
+
+    // Every seek the processor is asked for, with the time it was first seen.
+    std::vector<std::pair<double, std::chrono::steady_clock::time_point>> seeks;
+    const auto watch = [&]
+    {
+        const double asked = rig.processor.getLocalParameter (PadAudioProcessor::kSeekRequest);
+        if (asked > 0.0 && (seeks.empty() || std::abs (seeks.back().first - asked) > 1e-6))
+            seeks.push_back ({asked, std::chrono::steady_clock::now()});
+    };
+    const auto watchFor = [&] (std::chrono::milliseconds span)
+    {
+        const auto until = std::chrono::steady_clock::now() + span;
+        waitUntil (
+            [&]
+            {
+                watch();
+                return std::chrono::steady_clock::now() >= until;
+            });
+    };
+
+    std::chrono::steady_clock::time_point first, last;
+    for (const double position : {0.2, 0.4, 0.6})
+    {
+        rig.pad.setMediaProgress (position);
+        last = std::chrono::steady_clock::now();
+        if (position < 0.3)
+            first = last;
+        watchFor (std::chrono::milliseconds (40));
+    }
+    EXPECT_TRUE (seeks.empty());
+    watchFor (std::chrono::milliseconds (200));
+    ASSERT_EQ (seeks.size(), 1u);
+    EXPECT_NEAR (seeks[0].first, 0.6, 1e-6);
+    // Each command restarts the timer; the message-thread timers of the toolkit may count a restarted timer
+    // from their last tick, so only the order is certain to the millisecond.
+    EXPECT_GT (seeks[0].second, last);
+    EXPECT_GE (seeks[0].second - first, std::chrono::milliseconds (100));
+}
+
+TEST (PadControls, PlayPositionsReadAsMinutesAndHours)
+{
+    const std::pair<int, const char*> cases[]{
+        {0, "0:00"}, {59, "0:59"}, {75, "1:15"}, {3600, "1:00:00"}, {3725, "1:02:05"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ (Pad::formatPlayPosition (seconds), text);
+}
+
+TEST (PadControls, UnusableValuesChangeNothing)
+{
+    OutputRig rig;
+    // Without a track the key colour outputs are re-posted unchanged.
+    for (const char* text : {"ff00", "zzzzzzzz", "ff00ff00"})
+        rig.pad.setVideoKeyColor (text);
+    EXPECT_EQ (rig.pad.getVideoKeyColor(), "");
+    EXPECT_EQ (rig.count (98), 3);
+
+    // Sending to a drum pad that does not exist, or from a pad without media, does nothing.
+    ASSERT_TRUE (rig.load());
+    rig.pad.sendToDrumPad ((3 << 16) + 2);
+    rig.pad.setRepeatFrequency (12);
+    EXPECT_EQ (rig.count (68), 0);
+    EXPECT_TRUE (rig.outputs.empty());
+}
+
+} // namespace pad_controls_test

@@ -1,0 +1,543 @@
+#include "engine/pads/Pad.h"
+
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/tests/support/PadSessionDouble.h"
+#include "engine/tests/support/PadTestRig.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include "control/ControlAction.h"
+#include "control/ControlCenter.h"
+#include "control/ControlCommand.h"
+#include "control/Modifiers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pad_play_test
+{
+
+using testing_support::waitUntil;
+using torvane_engine::Pad;
+using torvane_engine::PadAudioProcessor;
+
+constexpr int kBlock = 256;
+
+/** A session double with real pads on real processors, a WAV loop of 4 beats at 120 BPM (2 s) and a
+    short one-shot, and the clock at 120 BPM. */
+struct PlayRig
+{
+    struct Cell
+    {
+        std::unique_ptr<PadAudioProcessor> processor;
+        std::unique_ptr<Pad> pad;
+        std::vector<std::pair<juce::uint16, juce::var>> outputs;
+        mutable std::mutex outputMutex; // outputs come from command threads and the audio thread
+
+        std::vector<juce::var> posted (juce::uint16 id) const
+        {
+            const std::lock_guard<std::mutex> locked (outputMutex);
+            std::vector<juce::var> values;
+            for (const auto& [outputId, value] : outputs)
+                if (outputId == id)
+                    values.push_back (value);
+            return values;
+        }
+    };
+
+    PlayRig() : session (folder.getFolder()), block (2, kBlock)
+    {
+        loop = folder.file ("loop.wav");
+        pad_test::writePadWav (loop, 88200, pad_test::padSine());
+        shortShot = folder.file ("shot.wav");
+        pad_test::writePadWav (shortShot, 2000, pad_test::padSine());
+        session.context.clock.setSampleRate (44100.0);
+        session.context.clock.setTempo (false, 120.0);
+    }
+
+    ~PlayRig()
+    {
+        for (auto& cell : cells)
+            cell->pad.reset();
+    }
+
+    /** A pad of the kind at the display column and row in play mode, loaded with the file (none when
+        empty). */
+    Cell& add (int displayColumn, int kind, int row, int mode, const juce::File& media)
+    {
+        auto cell = std::make_unique<Cell>();
+        cell->processor = std::make_unique<PadAudioProcessor> ("Pad", false, session.context);
+        cell->processor->prepareToPlay (44100.0, kBlock);
+        const int column = kind == Pad::drumGrid ? displayColumn + session.gridSize() : displayColumn;
+        cell->pad = std::make_unique<Pad> (session, nullptr, column, kind, row);
+        auto* raw = cell.get();
+        cell->pad->setOutputHook (
+            [raw] (juce::uint16 id, const juce::var& v)
+            {
+                const std::lock_guard<std::mutex> locked (raw->outputMutex);
+                raw->outputs.push_back ({id, v});
+            });
+        cell->pad->setAudioProcessor (cell->processor.get());
+        cell->pad->setPlayModeId (mode);
+        session.grid[{kind, displayColumn, row}] = cell->pad.get();
+        if (media != juce::File())
+        {
+            cell->pad->loadMedia (media.getFullPathName());
+            EXPECT_TRUE (waitUntil ([raw] { return raw->processor->getMediaSource() != nullptr; }));
+            testing_support::drainMessages();
+        }
+        cells.push_back (std::move (cell));
+        return *raw;
+    }
+
+    /** Renders n blocks; returns the index of the first block in which the cell's processor played (its
+        reader may still be filling its buffer, so the sound itself is not awaited), or -1. */
+    int render (int n, Cell* listen = nullptr)
+    {
+        std::vector<PadAudioProcessor*> processors;
+        for (auto& cell : cells)
+            processors.push_back (cell->processor.get());
+        int first = -1;
+        for (int i = 0; i < n; ++i)
+        {
+            session.render (processors, block);
+            session.context.clock.deliverPositionChange();
+            if (listen != nullptr && first < 0 && listen->processor->isPlaying())
+                first = blocksRendered;
+            ++blocksRendered;
+        }
+        return first;
+    }
+
+    /** Renders until the block that holds the frame is next. */
+    void renderUntilFrame (juce::int64 frame) { render (static_cast<int> (frame / kBlock) - blocksRendered); }
+
+    void runClock() { session.context.clock.start (0.0); }
+
+    testing_support::TempDirectory folder;
+    juce::File loop, shortShot;
+    pad_test::PadSessionDouble session;
+    juce::AudioBuffer<float> block;
+    std::vector<std::unique_ptr<Cell>> cells;
+    int blocksRendered = 0;
+};
+
+TEST (PadPlay, PlayModesTurnPressesIntoStartsAndStopsAndReleasesOutsideGateDoNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int kind, mode;
+        bool retrigger, playingAfterSecondPress;
+    };
+    const Case cases[]{
+        {"loop toggle", Pad::loopGrid, 0, false, false},
+        {"loop toggle, retrigger", Pad::loopGrid, 0, true, false},
+        {"loop one-shot", Pad::loopGrid, 1, false, false},
+        {"loop one-shot, retrigger", Pad::loopGrid, 1, true, true},
+        {"loop gate", Pad::loopGrid, 2, false, true},
+        {"drum one-shot", Pad::drumGrid, 1, false, false},
+        {"drum retrigger", Pad::drumGrid, 3, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PlayRig rig;
+        rig.session.packDrumQuantize = 0.0; // drum pads unquantised here
+        auto& cell = rig.add (2, c.kind, 1, c.mode, rig.loop);
+        cell.pad->setOneShotRetrigger (c.retrigger);
+        rig.runClock();
+        rig.render (4);
+
+        cell.pad->setPlay (true);
+        rig.render (4);
+        EXPECT_TRUE (cell.pad->isPlaying());
+
+        const int stopsBefore = rig.session.exclusiveStops;
+        cell.pad->setPlay (false);
+        rig.render (4);
+        if (c.mode != 2)
+        {
+            EXPECT_EQ (rig.session.exclusiveStops, stopsBefore) << "a release does nothing at all";
+            EXPECT_TRUE (cell.pad->isPlaying());
+            cell.pad->setPlay (true);
+            cell.pad->setPlay (false);
+            rig.render (8);
+            EXPECT_EQ (cell.pad->isPlaying(), c.playingAfterSecondPress);
+        }
+        else
+        {
+            EXPECT_FALSE (cell.pad->isPlaying()) << "a gate pad stops on release";
+        }
+        EXPECT_FALSE (cell.posted (Pad::pressedOutput).empty());
+    }
+}
+
+TEST (PadPlay, APackQuantizedPressThroughTheControlCentreStartsInTheBlockOfTheNextGridPoint)
+{
+    control::ControlCenter centre;
+    PlayRig rig;
+    auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    cell.pad->registerControls();
+    centre.setRootControllable (cell.pad.get());
+    cell.pad->setQuantizeValue (-1.0); // follows the pack: 4 beats
+    rig.runClock();
+    rig.renderUntilFrame (57330); // 1.3 s
+
+    const control::ControlAddress play (control::ControlAddress::controlTag, 6, 1, 0, Pad::playControl);
+    ASSERT_TRUE (centre.performCommand (
+        control::ControlCommand (play, control::ControlAction (control::ControlAction::Types::setLogic,
+                                                               {control::ControlValue::logicTag, true})),
+        control::Modifiers()));
+    EXPECT_TRUE (cell.pad->isQuantizePending());
+    ASSERT_FALSE (cell.posted (Pad::quantizePendingOutput).empty());
+    EXPECT_TRUE ((bool)cell.posted (Pad::quantizePendingOutput).back());
+
+    const int first = rig.render (200, &cell);
+    EXPECT_EQ (first, 88200 / kBlock) << "the sub-block holding frame 88,200";
+    EXPECT_FALSE (cell.pad->isQuantizePending());
+
+    // A quantised stop is armed three blocks (3 x 5 ms) early: the processor leaves playing before the
+    // block of the grid point at 4 s.
+    EXPECT_EQ (cell.processor->getBlockDurationMs(), 5);
+    cell.pad->setPlay (false); // release: ignored in mode 0
+    cell.pad->setPlay (true);
+    EXPECT_TRUE (cell.pad->isQuantizePending());
+    rig.renderUntilFrame (176400 - 3 * 5 * 441 / 10 - kBlock);
+    EXPECT_EQ (cell.processor->getPlaybackState(), PadAudioProcessor::kPlaying);
+    rig.render (2);
+    EXPECT_NE (cell.processor->getPlaybackState(), PadAudioProcessor::kPlaying);
+}
+
+TEST (PadPlay, ASecondPressBeforeTheGridPointCancelsAndHostSyncArmsStopsOnTheGrid)
+{
+    PlayRig rig;
+    auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    cell.pad->setQuantizeValue (-1.0);
+    rig.runClock();
+    rig.render (10);
+
+    cell.pad->setPlay (true);
+    cell.pad->setPlay (false);
+    cell.pad->setPlay (true);
+    EXPECT_FALSE (cell.pad->isQuantizePending());
+    EXPECT_FALSE ((bool)cell.posted (Pad::quantizePendingOutput).back());
+    EXPECT_EQ (rig.render (400, &cell), -1) << "nothing plays";
+
+    // Under the host's sync a stop fires on the grid point itself.
+    rig.session.context.hostSync = true;
+    cell.pad->setPlay (false);
+    cell.pad->setPlay (true);
+    rig.render (500);
+    ASSERT_TRUE (cell.pad->isPlaying());
+    cell.pad->setPlay (false);
+    cell.pad->setPlay (true);
+    const auto gridFrame =
+        static_cast<juce::int64> (std::ceil (rig.blocksRendered * kBlock / 88200.0)) * 88200;
+    rig.renderUntilFrame (gridFrame - kBlock);
+    EXPECT_EQ (cell.processor->getPlaybackState(), PadAudioProcessor::kPlaying);
+}
+
+TEST (PadPlay, AnIdleClockAppliesAtOnceAndTheSessionStartsPadAndClockTogether)
+{
+    PlayRig rig;
+    auto& cell = rig.add (3, Pad::loopGrid, 2, 0, rig.loop);
+    cell.pad->setQuantizeValue (-1.0);
+    ASSERT_TRUE (rig.session.context.clock.isIdle());
+
+    cell.pad->setPlay (true);
+    EXPECT_FALSE (cell.pad->isQuantizePending());
+    ASSERT_EQ (rig.session.steps.size(), 1u);
+    EXPECT_EQ (rig.session.steps[0], std::make_tuple (3, 2, true));
+    EXPECT_EQ (rig.render (1, &cell), 0);
+    EXPECT_TRUE (rig.session.context.clock.isRunning());
+}
+
+TEST (PadPlay, DrumPadsUseTheDrumQuantizeWhateverTheirOwn)
+{
+    PlayRig rig;
+    auto& drum = rig.add (0, Pad::drumGrid, 0, 3, rig.loop);
+    drum.pad->setQuantizeValue (16.0);
+    rig.runClock();
+    rig.render (10);
+
+    drum.pad->setPlay (true);
+    EXPECT_TRUE (drum.pad->isQuantizePending());
+    const int first = rig.render (40, &drum);
+    // The next eighth of a beat (2756.25 frames) after frame 2560.
+    EXPECT_EQ (first, 2756 / kBlock);
+    ASSERT_FALSE (rig.session.hits.empty());
+    EXPECT_EQ (rig.session.hits[0], std::make_tuple (8, 0, true));
+}
+
+TEST (PadPlay, ExclusiveStopsTheColumnOnTheSameGridPointOnlyWhenThePressedPadHasMedia)
+{
+    PlayRig rig;
+    auto& playing = rig.add (2, Pad::loopGrid, 0, 0, rig.loop);
+    auto& pressed = rig.add (2, Pad::loopGrid, 1, 0, rig.loop);
+    auto& empty = rig.add (2, Pad::loopGrid, 2, 0, {});
+    for (auto* cell : {&playing, &pressed, &empty})
+        cell->pad->setQuantizeValue (-1.0);
+    rig.runClock();
+    playing.pad->setDirectPlayState (true);
+    rig.render (10);
+    ASSERT_TRUE (playing.pad->isPlaying());
+
+    empty.pad->setPlay (true);
+    EXPECT_FALSE (playing.pad->isQuantizePending()) << "a pad without media stops nobody";
+
+    pressed.pad->setPlay (true);
+    EXPECT_TRUE (playing.pad->isQuantizePending());
+    EXPECT_TRUE (pressed.pad->isQuantizePending());
+    rig.render (400);
+    EXPECT_FALSE (playing.pad->isPlaying());
+    EXPECT_TRUE (pressed.pad->isPlaying());
+}
+
+TEST (PadPlay, DirectPlayStateActsAtOnceAndStartsAStoppedClockWhilePlayPauseIgnoresThePlayMode)
+{
+    PlayRig rig;
+    auto& other = rig.add (1, Pad::loopGrid, 0, 0, rig.loop);
+    auto& direct = rig.add (1, Pad::loopGrid, 1, 1, rig.loop);
+    direct.pad->setQuantizeValue (-1.0);
+    other.pad->setQuantizeValue (-1.0);
+    rig.session.context.clock.setPositionMs (1000.0); // stopped, not idle
+    other.pad->setDirectPlayState (true);
+    EXPECT_TRUE (rig.session.context.clock.isRunning()) << "a stopped clock starts";
+    rig.render (2);
+    ASSERT_TRUE (other.pad->isPlaying());
+
+    direct.pad->setDirectPlayState (true);
+    rig.render (3);
+    EXPECT_TRUE (direct.pad->isPlaying()) << "at once, though the pad follows a 4-beat quantize";
+    EXPECT_FALSE (other.pad->isPlaying()) << "the excluded pad stops at once";
+
+    // PlayPause on a one-shot pad: on plays, off stops (quantised here).
+    direct.pad->setPlayPause (false);
+    EXPECT_TRUE (direct.pad->isQuantizePending());
+    rig.render (400);
+    EXPECT_FALSE (direct.pad->isPlaying());
+    EXPECT_EQ (direct.pad->getStringOutput (Pad::playingTrackIdOutput), "");
+    direct.pad->setPlayPauseBlocked (true);
+    direct.pad->setDirectPlayState (true);
+    rig.render (2);
+    EXPECT_FALSE (direct.pad->getPlayPauseState()) << "reads false while the preview pad free-plays";
+}
+
+TEST (PadPlay, VelocityRaisesTheVolumeOfAHeldPadOnlyUpwardsOutsideGateMode)
+{
+    for (const int mode : {0, 2})
+    {
+        SCOPED_TRACE (mode);
+        PlayRig rig;
+        auto& cell = rig.add (0, Pad::loopGrid, 0, mode, rig.loop);
+        cell.pad->setPlayAndVolume (0.6);
+        EXPECT_DOUBLE_EQ (cell.pad->getVolume(), 0.6);
+        cell.pad->setPlayAndVolume (0.4);
+        EXPECT_DOUBLE_EQ (cell.pad->getVolume(), mode == 2 ? 0.4 : 0.6);
+        cell.pad->setVelocityEnabled (false);
+        EXPECT_DOUBLE_EQ (cell.pad->getVolume(), 1.0);
+    }
+}
+
+TEST (PadPlay, TheAutopilotDeniesLoopPadsButNotDrumPads)
+{
+    PlayRig rig;
+    rig.session.autopilot = true;
+    rig.session.packDrumQuantize = 0.0;
+    auto& loop = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    auto& drum = rig.add (0, Pad::drumGrid, 0, 1, rig.loop);
+    rig.runClock();
+
+    loop.pad->setPlay (true);
+    EXPECT_EQ (loop.posted (Pad::playDeniedOutput).size(), 1u);
+    EXPECT_TRUE (rig.session.steps.empty());
+    rig.render (4);
+    EXPECT_FALSE (loop.pad->isPlaying());
+
+    drum.pad->setPlay (true);
+    rig.render (4);
+    EXPECT_TRUE (drum.pad->isPlaying());
+    EXPECT_TRUE (drum.posted (Pad::playDeniedOutput).empty());
+}
+
+TEST (PadPlay, AQuantizedRecordingCountsDownByBeatAndASecondRecordCancelsIt)
+{
+    PlayRig rig;
+    auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    cell.pad->setQuantizeValue (-1.0);
+    rig.runClock();
+    rig.render (10);
+
+    cell.pad->setRecordControl (true);
+    EXPECT_TRUE (cell.pad->isRecordWait());
+    EXPECT_TRUE ((bool)cell.posted (Pad::recordWaitOutput).back());
+    EXPECT_TRUE (rig.session.focusLocked);
+    ASSERT_NE (rig.session.recordingStream, nullptr);
+    EXPECT_EQ (cell.pad->getRecordBeatCountDown(), 4);
+
+    rig.renderUntilFrame (88200);
+    rig.render (2);
+    std::vector<int> countDown;
+    for (const auto& v : cell.posted (Pad::recordBeatCountDownOutput))
+        countDown.push_back ((int)v);
+    EXPECT_EQ (countDown, (std::vector<int>{4, 3, 2, 1, -1}));
+    EXPECT_TRUE (cell.pad->isRecordOn());
+    EXPECT_TRUE (rig.session.sampleRecording);
+    EXPECT_FALSE (cell.pad->isRecordWait());
+
+    PlayRig again;
+    auto& second = again.add (0, Pad::loopGrid, 0, 0, again.loop);
+    second.pad->setQuantizeValue (-1.0);
+    again.runClock();
+    again.render (10);
+    second.pad->setRecordControl (true);
+    second.pad->setRecordControl (true);
+    EXPECT_FALSE (second.pad->isRecordWait());
+    EXPECT_FALSE ((bool)second.posted (Pad::recordWaitOutput).back());
+    again.render (400);
+    EXPECT_FALSE (second.pad->isRecordOn());
+    EXPECT_FALSE (again.session.sampleRecording);
+}
+
+TEST (PadPlay, ARecordingFileThatCannotBeMadeArmsNothing)
+{
+    PlayRig rig;
+    auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    rig.session.dataFolder = rig.folder.file ("not-a-folder");
+    rig.session.dataFolder.replaceWithText ("x");
+    cell.pad->setRecordControl (true);
+    EXPECT_FALSE (cell.pad->isRecordWait());
+    EXPECT_FALSE (cell.pad->isRecordOn());
+    EXPECT_FALSE ((bool)cell.posted (Pad::recordControl).back());
+    EXPECT_FALSE (rig.session.focusLocked);
+}
+
+TEST (PadPlay, AFailedPatternRecordingEndsSoTheSessionNoLongerRefusesPads)
+{
+    PlayRig rig;
+    rig.session.features.add ("Drumming");
+    auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    ASSERT_NE (cell.pad->getSequencer(), nullptr);
+    cell.pad->setRecordDrumPadsControl (true); // the setting gives mode 0, a pattern; the clock is idle
+    EXPECT_EQ (rig.session.recordingMode, 0);
+    EXPECT_TRUE (cell.pad->isRecordDrumPadsOn());
+    EXPECT_TRUE (cell.pad->isRecordWait()) << "an unquantised start waits for its end";
+
+    cell.pad->sequenceRecordingFailed();
+    EXPECT_FALSE (cell.pad->isRecordDrumPadsOn());
+    EXPECT_FALSE (cell.pad->isRecordWait());
+    EXPECT_FALSE (rig.session.focusLocked);
+
+    // A written pattern whose row cannot be loaded back ends the recording as well.
+    cell.pad->setRecordDrumPadsControl (true);
+    cell.pad->sequenceRecorded (rig.folder.file ("missing.mid").getFullPathName());
+    EXPECT_FALSE (cell.pad->isRecordWait());
+    EXPECT_FALSE (cell.pad->isRecordDrumPadsOn());
+}
+
+TEST (PadPlay, ReplayedEventsPlayDrumPadsByTheirModeAndNoteOffsReachOnlyGatePads)
+{
+    PlayRig rig;
+    rig.session.features.add ("Drumming");
+    auto& owner = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    auto& toggle = rig.add (0, Pad::drumGrid, 1, 1, rig.loop); // index 1
+    auto& gate = rig.add (1, Pad::drumGrid, 0, 2, rig.loop);   // index 8
+    rig.runClock();
+
+    owner.pad->sequenceEvent (true, 1);
+    owner.pad->sequenceEvent (true, 8);
+    rig.render (3);
+    EXPECT_TRUE (toggle.pad->isPlaying());
+    EXPECT_TRUE (gate.pad->isPlaying());
+    EXPECT_EQ (rig.session.exclusiveStops, 0) << "no exclusive stop";
+
+    owner.pad->sequenceEvent (false, 1);
+    owner.pad->sequenceEvent (false, 8);
+    owner.pad->sequenceEvent (true, 30); // no such pad
+    rig.render (8);
+    EXPECT_TRUE (toggle.pad->isPlaying());
+    EXPECT_FALSE (gate.pad->isPlaying());
+}
+
+TEST (PadPlay, AOneShotThatEndsTurnsItsOutputsOffAndAsksForTheIdleClockReset)
+{
+    PlayRig rig;
+    auto& cell = rig.add (0, Pad::loopGrid, 0, 1, rig.shortShot);
+    rig.runClock();
+    cell.pad->setState (true);
+    rig.render (2);
+    testing_support::drainMessages();
+    ASSERT_TRUE (cell.pad->isPlaying());
+    EXPECT_EQ (cell.pad->getPadState(), 3);
+
+    rig.render (30);
+    ASSERT_TRUE (waitUntil ([&] { return rig.session.clockResets > 0; }));
+    EXPECT_FALSE (cell.pad->isPlaying());
+    EXPECT_FALSE (cell.pad->getState());
+    EXPECT_FALSE ((bool)cell.posted (Pad::playControl).back());
+    EXPECT_FALSE ((bool)cell.posted (Pad::stateControl).back());
+    EXPECT_EQ ((int)cell.posted (Pad::padStateOutput).back(), 1);
+}
+
+TEST (PadPlay, CommandsFromTwoThreadsRunAgainstTheAudioThread)
+{
+    PlayRig rig;
+    auto& a = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    auto& b = rig.add (0, Pad::loopGrid, 1, 2, rig.loop);
+    for (auto* cell : {&a, &b})
+        cell->pad->setQuantizeValue (1.0);
+    rig.runClock();
+
+    std::atomic<bool> done{false};
+    const auto press = [&] (Pad& pad, int seed)
+    {
+        juce::Random random (seed);
+        for (int i = 0; i < 300; ++i)
+        {
+            switch (random.nextInt (5))
+            {
+            case 0:
+                pad.setPlayAndVolume (random.nextDouble());
+                break;
+            case 1:
+                pad.setPlay (false);
+                break;
+            case 2:
+                pad.requestStop (3);
+                break;
+            case 3:
+                pad.setPlayPause (random.nextBool());
+                break;
+            default:
+                pad.cancelQuantizedRequest();
+                break;
+            }
+        }
+    };
+    std::thread midi ([&] { press (*a.pad, 1); });
+    std::thread osc (
+        [&]
+        {
+            press (*b.pad, 2);
+            press (*a.pad, 3);
+        });
+    std::thread audio (
+        [&]
+        {
+            while (!done.load())
+                rig.render (1);
+        });
+    midi.join();
+    osc.join();
+    done = true;
+    audio.join();
+    testing_support::drainMessages();
+    SUCCEED();
+}
+
+} // namespace pad_play_test

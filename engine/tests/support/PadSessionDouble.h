@@ -1,0 +1,207 @@
+#pragma once
+
+// The session as pads see it (header only: the folder's test support is not compiled on its own): a real
+// reader factory, the test engine context's clock, a grid of pads it does not own, the session audio
+// processor's step grid played by render(), and a record of what the pads asked of it.
+
+#include "engine/graph/MediaReaderFactory.h"
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/Pad.h"
+#include "engine/pads/PadSession.h"
+#include "engine/tests/support/PadTestRig.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace pad_test
+{
+
+class PadSessionDouble : public torvane_engine::PadSession
+{
+public:
+    using Pad = torvane_engine::Pad;
+
+    explicit PadSessionDouble (juce::File data) : dataFolder (std::move (data)) {}
+
+    bool isFeatureEnabled (const juce::String& name) const override { return features.contains (name); }
+    juce::int64 getLoopGridId() const override { return loopGridId; }
+    juce::int64 getDrumGridId() const override { return drumGridId; }
+    int getColumnCount() const override { return columns; }
+    double getPackBpm() const override { return packBpm; }
+    torvane_engine::BeatClock* getBeatClock() override { return &context.clock; }
+    torvane_engine::MediaReaderFactory& getReaderFactory() override { return factory; }
+
+    Pad* getGridPad (int kind, int displayColumn, int gridRow) override
+    {
+        const auto found = grid.find ({kind, displayColumn, gridRow});
+        return found != grid.end() ? found->second : nullptr;
+    }
+
+    void requestPadSwap (int a, int b, int c, int d) override { swaps.push_back ({a, b, c, d}); }
+    void reportMissingMedia (const juce::File& file) override { missing.add (file.getFullPathName()); }
+    void notifyPadChanged (Pad*, int, int) override { ++padChanges; }
+    void cancelSampleRecording() override { ++recordingCancels; }
+    juce::File getUserDataFolder() const override { return dataFolder; }
+
+    double getPackQuantize() const override { return packQuantize; }
+    double getPackDrumQuantize() const override { return packDrumQuantize; }
+    bool isAutopilotRunning() const override { return autopilot; }
+    bool isPluginHostSyncActive() const override { return context.hostSync; }
+    bool canPlayFromUser() const override { return !autopilot && !focusedBusy; }
+
+    // Exclusive mode 1: the other pads of the loop column.
+    void stopOthersExclusive (int column, int row, int quantizeType) override
+    {
+        ++exclusiveStops;
+        if (column >= gridSize())
+            return;
+        for (auto& [key, pad] : grid)
+            if (std::get<0> (key) == 0 && std::get<1> (key) == column && std::get<2> (key) != row)
+                pad->requestStop (quantizeType);
+    }
+
+    void setSequenceStep (int column, int row, bool play) override
+    {
+        const std::lock_guard<std::mutex> locked (stepMutex);
+        steps.push_back ({column, row, play});
+    }
+
+    void startClockOnPlay() override
+    {
+        ++clockStarts;
+        if (!context.clock.isRunning())
+            context.clock.start (context.clock.getPositionMs());
+    }
+
+    void resetClockWhenIdle() override { ++clockResets; }
+    void focusPad (int column, int row) override
+    {
+        const std::lock_guard<std::mutex> locked (stepMutex);
+        focusCalls.push_back ({column, row});
+    }
+
+    void focusPadLater (int column, int row) override
+    {
+        const std::lock_guard<std::mutex> locked (stepMutex);
+        laterFocusCalls.push_back ({column, row});
+    }
+
+    bool isPadFocused (int kind, int column, int row) const override
+    {
+        return focused.has_value() && *focused == std::make_tuple (kind, column, row);
+    }
+
+    void setFocusLocked (int, bool locked) override { focusLocked = locked; }
+    void recordDrumHit (int column, int row, bool pressed) override
+    {
+        hits.push_back ({column, row, pressed});
+    }
+    int getDrumPadRecordingMode() const override { return recordingMode; }
+    void setDrumPadRecordingMode (int mode) override { recordingMode = mode; }
+
+    int getIntSetting (int id, int defaultValue) const override
+    {
+        const auto found = settings.find (id);
+        return found != settings.end() ? found->second : defaultValue;
+    }
+
+    void prepareSampleRecording (torvane_engine::PadAudioProcessor*,
+                                 std::unique_ptr<juce::OutputStream> stream, int beats, bool) override
+    {
+        recordingStream = std::move (stream);
+        preparedBeats = beats;
+    }
+
+    void setSampleRecording (bool on) override { sampleRecording = on; }
+    void markRecordingChanged() override { ++recordingChanges; }
+
+    Pad* getPad (int column, int row) override
+    {
+        if (column >= 0)
+            return getGridPad (column < gridSize() ? 0 : 1, column % gridSize(), row);
+        return getGridPad (1, row / gridSize(), row % gridSize());
+    }
+
+    int getPadMixerChannelIndex (const Pad& pad) const override
+    {
+        return pad.getGridKind() == Pad::loopGrid ? pad.getColumn() : drumChannel;
+    }
+
+    std::optional<int> getMixerChannelColorId (int channel) const override
+    {
+        const auto found = colours.find (channel);
+        return found != colours.end() ? std::optional<int> (found->second) : std::nullopt;
+    }
+
+    void setMixerChannelColorId (int channel, int colorId, bool) override { colours[channel] = colorId; }
+
+    /** The width of the grids. */
+    int gridSize() const { return features.contains ("Selkirt") ? 8 : 10; }
+
+    /** One block as the session audio processor renders it: the marked steps start or stop their pads'
+        processors (starting an idle clock), the clock moves, then every pad processor plays. */
+    void render (std::vector<torvane_engine::PadAudioProcessor*> processors, juce::AudioBuffer<float>& block)
+    {
+        std::vector<std::tuple<int, int, bool>> due;
+        {
+            const std::lock_guard<std::mutex> locked (stepMutex);
+            due.swap (steps);
+        }
+        for (auto [column, row, play] : due)
+        {
+            ++appliedSteps;
+            auto* pad = getPad (column, row);
+            if (pad == nullptr || pad->getAudioProcessor() == nullptr)
+                continue;
+            if (play && context.clock.isIdle())
+                context.clock.start (0.0);
+            const juce::ScopedLock audio (context.lock);
+            if (play)
+                pad->getAudioProcessor()->startPlayback (true);
+            else
+                pad->getAudioProcessor()->requestStop (true);
+        }
+        context.clock.advance (block);
+        const juce::ScopedLock audio (context.lock);
+        juce::AudioBuffer<float> own (block.getNumChannels(), block.getNumSamples());
+        juce::MidiBuffer midi;
+        block.clear();
+        for (auto* processor : processors)
+        {
+            own.clear();
+            processor->processBlock (own, midi);
+            for (int c = 0; c < block.getNumChannels(); ++c)
+                block.addFrom (c, 0, own, c, 0, block.getNumSamples());
+        }
+    }
+
+    juce::StringArray features{"Selkirt"};
+    juce::int64 loopGridId = -1, drumGridId = -1;
+    int columns = 8;
+    double packBpm = 0.0, packQuantize = 4.0, packDrumQuantize = 0.125;
+    bool autopilot = false, focusedBusy = false, focusLocked = false, sampleRecording = false;
+    int recordingMode = 2, drumChannel = 0, preparedBeats = 0;
+    TestEngineContext context;
+    torvane_engine::MediaReaderFactory factory;
+    std::map<std::tuple<int, int, int>, Pad*> grid;
+    std::vector<std::vector<int>> swaps;
+    juce::StringArray missing;
+    // Counters and records are written by command threads and the audio thread alike.
+    std::atomic<int> padChanges = 0, recordingCancels = 0, exclusiveStops = 0, clockStarts = 0,
+                     clockResets = 0;
+    std::atomic<int> recordingChanges = 0, appliedSteps = 0;
+    std::mutex stepMutex; // steps, focus calls and hits
+    std::vector<std::tuple<int, int, bool>> steps;
+    std::vector<std::pair<int, int>> focusCalls, laterFocusCalls;
+    std::vector<std::tuple<int, int, bool>> hits;
+    std::optional<std::tuple<int, int, int>> focused;
+    std::map<int, int> settings, colours;
+    std::unique_ptr<juce::OutputStream> recordingStream;
+    juce::File dataFolder;
+};
+
+} // namespace pad_test
