@@ -25,6 +25,9 @@ public:
     /** The widget's text, shown in place of the node's own. */
     virtual juce::String getWidgetText() const { return {}; }
 
+    /** Shows a new text. */
+    virtual void setWidgetText (const juce::String&) {}
+
     /** Applies a described style; update says whether a layout pass should follow. */
     virtual void applyStyle (const LayoutComponentStyle&, SkinSource*, bool) {}
 
