@@ -309,3 +309,25 @@ TEST (DeveloperTools, ReloadSkinRebuildsTheProgramsSkinKeepingItsValues)
     EXPECT_EQ (source->getKeywordParameterValue ("shade"), "dark");
     layout->clear (true, true, true, true);
 }
+
+TEST (DeveloperTools, AnErrorLineBringsTheConsoleForwardWithTheFocus)
+{
+    DeveloperWindow::deleteInstance();
+    DeveloperConsole::deleteInstance();
+    auto* console = DeveloperConsole::getInstance();
+    ASSERT_TRUE (console->isAutoShown());
+
+    console->log ("a warning", 3);
+    auto* window = DeveloperWindow::getInstanceWithoutCreating();
+    ASSERT_NE (window, nullptr);
+    EXPECT_FALSE (console->hasKeyboardFocus (true));
+
+    console->log ("an error", 4);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return console->hasKeyboardFocus (true); }))
+        << "the focused component: "
+        << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                : juce::String ("none"));
+    DeveloperWindow::deleteInstance();
+    DeveloperConsole::deleteInstance();
+}
