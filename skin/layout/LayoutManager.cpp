@@ -1,7 +1,9 @@
 #include "skin/layout/LayoutManager.h"
 
 #include "skin/layout/DeveloperConsole.h"
+#include "skin/tools/DebugBodyProxyComponent.h"
 #include "skin/tools/DeveloperWindow.h"
+#include "skin/tools/LayoutDebugWindow.h"
 
 #include "skin/layout/SkinManager.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
@@ -477,7 +479,38 @@ LayoutManager::~LayoutManager()
     desktopComponents.clear();
     deleteTree();
 
+    // The proxy goes before the window its overlay reports to.
+    if (debugBodyProxy != nullptr)
+        if (auto* window = dynamic_cast<juce::ResizableWindow*> (hostComponent))
+            if (window->getContentComponent() == debugBodyProxy.get())
+                window->clearContentComponent();
+
+    debugBodyProxy.reset();
+    debugWindow.reset();
+
     slot.forget (this);
+}
+
+void LayoutManager::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
+{
+    if (body == nullptr || &component != body.get() || !wasResized)
+        return;
+
+    const auto pass = nextLayoutPass();
+    stampValue (body->displayedStyle.width, body->getWidth(), pass);
+    stampValue (body->displayedStyle.height, body->getHeight(), pass);
+    updateLayoutOf (body.get(), false, false, false, pass);
+    updateDebugTitle();
+}
+
+void LayoutManager::updateDebugTitle()
+{
+    if (debugWindow == nullptr || body == nullptr)
+        return;
+
+    // The window shows the skin's size, whatever its own frame adds.
+    if (auto* window = body->getTopLevelComponent(); window != nullptr && window != body.get())
+        window->setName (juce::String (body->getWidth()) + "x" + juce::String (body->getHeight()));
 }
 
 void LayoutManager::componentBeingDeleted (juce::Component& component)

@@ -32,6 +32,8 @@ namespace maquillage
 {
 
 class TouchbarManager;
+class LayoutDebugWindow;
+class DebugBodyProxyComponent;
 
 /** The skin's layout manager. This part holds the layout solver, which places every node of the skin tree
     by its described style (a box model of outer sizes with margins inside them and padding on the
@@ -159,6 +161,21 @@ public:
     /** The documents read for the current layout: "" for the application document, then each include. */
     const juce::StringArray& getLoadedDocuments() const noexcept { return loadedDocuments; }
 
+    /** The style sources met while loading styles, repeats kept. */
+    const juce::StringArray& getStyleSources() const noexcept { return styleSources; }
+
+    /** Whether each style source is enabled; kept across reloads. */
+    const std::map<juce::String, bool>& getStyleSourceEnabled() const noexcept { return styleSourceEnabled; }
+
+    /** Enables or disables a style source from the next style load on (the entry is made when missing). */
+    void setStyleSourceEnabled (const juce::String& name, bool enabled)
+    {
+        styleSourceEnabled[name] = enabled;
+    }
+
+    /** The skin source of the last load, or null. */
+    SkinSource* getCurrentSkinSource() const noexcept { return currentSource; }
+
     /** Whether a load or reload runs, and whether layout passes are held back. */
     bool isLoading() const noexcept { return loading; }
     bool areLayoutUpdatesPrevented() const noexcept { return layoutUpdatesPrevented; }
@@ -186,7 +203,8 @@ public:
     /** Binds the internal settings and the data-source selections to their settings (when a settings
         manager is given), takes the process's script layer with scripting, and the host (without one: a
         main window in the standalone program, and a command manager with this manager as its first
-        target). There is no layout debug window in this program: debug changes nothing. */
+        target). With debug a new layout debug window and debug body proxy replace earlier ones; without,
+        both go. */
     void initialise (juce::Component* host, settings::SettingsManager* settings, int internalSettingsId,
                      int dataSourceSettingsId, bool debug, bool scripting);
 
@@ -242,6 +260,18 @@ public:
     {
         return persistentComponents;
     }
+
+    /** The layout debug window, or null when initialised without debugging. */
+    LayoutDebugWindow* getDebugWindow() const noexcept { return debugWindow.get(); }
+
+    /** The component that holds the body under the debug overlay, or null without a debug window. */
+    DebugBodyProxyComponent* getDebugBodyProxy() const noexcept { return debugBodyProxy.get(); }
+
+    /** With a debug window and a body, names the body's top-level window after its size ("1280x720"). */
+    void updateDebugTitle();
+
+    /** The body resized: its displayed size follows, it is laid out and the debug title updated. */
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
     /** The command manager made for a manager without host, or null. */
     juce::ApplicationCommandManager* getCommandManager() const noexcept { return commandManager.get(); }
@@ -659,6 +689,8 @@ private:
     juce::OwnedArray<LayoutComponent> ownedNodes;
     std::unique_ptr<LayoutComponent> screenComponent;
     juce::Component* hostComponent = nullptr;
+    std::unique_ptr<LayoutDebugWindow> debugWindow;
+    std::unique_ptr<DebugBodyProxyComponent> debugBodyProxy;
     LayoutComponentFactory componentFactory;
     SkinSource* currentSource = nullptr;
     std::function<bool (const juce::String&)> featureCondition;

@@ -9,6 +9,8 @@
 #include "skin/layout/SkinManager.h"
 #include "skin/layout/SkinSource.h"
 #include "skin/style/LookAndFeelCatalog.h"
+#include "skin/tools/DebugBodyProxyComponent.h"
+#include "skin/tools/LayoutDebugWindow.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/MutualisedTimer.h"
 
@@ -167,6 +169,11 @@ int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, boo
         runHeldScripts();
     }
 
+    updateDebugTitle();
+
+    if (debugWindow != nullptr)
+        debugWindow->layoutLoaded();
+
     skinLoaded = true;
     notify (this, InitialisationComplete());
     layoutUpdatesPrevented = false;
@@ -215,6 +222,8 @@ void LayoutManager::clear (bool styles, bool scripts, bool components, bool rele
 
     if (touchbarManager != nullptr)
         touchbarManager->clear();
+
+    componentFactory.resetPreregisteredComponents();
 
     if (styles)
     {
@@ -427,14 +436,25 @@ void LayoutManager::buildBody (const juce::XmlElement* element)
     stampValue (body->displayedStyle.width, described.width.getValue(), pass);
     stampValue (body->displayedStyle.height, described.height.getValue(), pass);
 
+    // While debugging, the proxy holds the body under its overlay and is what the host shows.
+    juce::Component* shown = body.get();
+
+    if (debugBodyProxy != nullptr)
+    {
+        debugBodyProxy->setBody (body.get());
+        debugBodyProxy->setBounds (0, 0, described.width.getValue(), described.height.getValue());
+        shown = debugBodyProxy.get();
+    }
+
     if (auto* window = dynamic_cast<juce::ResizableWindow*> (hostComponent))
-        window->setContentNonOwned (body.get(), true);
+        window->setContentNonOwned (shown, true);
     else if (hostComponent != nullptr)
-        hostComponent->addAndMakeVisible (*body);
+        hostComponent->addAndMakeVisible (*shown);
 
     std::map<juce::String, juce::String> defaults;
     juce::StringArray chain ("");
     buildChildren (*element, *body, defaults, chain, 1);
+    body->addComponentListener (this);
     updateLayoutOf (body.get(), false, false, true, 0);
 
     // With scripting, each switch then shows its default case (the first case was shown while building).
@@ -595,6 +615,12 @@ std::unique_ptr<LayoutComponent> LayoutManager::buildDetachedComponent (const ju
 
 void LayoutManager::deleteTree()
 {
+    if (debugBodyProxy != nullptr)
+        debugBodyProxy->setBody (nullptr);
+
+    if (body != nullptr)
+        body->removeComponentListener (this);
+
     if (body != nullptr)
         if (auto* window = dynamic_cast<juce::ResizableWindow*> (hostComponent))
             if (window->getContentComponent() == body.get())

@@ -6,6 +6,8 @@
 #include "skin/layout/DataSourceHooks.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinManager.h"
+#include "skin/tools/DebugBodyProxyComponent.h"
+#include "skin/tools/LayoutDebugWindow.h"
 
 namespace maquillage
 {
@@ -38,7 +40,7 @@ void LayoutManager::HostListening::stop()
 }
 
 void LayoutManager::initialise (juce::Component* host, settings::SettingsManager* settings,
-                                int internalSettingsId, int dataSourceSettingsId, bool, bool scripting)
+                                int internalSettingsId, int dataSourceSettingsId, bool debug, bool scripting)
 {
     if (settings != nullptr)
     {
@@ -102,6 +104,25 @@ void LayoutManager::initialise (juce::Component* host, settings::SettingsManager
     {
         ownedTouchbarManager = std::make_unique<TouchbarManager>();
         touchbarManager = ownedTouchbarManager.get();
+    }
+
+    // A new debug window replaces the earlier one; the old proxy goes first, as its overlay reports to it.
+    auto* window = dynamic_cast<juce::ResizableWindow*> (hostComponent);
+
+    if (debugBodyProxy != nullptr && window != nullptr &&
+        window->getContentComponent() == debugBodyProxy.get())
+        window->clearContentComponent();
+
+    if (debugBodyProxy != nullptr)
+        debugBodyProxy->setBody (nullptr);
+
+    debugBodyProxy.reset();
+    debugWindow.reset();
+
+    if (debug)
+    {
+        debugWindow = std::make_unique<LayoutDebugWindow> (*this, commandManager.get());
+        debugBodyProxy = std::make_unique<DebugBodyProxyComponent> (debugWindow.get());
     }
 }
 
@@ -199,11 +220,18 @@ void LayoutManager::getAllCommands (juce::Array<juce::CommandID>& commands)
 
 void LayoutManager::getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info)
 {
-    // The default keys (F5, Ctrl+F5) belong to the developer mode of a layout debug window, which this
-    // program does not open.
+    // The default keys belong to the developer mode of a layout debug window.
     for (auto& entry : layoutCommands)
         if (entry.id == id)
             info.setInfo (entry.name, entry.name, entry.category, 0);
+
+    if (debugWindow == nullptr)
+        return;
+
+    if (id == reloadLayoutAndStyleCommand)
+        info.addDefaultKeypress (juce::KeyPress::F5Key, juce::ModifierKeys::noModifiers);
+    else if (id == openLayoutCommand)
+        info.addDefaultKeypress (juce::KeyPress::F5Key, juce::ModifierKeys::ctrlModifier);
 }
 
 bool LayoutManager::perform (const InvocationInfo& info)
@@ -222,6 +250,9 @@ bool LayoutManager::perform (const InvocationInfo& info)
     case enableDebugTrackingCommand:
     case disableDebugTrackingCommand:
         // Tracking belongs to the debug body proxy, which exists only with a layout debug window.
+        if (debugBodyProxy != nullptr)
+            debugBodyProxy->setDebugMode (info.commandID == enableDebugTrackingCommand);
+
         return true;
     default:
         return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using maquillage::DeveloperConsole;
 
@@ -74,4 +75,47 @@ TEST (DeveloperConsole, AWorkerNeverBuildsTheConsole)
             return console->getText().contains ("first line, from a worker");
         }));
     EXPECT_EQ (DeveloperConsole::getInstance()->getLineColour (0), juce::Colour (0xffff0000));
+}
+
+TEST (DeveloperConsole, LinesFromFourThreadsAllArriveWholeInPostingOrderPerThread)
+{
+    auto* console = DeveloperConsole::getInstance();
+    console->setAutoShow (false);
+    console->clear();
+    constexpr int kLinesEach = 200;
+    const auto longTail = juce::String::repeatedString (" word", 1000);
+    std::vector<std::thread> workers;
+
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back (
+            [t, &longTail]
+            {
+                for (int i = 0; i < kLinesEach; ++i)
+                    DeveloperConsole::logLine (
+                        "t" + juce::String (t) + " " + juce::String (i) + (i == 7 ? longTail : ""), 1);
+            });
+
+    for (auto& worker : workers)
+        worker.join();
+
+    ASSERT_TRUE (testing_support::waitUntil (
+        [console]
+        { return juce::StringArray::fromLines (console->getText().trimEnd()).size() == 4 * kLinesEach; }));
+
+    juce::StringArray lines = juce::StringArray::fromLines (console->getText().trimEnd());
+    int next[4] = {0, 0, 0, 0};
+
+    for (auto& line : lines)
+    {
+        const auto thread = line.substring (1, 2).getIntValue();
+        const auto number =
+            line.fromFirstOccurrenceOf (" ", false, false).initialSectionContainingOnly ("0123456789");
+        ASSERT_TRUE (juce::isPositiveAndBelow (thread, 4)) << line;
+        EXPECT_EQ (number.getIntValue(), next[thread]++) << line.substring (0, 20);
+
+        if (number == "7")
+        {
+            EXPECT_EQ (line.length(), juce::String ("t0 7").length() + 5000);
+        }
+    }
 }

@@ -284,3 +284,50 @@ TEST (DeveloperTools, TheProgramsLayoutManagerTakesTheToolsWithIt)
     DeveloperWindow::deleteInstance();
     DeveloperConsole::deleteInstance();
 }
+
+TEST (DeveloperTools, ReloadSkinRebuildsTheProgramsSkinKeepingItsValues)
+{
+    auto* layout = maquillage::LayoutManager::getInstance();
+    layout->getComponentFactory().registerWidgetType ("block",
+                                                      [] { return std::make_unique<juce::Component>(); });
+    auto* source = new skin_testing::MemorySkinSource (
+        "", {{"manifest.xml", "<application/>"},
+             {"application.xml", R"(<application><body><block id="box"/></body></application>)"}});
+    ASSERT_EQ (layout->loadSkin (source, -1, true, true, true, nullptr), 0);
+    source->setKeywordParameterValue ("shade", "dark");
+    const juce::Component::SafePointer<juce::Component> oldBox (layout->getComponent ("box", false));
+    ASSERT_NE (oldBox, nullptr);
+
+    auto* console = DeveloperConsole::getInstance();
+    auto* reloadButton = dynamic_cast<juce::Button*> (console->getToolbar().getItemComponent (1));
+    ASSERT_NE (reloadButton, nullptr);
+    EXPECT_EQ (reloadButton->getName(), "Reload Skin");
+    reloadButton->triggerClick();
+
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return oldBox == nullptr; }));
+    EXPECT_NE (layout->getComponent ("box", false), nullptr);
+    EXPECT_EQ (source->getKeywordParameterValue ("shade"), "dark");
+    layout->clear (true, true, true, true);
+}
+
+TEST (DeveloperTools, AnErrorLineBringsTheConsoleForwardWithTheFocus)
+{
+    DeveloperWindow::deleteInstance();
+    DeveloperConsole::deleteInstance();
+    auto* console = DeveloperConsole::getInstance();
+    ASSERT_TRUE (console->isAutoShown());
+
+    console->log ("a warning", 3);
+    auto* window = DeveloperWindow::getInstanceWithoutCreating();
+    ASSERT_NE (window, nullptr);
+    EXPECT_FALSE (console->hasKeyboardFocus (true));
+
+    console->log ("an error", 4);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return console->hasKeyboardFocus (true); }))
+        << "the focused component: "
+        << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                : juce::String ("none"));
+    DeveloperWindow::deleteInstance();
+    DeveloperConsole::deleteInstance();
+}

@@ -3,6 +3,7 @@
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinManager.h"
+#include "skin/tools/DeveloperComponents.h"
 #include "skin/tools/DeveloperWindow.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ public:
         maquillage::LayoutManager::deleteInstance();
         maquillage::SkinManager::deleteInstance();
         maquillage::DeveloperWindow::deleteInstance();
+        maquillage::DeveloperComponents::deleteInstance();
         maquillage::DeveloperConsole::deleteInstance();
     }
 };

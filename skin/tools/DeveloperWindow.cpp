@@ -1,6 +1,7 @@
 #include "skin/tools/DeveloperWindow.h"
 
 #include "skin/layout/DeveloperConsole.h"
+#include "skin/tools/DeveloperComponents.h"
 
 namespace maquillage
 {
@@ -44,6 +45,7 @@ DeveloperWindow::~DeveloperWindow()
     // The tabs do not own their tools: take them off before the tools go.
     tabs.clearTabs();
     DeveloperConsole::deleteInstance();
+    DeveloperComponents::deleteInstance();
     slot.forget (this);
 }
 

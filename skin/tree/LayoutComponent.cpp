@@ -15,8 +15,11 @@ LayoutComponent::LayoutComponent (std::unique_ptr<juce::Component> newWidget,
 
 LayoutComponent::~LayoutComponent()
 {
-    // Children other than the widget belong to the tree's owner; the widget is ours.
+    // Children other than the widget belong to the tree's owner; the widget is ours, unless borrowed.
     widget.reset();
+
+    if (auto* borrowed = borrowedWidget.getComponent())
+        removeChildComponent (borrowed);
 }
 
 void LayoutComponent::setName (const juce::String& newName)
@@ -25,21 +28,41 @@ void LayoutComponent::setName (const juce::String& newName)
     setComponentID (newName);
     juce::Component::setName ("[" + newName + "]");
 
-    if (widget != nullptr)
-        widget->setName (newName);
+    if (auto* shown = getComponent())
+        shown->setName (newName);
 }
 
 juce::String LayoutComponent::getComponentName() const
 {
-    return widget != nullptr ? widget->getName() : getComponentID();
+    auto* shown = getComponent();
+    return shown != nullptr ? shown->getName() : getComponentID();
 }
 
 void LayoutComponent::setComponent (std::unique_ptr<juce::Component> newWidget)
 {
+    if (auto* borrowed = borrowedWidget.getComponent())
+        removeChildComponent (borrowed);
+
+    borrowedWidget = nullptr;
     widget = std::move (newWidget);
 
     if (widget != nullptr)
+    {
         addAndMakeVisible (*widget);
+        widget->setBounds (getLocalBounds());
+    }
+}
+
+void LayoutComponent::setBorrowedComponent (juce::Component* borrowed)
+{
+    setComponent (nullptr);
+    borrowedWidget = borrowed;
+
+    if (borrowed != nullptr)
+    {
+        addAndMakeVisible (borrowed);
+        borrowed->setBounds (getLocalBounds());
+    }
 }
 
 juce::Component* LayoutComponent::releaseComponent()
@@ -47,9 +70,64 @@ juce::Component* LayoutComponent::releaseComponent()
     return widget.release();
 }
 
+void LayoutComponent::resized()
+{
+    if (auto* shown = getComponent())
+        shown->setBounds (getLocalBounds());
+}
+
 ComponentAdditionalBehaviour* LayoutComponent::getBehaviour() const noexcept
 {
-    return dynamic_cast<ComponentAdditionalBehaviour*> (widget.get());
+    return dynamic_cast<ComponentAdditionalBehaviour*> (getComponent());
+}
+
+void LayoutComponent::setTextQuietly (const juce::String& newText)
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messages == nullptr || !messages->isThisTheMessageThread())
+    {
+        juce::Component::SafePointer<LayoutComponent> node (this);
+        juce::MessageManager::callAsync (
+            [node, newText]
+            {
+                if (auto* alive = node.getComponent())
+                    alive->setTextQuietly (newText);
+            });
+        return;
+    }
+
+    text = newText;
+
+    if (auto* behaviour = getBehaviour())
+        if (behaviour->getWidgetText() != newText)
+            behaviour->setWidgetText (newText);
+
+    notifyStyleChanged();
+}
+
+void LayoutComponent::refreshStyle (SkinSource* source)
+{
+    auto* shown = getComponent();
+
+    if (auto* behaviour = getBehaviour())
+        behaviour->applyStyle (describedStyle, source, false);
+
+    if (describedStyle.forceOpaque.isSet())
+    {
+        const auto opaque = describedStyle.forceOpaque.getValue();
+
+        if (shown != nullptr)
+            shown->setOpaque (opaque);
+
+        setOpaque (opaque);
+    }
+    else
+    {
+        setOpaque (shown != nullptr && shown->isOpaque());
+    }
+
+    notifyStyleChanged();
 }
 
 juce::String LayoutComponent::getText() const
@@ -60,8 +138,39 @@ juce::String LayoutComponent::getText() const
     return text.getText();
 }
 
+const std::vector<LayoutComponent::HandlerText>& LayoutComponent::getHandlerTexts()
+{
+    // The plain script handlers by attribute name (the click handler is templated and read apart).
+    static const std::vector<HandlerText> texts = {
+        {"onDblClick", "onDblClick", &LayoutComponent::onDblClick},
+        {"onMouseEnter", "onMouseEnter", &LayoutComponent::onMouseEnter},
+        {"onMouseExit", "onMouseExit", &LayoutComponent::onMouseExit},
+        {"onMouseDrag", "onMouseDrag", &LayoutComponent::onMouseDrag},
+        {"onItemDragEnter", "onItemDragEnter", &LayoutComponent::onItemDragEnter},
+        {"onItemDragExit", "onItemDragExit", &LayoutComponent::onItemDragExit},
+        {"onValueChanged", "onValueChanges", &LayoutComponent::onValueChanges},
+        {"onSubmit", "onSubmit", &LayoutComponent::onSubmit},
+        {"onDropped", "onDropped", &LayoutComponent::onDropped},
+        {"onFileDropped", "onFileDropped", &LayoutComponent::onFileDropped},
+        {"onResized", "onResized", &LayoutComponent::onResized},
+        {"onVisibilityChanged", "onVisibilityChanged", &LayoutComponent::onVisibilityChanged},
+    };
+
+    return texts;
+}
+
 void LayoutComponent::readActionAttributes (const juce::XmlElement& element)
 {
+    if (element.hasAttribute ("onClick"))
+        onClick = element.getStringAttribute ("onClick");
+
+    for (auto& handler : getHandlerTexts())
+        if (element.hasAttribute (handler.attribute))
+            this->*handler.member = element.getStringAttribute (handler.attribute);
+
+    if (element.hasAttribute ("dataSource"))
+        dataSource = element.getStringAttribute ("dataSource");
+
     for (auto name : {"controlAddress", "controlAddressIn"})
     {
         if (!element.hasAttribute (name))
@@ -95,6 +204,13 @@ void LayoutComponent::clearActionAttributes (const juce::XmlElement& element)
 {
     if (element.hasAttribute ("controlAddress") || element.hasAttribute ("controlAddressIn"))
         controlAddresses.clear();
+
+    if (element.hasAttribute ("onClick"))
+        onClick = juce::String();
+
+    for (auto& handler : getHandlerTexts())
+        if (element.hasAttribute (handler.attribute))
+            (this->*handler.member).clear();
 }
 
 bool LayoutComponent::setTemplateArgument (const juce::String& key, const juce::String& value)

@@ -7,11 +7,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace maquillage
 {
 
 class ComponentAdditionalBehaviour;
+class SkinSource;
 
 /** One node of the skin tree: a component that may wrap a widget, with its described and displayed
     styles, its text and id. Message thread. */
@@ -31,14 +33,25 @@ public:
     /** The widget's name when there is one, else the component ID. */
     juce::String getComponentName() const;
 
-    /** The widget, or null. */
-    juce::Component* getComponent() const noexcept { return widget.get(); }
+    /** The widget, or null (also once a borrowed widget was deleted by its owner). */
+    juce::Component* getComponent() const noexcept
+    {
+        return widget != nullptr ? widget.get() : borrowedWidget.getComponent();
+    }
 
     /** Attaches a widget as a child (null: deletes the widget held). */
     void setComponent (std::unique_ptr<juce::Component> newWidget);
 
-    /** Forgets the widget without removing it from the children; the caller owns it. */
+    /** Attaches a widget that stays its owner's: the node takes it off its children when it goes, and
+        never deletes it. */
+    void setBorrowedComponent (juce::Component* borrowed);
+
+    /** Forgets the widget without removing it from the children; the caller owns it. A borrowed widget
+        stays with the node (null). */
     juce::Component* releaseComponent();
+
+    /** The widget fills the node. */
+    void resized() override;
 
     /** The widget as a skin widget, or null. */
     ComponentAdditionalBehaviour* getBehaviour() const noexcept;
@@ -58,11 +71,20 @@ public:
     /** Stores the node's own text (it may hold "{{key}}" placeholders). */
     void setOwnText (const juce::String& newText) { text.setText (newText, true); }
 
+    /** Stores the node's own text, gives it to the widget when the widget's text differs, and tells the
+        listeners; from another thread it is posted to the node. Any thread. */
+    void setTextQuietly (const juce::String& newText);
+
+    /** Hands the described style to the widget, sets the opacity of widget and node (forceOpaque, else
+        the widget's) and tells the listeners; no layout pass follows. Message thread. */
+    void refreshStyle (SkinSource* source);
+
     /** The node's id. */
     const TemplatedString& getId() const noexcept { return id; }
 
     /** Reads the control addresses of "controlAddress" and "controlAddressIn" (split at ";", double quotes
-        keeping a part whole) into the in-address list. */
+        keeping a part whole) into the in-address list, the script handlers ("onClick", "onValueChanged"
+        and the others) and "dataSource". */
     void readActionAttributes (const juce::XmlElement& element);
 
     /** The in-addresses: address texts ("@…") or aliases. */
@@ -115,8 +137,8 @@ public:
     /** Tells the listeners that the node's style changed. Message thread. */
     void notifyStyleChanged();
 
-    /** Clears the settings that the element's action attributes set, whatever their values: a
-        "controlAddress" or "controlAddressIn" empties the in-address list. Message thread. */
+    /** Clears the settings that the element's action attributes set, whatever their values (not the data
+        source): a "controlAddress" or "controlAddressIn" empties the in-address list. Message thread. */
     void clearActionAttributes (const juce::XmlElement& element);
 
     /** Stores a template argument of the node's texts; true when it is new or changed. Message thread. */
@@ -153,11 +175,32 @@ public:
     /** How many times the effects were rebuilt. */
     int getEffectRebuildCount() const noexcept { return effectRebuilds; }
 
+    /** The data source the node was read with ("dataSource"; writing it binds nothing anew). */
+    juce::String dataSource;
+
+    /** The script handlers of the node's action attributes. */
+    TemplatedString onClick;
+    juce::String onDblClick, onMouseEnter, onMouseExit, onMouseDrag, onItemDragEnter, onItemDragExit,
+        onValueChanges, onSubmit, onDropped, onFileDropped, onResized, onVisibilityChanged;
+
+    /** A plain script handler: its attribute, its name as a field, and the field. */
+    struct HandlerText
+    {
+        const char* attribute;
+        const char* field;
+        juce::String LayoutComponent::*member;
+    };
+
+    /** The plain script handlers in the order the property panel shows them, then onResized and
+        onVisibilityChanged. */
+    static const std::vector<HandlerText>& getHandlerTexts();
+
     /** The switch the node is a case of ("switchId"), and its case ("switchCaseId"); empty when none. */
     juce::String switchId, switchCaseId;
 
 private:
     std::unique_ptr<juce::Component> widget;
+    juce::Component::SafePointer<juce::Component> borrowedWidget;
     TemplatedString text;
     TemplatedString id;
     juce::Array<int> desktopRequests;

@@ -15,7 +15,24 @@ void LayoutComponentFactory::registerPrototype (std::unique_ptr<juce::Component>
                                                 const juce::String& typeName)
 {
     if (prototype != nullptr)
-        prototypes[typeName] = std::move (prototype);
+        prototypes[typeName] = {std::move (prototype), false};
+}
+
+void LayoutComponentFactory::resetPreregisteredComponents()
+{
+    for (auto& [name, prototype] : prototypes)
+        prototype.used = false;
+}
+
+juce::Component* LayoutComponentFactory::takePrototype (const juce::String& name) const
+{
+    auto found = prototypes.find (name);
+
+    if (name.isEmpty() || found == prototypes.end() || found->second.used)
+        return nullptr;
+
+    found->second.used = true;
+    return found->second.component.get();
 }
 
 std::unique_ptr<LayoutComponent>
@@ -25,24 +42,26 @@ LayoutComponentFactory::createComponent (const juce::String& type, const juce::S
 {
     const auto widgetType = type == "body" || type == "debug-body" ? juce::String ("block") : type;
     std::unique_ptr<juce::Component> widget;
+    auto* prototype = takePrototype (id);
 
-    if (auto prototype = prototypes.find (widgetType); prototype != prototypes.end())
-    {
-        widget = std::move (prototype->second);
-        prototypes.erase (prototype);
-    }
-    else if (auto found = makers.find (widgetType); found != makers.end() && found->second)
-    {
-        widget = found->second();
-    }
+    if (prototype == nullptr)
+        prototype = takePrototype (widgetType);
 
-    if (widget == nullptr)
+    if (prototype == nullptr)
+        if (auto found = makers.find (widgetType); found != makers.end() && found->second)
+            widget = found->second();
+
+    if (widget == nullptr && prototype == nullptr)
         return {};
 
     const auto isBody = type == "body" || type == "debug-body";
     auto node = isBody
                     ? std::make_unique<LayoutComponentThatIsDragAndDropContainer> (std::move (widget), style)
                     : std::make_unique<LayoutComponent> (std::move (widget), style);
+
+    if (prototype != nullptr)
+        node->setBorrowedComponent (prototype);
+
     node->setName (id);
     node->setOwnText (text);
 

@@ -20,13 +20,17 @@ public:
     /** Makes the widgets of the type name. */
     void registerWidgetType (const juce::String& typeName, WidgetMaker maker);
 
-    /** Makes a ready-made component available under the type name: the next element of that type wraps it,
-        once (later ones get the registered widget type's new widgets, if any). */
+    /** Keeps a ready-made component under a name: the first element of a build whose id (else whose type)
+        is that name wraps it, without owning it; later ones get the registered widget type's new widgets,
+        if any. */
     void registerPrototype (std::unique_ptr<juce::Component> prototype, const juce::String& typeName);
 
-    /** A node wrapping a new widget of the type ("body" is a "block"), or null for an unknown type. With an
-        element, the node keeps its "onClick" and "onDblClick" scripts and a skin widget reads its
-        parameters from it. */
+    /** Makes every kept component available again (a new build begins). */
+    void resetPreregisteredComponents();
+
+    /** A node wrapping the component kept under the id or the type, else a new widget of the type ("body"
+        is a "block"); null for an unknown type. With an element, the node keeps its "onClick" and
+        "onDblClick" scripts and a skin widget reads its parameters from it. */
     std::unique_ptr<LayoutComponent> createComponent (const juce::String& type, const juce::String& id,
                                                       const juce::String& text,
                                                       const LayoutComponentStyle& style, SkinSource* source,
@@ -34,7 +38,15 @@ public:
 
 private:
     std::map<juce::String, WidgetMaker> makers;
-    mutable std::map<juce::String, std::unique_ptr<juce::Component>> prototypes;
+    struct Prototype
+    {
+        std::unique_ptr<juce::Component> component;
+        bool used = false;
+    };
+
+    juce::Component* takePrototype (const juce::String& name) const;
+
+    mutable std::map<juce::String, Prototype> prototypes;
 };
 
 } // namespace maquillage

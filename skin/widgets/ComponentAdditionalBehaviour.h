@@ -28,6 +28,9 @@ public:
     /** Reads the widget's own settings from its skin element, once, right after the widget was made. */
     virtual void applyParameters (const LayoutComponentStyle&, SkinSource*, const juce::XmlElement&) {}
 
+    /** Shows a new text. */
+    virtual void setWidgetText (const juce::String&) {}
+
     /** Applies a described style; update says whether a layout pass should follow. */
     virtual void applyStyle (const LayoutComponentStyle&, SkinSource*, bool) {}
 
