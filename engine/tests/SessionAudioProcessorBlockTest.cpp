@@ -20,8 +20,8 @@ namespace session_block_test
 
 using Session = torvane_engine::SessionAudioProcessor;
 
-constexpr double kRate = 44100.0;
-constexpr int kBlock = 256;
+constexpr double kSessionRate = 44100.0;
+constexpr int kSessionBlock = 256;
 
 /** The session as its processor sees it: the processor's own clock and lock, and counts of its calls. */
 struct BlockContext : torvane_engine::EngineContext
@@ -57,7 +57,7 @@ ProductFeatures blockFeatures (bool plugin)
 /** A prepared session of 10 columns, every column active with one pad, rendering 256-frame blocks. */
 struct SessionRig
 {
-    explicit SessionRig (bool plugin = false, int blockSize = kBlock) : block (2, 4096)
+    explicit SessionRig (bool plugin = false, int blockSize = kSessionBlock) : block (2, 4096)
     {
         context.hostSync = plugin;
         session = std::make_unique<Session> (2, 2, context, nullptr, blockFeatures (plugin));
@@ -65,7 +65,7 @@ struct SessionRig
         context.clock = &session->getBeatDevice (0)->getClock();
         session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
         session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.1f);
-        session->prepareToPlay (kRate, blockSize);
+        session->prepareToPlay (kSessionRate, blockSize);
         block.setSize (2, blockSize, false, true, true);
     }
 
@@ -86,7 +86,7 @@ struct SessionRig
     }
 
     /** One block with the input held at `input`; the output stays in block. */
-    juce::AudioBuffer<float>& render (float input = 0.0f, int n = kBlock)
+    juce::AudioBuffer<float>& render (float input = 0.0f, int n = kSessionBlock)
     {
         block.setSize (2, n, false, false, true);
         for (int c = 0; c < 2; ++c)
@@ -163,7 +163,7 @@ TEST (SessionAudioProcessorBlock, APadRequestOnAnIdleClockStartsTheClockThenTheP
 
     // Held clock, nothing playing: the input reaches the meter, never the output.
     const auto& silent = rig.render (0.3f);
-    EXPECT_EQ (silent.getMagnitude (0, 0, kBlock), 0.0f);
+    EXPECT_EQ (silent.getMagnitude (0, 0, kSessionBlock), 0.0f);
     EXPECT_GT (rig.session->getInputVuDisplayLevel (0), 0.0f);
     EXPECT_FALSE (rig.clock().isRunning());
 
@@ -180,7 +180,7 @@ TEST (SessionAudioProcessorBlock, APadRequestOnAnIdleClockStartsTheClockThenTheP
 
     float loudest = 0.0f;
     for (int b = 0; b < 40; ++b)
-        loudest = std::max (loudest, rig.render (0.3f).getMagnitude (0, 0, kBlock));
+        loudest = std::max (loudest, rig.render (0.3f).getMagnitude (0, 0, kSessionBlock));
     EXPECT_GT (loudest, 0.1f);
 
     // A stop request, and once the pad is quiet the clock held again: it stops and goes back to 0.
@@ -210,25 +210,25 @@ TEST (SessionAudioProcessorBlock, VolumeScalesTheOutputAndMuteFadesOneBlockToSil
         scaled.render();
     }
     EXPECT_EQ (scaled.session->getMasterGain(), 0.7f);
-    ASSERT_GT (unity.block.getMagnitude (0, 0, kBlock), 0.1f);
-    for (int i = 0; i < kBlock; ++i)
+    ASSERT_GT (unity.block.getMagnitude (0, 0, kSessionBlock), 0.1f);
+    for (int i = 0; i < kSessionBlock; ++i)
         ASSERT_NEAR (scaled.block.getSample (0, i), 0.7f * unity.block.getSample (0, i), 1e-5f) << i;
 
     // The fade is applied ahead of the output limiter, whose look-ahead delays it by 64 frames.
     constexpr int delay = 64;
     scaled.session->setMute (true);
     const auto gainAt = [] (int i) // i counts from the muted block's first frame, before the delay
-    { return i < 0 ? 0.7f : (i < kBlock ? 0.7f - 0.7f * (float)i / (float)kBlock : 0.0f); };
+    { return i < 0 ? 0.7f : (i < kSessionBlock ? 0.7f - 0.7f * (float)i / (float)kSessionBlock : 0.0f); };
     for (int b = 0; b < 3; ++b)
     {
         unity.render();
         scaled.render();
-        for (int i = 0; i < kBlock; ++i)
+        for (int i = 0; i < kSessionBlock; ++i)
             ASSERT_NEAR (scaled.block.getSample (1, i),
-                         gainAt (b * kBlock + i - delay) * unity.block.getSample (1, i), 1e-5f)
+                         gainAt (b * kSessionBlock + i - delay) * unity.block.getSample (1, i), 1e-5f)
                 << "block " << b << " frame " << i;
     }
-    EXPECT_EQ (scaled.block.getMagnitude (0, kBlock), 0.0f);
+    EXPECT_EQ (scaled.block.getMagnitude (0, kSessionBlock), 0.0f);
     EXPECT_EQ (scaled.session->getMasterGain(), 0.0f);
 }
 
@@ -242,8 +242,8 @@ TEST (SessionAudioProcessorBlock, ThePreviewIsHeardButNeitherMeteredNorRecorded)
     recorder.setFormat (0);
     recorder.setStemMask (1);
     recorder.setInputChannels (juce::BigInteger (3));
-    recorder.setSampleRate (kRate);
-    recorder.getCallback()->prepareToRecord (kBlock, kRate);
+    recorder.setSampleRate (kSessionRate);
+    recorder.getCallback()->prepareToRecord (kSessionBlock, kSessionRate);
     ASSERT_TRUE (recorder.start());
 
     SessionRig rig;
@@ -257,7 +257,7 @@ TEST (SessionAudioProcessorBlock, ThePreviewIsHeardButNeitherMeteredNorRecorded)
     constexpr int blocks = 200;
     float loudest = 0.0f;
     for (int b = 0; b < blocks; ++b)
-        loudest = std::max (loudest, rig.render (0.2f).getMagnitude (0, 0, kBlock));
+        loudest = std::max (loudest, rig.render (0.2f).getMagnitude (0, 0, kSessionBlock));
     EXPECT_TRUE (preview.isPlaying());
     EXPECT_GT (loudest, 0.1f);
     EXPECT_EQ (rig.session->getVuDisplayLevel (-1), 0.0f);
@@ -273,7 +273,7 @@ TEST (SessionAudioProcessorBlock, ThePreviewIsHeardButNeitherMeteredNorRecorded)
     juce::ChildProcess soxi;
     ASSERT_TRUE (
         soxi.start (juce::StringArray{juce::String ("soxi"), juce::String ("-s"), file.getFullPathName()}));
-    EXPECT_EQ (soxi.readAllProcessOutput().trim().getLargeIntValue(), (juce::int64)blocks * kBlock);
+    EXPECT_EQ (soxi.readAllProcessOutput().trim().getLargeIntValue(), (juce::int64)blocks * kSessionBlock);
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (
@@ -351,7 +351,7 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
 
     session.setHostPosition (hostAt (false, 3.0, 100.0));
     for (int b = 0; b < 3; ++b)
-        EXPECT_EQ (rig.render (0.5f).getMagnitude (0, kBlock), 0.0f);
+        EXPECT_EQ (rig.render (0.5f).getMagnitude (0, kSessionBlock), 0.0f);
     EXPECT_FALSE (rig.clock().isRunning());
     EXPECT_EQ (rig.clock().getTotalPositionMs(), 0.0);
 
@@ -375,7 +375,7 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
 
         // The same position again is no news: silence.
         EXPECT_FALSE (session.setHostPosition (hostAt (true, start.seconds, 100.0)));
-        EXPECT_EQ (rig.render (0.5f).getMagnitude (0, kBlock), 0.0f);
+        EXPECT_EQ (rig.render (0.5f).getMagnitude (0, kSessionBlock), 0.0f);
         session.setHostPosition (hostAt (false, start.seconds, 100.0));
         rig.render();
     }
@@ -396,7 +396,7 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
 
 TEST (SessionAudioProcessorBlock, BlocksLongerThanPreparedArePlayedInPiecesWithoutAllocating)
 {
-    SessionRig rig (false, kBlock);
+    SessionRig rig (false, kSessionBlock);
     rig.giveMedia (rig.pad());
     rig.giveMedia (rig.pad (1), 660.0);
     rig.giveMedia (*rig.session->getPreviewPadProcessor(), 550.0);
