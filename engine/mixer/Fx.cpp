@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace torvane_engine
 {
@@ -360,12 +361,14 @@ void Fx::retire (std::unique_ptr<samples::SampleSession> rowObject)
         return;
     rowObject->removeListener (this);
     retiredSessionRow = std::move (rowObject);
-    retireFlag.raise();
+    rowFlag.raise();
 }
 
-void Fx::dropRetiredRow()
+void Fx::settleRows()
 {
     retiredSessionRow.reset();
+    if (std::exchange (packRebuildPending, false))
+        rebuildPackRow();
 }
 
 void Fx::rebindSessionRow()
@@ -457,11 +460,12 @@ void Fx::elementChanged (samples::CollectionGenericElement* element)
         return;
     }
 
+    // The pack's idea of its default session is read again once the library has told every row of the
+    // change (a fresh pack object reads the sessions as they now are).
     if (element == sessionRow.get())
     {
-        if (!sessionRow->isDefault())
-            rebindSessionRow();
-        rebuildPackRow();
+        packRebuildPending = true;
+        rowFlag.raise();
     }
 }
 
@@ -470,7 +474,7 @@ void Fx::elementDeleted (samples::CollectionGenericElement* element)
     if (element == nullptr || element != sessionRow.get())
         return;
     retire (std::move (sessionRow));
-    rebuildPackRow();
+    packRebuildPending = true;
 }
 
 void Fx::addListener (Listener* listener)

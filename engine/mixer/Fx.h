@@ -204,7 +204,7 @@ private:
     void rebindSessionRow();
     void rebuildPackRow();
     void retire (std::unique_ptr<samples::SampleSession> row);
-    void dropRetiredRow();
+    void settleRows();
 
     const int index;
     std::atomic<brio::MiniFx*> miniFx{nullptr};
@@ -216,7 +216,8 @@ private:
     std::unique_ptr<samples::SampleSession> sessionRow;
     std::unique_ptr<samples::SampleSession> retiredSessionRow;
     LastFirstListeners<Listener> listeners;
-    task::MessageThreadFlag retireFlag{[this] { dropRetiredRow(); }};
+    bool packRebuildPending = false;
+    task::MessageThreadFlag rowFlag{[this] { settleRows(); }};
 };
 
 } // namespace torvane_engine

@@ -17,7 +17,7 @@ namespace mixer_channel_test
 using namespace mixer_test;
 using torvane_engine::GroupAudioProcessor;
 using torvane_engine::MixerChannel;
-using Ids = MixerChannel::Ids;
+using ChannelIds = MixerChannel::Ids;
 
 struct ChannelRecordingListener : MixerChannel::Listener
 {
@@ -86,22 +86,22 @@ using namespace mixer_channel_test;
 
 TEST_F (MixerChannelFixture, VolumePostsAtOnceAndTellsTheListenersFromTheUpdate)
 {
-    ASSERT_TRUE (perform (0, normalCommand (2, 1, Ids::volume, 0.7)));
-    ASSERT_EQ (posted (0, Ids::volume).size(), 1u);
-    EXPECT_NEAR (posted (0, Ids::volume)[0].getNormal(), 0.7, 1e-6);
+    ASSERT_TRUE (perform (0, normalCommand (2, 1, ChannelIds::volume, 0.7)));
+    ASSERT_EQ (posted (0, ChannelIds::volume).size(), 1u);
+    EXPECT_NEAR (posted (0, ChannelIds::volume)[0].getNormal(), 0.7, 1e-6);
     EXPECT_TRUE (listener.volumes.empty());
 
     channel (0).deliverPendingUpdate();
     ASSERT_EQ (listener.volumes.size(), 1u);
     EXPECT_NEAR (listener.volumes[0], 0.7, 1e-6);
-    EXPECT_EQ (posted (0, Ids::volume).size(), 1u) << "a control change is posted by its setter only";
+    EXPECT_EQ (posted (0, ChannelIds::volume).size(), 1u) << "a control change is posted by its setter only";
 
     // A change from the plug-in host is posted by the update.
     group (0).markHostChange();
     group (0).setVolume (0.3f);
     channel (0).deliverPendingUpdate();
-    ASSERT_EQ (posted (0, Ids::volume).size(), 2u);
-    EXPECT_NEAR (posted (0, Ids::volume)[1].getNormal(), 0.3, 1e-6);
+    ASSERT_EQ (posted (0, ChannelIds::volume).size(), 2u);
+    EXPECT_NEAR (posted (0, ChannelIds::volume)[1].getNormal(), 0.3, 1e-6);
 
     // The marks are taken by the update: a later update repeats nothing.
     channel (0).deliverPendingUpdate();
@@ -115,7 +115,7 @@ TEST_F (MixerChannelFixture, AHostChangeIsNotHiddenByAControlChangeBeforeTheUpda
     channel (0).setVolume (0.6);
     channel (0).deliverPendingUpdate();
 
-    const auto volumes = posted (0, Ids::volume);
+    const auto volumes = posted (0, ChannelIds::volume);
     ASSERT_EQ (volumes.size(), 2u) << "the setter's post, then the host change's from the update";
     EXPECT_NEAR (volumes[1].getNormal(), 0.6, 1e-6);
 }
@@ -163,11 +163,11 @@ TEST_F (MixerChannelFixture, GainControlFollowsTheGroupsOwnScale)
                           Case{0.126, 20.0 * std::log10 (0.252)}, Case{0.05, -12.0}})
     {
         SCOPED_TRACE (c.normal);
-        ASSERT_TRUE (perform (0, normalCommand (2, 1, Ids::gain, c.normal)));
+        ASSERT_TRUE (perform (0, normalCommand (2, 1, ChannelIds::gain, c.normal)));
         EXPECT_NEAR (group (0).getGainDb(), c.decibels, 1e-3);
         const double back = std::max (c.normal, 0.5 * std::pow (10.0, -12.0 / 20.0));
         EXPECT_NEAR (channel (0).getGainNormal(), back, 1e-4);
-        EXPECT_NEAR (posted (0, Ids::gain).back().getNormal(), back, 1e-4);
+        EXPECT_NEAR (posted (0, ChannelIds::gain).back().getNormal(), back, 1e-4);
     }
 }
 
@@ -176,9 +176,9 @@ TEST_F (MixerChannelFixture, MuteTellsAtOnceAndTheEffectiveMuteAfterTheGroupsBlo
     for (int i = 0; i < 2; ++i)
         bank.render (0);
 
-    ASSERT_TRUE (perform (0, logicCommand (2, 1, Ids::mute, true)));
+    ASSERT_TRUE (perform (0, logicCommand (2, 1, ChannelIds::mute, true)));
     EXPECT_EQ (listener.mutes, std::vector<bool>{true});
-    EXPECT_TRUE (posted (0, Ids::mute).at (0).getLogic());
+    EXPECT_TRUE (posted (0, ChannelIds::mute).at (0).getLogic());
     channel (0).deliverPendingUpdate();
     EXPECT_TRUE (listener.effectiveMutes.empty());
 
@@ -206,25 +206,25 @@ TEST_F (MixerChannelFixture, ASoloedColumnThatIsMutedStillPlays)
 
 TEST_F (MixerChannelFixture, SoloMovesToTheLastColumnAndAnyColumnClearsIt)
 {
-    ASSERT_TRUE (perform (2, logicCommand (2, 3, Ids::solo, true)));
-    ASSERT_TRUE (perform (5, logicCommand (2, 6, Ids::solo, true)));
+    ASSERT_TRUE (perform (2, logicCommand (2, 3, ChannelIds::solo, true)));
+    ASSERT_TRUE (perform (5, logicCommand (2, 6, ChannelIds::solo, true)));
     EXPECT_TRUE (channel (5).isSolo());
     EXPECT_FALSE (channel (2).isSolo());
     for (int c = 0; c < 8; ++c)
     {
         SCOPED_TRACE (c);
-        const auto solos = posted (c, Ids::solo);
+        const auto solos = posted (c, ChannelIds::solo);
         ASSERT_EQ (solos.size(), 2u);
         EXPECT_EQ (solos[1].getLogic(), c == 5);
     }
 
     // Setting it again on the soloed column changes nothing, so nothing is posted.
     channel (5).setSolo (true);
-    EXPECT_EQ (posted (0, Ids::solo).size(), 2u);
+    EXPECT_EQ (posted (0, ChannelIds::solo).size(), 2u);
 
-    ASSERT_TRUE (perform (7, logicCommand (2, 8, Ids::solo, false)));
+    ASSERT_TRUE (perform (7, logicCommand (2, 8, ChannelIds::solo, false)));
     EXPECT_FALSE (channel (5).isSolo());
-    EXPECT_FALSE (posted (5, Ids::solo).back().getLogic());
+    EXPECT_FALSE (posted (5, ChannelIds::solo).back().getLogic());
 
     channel (0).setSolo (true);
     EXPECT_EQ (listener.solos, std::vector<bool>{true}) << "told with the value set";
@@ -237,7 +237,7 @@ TEST_F (MixerChannelFixture, StopPadsStopsOnlyThePlayingPadsAtThePackQuantize)
     pads[1]->playing = true;
     pads[3]->playing = true;
 
-    ASSERT_TRUE (perform (1, triggerCommand (2, 2, Ids::stopPads)));
+    ASSERT_TRUE (perform (1, triggerCommand (2, 2, ChannelIds::stopPads)));
     for (int r = 0; r < 8; ++r)
     {
         SCOPED_TRACE (r);
@@ -280,7 +280,7 @@ TEST_F (MixerChannelFixture, PadsAreBoundToTheGroupsProcessorsAndRoutedPadsComeA
 TEST_F (MixerChannelFixture, TheMeterCombinesTheGroupsAndAnIdleColumnPostsNothing)
 {
     channel (0).stepMeter();
-    EXPECT_TRUE (posted (0, Ids::vuMeter).empty()) << "silence stays at the first value";
+    EXPECT_TRUE (posted (0, ChannelIds::vuMeter).empty()) << "silence stays at the first value";
 
     channel (0).addGroup (&group (1));
     for (int i = 0; i < 8; ++i)
@@ -291,11 +291,11 @@ TEST_F (MixerChannelFixture, TheMeterCombinesTheGroupsAndAnIdleColumnPostsNothin
     const double g0 = group (0).getDisplayLevel(), g1 = group (1).getDisplayLevel();
     ASSERT_GT (g0, 0.0);
     channel (0).stepMeter();
-    ASSERT_EQ (posted (0, Ids::vuMeter).size(), 1u);
-    EXPECT_NEAR (posted (0, Ids::vuMeter)[0].getNormal(), g0 + g1 * (1.0 - g0), 1e-9);
+    ASSERT_EQ (posted (0, ChannelIds::vuMeter).size(), 1u);
+    EXPECT_NEAR (posted (0, ChannelIds::vuMeter)[0].getNormal(), g0 + g1 * (1.0 - g0), 1e-9);
 
     channel (0).stepMeter();
-    EXPECT_EQ (posted (0, Ids::vuMeter).size(), 1u);
+    EXPECT_EQ (posted (0, ChannelIds::vuMeter).size(), 1u);
 }
 
 TEST_F (MixerChannelFixture, NonFiniteValuesNeverReachTheGroup)
@@ -359,35 +359,17 @@ namespace mixer_channel_test
 class MixerRowFixture : public MixerChannelFixture
 {
 protected:
-    MixerRowFixture() : folder (true)
-    {
-        samples::Collection::getInstance()->openDatabase();
-        db = samples::Collection::getInstance()->getDatabase();
-        const auto pack = library_testing::insertRow (*db, "samplePacks", {{"name", "pack"}});
-        sessionId = library_testing::insertRow (
-            *db, "sampleSessions", {{"samplePackId", pack}, {"rowCount", 8}, {"columnCount", 8}});
-    }
-
-    ~MixerRowFixture() override
-    {
-        channels.clear();
-        samples::Collection::deleteInstance();
-    }
+    ~MixerRowFixture() override { channels.clear(); }
 
     samples::Database::DatabaseItem::Ptr
     columnRow (int column, std::initializer_list<std::pair<const char*, juce::var>> values)
     {
-        juce::NamedValueSet set;
-        set.set ("sampleSessionId", sessionId);
-        set.set ("columnNo", column);
-        for (const auto& [name, value] : values)
-            set.set (name, value);
-        return db->getItem ("samplePackColumns", db->insertOrFail ("samplePackColumns", set));
+        return library.columnRow (column, values);
     }
 
-    library_testing::LibraryFolder folder;
-    samples::Database* db = nullptr;
-    juce::int64 sessionId = -1;
+    MixerLibrary library;
+    samples::Database* db = library.db;
+    juce::int64 sessionId = library.sessionId;
 };
 
 } // namespace mixer_channel_test
@@ -410,10 +392,10 @@ TEST_F (MixerRowFixture, ColourComesFromTheRowOrTheColumnsDefault)
     EXPECT_FALSE (channel (3).hasColorId());
 
     const int before = session.created[24]->colourPosts;
-    ASSERT_TRUE (perform (3, integerCommand (2, 4, Ids::colorId, 4)));
+    ASSERT_TRUE (perform (3, integerCommand (2, 4, ChannelIds::colorId, 4)));
     EXPECT_EQ (channel (3).getColorId(), 4);
     EXPECT_EQ (channel (3).getRow()->getColorId(), 4);
-    EXPECT_EQ (posted (3, Ids::colorId).back().getInteger(), 4);
+    EXPECT_EQ (posted (3, ChannelIds::colorId).back().getInteger(), 4);
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ (session.created[(size_t)(24 + r)]->colourPosts, before + 1);
 

@@ -18,7 +18,13 @@
 #include "control/Modifiers.h"
 #include "control/NormalValueControl.h"
 #include "effects/BypassScratch.h"
+#include "effects/MiniFx.h"
+#include "effects/TorvaneMiniFxFactory.h"
+#include "library/Collection.h"
+#include "library/tests/support/LibraryTestSupport.h"
+#include "skin/data/DataSourceRegistry.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -234,6 +240,83 @@ struct GroupBank
     std::vector<std::unique_ptr<torvane_engine::GroupAudioProcessor>> groups;
     juce::AudioBuffer<float> out;
     juce::MidiBuffer midi;
+};
+
+/** Eleven effect slots (the master and ten columns), each over a mini effect of the system's factory, in
+    the session double, with the focused effect created after them. */
+struct SlotBank
+{
+    explicit SlotBank (maquillage::DataSourceRegistry* registry = nullptr, int count = 11)
+        : factory (catalogs.data())
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            units.push_back (std::make_unique<brio::MiniFx> (factory, 1));
+            slots.push_back (std::make_unique<torvane_engine::Fx> (mapper, i, &session));
+            slots.back()->registerControls();
+            slots.back()->attachUnit (units.back().get());
+            session.slots.push_back (slots.back().get());
+        }
+        std::vector<brio::MiniFx::PresetName> names;
+        units[0]->getPresetNames (names);
+        for (const auto& name : names)
+            session.effectNames.add (name.name);
+        focused = std::make_unique<torvane_engine::FocusedFx> (mapper, &session, registry);
+        session.focused = focused.get();
+    }
+
+    ~SlotBank()
+    {
+        session.focused = nullptr;
+        focused.reset();
+        slots.clear();
+        units.clear();
+    }
+
+    torvane_engine::Fx& slot (int i) { return *slots[(size_t)i]; }
+
+    MixerPostedStates states;
+    torvane_engine::DeviceMapper mapper;
+    MixerSessionDouble session;
+    std::array<fx::TweakSheetCatalog, 2> catalogs;
+    torvane_engine::TorvaneMiniFxFactory factory;
+    std::vector<std::unique_ptr<brio::MiniFx>> units;
+    std::vector<std::unique_ptr<torvane_engine::Fx>> slots;
+    std::unique_ptr<torvane_engine::FocusedFx> focused;
+};
+
+/** A library of the video edition in a temporary folder with a pack, its default session of eight
+    columns, and the collection open on it. */
+struct MixerLibrary
+{
+    MixerLibrary() : folder (true)
+    {
+        samples::Collection::getInstance()->openDatabase();
+        db = samples::Collection::getInstance()->getDatabase();
+        pack = library_testing::insertRow (*db, "samplePacks", {{"name", "pack"}});
+        sessionId = library_testing::insertRow (
+            *db, "sampleSessions",
+            {{"samplePackId", pack}, {"rowCount", 8}, {"columnCount", 8}, {"isDefault", 1}});
+    }
+
+    /** Deletes the collection: every row object must be gone by then. */
+    ~MixerLibrary() { samples::Collection::deleteInstance(); }
+
+    /** A new column row of the session with the values, read back. */
+    samples::Database::DatabaseItem::Ptr
+    columnRow (int column, std::initializer_list<std::pair<const char*, juce::var>> values)
+    {
+        juce::NamedValueSet set;
+        set.set ("sampleSessionId", sessionId);
+        set.set ("columnNo", column);
+        for (const auto& [name, value] : values)
+            set.set (name, value);
+        return db->getItem ("samplePackColumns", db->insertOrFail ("samplePackColumns", set));
+    }
+
+    library_testing::LibraryFolder folder;
+    samples::Database* db = nullptr;
+    juce::int64 pack = -1, sessionId = -1;
 };
 
 /** A command with a logic, Normal or integer value at a Control address. */
