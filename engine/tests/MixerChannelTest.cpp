@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace mixer_channel_test
 {
@@ -434,4 +436,38 @@ TEST_F (MixerRowFixture, RebindingReappliesOnlyMuteAndColoursAnotherRowEverythin
     EXPECT_FALSE (channel (0).bindRow (db->getItem ("sampleSessions", sessionId)));
     EXPECT_EQ (channel (0).getRow(), nullptr);
     EXPECT_EQ (channel (0).getColorId(), 9);
+}
+
+TEST_F (MixerChannelFixture, GroupsNotifyFromOtherThreadsWhileTheMessageThreadUpdates)
+{
+    std::atomic<bool> running{true};
+    std::atomic<int> calls{0};
+    std::vector<std::thread> notifiers;
+    for (int t = 0; t < 3; ++t)
+        notifiers.emplace_back (
+            [this, t, &running, &calls]
+            {
+                auto& g = group (0);
+                const int index = t == 0 ? 1 : (t == 1 ? 2 : 4); // volume, mute, the EQ's mid band
+                while (running.load())
+                {
+                    channel (0).audioProcessorParameterChanged (&g, index, 0.5f);
+                    calls.fetch_add (1);
+                }
+            });
+
+    int passes = 0;
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while ((passes < 200 || calls.load() < 3000) && juce::Time::getMillisecondCounter() < deadline)
+    {
+        channel (0).setVolume (passes++ % 2 == 0 ? 0.25 : 0.75);
+        channel (0).deliverPendingUpdate();
+    }
+    running.store (false);
+    for (auto& thread : notifiers)
+        thread.join();
+    channel (0).deliverPendingUpdate();
+
+    EXPECT_FALSE (listener.volumes.empty());
+    EXPECT_FALSE (listener.effectiveMutes.empty());
 }
