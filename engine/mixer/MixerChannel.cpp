@@ -35,7 +35,7 @@ namespace mixer_channel_detail
 MixerChannel::MixerChannel (DeviceMapper& mapper, int columnIndex, SessionServices* services,
                             const ProductFeatures& productFeatures)
     : control::Controlled (nullptr), deviceMapper (mapper), column (columnIndex), session (services),
-      features (productFeatures), device (static_cast<uint32_t> (columnIndex + 1))
+      loopRows (productFeatures.selkirt ? 8 : kMaxLoopPads), device (static_cast<uint32_t> (columnIndex + 1))
 {
     registerControls();
     createPads();
@@ -105,9 +105,8 @@ void MixerChannel::createPads()
     if (session == nullptr)
         return;
 
-    const int rows = features.selkirt ? 8 : kMaxLoopPads;
     const std::lock_guard<std::recursive_mutex> lock (padLock);
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < loopRows; ++r)
     {
         auto pad = session->createLoopPad (column, r);
         if (pad == nullptr)

@@ -269,7 +269,7 @@ private:
     DeviceMapper& deviceMapper;
     const int column;
     SessionServices* session;
-    const ProductFeatures features;
+    const int loopRows;
     const uint32_t device;
 
     mutable std::recursive_mutex padLock;
