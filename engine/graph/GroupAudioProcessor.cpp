@@ -206,9 +206,19 @@ void GroupAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         pushPastAudio (mixBuffer);
 }
 
+void GroupAudioProcessor::writeNotifying (int local, float value)
+{
+    // The parameter listeners (the column's mixer channel) hear only real changes.
+    const int index = parameterIds[(size_t)local];
+    if (getParameterValue (index) == value)
+        return;
+    setParameter (index, value);
+    sendParamChangeMessageToListeners (index, value);
+}
+
 void GroupAudioProcessor::writeMute (float value)
 {
-    setParameter (parameterIds[muteParam], value);
+    writeNotifying (muteParam, value);
     appliedMute = value;
 }
 
@@ -359,7 +369,7 @@ void GroupAudioProcessor::removePadProcessor (PadAudioProcessor* processor)
 
 void GroupAudioProcessor::setVolume (float v)
 {
-    setParameter (parameterIds[volumeParam], v);
+    writeNotifying (volumeParam, v);
 }
 
 float GroupAudioProcessor::getVolume()
@@ -372,7 +382,7 @@ void GroupAudioProcessor::setGainDb (double dB)
     dB = std::clamp (dB, -12.0, 12.0);
     if (dB == getGainDb())
         return;
-    setParameter (parameterIds[gainParam], decibelsToGain (dB));
+    writeNotifying (gainParam, decibelsToGain (dB));
 }
 
 double GroupAudioProcessor::getGainDb()
@@ -386,15 +396,15 @@ void GroupAudioProcessor::setEqBand (int band, float value)
     {
     case 0:
         eq->setLowNormalised (value);
-        setParameter (parameterIds[eqLowParam], value);
+        writeNotifying (eqLowParam, value);
         break;
     case 1:
         eq->setMidNormalised (value);
-        setParameter (parameterIds[eqMidParam], value);
+        writeNotifying (eqMidParam, value);
         break;
     case 2:
         eq->setHighNormalised (value);
-        setParameter (parameterIds[eqHiParam], value);
+        writeNotifying (eqHiParam, value);
         break;
     default:
         break;
@@ -411,7 +421,7 @@ void GroupAudioProcessor::setLocalParameter (int local, bool notify, float value
     if (local < 0 || local >= numLocalParams)
         return;
     if (notify)
-        setParameter (parameterIds[(size_t)local], value);
+        writeNotifying (local, value);
     else
         storeParameterValue (parameterIds[(size_t)local], value);
 }

@@ -151,6 +151,10 @@ public:
     int toLocalIndex (int parameterIndex) const noexcept;
     /** The meter's mean level on the display scale. Any thread. */
     float getDisplayLevel() const noexcept;
+    /** Marks the next parameter change as the plug-in host's. The host's parameter path. */
+    void markHostChange() noexcept { hostChange.store (true, std::memory_order_release); }
+    /** Whether the last change came from the plug-in host; clears the mark. Any thread, lock-free. */
+    bool takeHostChange() noexcept { return hostChange.exchange (false, std::memory_order_acq_rel); }
 
     /** The group's position in the session. Any thread. */
     int getGroupIndex() const noexcept { return groupIndex; }
@@ -201,6 +205,7 @@ private:
     bool mutedLastBlock = false;
     std::atomic<bool> userMuted{false};
     std::atomic<bool> soloed{false};
+    std::atomic<bool> hostChange{false};
     float appliedMute = 0.0f;
     std::unique_ptr<HostParameters> hostParameters;
     std::array<float, 5> lastHostValues{1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
@@ -208,6 +213,7 @@ private:
     bool drumGroup = false;
 
     float param (int local) noexcept;
+    void writeNotifying (int local, float value);
     void applyGainAndSwitch (juce::AudioBuffer<float>& block) noexcept;
     void writeMute (float value);
     void setBiFilter (bool engaged);
