@@ -126,8 +126,10 @@ TEST (WarpingAudioSource, TakesSeeksRecordedOnAnotherThreadWholeAndTheLastOneWin
     {
         chain->renderBlock (1.0);
         const juce::int64 reached = chain->warping.getNextReadPosition();
-        // Every position is where play went on from, or a recorded seek, never a mix of two.
-        ASSERT_TRUE (reached == 300000 || (reached >= 0 && reached < 100000 + 64 * 1000 + 512 * (blocks + 5)))
+        // Every position is where play went on from, or a recorded seek, never a mix of two. The last seek
+        // may be played on for a few blocks before the seeker says it is done.
+        const auto fromLast = reached >= 300000 && reached < 300000 + 512 * (blocks + 5);
+        ASSERT_TRUE (fromLast || (reached >= 0 && reached < 100000 + 64 * 1000 + 512 * (blocks + 5)))
             << reached;
         ++blocks;
     }

@@ -201,9 +201,18 @@ Collection::Collection (DeviceMapper& mapper, ImportReaders importReaders)
 
 Collection::~Collection()
 {
+    finishJobs();
+}
+
+void Collection::finishJobs()
+{
+    if (pool == nullptr)
+        return;
+
     // Queued jobs go at once; running ones get the grace time to end on their own, then are asked to stop
     // (their requests' cancellation polls end them) and waited for. JUCE's own pool teardown would kill a
-    // thread that outlives its stop, perhaps inside a library transaction.
+    // thread that outlives its stop, perhaps inside a library transaction. A finished job is deleted on
+    // its thread after the wait ends: the pool goes last, when its threads have ended too.
     if (!pool->removeAllJobs (false, shutdownGraceMs))
         pool->removeAllJobs (true, -1);
 

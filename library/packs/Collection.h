@@ -86,6 +86,11 @@ public:
         stop and waits until they have; no job thread is ever killed. Message thread. */
     ~Collection() override;
 
+    /** Ends every job and the pool's threads, so that no job (nor its request's end) reaches the
+        Collection afterwards; the destructor does it, a subclass whose overrides the jobs call does it in
+        its own destructor. Message thread. */
+    void finishJobs();
+
     Collection (const Collection&) = delete;
     Collection& operator= (const Collection&) = delete;
 

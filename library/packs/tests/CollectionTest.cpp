@@ -27,6 +27,9 @@ class StateRecordingCollection : public torvane_engine::Collection
 public:
     using Collection::Collection;
 
+    // The jobs' requests call the override below as they end: they end while it is still there.
+    ~StateRecordingCollection() override { finishJobs(); }
+
     void setImportState (bool running, const juce::String& text) override
     {
         {

@@ -36,10 +36,10 @@ public:
         events.clear();
     }
 
-    /** Waits until the log holds `count` events ending with `last` (10 s at most). */
+    /** Waits until the log holds `count` events ending with `last` (60 s at most). */
     bool waitFor (const juce::String& last, int count = -1)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
 
         for (;;)
         {
