@@ -33,6 +33,7 @@ class FxBox;
 class MixerPlane;
 class Plane;
 class SamplerDataSourceRegistrar;
+class SamplerSlots;
 class SyncAudio;
 class SyncClock;
 
@@ -84,7 +85,7 @@ public:
     /** The background scene and one scene per window, with cameras and viewports. Render thread. */
     bool createScenes();
 
-    /** The slots' built-in sources (none yet) and the texture manager's binding. Render thread. */
+    /** The slots' empty sources and the texture manager's binding. Render thread. */
     void createDefaultSources();
 
     /** The mixer plane on output 0 (aimed at by the effect box) and the preview plane on output 1, given
@@ -142,8 +143,9 @@ public:
     /** Stores whether recordings keep the audio. Message thread. */
     void setKeepAudio (bool keep) noexcept { keepAudio.store (keep); }
 
-    /** Stops every slot source that is not a built-in default (none yet). Message thread. */
-    void stopSources() {}
+    /** Has the render thread stop every slot source that is not a slot's empty or standby source. Message
+        thread. */
+    void stopSources();
 
     /** Applies one control message; answers whether a frame must be drawn. A transition given by its
         index is kept for `selectPendingTransition`. Render thread. */
@@ -159,7 +161,8 @@ public:
     /** The end-of-frame step: counts the frame and runs the frame hook. Render thread. */
     void frameEnded();
 
-    /** Loads media into a slot through the slot loader; false without one or out of range. Engine thread. */
+    /** Loads media into a slot through the slot loader, or the slots' own load without one; false out of
+        range. Engine thread. */
     bool loadSlot (int slot, const juce::String& path, juce::uint8 flagA, juce::uint8 flagB);
 
     /** Installs the slot loader. Before a start. */
@@ -188,6 +191,15 @@ public:
 
     /** The preview plane, null without output 1's scene. Render thread. */
     Plane* getPreviewPlane() const noexcept { return previewPlane.get(); }
+
+    /** The sampler slots, made with the tree. Render thread (their load from any thread). */
+    SamplerSlots& getSlots() noexcept { return *slots; }
+
+    /** Whether the mixer plane's scene was set up. Any thread. */
+    bool hasMixerScene() const noexcept { return mixerScene.load(); }
+
+    /** The camera of output 0 or 1, or null. Render thread. */
+    Ogre::Camera* getCamera (int index) const noexcept;
 
     /** The effect box, made with the tree. Render thread. */
     FxBox& getFxBox() noexcept { return *fxBox; }
@@ -284,6 +296,8 @@ private:
     Ogre::SceneManager* backgroundScene = nullptr;
     Ogre::Camera* backgroundCamera = nullptr;
     std::unique_ptr<FxBox> fxBox;
+    std::unique_ptr<SamplerSlots> slots;
+    std::atomic<bool> mixerScene{false};
     std::unique_ptr<MixerPlane> mixerPlane;
     std::unique_ptr<Plane> previewPlane;
     // What messages set on the mixer plane, by uniform name in the order first set, and the inputs' mutes:
