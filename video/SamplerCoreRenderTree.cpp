@@ -5,6 +5,7 @@
 #include "video/MixerPlane.h"
 #include "video/SamplerDataSourceRegistrar.h"
 #include "video/SamplerSlots.h"
+#include "video/TreeRecording.h"
 #include "video/VideoResolution.h"
 #include "video/VideoTextureManager.h"
 
@@ -86,6 +87,7 @@ SamplerCoreRenderTree::SamplerCoreRenderTree (Core& c, int count, SamplerDataSou
     for (int i = 0; i < kMaxSlots; ++i)
         slotTable[static_cast<size_t> (i)] = {i, 0, i / 8};
     slots = std::make_unique<SamplerSlots> (*this, core, slotCount);
+    recording = std::make_unique<TreeRecording> (*this);
     displayChanged();
     displayWatcher = std::make_unique<DisplayChangeWatcher> (*this);
     instanceCount.fetch_add (1, std::memory_order_relaxed);
@@ -188,6 +190,26 @@ void SamplerCoreRenderTree::createDefaultSources()
 {
     VideoTextureManager::getInstance().bindToThread (juce::Thread::getCurrentThreadId());
     slots->createDefaultSources();
+}
+
+void SamplerCoreRenderTree::setRecordResolutionMode (int mode)
+{
+    recording->setRecordResolutionMode (mode);
+}
+
+void SamplerCoreRenderTree::setKeepAudio (bool keep)
+{
+    recording->setKeepAudio (keep);
+}
+
+void SamplerCoreRenderTree::setRecorderListener (RecorderListener* listener)
+{
+    recording->setRecorderListener (listener);
+}
+
+void SamplerCoreRenderTree::setContinuousPolling()
+{
+    core.setContinuousPolling();
 }
 
 void SamplerCoreRenderTree::stopSources()
@@ -414,6 +436,7 @@ bool SamplerCoreRenderTree::update (bool)
     if (previewPlane != nullptr)
         changed = previewPlane->tickBehaviour() || changed;
     changed = slots->update() || changed;
+    changed = recording->isFrameDue() || changed;
     // A transition that reads the time changes every frame.
     if (registrar != nullptr && registrar->transitionUsesTime())
         changed = true;
@@ -468,7 +491,8 @@ bool SamplerCoreRenderTree::renderNeeded()
             output.window->setActive (false);
         }
     }
-    return anyVisible;
+    // A take goes on with no window showing.
+    return anyVisible || recording->isRunning();
 }
 
 void SamplerCoreRenderTree::syncClock (SyncClock* clock)
@@ -561,6 +585,8 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
         return false;
     if (SamplerSlots::handles (id))
         return slots->handleMessage (message);
+    if (id >= 141 && id <= 146)
+        return applyRecordingMessage (message);
     if (id == 3 || (id >= 5 && id <= 8) || (id >= 10 && id <= 17))
         storeMasterValue (message);
     if (id == 1)
@@ -579,6 +605,31 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
     else if (id >= 135 && id <= 140)
         applyFxMessage (message);
     return !answersNoFrame (id);
+}
+
+bool SamplerCoreRenderTree::applyRecordingMessage (const ControlMessage& message)
+{
+    switch (message.getId())
+    {
+    case 141:
+        recording->setFolder (message.getValue0().toString());
+        return false;
+    case 142:
+        recording->setFileNamePattern (message.getValue0().toString());
+        return false;
+    case 143:
+        recording->setAudioFiles (message.getValue0().toString());
+        return false;
+    case 144:
+        recording->prepare (1);
+        return true;
+    case 145:
+        recording->start (1);
+        return true;
+    default:
+        recording->stop();
+        return true;
+    }
 }
 
 bool SamplerCoreRenderTree::applyPictureMessage (const ControlMessage& message)
@@ -741,6 +792,7 @@ void SamplerCoreRenderTree::teardown()
     stopTimer (ratioTimer);
     fxBox->clearTargets();
     mixerScene.store (false);
+    recording->releaseAll();
     slots->releaseAll();
     deleteDeferred();
     mixerPlane.reset();
@@ -770,6 +822,7 @@ void SamplerCoreRenderTree::frameEnded()
         }
     frameRate.store (fps);
     framesEnded.fetch_add (1);
+    recording->afterRender();
     if (frameHook)
         frameHook (*this);
 }

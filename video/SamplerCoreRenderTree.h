@@ -34,6 +34,8 @@ class MixerPlane;
 class Plane;
 class SamplerDataSourceRegistrar;
 class SamplerSlots;
+class RecorderListener;
+class TreeRecording;
 class SyncAudio;
 class SyncClock;
 
@@ -138,10 +140,19 @@ public:
     void setCaptureMode (int mode);
 
     /** Stores the record resolution mode (-1: not configured). Message thread. */
-    void setRecordResolutionMode (int mode) noexcept { recordResolutionMode.store (mode); }
+    void setRecordResolutionMode (int mode);
 
     /** Stores whether recordings keep the audio. Message thread. */
-    void setKeepAudio (bool keep) noexcept { keepAudio.store (keep); }
+    void setKeepAudio (bool keep);
+
+    /** The listener every new recorder gets. Message thread. */
+    void setRecorderListener (RecorderListener* listener);
+
+    /** The recording of the preview output. Render thread (its settings on the message thread). */
+    TreeRecording& getRecording() noexcept { return *recording; }
+
+    /** Makes every pass poll the engine. Render thread. */
+    void setContinuousPolling();
 
     /** Has the render thread stop every slot source that is not a slot's empty or standby source. Message
         thread. */
@@ -276,6 +287,7 @@ private:
     void storeMasterValue (const ControlMessage& message);
     bool applyPictureMessage (const ControlMessage& message);
     bool applyFxMessage (const ControlMessage& message);
+    bool applyRecordingMessage (const ControlMessage& message);
     void setMixerValue (const juce::String& uniformName, float value);
     void setMixerMuted (int input, bool muted);
     void handMixerStateOver();
@@ -297,6 +309,7 @@ private:
     Ogre::Camera* backgroundCamera = nullptr;
     std::unique_ptr<FxBox> fxBox;
     std::unique_ptr<SamplerSlots> slots;
+    std::unique_ptr<TreeRecording> recording;
     std::atomic<bool> mixerScene{false};
     std::unique_ptr<MixerPlane> mixerPlane;
     std::unique_ptr<Plane> previewPlane;
@@ -313,8 +326,6 @@ private:
 
     std::atomic<int> ratioMode{0};
     std::atomic<bool> ratioModePending{false};
-    std::atomic<int> recordResolutionMode{-1};
-    std::atomic<bool> keepAudio{false};
     bool vsync = true;
     std::atomic<bool> forceRedraw{false};
     std::atomic<bool> sharingRequested{false};

@@ -8,6 +8,7 @@
 #include "video/Source.h"
 #include "video/SyncAudio.h"
 #include "video/SyncClock.h"
+#include "video/TreeRecording.h"
 
 #include <cmath>
 
@@ -283,7 +284,14 @@ void SamplerSlots::applyOutputRoute (int output, bool force)
 
 void SamplerSlots::refreshPreviewSize()
 {
-    if (auto* preview = tree.getPreviewPlane())
+    auto* preview = tree.getPreviewPlane();
+    if (preview == nullptr)
+        return;
+    // While a take runs the preview draws at the take's size.
+    const auto& take = tree.getRecording();
+    if (take.isRunning())
+        preview->setRenderTexture (tree.getCamera (0), 0, take.getFrameWidth(), take.getFrameHeight(), false);
+    else
         preview->setRenderTexture (tree.getCamera (0), 0, -1, -1, false);
 }
 

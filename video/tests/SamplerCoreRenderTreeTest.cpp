@@ -7,6 +7,8 @@
 #include "video/SamplerSlots.h"
 #include "video/SourceEmpty.h"
 #include "video/SyncAudio.h"
+#include "video/Recorder.h"
+#include "video/TreeRecording.h"
 #include "video/tests/support/Offscreen.h"
 #include "video/tests/support/TopWindow.h"
 
@@ -793,4 +795,69 @@ TEST_F (SlotsTest, TheLevelHistoryKeepsTheLast512AndTheSpectrumIsFetchedOnlyWith
             EXPECT_EQ (audio.disables, 1);
             EXPECT_EQ (audio.spectrumFetches, 3);
         });
+}
+
+TEST (TreeRecordingAudioFile, TheOnlyOrTheThirdEntryOfTheAudioListIsTheTakesAudio)
+{
+    const std::vector<std::pair<juce::String, juce::String>> cases{
+        {"a;b;c", "c"}, {"a;b", ""}, {"a", "a"}, {"", ""}, {";a;;", "a"}, {"a;b;c;d", "c"}};
+    for (const auto& [list, expected] : cases)
+        EXPECT_EQ (video::TreeRecording::pickAudioFile (list), expected) << list;
+}
+
+TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextTake)
+{
+    testing_support::TempDirectory folder;
+    const auto cache = folder.getFolder().getChildFile ("cache");
+    ASSERT_TRUE (cache.createDirectory());
+    setenv ("XDG_CACHE_HOME", cache.getFullPathName().toRawUTF8(), 1);
+    const auto takes = folder.getFolder().getChildFile ("takes");
+    ASSERT_TRUE (takes.createDirectory());
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& take = tree.getRecording();
+            tree.handleMessage (ControlMessage (-1, 144));
+            tree.handleMessage (ControlMessage (-1, 145));
+            EXPECT_EQ (take.getRecorder(), nullptr); // no mode, no recorder
+
+            tree.setRecordResolutionMode (2);
+            tree.handleMessage (ControlMessage (-1, 141, takes.getFullPathName()));
+            tree.handleMessage (ControlMessage (-1, 143, juce::String()));
+            tree.handleMessage (ControlMessage (-1, 144));
+            tree.handleMessage (ControlMessage (-1, 144));
+            EXPECT_EQ (take.getRecordersMade(), 1);
+            tree.handleMessage (ControlMessage (-1, 145));
+            EXPECT_EQ (take.getRecordersMade(), 1);
+            EXPECT_EQ (take.getFrameWidth(), 854);
+            EXPECT_EQ (take.getFrameHeight(), 480);
+            EXPECT_TRUE (take.isRunning());
+        });
+    master.setVisible (false);
+    preview.setVisible (false);
+    // Frames come every 40 ms with no window showing.
+    const int before = core.getRenderTree().getFramesEnded();
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&] { return core.getRenderTree().getFramesEnded() > before + 25; }, std::chrono::seconds (60)));
+    juce::File first;
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            first = tree.getRecording().getFile();
+            tree.handleMessage (ControlMessage (-1, 146));
+            tree.handleMessage (ControlMessage (-1, 145)); // a second take while the first finishes
+            EXPECT_EQ (tree.getRecording().getRecordersMade(), 2);
+            tree.handleMessage (ControlMessage (-1, 146));
+        });
+    ASSERT_TRUE (eventually (
+        [] (video::SamplerCoreRenderTree& tree) {
+            return tree.getRecording().getRetiredCount() == 0 &&
+                   !tree.getRecording().getRecorder()->isRecording();
+        }));
+    ASSERT_TRUE (first.existsAsFile()) << first.getFullPathName();
+    juce::ChildProcess probe;
+    ASSERT_TRUE (
+        probe.start (juce::StringArray{"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                       "stream=width,height", "-of", "csv=p=0", first.getFullPathName()}));
+    EXPECT_EQ (probe.readAllProcessOutput().trim(), "854,480");
 }
