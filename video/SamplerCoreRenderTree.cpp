@@ -4,6 +4,8 @@
 #include "video/FxBox.h"
 #include "video/MixerPlane.h"
 #include "video/SamplerDataSourceRegistrar.h"
+#include "video/SamplerSlots.h"
+#include "video/TreeRecording.h"
 #include "video/VideoResolution.h"
 #include "video/VideoTextureManager.h"
 
@@ -84,6 +86,8 @@ SamplerCoreRenderTree::SamplerCoreRenderTree (Core& c, int count, SamplerDataSou
 {
     for (int i = 0; i < kMaxSlots; ++i)
         slotTable[static_cast<size_t> (i)] = {i, 0, i / 8};
+    slots = std::make_unique<SamplerSlots> (*this, core, slotCount);
+    recording = std::make_unique<TreeRecording> (*this);
     displayChanged();
     displayWatcher = std::make_unique<DisplayChangeWatcher> (*this);
     instanceCount.fetch_add (1, std::memory_order_relaxed);
@@ -185,6 +189,39 @@ bool SamplerCoreRenderTree::createScenes()
 void SamplerCoreRenderTree::createDefaultSources()
 {
     VideoTextureManager::getInstance().bindToThread (juce::Thread::getCurrentThreadId());
+    slots->createDefaultSources();
+}
+
+void SamplerCoreRenderTree::setRecordResolutionMode (int mode)
+{
+    recording->setRecordResolutionMode (mode);
+}
+
+void SamplerCoreRenderTree::setKeepAudio (bool keep)
+{
+    recording->setKeepAudio (keep);
+}
+
+void SamplerCoreRenderTree::setRecorderListener (RecorderListener* listener)
+{
+    recording->setRecorderListener (listener);
+}
+
+void SamplerCoreRenderTree::setContinuousPolling()
+{
+    core.setContinuousPolling();
+}
+
+void SamplerCoreRenderTree::stopSources()
+{
+    slots->stopSources();
+}
+
+Ogre::Camera* SamplerCoreRenderTree::getCamera (int index) const noexcept
+{
+    if (index < 0 || index >= static_cast<int> (outputs.size()))
+        return nullptr;
+    return outputs[static_cast<size_t> (index)].camera;
 }
 
 bool SamplerCoreRenderTree::setUpScene()
@@ -222,6 +259,7 @@ bool SamplerCoreRenderTree::setUpScene()
     for (int input = 0; input < kMixerInputs; ++input)
         mixerPlane->setAlphaEnabled (input, false);
     handMixerStateOver();
+    mixerScene.store (true);
     return true;
 }
 
@@ -278,6 +316,7 @@ void SamplerCoreRenderTree::applyRatioMode (int mode)
 bool SamplerCoreRenderTree::applyHandedOver()
 {
     bool changed = false;
+    slots->applyStopRequest();
     if (ratioModePending.exchange (false))
     {
         applyRatioMode (ratioMode.load());
@@ -396,6 +435,8 @@ bool SamplerCoreRenderTree::update (bool)
         changed = mixerPlane->tickBehaviour() || changed;
     if (previewPlane != nullptr)
         changed = previewPlane->tickBehaviour() || changed;
+    changed = slots->update() || changed;
+    changed = recording->isFrameDue() || changed;
     // A transition that reads the time changes every frame.
     if (registrar != nullptr && registrar->transitionUsesTime())
         changed = true;
@@ -450,14 +491,19 @@ bool SamplerCoreRenderTree::renderNeeded()
             output.window->setActive (false);
         }
     }
-    return anyVisible;
+    // A take goes on with no window showing.
+    return anyVisible || recording->isRunning();
 }
 
-void SamplerCoreRenderTree::syncClock (SyncClock*) {}
-
-bool SamplerCoreRenderTree::syncAudio (SyncAudio*)
+void SamplerCoreRenderTree::syncClock (SyncClock* clock)
 {
-    return false;
+    if (clock != nullptr)
+        slots->syncClock (*clock);
+}
+
+bool SamplerCoreRenderTree::syncAudio (SyncAudio* audio)
+{
+    return audio != nullptr && slots->syncAudio (*audio);
 }
 
 bool SamplerCoreRenderTree::setOption (const juce::String& key, const juce::String& value)
@@ -537,6 +583,10 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
     const auto id = message.getId();
     if (id < 1 || id > 170 || isUnassigned (id))
         return false;
+    if (SamplerSlots::handles (id))
+        return slots->handleMessage (message);
+    if (id >= 141 && id <= 146)
+        return applyRecordingMessage (message);
     if (id == 3 || (id >= 5 && id <= 8) || (id >= 10 && id <= 17))
         storeMasterValue (message);
     if (id == 1)
@@ -555,6 +605,31 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
     else if (id >= 135 && id <= 140)
         applyFxMessage (message);
     return !answersNoFrame (id);
+}
+
+bool SamplerCoreRenderTree::applyRecordingMessage (const ControlMessage& message)
+{
+    switch (message.getId())
+    {
+    case 141:
+        recording->setFolder (message.getValue0().toString());
+        return false;
+    case 142:
+        recording->setFileNamePattern (message.getValue0().toString());
+        return false;
+    case 143:
+        recording->setAudioFiles (message.getValue0().toString());
+        return false;
+    case 144:
+        recording->prepare (1);
+        return true;
+    case 145:
+        recording->start (1);
+        return true;
+    default:
+        recording->stop();
+        return true;
+    }
 }
 
 bool SamplerCoreRenderTree::applyPictureMessage (const ControlMessage& message)
@@ -716,6 +791,9 @@ void SamplerCoreRenderTree::teardown()
     stopTimer (redrawTimer);
     stopTimer (ratioTimer);
     fxBox->clearTargets();
+    mixerScene.store (false);
+    recording->releaseAll();
+    slots->releaseAll();
     deleteDeferred();
     mixerPlane.reset();
     previewPlane.reset();
@@ -744,6 +822,7 @@ void SamplerCoreRenderTree::frameEnded()
         }
     frameRate.store (fps);
     framesEnded.fetch_add (1);
+    recording->afterRender();
     if (frameHook)
         frameHook (*this);
 }
@@ -751,8 +830,10 @@ void SamplerCoreRenderTree::frameEnded()
 bool SamplerCoreRenderTree::loadSlot (int slot, const juce::String& path, juce::uint8 flagA,
                                       juce::uint8 flagB)
 {
-    if (slot < 0 || slot >= slotCount || !slotLoader)
+    if (slot < 0 || slot >= slotCount)
         return false;
+    if (!slotLoader)
+        return slots->loadSlotMedia (slot, path, flagA != 0);
     return slotLoader (slot, path, flagA, flagB);
 }
 

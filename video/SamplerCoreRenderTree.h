@@ -33,6 +33,9 @@ class FxBox;
 class MixerPlane;
 class Plane;
 class SamplerDataSourceRegistrar;
+class SamplerSlots;
+class RecorderListener;
+class TreeRecording;
 class SyncAudio;
 class SyncClock;
 
@@ -84,7 +87,7 @@ public:
     /** The background scene and one scene per window, with cameras and viewports. Render thread. */
     bool createScenes();
 
-    /** The slots' built-in sources (none yet) and the texture manager's binding. Render thread. */
+    /** The slots' empty sources and the texture manager's binding. Render thread. */
     void createDefaultSources();
 
     /** The mixer plane on output 0 (aimed at by the effect box) and the preview plane on output 1, given
@@ -137,13 +140,23 @@ public:
     void setCaptureMode (int mode);
 
     /** Stores the record resolution mode (-1: not configured). Message thread. */
-    void setRecordResolutionMode (int mode) noexcept { recordResolutionMode.store (mode); }
+    void setRecordResolutionMode (int mode);
 
     /** Stores whether recordings keep the audio. Message thread. */
-    void setKeepAudio (bool keep) noexcept { keepAudio.store (keep); }
+    void setKeepAudio (bool keep);
 
-    /** Stops every slot source that is not a built-in default (none yet). Message thread. */
-    void stopSources() {}
+    /** The listener every new recorder gets. Message thread. */
+    void setRecorderListener (RecorderListener* listener);
+
+    /** The recording of the preview output. Render thread (its settings on the message thread). */
+    TreeRecording& getRecording() noexcept { return *recording; }
+
+    /** Makes every pass poll the engine. Render thread. */
+    void setContinuousPolling();
+
+    /** Has the render thread stop every slot source that is not a slot's empty or standby source. Message
+        thread. */
+    void stopSources();
 
     /** Applies one control message; answers whether a frame must be drawn. A transition given by its
         index is kept for `selectPendingTransition`. Render thread. */
@@ -159,7 +172,8 @@ public:
     /** The end-of-frame step: counts the frame and runs the frame hook. Render thread. */
     void frameEnded();
 
-    /** Loads media into a slot through the slot loader; false without one or out of range. Engine thread. */
+    /** Loads media into a slot through the slot loader, or the slots' own load without one; false out of
+        range. Engine thread. */
     bool loadSlot (int slot, const juce::String& path, juce::uint8 flagA, juce::uint8 flagB);
 
     /** Installs the slot loader. Before a start. */
@@ -188,6 +202,15 @@ public:
 
     /** The preview plane, null without output 1's scene. Render thread. */
     Plane* getPreviewPlane() const noexcept { return previewPlane.get(); }
+
+    /** The sampler slots, made with the tree. Render thread (their load from any thread). */
+    SamplerSlots& getSlots() noexcept { return *slots; }
+
+    /** Whether the mixer plane's scene was set up. Any thread. */
+    bool hasMixerScene() const noexcept { return mixerScene.load(); }
+
+    /** The camera of output 0 or 1, or null. Render thread. */
+    Ogre::Camera* getCamera (int index) const noexcept;
 
     /** The effect box, made with the tree. Render thread. */
     FxBox& getFxBox() noexcept { return *fxBox; }
@@ -264,6 +287,7 @@ private:
     void storeMasterValue (const ControlMessage& message);
     bool applyPictureMessage (const ControlMessage& message);
     bool applyFxMessage (const ControlMessage& message);
+    bool applyRecordingMessage (const ControlMessage& message);
     void setMixerValue (const juce::String& uniformName, float value);
     void setMixerMuted (int input, bool muted);
     void handMixerStateOver();
@@ -284,6 +308,9 @@ private:
     Ogre::SceneManager* backgroundScene = nullptr;
     Ogre::Camera* backgroundCamera = nullptr;
     std::unique_ptr<FxBox> fxBox;
+    std::unique_ptr<SamplerSlots> slots;
+    std::unique_ptr<TreeRecording> recording;
+    std::atomic<bool> mixerScene{false};
     std::unique_ptr<MixerPlane> mixerPlane;
     std::unique_ptr<Plane> previewPlane;
     // What messages set on the mixer plane, by uniform name in the order first set, and the inputs' mutes:
@@ -299,8 +326,6 @@ private:
 
     std::atomic<int> ratioMode{0};
     std::atomic<bool> ratioModePending{false};
-    std::atomic<int> recordResolutionMode{-1};
-    std::atomic<bool> keepAudio{false};
     bool vsync = true;
     std::atomic<bool> forceRedraw{false};
     std::atomic<bool> sharingRequested{false};

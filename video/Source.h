@@ -110,6 +110,15 @@ public:
     /** Whether the tree feeds setPlayTime every frame. Render thread. */
     virtual bool followsPlayTime() const { return false; }
 
+    /** The slot's source flag: false while the pad's audio comes from a substitute track. Render thread. */
+    virtual void setSourceFlag (bool on) { sourceFlag = on; }
+
+    /** The stored source flag. Render thread. */
+    bool getSourceFlag() const noexcept { return sourceFlag; }
+
+    /** Whether the media played to its end and the slot must be connected again. Render thread. */
+    virtual bool hasEnded() { return false; }
+
     /** Stores the play mode (kPlayModeLoop or kPlayModeOnce). Render thread. */
     virtual void setPlayMode (int mode) { playMode = mode; }
 
@@ -153,6 +162,7 @@ protected:
     juce::String path;
     int playMode = kPlayModeLoop;
     int useCount = 1;
+    bool sourceFlag = true;
 
 private:
     static std::atomic<int> instanceCount;

@@ -4,6 +4,11 @@
 #include "video/Core.h"
 #include "video/FxBox.h"
 #include "video/MixerPlane.h"
+#include "video/SamplerSlots.h"
+#include "video/SourceEmpty.h"
+#include "video/SyncAudio.h"
+#include "video/Recorder.h"
+#include "video/TreeRecording.h"
 #include "video/tests/support/Offscreen.h"
 #include "video/tests/support/TopWindow.h"
 
@@ -475,4 +480,384 @@ TEST_F (RenderTreeTest, ARewrittenEffectFileIsReloadedByTheNextPass)
     EXPECT_TRUE (eventually ([] (auto& tree) { return !tree.getMixerPlane()->isReloadPending(); }));
     run ([&] (video::SamplerCoreRenderTree& tree)
          { EXPECT_EQ (tree.getMixerPlane()->getStageProgram (0), uri); });
+}
+
+namespace render_tree_slots_test
+{
+
+/** What the solid test sources of one test did. */
+struct SolidCounts
+{
+    std::atomic<int> made{0}, opens{0}, loads{0}, stops{0}, unloads{0}, released{0};
+    std::mutex mutex;
+    std::vector<juce::String> events; // guarded by mutex
+};
+
+/** A solid-colour picture that counts what the slots do with it; "fixed:" paths cannot be reused. */
+class SolidSource final : public video::SourceEmpty
+{
+public:
+    SolidSource (SolidCounts& journal, bool reusable) : counts (journal), canReuse (reusable)
+    {
+        ++counts.made;
+    }
+    ~SolidSource() override { ++counts.released; }
+
+    juce::String getTypeName() const override { return "SourceSolid"; }
+    bool isReusable() const override { return canReuse; }
+    bool open (const juce::String&, bool) override
+    {
+        ++counts.opens;
+        return true;
+    }
+    bool load (const juce::String& p) override
+    {
+        ++counts.loads;
+        return video::SourceEmpty::load (p);
+    }
+    bool stop() override
+    {
+        ++counts.stops;
+        return true;
+    }
+    bool unload() override
+    {
+        ++counts.unloads;
+        return true;
+    }
+    bool setParameter (const juce::String& name, double v0, double v1, double v2, double v3) override
+    {
+        const std::lock_guard<std::mutex> hold (counts.mutex);
+        counts.events.push_back (name + " " + juce::String (v0) + " " + juce::String (v1) + " " +
+                                 juce::String (v2) + " " + juce::String (v3));
+        return video::SourceEmpty::setParameter (name, v0, v1, v2, v3);
+    }
+    Ogre::Vector2 getTextureScale() const override { return {1.0f, upsideDown ? -1.0f : 1.0f}; }
+
+    bool upsideDown = false;
+
+private:
+    SolidCounts& counts;
+    const bool canReuse;
+};
+
+/** The render tree's fixture with the solid sources as the slots' factory. */
+class SlotsTest : public render_tree_test::RenderTreeTest
+{
+protected:
+    SlotsTest()
+    {
+        core.getRenderTree().getSlots().setFactory (
+            [this] (const juce::String& path, bool option, bool doOpen, bool doLoad, video::FrameBlockPool*,
+                    video::FrameBlockPool*) -> video::Source*
+            {
+                video::Source* made = nullptr;
+                if (path.isEmpty())
+                    made = new video::SourceEmpty();
+                else if (path.startsWith ("solid:") || path.startsWith ("fixed:"))
+                    made = new SolidSource (counts, path.startsWith ("solid:"));
+                if (made != nullptr && doOpen)
+                    made->openPath (path, option);
+                if (made != nullptr && doLoad)
+                    made->load (path);
+                return made;
+            });
+    }
+
+    bool load (int slot, const juce::String& path)
+    {
+        return core.getRenderTree().loadSlot (slot, path, 0, 0);
+    }
+
+    SolidCounts counts;
+};
+
+/** A scripted engine audio feed. */
+class FeedAudio final : public video::SyncAudio
+{
+public:
+    double getAudioLevel (int) override { return level; }
+    int getAudioSpectrum (int, float* out, int count, float smoothing) override
+    {
+        ++spectrumFetches;
+        lastSmoothing = smoothing;
+        lastCount = count;
+        std::fill (out, out + count, 0.25f);
+        return count;
+    }
+    int getAudioWaveform (int, float*, int count) override { return count; }
+    void setAudioSpectrumEnabled (int, bool on) override { (on ? enables : disables)++; }
+    void setAudioWaveformEnabled (int, bool) override {}
+
+    double level = 0.0;
+    int spectrumFetches = 0, enables = 0, disables = 0, lastCount = 0;
+    float lastSmoothing = 0.0f;
+};
+
+} // namespace render_tree_slots_test
+
+using render_tree_slots_test::SlotsTest;
+using render_tree_slots_test::SolidSource;
+
+TEST_F (SlotsTest, TheSamePathPostsNothingAnEmptyPathShowsBlackAndKeepsTheStandbyToTakeBack)
+{
+    EXPECT_TRUE (load (1, "solid:a"));
+    EXPECT_TRUE (load (1, "solid:a")); // nothing made, nothing posted
+    EXPECT_EQ (counts.made.load(), 1);
+    post (ControlMessage (1, 39, true)); // column A, row 1
+    video::Source* first = nullptr;
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& slots = tree.getSlots();
+            first = slots.getCurrent (1);
+            ASSERT_NE (first, nullptr);
+            EXPECT_EQ (first->getTypeName(), "SourceSolid");
+            EXPECT_EQ (first->getPath(), "solid:a");
+            EXPECT_EQ (tree.getMixerPlane()->getUnitTextureName (0), first->getTextureName());
+            EXPECT_EQ (RenderTreeTest::uniformOf (tree.getMixerPlane()->getPass(), "samplerAIsActive"), 1.0f);
+            EXPECT_EQ (slots.columnActiveSlot (0), 1);
+        });
+    EXPECT_EQ (counts.opens.load(), 1);
+    EXPECT_EQ (counts.loads.load(), 1);
+
+    EXPECT_FALSE (load (1, ""));
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& slots = tree.getSlots();
+            EXPECT_EQ (slots.getCurrent (1), slots.getEmpty (1));
+            EXPECT_EQ (slots.getStandby (1), first);
+            EXPECT_TRUE (slots.isSlotEmpty (1));
+            EXPECT_EQ (tree.getMixerPlane()->getUnitTextureName (0), slots.getEmpty (0)->getTextureName());
+        });
+    EXPECT_EQ (counts.released.load(), 0);
+    EXPECT_EQ (counts.unloads.load(), 1); // the standby gives its resources back
+
+    EXPECT_TRUE (load (1, "solid:a"));
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& slots = tree.getSlots();
+            EXPECT_EQ (slots.getCurrent (1), first);
+            EXPECT_EQ (slots.getStandby (1), nullptr);
+            EXPECT_EQ (tree.getMixerPlane()->getUnitTextureName (0), first->getTextureName());
+        });
+    EXPECT_EQ (counts.made.load(), 2);
+    EXPECT_EQ (counts.released.load(), 1); // the new one, not the standby
+    EXPECT_EQ (counts.opens.load(), 1);    // the standby already had the path
+
+    core.stop();
+    EXPECT_EQ (counts.released.load(), 2);
+}
+
+TEST_F (SlotsTest, AReplacedMovieReloadsInPlaceOrGoesExactlyOnceAndThePlayingColumnFollows)
+{
+    post (ControlMessage (0, 40, true)); // slot 8: column B, row 0
+    EXPECT_TRUE (load (8, "solid:a"));
+    EXPECT_TRUE (load (8, "solid:b"));
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* current = tree.getSlots().getCurrent (8);
+            ASSERT_NE (current, nullptr);
+            EXPECT_EQ (current->getPath(), "solid:b");
+            EXPECT_EQ (current->getUseCount(), 1);
+        });
+    EXPECT_EQ (counts.made.load(), 2);
+    EXPECT_EQ (counts.released.load(), 1);
+    EXPECT_EQ (counts.opens.load(), 2); // reloaded in place
+
+    EXPECT_TRUE (load (9, "fixed:a"));
+    post (ControlMessage (1, 40, true)); // slot 9 plays
+    EXPECT_TRUE (load (9, "fixed:b"));
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* current = tree.getSlots().getCurrent (9);
+            ASSERT_NE (current, nullptr);
+            EXPECT_EQ (current->getPath(), "fixed:b");
+            // slot 8 comes first in the column; it keeps it
+            EXPECT_EQ (tree.getSlots().columnActiveSlot (1), 8);
+        });
+    EXPECT_EQ (counts.made.load(), 4);
+    EXPECT_EQ (counts.released.load(), 2); // fixed:a, once
+
+    post (ControlMessage (0, 40, false)); // slot 8 stops: the column shows slot 9
+    post (ControlMessage (1, 40, true));
+    EXPECT_TRUE (load (9, "fixed:c")); // a new source on a playing pad reaches the column
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* current = tree.getSlots().getCurrent (9);
+            ASSERT_NE (current, nullptr);
+            EXPECT_EQ (current->getPath(), "fixed:c");
+            EXPECT_EQ (tree.getMixerPlane()->getUnitTextureName (1), current->getTextureName());
+        });
+    EXPECT_FALSE (load (10, "none:x")); // no source for the path: the empty one
+    EXPECT_FALSE (load (-1, "solid:a"));
+    EXPECT_FALSE (load (64, "solid:a"));
+    run ([&] (video::SamplerCoreRenderTree& tree)
+         { EXPECT_EQ (tree.getSlots().getCurrent (10), tree.getSlots().getEmpty (10)); });
+    core.stop();
+    EXPECT_EQ (counts.released.load(), counts.made.load());
+}
+
+TEST_F (SlotsTest, SlotMessagesReachTheMixerAndTheSourceWithTheirAnswers)
+{
+    EXPECT_TRUE (load (0, "solid:a"));
+    post (ControlMessage (0, 39, true));
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* mixer = tree.getMixerPlane();
+            auto* pass = mixer->getPass();
+            // a transparent key switches the key off whatever the tolerances
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (0, 49, 0, (juce::int64)0xff00ff00, 0.3, 0.4)));
+            EXPECT_EQ (RenderTreeTest::uniformOf (pass, "samplerKeyAIsActive"), 1.0f);
+            EXPECT_FLOAT_EQ (RenderTreeTest::uniformOf (pass, "samplerKeyAToleranceParam1"), 0.3f);
+            tree.handleMessage (ControlMessage (0, 49, 0, 0, 0.5, 0.6));
+            EXPECT_EQ (RenderTreeTest::uniformOf (pass, "samplerKeyAIsActive"), 0.0f);
+
+            tree.handleMessage (ControlMessage (0, 59, 0.5, 0.5, 0.5));
+            EXPECT_FLOAT_EQ (mixer->getUnitZoom (0), 1.0f);
+            EXPECT_FLOAT_EQ (mixer->getUnitScrollU (0), 0.0f);
+            EXPECT_FLOAT_EQ (mixer->getUnitScrollV (0), 0.0f);
+            tree.handleMessage (ControlMessage (0, 59, 0.5, 0.5, 0.25));
+            EXPECT_FLOAT_EQ (mixer->getUnitScrollV (0), -0.5f);
+            static_cast<SolidSource*> (tree.getSlots().getCurrent (0))->upsideDown = true;
+            tree.handleMessage (ControlMessage (0, 59, 0.5, 0.5, 0.25));
+            EXPECT_FLOAT_EQ (mixer->getUnitScrollV (0), 0.5f);
+            tree.handleMessage (ControlMessage (0, 59, 0.0, 0.25, 0.5)); // scale 0
+            EXPECT_TRUE (std::isfinite (mixer->getUnitScrollU (0)));
+            EXPECT_FLOAT_EQ (mixer->getUnitScrollU (0), 0.5f / 0.0001f);
+
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (0, 69, true)));
+            EXPECT_FALSE (tree.getSlots().getSourceFlag (0));
+            EXPECT_FALSE (tree.getSlots().getCurrent (0)->getSourceFlag());
+
+            const std::vector<std::pair<ControlMessage, bool>> answers{
+                {ControlMessage (0, 79, 1.0, 2.0, 3.0), false},
+                {ControlMessage (0, 89, 1.0, 2.0, 3.0), false},
+                {ControlMessage (0, 99, 1.0, 2.0, 3.0), false},
+                {ControlMessage (0, 127, 5.0, 6.0), false},
+                {ControlMessage (0, 128, 1.0, 2.0, 3.0, 4.0), false},
+                {ControlMessage (0, 131, 7.0, 8.0, 9.0), false},
+                {ControlMessage (0, 133, 2000.0, 3000.0), true},
+                {ControlMessage (5, 127, 1.0, 1.0), false},
+                {ControlMessage (-3, 133, 1.0, 1.0), true},
+                {ControlMessage (0, 126, (juce::int64)0), false}};
+            for (const auto& [message, answer] : answers)
+                EXPECT_EQ (tree.handleMessage (message), answer) << message.getId();
+        });
+    const std::lock_guard<std::mutex> hold (counts.mutex);
+    const std::vector<juce::String> expected{"loopStarted 1 2 3 -1",           "loopStopped 1 2 3 -1",
+                                             "loopChanged 1 2 3 -1",           "cuePositionChanged 5 6 -1 -1",
+                                             "locatorPositionChanged 1 2 3 4", "loopChanged 7 8 9 -1",
+                                             "partialTrack 2000 3000 -1 -1"};
+    EXPECT_EQ (counts.events, expected);
+}
+
+TEST_F (SlotsTest, TheLevelHistoryKeepsTheLast512AndTheSpectrumIsFetchedOnlyWithUsers)
+{
+    render_tree_slots_test::FeedAudio audio;
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& slots = tree.getSlots();
+            for (int pass = 1; pass <= 600; ++pass)
+            {
+                audio.level = pass;
+                slots.syncAudio (audio);
+            }
+            const auto history = slots.getLevelHistory();
+            ASSERT_EQ (history.size(), 512u);
+            EXPECT_EQ (history.front(), 89.0f);
+            EXPECT_EQ (history.back(), 600.0f);
+            EXPECT_EQ (slots.getLevelWriteIndex(), 600 - 512);
+            EXPECT_EQ (audio.spectrumFetches, 0);
+            EXPECT_EQ (audio.enables, 0);
+
+            slots.addSpectrumUser();
+            slots.addSpectrumUser();
+            slots.syncAudio (audio);
+            slots.syncAudio (audio);
+            EXPECT_EQ (audio.enables, 1);
+            EXPECT_EQ (audio.spectrumFetches, 2);
+            EXPECT_EQ (audio.lastCount, 512);
+            EXPECT_FLOAT_EQ (audio.lastSmoothing, 0.9f);
+            EXPECT_EQ (slots.getSpectrum()[511], 0.25f);
+            slots.removeSpectrumUser();
+            slots.syncAudio (audio);
+            EXPECT_EQ (audio.disables, 0);
+            slots.removeSpectrumUser();
+            slots.syncAudio (audio);
+            EXPECT_EQ (audio.disables, 1);
+            EXPECT_EQ (audio.spectrumFetches, 3);
+        });
+}
+
+TEST (TreeRecordingAudioFile, TheOnlyOrTheThirdEntryOfTheAudioListIsTheTakesAudio)
+{
+    const std::vector<std::pair<juce::String, juce::String>> cases{
+        {"a;b;c", "c"}, {"a;b", ""}, {"a", "a"}, {"", ""}, {";a;;", "a"}, {"a;b;c;d", "c"}};
+    for (const auto& [list, expected] : cases)
+        EXPECT_EQ (video::TreeRecording::pickAudioFile (list), expected) << list;
+}
+
+TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextTake)
+{
+    testing_support::TempDirectory folder;
+    const auto cache = folder.getFolder().getChildFile ("cache");
+    ASSERT_TRUE (cache.createDirectory());
+    setenv ("XDG_CACHE_HOME", cache.getFullPathName().toRawUTF8(), 1);
+    const auto takes = folder.getFolder().getChildFile ("takes");
+    ASSERT_TRUE (takes.createDirectory());
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& take = tree.getRecording();
+            tree.handleMessage (ControlMessage (-1, 144));
+            tree.handleMessage (ControlMessage (-1, 145));
+            EXPECT_EQ (take.getRecorder(), nullptr); // no mode, no recorder
+
+            tree.setRecordResolutionMode (2);
+            tree.handleMessage (ControlMessage (-1, 141, takes.getFullPathName()));
+            tree.handleMessage (ControlMessage (-1, 143, juce::String()));
+            tree.handleMessage (ControlMessage (-1, 144));
+            tree.handleMessage (ControlMessage (-1, 144));
+            EXPECT_EQ (take.getRecordersMade(), 1);
+            tree.handleMessage (ControlMessage (-1, 145));
+            EXPECT_EQ (take.getRecordersMade(), 1);
+            EXPECT_EQ (take.getFrameWidth(), 854);
+            EXPECT_EQ (take.getFrameHeight(), 480);
+            EXPECT_TRUE (take.isRunning());
+        });
+    master.setVisible (false);
+    preview.setVisible (false);
+    // Frames come every 40 ms with no window showing.
+    const int before = core.getRenderTree().getFramesEnded();
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&] { return core.getRenderTree().getFramesEnded() > before + 25; }, std::chrono::seconds (60)));
+    juce::File first;
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            first = tree.getRecording().getFile();
+            tree.handleMessage (ControlMessage (-1, 146));
+            tree.handleMessage (ControlMessage (-1, 145)); // a second take while the first finishes
+            EXPECT_EQ (tree.getRecording().getRecordersMade(), 2);
+            tree.handleMessage (ControlMessage (-1, 146));
+        });
+    ASSERT_TRUE (eventually (
+        [] (video::SamplerCoreRenderTree& tree) {
+            return tree.getRecording().getRetiredCount() == 0 &&
+                   !tree.getRecording().getRecorder()->isRecording();
+        }));
+    ASSERT_TRUE (first.existsAsFile()) << first.getFullPathName();
+    juce::ChildProcess probe;
+    ASSERT_TRUE (
+        probe.start (juce::StringArray{"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                       "stream=width,height", "-of", "csv=p=0", first.getFullPathName()}));
+    EXPECT_EQ (probe.readAllProcessOutput().trim(), "854,480");
 }

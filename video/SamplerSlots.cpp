@@ -1,0 +1,650 @@
+#include "video/SamplerSlots.h"
+
+#include "video/Core.h"
+#include "video/FrameBlockPool.h"
+#include "video/FxBox.h"
+#include "video/MixerPlane.h"
+#include "video/SamplerCoreRenderTree.h"
+#include "video/Source.h"
+#include "video/SyncAudio.h"
+#include "video/SyncClock.h"
+#include "video/TreeRecording.h"
+
+#include <cmath>
+
+namespace video
+{
+
+namespace
+{
+
+    constexpr int kRows = 8;
+    constexpr int kColumns = 8;
+    constexpr const char* kEmptyType = "SourceEmpty";
+
+    bool isEmptyType (const Source* source)
+    {
+        return source != nullptr && source->getTypeName() == kEmptyType;
+    }
+
+    juce::String letterOf (int column)
+    {
+        return juce::String::charToString ((juce::juce_wchar) ('A' + column));
+    }
+
+    // The slot a row message addresses: the identifier carries the column, the target the row.
+    int rowSlot (const ControlMessage& message, int baseId)
+    {
+        const auto row = message.getTarget();
+        if (row < 0 || row >= kRows)
+            return -1;
+        return (message.getId() - baseId) * kRows + row;
+    }
+
+    // The value 126 carries to mark a load whose choice the render thread makes.
+    constexpr int kChooseMark = 1;
+
+} // namespace
+
+SamplerSlots::SamplerSlots (SamplerCoreRenderTree& t, Core& c, int count)
+    : tree (t), core (c), slotCount (count), slots (static_cast<size_t> (count)),
+      requestedPaths (static_cast<size_t> (count))
+{
+    // Heap memory that is never cleared: the pages of idle slots are never touched.
+    for (auto& slot : slots)
+        slot.memory = std::make_unique<FrameBlockPool> (kFrameMemoryBytes, 0, FrameStorage::Heap);
+    factory = [this] (const juce::String& path, bool option, bool doOpen, bool doLoad, FrameBlockPool* memory,
+                      FrameBlockPool* second)
+    { return Source::create (path, option, doOpen, doLoad, memory, second, &tree); };
+}
+
+SamplerSlots::~SamplerSlots() = default;
+
+void SamplerSlots::setFactory (Factory newFactory)
+{
+    factory = std::move (newFactory);
+}
+
+SamplerSlots::Slot* SamplerSlots::slotAt (int slot)
+{
+    return slot >= 0 && slot < slotCount ? &slots[static_cast<size_t> (slot)] : nullptr;
+}
+
+const SamplerSlots::Slot* SamplerSlots::slotAt (int slot) const
+{
+    return slot >= 0 && slot < slotCount ? &slots[static_cast<size_t> (slot)] : nullptr;
+}
+
+void SamplerSlots::createDefaultSources()
+{
+    for (auto& slot : slots)
+    {
+        if (slot.empty != nullptr)
+            continue;
+        slot.empty = factory ({}, false, true, true, nullptr, nullptr);
+        if (slot.empty == nullptr)
+            continue;
+        slot.empty->setParameter ("color", 0, 0, 0, 0);
+        slot.empty->setSourceFlag (true);
+    }
+}
+
+bool SamplerSlots::loadSlotMedia (int slot, const juce::String& path, bool option)
+{
+    if (slotAt (slot) == nullptr || !tree.hasMixerScene())
+        return false;
+    {
+        const std::lock_guard<std::mutex> hold (requestMutex);
+        auto& requested = requestedPaths[static_cast<size_t> (slot)];
+        if (!path.endsWith (".glsl") && path.isNotEmpty() && requested == path)
+            return true;
+        requested = path;
+    }
+    Source* made = nullptr;
+    if (path.isNotEmpty())
+        made = factory (path, option, false, false, slots[static_cast<size_t> (slot)].memory.get(), nullptr);
+    if (made != nullptr)
+        made->setSourceFlag (slots[static_cast<size_t> (slot)].flag);
+    // The render thread chooses between the new, the standby and the shown source (nothing of a slot's
+    // entries changes off it).
+    core.postMessage (ControlMessage (slot, 126,
+                                      static_cast<juce::int64> (reinterpret_cast<std::intptr_t> (made)), path,
+                                      option, kChooseMark));
+    return made != nullptr;
+}
+
+void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String& path, bool option)
+{
+    auto& slot = slots[static_cast<size_t> (index)];
+    if (auto* mixer = tree.getMixerPlane())
+        mixer->setEnabled (true);
+    Source* chosen = made;
+    bool fromStandby = false;
+    if (made == nullptr)
+        chosen = slot.empty;
+    else if (slot.standby != nullptr)
+    {
+        if (slot.standby->getTypeName() == made->getTypeName() && made->isReusable())
+        {
+            chosen = slot.standby;
+            fromStandby = true;
+        }
+    }
+    else if (slot.current != nullptr && slot.current->isReusable() &&
+             slot.current->getTypeName() == made->getTypeName() && !isEmptyType (slot.current))
+        chosen = slot.current;
+    if (chosen == nullptr)
+        return;
+
+    if (made != nullptr && (chosen->getPath() != path || chosen->getPath().isEmpty()))
+    {
+        if (slot.current != nullptr && !isEmptyType (slot.current))
+        {
+            slot.current->stop();
+            slot.current->unload();
+        }
+        chosen->close();
+        if (!chosen->openPath (path, option))
+        {
+            if (chosen != made)
+                releaseSource (made);
+            else
+                releaseSource (chosen);
+            return;
+        }
+    }
+    else if (slot.current != nullptr && !isEmptyType (slot.current))
+        slot.current->stop();
+
+    if (made == nullptr)
+    {
+        // The shown source waits as standby; an earlier standby is replaced.
+        if (slot.current != nullptr && slot.current != slot.empty && slot.current != slot.standby)
+        {
+            releaseSource (slot.standby);
+            slot.standby = slot.current;
+        }
+    }
+    else if (chosen != made)
+    {
+        releaseSource (made);
+        if (fromStandby)
+            slot.standby = nullptr;
+    }
+    else if (slot.standby != nullptr)
+    {
+        if (slot.current == slot.standby)
+            slot.current = nullptr;
+        releaseSource (slot.standby);
+    }
+    setSlotSource (index, chosen);
+}
+
+bool SamplerSlots::setSlotSource (int index, Source* source)
+{
+    auto* slot = slotAt (index);
+    if (slot == nullptr || source == nullptr)
+        return false;
+    auto* old = slot->current;
+    const bool toEmpty = isEmptyType (source);
+    const bool switchingToEmpty = old != nullptr && toEmpty;
+    if (switchingToEmpty && slot->standby != nullptr)
+        slot->standby->unload();
+    const bool realReplacedReal = old != nullptr && old != source && !isEmptyType (old) && !toEmpty;
+    if (realReplacedReal)
+    {
+        if (slot->standby == old)
+            slot->standby = nullptr;
+        releaseSource (slot->current);
+    }
+    slot->current = source;
+    if (!toEmpty)
+        source->load (source->getPath());
+    if (!realReplacedReal && !switchingToEmpty)
+        core.setContinuousPolling();
+    // An active slot whose source changed would keep its column on the old texture.
+    if (slot->active && old != source)
+    {
+        const int other = columnActiveSlot (index / kRows);
+        connectSlot (toEmpty && other >= 0 ? other : index, true, toEmpty && other < 0);
+    }
+    return false;
+}
+
+bool SamplerSlots::loadSlotMediaNow (int slot, const juce::String& path, bool option)
+{
+    if (path.isEmpty() || slotAt (slot) == nullptr)
+        return false;
+    auto* source = factory (path, option, true, false, nullptr, nullptr);
+    if (source == nullptr)
+        return false;
+    source->setSourceFlag (true);
+    return setSlotSource (slot, source);
+}
+
+void SamplerSlots::releaseSource (Source*& entry, bool onRenderThread)
+{
+    if (entry == nullptr)
+        return;
+    if (!onRenderThread && entry->needsRenderThreadRelease())
+    {
+        const std::lock_guard<std::mutex> hold (deferredMutex);
+        deferred.push_back (entry);
+    }
+    else if (entry->getUseCount() < 2)
+        delete entry;
+    else
+        entry->addUse (-1);
+    entry = nullptr;
+}
+
+void SamplerSlots::connectSlot (int index, bool refreshSizes, bool disconnect)
+{
+    auto* mixer = tree.getMixerPlane();
+    auto* slot = slotAt (index);
+    if (mixer == nullptr || slot == nullptr)
+        return;
+    const int column = index / kRows;
+    if (!disconnect)
+    {
+        if (slot->current == nullptr)
+            return;
+        mixer->setTexture (slot->current->getTextureName(), column, slot->current->getTextureFiltering());
+        const auto scale = slot->current->getTextureScale();
+        mixer->setUnitScale (column, scale.x, scale.y);
+    }
+    else if (!slots.empty() && slots[0].empty != nullptr)
+    {
+        mixer->setTexture (slots[0].empty->getTextureName(), column, 0);
+        mixer->setUnitScale (column, 1.0f, 1.0f);
+    }
+    applyOutputRoute (0, true);
+    if (refreshSizes)
+        refreshPreviewSize();
+}
+
+void SamplerSlots::applyOutputRoute (int output, bool force)
+{
+    auto* mixer = tree.getMixerPlane();
+    if (mixer == nullptr || output < 0 || output >= static_cast<int> (routes.size()))
+        return;
+    if (!force && routeApplied)
+        return;
+    routeApplied = true;
+    if (tree.getCamera (0) == nullptr)
+    {
+        mixer->setUniform ("alpha" + letterOf (output), true, true, 0.0f);
+        return;
+    }
+    refreshPreviewSize();
+    mixer->setUniform ("route" + letterOf (output), true, false, static_cast<float> (routes[(size_t)output]));
+    tree.getFxBox().refreshTarget (output);
+    mixer->fitViewports();
+}
+
+void SamplerSlots::refreshPreviewSize()
+{
+    auto* preview = tree.getPreviewPlane();
+    if (preview == nullptr)
+        return;
+    // While a take runs the preview draws at the take's size.
+    const auto& take = tree.getRecording();
+    if (take.isRunning())
+        preview->setRenderTexture (tree.getCamera (0), 0, take.getFrameWidth(), take.getFrameHeight(), false);
+    else
+        preview->setRenderTexture (tree.getCamera (0), 0, -1, -1, false);
+}
+
+int SamplerSlots::columnActiveSlot (int column) const
+{
+    if (column < 0 || column >= kColumns)
+        return -1;
+    for (int row = 0; row < kRows; ++row)
+    {
+        const auto* slot = slotAt (column * kRows + row);
+        if (slot != nullptr && slot->active && slot->current != nullptr && !isEmptyType (slot->current))
+            return column * kRows + row;
+    }
+    return -1;
+}
+
+bool SamplerSlots::isSlotEmpty (int index) const
+{
+    const auto* slot = slotAt (index);
+    return slot == nullptr || slot->current == nullptr || slot->current == slot->empty;
+}
+
+bool SamplerSlots::isColumnUpsideDown (int column) const
+{
+    const auto* slot = slotAt (columnActiveSlot (column));
+    return slot != nullptr && slot->current->getTextureScale().y == -1.0f;
+}
+
+void SamplerSlots::applyStopRequest()
+{
+    if (!stopRequested.exchange (false))
+        return;
+    for (auto& slot : slots)
+        if (slot.current != nullptr && slot.current != slot.empty && slot.current != slot.standby)
+            slot.current->stop();
+}
+
+bool SamplerSlots::handles (int id) noexcept
+{
+    return (id >= 39 && id <= 46) || (id >= 49 && id <= 56) || (id >= 59 && id <= 66) ||
+           (id >= 69 && id <= 76) || (id >= 79 && id <= 86) || (id >= 89 && id <= 96) ||
+           (id >= 99 && id <= 106) || (id >= 109 && id <= 116) || (id >= 125 && id <= 133);
+}
+
+bool SamplerSlots::handleMessage (const ControlMessage& message)
+{
+    deleteDeferred();
+    const auto id = message.getId();
+    if (id >= 39 && id <= 46)
+        return setActive (message);
+    if (id >= 49 && id <= 56)
+    {
+        setKey (message);
+        return true;
+    }
+    if (id >= 59 && id <= 66)
+    {
+        setPlacement (message);
+        return true;
+    }
+    if (id >= 69 && id <= 76)
+    {
+        if (auto* slot = slotAt (rowSlot (message, 69)))
+        {
+            slot->flag = !static_cast<bool> (message.getValue0());
+            if (slot->current != nullptr)
+                slot->current->setSourceFlag (slot->flag);
+        }
+        return true;
+    }
+    const char* const loopEvents[] = {"loopStarted", "loopStopped", "loopChanged"};
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        const int base = 79 + kind * 10;
+        if (id >= base && id <= base + 7)
+        {
+            sendEvent (rowSlot (message, base), loopEvents[kind], message, 3);
+            return false;
+        }
+    }
+    if (id >= 109 && id <= 116)
+    {
+        auto* slot = slotAt (rowSlot (message, 109));
+        if (tree.getMixerPlane() != nullptr && slot != nullptr && slot->current != nullptr)
+            slot->current->setInput (message.getValue0().toString(), message.getValue1());
+        return true;
+    }
+    const auto target = message.getTarget();
+    switch (id)
+    {
+    case 125:
+        loadSlotMediaNow (target, message.getValue0().toString(), static_cast<bool> (message.getValue1()));
+        return false;
+    case 126:
+    {
+        auto* source = reinterpret_cast<Source*> (
+            static_cast<std::intptr_t> (static_cast<juce::int64> (message.getValue0())));
+        if (static_cast<int> (message.getValue3()) == kChooseMark)
+        {
+            if (slotAt (target) != nullptr)
+                chooseAndInstall (target, source, message.getValue1().toString(),
+                                  static_cast<bool> (message.getValue2()));
+            else
+                releaseSource (source);
+        }
+        else
+            setSlotSource (target, source);
+        return false;
+    }
+    case 127:
+        sendEvent (target, "cuePositionChanged", message, 2);
+        return false;
+    case 128:
+        sendEvent (target, "locatorPositionChanged", message, 4);
+        return false;
+    case 129:
+        sendEvent (target, "loopStarted", message, 3);
+        return false;
+    case 130:
+        sendEvent (target, "loopStopped", message, 3);
+        return false;
+    case 131:
+        sendEvent (target, "loopChanged", message, 3);
+        return false;
+    case 132:
+        if (slotAt (target) != nullptr)
+            tree.getFxBox().setClocksForTarget (0, static_cast<bool> (message.getValue2()),
+                                                static_cast<double> (message.getValue0()),
+                                                static_cast<double> (message.getValue1()));
+        return false;
+    case 133:
+        sendEvent (target, "partialTrack", message, 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SamplerSlots::sendEvent (int index, const char* event, const ControlMessage& message, int values)
+{
+    auto* slot = slotAt (index);
+    if (slot == nullptr || slot->current == nullptr)
+        return;
+    const std::array<const juce::var*, 4> given{&message.getValue0(), &message.getValue1(),
+                                                &message.getValue2(), &message.getValue3()};
+    std::array<double, 4> v{-1.0, -1.0, -1.0, -1.0};
+    for (int i = 0; i < values; ++i)
+        v[(size_t)i] = static_cast<double> (*given[(size_t)i]);
+    slot->current->setParameter (event, v[0], v[1], v[2], v[3]);
+}
+
+bool SamplerSlots::setActive (const ControlMessage& message)
+{
+    const int index = rowSlot (message, 39);
+    auto* slot = slotAt (index);
+    if (slot == nullptr)
+        return true;
+    const bool on = static_cast<bool> (message.getValue0());
+    const int column = index / kRows;
+    slot->active = on;
+    if (slot->current == nullptr)
+        return true;
+    slot->current->setActive (on);
+    auto* mixer = tree.getMixerPlane();
+    if (mixer == nullptr)
+        return true;
+    const bool ownReal = !isEmptyType (slot->current);
+    const bool columnActive = columnHasActiveSource (column);
+    mixer->setUniform ("sampler" + letterOf (column) + "IsActive", true, false,
+                       columnActive || (on && ownReal) ? 1.0f : 0.0f);
+    if (on || !columnActive)
+    {
+        mixer->setAlphaEnabled (column, on);
+        const bool refresh = slot->current != slot->empty;
+        connectSlot (index, refresh, !on);
+    }
+    return true;
+}
+
+void SamplerSlots::setKey (const ControlMessage& message)
+{
+    auto* mixer = tree.getMixerPlane();
+    if (mixer == nullptr)
+        return;
+    const auto stem = "samplerKey" + letterOf (message.getId() - 49);
+    const auto argb = static_cast<juce::uint32> (static_cast<juce::int64> (message.getValue1()));
+    if (argb == 0)
+    {
+        mixer->setUniform (stem + "IsActive", true, false, 0.0f);
+        return;
+    }
+    const juce::Colour colour (argb);
+    mixer->setUniform (stem + "IsActive", true, false, 1.0f);
+    mixer->setVector3Uniform (stem, colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue());
+    mixer->setUniform (stem + "ToleranceParam1", true, false, static_cast<float> (message.getValue2()));
+    mixer->setUniform (stem + "ToleranceParam2", true, false, static_cast<float> (message.getValue3()));
+}
+
+void SamplerSlots::setPlacement (const ControlMessage& message)
+{
+    auto* mixer = tree.getMixerPlane();
+    if (mixer == nullptr)
+        return;
+    const int column = message.getId() - 59;
+    auto s = 2.0 * static_cast<double> (message.getValue0());
+    // A scale of 0 (or no number) would make the scroll infinite or NaN.
+    if (s == 0.0 || !std::isfinite (s))
+        s = 0.0001;
+    const auto k = 1.0 / s;
+    const auto x = static_cast<double> (message.getValue1());
+    const auto y = static_cast<double> (message.getValue2());
+    const auto u = (1.0 - 2.0 * x) * k;
+    const auto v = (isColumnUpsideDown (column) ? 2.0 * (1.0 - y) - 1.0 : 2.0 * y - 1.0) * k;
+    mixer->setUnitTransform (column, static_cast<float> (s), static_cast<float> (u), static_cast<float> (v));
+}
+
+bool SamplerSlots::update()
+{
+    bool changed = false;
+    for (int index = 0; index < slotCount; ++index)
+    {
+        auto& slot = slots[static_cast<size_t> (index)];
+        if (!slot.active || slot.current == nullptr)
+            continue;
+        if (slot.current->hasEnded())
+            connectSlot (index, true, false);
+        changed = slot.current->update (true) || changed;
+    }
+    return changed;
+}
+
+void SamplerSlots::syncClock (SyncClock& clock)
+{
+    for (int index = 0; index < slotCount; ++index)
+    {
+        auto* source = slots[static_cast<size_t> (index)].current;
+        if (source == nullptr)
+            continue;
+        if (source->followsMediaPosition())
+            source->setMediaPosition (clock.getPadMediaPosition (index));
+        if (source->followsPlayTime())
+            source->setPlayTime (clock.getPadMediaSecondPosition (index));
+    }
+}
+
+bool SamplerSlots::syncAudio (SyncAudio& audio)
+{
+    level = static_cast<float> (audio.getAudioLevel (0));
+    history[static_cast<size_t> (historyWrite)] = level;
+    historyWrite = (historyWrite + 1) % kAudioLength;
+    historyFill = std::min (historyFill + 1, kAudioLength);
+    if ((spectrumUsers > 0) != spectrumOn)
+    {
+        spectrumOn = spectrumUsers > 0;
+        audio.setAudioSpectrumEnabled (-1, spectrumOn);
+    }
+    if ((waveformUsers > 0) != waveformOn)
+    {
+        waveformOn = waveformUsers > 0;
+        audio.setAudioWaveformEnabled (-1, waveformOn);
+    }
+    if (spectrumOn)
+        audio.getAudioSpectrum (-1, spectrum.data(), kAudioLength, 0.9f);
+    if (waveformOn)
+        audio.getAudioWaveform (-1, waveform.data(), kAudioLength);
+    return tree.getFxBox().syncAudio (audio);
+}
+
+std::vector<float> SamplerSlots::getLevelHistory() const
+{
+    std::vector<float> oldestFirst;
+    oldestFirst.reserve (static_cast<size_t> (historyFill));
+    const int start = historyFill < kAudioLength ? 0 : historyWrite;
+    for (int i = 0; i < historyFill; ++i)
+        oldestFirst.push_back (history[static_cast<size_t> ((start + i) % kAudioLength)]);
+    return oldestFirst;
+}
+
+void SamplerSlots::deleteDeferred()
+{
+    std::vector<Source*> doomed;
+    {
+        const std::lock_guard<std::mutex> hold (deferredMutex);
+        doomed.swap (deferred);
+    }
+    for (auto* source : doomed)
+        releaseSource (source);
+}
+
+void SamplerSlots::releaseAll()
+{
+    applyStopRequest();
+    std::vector<Source*> released;
+    const auto releaseOnce = [&released, this] (Source*& entry)
+    {
+        if (entry == nullptr)
+            return;
+        if (std::find (released.begin(), released.end(), entry) != released.end())
+        {
+            entry = nullptr;
+            return;
+        }
+        released.push_back (entry);
+        releaseSource (entry);
+    };
+    for (auto& slot : slots)
+    {
+        releaseOnce (slot.current);
+        releaseOnce (slot.empty);
+        releaseOnce (slot.standby);
+        slot.active = false;
+    }
+    deleteDeferred();
+    routeApplied = false;
+    const std::lock_guard<std::mutex> hold (requestMutex);
+    for (auto& path : requestedPaths)
+        path = {};
+}
+
+Source* SamplerSlots::getCurrent (int slot) const
+{
+    const auto* s = slotAt (slot);
+    return s != nullptr ? s->current : nullptr;
+}
+
+Source* SamplerSlots::getEmpty (int slot) const
+{
+    const auto* s = slotAt (slot);
+    return s != nullptr ? s->empty : nullptr;
+}
+
+Source* SamplerSlots::getStandby (int slot) const
+{
+    const auto* s = slotAt (slot);
+    return s != nullptr ? s->standby : nullptr;
+}
+
+bool SamplerSlots::isActive (int slot) const
+{
+    const auto* s = slotAt (slot);
+    return s != nullptr && s->active;
+}
+
+bool SamplerSlots::getSourceFlag (int slot) const
+{
+    const auto* s = slotAt (slot);
+    return s == nullptr || s->flag;
+}
+
+FrameBlockPool* SamplerSlots::getFrameMemory (int slot) const
+{
+    const auto* s = slotAt (slot);
+    return s != nullptr ? s->memory.get() : nullptr;
+}
+
+} // namespace video
