@@ -293,4 +293,47 @@ TEST (PadSettings, TheRefreshPostsTheRowsOrTheEmptyDefaults)
     EXPECT_EQ (rig.pad->getMediaBeatsCount(), 0);
 }
 
+TEST (PadSettings, ARepairedEnvelopeReachesEveryControlTheProcessorAndTheRow)
+{
+    SettingsRig rig (2.0, Pad::drumGrid);
+    ASSERT_TRUE (rig.load());
+    rig.pad->setEnvelope (torvane_engine::AdsrParameters (0.0f, 1.0f, 0.3f, 0.6f, 1.0f, 0.1f));
+    rig.outputs.clear();
+    rig.pad->setReleaseControl (1.0); // one step longer: attack, decay and release no longer fit
+    const auto envelope = rig.pad->getEnvelope();
+    EXPECT_TRUE (envelope.isValid());
+    for (juce::uint16 id = Pad::startPositionControl; id <= 62; ++id)
+        EXPECT_FALSE (rig.posted (id).empty()) << id;
+    EXPECT_DOUBLE_EQ (rig.pad->getTrackRow()->getDecay(),
+                      rig.processor.getLocalParameter (torvane_engine::PadAudioProcessor::kDecay));
+    EXPECT_FLOAT_EQ (static_cast<float> (rig.pad->getTrackRow()->getRelease()), envelope.release);
+    EXPECT_FLOAT_EQ (static_cast<float> (rig.pad->getTrackRow()->getAttack()), envelope.attack);
+}
+
+TEST (PadSettings, ResetInEditLoopModeRestoresOnlyTheRegion)
+{
+    SettingsRig rig (2.0, Pad::drumGrid);
+    ASSERT_TRUE (rig.load());
+    rig.pad->setAttackControl (0.5);
+    const float attack = rig.pad->getEnvelope().attack;
+    rig.pad->setEditLoopMode (true);
+    rig.pad->setLoopRegion (0.25, 0.5);
+    EXPECT_DOUBLE_EQ (rig.pad->getContent().loopLength, 0.25);
+    rig.pad->resetAdsr();
+    EXPECT_DOUBLE_EQ (rig.pad->getContent().loopStart, 0.0);
+    EXPECT_DOUBLE_EQ (rig.pad->getContent().loopLength, 1.0);
+    EXPECT_FLOAT_EQ (rig.pad->getEnvelope().attack, attack);
+    EXPECT_DOUBLE_EQ (rig.pad->getTrackRow()->getPartialLength(), 1.0);
+}
+
+TEST (PadSettings, APadWithoutTrackChangesNoBeatsAndPostsZero)
+{
+    SettingsRig rig (2.0);
+    rig.pad->setMediaBeatsCount (8);
+    EXPECT_EQ (static_cast<int> (rig.last (Pad::mediaBeatsCountControl)), 0);
+    EXPECT_EQ (rig.pad->getContent().mediaBeats, 0);
+    rig.pad->setShaderFloat (1, 0.5); // no row, no input: nothing
+    EXPECT_DOUBLE_EQ (rig.pad->getShaderFloat (1), 0.0);
+}
+
 } // namespace pad_settings_test
