@@ -107,6 +107,7 @@ Pad::Content::~Content() = default;
 void Pad::Content::swap (Content& other) noexcept
 {
     std::swap (processor, other.processor);
+    std::swap (lastLoopLengthMs, other.lastLoopLengthMs);
     std::swap (playModeId, other.playModeId);
     std::swap (mediaPath, other.mediaPath);
     std::swap (audioSubstitutePath, other.audioSubstitutePath);

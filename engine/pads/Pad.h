@@ -236,6 +236,7 @@ public:
         RelaxedValue<int> padStateShown = 0;
         bool silentMedia = false, refreshPending = false, tempoFollow = true;
         double speedFactor = 1.0;
+        double lastLoopLengthMs = -1.0;
         bool restartAfterLoad = false, substituteRemoval = false;
         int mixerChannel = -1;
         std::unique_ptr<Sequencer> sequencer;
@@ -366,7 +367,7 @@ public:
     /** Queues the track's analysis, which resets its artwork. */
     void resetArtwork();
     /** Re-applies the rows to the pad and its processor (completed by the refresh of the pad's outputs). */
-    virtual void refreshFromRows() {}
+    virtual void refreshFromRows();
     /** Duration of the played media in milliseconds. */
     virtual double getMediaDurationMs() const { return content.mediaDurationMs; }
     /** The file the sound comes from: the substitute's, else the track's, else the media path. */
@@ -593,8 +594,12 @@ public:
     void setTempoFollow (bool follow);
     bool isTimeStretch() const;
     void setTimeStretch (bool on);
+    /** "SpeedFactor": the speed factor in its normalised form (0.25..4 on 0..1, a quarter per octave). */
     double getSpeedFactor() const;
-    void setSpeedFactor (double value);
+    /** "SpeedFactor": whole octaves only while the pad follows the tempo. */
+    void setSpeedFactorNormal (double value);
+    /** Sets the speed factor (clamped to 0.25..4) on the pad, its processor and its row. */
+    void setSpeedFactor (double factor);
     juce::String getSpeedFactorValue() const { return getStringOutput (speedFactorValueControl); }
     bool isMuteAudio() const noexcept { return content.muteAudio; }
     void setMuteAudio (bool mute);
@@ -682,11 +687,59 @@ public:
     template <int input> bool getShaderBoolInput() const { return getShaderBool (input); }
     template <int input> void setShaderBoolInput (bool value) { setShaderBool (input, value); }
     juce::String getDeclaredShaderInputs() const { return getStringOutput (declareIsfControlsControl); }
-    void setMediaBeatsAndBpm (int beats, double bpm);
-    double getShaderFloat (int index) const;
-    void setShaderFloat (int index, double value);
-    bool getShaderBool (int index) const;
-    void setShaderBool (int index, bool value);
+
+    /** One input of a generator's shader as the video bridge declares it. */
+    struct ShaderInput
+    {
+        juce::String type, name;
+        juce::var normalValue;
+    };
+    /** Replaces the declared shader inputs and posts them as one line of JSON ("DeclareISFControls"). */
+    void declareShaderInputs (const std::vector<ShaderInput>& inputs);
+    /** The name of the declared input at the index (from 0), "" outside the declared inputs. */
+    juce::String getShaderInputName (int index) const;
+    /** Input n (from 1): the stored value, else its declared default; 0 without row or input. */
+    double getShaderFloatValue (int n) const;
+    /** Stores input n (from 1) in the pad row's generator state; nothing without row or input. */
+    void setShaderFloatValue (int n, double value);
+    /** Input n (from 1) as a flag: the stored value, else its declared default; false without row or input.
+     */
+    bool getShaderBoolValue (int n) const;
+    /** Stores the flag of input n (from 1) in the pad row's generator state. */
+    void setShaderBoolValue (int n, bool value);
+    /** The control of float input n: stores, then posts what reads back. */
+    void setShaderFloat (int n, double value);
+    /** The control of bool input n: stores, then posts what reads back. */
+    void setShaderBool (int n, bool value);
+    double getShaderFloat (int n) const { return getShaderFloatValue (n); }
+    bool getShaderBool (int n) const { return getShaderBoolValue (n); }
+
+    // Envelope, loop region and tempo (the thread that performs the command)
+
+    /** The edited envelope becomes these parameters; all six values are applied. */
+    virtual void setEnvelope (const AdsrParameters& parameters);
+    /** A copy of the edited envelope. */
+    AdsrSettings getEnvelope() const { return content.envelope; }
+    /** Sets the edit-loop region when it lies in 0..1 and is at least 0.01 long. */
+    virtual void setLoopRegion (double start, double end);
+    /** The edit-loop region's start (0 without a usable region). */
+    virtual double getLoopStart() const;
+    /** The edit-loop region's length (1 without a usable region). */
+    virtual double getLoopLength() const;
+    /** Moves the edit-loop region's start (at most 0.99), keeping its end. */
+    void setLoopStart (double start);
+    /** Moves the edit-loop region's end (the region at least 0.01 long). */
+    void setLoopEnd (double end);
+    /** The step of the stepped envelope controls, a fraction of the media. */
+    double getSnapStep() const noexcept { return snapStep; }
+    /** Recomputes the envelope step from the media tempo and the setting "ADSR edit snap". */
+    void updateSnapStep();
+    /** The common step of the tempo tools: guesses a tempo from the loop's length when asked or needed. */
+    void deriveTempoFromLoop (bool force);
+    /** Stores the drum pad's mixer channel and posts its colour and channel outputs when it changed. */
+    void applyMixerChannel (int channel);
+    /** "ADSR edit snap": 0..4 selects the envelope step of 0.01, 1/16, 1/8, 1/4 or 1/2 beat. */
+    static constexpr int kAdsrEditSnapSettingId = static_cast<int> (0xff02002au);
     void sendToDrumPad (int position);
     void unloadFromPack() { requestUnload (true); }
     void unloadKeepingPack() { requestUnload (false); }
@@ -731,6 +784,22 @@ private:
     void postTrigger (juce::uint16 id);
     void postProgressOutputs();
     void applyRegion();
+    enum EnvelopeValue
+    {
+        envelopeStart = 0,
+        envelopeEnd,
+        envelopeAttack,
+        envelopeDecay,
+        envelopeSustain,
+        envelopeRelease
+    };
+    void applyEnvelopeValue (int which, float value, bool repair);
+    void reapplyEnvelope (bool withRelease);
+    double stepMove (double current, double requested) const;
+    void storeMediaBpm (double bpm, double previous);
+    juce::var readGeneratorState() const;
+    juce::var shaderValue (int n) const;
+    void writeShaderValue (int n, const juce::var& value);
     template <typename Value>
     void writeVideo (bool (samples::SampleTrack::*setter) (Value, bool), double value, juce::uint16 id,
                      double (Pad::*getter)() const);

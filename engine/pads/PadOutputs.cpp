@@ -331,6 +331,8 @@ void Pad::applyRegion()
     {
         const double end = content.loopStart + content.loopLength;
         const AdsrParameters defaults;
+        processor->setMediaTempo (content.mediaBeats, 0.0);
+        deriveTempoFromLoop (false);
         processor->setLocalParameter (PadAudioProcessor::kStartOffset, false, content.loopStart);
         processor->setLocalParameter (PadAudioProcessor::kEndOffset, false, std::min (end, 1.0));
         processor->setLocalParameter (PadAudioProcessor::kAttack, false, defaults.attack);
@@ -339,6 +341,8 @@ void Pad::applyRegion()
         processor->setLocalParameter (PadAudioProcessor::kRelease, false, defaults.release);
         postNormal (startPositionControl, content.loopStart);
         postNormal (endPositionControl, end);
+        if (content.calculatedBpm > 0.0)
+            deriveTempoFromLoop (true);
         return;
     }
 
@@ -353,8 +357,15 @@ void Pad::applyRegion()
         postNormal (startPositionControl, envelope.start);
         postNormal (endPositionControl, envelope.end);
     }
+    const bool reapplied = content.envelopeReapplyPending;
     content.envelopeReapplyPending = false;
-    content.endChanged = false;
+    if (content.mediaBpm > 0.0 && reapplied)
+        deriveTempoFromLoop (true);
+    else if (content.mediaBpm > 0.0 && content.endChanged)
+    {
+        content.endChanged = false;
+        deriveTempoFromLoop (false);
+    }
     content.appliedEnvelope = envelope;
 }
 

@@ -144,6 +144,9 @@ public:
     /** Sets the colour id of the mixer channel (saved when asked); the channel's pads re-post their colour
         outputs. Any thread. */
     virtual void setMixerChannelColorId (int channel, int colorId, bool save) = 0;
+
+    /** Routes a drum pad into the mixer channel (-1 none). Message thread. */
+    virtual void routeDrumPad (Pad& pad, int channel) = 0;
 };
 
 } // namespace torvane_engine

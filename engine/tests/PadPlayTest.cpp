@@ -90,6 +90,9 @@ struct PlayRig
             EXPECT_TRUE (waitUntil ([raw] { return raw->processor->getMediaSource() != nullptr; }));
             testing_support::drainMessages();
         }
+        // The refresh that follows a new reader gives a pad without rows the pack's quantize and no mode.
+        cell->pad->setPlayModeId (mode);
+        cell->pad->setQuantizeValue (0.0);
         cells.push_back (std::move (cell));
         return *raw;
     }

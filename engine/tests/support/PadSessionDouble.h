@@ -126,6 +126,8 @@ public:
         return getGridPad (1, row / gridSize(), row % gridSize());
     }
 
+    void routeDrumPad (Pad&, int channel) override { drumChannel = channel; }
+
     int getPadMixerChannelIndex (const Pad& pad) const override
     {
         return pad.getGridKind() == Pad::loopGrid ? pad.getColumn() : drumChannel;
