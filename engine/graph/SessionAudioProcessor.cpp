@@ -1,5 +1,7 @@
 #include "engine/graph/SessionAudioProcessor.h"
 
+#include "engine/graph/DrummingGrid.h"
+
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/MixerEncodings.h"
@@ -126,6 +128,8 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
     for (auto& group : groups)
         group->prepareToPlay (newSampleRate, newBlockSize);
     previewPad->prepareToPlay (newSampleRate, newBlockSize);
+    if (drummingGrid != nullptr)
+        drummingGrid->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& device : beatDevices)
         device->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& fx : miniFx)
@@ -221,6 +225,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
     if (features.audioPluginSpec)
         syncHostParameters();
+    if (drummingGrid != nullptr)
+        drummingGrid->applyPendingRoutes();
     inputMeter->processBlock (buffer, midi);
     if (spectrum && clockRunning && inputSpectrum && pastNeeded)
         pushPastAudio (buffer);
@@ -270,8 +276,16 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
     // The input never reaches the output: the groups add their mix to silence.
     buffer.clear();
+    const bool jumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
+    int loopEnd = std::min (toProcess, numGroups);
+    if (drummingGrid != nullptr)
+    {
+        // The drum grid's "Hand" groups first, without an active-pad count.
+        loopEnd = std::min (loopEnd, columns);
+        processGroups (columns, numGroups, -1, active, soloGroup, jumped, buffer, midi);
+    }
     const int activePads = countOf (param (activePadsPerColumnParam), features.selkirt ? 8 : 10);
-    processGroups (0, std::min (toProcess, numGroups), activePads, active, soloGroup, buffer, midi);
+    processGroups (0, loopEnd, activePads, active, soloGroup, jumped, buffer, midi);
 
     if (!miniFx.empty())
         miniFx.front()->process (buffer);
@@ -404,8 +418,10 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
 
 PadAudioProcessor* SessionAudioProcessor::requestedPad (int column, int row) const noexcept
 {
-    // The drum grid's columns (10 and above) arrive with the drumming grid.
-    auto* group = column < 10 ? getGroupProcessor (column) : nullptr;
+    if (column >= 10)
+        return drummingGrid != nullptr ? drummingGrid->getPadProcessor (columns * (column - 10) + row)
+                                       : nullptr;
+    auto* group = getGroupProcessor (column);
     return group != nullptr ? group->getPadProcessor (row) : nullptr;
 }
 
@@ -537,9 +553,9 @@ void SessionAudioProcessor::runClocks (bool synced, juce::AudioBuffer<float>& bu
 }
 
 void SessionAudioProcessor::processGroups (int first, int end, int activePads, int active, int soloGroup,
-                                           juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
+                                           bool jumped, juce::AudioBuffer<float>& buffer,
+                                           juce::MidiBuffer& midi) noexcept
 {
-    const bool jumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
     for (int i = first; i < end; ++i)
     {
         auto& group = *groups[(size_t)i];

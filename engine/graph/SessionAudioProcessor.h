@@ -37,6 +37,7 @@ namespace torvane_engine
 
 class EngineContext;
 class GroupAudioProcessor;
+class DrummingGrid;
 class PadAudioProcessor;
 class SessionBeatDevice;
 class VstMidi;
@@ -149,6 +150,14 @@ public:
 
     /** The recorder the block feeds while it records (null: none). Message thread, while no block runs. */
     void setRecorder (brio::Recorder* newRecorder) noexcept { recorder = newRecorder; }
+
+    /** The drumming grid whose route changes the block applies and whose "Hand" groups it mixes (null:
+        none). Message thread, while no block runs. */
+    void setDrummingGrid (DrummingGrid* grid) noexcept { drummingGrid = grid; }
+    /** The drumming grid, or null. Any thread. */
+    DrummingGrid* getDrummingGrid() const noexcept { return drummingGrid; }
+    /** The session context the processor was made in. Any thread. */
+    EngineContext& getContext() noexcept { return context; }
 
     /** Whether a pad plays or is about to (decides whether the clock runs). Any thread. */
     bool arePadsActive() const noexcept { return padsActive.load (std::memory_order_relaxed); }
@@ -320,6 +329,7 @@ private:
     double lastHostTime = -1.0;
     bool continuingHostBlock = false;
     brio::Recorder* recorder = nullptr;
+    DrummingGrid* drummingGrid = nullptr;
     std::atomic<VstMidi*> vstMidi{nullptr};
     juce::AudioProcessorParameter* hostMasterVolume = nullptr; // under the audio lock
     float hostMasterVolumeSeen = 1.0f;
@@ -343,7 +353,7 @@ private:
     void swapMiniFx() noexcept;
     void handlePadSwaps() noexcept;
     void runClocks (bool synced, juce::AudioBuffer<float>& buffer) noexcept;
-    void processGroups (int first, int end, int activePads, int active, int soloGroup,
+    void processGroups (int first, int end, int activePads, int active, int soloGroup, bool jumped,
                         juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     void applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept;
     void addPreview (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
