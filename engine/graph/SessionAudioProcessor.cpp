@@ -92,6 +92,8 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
     }
 
     previewPad = std::make_unique<PadAudioProcessor> ("PreviewPadAudioProcessor", true, context);
+    sampleRecorder =
+        std::make_unique<RecordSampleAudioProcessor> (static_cast<RecordSampleAudioProcessor::Host&> (*this));
 
     for (auto& fx : miniFx)
         fx->setBeatClock (&beatDevices.front()->getClock());
@@ -106,6 +108,7 @@ SessionAudioProcessor::~SessionAudioProcessor()
 {
     miniFxSwapped.reset();
     releaseResources();
+    sampleRecorder.reset(); // before the pad processors it may record into
     pendingMiniFx.clear();
     retiredMiniFx.clear();
     groups.clear();
@@ -130,6 +133,7 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
     previewPad->prepareToPlay (newSampleRate, newBlockSize);
     if (drummingGrid != nullptr)
         drummingGrid->prepareToPlay (newSampleRate, newBlockSize);
+    sampleRecorder->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& device : beatDevices)
         device->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& fx : miniFx)
@@ -251,6 +255,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
         swapMiniFx();
     handlePadSwaps();
 
+    const int recordMode = context.getPadRecordingMode();
+    sampleRecorder->setRecordMode (recordMode);
     clockRunning = param (bypassClockParam) < 0.5f;
     currentTempo = (double)param (targetBpmParam) * 999.99;
     const bool recording = recorder != nullptr && (recorder->isRecording() || recorder->isWaitingForSignal());
@@ -274,15 +280,23 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     const bool solo = param (soloActiveParam) >= 0.5f;
     const int soloGroup = solo ? countOf (param (soloColumnParam), numGroups) : -1;
 
-    // The input never reaches the output: the groups add their mix to silence.
-    buffer.clear();
+    // The input never reaches the output: the groups add their mix to silence. The sample recorder sees
+    // the block once: the drum grid's mix in mode 1, else the input.
     const bool jumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
     int loopEnd = std::min (toProcess, numGroups);
     if (drummingGrid != nullptr)
-    {
-        // The drum grid's "Hand" groups first, without an active-pad count.
         loopEnd = std::min (loopEnd, columns);
-        processGroups (columns, numGroups, -1, active, soloGroup, jumped, buffer, midi);
+    if (recordMode == RecordSampleAudioProcessor::drumPadsMode)
+    {
+        buffer.clear();
+        processHandGroups (active, soloGroup, jumped, buffer, midi);
+        sampleRecorder->processBlock (buffer, midi);
+    }
+    else
+    {
+        sampleRecorder->processBlock (buffer, midi);
+        buffer.clear();
+        processHandGroups (active, soloGroup, jumped, buffer, midi);
     }
     const int activePads = countOf (param (activePadsPerColumnParam), features.selkirt ? 8 : 10);
     processGroups (0, loopEnd, activePads, active, soloGroup, jumped, buffer, midi);
@@ -477,6 +491,11 @@ void SessionAudioProcessor::handlePadRequests() noexcept
             if (auto* pad = group.getPadProcessor (row))
                 active = pad->isPlaying() || pad->isWaitingQuantize();
     }
+    if (!active && sampleRecorder->isRecording())
+    {
+        active = true;
+        setLocalParameter (bypassClockParam, true, 0.0f);
+    }
     padsActive.store (active, std::memory_order_relaxed);
 
     bool play = false, quantised = false, stopQuantised = true;
@@ -577,6 +596,43 @@ void SessionAudioProcessor::processGroups (int first, int end, int activePads, i
         group.notifyPositionJump (jumped);
         group.processBlock (buffer, midi);
     }
+}
+
+void SessionAudioProcessor::processHandGroups (int active, int soloGroup, bool jumped,
+                                               juce::AudioBuffer<float>& buffer,
+                                               juce::MidiBuffer& midi) noexcept
+{
+    // The drum grid's "Hand" groups, without an active-pad count.
+    if (drummingGrid != nullptr)
+        processGroups (columns, (int)groups.size(), -1, active, soloGroup, jumped, buffer, midi);
+}
+
+bool SessionAudioProcessor::prepareSampleRecording (PadAudioProcessor* pad,
+                                                    std::unique_ptr<juce::OutputStream> stream, int beats,
+                                                    bool overdub)
+{
+    return sampleRecorder->prepareRecording (pad, std::move (stream), beats, overdub,
+                                             pad != nullptr && !pad->isTimeStretchEnabled());
+}
+
+void SessionAudioProcessor::setSampleRecording (bool on)
+{
+    if (on)
+        sampleRecorder->startRecording();
+    else
+        sampleRecorder->stopRecording();
+}
+
+void SessionAudioProcessor::cancelSampleRecording()
+{
+    sampleRecorder->cancelRecording();
+}
+
+double SessionAudioProcessor::getTempo()
+{
+    if (auto* clock = context.getSessionClock())
+        return clock->getValue (0);
+    return (double)param (targetBpmParam) * 999.99;
 }
 
 void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept

@@ -1,5 +1,7 @@
+#include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/RecordSampleAudioProcessor.h"
+#include "engine/graph/SessionAudioProcessor.h"
 #include "engine/tests/support/PadTestRig.h"
 
 #include "audio/MediaSource.h"
@@ -290,4 +292,72 @@ TEST (RecordSampleAudioProcessor, CancellingMidTakeOrAfterTheStopFreesEachTakeOn
     rig.recorder.startRecording();
     ASSERT_TRUE (rig.finish());
     EXPECT_EQ (rig.host.inserts, 1);
+}
+
+namespace sample_record_test
+{
+
+/** The session context with the recorder's hooks counted. */
+class RecordingSessionContext : public pad_test::TestEngineContext
+{
+public:
+    juce::int64 insertRecordedTrack (bool) override { return ++inserts; }
+    void finishSampleRecording (bool) override { ++finishes; }
+    int getPadRecordingMode() noexcept override { return mode; }
+
+    int inserts = 0;
+    int finishes = 0;
+    int mode = 2;
+};
+
+} // namespace sample_record_test
+
+TEST (RecordSampleAudioProcessor, TheSessionBlockRecordsTheInputIntoAPadWithoutAllocating)
+{
+    testing_support::TempDirectory data;
+    RecordingSessionContext context;
+    context.clock.setSampleRate (kRecordRate);
+    context.clock.setTempo (false, 120.0);
+    ProductFeatures features;
+    features.selkirt = true;
+    torvane_engine::SessionAudioProcessor session (2, 2, context, nullptr, features);
+    session.prepareToPlay (kRecordRate, kRecordBlock);
+    auto* pad = session.getGroupProcessor (0)->getPadProcessor (0);
+    const auto wav = data.getFolder().getChildFile ("session.wav");
+    ASSERT_TRUE (session.prepareSampleRecording (pad, wav.createOutputStream(), 1, false));
+    session.setSampleRecording (true);
+
+    juce::AudioBuffer<float> block (2, kRecordBlock);
+    juce::MidiBuffer midi;
+    const int blocks = session.getSampleRecorder().getTakeLength() / kRecordBlock + 2;
+    {
+        testing_support::ScopedRealtimeCheck realtime;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                juce::FloatVectorOperations::fill (block.getWritePointer (c), 0.25f, kRecordBlock);
+            session.processBlock (block, midi);
+        }
+        EXPECT_EQ (realtime.getAllocationCount(), 0);
+        EXPECT_EQ (realtime.getReleaseCount(), 0);
+    }
+    EXPECT_FALSE (session.getSampleRecorder().isRecording());
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            block.clear();
+            session.processBlock (block, midi);
+            session.getSampleRecorder().deliverPendingUpdate();
+            return context.inserts > 0;
+        },
+        std::chrono::milliseconds (20000)));
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        format.createReaderFor (wav.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, session.getSampleRecorder().getTakeLength());
+    juce::AudioBuffer<float> samples (2, 100);
+    reader->read (&samples, 0, 100, 1000, true, true);
+    EXPECT_NEAR (samples.getSample (0, 50), 0.25f, 1.0e-3f);
+    session.releaseResources();
 }
