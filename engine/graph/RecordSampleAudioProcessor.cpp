@@ -178,9 +178,9 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* newTarget,
     keepMediaOnStart = hadMedia && overdub;
     deletePreviousPending = false;
     previousSource = newTarget->getMediaSource();
+    previousDetachPending = previousSource != nullptr;
     savedLooping = newTarget->isLooping();
     newTarget->setLooping (false);
-    wasRecording = false;
     endPending = false;
     finishPending = false;
     startCommitPending = false;
@@ -238,6 +238,7 @@ void RecordSampleAudioProcessor::cancelRecording()
     endPending = false;
     finishPending = false;
     startCommitPending = false;
+    previousDetachPending = false;
     if (deletePreviousPending.exchange (false))
         delete std::exchange (previousSource, nullptr);
     previousSource = nullptr; // still the pad's when it was never replaced
@@ -370,7 +371,9 @@ void RecordSampleAudioProcessor::commitTake() noexcept
         pad->resetPhaseReference();
     if (!rec)
         pad->setLooping (savedLooping);
-    if (previousSource != nullptr && !deletePreviousPending.load())
+    // The previous media is detached now; the message thread deletes it (the audio thread never reads the
+    // pointer, which that thread clears).
+    if (previousDetachPending.exchange (false))
     {
         deletePreviousPending = true;
         update->raise();

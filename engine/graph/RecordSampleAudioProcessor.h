@@ -156,6 +156,7 @@ private:
     std::atomic<bool> startCommitPending{false};
     std::atomic<bool> finishPending{false};
     std::atomic<bool> deletePreviousPending{false};
+    std::atomic<bool> previousDetachPending{false}; // the next exchange detaches previousSource
     std::unique_ptr<task::MessageThreadFlag> update;
 
     bool recordingOn() noexcept;

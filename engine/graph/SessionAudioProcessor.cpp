@@ -628,6 +628,21 @@ void SessionAudioProcessor::cancelSampleRecording()
     sampleRecorder->cancelRecording();
 }
 
+void SessionAudioProcessor::startClockOnPlay() noexcept
+{
+    context.startClockOnPlay();
+}
+
+juce::int64 SessionAudioProcessor::insertRecordedTrack (bool drumGrid)
+{
+    return context.insertRecordedTrack (drumGrid);
+}
+
+void SessionAudioProcessor::finishRecording (bool drumGrid)
+{
+    context.finishSampleRecording (drumGrid);
+}
+
 double SessionAudioProcessor::getTempo()
 {
     if (auto* clock = context.getSessionClock())

@@ -358,12 +358,9 @@ private:
     juce::AbstractFifo padSwapFifo{kPadSwapCapacity + 1};
 
     double getTempo() override;
-    void startClockOnPlay() noexcept override { context.startClockOnPlay(); }
-    juce::int64 insertRecordedTrack (bool drumGrid) override
-    {
-        return context.insertRecordedTrack (drumGrid);
-    }
-    void finishRecording (bool drumGrid) override { context.finishSampleRecording (drumGrid); }
+    void startClockOnPlay() noexcept override;
+    juce::int64 insertRecordedTrack (bool drumGrid) override;
+    void finishRecording (bool drumGrid) override;
     void processHandGroups (int active, int soloGroup, bool jumped, juce::AudioBuffer<float>& buffer,
                             juce::MidiBuffer& midi) noexcept;
     float param (int localId) noexcept;
