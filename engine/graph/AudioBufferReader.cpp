@@ -17,6 +17,12 @@ AudioBufferReader::AudioBufferReader (juce::AudioBuffer<float>* source, double r
     }
 }
 
+AudioBufferReader::AudioBufferReader (std::unique_ptr<juce::AudioBuffer<float>> ownedBuffer, double rate)
+    : AudioBufferReader (ownedBuffer.get(), rate)
+{
+    owned = std::move (ownedBuffer);
+}
+
 AudioBufferReader::~AudioBufferReader() = default;
 
 bool AudioBufferReader::readSamples (int* const* destChannels, int numDestChannels,

@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <memory>
+
 namespace torvane_engine
 {
 
@@ -13,6 +15,8 @@ class AudioBufferReader : public juce::AudioFormatReader
 public:
     /** A reader of the buffer at the rate. Any thread. */
     AudioBufferReader (juce::AudioBuffer<float>* buffer, double sampleRate);
+    /** A reader of a buffer it owns and deletes with itself. Any thread. */
+    AudioBufferReader (std::unique_ptr<juce::AudioBuffer<float>> ownedBuffer, double sampleRate);
     ~AudioBufferReader() override;
 
     /** Copies what lies inside the buffer and zero-fills the rest of the request; true only when the
@@ -22,6 +26,7 @@ public:
                       juce::int64 startSampleInFile, int numSamples) override;
 
 private:
+    std::unique_ptr<juce::AudioBuffer<float>> owned;
     juce::AudioBuffer<float>* buffer;
 
     JUCE_DECLARE_NON_COPYABLE (AudioBufferReader)

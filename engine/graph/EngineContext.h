@@ -41,6 +41,17 @@ public:
     /** The row of the column the session considers playing, or -1. Audio thread, inside the block. */
     virtual int getPlayingRow (int) noexcept { return -1; }
 
+    /** Starts a stopped clock that no host drives. Any thread, the audio thread included: lock-free. */
+    virtual void startClockOnPlay() noexcept {}
+
+    /** Inserts a finished pad recording through the focused pad of the grid (1 the drum grid, 0 the loop
+        grid) and loads it; -1 when it fails. Message thread. */
+    virtual juce::int64 insertRecordedTrack (bool /*drumGrid*/) { return -1; }
+
+    /** Ends the pad recording state of the focused pad of the grid when nothing is inserted. Message
+        thread. */
+    virtual void finishSampleRecording (bool /*drumGrid*/) {}
+
     /** Stops every pad of both grids at once. Audio thread, inside the block. */
     virtual void stopAllPadsNow() noexcept {}
 

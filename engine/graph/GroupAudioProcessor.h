@@ -7,6 +7,7 @@
 #include "foundation/core/Ref.h"
 #include "settings/ProductFeatures.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -108,6 +109,8 @@ public:
     void addPadProcessor (PadAudioProcessor* processor);
     /** Takes a drum pad's processor out, keeping the order of the others. */
     void removePadProcessor (PadAudioProcessor* processor);
+    /** Makes room for n pad processors, so that adding them allocates nothing. Message thread. */
+    void reservePadProcessors (int n) { padProcessors.reserve ((size_t)std::max (n, 0)); }
 
     // Mixer and session controls: message thread.
 

@@ -544,8 +544,23 @@ void PadAudioProcessor::setMediaSource (brio::MediaSource* source, int newBeats,
         old->releaseResources();
 }
 
+brio::MediaSource* PadAudioProcessor::exchangeMediaSource (brio::MediaSource* source, int newBeats,
+                                                           double bpm)
+{
+    double newLengthMs = 0.0;
+    if (source != nullptr)
+    {
+        newLengthMs = source->getLengthMs();
+        source->setLoopRangeMs (core::Interval (0.0, newLengthMs));
+    }
+    const juce::ScopedLock audio (context.getAudioLock());
+    auto* old = mediaSource;
+    installSource (source, newBeats, bpm, newLengthMs, false);
+    return old;
+}
+
 void PadAudioProcessor::installSource (brio::MediaSource* source, int newBeats, double bpm,
-                                       double newLengthMs)
+                                       double newLengthMs, bool prepare)
 {
     repositionOnStart = true;
     mediaSource = source;
@@ -565,7 +580,7 @@ void PadAudioProcessor::installSource (brio::MediaSource* source, int newBeats, 
     loopLengthMs = 0.0;
     cursor->setMediaSource (source);
     // Prepared for the chain's block size and rate when the chain has them.
-    warping->setMediaSource (source, warping->getSampleRate() > 0.0);
+    warping->setMediaSource (source, prepare && warping->getSampleRate() > 0.0);
     seekToStartPending = true;
     storeQuietly (kProgress, 0.0);
     storeQuietly (kBeatProgress, 0.0);

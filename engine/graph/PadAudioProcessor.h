@@ -135,6 +135,12 @@ public:
         while media was pending is then carried out. Message thread. */
     void setMediaSource (brio::MediaSource* source, int beats, double bpm);
 
+    /** Installs a source already prepared for the chain (or null) in place of the current one, which is
+        handed back, not deleted. Takes the audio lock, which the audio thread's own block already holds
+        (it is re-entrant); prepares and allocates nothing. Audio thread inside the block, or message
+        thread. */
+    brio::MediaSource* exchangeMediaSource (brio::MediaSource* source, int beats, double bpm);
+
     /** Removes and deletes the current source; true (the removal is never left pending). Message thread. */
     bool clearMediaSource();
 
@@ -376,7 +382,8 @@ private:
     void stopNow();
     void requestStopNow (bool reposition);
     void applyStartPosition();
-    void installSource (brio::MediaSource* source, int newBeats, double bpm, double newLengthMs);
+    void installSource (brio::MediaSource* source, int newBeats, double bpm, double newLengthMs,
+                        bool prepare = true);
 
     double regionEnd();
     void updateSpeed();

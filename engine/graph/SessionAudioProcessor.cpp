@@ -1,5 +1,7 @@
 #include "engine/graph/SessionAudioProcessor.h"
 
+#include "engine/graph/DrummingGrid.h"
+
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/MixerEncodings.h"
@@ -90,6 +92,8 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
     }
 
     previewPad = std::make_unique<PadAudioProcessor> ("PreviewPadAudioProcessor", true, context);
+    sampleRecorder =
+        std::make_unique<RecordSampleAudioProcessor> (static_cast<RecordSampleAudioProcessor::Host&> (*this));
 
     for (auto& fx : miniFx)
         fx->setBeatClock (&beatDevices.front()->getClock());
@@ -104,6 +108,7 @@ SessionAudioProcessor::~SessionAudioProcessor()
 {
     miniFxSwapped.reset();
     releaseResources();
+    sampleRecorder.reset(); // before the pad processors it may record into
     pendingMiniFx.clear();
     retiredMiniFx.clear();
     groups.clear();
@@ -126,6 +131,9 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
     for (auto& group : groups)
         group->prepareToPlay (newSampleRate, newBlockSize);
     previewPad->prepareToPlay (newSampleRate, newBlockSize);
+    if (drummingGrid != nullptr)
+        drummingGrid->prepareToPlay (newSampleRate, newBlockSize);
+    sampleRecorder->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& device : beatDevices)
         device->prepareToPlay (newSampleRate, newBlockSize);
     for (auto& fx : miniFx)
@@ -221,6 +229,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
     if (features.audioPluginSpec)
         syncHostParameters();
+    if (drummingGrid != nullptr)
+        drummingGrid->applyPendingRoutes();
     inputMeter->processBlock (buffer, midi);
     if (spectrum && clockRunning && inputSpectrum && pastNeeded)
         pushPastAudio (buffer);
@@ -245,6 +255,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
         swapMiniFx();
     handlePadSwaps();
 
+    const int recordMode = context.getPadRecordingMode();
+    sampleRecorder->setRecordMode (recordMode);
     clockRunning = param (bypassClockParam) < 0.5f;
     currentTempo = (double)param (targetBpmParam) * 999.99;
     const bool recording = recorder != nullptr && (recorder->isRecording() || recorder->isWaitingForSignal());
@@ -268,10 +280,26 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     const bool solo = param (soloActiveParam) >= 0.5f;
     const int soloGroup = solo ? countOf (param (soloColumnParam), numGroups) : -1;
 
-    // The input never reaches the output: the groups add their mix to silence.
-    buffer.clear();
+    // The input never reaches the output: the groups add their mix to silence. The sample recorder sees
+    // the block once: the drum grid's mix in mode 1, else the input.
+    const bool jumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
+    int loopEnd = std::min (toProcess, numGroups);
+    if (drummingGrid != nullptr)
+        loopEnd = std::min (loopEnd, columns);
+    if (recordMode == RecordSampleAudioProcessor::drumPadsMode)
+    {
+        buffer.clear();
+        processHandGroups (active, soloGroup, jumped, buffer, midi);
+        sampleRecorder->processBlock (buffer, midi);
+    }
+    else
+    {
+        sampleRecorder->processBlock (buffer, midi);
+        buffer.clear();
+        processHandGroups (active, soloGroup, jumped, buffer, midi);
+    }
     const int activePads = countOf (param (activePadsPerColumnParam), features.selkirt ? 8 : 10);
-    processGroups (0, std::min (toProcess, numGroups), activePads, active, soloGroup, buffer, midi);
+    processGroups (0, loopEnd, activePads, active, soloGroup, jumped, buffer, midi);
 
     if (!miniFx.empty())
         miniFx.front()->process (buffer);
@@ -404,8 +432,10 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
 
 PadAudioProcessor* SessionAudioProcessor::requestedPad (int column, int row) const noexcept
 {
-    // The drum grid's columns (10 and above) arrive with the drumming grid.
-    auto* group = column < 10 ? getGroupProcessor (column) : nullptr;
+    if (column >= 10)
+        return drummingGrid != nullptr ? drummingGrid->getPadProcessor (columns * (column - 10) + row)
+                                       : nullptr;
+    auto* group = getGroupProcessor (column);
     return group != nullptr ? group->getPadProcessor (row) : nullptr;
 }
 
@@ -460,6 +490,11 @@ void SessionAudioProcessor::handlePadRequests() noexcept
         for (int row = 0; row < columns && !active; ++row)
             if (auto* pad = group.getPadProcessor (row))
                 active = pad->isPlaying() || pad->isWaitingQuantize();
+    }
+    if (!active && sampleRecorder->isRecording())
+    {
+        active = true;
+        setLocalParameter (bypassClockParam, true, 0.0f);
     }
     padsActive.store (active, std::memory_order_relaxed);
 
@@ -537,9 +572,9 @@ void SessionAudioProcessor::runClocks (bool synced, juce::AudioBuffer<float>& bu
 }
 
 void SessionAudioProcessor::processGroups (int first, int end, int activePads, int active, int soloGroup,
-                                           juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
+                                           bool jumped, juce::AudioBuffer<float>& buffer,
+                                           juce::MidiBuffer& midi) noexcept
 {
-    const bool jumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
     for (int i = first; i < end; ++i)
     {
         auto& group = *groups[(size_t)i];
@@ -561,6 +596,58 @@ void SessionAudioProcessor::processGroups (int first, int end, int activePads, i
         group.notifyPositionJump (jumped);
         group.processBlock (buffer, midi);
     }
+}
+
+void SessionAudioProcessor::processHandGroups (int active, int soloGroup, bool jumped,
+                                               juce::AudioBuffer<float>& buffer,
+                                               juce::MidiBuffer& midi) noexcept
+{
+    // The drum grid's "Hand" groups, without an active-pad count.
+    if (drummingGrid != nullptr)
+        processGroups (columns, (int)groups.size(), -1, active, soloGroup, jumped, buffer, midi);
+}
+
+bool SessionAudioProcessor::prepareSampleRecording (PadAudioProcessor* pad,
+                                                    std::unique_ptr<juce::OutputStream> stream, int beats,
+                                                    bool overdub)
+{
+    return sampleRecorder->prepareRecording (pad, std::move (stream), beats, overdub,
+                                             pad != nullptr && !pad->isTimeStretchEnabled());
+}
+
+void SessionAudioProcessor::setSampleRecording (bool on)
+{
+    if (on)
+        sampleRecorder->startRecording();
+    else
+        sampleRecorder->stopRecording();
+}
+
+void SessionAudioProcessor::cancelSampleRecording()
+{
+    sampleRecorder->cancelRecording();
+}
+
+void SessionAudioProcessor::startClockOnPlay() noexcept
+{
+    context.startClockOnPlay();
+}
+
+juce::int64 SessionAudioProcessor::insertRecordedTrack (bool drumGrid)
+{
+    return context.insertRecordedTrack (drumGrid);
+}
+
+void SessionAudioProcessor::finishRecording (bool drumGrid)
+{
+    context.finishSampleRecording (drumGrid);
+}
+
+double SessionAudioProcessor::getTempo()
+{
+    if (auto* clock = context.getSessionClock())
+        return clock->getValue (0);
+    return (double)param (targetBpmParam) * 999.99;
 }
 
 void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept

@@ -2,6 +2,7 @@
 
 #include "engine/graph/FFTProvider.h"
 #include "engine/graph/LiveBpmDetector.h"
+#include "engine/graph/RecordSampleAudioProcessor.h"
 
 #include "dsp/AlignedAudioBuffer.h"
 #include "audio/BrioAudioProcessor.h"
@@ -37,6 +38,7 @@ namespace torvane_engine
 
 class EngineContext;
 class GroupAudioProcessor;
+class DrummingGrid;
 class PadAudioProcessor;
 class SessionBeatDevice;
 class VstMidi;
@@ -47,7 +49,8 @@ class VstMidi;
     leave for the next block in tables sized at construction. */
 class SessionAudioProcessor : public brio::SessionAudioProcessorBase,
                               public brio::BrioAudioProcessor,
-                              public FFTProvider
+                              public FFTProvider,
+                              private RecordSampleAudioProcessor::Host
 {
 public:
     /** Local parameter ids. */
@@ -150,6 +153,25 @@ public:
     /** The recorder the block feeds while it records (null: none). Message thread, while no block runs. */
     void setRecorder (brio::Recorder* newRecorder) noexcept { recorder = newRecorder; }
 
+    /** The drumming grid whose route changes the block applies and whose "Hand" groups it mixes (null:
+        none). Message thread, while no block runs. */
+    void setDrummingGrid (DrummingGrid* grid) noexcept { drummingGrid = grid; }
+    /** The drumming grid, or null. Any thread. */
+    DrummingGrid* getDrummingGrid() const noexcept { return drummingGrid; }
+    /** The session context the processor was made in. Any thread. */
+    EngineContext& getContext() noexcept { return context; }
+
+    /** Prepares a recording into the pad processor (the stream is the recorder's from now; a processor
+        without time-stretching is a drum pad); false when refused. Message thread. */
+    bool prepareSampleRecording (PadAudioProcessor* pad, std::unique_ptr<juce::OutputStream> stream,
+                                 int beats, bool overdub);
+    /** Starts or stops the prepared sample recording. Message thread (a start also at a grid point). */
+    void setSampleRecording (bool on);
+    /** Abandons the sample recording (its pad goes away). Message thread. */
+    void cancelSampleRecording();
+    /** The sample recorder. Any thread. */
+    RecordSampleAudioProcessor& getSampleRecorder() noexcept { return *sampleRecorder; }
+
     /** Whether a pad plays or is about to (decides whether the clock runs). Any thread. */
     bool arePadsActive() const noexcept { return padsActive.load (std::memory_order_relaxed); }
 
@@ -183,7 +205,7 @@ public:
     PadAudioProcessor* getPreviewPadProcessor() const noexcept { return previewPad.get(); }
     /** The lock that excludes the audio graph's blocks: in the standalone build the device manager's
         callback lock while the device wrapper has a device open, else the processor's own. Any thread. */
-    juce::CriticalSection& getAudioLock() noexcept;
+    juce::CriticalSection& getAudioLock() noexcept override;
 
     /** Sets "Target BPM" to bpm / 999.99. */
     void setTargetBpm (double bpm);
@@ -320,6 +342,8 @@ private:
     double lastHostTime = -1.0;
     bool continuingHostBlock = false;
     brio::Recorder* recorder = nullptr;
+    DrummingGrid* drummingGrid = nullptr;
+    std::unique_ptr<RecordSampleAudioProcessor> sampleRecorder;
     std::atomic<VstMidi*> vstMidi{nullptr};
     juce::AudioProcessorParameter* hostMasterVolume = nullptr; // under the audio lock
     float hostMasterVolumeSeen = 1.0f;
@@ -333,6 +357,12 @@ private:
     std::array<PadSwap, kPadSwapCapacity + 1> padSwaps; // the queue keeps one slot free
     juce::AbstractFifo padSwapFifo{kPadSwapCapacity + 1};
 
+    double getTempo() override;
+    void startClockOnPlay() noexcept override;
+    juce::int64 insertRecordedTrack (bool drumGrid) override;
+    void finishRecording (bool drumGrid) override;
+    void processHandGroups (int active, int soloGroup, bool jumped, juce::AudioBuffer<float>& buffer,
+                            juce::MidiBuffer& midi) noexcept;
     float param (int localId) noexcept;
     PadRequest* requestAt (int column, int row) noexcept;
     void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
@@ -343,7 +373,7 @@ private:
     void swapMiniFx() noexcept;
     void handlePadSwaps() noexcept;
     void runClocks (bool synced, juce::AudioBuffer<float>& buffer) noexcept;
-    void processGroups (int first, int end, int activePads, int active, int soloGroup,
+    void processGroups (int first, int end, int activePads, int active, int soloGroup, bool jumped,
                         juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     void applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept;
     void addPreview (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
