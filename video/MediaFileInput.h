@@ -30,7 +30,7 @@ public:
     AVFormatContext* get() const noexcept { return format; }
 
 private:
-    static constexpr int kIoBufferBytes = 65536;
+    static constexpr int kIoBufferBytes = 32768;
 
     int fd = -1;
     AVIOContext* io = nullptr;

@@ -2,12 +2,7 @@
 
 #include "video/MediaFileInput.h"
 
-#include <cerrno>
 #include <cmath>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace video
 {
@@ -18,7 +13,6 @@ namespace
     constexpr int kMaxHeight = 1200;
     constexpr int kMaxWidth = 8192;
     constexpr int kMaxStreamDimension = 16384;
-    constexpr int kIoBufferBytes = 32768;
 
     void silentLog (void*, int, const char*, va_list) {}
 
@@ -45,13 +39,6 @@ namespace
 
 const char* const SourceVideoServerHvVideo::allowedDemuxers =
     "avi,mpeg,mpegvideo,m4v,mov,matroska,webm,flv,asf,cdg,gif,aac";
-
-/** The file, read through FFmpeg's custom I/O: FFmpeg never opens a path or URL for us. */
-struct SourceVideoServerHvVideo::InputFile
-{
-    int fd = -1;
-    AVIOContext* io = nullptr;
-};
 
 /** Frees the previous file's decoder, then opens the new one. */
 class SourceVideoServerHvVideo::SourceVideoServerOpener : public juce::ThreadPoolJob
@@ -204,20 +191,10 @@ void SourceVideoServerHvVideo::freeState (DecoderState& state)
         wrapper.avcodec_free_context (&state.codecContext);
     wrapper.av_frame_free (&state.sourceFrame);
     wrapper.av_frame_free (&state.destinationFrame);
-    if (state.formatContext != nullptr)
-        wrapper.avformat_close_input (&state.formatContext);
-    if (state.input != nullptr)
-    {
-        if (state.input->io != nullptr)
-        {
-            wrapper.av_freep (&state.input->io->buffer);
-            wrapper.avio_context_free (&state.input->io);
-        }
-        if (state.input->fd >= 0)
-            ::close (state.input->fd);
-        delete state.input;
-        state.input = nullptr;
-    }
+    // The input owns the demuxer: closing it closes the format context, its I/O and the file.
+    state.formatContext = nullptr;
+    delete state.input;
+    state.input = nullptr;
     if (state.scaler != nullptr)
     {
         juce::Thread::sleep (1);
@@ -271,37 +248,10 @@ bool SourceVideoServerHvVideo::openFile (const juce::String& pathToOpen, bool al
         return false;
 
     // 1. The input, through our own I/O over the file and the allowed demuxers only.
-    live.input = new InputFile();
-    live.input->fd = ::open (pathToOpen.toRawUTF8(), O_RDONLY | O_CLOEXEC);
-    if (live.input->fd < 0)
-        return fail();
-    auto* ioBuffer = static_cast<unsigned char*> (wrapper.av_malloc (kIoBufferBytes));
-    if (ioBuffer == nullptr)
-        return fail();
-    live.input->io = wrapper.avio_alloc_context (ioBuffer, kIoBufferBytes, 0, &live.input->fd,
-                                                 &readFromDescriptor, nullptr, &seekInDescriptor);
-    if (live.input->io == nullptr)
-    {
-        wrapper.av_free (ioBuffer);
-        return fail();
-    }
-    live.formatContext = wrapper.avformat_alloc_context();
+    live.input = new MediaFileInput();
+    live.formatContext = live.input->open (pathToOpen, allowedDemuxers);
     if (live.formatContext == nullptr)
         return fail();
-    live.formatContext->pb = live.input->io;
-    live.formatContext->flags |= AVFMT_FLAG_CUSTOM_IO;
-
-    AVDictionary* options = nullptr;
-    av_dict_set (&options, "format_whitelist", allowedDemuxers, 0);
-    av_dict_set (&options, "protocol_whitelist", "", 0);
-    const auto opened =
-        wrapper.avformat_open_input (&live.formatContext, pathToOpen.toRawUTF8(), nullptr, &options);
-    av_dict_free (&options);
-    if (opened < 0)
-    {
-        live.formatContext = nullptr; // freed by FFmpeg
-        return fail();
-    }
     juce::Thread::sleep (1);
 
     // 2. Stream information.

@@ -9,6 +9,8 @@
 namespace video
 {
 
+class MediaFileInput;
+
 /** The FFmpeg decoding server. Files are read through our own I/O over the file alone: FFmpeg may open no
     other file or URL on their behalf, and only the demuxers of the video formats we play (and of MP4/AAC
     audio) may take them. Pictures higher than 1200 lines are scaled down to 1200 lines. */
@@ -71,7 +73,6 @@ public:
 private:
     class SourceVideoServerOpener;
     class SeekToAndWaitJob;
-    struct InputFile;
 
     struct DecoderState
     {
@@ -80,7 +81,7 @@ private:
         AVFrame* sourceFrame = nullptr;
         AVFrame* destinationFrame = nullptr;
         SwsContext* scaler = nullptr;
-        InputFile* input = nullptr;
+        MediaFileInput* input = nullptr; // owns formatContext
     };
 
     bool openFile (const juce::String& path, bool allowHardwareDecoder);

@@ -1,6 +1,7 @@
 #include "engine/pads/Pad.h"
 
 #include "engine/graph/PadAudioProcessor.h"
+#include "engine/tests/support/PadPackRows.h"
 #include "engine/tests/support/PadSessionDouble.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "library/SamplePad.h"
@@ -27,14 +28,9 @@ struct SettingsRig
     {
         samples::Collection::getInstance()->openDatabase();
         db = samples::Collection::getInstance()->getDatabase();
-        const auto pack = library_testing::insertRow (*db, "samplePacks", {{"name", "pack"}});
-        const auto sampleSession = library_testing::insertRow (
-            *db, "sampleSessions", {{"samplePackId", pack}, {"rowCount", 8}, {"columnCount", 8}});
-        library_testing::insertRow (*db, "sampleGrids", {{"id", 7}, {"sampleSessionId", sampleSession}});
-        library_testing::insertRow (*db, "sampleGrids",
-                                    {{"id", 8}, {"sampleSessionId", sampleSession}, {"gridType", 1}});
-        session.loopGridId = 7;
-        session.drumGridId = 8;
+        pad_test::insertPackWithGrids (*db);
+        session.loopGridId = pad_test::kPackLoopGridId;
+        session.drumGridId = pad_test::kPackDrumGridId;
 
         const auto file = folder.folder.file ("loop.wav");
         pad_test::writePadWav (file, static_cast<juce::int64> (seconds * 44100.0), pad_test::padSine());

@@ -2,6 +2,7 @@
 
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/pads/PadSession.h"
+#include "engine/tests/support/PadPackRows.h"
 #include "engine/tests/support/PadSessionDouble.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "library/SamplePad.h"
@@ -64,14 +65,9 @@ struct PadLibrary
     {
         samples::Collection::getInstance()->openDatabase();
         db = samples::Collection::getInstance()->getDatabase();
-        const auto pack = library_testing::insertRow (*db, "samplePacks", {{"name", "pack"}});
-        const auto sampleSession = library_testing::insertRow (
-            *db, "sampleSessions", {{"samplePackId", pack}, {"rowCount", 8}, {"columnCount", 8}});
-        library_testing::insertRow (*db, "sampleGrids", {{"id", 7}, {"sampleSessionId", sampleSession}});
-        library_testing::insertRow (*db, "sampleGrids",
-                                    {{"id", 8}, {"sampleSessionId", sampleSession}, {"gridType", 1}});
-        session.loopGridId = 7;
-        session.drumGridId = 8;
+        pad_test::insertPackWithGrids (*db);
+        session.loopGridId = pad_test::kPackLoopGridId;
+        session.drumGridId = pad_test::kPackDrumGridId;
     }
 
     ~PadLibrary()

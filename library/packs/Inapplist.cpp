@@ -1,5 +1,7 @@
 #include "library/packs/Inapplist.h"
 
+#include "library/packs/DocumentJson.h"
+
 namespace torvane_engine
 {
 
@@ -159,38 +161,6 @@ juce::String Inapplist::escapeBlanks (const juce::String& text)
     return text.replace (" ", "%20");
 }
 
-bool Inapplist::nestsDeeperThan (const juce::String& text, int limit)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > limit)
-                return true;
-        }
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-
-    return false;
-}
-
 void Inapplist::tellAll (void (Listener::*event) (Inapplist&))
 {
     // Last registered first, so that a listener that removes itself does not disturb the walk.
@@ -274,7 +244,7 @@ bool Inapplist::fetchCatalogue()
 
     const auto text = reply.toUTF8();
 
-    if (text.isEmpty() || nestsDeeperThan (text, kMaxNesting))
+    if (text.isEmpty() || !DocumentJson::isWithinDepth (text))
         return false;
 
     juce::var json;

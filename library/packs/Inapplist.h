@@ -48,9 +48,8 @@ public:
     static constexpr const char* kPackPath = "/quellon/inapp/pack/";
     static constexpr const char* kVideoPackPath = "/quellon/inapp/pack_video/";
 
-    /** The largest catalogue read, and the deepest nesting parsed: more fails the load. */
+    /** The largest catalogue read: more fails the load (as does nesting past the document reader's bound). */
     static constexpr int kMaxReplyBytes = 16 * 1024 * 1024;
-    static constexpr int kMaxNesting = 256;
 
     /** A catalogue of the server at `serverAddress` (scheme and host, e.g. "https://host"), the beta
         document when `beta` is set. The thread is not started. Any thread. */
@@ -97,9 +96,6 @@ public:
 
     /** Replaces every blank with "%20". */
     static juce::String escapeBlanks (const juce::String& text);
-
-    /** True when the JSON text nests arrays and objects deeper than the limit (strings skipped). */
-    static bool nestsDeeperThan (const juce::String& text, int limit);
 
 private:
     template <typename Member> Member copied (const Member& member) const
