@@ -3,9 +3,11 @@
 #include "library/packs/PackArchives.h"
 #include "library/packs/PackDocumentWriter.h"
 #include "library/packs/PackReaders.h"
+#include "library/packs/Store.h"
 #include "library/packs/tests/support/PacksTestSupport.h"
 
 #include "engine/import/ImportRequest.h"
+#include "foundation/tests/support/LoopbackHttpServer.h"
 #include "engine/session/DeviceMapper.h"
 #include "library/SamplePack.h"
 #include "library/SampleTrack.h"
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <set>
 
 namespace packs_archives_test
@@ -803,6 +807,80 @@ TEST (PacksArchives, TheArchivePasswordIsASettingOnNoPage)
     const auto readers = PackArchives::addTo ({});
     EXPECT_TRUE (readers.unarchive && readers.exportPackArchive && readers.exportProductArchive);
     EXPECT_FALSE (readers.importDocument);
+}
+
+/** A row of the store's lists that keeps the last state told per product id. */
+class LastStateRow : public torvane_engine::Store::StoreItemListener
+{
+public:
+    void storeItemChanged (torvane_engine::Store&, const juce::String& productId, double state) override
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        states[productId] = state;
+    }
+
+    double stateOf (const juce::String& productId) const
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        const auto found = states.find (productId);
+        return found != states.end() ? found->second : -100.0;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::map<juce::String, double> states;
+};
+
+TEST (PacksArchives, AStoreDownloadIsInstalledThroughTheSessionsCollection)
+{
+    ArchiveRig rig;
+    const auto archive = rig.exportedExample ("Deep.zip");
+    samples::SamplePack (rig.db().getSamplePackItem (rig.examplePackId)).removeWithContents (true, false);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (archive.loadFileAsData (bytes));
+
+    testing_support::LoopbackHttpServer server;
+    const juce::String catalogue = R"({"inapp": [{"type": "pack", "title": "Deep", "inapplink": "store.deep"},
+                                                {"type": "pack", "title": "Broken", "inapplink": "store.broken"}]})";
+    server.addFile ("quellon/inapp/inapplist_desktop.json",
+                    juce::MemoryBlock (catalogue.toRawUTF8(), catalogue.getNumBytesAsUTF8()));
+    server.addFile ("quellon/inapp/pack/Deep/Deep.zip", bytes);
+    server.addFile ("quellon/inapp/pack/Broken/Broken.zip", juce::MemoryBlock (bytes.getData(), 1000));
+
+    auto environment = torvane_engine::Store::defaultEnvironment();
+    environment.serverAddress = server.url ({}).trimCharactersAtEnd ("/");
+    environment.showDownloadsCancelled = [] {};
+    torvane_engine::Store store (std::move (environment));
+    LastStateRow row;
+    store.addItemListener (&row);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return store.getInapplist().isLoaded(); }));
+
+    // The pack bears the catalogue's product id; the download is gone once imported.
+    store.packButtonClicked ("store.deep");
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&] { return store.getNumJobs() == 0; }, std::chrono::seconds (20)));
+    EXPECT_EQ (1.0, row.stateOf ("store.deep"));
+    EXPECT_EQ (1.0, store.getPackState ("store.deep"));
+    EXPECT_EQ (1, rig.db().selectItems ("samplePacks", {{"productId", "store.deep"}}).size());
+    EXPECT_EQ (3, rig.db().selectItems ("samplePads").size());
+    const auto downloads = rig.samplesFolder().getChildFile ("_downloads");
+    EXPECT_FALSE (downloads.getChildFile ("Deep.zip").exists());
+    EXPECT_TRUE (rig.samplesFolder().getChildFile ("Deep/samples/loop.wav").existsAsFile());
+
+    // A broken archive: not installed, kept, nothing imported.
+    store.packButtonClicked ("store.broken");
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&] { return store.getNumJobs() == 0; }, std::chrono::seconds (20)));
+    EXPECT_EQ (-1.0, row.stateOf ("store.broken"));
+    EXPECT_TRUE (downloads.getChildFile ("Broken.zip").existsAsFile());
+    EXPECT_FALSE (rig.samplesFolder().getChildFile ("Broken").exists());
+    EXPECT_EQ (1, rig.db().selectItems ("samplePacks").size());
+
+    // Without a Collection to import through, a download is not installed either.
+    rig.session.collection = nullptr;
+    EXPECT_FALSE (torvane_engine::Store::installWithSessionCollection (downloads.getChildFile ("Broken.zip"),
+                                                                       "store.broken", "Importing Broken"));
+    store.removeItemListener (&row);
 }
 
 } // namespace packs_archives_test
