@@ -87,6 +87,23 @@ namespace
         return true;
     }
 
+    /** Makes a new folder of the parent, private to this process: the base name, else the first free of
+        base(2), base(3), ...; never one that was there before, nor a link. A non-existent file when none
+        could be made. */
+    juce::File makeFreshFolder (const juce::File& parent, const juce::String& base)
+    {
+        for (int n = 1; n <= 10000; ++n)
+        {
+            const auto folder =
+                parent.getChildFile (base + (n == 1 ? juce::String() : "(" + juce::String (n) + ")"));
+            if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0)
+                return folder;
+            if (errno != EEXIST)
+                return {};
+        }
+        return {};
+    }
+
     /** Writes the archive beside its place and renames it over it; false leaves no archive of this call. */
     bool writeArchive (const juce::File& archive, const juce::File& folder)
     {
@@ -184,18 +201,7 @@ juce::File PackArchives::extractionFolder (const juce::File& archive)
 
 juce::File PackArchives::makeExportFolder()
 {
-    const auto parent = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    for (int n = 1; n <= 10000; ++n)
-    {
-        const auto folder = parent.getChildFile (juce::String (kExportFolderName) +
-                                                 (n == 1 ? juce::String() : "(" + juce::String (n) + ")"));
-        // Made here and now, private: never a folder or link that was there before.
-        if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0)
-            return folder;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
+    return makeFreshFolder (juce::File::getSpecialLocation (juce::File::tempDirectory), kExportFolderName);
 }
 
 bool PackArchives::unarchive (Collection& collection, ImportRequest& request, const juce::File& archive, int)
@@ -212,9 +218,8 @@ bool PackArchives::unarchive (Collection& collection, ImportRequest& request, co
     const auto samplesFolder = target.getParentDirectory();
     if (!samplesFolder.createDirectory().wasOk())
         return false;
-    const auto staging =
-        samplesFolder.getNonexistentChildFile ("." + target.getFileName() + ".unpacking", "", false);
-    if (!staging.createDirectory().wasOk())
+    const auto staging = makeFreshFolder (samplesFolder, ".unpacking");
+    if (staging == juce::File())
         return false;
 
     const auto extraction = extractInto (archive, staging, request);

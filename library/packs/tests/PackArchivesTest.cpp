@@ -494,6 +494,34 @@ TEST (PacksArchives, SampleNamesFollowTheFirstFileTheCodecAndTheTrackNames)
                                ogg, samples::SampleTrack (rig.db().getSampleTrackItem (other))));
 }
 
+TEST (PacksArchives, SessionsOfOneSizeKeepDocumentsOfTheirOwnAndMissingMediaLeaveOnlyTheirFile)
+{
+    ArchiveRig rig;
+    const auto packId = rig.pack ("Twice", "store.twice");
+    const auto present = rig.track ("Here", packs_testing::writeWav (rig.media.file ("here.wav"), 0.25));
+    const auto missing = rig.track ("Gone", rig.media.file ("gone.wav"));
+    rig.pad (rig.grid (rig.sessionOf (packId, 4, 4)), present, 0, 0);
+    rig.pad (rig.grid (rig.sessionOf (packId, 4, 4)), missing, 0, 0);
+
+    ImportRequest request;
+    const auto archive = rig.out.file ("Twice.tvnl");
+    ASSERT_TRUE (PackArchives::exportPackArchive (request, archive, packId));
+    juce::StringArray names;
+    for (const auto& entry : zipinfoEntries (archive))
+        names.add (entry.name);
+    for (const auto* name : {"/4x4.json", "/4x4(2).json", "samples/here.wav", "samples/gone.json"})
+        EXPECT_TRUE (names.contains (name)) << name;
+    EXPECT_FALSE (names.contains ("samples/gone.wav"));
+
+    const auto unpacked = rig.out.file ("unpacked");
+    EXPECT_GE (1,
+               runArchiveTool ({"unzip", "-q", archive.getFullPathName(), "-d", unpacked.getFullPathName()})
+                   .exitCode);
+    const auto pack = juce::JSON::parse (unpacked.getChildFile ("Twice.json"));
+    EXPECT_EQ ("4x4.json", pack["sessions"][0].toString());
+    EXPECT_EQ ("4x4(2).json", pack["sessions"][1].toString());
+}
+
 TEST (PacksArchives, AnOggExportConvertsAudioBesideItsDocument)
 {
     for (const auto* codec : {"ogg", "flac"})
