@@ -606,6 +606,25 @@ TEST (PacksArchives, AnExportedArchiveImportsAsTheSamePack)
     }
 }
 
+TEST (PacksArchives, TheCollectionsJobsExportAndImportThroughTheArchiveEntries)
+{
+    ArchiveRig rig;
+    const auto packId = rig.examplePack (false);
+    const auto before = rig.describeLibrary();
+    const auto archive = rig.out.file ("Jobs.tvnl");
+    ImportRequest request;
+    rig.collection->exportByPackId (archive, packId, request);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return !rig.collection->hasRunningJobs(); }));
+    ASSERT_TRUE (archive.existsAsFile());
+
+    samples::SamplePack (rig.db().getSamplePackItem (packId)).removeWithContents (true, false);
+    ImportRequest import;
+    rig.collection->importPath (archive.getFullPathName(), import);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return !rig.collection->hasRunningJobs(); }));
+    EXPECT_EQ (before.joinIntoString ("\n"), rig.describeLibrary().joinIntoString ("\n"));
+    EXPECT_TRUE (rig.samplesFolder().getChildFile ("Jobs/Pack.json").existsAsFile());
+}
+
 TEST (PacksArchives, AnArchiveZippedWithAPasswordByInfoZipImports)
 {
     ArchiveRig rig;
