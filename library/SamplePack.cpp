@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 
 namespace samples
@@ -290,7 +291,11 @@ void SamplePack::setDefaultSession (SampleSession* chosen)
     if (chosen == nullptr)
         return;
     reloadGuard = true;
-    if (getDefaultSessionId() == chosen->getId())
+    // The chosen one may be flagged first while another row is flagged too (a session inserted as the
+    // default after the chosen one was flagged in memory only): then the others are cleared as well.
+    const auto othersFlagged = std::any_of (sessions.begin(), sessions.end(), [chosen] (const auto& session)
+                                            { return session.get() != chosen && session->isDefault(); });
+    if (getDefaultSessionId() == chosen->getId() && !othersFlagged)
     {
         reloadGuard = false;
         return;

@@ -1,5 +1,9 @@
 #include "library/packs/Store.h"
 
+#include "library/packs/Collection.h"
+
+#include "engine/import/ImportRequest.h"
+#include "engine/import/ImportSession.h"
 #include "library/Collection.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SamplesFolder.h"
@@ -16,6 +20,8 @@ namespace torvane_engine
 namespace
 {
     constexpr int kDownloadTimeoutMs = 10000;
+    /** The media source of tracks of a store download. */
+    constexpr int kStoreSampleSource = 2;
 
     std::mutex& instanceMutex()
     {
@@ -110,6 +116,7 @@ Store::Environment Store::defaultEnvironment()
         auto* collection = samples::Collection::getInstance();
         return collection != nullptr ? collection->getDatabase() : nullptr;
     };
+    e.installArchive = &Store::installWithSessionCollection;
     e.modifierKeysDown = []
     {
         const auto keys = juce::ModifierKeys::currentModifiers;
@@ -121,6 +128,24 @@ Store::Environment Store::defaultEnvironment()
                                            TRANS ("Your download has been cancelled"));
     };
     return e;
+}
+
+bool Store::installWithSessionCollection (const juce::File& archive, const juce::String& productId,
+                                          const juce::String& progressText)
+{
+    auto* session = ImportSession::getExistingInstance();
+    auto* collection = session != nullptr ? dynamic_cast<Collection*> (session->getCollection()) : nullptr;
+    if (collection == nullptr || !collection->getReaders().unarchive)
+        return false;
+
+    ImportRequest request;
+    request.job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+    request.deleteArchiveAfterImport = true;
+    request.productId = productId;
+    request.setProgress (progressText);
+    const auto ok = collection->getReaders().unarchive (*collection, request, archive, kStoreSampleSource);
+    request.reportIgnoredFiles();
+    return ok;
 }
 
 juce::String Store::findInstalled (const juce::String& productId)

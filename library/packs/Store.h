@@ -101,8 +101,16 @@ public:
     static void declareSettings (settings::SettingsManager& manager);
 
     /** The environment of the process-wide store: the setting's server, the product's beta flag, the
-        library's folders and collection, JUCE's modifier keys and a modal alert. */
+        library's folders and collection, the Session's Collection as installer, JUCE's modifier keys and a
+        modal alert. */
     static Environment defaultEnvironment();
+
+    /** The installer of the default environment: unarchives the download through the Session's Collection
+        with a request of the calling job that imposes the product id and deletes the archive once
+        imported, then reports the files left out for their length. False without a Collection. A pool
+        thread. */
+    static bool installWithSessionCollection (const juce::File& archive, const juce::String& productId,
+                                              const juce::String& progressText);
 
     /** The state value of the pack of the product id. Any thread. */
     double getPackState (const juce::String& productId);
