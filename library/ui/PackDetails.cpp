@@ -138,20 +138,12 @@ PackDetails::PackDetails (const juce::String& packIdText, bool extendedForm)
 
     if (extended && pack != nullptr)
     {
-        const juce::String texts[]{collection->getAuthorName (pack->getAuthorId()),
-                                   pack->getCopyright(),
-                                   pack->getAboutUrl(),
-                                   pack->getAuthorUrl(),
-                                   pack->getVideoPreviewUrl(),
-                                   pack->getAudioPreviewUrl(),
-                                   PackDialogVocabulary::formatNumber (pack->getVersion()),
-                                   pack->getProductId()};
         for (size_t i = 0; i < creditEditors.size(); ++i)
         {
             creditTitles[i].setText (TRANS (PackDialogVocabulary::creditTitles()[(int)i]),
                                      juce::dontSendNotification);
             PackDialogVocabulary::styleEditor (creditEditors[i]);
-            creditEditors[i].setText (texts[i], false);
+            creditEditors[i].setText (storedText (creditEditors[i]), false);
             creditTitles[i].setVisible (true);
             creditEditors[i].setVisible (true);
         }
@@ -179,16 +171,16 @@ PackDetails::~PackDetails()
         listenedDatabase->removeTableListener ("sampleSessions", this);
     cancelPendingUpdate();
 
-    // The field being edited is written now: its focus loss would otherwise come from its own
-    // destruction, when this dialog is no longer whole.
+    // A field whose text differs from the pack's is written now: its focus loss would come from its own
+    // destruction, when this dialog is no longer whole, or is still waiting in the message queue.
     if (pack != nullptr)
     {
         for (auto* editor : {&shortDescriptionEditor, &longDescriptionEditor})
-            if (editor->hasKeyboardFocus (true))
+            if (editor->getText() != storedText (*editor))
                 storeEditor (*editor);
         if (extended)
             for (auto& editor : creditEditors)
-                if (editor.hasKeyboardFocus (true))
+                if (editor.getText() != storedText (editor))
                     storeEditor (editor);
         listenToChildren (false);
     }
@@ -263,6 +255,9 @@ void PackDetails::resized()
 
 void PackDetails::handleAsyncUpdate()
 {
+    // A rolled-back write leaves no notice behind: the list is read again from the table.
+    if (pack != nullptr)
+        pack->loadSessions (false);
     sessionList.updateContent();
 }
 
@@ -345,6 +340,26 @@ void PackDetails::storeEditor (juce::TextEditor& editor)
         pack->setProductId (text, true);
 }
 
+juce::String PackDetails::storedText (const juce::TextEditor& editor) const
+{
+    if (&editor == &shortDescriptionEditor)
+        return pack->getShortDescription();
+    if (&editor == &longDescriptionEditor)
+        return pack->getLongDescription();
+    const juce::String texts[]{samples::Collection::getInstance()->getAuthorName (pack->getAuthorId()),
+                               pack->getCopyright(),
+                               pack->getAboutUrl(),
+                               pack->getAuthorUrl(),
+                               pack->getVideoPreviewUrl(),
+                               pack->getAudioPreviewUrl(),
+                               PackDialogVocabulary::formatNumber (pack->getVersion()),
+                               pack->getProductId()};
+    for (size_t i = 0; i < creditEditors.size(); ++i)
+        if (&editor == &creditEditors[i])
+            return texts[i];
+    return editor.getText();
+}
+
 void PackDetails::comboBoxChanged (juce::ComboBox* box)
 {
     if (pack == nullptr)
@@ -405,7 +420,7 @@ void PackDetails::addMenuItemChosen (int itemId)
         return;
     PackSessionCreation::createSession (*database, pack->getId(), false, itemId / PackSizeMenu::kColumnFactor,
                                         itemId % PackSizeMenu::kColumnFactor);
-    sessionList.updateContent();
+    handleAsyncUpdate();
 }
 
 void PackDetails::chooseArtwork()

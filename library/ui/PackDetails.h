@@ -47,8 +47,8 @@ public:
         extended form when asked; 960 × 480 extended with a pack, else 640 × 480. */
     PackDetails (const juce::String& packIdText, bool extended);
 
-    /** Writes the focused field, stops listening to every child and the table, then lets the pack's row
-        object write its pending save. */
+    /** Writes the fields whose text differs from the pack's, stops listening to every child and the table,
+       then lets the pack's row object write its pending save. */
     ~PackDetails() override;
 
     /** Draws nothing. */
@@ -104,6 +104,7 @@ private:
     void listenToChildren (bool listen);
     void loadArtwork();
     void storeEditor (juce::TextEditor& editor);
+    juce::String storedText (const juce::TextEditor& editor) const;
 
     std::unique_ptr<samples::SamplePack> pack;
     const bool extended;
