@@ -25,7 +25,8 @@ using torvane_engine::PackSizeMenu;
     credits, version 2) and its sessions. */
 struct DetailsLibrary : DialogLibrary
 {
-    explicit DetailsLibrary (bool drumming = false) : DialogLibrary (false, drumming)
+    explicit DetailsLibrary (bool drumming = false, bool videoEdition = false)
+        : DialogLibrary (videoEdition, drumming)
     {
         auto& collection = *samples::Collection::getInstance();
         packId = library_testing::insertRow (db(), "samplePacks",
@@ -254,24 +255,29 @@ TEST (PackDetails, AChosenArtworkIsStoredAndShownAndAFileThatIsNoImageChangesNot
 
 TEST (PackDetails, TheAddMenuOffersOnlyTheSizesThePackLacks)
 {
-    DetailsLibrary library;
-    library.addSession (library.packId, 4, 4, true);
-    library.addSession (library.packId, 8, 8, false);
-    PackDetails dialog (juce::String (library.packId), false);
-    const auto menu = dialog.makeAddMenu();
+    for (const auto video : {false, true})
+    {
+        SCOPED_TRACE (video ? "video edition" : "audio edition");
+        DetailsLibrary library (false, video);
+        library.addSession (library.packId, 4, 4, true);
+        library.addSession (library.packId, 8, 8, false);
+        PackDetails dialog (juce::String (library.packId), false);
+        const auto menu = dialog.makeAddMenu();
 
-    juce::StringArray texts;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        texts.add (it.getItem().text);
-    EXPECT_EQ (texts.joinIntoString ("|"), "4 x 4|8 x 8|6 x 4 (phone app)|8 x 6 (tablet app)|Custom");
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            texts.add (it.getItem().text);
+        EXPECT_EQ (texts.joinIntoString ("|"), "4 x 4|8 x 8|6 x 4 (phone app)|8 x 6 (tablet app)|Custom");
 
-    const auto items = pack_dialog_testing::enabledItems (menu);
-    EXPECT_EQ (items.size(), 100u);
-    for (int c = 1; c <= 10; ++c)
-        for (int r = 1; r <= 10; ++r)
-            EXPECT_EQ (items.at (c * 65536 + r), !((c == 4 && r == 4) || (c == 8 && r == 8)))
-                << c << " x " << r;
-    EXPECT_TRUE (items.at (0x60004) && items.at (0x80006));
+        const auto count = video ? 8 : 10;
+        const auto items = pack_dialog_testing::enabledItems (menu);
+        EXPECT_EQ (items.size(), (size_t)(count * count));
+        for (int c = 1; c <= count; ++c)
+            for (int r = 1; r <= count; ++r)
+                EXPECT_EQ (items.at (c * 65536 + r), !((c == 4 && r == 4) || (c == 8 && r == 8)))
+                    << c << " x " << r;
+        EXPECT_TRUE (items.at (0x60004) && items.at (0x80006));
+    }
 }
 
 TEST (PackDetails, ChoosingASizeAddsANonDefaultSessionWithItsRows)
@@ -333,6 +339,10 @@ TEST (PackDetails, SessionRowsResizeAndDuplicateTheirSession)
     EXPECT_EQ (row->getSizeText(), "5x3");
 
     row->menuItemChosen (0);
+    EXPECT_EQ (library.count ("sampleSessions"), 2);
+
+    library.refuseInserts ("sampleGrids");
+    row->menuItemChosen (PackSizeMenu::itemId (100, 2, 2));
     EXPECT_EQ (library.count ("sampleSessions"), 2);
 }
 
