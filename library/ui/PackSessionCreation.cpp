@@ -11,8 +11,8 @@ namespace
 {
     juce::int64 packSessionEffectId()
     {
-        // Looked up (and added when missing) before any transaction begins: a rollback must not take away a
-        // row the library's name cache then still holds.
+        // Looked up (and added when missing) before the transaction: the effect row is no part of the writes
+        // that a failure takes back.
         auto* collection = samples::Collection::getInstance();
         return collection != nullptr ? collection->getEffectId ("Infinite Delay") : -1;
     }

@@ -193,6 +193,26 @@ TEST (PackDetails, TempoAndQuantizeAreStoredAtOnceAndTheKeyByTheDeferredSave)
     samples::CollectionGenericElement::setDefaultSaveDelay (5000);
 }
 
+TEST (PackDetails, TheTempoFieldKeepsOnlyDigitsAndPoints)
+{
+    DetailsLibrary library;
+    PackDetails dialog (juce::String (library.packId), false);
+    pack_dialog_testing::ShownInWindow shown (dialog);
+    auto& tempo = *child<juce::Label> (dialog, "tempoLabel");
+    tempo.showEditor();
+    juce::Component::SafePointer<juce::TextEditor> editor (tempo.getCurrentTextEditor());
+    ASSERT_NE (editor, nullptr);
+    for (const auto& [typed, kept] : {std::pair{"12,5", "12.5"}, {"1a2", "12"}, {"120", "120"}})
+    {
+        editor->setText (typed, true);
+        ASSERT_TRUE (waitUntil ([&] { return editor == nullptr || editor->getText() == kept; }));
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getText(), kept) << typed;
+    }
+    tempo.hideEditor (false);
+    EXPECT_EQ (library.pack ("bpm"), "120.0");
+}
+
 TEST (PackDetails, FieldsAreStoredAtFocusLossAlsoWhenTheWindowClosesOnAFocusedField)
 {
     DetailsLibrary library;
