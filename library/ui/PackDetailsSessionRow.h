@@ -1,0 +1,87 @@
+#pragma once
+
+#include "library/CollectionGenericElement.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+
+namespace samples
+{
+class SamplePack;
+class SampleSession;
+} // namespace samples
+
+namespace torvane_engine
+{
+
+/** A row of the pack details dialog's session list: the session's grid thumbnail and, for the pack's
+    default session, a white tick. A left click makes the session the default one; a right click offers
+    "Delete", "Duplicate to" and "Resize to". The row keeps row objects of its own for the pack and the
+    session and follows the session's row. Message thread (row notices may come on any thread; the row
+    acts on them on the message thread). */
+class PackDetailsSessionRow : public juce::Component,
+                              public samples::CollectionGenericElement::Listener,
+                              private juce::AsyncUpdater
+{
+public:
+    /** The base of the "Duplicate to" size menu's item ids. */
+    static constexpr int kDuplicateBase = 100;
+    /** The base of the "Resize to" size menu's item ids. */
+    static constexpr int kResizeBase = 300;
+    /** The menu id of "Delete". */
+    static constexpr int kDeleteItem = 1;
+
+    /** An empty row. */
+    PackDetailsSessionRow();
+    ~PackDetailsSessionRow() override;
+
+    /** Shows the session of the pack with row objects of its own, and repaints. */
+    void setPackAndSession (const samples::SamplePack& pack, const samples::SampleSession& session);
+
+    /** Drops the pack and the session (an empty row) and repaints. */
+    void clear();
+
+    /** The row's session object, null without one. */
+    samples::SampleSession* getSession() const noexcept { return session.get(); }
+
+    /** The grid size text ("8x8"), empty without a session. */
+    const juce::String& getSizeText() const noexcept { return sizeText; }
+
+    /** The right-click menu: "Delete", "Duplicate to" (size menu of base 100), "Resize to" (base 300). */
+    juce::PopupMenu makeMenu() const;
+
+    /** Carries out the menu's result: 1 deletes after two boxes (the second: remove the tracks or keep
+        them), a "Resize to" item resizes the session at once, another item duplicates it to that size, 0
+        does nothing. */
+    void menuItemChosen (int result);
+
+    /** Makes the row's session the pack's only default session. */
+    void makeDefault();
+
+    /** Fills the row, draws the thumbnail and the default session's tick. */
+    void paint (juce::Graphics& g) override;
+
+    /** A right button shows the menu; a left one makes the session the default. */
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    /** The session's row changed: repaint. */
+    void elementChanged (samples::CollectionGenericElement* element) override;
+
+    /** The session's row went: the row drops its object (later, never inside the object's own call). */
+    void elementDeleted (samples::CollectionGenericElement* element) override;
+
+private:
+    void handleAsyncUpdate() override;
+    void dropSession();
+
+    std::unique_ptr<samples::SamplePack> pack;
+    std::unique_ptr<samples::SampleSession> session;
+    juce::String sizeText;
+    std::atomic<samples::CollectionGenericElement*> deletedSession{nullptr};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PackDetailsSessionRow)
+};
+
+} // namespace torvane_engine
