@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -441,7 +444,7 @@ TEST_F (MixerRowFixture, RebindingReappliesOnlyMuteAndColoursAnotherRowEverythin
 TEST_F (MixerChannelFixture, GroupsNotifyFromOtherThreadsWhileTheMessageThreadUpdates)
 {
     std::atomic<bool> running{true};
-    std::atomic<int> calls{0};
+    std::array<std::atomic<int>, 3> calls{};
     std::vector<std::thread> notifiers;
     for (int t = 0; t < 3; ++t)
         notifiers.emplace_back (
@@ -452,13 +455,19 @@ TEST_F (MixerChannelFixture, GroupsNotifyFromOtherThreadsWhileTheMessageThreadUp
                 while (running.load())
                 {
                     channel (0).audioProcessorParameterChanged (&g, index, 0.5f);
-                    calls.fetch_add (1);
+                    calls[(size_t)t].fetch_add (1);
                 }
             });
 
+    // Every notifier must have had its turn, however the threads were scheduled.
+    auto eachNotified = [&calls]
+    {
+        return std::all_of (calls.begin(), calls.end(),
+                            [] (const std::atomic<int>& c) { return c.load() >= 1000; });
+    };
     int passes = 0;
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while ((passes < 200 || calls.load() < 3000) && juce::Time::getMillisecondCounter() < deadline)
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while ((passes < 200 || !eachNotified()) && juce::Time::getMillisecondCounter() < deadline)
     {
         channel (0).setVolume (passes++ % 2 == 0 ? 0.25 : 0.75);
         channel (0).deliverPendingUpdate();
