@@ -255,14 +255,27 @@ void Store::cancelAllDownloads()
 
 void Store::stopAllJobs (int timeoutMs)
 {
+    std::vector<std::shared_ptr<juce::WaitableEvent>> endings;
     {
         const juce::ScopedLock sl (lock);
         for (auto* job : jobs)
+        {
+            endings.push_back (job->getEndEvent());
             job->stop();
+        }
     }
 
     // Without the lock: finishing jobs take it to tell the rows.
+    const auto start = juce::Time::getMillisecondCounter();
     pool.removeAllJobs (true, timeoutMs);
+
+    // The pool stops counting a finished job before its thread deletes it, and the job leaves the list
+    // only then: wait for every ending, so that no job is left once this returns.
+    for (const auto& ended : endings)
+    {
+        const auto spent = (int)(juce::Time::getMillisecondCounter() - start);
+        ended->wait (juce::jmax (0, timeoutMs - spent));
+    }
 }
 
 void Store::refreshCatalogue()
