@@ -28,6 +28,9 @@ StoreDialogWindow::StoreDialogWindow (juce::DialogWindow::LaunchOptions& options
     // Added here rather than by the base, whose constructor cannot ask for this window's style.
     addToDesktop (getDesktopWindowStyleFlags());
 
+    // The title bar first: the window then takes the content's size as its own client area.
+    setUsingNativeTitleBar (options.useNativeTitleBar);
+
     if (options.content.willDeleteObject())
         setContentOwned (options.content.release(), true);
     else
@@ -35,7 +38,6 @@ StoreDialogWindow::StoreDialogWindow (juce::DialogWindow::LaunchOptions& options
 
     setResizable (options.resizable, options.useBottomRightCornerResizer);
     vice::centreAroundOtherDesktopWindow (this);
-    setUsingNativeTitleBar (options.useNativeTitleBar);
     juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
