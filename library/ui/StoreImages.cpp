@@ -1,6 +1,6 @@
 #include "library/ui/StoreImages.h"
 
-#include <cstring>
+#include <map>
 
 namespace torvane_engine
 {
@@ -77,6 +77,41 @@ namespace
         {"bpm_grey", kTempo, static_cast<int> (sizeof (kTempo) - 1)},
         {"samplename_treblekey_off", kTrebleKey, static_cast<int> (sizeof (kTrebleKey) - 1)},
     };
+    /** Every row draws the same few pictures: each is parsed once and rows get copies. The drawings go
+        with JUCE's shut-down, before the components' infrastructure does. */
+    class ParsedStoreImages : public juce::DeletedAtShutdown
+    {
+    public:
+        ~ParsedStoreImages() override { clearSingletonInstance(); }
+
+        juce::Drawable* find (const juce::String& name)
+        {
+            auto found = drawings.find (name);
+
+            if (found == drawings.end())
+            {
+                int size = 0;
+                const auto* data = StoreImages::getNamedImage (name, size);
+
+                if (data == nullptr)
+                    return nullptr;
+
+                const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size));
+                found =
+                    drawings.emplace (name, svg != nullptr ? juce::Drawable::createFromSVG (*svg) : nullptr)
+                        .first;
+            }
+
+            return found->second.get();
+        }
+
+        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ParsedStoreImages)
+
+    private:
+        std::map<juce::String, std::unique_ptr<juce::Drawable>> drawings;
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (ParsedStoreImages)
 } // namespace
 
 namespace StoreImages
@@ -98,14 +133,8 @@ namespace StoreImages
 
     std::unique_ptr<juce::Drawable> createDrawable (const juce::String& name)
     {
-        int size = 0;
-        const auto* data = getNamedImage (name, size);
-
-        if (data == nullptr)
-            return nullptr;
-
-        const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size));
-        return svg != nullptr ? juce::Drawable::createFromSVG (*svg) : nullptr;
+        auto* parsed = ParsedStoreImages::getInstance()->find (name);
+        return parsed != nullptr ? parsed->createCopy() : nullptr;
     }
 } // namespace StoreImages
 
