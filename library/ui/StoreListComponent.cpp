@@ -2,6 +2,8 @@
 
 #include "library/packs/Store.h"
 
+#include <utility>
+
 namespace torvane_engine
 {
 
@@ -14,7 +16,10 @@ StoreListComponent::StoreListComponent (StoreComponent* storePanel, Store* theSt
     : owner (storePanel), store (theStore != nullptr ? theStore : Store::getInstance())
 {
     if (store != nullptr)
+    {
+        followingCatalogue = true;
         store->getInapplist().addListener (this);
+    }
 
     titleLabel.setFont (titleFont);
     titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
@@ -43,8 +48,7 @@ StoreListComponent::StoreListComponent (StoreComponent* storePanel, Store* theSt
 
 StoreListComponent::~StoreListComponent()
 {
-    if (store != nullptr)
-        store->getInapplist().removeListener (this);
+    stopFollowingCatalogue();
 
     cancelPendingUpdate();
     stopTimer (kCountdownTimer);
@@ -52,6 +56,12 @@ StoreListComponent::~StoreListComponent()
     header.reset();
     retryButton.reset();
     footer.reset();
+}
+
+void StoreListComponent::stopFollowingCatalogue()
+{
+    if (std::exchange (followingCatalogue, false))
+        store->getInapplist().removeListener (this);
 }
 
 void StoreListComponent::setTitles (const juce::String& title, const juce::String& subtitle)

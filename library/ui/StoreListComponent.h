@@ -75,6 +75,10 @@ protected:
     /** Asks the store for a new load: the countdown's end and Retry. Message thread. */
     virtual void requestCatalogue();
 
+    /** Unregisters from the catalogue (once). Subclasses call it first in their destructors, so that the
+        catalogue thread never calls into a panel whose subclass part is being destroyed. Message thread. */
+    void stopFollowingCatalogue();
+
     /** The store the panel follows. */
     Store* getStore() const noexcept { return store; }
     StoreComponent* getOwner() const noexcept { return owner; }
@@ -82,6 +86,7 @@ protected:
 private:
     StoreComponent* owner;
     Store* store;
+    bool followingCatalogue = false;
     juce::ListBox listBox;
     std::unique_ptr<juce::Drawable> header;
     std::unique_ptr<juce::Component> footer;

@@ -3,6 +3,7 @@
 #include "library/ui/StoreImages.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace torvane_engine
 {
@@ -32,20 +33,24 @@ StorePackCell::StorePackCell (const StoreServices& theServices)
 
 StorePackCell::~StorePackCell()
 {
-    if (pad != nullptr)
-    {
-        if (pad->getMediaPath() == previewLink)
-            pad->setFreePlay (false);
-
-        pad->removeListener (this);
-    }
-
-    if (store != nullptr)
-        store->removeItemListener (this);
-
+    detach();
     cancelPendingUpdate();
     stopTimer();
     setLookAndFeel (nullptr);
+}
+
+void StorePackCell::detach()
+{
+    if (auto* thePad = std::exchange (pad, nullptr))
+    {
+        if (thePad->getMediaPath() == previewLink)
+            thePad->setFreePlay (false);
+
+        thePad->removeListener (this);
+    }
+
+    if (auto* theStore = std::exchange (store, nullptr))
+        theStore->removeItemListener (this);
 }
 
 void StorePackCell::makeGrey (juce::Label& label)

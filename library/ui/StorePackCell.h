@@ -91,6 +91,11 @@ protected:
         (key or resolution) after the tempo label, and listens to the buttons. */
     void addChildren (juce::Label& fourthLabel);
 
+    /** Stops the preview when the pad holds the row's, and unregisters from the preview pad and the store
+        (once). Rows call it first in their destructors, so that no other thread calls into a row whose
+        own part is being destroyed. Message thread. */
+    void detach();
+
     /** Fills what only this kind of row shows. */
     virtual void fillItem (const Inapplist::Item& item) = 0;
 

@@ -22,6 +22,11 @@ StorePackList::StorePackList (StoreComponent* storePanel, const StoreServices& t
     initialiseList();
 }
 
+StorePackList::~StorePackList()
+{
+    stopFollowingCatalogue();
+}
+
 int StorePackList::getNumRows()
 {
     return getStore() != nullptr ? getStore()->getInapplist().getPackCount() : 0;

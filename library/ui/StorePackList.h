@@ -15,6 +15,9 @@ public:
         thread. */
     StorePackList (StoreComponent* owner, const StoreServices& services);
 
+    /** Stops following the catalogue before anything is destroyed. */
+    ~StorePackList() override;
+
     int getNumRows() override;
     void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
     juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;

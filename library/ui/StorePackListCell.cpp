@@ -12,7 +12,10 @@ StorePackListCell::StorePackListCell (const StoreServices& theServices) : StoreP
     addChildren (keyLabel);
 }
 
-StorePackListCell::~StorePackListCell() = default;
+StorePackListCell::~StorePackListCell()
+{
+    detach();
+}
 
 void StorePackListCell::fillItem (const Inapplist::Item& item)
 {

@@ -23,6 +23,11 @@ StorePackVideoList::StorePackVideoList (torvane_engine::StoreComponent* storePan
     initialiseList();
 }
 
+StorePackVideoList::~StorePackVideoList()
+{
+    stopFollowingCatalogue();
+}
+
 int StorePackVideoList::getNumRows()
 {
     return getStore() != nullptr ? getStore()->getInapplist().getVideoPackCount() : 0;

@@ -16,6 +16,9 @@ public:
         Message thread. */
     StorePackVideoList (torvane_engine::StoreComponent* owner, const torvane_engine::StoreServices& services);
 
+    /** Stops following the catalogue before anything is destroyed. */
+    ~StorePackVideoList() override;
+
     int getNumRows() override;
     void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
     juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;

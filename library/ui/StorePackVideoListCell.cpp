@@ -16,6 +16,7 @@ StorePackVideoListCell::StorePackVideoListCell (const torvane_engine::StoreServi
 
 StorePackVideoListCell::~StorePackVideoListCell()
 {
+    detach();
     stopTimer();
     movieView.reset();
 }

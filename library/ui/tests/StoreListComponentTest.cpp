@@ -62,6 +62,8 @@ public:
         initialiseList();
     }
 
+    ~PackList() override { stopFollowingCatalogue(); }
+
     void requestCatalogue() override
     {
         if (counting)
