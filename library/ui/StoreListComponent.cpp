@@ -15,12 +15,6 @@ namespace
 StoreListComponent::StoreListComponent (StoreComponent* storePanel, Store* theStore)
     : owner (storePanel), store (theStore != nullptr ? theStore : Store::getInstance())
 {
-    if (store != nullptr)
-    {
-        followingCatalogue = true;
-        store->getInapplist().addListener (this);
-    }
-
     titleLabel.setFont (titleFont);
     titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     titleLabel.setJustificationType (juce::Justification::centredBottom);
@@ -101,6 +95,13 @@ void StoreListComponent::setFooter (std::unique_ptr<juce::Component> newFooter)
 void StoreListComponent::initialiseList()
 {
     listBox.setModel (this);
+
+    // Only now, with the subclass made, may the catalogue thread call the panel.
+    if (store != nullptr && !followingCatalogue)
+    {
+        followingCatalogue = true;
+        store->getInapplist().addListener (this);
+    }
 }
 
 void StoreListComponent::inapplistLoadStarted (Inapplist&)

@@ -11,12 +11,6 @@ namespace torvane_engine
 StorePackCell::StorePackCell (const StoreServices& theServices)
     : services (theServices), store (theServices.getStore()), pad (theServices.getPreviewPad())
 {
-    if (store != nullptr)
-        store->addItemListener (this);
-
-    if (pad != nullptr)
-        pad->addListener (this);
-
     lookAndFeel.setColour (juce::Label::textColourId, juce::Colours::white);
     makeGrey (descriptionLabel);
     makeGrey (tempoLabel);
@@ -58,7 +52,7 @@ void StorePackCell::makeGrey (juce::Label& label)
     label.setColour (juce::Label::textColourId, juce::Colour (kGreyTextColour));
 }
 
-void StorePackCell::addChildren (juce::Label& fourthLabel)
+void StorePackCell::completeConstruction (juce::Label& fourthLabel)
 {
     // The icons are drawn by the row itself, fitted into their places (see paint).
     for (auto* child : std::initializer_list<juce::Component*>{
@@ -67,6 +61,13 @@ void StorePackCell::addChildren (juce::Label& fourthLabel)
 
     actionButton.addListener (this);
     playButton.addListener (this);
+
+    // Only now, with the row made, may the store's pool threads and the preview pad call it.
+    if (store != nullptr)
+        store->addItemListener (this);
+
+    if (pad != nullptr)
+        pad->addListener (this);
 }
 
 juce::String StorePackCell::makePreviewLink (const juce::String& url, const juce::String& id)

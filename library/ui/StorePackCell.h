@@ -87,9 +87,10 @@ protected:
     /** The row of the services' store and preview pad. Message thread. */
     explicit StorePackCell (const StoreServices& services);
 
-    /** The last construction step: adds the children back to front with the row's own fourth label
-        (key or resolution) after the tempo label, and listens to the buttons. */
-    void addChildren (juce::Label& fourthLabel);
+    /** The row's last construction step: adds the children back to front with the row's own fourth label
+        (key or resolution) after the tempo label, listens to the buttons, then registers with the store
+        and the preview pad. */
+    void completeConstruction (juce::Label& fourthLabel);
 
     /** Stops the preview when the pad holds the row's, and unregisters from the preview pad and the store
         (once). Rows call it first in their destructors, so that no other thread calls into a row whose

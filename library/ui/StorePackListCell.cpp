@@ -9,7 +9,7 @@ StorePackListCell::StorePackListCell (const StoreServices& theServices) : StoreP
 {
     makeGrey (keyLabel);
     keyIcon = StoreImages::createDrawable ("samplename_treblekey_off");
-    addChildren (keyLabel);
+    completeConstruction (keyLabel);
 }
 
 StorePackListCell::~StorePackListCell()

@@ -11,7 +11,7 @@ StorePackVideoListCell::StorePackVideoListCell (const torvane_engine::StoreServi
     : StorePackCell (theServices)
 {
     previewProgress = -1.0;
-    addChildren (resolutionLabel);
+    completeConstruction (resolutionLabel);
 }
 
 StorePackVideoListCell::~StorePackVideoListCell()
