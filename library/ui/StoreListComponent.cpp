@@ -2,6 +2,8 @@
 
 #include "library/packs/Store.h"
 
+#include <utility>
+
 namespace torvane_engine
 {
 
@@ -13,9 +15,6 @@ namespace
 StoreListComponent::StoreListComponent (StoreComponent* storePanel, Store* theStore)
     : owner (storePanel), store (theStore != nullptr ? theStore : Store::getInstance())
 {
-    if (store != nullptr)
-        store->getInapplist().addListener (this);
-
     titleLabel.setFont (titleFont);
     titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     titleLabel.setJustificationType (juce::Justification::centredBottom);
@@ -43,8 +42,7 @@ StoreListComponent::StoreListComponent (StoreComponent* storePanel, Store* theSt
 
 StoreListComponent::~StoreListComponent()
 {
-    if (store != nullptr)
-        store->getInapplist().removeListener (this);
+    stopFollowingCatalogue();
 
     cancelPendingUpdate();
     stopTimer (kCountdownTimer);
@@ -52,6 +50,12 @@ StoreListComponent::~StoreListComponent()
     header.reset();
     retryButton.reset();
     footer.reset();
+}
+
+void StoreListComponent::stopFollowingCatalogue()
+{
+    if (std::exchange (followingCatalogue, false))
+        store->getInapplist().removeListener (this);
 }
 
 void StoreListComponent::setTitles (const juce::String& title, const juce::String& subtitle)
@@ -91,6 +95,13 @@ void StoreListComponent::setFooter (std::unique_ptr<juce::Component> newFooter)
 void StoreListComponent::initialiseList()
 {
     listBox.setModel (this);
+
+    // Only now, with the subclass made, may the catalogue thread call the panel.
+    if (store != nullptr && !followingCatalogue)
+    {
+        followingCatalogue = true;
+        store->getInapplist().addListener (this);
+    }
 }
 
 void StoreListComponent::inapplistLoadStarted (Inapplist&)

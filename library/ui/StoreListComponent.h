@@ -33,8 +33,8 @@ public:
     static constexpr int kCountdownSeconds = 5;
     static constexpr int kAutomaticRetries = 4;
 
-    /** A panel of the store panel, following the store's catalogue (the process's store when null); a
-        load that has ended is replayed at once. Message thread. */
+    /** A panel of the store panel, of the store's catalogue (the process's store when null), which it
+        follows from `initialiseList` on. Message thread. */
     explicit StoreListComponent (StoreComponent* owner, Store* store = nullptr);
 
     /** Unregisters from the catalogue before anything is destroyed. */
@@ -49,7 +49,8 @@ public:
     /** Takes the footer. Message thread. */
     void setFooter (std::unique_ptr<juce::Component> footer);
 
-    /** Makes this the list's model: the subclass's last construction step. Message thread. */
+    /** Makes this the list's model and starts following the catalogue (a load that has ended is replayed
+        at once): the subclass's last construction step. Message thread. */
     void initialiseList();
 
     void inapplistLoadStarted (Inapplist&) override;
@@ -75,6 +76,10 @@ protected:
     /** Asks the store for a new load: the countdown's end and Retry. Message thread. */
     virtual void requestCatalogue();
 
+    /** Unregisters from the catalogue (once). Subclasses call it first in their destructors, so that the
+        catalogue thread never calls into a panel whose subclass part is being destroyed. Message thread. */
+    void stopFollowingCatalogue();
+
     /** The store the panel follows. */
     Store* getStore() const noexcept { return store; }
     StoreComponent* getOwner() const noexcept { return owner; }
@@ -82,6 +87,7 @@ protected:
 private:
     StoreComponent* owner;
     Store* store;
+    bool followingCatalogue = false;
     juce::ListBox listBox;
     std::unique_ptr<juce::Drawable> header;
     std::unique_ptr<juce::Component> footer;

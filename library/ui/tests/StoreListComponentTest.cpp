@@ -62,6 +62,8 @@ public:
         initialiseList();
     }
 
+    ~PackList() override { stopFollowingCatalogue(); }
+
     void requestCatalogue() override
     {
         if (counting)
@@ -282,9 +284,9 @@ TEST (StoreListComponent, RetriesForRealUntilTheServerAnswers)
 
     ASSERT_TRUE (testing_support::waitUntil ([&] { return list.getErrorLabel().isVisible(); },
                                              std::chrono::seconds (60)));
-    // The first failure is replayed to the panel twice (when it registers, and again to every listener
-    // when its footer registers), so the error comes after three automatic retries here.
-    EXPECT_EQ (served.server.getRequestCount(), 4);
+    // The panel starts hearing the catalogue after its footer, so the first failure is replayed to it once:
+    // the first load and four automatic retries.
+    EXPECT_EQ (served.server.getRequestCount(), 5);
 
     served.server.setMode (Mode::normal);
     list.getRetryButton().triggerClick();
