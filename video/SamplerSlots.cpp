@@ -518,7 +518,15 @@ bool SamplerSlots::update()
             continue;
         if (slot.current->hasEnded())
             connectSlot (index, true, false);
+        // A source that made a new texture is bound again, also when it made it inside this update.
+        if (slot.current->textureRecreated())
+            connectSlot (index, false, false);
         changed = slot.current->update (true) || changed;
+        if (slot.current->textureRecreated())
+        {
+            connectSlot (index, false, false);
+            changed = true;
+        }
     }
     return changed;
 }
@@ -568,6 +576,15 @@ std::vector<float> SamplerSlots::getLevelHistory() const
     for (int i = 0; i < historyFill; ++i)
         oldestFirst.push_back (history[static_cast<size_t> ((start + i) % kAudioLength)]);
     return oldestFirst;
+}
+
+void SamplerSlots::copyLevelHistory (float* out) const noexcept
+{
+    // Newest last: the entries before the first level read 0.
+    const int missing = kAudioLength - historyFill;
+    const int start = historyFill < kAudioLength ? 0 : historyWrite;
+    for (int i = 0; i < kAudioLength; ++i)
+        out[i] = i < missing ? 0.0f : history[static_cast<size_t> ((start + i - missing) % kAudioLength)];
 }
 
 void SamplerSlots::deleteDeferred()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/ShaderDescription.h"
+
 namespace video
 {
 
@@ -15,6 +17,13 @@ public:
 
     /** Whether inputs may be declared (true). Render thread. */
     virtual bool isAvailable() = 0;
+
+    /** The slot's pad offers one control per input (an empty list withdraws them); nothing here. Render
+        thread. */
+    virtual void declareShaderInputs (int slot, const juce::Array<ShaderDescription::Input>& inputs)
+    {
+        juce::ignoreUnused (slot, inputs);
+    }
 };
 
 } // namespace video
