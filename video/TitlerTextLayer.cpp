@@ -162,6 +162,8 @@ void TitlerTextLayer::render()
     if (content)
     {
         textureUnit = TitlerOverlay::prepareMaterial (*material, materialName);
+        // A visible layer whose text failed before shows again once it has pixels.
+        overlay.show (visible);
     }
     else
     {
