@@ -1,5 +1,6 @@
 #include "video/SamplerCoreRenderTree.h"
 
+#include "video/ArtworkRequest.h"
 #include "video/Core.h"
 #include "video/FxBox.h"
 #include "video/MixerPlane.h"
@@ -793,6 +794,13 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
         return applyRecordingMessage (message);
     if (id >= 149 && id <= 167)
         return applyTitlerMessage (message);
+    if (id == 169)
+    {
+        // The request is shared with its caller, who may have given up: it skips itself then.
+        if (auto* request = dynamic_cast<ArtworkRequest*> (message.getValue2().getObject()))
+            request->fulfil();
+        return false;
+    }
     if (id == 3 || (id >= 5 && id <= 8) || (id >= 10 && id <= 17))
         storeMasterValue (message);
     if (id == 1)

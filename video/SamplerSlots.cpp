@@ -27,7 +27,7 @@ namespace
         return source != nullptr && source->getTypeName() == kEmptyType;
     }
 
-    juce::String letterOf (int column)
+    juce::String columnLetterOf (int column)
     {
         return juce::String::charToString ((juce::juce_wchar) ('A' + column));
     }
@@ -273,11 +273,12 @@ void SamplerSlots::applyOutputRoute (int output, bool force)
     routeApplied = true;
     if (tree.getCamera (0) == nullptr)
     {
-        mixer->setUniform ("alpha" + letterOf (output), true, true, 0.0f);
+        mixer->setUniform ("alpha" + columnLetterOf (output), true, true, 0.0f);
         return;
     }
     refreshPreviewSize();
-    mixer->setUniform ("route" + letterOf (output), true, false, static_cast<float> (routes[(size_t)output]));
+    mixer->setUniform ("route" + columnLetterOf (output), true, false,
+                       static_cast<float> (routes[(size_t)output]));
     tree.getFxBox().refreshTarget (output);
     mixer->fitViewports();
 }
@@ -460,7 +461,7 @@ bool SamplerSlots::setActive (const ControlMessage& message)
         return true;
     const bool ownReal = !isEmptyType (slot->current);
     const bool columnActive = columnHasActiveSource (column);
-    mixer->setUniform ("sampler" + letterOf (column) + "IsActive", true, false,
+    mixer->setUniform ("sampler" + columnLetterOf (column) + "IsActive", true, false,
                        columnActive || (on && ownReal) ? 1.0f : 0.0f);
     if (on || !columnActive)
     {
@@ -476,7 +477,7 @@ void SamplerSlots::setKey (const ControlMessage& message)
     auto* mixer = tree.getMixerPlane();
     if (mixer == nullptr)
         return;
-    const auto stem = "samplerKey" + letterOf (message.getId() - 49);
+    const auto stem = "samplerKey" + columnLetterOf (message.getId() - 49);
     const auto argb = static_cast<juce::uint32> (static_cast<juce::int64> (message.getValue1()));
     if (argb == 0)
     {

@@ -102,6 +102,9 @@ public:
     /** The texture of texture input index, or null. Render thread. */
     Ogre::TexturePtr getInputTexture (int index) const;
 
+    /** Whether the loaded file compiled and has a texture to draw into. Render thread. */
+    bool canDraw() const noexcept { return compiled && renderTarget != nullptr; }
+
     /** Frames rendered since the last load. Render thread. */
     int getFrameIndex() const noexcept { return frameIndex; }
 
