@@ -469,7 +469,8 @@ void SamplerCoreRenderTree::declareShaderInputs (Source* source,
         if (slots->getCurrent (slot) == source)
         {
             if (auto* isf = core.getSyncISF())
-                isf->declareShaderInputs (slot, inputs);
+                isf->declareShaderInputs (
+                    slot, std::vector<ShaderDescription::Input> (inputs.begin(), inputs.end()));
             return;
         }
 }

@@ -2,6 +2,8 @@
 
 #include "video/ShaderDescription.h"
 
+#include <vector>
+
 namespace video
 {
 
@@ -18,12 +20,9 @@ public:
     /** Whether inputs may be declared (true). Render thread. */
     virtual bool isAvailable() = 0;
 
-    /** The slot's pad offers one control per input (an empty list withdraws them); nothing here. Render
-        thread. */
-    virtual void declareShaderInputs (int slot, const juce::Array<ShaderDescription::Input>& inputs)
-    {
-        juce::ignoreUnused (slot, inputs);
-    }
+    /** The slot's pad declares one control per input, in order (nothing without a pad). The thread that
+        read the shader description. */
+    virtual void declareShaderInputs (int slot, const std::vector<ShaderDescription::Input>& inputs) = 0;
 };
 
 } // namespace video

@@ -77,7 +77,9 @@ TEST (ArtworkRequest, AShaderFrameComesUprightAtItsFractionOfTheTimeRangeAsPngIn
     EXPECT_GT (top.getRed(), 250);
     EXPECT_LT (bottom.getRed(), 5);
     EXPECT_NEAR (top.getGreen(), 128, 1); // 1,140,000 ms
-    EXPECT_EQ (video::ArtworkRequest::getInstanceCount(), 0);
+    // The render thread frees its message right after waking the caller.
+    EXPECT_TRUE (
+        testing_support::waitUntil ([] { return video::ArtworkRequest::getInstanceCount() == 0; }, 30s));
 
     // A file that is no shader of ours answers the null image, also through the render thread.
     EXPECT_FALSE (extractor.extract (folder.file ("missing.glsl"), -1.0, 0.5).isValid());

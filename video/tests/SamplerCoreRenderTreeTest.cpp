@@ -877,10 +877,10 @@ class DeclaredInputs final : public video::SyncISF
 public:
     float getDefaultFactor() override { return 1.0f; }
     bool isAvailable() override { return true; }
-    void declareShaderInputs (int slot, const juce::Array<video::ShaderDescription::Input>& inputs) override
+    void declareShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs) override
     {
         const std::lock_guard<std::mutex> hold (mutex);
-        declared.push_back ({slot, inputs.size()});
+        declared.push_back ({slot, static_cast<int> (inputs.size())});
     }
 
     std::vector<std::pair<int, int>> take()

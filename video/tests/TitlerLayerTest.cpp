@@ -256,8 +256,9 @@ TEST (TitlerLayers, TheRenderTreesMessagesReplaceLayersKeepVisibilityAndSettings
             EXPECT_FLOAT_EQ (panel->getTop(), 0.0f);
             send (149, true);
             EXPECT_TRUE (image->isShown());
+            const auto firstPicture = image->getMaterialName();
             send (150, logo);
-            ASSERT_NE (tree.getTitlerImageLayer(), image);
+            ASSERT_NE (tree.getTitlerImageLayer()->getMaterialName(), firstPicture); // a new layer
             EXPECT_TRUE (tree.getTitlerImageLayer()->isShown()); // the old one's visibility
             EXPECT_EQ (video::TitlerOverlay::getHolderCount (video::TitlerOverlay::Kind::image), 1);
 
