@@ -12,18 +12,11 @@ namespace image_extractor_bench
 
 constexpr int kExtractions = 5;
 
-struct FiveMinuteClip
+video_testing::TemporaryClip& fiveMinuteClip()
 {
-    juce::TemporaryFile holder{".mp4"};
-    juce::File file = holder.getFile();
-    bool ok = video_testing::makeClip (
-        file, "1920x1080", 25, 300,
+    static video_testing::TemporaryClip instance (
+        "1920x1080", 25, 300,
         {"-c:v", "libx264", "-preset", "ultrafast", "-g", "250", "-pix_fmt", "yuv420p"});
-};
-
-FiveMinuteClip& fiveMinuteClip()
-{
-    static FiveMinuteClip instance;
     return instance;
 }
 
