@@ -251,8 +251,14 @@ bool Core::installRenderSystem (bool shouldSync)
     return true;
 }
 
-bool Core::frameStarted (const Ogre::FrameEvent&)
+bool Core::frameStarted (const Ogre::FrameEvent& event)
 {
+    guarded ("the start-of-frame step",
+             [this, &event]
+             {
+                 renderTree->advanceOverlays (event.timeSinceLastFrame);
+                 return true;
+             });
     return true;
 }
 

@@ -75,6 +75,9 @@ public:
     /** Stores the engine's shader-input interface. Engine thread, before a start. */
     void setSyncISF (SyncISF* isf) noexcept { syncISF.store (isf); }
 
+    /** The engine's shader-input interface, or null. Render thread. */
+    SyncISF* getSyncISF() const noexcept { return syncISF.load(); }
+
     /** Offers the option to the render tree, then applies the core's own keys. Engine thread. */
     void setOption (const juce::String& key, const juce::String& value);
 
@@ -165,7 +168,7 @@ public:
     /** Replaces the OpenGL version reading (null restores the render system's). Before a start. */
     void setVersionProbe (VersionProbe probe) { versionProbe = std::move (probe); }
 
-    /** Whether the core is still the frame listener (tree's timers and Ogre need it). Render thread. */
+    /** Advances the render tree's titler layers by the frame's time; true. Render thread. */
     bool frameStarted (const Ogre::FrameEvent& event) override;
 
     /** Nothing to do while the frame is queued. Render thread. */

@@ -1,6 +1,16 @@
 #include "video/ImageExtractor.h"
 
+#include "video/ArtworkRequest.h"
+#include "video/ControlMessage.h"
+#include "video/Core.h"
+#include "video/SourceCamera.h"
+#include "video/SourceShader.h"
 #include "video/SourceVideoServerHvVideo.h"
+
+#include <OGRE/OgreDataStream.h>
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreImage.h>
+#include <OGRE/OgreTextureManager.h>
 
 namespace video
 {
@@ -22,6 +32,8 @@ namespace
     constexpr double kShortClipMs = 40.0;
     constexpr double kFallbackPositionMs = 2000.0;
     constexpr int kMaxOutputHeight = 1080;
+    constexpr double kShaderTimeRangeMs = 2280000.0;
+    const juce::String kCameraPrefix ("device://");
 } // namespace
 
 const char* const ImageExtractor::allowedDemuxers = SourceVideoServerHvVideo::allowedDemuxers;
@@ -43,14 +55,93 @@ bool ImageExtractor::isPictureFile (const juce::File& file)
     return pictureFiles().isFileSuitable (file);
 }
 
+juce::Image ImageExtractor::extractPath (const juce::String& path, double positionMs, double fraction)
+{
+    if (path.startsWithIgnoreCase (kCameraPrefix))
+        return askRenderThread (path, fraction);
+    if (!juce::File::isAbsolutePath (path))
+        return {};
+    return extract (juce::File (path), positionMs, fraction);
+}
+
+juce::Image ImageExtractor::askRenderThread (const juce::String& path, double fraction)
+{
+    decodedTimeMs = -1.0;
+    auto* core = Core::getCurrent();
+    // A render core that does not run would leave the caller waiting for nothing.
+    if (core == nullptr || !core->isInFrameLoop())
+        return {};
+    ArtworkRequest::Ptr request (new ArtworkRequest (path, fraction));
+    if (path.startsWithIgnoreCase (kCameraPrefix))
+    {
+        auto camera = std::make_unique<SourceCamera>();
+        if (!camera->openPath (path, false))
+            return {};
+        request->setCamera (std::move (camera));
+    }
+    // The message holds the request as well: it lives until both sides let go of it.
+    ControlMessage message (80, 169, path, fraction, juce::var (request.get()));
+    message.setWaitEvent (&request->getEvent());
+    core->postMessage (message);
+    return request->await (kRenderWaitMs);
+}
+
+juce::MemoryBlock ImageExtractor::encodeTexture (const juce::String& textureName, bool flip)
+{
+    try
+    {
+        auto texture = Ogre::TextureManager::getSingleton().getByName (textureName.toStdString());
+        if (!texture)
+            return {};
+        Ogre::Image image (Ogre::PF_BYTE_RGBA, texture->getWidth(), texture->getHeight());
+        texture->getBuffer (0, 0)->blitToMemory (image.getPixelBox());
+        if (flip)
+            image.flipAroundX();
+        auto encoded = image.encode ("png");
+        juce::MemoryBlock bytes (encoded->size());
+        encoded->read (bytes.getData(), bytes.getSize());
+        return bytes;
+    }
+    catch (const Ogre::Exception& e)
+    {
+        juce::Logger::writeToLog ("video::ImageExtractor: " + textureName +
+                                  " cannot be read: " + e.getDescription());
+        return {};
+    }
+}
+
+juce::MemoryBlock ImageExtractor::renderShaderArtwork (const juce::String& path, double fraction)
+{
+    SourceShader shader;
+    shader.setWatchFile (false);
+    shader.load (path);
+    shader.setPlayTime (fraction * kShaderTimeRangeMs);
+    shader.update (true);
+    if (!shader.canDraw())
+        return {};
+    // Shader pictures have row 0 at the bottom.
+    return encodeTexture (shader.getTextureName(), true);
+}
+
+juce::MemoryBlock ImageExtractor::grabCameraArtwork (SourceCamera* camera, const juce::String& path,
+                                                     const std::atomic<bool>& abandoned)
+{
+    if (camera == nullptr || !camera->load (path))
+        return {};
+    bool delivered = false;
+    for (int waited = 0; !delivered && waited < kCameraWaitMs && !abandoned.load(); waited += 100)
+        delivered = camera->waitForCopiedFrame (100);
+    if (!delivered)
+        return {};
+    return encodeTexture (camera->getTextureName(), false);
+}
+
 juce::Image ImageExtractor::extract (const juce::File& file, double positionMs, double fraction)
 {
     decodedTimeMs = -1.0;
 
-    // Shader frames and camera pictures are made on the render thread, which this extractor does not
-    // reach: they give the null image at once rather than leave the caller waiting.
     if (isShaderFile (file))
-        return {};
+        return askRenderThread (file.getFullPathName(), fraction);
 
     if (isPictureFile (file))
         return juce::ImageFileFormat::loadFrom (file);

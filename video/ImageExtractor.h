@@ -5,10 +5,13 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <atomic>
 #include <vector>
 
 namespace video
 {
+
+class SourceCamera;
 
 /** Makes one still picture of a media file: a video's frame at a position (decoded with FFmpeg here, on
     the caller's thread), or a picture file as it is. Made for one request, used once and deleted. Videos
@@ -28,10 +31,34 @@ public:
     ImageExtractor();
     virtual ~ImageExtractor();
 
+    /** How long the caller waits for the render thread's picture, in ms. */
+    static constexpr int kRenderWaitMs = 60000;
+
+    /** How long the render thread waits for a camera's first frame, in ms. */
+    static constexpr int kCameraWaitMs = 5000;
+
     /** The picture of the file at positionMs (or at the fraction of its duration, or at a tenth of it when
-        both are negative); the null image when nothing could be made. Shader files and camera devices are
-        the render thread's and give the null image here. */
+        both are negative); the null image when nothing could be made. A shader file's frame at the
+        fraction of its time range comes from the render thread (the null image at once without a running
+        render core). */
     juce::Image extract (const juce::File& file, double positionMs = -1.0, double fraction = -1.0);
+
+    /** As extract, for a path that may also be a camera ("device://" + its number), whose first frame the
+        render thread takes. */
+    juce::Image extractPath (const juce::String& path, double positionMs = -1.0, double fraction = -1.0);
+
+    /** The shader file's frame at fraction x 2,280,000 ms, upright, as PNG bytes; empty when it cannot be
+        drawn. Render thread. */
+    static juce::MemoryBlock renderShaderArtwork (const juce::String& path, double fraction);
+
+    /** The camera's first frame as PNG bytes, waiting at most kCameraWaitMs (less once the caller gave
+        up); empty without a camera or a frame. Render thread. */
+    static juce::MemoryBlock grabCameraArtwork (SourceCamera* camera, const juce::String& path,
+                                                const std::atomic<bool>& abandoned);
+
+    /** The texture's first surface as PNG bytes, turned upside down when asked; empty without such a
+        texture. Render thread. */
+    static juce::MemoryBlock encodeTexture (const juce::String& textureName, bool flip);
 
     /** The time (ms) of the frame the last video extraction returned, -1 without one. */
     double getDecodedTimeMs() const noexcept { return decodedTimeMs; }
@@ -44,6 +71,7 @@ public:
     static bool isPictureFile (const juce::File& file);
 
 private:
+    juce::Image askRenderThread (const juce::String& path, double fraction);
     bool openVideo (const juce::File& file);
     void closeVideo();
     void decodeAt (double positionMs);

@@ -1,10 +1,15 @@
 #include "video/SamplerCoreRenderTree.h"
 
+#include "video/ArtworkRequest.h"
 #include "video/Core.h"
 #include "video/FxBox.h"
 #include "video/MixerPlane.h"
 #include "video/SamplerDataSourceRegistrar.h"
 #include "video/SamplerSlots.h"
+#include "video/SyncISF.h"
+#include "video/TitlerImageLayer.h"
+#include "video/TitlerSettings.h"
+#include "video/TitlerTextLayer.h"
 #include "video/TreeRecording.h"
 #include "video/VideoResolution.h"
 #include "video/VideoTextureManager.h"
@@ -17,6 +22,7 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 #include <OGRE/OgreViewport.h>
+#include <OGRE/Overlay/OgreOverlayManager.h>
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
@@ -426,6 +432,203 @@ void SamplerCoreRenderTree::layoutPlanes()
     if (previewPlane != nullptr)
         previewPlane->fitViewports();
     update (true);
+    if (imageLayer != nullptr)
+        imageLayer->layout();
+    if (textLayer != nullptr)
+        textLayer->layout();
+}
+
+bool SamplerCoreRenderTree::titlerChanged()
+{
+    bool changed = false;
+    if (imageLayer != nullptr)
+        changed = imageLayer->takeChanged();
+    if (textLayer != nullptr)
+        changed = textLayer->needsRedraw() || changed;
+    return changed;
+}
+
+void SamplerCoreRenderTree::advanceOverlays (float seconds)
+{
+    // Before the first visible frame there is no size to lay out for.
+    if (largestViewport.x <= 0 || largestViewport.y <= 0)
+        return;
+    if (imageLayer != nullptr)
+        imageLayer->setOutputSize (masterVisible ? largestViewport.x : 2 * largestViewport.y,
+                                   largestViewport.y);
+    if (textLayer != nullptr)
+        textLayer->update (largestViewport.x, largestViewport.y, seconds);
+}
+
+void SamplerCoreRenderTree::declareShaderInputs (Source* source,
+                                                 const juce::Array<ShaderDescription::Input>& inputs)
+{
+    if (source == nullptr)
+        return;
+    for (int slot = 0; slot < slotCount; ++slot)
+        if (slots->getCurrent (slot) == source)
+        {
+            if (auto* isf = core.getSyncISF())
+                isf->declareShaderInputs (
+                    slot, std::vector<ShaderDescription::Input> (inputs.begin(), inputs.end()));
+            return;
+        }
+}
+
+void SamplerCoreRenderTree::addSpectrumUser()
+{
+    slots->addSpectrumUser();
+}
+
+void SamplerCoreRenderTree::removeSpectrumUser()
+{
+    slots->removeSpectrumUser();
+}
+
+void SamplerCoreRenderTree::addWaveformUser()
+{
+    slots->addWaveformUser();
+}
+
+void SamplerCoreRenderTree::removeWaveformUser()
+{
+    slots->removeWaveformUser();
+}
+
+float SamplerCoreRenderTree::getAudioLevel() const
+{
+    return slots->getLevel();
+}
+
+void SamplerCoreRenderTree::copyLevelHistory (float* out) const
+{
+    slots->copyLevelHistory (out);
+}
+
+const std::array<float, 512>& SamplerCoreRenderTree::getSpectrum() const
+{
+    return slots->getSpectrum();
+}
+
+const std::array<float, 512>& SamplerCoreRenderTree::getWaveform() const
+{
+    return slots->getWaveform();
+}
+
+juce::String SamplerCoreRenderTree::getTitlerTextColour() const
+{
+    return textLayer != nullptr ? TitlerSettings::get().textColour.toString() : juce::String ("ffffffff");
+}
+
+juce::String SamplerCoreRenderTree::getTitlerOutlineColour() const
+{
+    return textLayer != nullptr ? TitlerSettings::get().outlineColour.toString() : juce::String ("ffffffff");
+}
+
+bool SamplerCoreRenderTree::applyTitlerMessage (const ControlMessage& message)
+{
+    auto& settings = TitlerSettings::get();
+    const auto& value = message.getValue0();
+    const auto number = static_cast<float> (static_cast<double> (value));
+    auto* manager = overlaySystem != nullptr ? Ogre::OverlayManager::getSingletonPtr() : nullptr;
+    switch (message.getId())
+    {
+    case 149:
+    case 155:
+    {
+        const bool visible = static_cast<bool> (value);
+        if (message.getId() == 149 && imageLayer != nullptr)
+            imageLayer->setVisible (visible);
+        if (message.getId() == 155 && textLayer != nullptr)
+            textLayer->setVisible (visible);
+        if (visible)
+        {
+            core.setContinuousPolling();
+            stopTimer (redrawTimer);
+        }
+        break;
+    }
+    case 150:
+    {
+        const bool keep = imageLayer != nullptr && imageLayer->isVisible();
+        imageLayer.reset();
+        imageLayer = std::make_unique<TitlerImageLayer> (manager);
+        imageLayer->setVisible (keep);
+        imageLayer->setImage (value.toString());
+        if (largestViewport.x > 0 && largestViewport.y > 0)
+            imageLayer->setOutputSize (masterVisible ? largestViewport.x : 2 * largestViewport.y,
+                                       largestViewport.y);
+        break;
+    }
+    case 151:
+        settings.imageScale = number;
+        if (imageLayer != nullptr)
+            imageLayer->layout();
+        break;
+    case 152:
+        settings.imageOpacity = number;
+        if (imageLayer != nullptr)
+            imageLayer->layout();
+        break;
+    case 153:
+        settings.imageJustification = static_cast<int> (value);
+        if (imageLayer != nullptr)
+            imageLayer->layout();
+        break;
+    case 156:
+    {
+        const bool keep = textLayer != nullptr && textLayer->isVisible();
+        textLayer.reset();
+        textLayer = std::make_unique<TitlerTextLayer> (manager);
+        textLayer->setVisible (keep);
+        if (largestViewport.x > 0 && largestViewport.y > 0)
+            textLayer->update (largestViewport.x, largestViewport.y, 0.0f);
+        textLayer->setText (value.toString());
+        break;
+    }
+    case 159:
+        settings.textOpacity = number;
+        if (textLayer != nullptr)
+            textLayer->layout();
+        break;
+    case 166:
+        settings.scrollSpeedX = number;
+        break;
+    case 167:
+        settings.scrollSpeedY = number;
+        break;
+    default:
+        if (textLayer == nullptr)
+            break;
+        switch (message.getId())
+        {
+        case 157:
+            textLayer->setTextScale (number);
+            break;
+        case 158:
+            textLayer->setOutlineThickness (number);
+            break;
+        case 160:
+            textLayer->setJustification (static_cast<int> (value));
+            break;
+        case 161:
+            textLayer->setOutlineColour (value.toString());
+            break;
+        case 162:
+            textLayer->setFontName (value.toString());
+            break;
+        case 163:
+            textLayer->setTextColour (value.toString());
+            break;
+        case 164:
+            textLayer->setFontStyle (static_cast<int> (value));
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    return true;
 }
 
 bool SamplerCoreRenderTree::update (bool)
@@ -436,6 +639,7 @@ bool SamplerCoreRenderTree::update (bool)
     if (previewPlane != nullptr)
         changed = previewPlane->tickBehaviour() || changed;
     changed = slots->update() || changed;
+    changed = titlerChanged() || changed;
     changed = recording->isFrameDue() || changed;
     // A transition that reads the time changes every frame.
     if (registrar != nullptr && registrar->transitionUsesTime())
@@ -471,6 +675,7 @@ bool SamplerCoreRenderTree::isWindowVisible (Output& output)
 bool SamplerCoreRenderTree::renderNeeded()
 {
     largestViewport = {};
+    masterVisible = false;
     bool anyVisible = false;
     for (auto& output : outputs)
     {
@@ -478,6 +683,7 @@ bool SamplerCoreRenderTree::renderNeeded()
             continue;
         if (isWindowVisible (output))
         {
+            masterVisible = masterVisible || &output == &outputs[0];
             if (!output.window->isActive())
                 output.window->setActive (true);
             if (output.backgroundViewport != nullptr)
@@ -587,6 +793,15 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
         return slots->handleMessage (message);
     if (id >= 141 && id <= 146)
         return applyRecordingMessage (message);
+    if (id >= 149 && id <= 167)
+        return applyTitlerMessage (message);
+    if (id == 169)
+    {
+        // The request is shared with its caller, who may have given up: it skips itself then.
+        if (auto* request = dynamic_cast<ArtworkRequest*> (message.getValue2().getObject()))
+            request->fulfil();
+        return false;
+    }
     if (id == 3 || (id >= 5 && id <= 8) || (id >= 10 && id <= 17))
         storeMasterValue (message);
     if (id == 1)
@@ -790,6 +1005,8 @@ void SamplerCoreRenderTree::teardown()
     stopTimer (windowTimer);
     stopTimer (redrawTimer);
     stopTimer (ratioTimer);
+    imageLayer.reset();
+    textLayer.reset();
     fxBox->clearTargets();
     mixerScene.store (false);
     recording->releaseAll();

@@ -4,6 +4,7 @@
 #include "video/DisplayChangeListener.h"
 #include "video/DisplayChangeWatcher.h"
 #include "video/OutputViewX11.h"
+#include "video/ShaderDescription.h"
 
 #include <juce_events/juce_events.h>
 
@@ -34,6 +35,9 @@ class MixerPlane;
 class Plane;
 class SamplerDataSourceRegistrar;
 class SamplerSlots;
+class Source;
+class TitlerImageLayer;
+class TitlerTextLayer;
 class RecorderListener;
 class TreeRecording;
 class SyncAudio;
@@ -191,6 +195,42 @@ public:
     /** Clears the redraw request after a frame was drawn. Render thread. */
     void clearRedrawRequest() noexcept { forceRedraw.store (false); }
 
+    /** Advances the titler layers by the time since the last frame, at the largest viewport size of the
+        frame (the image layer at twice the height wide while output 0 is hidden). Render thread, when a
+        frame starts. */
+    void advanceOverlays (float secondsSinceLastFrame);
+
+    /** Hands the shader inputs of a slot's current source to the engine, with the slot; nothing for a
+        source no slot shows. Render thread. */
+    void declareShaderInputs (Source* source, const juce::Array<ShaderDescription::Input>& inputs);
+
+    /** Count the users of the spectrum and the waveform. Render thread. */
+    void addSpectrumUser();
+    void removeSpectrumUser();
+    void addWaveformUser();
+    void removeWaveformUser();
+
+    /** The audio level of the last pass. Render thread. */
+    float getAudioLevel() const;
+
+    /** The last 512 levels, oldest first (zeros before the first). Render thread. */
+    void copyLevelHistory (float* out) const;
+
+    /** The 512-value spectrum and waveform of the last pass that had users. Render thread. */
+    const std::array<float, 512>& getSpectrum() const;
+    const std::array<float, 512>& getWaveform() const;
+
+    /** The titler layers, null until their first path or text. Render thread. */
+    TitlerImageLayer* getTitlerImageLayer() const noexcept { return imageLayer.get(); }
+    TitlerTextLayer* getTitlerTextLayer() const noexcept { return textLayer.get(); }
+
+    /** The text layer's colours as eight hex digits, "ffffffff" without a text layer. Render thread. */
+    juce::String getTitlerTextColour() const;
+    juce::String getTitlerOutlineColour() const;
+
+    /** The overlay system, made with the root. Render thread. */
+    Ogre::OverlaySystem* getOverlaySystem() const noexcept { return overlaySystem.get(); }
+
     /** The stored master values. Any thread (a copy under the values' lock). */
     MasterValues getMasterValues() const;
 
@@ -288,6 +328,8 @@ private:
     bool applyPictureMessage (const ControlMessage& message);
     bool applyFxMessage (const ControlMessage& message);
     bool applyRecordingMessage (const ControlMessage& message);
+    bool applyTitlerMessage (const ControlMessage& message);
+    bool titlerChanged();
     void setMixerValue (const juce::String& uniformName, float value);
     void setMixerMuted (int input, bool muted);
     void handMixerStateOver();
@@ -330,6 +372,9 @@ private:
     std::atomic<bool> forceRedraw{false};
     std::atomic<bool> sharingRequested{false};
     juce::Point<int> largestViewport;
+    bool masterVisible = false;
+    std::unique_ptr<TitlerImageLayer> imageLayer;
+    std::unique_ptr<TitlerTextLayer> textLayer;
 
     std::mutex displayMutex;
     juce::Array<juce::Rectangle<int>> displayAreas;

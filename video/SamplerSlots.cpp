@@ -27,7 +27,7 @@ namespace
         return source != nullptr && source->getTypeName() == kEmptyType;
     }
 
-    juce::String letterOf (int column)
+    juce::String columnLetterOf (int column)
     {
         return juce::String::charToString ((juce::juce_wchar) ('A' + column));
     }
@@ -273,11 +273,12 @@ void SamplerSlots::applyOutputRoute (int output, bool force)
     routeApplied = true;
     if (tree.getCamera (0) == nullptr)
     {
-        mixer->setUniform ("alpha" + letterOf (output), true, true, 0.0f);
+        mixer->setUniform ("alpha" + columnLetterOf (output), true, true, 0.0f);
         return;
     }
     refreshPreviewSize();
-    mixer->setUniform ("route" + letterOf (output), true, false, static_cast<float> (routes[(size_t)output]));
+    mixer->setUniform ("route" + columnLetterOf (output), true, false,
+                       static_cast<float> (routes[(size_t)output]));
     tree.getFxBox().refreshTarget (output);
     mixer->fitViewports();
 }
@@ -460,7 +461,7 @@ bool SamplerSlots::setActive (const ControlMessage& message)
         return true;
     const bool ownReal = !isEmptyType (slot->current);
     const bool columnActive = columnHasActiveSource (column);
-    mixer->setUniform ("sampler" + letterOf (column) + "IsActive", true, false,
+    mixer->setUniform ("sampler" + columnLetterOf (column) + "IsActive", true, false,
                        columnActive || (on && ownReal) ? 1.0f : 0.0f);
     if (on || !columnActive)
     {
@@ -476,7 +477,7 @@ void SamplerSlots::setKey (const ControlMessage& message)
     auto* mixer = tree.getMixerPlane();
     if (mixer == nullptr)
         return;
-    const auto stem = "samplerKey" + letterOf (message.getId() - 49);
+    const auto stem = "samplerKey" + columnLetterOf (message.getId() - 49);
     const auto argb = static_cast<juce::uint32> (static_cast<juce::int64> (message.getValue1()));
     if (argb == 0)
     {
@@ -518,7 +519,15 @@ bool SamplerSlots::update()
             continue;
         if (slot.current->hasEnded())
             connectSlot (index, true, false);
+        // A source that made a new texture is bound again, also when it made it inside this update.
+        if (slot.current->textureRecreated())
+            connectSlot (index, false, false);
         changed = slot.current->update (true) || changed;
+        if (slot.current->textureRecreated())
+        {
+            connectSlot (index, false, false);
+            changed = true;
+        }
     }
     return changed;
 }
@@ -568,6 +577,15 @@ std::vector<float> SamplerSlots::getLevelHistory() const
     for (int i = 0; i < historyFill; ++i)
         oldestFirst.push_back (history[static_cast<size_t> ((start + i) % kAudioLength)]);
     return oldestFirst;
+}
+
+void SamplerSlots::copyLevelHistory (float* out) const noexcept
+{
+    // Newest last: the entries before the first level read 0.
+    const int missing = kAudioLength - historyFill;
+    const int start = historyFill < kAudioLength ? 0 : historyWrite;
+    for (int i = 0; i < kAudioLength; ++i)
+        out[i] = i < missing ? 0.0f : history[static_cast<size_t> ((start + i - missing) % kAudioLength)];
 }
 
 void SamplerSlots::deleteDeferred()

@@ -109,10 +109,13 @@ public:
     void removeSpectrumUser() noexcept { spectrumUsers = std::max (0, spectrumUsers - 1); }
     void addWaveformUser() noexcept { ++waveformUsers; }
     void removeWaveformUser() noexcept { waveformUsers = std::max (0, waveformUsers - 1); }
+    int getSpectrumUsers() const noexcept { return spectrumUsers; }
+    int getWaveformUsers() const noexcept { return waveformUsers; }
 
     /** The audio data: level, history (oldest first), spectrum, waveform. Render thread. */
     float getLevel() const noexcept { return level; }
     std::vector<float> getLevelHistory() const;
+    void copyLevelHistory (float* out) const noexcept;
     const std::array<float, kAudioLength>& getSpectrum() const noexcept { return spectrum; }
     const std::array<float, kAudioLength>& getWaveform() const noexcept { return waveform; }
     int getLevelWriteIndex() const noexcept { return historyWrite; }

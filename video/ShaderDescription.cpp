@@ -43,13 +43,21 @@ namespace
         "vec4 texture2DLod(sampler2D s, vec2 uv, float lod) { return texture2D(s, uv); }\n"
         "vec4 texture(sampler2D s, vec2 uv) { return texture2D(s, uv); }\n";
 
-    const char* const shadertoyMain = "\nvoid main()\n"
-                                      "{\n"
-                                      "    vec4 color = vec4(0.0, 0.0, 0.0, 1.0);\n"
-                                      "    mainImage(color, gl_FragCoord.xy);\n"
-                                      "    color.a = 1.0;\n"
-                                      "    gl_FragColor = color;\n"
-                                      "}\n";
+    const char* const shadertoyMain =
+        "\nvoid main()\n"
+        "{\n"
+        "    vec4 color = vec4(0.0, 0.0, 0.0, 1.0);\n"
+        "    mainImage(color, gl_FragCoord.xy);\n"
+        "    // Read by an index the compiler cannot know, the arrays keep their\n"
+        "    // declared lengths, which is what the render system expects of them.\n"
+        "    if (gl_FragCoord.x < -1.0)\n"
+        "    {\n"
+        "        int k = int(mod(gl_FragCoord.y, 4.0));\n"
+        "        color.rgb += iChannelResolution[k] + vec3(iChannelTime[k]);\n"
+        "    }\n"
+        "    color.a = 1.0;\n"
+        "    gl_FragColor = color;\n"
+        "}\n";
 
     const char* const isfPreamble = "#define isf_FragNormCoord (gl_FragCoord.xy / RENDERSIZE.xy)\n"
                                     "#define vv_FragNormCoord (gl_FragCoord.xy / RENDERSIZE.xy)\n"
@@ -310,6 +318,12 @@ void ShaderDescription::removeListener (Listener* listener)
     const juce::ScopedLock hold (lock);
     listeners.removeFirstMatchingValue (listener);
     updateWatch();
+}
+
+void ShaderDescription::setInputs (const juce::Array<Input>& inputs)
+{
+    const juce::ScopedLock hold (lock);
+    prepared.header.setInputs (inputs);
 }
 
 bool ShaderDescription::isWatching() const

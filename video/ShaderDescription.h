@@ -158,6 +158,9 @@ public:
     /** Removes the listener; the watch ends with the last one. Any thread. */
     void removeListener (Listener* listener);
 
+    /** Replaces the header's inputs (the values a pad gave them). Any thread. */
+    void setInputs (const juce::Array<Input>& inputs);
+
     /** Whether the file's folder is being watched. Any thread. */
     bool isWatching() const;
 

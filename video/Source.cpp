@@ -5,6 +5,7 @@
 #include "video/SourceFrameShare.h"
 #include "video/SourceImage.h"
 #include "video/SourceNoise.h"
+#include "video/SourceShader.h"
 #include "video/SourceVideoClientThreaded.h"
 
 #include <initializer_list>
@@ -84,7 +85,7 @@ namespace
         if (path.startsWithIgnoreCase (kFrameSharePrefix))
             return new SourceFrameShare();
         if (isShaderPath (path))
-            return nullptr; // generator shaders are not drawn yet
+            return new SourceShader();
         if (isPicturePath (path))
             return new SourceImage();
         if (isAudioPath (path) || path.startsWithIgnoreCase (kRemoteTrackPrefix))

@@ -148,7 +148,8 @@ public:
 
     /** A new or shared source for the path, or null: an empty path is the colour placeholder,
         "device://" a camera (shared between slots), a video file a threaded client given the frame
-        memory, "frameshare://" an inter-application input, a picture a still picture, "noise:" noise;
+        memory, "frameshare://" an inter-application input, a ".glsl" or ".hlsl" file a shader source, a
+        picture a still picture, "noise:" noise;
         audio files, remote tracks and anything else give none. Render thread. */
     static Source* create (const juce::String& path, bool openFlag, bool doOpen, bool doLoad,
                            FrameBlockPool* clientCompanion = nullptr,

@@ -133,6 +133,8 @@ void SourceCamera::imageReceived (const juce::Image& image)
             std::memcpy (back.data() + static_cast<size_t> (y) * rowBytes, pixels.getLinePointer (y),
                          std::min (rowBytes, sourceRowBytes));
         front = 1 - front;
+        ++framesCopied;
+        frameCopied.signal();
     }
     firstFrameReceived = true;
     firstFrame.signal();
@@ -196,6 +198,14 @@ bool SourceCamera::setBytesPerPixel (int bytes)
 bool SourceCamera::waitForFirstImage (int timeoutMs)
 {
     if (!firstFrameReceived && !firstFrame.wait (timeoutMs) && !firstFrameReceived)
+        return false;
+    update (true);
+    return true;
+}
+
+bool SourceCamera::waitForCopiedFrame (int timeoutMs)
+{
+    if (framesCopied.load() == 0 && !frameCopied.wait (timeoutMs) && framesCopied.load() == 0)
         return false;
     update (true);
     return true;

@@ -74,6 +74,10 @@ public:
         capture thread. */
     bool waitForFirstImage (int timeoutMs = 5000);
 
+    /** Waits at most timeoutMs until a frame reached the buffers that `load` made (a frame that came
+        before them counts for waitForFirstImage only), then updates; false on time-out. Render thread. */
+    bool waitForCopiedFrame (int timeoutMs);
+
     /** The opened camera source of that number text, or null. Render thread. */
     static SourceCamera* findOpened (const juce::String& deviceIndexText);
 
@@ -97,6 +101,8 @@ private:
     Ogre::TexturePtr texture;
     std::atomic<bool> firstFrameReceived{false};
     juce::WaitableEvent firstFrame;
+    std::atomic<int> framesCopied{0};
+    juce::WaitableEvent frameCopied;
     int width = 128, height = 128;
     int bytesPerPixel = 4;
     int requestedWidth = -1, requestedHeight = -1;

@@ -1,5 +1,6 @@
 #include "video/VideoResolution.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -17,7 +18,7 @@ namespace
         {{320, 240}, {480, 360}, {640, 480}, {1280, 720}, {1920, 1080}}};
 
     // Width and height packed into one word, so that a reader never sees half of a change.
-    std::atomic<int64_t> generatorResolution{0};
+    std::atomic<int64_t> generatorResolution{(int64_t{1280} << 32) | 720};
     std::atomic<int64_t> captureSize{0};
 
     template <size_t N> int64_t packed (const std::array<Size, N>& table, int mode) noexcept
@@ -38,6 +39,13 @@ namespace
 void VideoResolution::setGeneratorResolutionMode (int mode) noexcept
 {
     generatorResolution.store (packed (generatorSizes, mode));
+}
+
+void VideoResolution::setGeneratorResolution (int width, int height) noexcept
+{
+    const auto w = static_cast<int64_t> (std::max (0, width)),
+               h = static_cast<int64_t> (std::max (0, height));
+    generatorResolution.store ((w << 32) | h);
 }
 
 void VideoResolution::setCaptureMode (int mode) noexcept

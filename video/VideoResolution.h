@@ -5,8 +5,8 @@
 namespace video
 {
 
-/** The process-wide sizes the render options set: the resolution generator sources draw at and the
-    largest size a camera is opened with. 0 x 0 means not limited. */
+/** The process-wide sizes the render options set: the resolution generator sources draw at (1280 x 720 until
+    set) and the largest size a camera is opened with. 0 x 0 means not limited. */
 class VideoResolution
 {
 public:
@@ -14,6 +14,9 @@ public:
 
     /** Sets the generator resolution from its mode (0 to 6; any other mode gives 0 x 0). Any thread. */
     static void setGeneratorResolutionMode (int mode) noexcept;
+
+    /** Sets the generator resolution itself (1280 x 720 at first). Any thread. */
+    static void setGeneratorResolution (int width, int height) noexcept;
 
     /** Sets the camera capture size from its mode (0 to 4; any other mode gives 0 x 0). Any thread. */
     static void setCaptureMode (int mode) noexcept;

@@ -1,6 +1,5 @@
-// A still picture from the middle of a 5-minute 1080p H.264 clip (seek to the key frame before 150 s,
-// decode up to the frame, convert to a picture), beside the ffmpeg tool extracting the same frame as raw
-// BGRA in the same run (its process start included).
+// A still picture from the middle of a 5-minute 1080p H.264 clip, in ms: the image extractor beside the
+// ffmpeg tool seeking to the same time and writing one BGRA frame, in the same run.
 
 #include "video/ImageExtractor.h"
 
@@ -11,44 +10,62 @@
 namespace image_extractor_bench
 {
 
-struct LongClip
-{
-    juce::TemporaryFile holder{".mp4"};
-    juce::File file = holder.getFile();
-    bool ok = video_testing::makeClip (file, "1920x1080", 25, 300,
-                                       {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
-};
+constexpr int kExtractions = 5;
 
-LongClip& longClip()
+video_testing::TemporaryClip& fiveMinuteClip()
 {
-    static LongClip instance;
+    static video_testing::TemporaryClip instance (
+        "1920x1080", 25, 300,
+        {"-c:v", "libx264", "-preset", "ultrafast", "-g", "250", "-pix_fmt", "yuv420p"});
     return instance;
 }
 
-void BM_ExtractMiddleOfFiveMinute1080p (benchmark::State& state)
+void BM_ExtractMiddleOf5Minutes1080p (benchmark::State& state)
 {
-    if (!longClip().ok)
+    if (!fiveMinuteClip().ok)
         return state.SkipWithError ("ffmpeg could not make the clip");
     for (auto _ : state)
     {
         video::ImageExtractor extractor;
-        const auto image = extractor.extract (longClip().file, 150000.0);
-        if (!image.isValid())
-            return state.SkipWithError ("no picture");
-        benchmark::DoNotOptimize (image.getWidth());
+        const auto picture = extractor.extract (fiveMinuteClip().file, -1.0, 0.5);
+        if (!picture.isValid())
+            state.SkipWithError ("no picture");
+        benchmark::DoNotOptimize (picture.getPixelData());
     }
 }
-BENCHMARK (BM_ExtractMiddleOfFiveMinute1080p)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_ExtractMiddleOf5Minutes1080p)
+    ->UseRealTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (kExtractions);
 
-void BM_FfmpegToolExtractsTheSameFrame (benchmark::State& state)
+void BM_FfmpegToolFrameAt150s1080p (benchmark::State& state)
 {
-    if (!longClip().ok)
+    if (!fiveMinuteClip().ok)
         return state.SkipWithError ("ffmpeg could not make the clip");
     for (auto _ : state)
-        if (!video_testing::runFfmpeg ({"-ss", "150", "-i", longClip().file.getFullPathName(), "-frames:v",
-                                        "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"}))
-            return state.SkipWithError ("ffmpeg failed");
+    {
+        juce::ChildProcess tool;
+        if (!tool.start (juce::StringArray{"ffmpeg", "-nostdin", "-v", "error", "-ss", "150", "-i",
+                                           fiveMinuteClip().file.getFullPathName(), "-frames:v", "1", "-f",
+                                           "rawvideo", "-pix_fmt", "bgra", "-"}))
+            return state.SkipWithError ("ffmpeg does not start");
+        juce::MemoryOutputStream frame;
+        for (;;)
+        {
+            char buffer[65536];
+            const auto got = tool.readProcessOutput (buffer, sizeof (buffer));
+            if (got <= 0)
+                break;
+            frame.write (buffer, static_cast<size_t> (got));
+        }
+        tool.waitForProcessToFinish (60000);
+        if (frame.getDataSize() != 1920u * 1080u * 4u)
+            state.SkipWithError ("ffmpeg gave no frame");
+    }
 }
-BENCHMARK (BM_FfmpegToolExtractsTheSameFrame)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_FfmpegToolFrameAt150s1080p)
+    ->UseRealTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (kExtractions);
 
 } // namespace image_extractor_bench

@@ -13,18 +13,10 @@ namespace
 constexpr int kClipFrames = 250;
 constexpr std::uint64_t kSlotBytes = 16588800;
 
-struct Clip
+video_testing::TemporaryClip& clip()
 {
-    juce::TemporaryFile holder{".mp4"};
-    juce::File file = holder.getFile();
-    bool ok = video_testing::makeClip (
-        file, "1920x1080", 25, 10,
-        {"-c:v", "libx264", "-preset", "veryfast", "-bf", "0", "-pix_fmt", "yuv420p"});
-};
-
-Clip& clip()
-{
-    static Clip instance;
+    static video_testing::TemporaryClip instance (
+        "1920x1080", 25, 10, {"-c:v", "libx264", "-preset", "veryfast", "-bf", "0", "-pix_fmt", "yuv420p"});
     return instance;
 }
 

@@ -6,10 +6,15 @@
 #include "video/MixerPlane.h"
 #include "video/SamplerSlots.h"
 #include "video/SourceEmpty.h"
+#include "video/SourceShader.h"
+#include "video/SyncISF.h"
+#include "video/TitlerImageLayer.h"
+#include "video/TitlerSettings.h"
 #include "video/SyncAudio.h"
 #include "video/Recorder.h"
 #include "video/TreeRecording.h"
 #include "video/tests/support/Offscreen.h"
+#include "video/tests/support/TaskRenderThread.h"
 #include "video/tests/support/TopWindow.h"
 
 #include "foundation/sys/FileWatchService.h"
@@ -25,6 +30,7 @@
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRoot.h>
+#include <OGRE/Overlay/OgrePanelOverlayElement.h>
 
 #include <gtest/gtest.h>
 
@@ -860,4 +866,119 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
         probe.start (juce::StringArray{"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                                        "stream=width,height", "-of", "csv=p=0", first.getFullPathName()}));
     EXPECT_EQ (probe.readAllProcessOutput().trim(), "854,480");
+}
+
+namespace render_tree_shader_test
+{
+
+/** The engine's side of shader inputs: what the render side declared, per slot. */
+class DeclaredInputs final : public video::SyncISF
+{
+public:
+    float getDefaultFactor() override { return 1.0f; }
+    bool isAvailable() override { return true; }
+    void declareShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs) override
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        declared.push_back ({slot, static_cast<int> (inputs.size())});
+    }
+
+    std::vector<std::pair<int, int>> take()
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        return std::exchange (declared, {});
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> declared;
+};
+
+} // namespace render_tree_shader_test
+
+TEST_F (RenderTreeTest, AShaderSlotDeclaresItsInputsAndItsColumnFollowsEveryNewTexture)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("generator.glsl");
+    ASSERT_TRUE (shader.replaceWithText ("/* {\"INPUTS\": [{\"NAME\": \"amount\", \"TYPE\": \"float\"}]} */\n"
+                                         "void main() { gl_FragColor = vec4(0.0, amount, 0.0, 1.0); }\n"));
+    render_tree_shader_test::DeclaredInputs engine;
+    core.setSyncISF (&engine);
+    ASSERT_TRUE (core.getRenderTree().loadSlot (0, shader.getFullPathName(), 0, 0));
+    post (ControlMessage (0, 39, true));
+    post (ControlMessage (0, 109, juce::String ("amount"), 0.5));
+    juce::String first;
+    ASSERT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* source = dynamic_cast<video::SourceShader*> (tree.getSlots().getCurrent (0));
+            if (source == nullptr || source->getTextureName().isEmpty())
+                return false;
+            first = source->getTextureName();
+            return tree.getMixerPlane()->getUnitTextureName (0) == first;
+        }));
+    const auto declared = engine.take();
+    ASSERT_FALSE (declared.empty());
+    EXPECT_EQ (declared.front(), std::make_pair (0, 1));
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* source = tree.getSlots().getCurrent (0);
+            const auto words = video_testing::readTexture (source->getTextureName());
+            ASSERT_FALSE (words.empty());
+            EXPECT_NEAR ((words[words.size() / 2] >> 8) & 0xff, 128, 1); // the pad's value reached it
+
+            // A new generator size: the shader draws anew under a new name, and the column follows.
+            source->setWidth (640);
+            source->setHeight (360);
+            tree.update (true);
+            EXPECT_NE (source->getTextureName(), first);
+            EXPECT_EQ (tree.getMixerPlane()->getUnitTextureName (0), source->getTextureName());
+            video::SourceShader::setGeneratorSize (1280, 720);
+            tree.update (true);
+            EXPECT_EQ (tree.getMixerPlane()->getUnitTextureName (0), source->getTextureName());
+        });
+    // The slot goes back to its empty source, keeping the shader on standby.
+    core.getRenderTree().loadSlot (0, "", 0, 0);
+    ASSERT_TRUE (
+        eventually ([] (video::SamplerCoreRenderTree& tree) { return tree.getSlots().isSlotEmpty (0); }));
+    core.stop();
+    core.setSyncISF (nullptr);
+}
+
+TEST_F (RenderTreeTest, TheTitlerPictureShowsOverTheOutputAtTheFramesViewportSize)
+{
+    video::TitlerSettings::get().reset();
+    testing_support::TempDirectory folder;
+    const auto logo = folder.file ("logo.png");
+    {
+        juce::Image picture (juce::Image::ARGB, 200, 100, true);
+        picture.clear (picture.getBounds(), juce::Colour (0xff20c040));
+        juce::PNGImageFormat png;
+        juce::FileOutputStream out (logo);
+        ASSERT_TRUE (out.openedOk() && png.writeImageToStream (picture, out));
+    }
+    postStartValues();
+    post (ControlMessage (-1, 150, logo.getFullPathName()));
+    post (ControlMessage (-1, 149, true));
+    const auto shown = centrePixel();
+    EXPECT_EQ (shown.getRed(), 0x20);
+    EXPECT_EQ (shown.getGreen(), 0xc0);
+    EXPECT_EQ (shown.getBlue(), 0x40);
+    run (
+        [] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* layer = tree.getTitlerImageLayer();
+            ASSERT_NE (layer, nullptr);
+            EXPECT_TRUE (layer->isShown());
+            // The frame's viewport is the master's 320 x 180: a 2:1 picture is as wide and 8/9 as high.
+            auto* panel = layer->getOverlay().getPanel();
+            EXPECT_FLOAT_EQ (panel->getWidth(), 1.0f);
+            EXPECT_NEAR (panel->getHeight(), 0.5f * 320.0f / 180.0f, 1.0e-4f);
+        });
+    post (ControlMessage (-1, 149, false));
+    const auto hidden = centrePixel();
+    EXPECT_NE (hidden.getGreen(), 0xc0);
+    core.stop();
+    video::TitlerSettings::get().reset();
 }

@@ -1,4 +1,6 @@
 // Audio-reactive ray marching through a field of spheres, for the shader source's Shadertoy inputs.
+#pragma shadertoy;
+#pragma input iChannel0 audio
 float sceneDistance (vec3 p, float level)
 {
     vec3 q = mod (p, 2.0) - 1.0;

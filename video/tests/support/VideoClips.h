@@ -29,6 +29,19 @@ inline bool makeClip (const juce::File& file, const juce::String& size, double r
     return runFfmpeg (arguments);
 }
 
+/** A clip made on first use into a temporary file, deleted with it. */
+struct TemporaryClip
+{
+    TemporaryClip (const juce::String& size, double rate, double seconds, juce::StringArray encoder)
+        : ok (makeClip (file, size, rate, seconds, std::move (encoder)))
+    {
+    }
+
+    juce::TemporaryFile holder{".mp4"};
+    juce::File file = holder.getFile();
+    bool ok = false;
+};
+
 /** A 64 x 48 clip at 25 fps without B-frames whose frame n is one colour telling n: red (n mod 10) x 25,
     green (n / 10) x 25. */
 inline bool makeIndexClip (const juce::File& file, double seconds)

@@ -1,0 +1,150 @@
+#include "video/ArtworkRequest.h"
+
+#include "video/ControlMessage.h"
+#include "video/Core.h"
+#include "video/ImageExtractor.h"
+#include "video/tests/support/FakeCaptureBackend.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// A running core without views whose render thread can be held inside a pass.
+class ArtworkCore
+{
+public:
+    ArtworkCore() : core (8)
+    {
+        core.getRenderTree().setPassHook (
+            [this] (video::SamplerCoreRenderTree&)
+            {
+                if (!holding.load())
+                    return;
+                held = true;
+                testing_support::waitUntilWithoutMessageLoop ([this] { return !holding.load(); }, 60s);
+                held = false;
+            });
+        core.start();
+        EXPECT_TRUE (testing_support::waitUntil ([this] { return core.isRunning(); }, 60s));
+    }
+
+    ~ArtworkCore()
+    {
+        holding = false;
+        core.stop();
+    }
+
+    void hold()
+    {
+        holding = true;
+        EXPECT_TRUE (testing_support::waitUntil ([this] { return held.load(); }, 30s));
+    }
+
+    void release() { holding = false; }
+
+    video::Core core;
+
+private:
+    std::atomic<bool> holding{false}, held{false};
+};
+
+} // namespace
+
+TEST (ArtworkRequest, AShaderFrameComesUprightAtItsFractionOfTheTimeRangeAsPngInMemory)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("artwork.glsl");
+    // Red grows towards the top of the picture; green is the time over 2280 s.
+    ASSERT_TRUE (shader.replaceWithText ("uniform float time;\nuniform vec2 resolution;\n"
+                                         "void main() { gl_FragColor = vec4(gl_FragCoord.y / resolution.y,"
+                                         " time / 2280.0, 0.0, 1.0); }\n"));
+    ArtworkCore render;
+    const auto started = juce::Time::getMillisecondCounter();
+    video::ImageExtractor extractor;
+    const auto picture = extractor.extract (shader, -1.0, 0.5);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getWidth(), 1280);
+    EXPECT_EQ (picture.getHeight(), 720);
+    const auto top = picture.getPixelAt (640, 0), bottom = picture.getPixelAt (640, 719);
+    EXPECT_GT (top.getRed(), 250);
+    EXPECT_LT (bottom.getRed(), 5);
+    EXPECT_NEAR (top.getGreen(), 128, 1); // 1,140,000 ms
+    // The render thread frees its message right after waking the caller.
+    EXPECT_TRUE (
+        testing_support::waitUntil ([] { return video::ArtworkRequest::getInstanceCount() == 0; }, 30s));
+
+    // A file that is no shader of ours answers the null image, also through the render thread.
+    EXPECT_FALSE (extractor.extract (folder.file ("missing.glsl"), -1.0, 0.5).isValid());
+}
+
+TEST (ArtworkRequest, ACameraGivesItsFirstFrame)
+{
+    video_testing::FakeCaptureBackend backend ({{"Artwork Cam", {}, 160, 120}});
+    ArtworkCore render;
+    std::atomic<bool> done{false};
+    std::thread feeder (
+        [&]
+        {
+            testing_support::waitUntilWithoutMessageLoop (
+                [&] { return done.load() || backend.getStream (0) != nullptr; }, 30s);
+            auto* stream = backend.getStream (0);
+            // A camera delivers frames until it is stopped: one more whenever the last was taken.
+            while (stream != nullptr && !done.load())
+            {
+                const auto taken = stream->getDeliveredCount();
+                stream->pushSolid (200, 40, 90);
+                testing_support::waitUntilWithoutMessageLoop (
+                    [&] { return done.load() || stream->getDeliveredCount() > taken; }, 30s);
+            }
+        });
+    video::ImageExtractor extractor;
+    const auto picture = extractor.extractPath ("device://1");
+    done = true;
+    feeder.join();
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getWidth(), 160);
+    EXPECT_EQ (picture.getHeight(), 120);
+    const auto centre = picture.getPixelAt (80, 60);
+    EXPECT_NEAR (centre.getRed(), 200, 2);
+    EXPECT_NEAR (centre.getGreen(), 40, 2);
+    EXPECT_NEAR (centre.getBlue(), 90, 2);
+    // No such camera: nothing is asked.
+    EXPECT_FALSE (extractor.extractPath ("device://7").isValid());
+}
+
+TEST (ArtworkRequest, ACallerThatGaveUpLeavesTheRequestToTheMessageWhichSkipsAndFreesIt)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("late.glsl");
+    ASSERT_TRUE (shader.replaceWithText ("void main() { gl_FragColor = vec4(1.0); }\n"));
+    ArtworkCore render;
+    render.hold();
+    {
+        video::ArtworkRequest::Ptr request (new video::ArtworkRequest (shader.getFullPathName(), 0.0));
+        video::ControlMessage message (80, 169, shader.getFullPathName(), 0.0, juce::var (request.get()));
+        message.setWaitEvent (&request->getEvent());
+        render.core.postMessage (message);
+        EXPECT_FALSE (request->await (50).isValid());
+        EXPECT_TRUE (request->isAbandoned());
+    }
+    // The queued message alone holds the request now.
+    EXPECT_EQ (video::ArtworkRequest::getInstanceCount(), 1);
+    render.release();
+    EXPECT_TRUE (
+        testing_support::waitUntil ([] { return video::ArtworkRequest::getInstanceCount() == 0; }, 30s));
+
+    // A 169 without a request touches nothing and still wakes its sender.
+    juce::WaitableEvent woken;
+    video::ControlMessage empty (80, 169, shader.getFullPathName(), 0.0, 0);
+    empty.setWaitEvent (&woken);
+    render.core.postMessage (empty);
+    EXPECT_TRUE (woken.wait (30000));
+}
