@@ -196,6 +196,10 @@ public:
     }
     void setClockStartHold (bool hold) override
     {
+        {
+            const std::lock_guard<std::mutex> locked (stepMutex);
+            holdCalls.push_back ({hold, (int)steps.size()});
+        }
         if (context.clock.isRunning() || context.hostSync)
             return;
         clockHeld = hold;
@@ -262,6 +266,7 @@ public:
     std::array<torvane_engine::FocusedPad*, 2> focusedPads{}; // answered for when a test makes them
     std::vector<torvane_engine::PadLine*> lines;
     std::vector<std::pair<bool, bool>> previewRequests; // under stepMutex
+    std::vector<std::pair<bool, int>> holdCalls;        // the hold and the steps marked then, under stepMutex
     double packBpm = 0.0, packQuantize = 4.0, packDrumQuantize = 0.125;
     bool autopilot = false, focusedBusy = false, focusLocked = false, sampleRecording = false;
     int recordingMode = 2, drumChannel = 0, preparedBeats = 0;
