@@ -63,14 +63,7 @@ struct PreviewRig
         return loaded;
     }
 
-    std::vector<juce::var> posted (juce::uint16 id) const
-    {
-        std::vector<juce::var> values;
-        for (const auto& [outputId, value] : outputs)
-            if (outputId == id)
-                values.push_back (value);
-        return values;
-    }
+    std::vector<juce::var> posted (juce::uint16 id) const { return pad_test::postedValues (outputs, id); }
 
     /** The requests handed to the session audio processor, taken. */
     std::vector<std::pair<bool, bool>> takeRequests()
