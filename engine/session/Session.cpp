@@ -18,7 +18,11 @@
 #include "engine/mixer/FocusedFx.h"
 #include "engine/mixer/Fx.h"
 #include "engine/mixer/MixerChannel.h"
+#include "engine/pads/FocusedPad.h"
 #include "engine/pads/Pad.h"
+#include "engine/pads/PadLine.h"
+#include "engine/pads/PreviewPad.h"
+#include "engine/pads/SessionListener.h"
 
 #include "audio/Recorder.h"
 #include "control/ControlCenter.h"
@@ -96,6 +100,8 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
         video = VideoFactory::createVideo (deviceMapper);
         if (video == nullptr)
             video = std::make_unique<VideoStandIn> (deviceMapper);
+        if (auto* listener = dynamic_cast<SessionListener*> (video.get()))
+            addSessionListener (listener);
     }
 
     // 12: the clock's controllable over the first beat device.
@@ -110,6 +116,12 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
         drummingGrid = std::make_unique<DrummingGrid> (*this, *audioProcessor, features);
         audioProcessor->setDrummingGrid (drummingGrid.get());
     }
+
+    // 15 to 17: the focused pads, the preview pad on the processor's preview slot, the pad lines.
+    createFocusedPads();
+    previewPad = std::make_unique<PreviewPad> (*this, &deviceMapper);
+    previewPad->setAudioProcessor (audioProcessor->getPreviewPadProcessor());
+    createPadLines();
 
     // 18: the effect slots and the focused effect.
     if (features.torvaneAudioFx)
@@ -186,11 +198,21 @@ Session::~Session()
     if (processorListening)
         audioProcessor->removeListener (this);
 
-    // 10: the columns with their pads, then the drum grid (the channels list its pads, it owns them).
+    // 9 and 10: the focused pads let their pads go; then the lines, the columns with their pads, the
+    // preview pad, the focused pads and the drum grid (the channels list its pads, it owns them).
+    for (auto& focused : focusedPads)
+        focused->detach();
+    for (auto it = padLines.rbegin(); it != padLines.rend(); ++it)
+        it->reset();
+    padLines.clear();
     for (auto it = mixerChannels.rbegin(); it != mixerChannels.rend(); ++it)
         it->reset();
     mixerChannels.clear();
     routedWrappers.clear();
+    previewPad.reset();
+    for (auto it = focusedPads.rbegin(); it != focusedPads.rend(); ++it)
+        it->reset();
+    focusedPads.clear();
     if (audioProcessor != nullptr)
         audioProcessor->setDrummingGrid (nullptr);
     drummingGrid.reset();
@@ -250,6 +272,8 @@ void Session::destroyVideo()
     if (video == nullptr)
         return;
 
+    if (auto* listener = dynamic_cast<SessionListener*> (video.get()))
+        removeSessionListener (listener);
     if (auto* padListener = dynamic_cast<Pad::Listener*> (video.get()))
         for (auto& channel : mixerChannels)
             for (int row = 0; row < channel->getLoopPadCount(); ++row)
@@ -274,6 +298,24 @@ void Session::createMixerChannels()
         mixerLink->addChannel (*channel);
         channel->attachGroup (audioProcessor->getGroupProcessor (column));
         mixerChannels.push_back (std::move (channel));
+    }
+}
+
+void Session::createFocusedPads()
+{
+    focusedPads.push_back (std::make_unique<FocusedPad> (*this, &deviceMapper, Pad::loopGrid));
+    if (features.drumming)
+        focusedPads.push_back (std::make_unique<FocusedPad> (*this, &deviceMapper, Pad::drumGrid));
+}
+
+void Session::createPadLines()
+{
+    for (int row = 0; row < gridMaximum; ++row)
+    {
+        auto line = std::make_unique<PadLine> (*this, &deviceMapper, row);
+        for (int column = 0; column < gridMaximum; ++column)
+            line->addPad (getPad (column, row));
+        padLines.push_back (std::move (line));
     }
 }
 
@@ -357,6 +399,17 @@ BeatClock* Session::getBeatClock()
     return beatController != nullptr ? beatController->getBeatClock() : nullptr;
 }
 
+FocusedPad* Session::getFocusedPad (int gridKind) const noexcept
+{
+    const auto index = gridKind == Pad::drumGrid ? 1u : 0u;
+    return index < focusedPads.size() ? focusedPads[index].get() : nullptr;
+}
+
+PadLine* Session::getPadLine (int row)
+{
+    return row >= 0 && row < (int)padLines.size() ? padLines[(size_t)row].get() : nullptr;
+}
+
 SessionAnimation* Session::getAnimation (int index) const noexcept
 {
     return index >= 0 && index < (int)animations.size() ? animations[(size_t)index].get() : nullptr;
@@ -425,10 +478,17 @@ bool Session::isDrumPadActive (const PadAudioProcessor* processor) noexcept
 
 void Session::startClockOnPlay() noexcept
 {
-    if (isPluginHostSyncActive())
+    auto* clock = getBeatClock();
+    if (clock == nullptr || clock->isRunning() || isPluginHostSyncActive())
         return;
-    if (auto* clock = getBeatClock(); clock != nullptr && !clock->isRunning())
-        clock->start (-1.0);
+
+    // Under the hold the start waits for the release; the hold and the pending start change together.
+    int state = clockStartState.load (std::memory_order_acquire);
+    while ((state & 1) != 0)
+        if (clockStartState.compare_exchange_weak (state, state | 2, std::memory_order_acq_rel))
+            return;
+
+    clock->start (-1.0);
 }
 
 void Session::stopRecording()
@@ -504,7 +564,11 @@ void Session::reportMissingMedia (const juce::File& file)
     missingFileNames.addIfNotAlreadyThere (file.getFileName());
 }
 
-void Session::notifyPadChanged (Pad*, int, int) {}
+void Session::notifyPadChanged (Pad* pad, int column, int row)
+{
+    for (auto* listener : sessionListeners)
+        listener->padChanged (pad, (unsigned int)column, (unsigned int)row);
+}
 
 void Session::cancelSampleRecording()
 {
@@ -528,7 +592,9 @@ double Session::getPackDrumQuantize() const
 
 bool Session::canPlayFromUser() const
 {
-    return !isAutopilotRunning();
+    const auto* focused = getFocusedPad (Pad::loopGrid);
+    const bool busy = focused != nullptr && (focused->isRecording() || focused->isRecordWaiting());
+    return !busy && !isAutopilotRunning();
 }
 
 void Session::stopOthersExclusive (int, int, int) {}
@@ -540,18 +606,94 @@ void Session::setSequenceStep (int column, int row, bool play)
 
 void Session::resetClockWhenIdle() {}
 
-void Session::focusPad (int, int) {}
-
-void Session::focusPadLater (int, int) {}
-
-bool Session::isPadFocused (int, int, int) const
+void Session::focusPad (int column, int row)
 {
-    return false;
+    if (column >= 1 && column <= getNumMixerChannels())
+    {
+        if (auto* focused = getFocusedPad (Pad::loopGrid))
+            focused->setFocus (column, row);
+    }
+    else if (auto* drums = focusedPads.size() > 1 ? focusedPads[1].get() : nullptr)
+    {
+        drums->setFocus (column - gridMaximum, row);
+    }
 }
 
-void Session::setFocusLocked (int, bool) {}
+void Session::focusPadLater (int column, int row)
+{
+    if (column >= 1 && column <= getNumMixerChannels())
+    {
+        if (auto* focused = getFocusedPad (Pad::loopGrid))
+            focused->focusLater (column, row);
+    }
+    else if (auto* drums = focusedPads.size() > 1 ? focusedPads[1].get() : nullptr)
+    {
+        drums->focusLater (column, row);
+    }
+}
 
-void Session::recordDrumHit (int, int, bool) {}
+bool Session::isPadFocused (int gridKind, int column, int row) const
+{
+    if (gridKind != Pad::loopGrid && gridKind != Pad::drumGrid)
+        return false;
+    const auto* focused =
+        (size_t)gridKind < focusedPads.size() ? focusedPads[(size_t)gridKind].get() : nullptr;
+    return focused != nullptr && focused->isShowing (column + 1, row + 1);
+}
+
+void Session::setFocusLocked (int gridKind, bool locked)
+{
+    if (gridKind == Pad::loopGrid || gridKind == Pad::drumGrid)
+        if ((size_t)gridKind < focusedPads.size())
+            focusedPads[(size_t)gridKind]->setFocusLocked (locked);
+}
+
+void Session::recordDrumHit (int column, int row, bool pressed)
+{
+    auto* focused = focusedPads.empty() ? nullptr : focusedPads.front().get();
+    if (focused != nullptr && getDrumPadRecordingMode() == 0 && focused->isRecording())
+        focused->recordSequenceEvent ((column - gridMaximum) * gridMaximum + row, pressed);
+}
+
+void Session::addSessionListener (SessionListener* listener)
+{
+    if (listener != nullptr)
+        sessionListeners.insert (listener);
+}
+
+void Session::removeSessionListener (SessionListener* listener)
+{
+    sessionListeners.erase (listener);
+}
+
+void Session::notifyGridSizeChanged (int columns, int rows)
+{
+    for (auto* listener : sessionListeners)
+        listener->gridSizeChanged (columns, rows);
+}
+
+void Session::setClockStartHold (bool hold)
+{
+    // A release is always stored (with the start it held back), also when something else started the
+    // clock meanwhile: a hold left standing would turn every later start into a pending one.
+    if (hold)
+    {
+        if (isPluginHostSyncActive() || !isClockStopped())
+            return;
+        clockStartState.fetch_or (1, std::memory_order_acq_rel);
+        return;
+    }
+
+    const int previous = clockStartState.exchange (0, std::memory_order_acq_rel);
+    if ((previous & 2) != 0 && !isPluginHostSyncActive())
+        if (auto* clock = getBeatClock(); clock != nullptr && !clock->isRunning())
+            clock->start (-1.0);
+}
+
+void Session::setPreviewPlayState (bool playing, bool freePlay)
+{
+    audioProcessor->setPreviewRequest (playing, freePlay);
+}
 
 int Session::getIntSetting (int settingId, int defaultValue) const
 {
@@ -658,6 +800,8 @@ void Session::sendChannelStates (int column)
 void Session::setClockStopRequested (bool stop)
 {
     audioProcessor->setLocalParameter (SessionAudioProcessor::bypassClockParam, false, stop ? 1.0f : 0.0f);
+    if (stop)
+        stopPreviewPad();
 }
 
 bool Session::isClockStopped() const
@@ -678,7 +822,11 @@ void Session::publishTempo (double bpm)
     audioProcessor->setTargetBpm (bpm);
 }
 
-void Session::stopPreviewPad() {}
+void Session::stopPreviewPad()
+{
+    if (previewPad != nullptr && previewPad->isPlaying())
+        previewPad->stopNow();
+}
 
 BeatDeviceController::Listener* Session::getVideoListener()
 {

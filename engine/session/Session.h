@@ -24,6 +24,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace samples
@@ -44,6 +45,10 @@ namespace torvane_engine
 
 class CollectionInterface;
 class ControlLearning;
+class FocusedPad;
+class PadLine;
+class PreviewPad;
+class SessionListener;
 class FocusedFx;
 class Fx;
 class MixerChannel;
@@ -156,6 +161,16 @@ public:
     MixerChannel* getMixerChannel (int column) const noexcept;
     /** The number of mixer channels. */
     int getNumMixerChannels() const noexcept { return (int)mixerChannels.size(); }
+    /** The focused pad of the kind (0 loop grid, 1 drum grid; any other kind gives 0), or null. */
+    FocusedPad* getFocusedPad (int gridKind) const noexcept;
+    /** The number of focused pads: 1, or 2 with "Drumming". */
+    int getNumFocusedPads() const noexcept { return (int)focusedPads.size(); }
+    /** The preview pad. */
+    PreviewPad* getPreviewPad() const noexcept { return previewPad.get(); }
+    /** The line of the grid row, null out of range. */
+    PadLine* getPadLine (int row) override;
+    /** The number of pad lines. */
+    int getNumPadLines() const noexcept { return (int)padLines.size(); }
     /** The beat device controller. */
     BeatDeviceController* getBeatDeviceController() const noexcept { return beatController.get(); }
     /** The beat clock of the beat device controller, or null. */
@@ -203,6 +218,7 @@ public:
     juce::CriticalSection& getAudioLock() noexcept override;
     bool isDrumPadActive (const PadAudioProcessor* processor) noexcept override;
     int getPadRecordingMode() noexcept override { return getDrumPadRecordingMode(); }
+    bool isFocusedPadBusy() noexcept override { return !canPlayFromUser(); }
     void startClockOnPlay() noexcept override;
     void stopRecording() override;
 
@@ -243,6 +259,15 @@ public:
     std::optional<int> getMixerChannelColorId (int channel) const override;
     void setMixerChannelColorId (int channel, int colorId, bool save) override;
     void routeDrumPad (Pad& pad, int channel) override;
+    void addSessionListener (SessionListener* listener) override;
+    void removeSessionListener (SessionListener* listener) override;
+    void setClockStartHold (bool hold) override;
+    void setPreviewPlayState (bool playing, bool freePlay) override;
+
+    /** Tells every session listener the grid's new size. Message thread. */
+    void notifyGridSizeChanged (int columns, int rows);
+    /** The number of session listeners. Message thread. */
+    int getNumSessionListeners() const noexcept { return (int)sessionListeners.size(); }
 
     /** The names of the files that were missing while pads loaded. Message thread. */
     const juce::StringArray& getMissingFileNames() const noexcept { return missingFileNames; }
@@ -298,6 +323,8 @@ public:
 
 private:
     void createMixerChannels();
+    void createFocusedPads();
+    void createPadLines();
     void createFxSlots();
     std::unique_ptr<ChannelPad> createLoopPad (int column, int row);
     void registerControls();
@@ -321,6 +348,9 @@ private:
     std::unique_ptr<VirtualAudioIO> virtualAudio;
     control::Controllable* const parent;
     std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
+    std::vector<std::unique_ptr<PadLine>> padLines;
+    std::vector<std::unique_ptr<FocusedPad>> focusedPads;
+    std::unique_ptr<PreviewPad> previewPad;
     std::vector<std::unique_ptr<Fx>> fxSlots;
     std::unique_ptr<FocusedFx> focusedFx;
     std::unique_ptr<BeatDeviceController> beatController;
@@ -331,11 +361,16 @@ private:
     std::unique_ptr<RecorderControllable> recorder;
     std::unique_ptr<ControlLearning> controlLearning;
 
+    // Ordered by pointer; changed only on the message thread while the engine is built or torn down.
+    std::set<SessionListener*> sessionListeners;
+
     // The routed drum pads' wrappers, listed (and owned) by their channel.
     std::map<const Pad*, ChannelPad*> routedWrappers;
 
     std::atomic<int> columnCount{0}, rowCount{0};
     std::atomic<int> gridViewIndex{0};
+    // The clock start hold (bit 0) and a start held back (bit 1), changed together.
+    std::atomic<int> clockStartState{0};
     bool gridsChanged = false;
     bool databaseLocked = false;
     std::atomic<int> drumPadRecordingMode{2};

@@ -14,7 +14,10 @@
 #include "engine/mixer/FocusedFx.h"
 #include "engine/mixer/Fx.h"
 #include "engine/mixer/MixerChannel.h"
+#include "engine/pads/FocusedPad.h"
 #include "engine/pads/Pad.h"
+#include "engine/pads/PadLine.h"
+#include "engine/pads/PreviewPad.h"
 #include "engine/tests/support/DummyJackServer.h"
 #include "engine/tests/support/SessionTestRig.h"
 
@@ -24,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace session_lifecycle_test
 {
@@ -113,6 +119,19 @@ TEST (Session, EachFeatureMixBuildsItsEngineAndLeavesNothingBehind)
             // Every object holds its address in the mapper.
             EXPECT_EQ (session.getDeviceMapper().find (1, 1), &session);
             EXPECT_EQ (registeredDevices (session, 2), n);
+            EXPECT_EQ (registeredDevices (session, 4), n);
+            EXPECT_EQ (registeredDevices (session, 5), c.drumPads > 0 ? 2 : 1);
+            EXPECT_EQ (registeredDevices (session, 33), 1);
+            EXPECT_EQ (session.getNumPadLines(), n);
+            EXPECT_EQ (session.getNumFocusedPads(), c.drumPads > 0 ? 2 : 1);
+            EXPECT_EQ (session.getFocusedPad (1) != nullptr, c.drumPads > 0);
+            EXPECT_EQ (session.getFocusedPad (7), session.getFocusedPad (0));
+            EXPECT_NE (session.getPreviewPad(), nullptr);
+            EXPECT_EQ (session.getPadLine (n), nullptr);
+            EXPECT_EQ (session.getPadLine (-1), nullptr);
+            ASSERT_NE (session.getPadLine (n - 1), nullptr);
+            EXPECT_EQ (session.getPadLine (n - 1)->getPads().size(), (size_t)n);
+            EXPECT_EQ (session.getPadLine (n - 1)->getPads()[1], session.getPad (1, n - 1));
             EXPECT_EQ (registeredDevices (session, 28), 1);
             EXPECT_EQ (registeredDevices (session, 29), 1);
             EXPECT_EQ (registeredDevices (session, 30), 1);
@@ -355,4 +374,79 @@ TEST (Session, AudioDeviceConnectionPlaysTheGraphAtTheDevicesRate)
     }
     torvane_engine::TesselAudioIO::deleteInstance();
     torvane_engine::TesselAudioIO::setAlertHook ({});
+}
+
+namespace session_lifecycle_test
+{
+
+/** Records what a session listener hears. */
+struct HeardSession : torvane_engine::SessionListener
+{
+    void padChanged (torvane_engine::Pad* pad, unsigned int column, unsigned int row) override
+    {
+        pads.push_back ({pad, column, row});
+    }
+    void gridSizeChanged (int columns, int rows) override { sizes.push_back ({columns, rows}); }
+
+    std::vector<std::tuple<torvane_engine::Pad*, unsigned int, unsigned int>> pads;
+    std::vector<std::pair<int, int>> sizes;
+};
+
+} // namespace session_lifecycle_test
+
+TEST (Session, SessionListenersAreHeldOnceAndHearPadAndGridChanges)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    const int before = session.getNumSessionListeners(); // the focused pad listens from its construction
+    EXPECT_EQ (before, 1);
+
+    HeardSession heard;
+    session.addSessionListener (&heard);
+    session.addSessionListener (&heard);
+    session.addSessionListener (nullptr);
+    EXPECT_EQ (session.getNumSessionListeners(), before + 1);
+
+    auto* pad = session.getPad (2, 3);
+    session.notifyPadChanged (pad, 3, 4);
+    session.notifyGridSizeChanged (8, 6);
+    ASSERT_EQ (heard.pads.size(), 1u);
+    EXPECT_EQ (heard.pads[0], std::make_tuple (pad, 3u, 4u));
+    ASSERT_EQ (heard.sizes.size(), 1u);
+    EXPECT_EQ (heard.sizes[0], std::make_pair (8, 6));
+
+    session.removeSessionListener (&heard);
+    session.notifyGridSizeChanged (2, 2);
+    EXPECT_EQ (heard.sizes.size(), 1u);
+}
+
+TEST (Session, ALaunchAnimationRunsOnItsTimerAndGivesThePadsBackTheirState)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+
+    // An empty grid ends the animation at its first step.
+    session.startAnimation (0);
+    EXPECT_TRUE (session.isAnimationRunning());
+    session.timerCallback (Session::kAnimationTimer);
+    EXPECT_FALSE (session.isAnimationRunning());
+
+    session.setGridSize (3, 2);
+    EXPECT_EQ (session.getColumnCount(), 3);
+    EXPECT_EQ (session.getRowCount(), 2);
+    session.startAnimation (-1); // a random one
+    ASSERT_TRUE (session.isAnimationRunning());
+    session.startAnimation (1); // nothing while one runs
+    int steps = 0;
+    while (session.isAnimationRunning() && steps < 1000)
+    {
+        session.timerCallback (Session::kAnimationTimer);
+        ++steps;
+    }
+    EXPECT_FALSE (session.isAnimationRunning());
+    EXPECT_GT (steps, 1);
+
+    session.setGridSize (40, -3);
+    EXPECT_EQ (session.getColumnCount(), 10);
+    EXPECT_EQ (session.getRowCount(), 0);
 }
