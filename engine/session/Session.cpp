@@ -65,13 +65,9 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
 {
     jassert (getInstance() == nullptr);
 
-    // 1 to 3: the missing-files window, and the Shift modifier every mapping may use.
-    missingFilesWindow = std::make_unique<juce::AlertWindow> ("", "", juce::MessageBoxIconType::WarningIcon);
+    // 2: the Shift modifier every mapping may use. The missing-files window is made when first shown.
     if (auto* centre = control::ControlCenter::getInstance())
         centre->defineModifier (kShiftLogicModifier, "ShiftLogic", "Shift Logic ", 1);
-    missingFilesWindow->setName ("Missing files:");
-    missingFilesWindow->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::escapeKey),
-                                   juce::KeyPress (juce::KeyPress::returnKey));
 
     // 5: objects made from here on may reach the Session from their constructors.
     instance.store (this, std::memory_order_release);
@@ -408,6 +404,19 @@ FocusedPad* Session::getFocusedPad (int gridKind) const noexcept
 PadLine* Session::getPadLine (int row)
 {
     return row >= 0 && row < (int)padLines.size() ? padLines[(size_t)row].get() : nullptr;
+}
+
+juce::AlertWindow& Session::getMissingFilesWindow()
+{
+    if (missingFilesWindow == nullptr)
+    {
+        missingFilesWindow =
+            std::make_unique<juce::AlertWindow> ("", "", juce::MessageBoxIconType::WarningIcon);
+        missingFilesWindow->setName ("Missing files:");
+        missingFilesWindow->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::escapeKey),
+                                       juce::KeyPress (juce::KeyPress::returnKey));
+    }
+    return *missingFilesWindow;
 }
 
 SessionAnimation* Session::getAnimation (int index) const noexcept

@@ -269,6 +269,10 @@ public:
     /** The number of session listeners. Message thread. */
     int getNumSessionListeners() const noexcept { return (int)sessionListeners.size(); }
 
+    /** The window that lists the missing files ("Missing files:", one button "OK" answering 0 to Escape
+        and Return), made on first use. Message thread. */
+    juce::AlertWindow& getMissingFilesWindow();
+
     /** The names of the files that were missing while pads loaded. Message thread. */
     const juce::StringArray& getMissingFileNames() const noexcept { return missingFileNames; }
 
