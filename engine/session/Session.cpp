@@ -5,6 +5,7 @@
 #include "engine/session/SessionAnimationTopBottomTop.h"
 #include "engine/session/SessionAnimationTopleftBottomright.h"
 #include "engine/session/SessionChannelPad.h"
+#include "engine/session/StoreWindowHook.h"
 #include "engine/session/Video.h"
 #include "engine/session/VideoFactory.h"
 #include "engine/session/VideoStandIn.h"
@@ -34,6 +35,7 @@
 #include "library/SamplePack.h"
 #include "library/SampleSession.h"
 #include "program/ProgramAccessors.h"
+#include "settings/Analytics.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsManager.h"
 
@@ -128,6 +130,10 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
     recorder = std::make_unique<RecorderControllable> (deviceMapper, this, settingsManager);
     controlLearning = std::make_unique<ControlLearning> (deviceMapper);
 
+    // The store window's close button writes "ShowStore" false.
+    if (!features.audioPluginSpec)
+        StoreWindowHook::setHideRequest ([this] { showStore (false); });
+
     // 20: the command chain Session -> mapper -> parent. The mapper's maps are fixed from here on.
     if (auto* centre = control::ControlCenter::getInstance())
         centre->registerControllable (*this);
@@ -138,7 +144,10 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
     // 21: the sample library; a library held by another process ends the construction here.
     openLibrary();
     if (databaseLocked)
+    {
+        constructed = true;
         return;
+    }
 
     // 23 and 24: the meter, and the pack loaded last unless Shift is held.
     startTimer (kMeterTimer, kMeterIntervalMs);
@@ -163,6 +172,7 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
         vstMidi = std::make_unique<VstMidi>();
     audioProcessor->addListener (this);
     processorListening = true;
+    constructed = true;
 }
 
 Session::~Session()
@@ -175,6 +185,11 @@ Session::~Session()
     // 1 to 5: settings, the store window, a running recording, the timers, the library information.
     if (settingsListening)
         settingsManager->removeListener (this);
+    if (!features.audioPluginSpec)
+    {
+        StoreWindowHook::setHideRequest ({});
+        StoreWindowHook::hide();
+    }
     if (recorder != nullptr)
         recorder->stopIfRecording();
     stopTimer (kAnimationTimer);
@@ -280,12 +295,6 @@ void Session::destroyVideo()
 }
 
 //==============================================================================
-void Session::registerControls()
-{
-    setAddress (kFamily, kDevice, "Session");
-    deviceMapper.registerControlled (*this, kFamily, kDevice);
-}
-
 void Session::createMixerChannels()
 {
     for (int column = 0; column < gridMaximum; ++column)
@@ -589,16 +598,6 @@ juce::File Session::getUserDataFolder() const
     return samples::LibraryEnvironment::getDataFolder();
 }
 
-double Session::getPackQuantize() const
-{
-    return MixerSessionLink::kQuantizeWithoutPack;
-}
-
-double Session::getPackDrumQuantize() const
-{
-    return 0.125;
-}
-
 bool Session::canPlayFromUser() const
 {
     const auto* focused = getFocusedPad (Pad::loopGrid);
@@ -606,14 +605,10 @@ bool Session::canPlayFromUser() const
     return !busy && !isAutopilotRunning();
 }
 
-void Session::stopOthersExclusive (int, int, int) {}
-
 void Session::setSequenceStep (int column, int row, bool play)
 {
     audioProcessor->requestPadPlay (column, row, play);
 }
-
-void Session::resetClockWhenIdle() {}
 
 void Session::focusPad (int column, int row)
 {
@@ -679,6 +674,11 @@ void Session::notifyGridSizeChanged (int columns, int rows)
 {
     for (auto* listener : sessionListeners)
         listener->gridSizeChanged (columns, rows);
+
+    auto* tracker = trackerOverride != nullptr ? trackerOverride : google_analytics::getTracker();
+    if (tracker != nullptr)
+        tracker->sendEvent ("SESSION", "Grid Size", juce::String (columns) + "x" + juce::String (rows), 0,
+                            true);
 }
 
 void Session::setClockStartHold (bool hold)
@@ -851,8 +851,6 @@ void Session::timerCallback (int timerId)
             animation->step();
     }
 }
-
-void Session::handleMessage (const juce::Message&) {}
 
 void Session::liveBpmDetected (double) {}
 

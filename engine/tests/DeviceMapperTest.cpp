@@ -165,8 +165,6 @@ TEST_F (MapperFixture, ControlsAreListedInRegistrationOrder)
     EXPECT_FALSE (mapper.getControlInfo (-1, info));
 }
 
-} // namespace
-
 TEST_F (MapperFixture, RegistrationsAfterTheBuildAreRefused)
 {
     mapper.closeRegistrations();
@@ -178,3 +176,5 @@ TEST_F (MapperFixture, RegistrationsAfterTheBuildAreRefused)
     EXPECT_EQ (mapper.getNumControls(), before);
     EXPECT_EQ (late.getNextControllable(), nullptr);
 }
+
+} // namespace
