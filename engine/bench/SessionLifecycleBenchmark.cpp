@@ -1,7 +1,9 @@
 // The full audio edition's Session (10 columns, the drum grid, 21 effect slots: about 250 controllable
 // objects): one command to a column's channel through the device mapper's two look-ups against the walk over
 // every registered object that the mapper replaces (the channel asked last); a command to all ten pads of one
-// column; and building and tearing down that Session. The library lives in a temporary folder for the run.
+// column; building and tearing down that Session; and two services the pads and the audio thread ask of it:
+// the playing row of every column and the exclusive stop in mode 0. The library lives in a temporary folder
+// for the run.
 
 #include "engine/import/CollectionInterface.h"
 #include "engine/mixer/MixerChannel.h"
@@ -157,5 +159,32 @@ void BM_SessionBuildAndTeardown (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SessionBuildAndTeardown)->Unit (benchmark::kMillisecond)->Iterations (10);
+
+void BM_SessionPlayingRowOfEveryColumn (benchmark::State& state)
+{
+    // What the audio thread asks for a pad swap: the playing row of each loop column (mode 1 scans).
+    LifecycleWorld world;
+    auto session = world.build();
+    session->setExclusiveMode (1);
+    for (auto _ : state)
+    {
+        int rows = 0;
+        for (int column = 0; column < session->getGridMaximum(); ++column)
+            rows += session->getPlayingRow (column);
+        benchmark::DoNotOptimize (rows);
+    }
+}
+BENCHMARK (BM_SessionPlayingRowOfEveryColumn);
+
+void BM_SessionStopOthersExclusiveModeZero (benchmark::State& state)
+{
+    // A starting pad in mode 0 asks the 99 other pads of the 10 x 10 grid to stop.
+    LifecycleWorld world;
+    auto session = world.build();
+    session->setExclusiveMode (0);
+    for (auto _ : state)
+        session->stopOthersExclusive (4, 4, 5);
+}
+BENCHMARK (BM_SessionStopOthersExclusiveModeZero);
 
 } // namespace session_lifecycle_benchmark
