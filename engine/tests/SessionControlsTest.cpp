@@ -3,6 +3,8 @@
 #include "engine/session/StoreWindowHook.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "engine/import/CollectionInterface.h"
+#include "engine/import/ImportRequest.h"
 #include "engine/pads/FocusedPad.h"
 #include "engine/pads/Pad.h"
 #include "engine/tests/support/SessionTestRig.h"
@@ -593,4 +595,47 @@ TEST (SessionControls, AStartRacingAReleaseIsNeverLost)
         pad.join();
         ASSERT_TRUE (clock->isRunning()) << "round " << round;
     }
+}
+
+namespace session_controls_test
+{
+
+/** The pack collection as the Session sees it: records the pack details asked for. */
+struct DetailsCollection : torvane_engine::CollectionInterface
+{
+    explicit DetailsCollection (juce::StringArray& asked) : shown (asked) {}
+    bool importPath (const juce::String&, const torvane_engine::ImportRequest&) override { return true; }
+    bool importSingleFile (const juce::File&, torvane_engine::ImportRequest&) override { return false; }
+    bool analyseTrack (juce::int64) override { return true; }
+    void setImportState (bool, const juce::String&) override {}
+    double getMaximumSampleLength() const override { return -1.0; }
+    void showPackDetails (const juce::String& packIdText) override { shown.add (packIdText); }
+    juce::StringArray& shown;
+};
+
+} // namespace session_controls_test
+
+TEST (SessionControls, PackDetailsAndTheTempoResetFollowTheCurrentPack)
+{
+    SessionWorld world ({});
+    juce::StringArray asked;
+    torvane_engine::CollectionInterface::setFactory ([&] (torvane_engine::DeviceMapper&)
+                                                     { return std::make_unique<DetailsCollection> (asked); });
+    auto& session = world.build();
+
+    session.showPackDetails(); // no pack: nothing
+    EXPECT_TRUE (asked.isEmpty());
+
+    auto& pack = makePackCurrent (session, 4.0, 0.125, 128.0);
+    EXPECT_EQ (session.getSamplePackIdValue(), (int)pack.getId());
+    std::thread osc ([&] { session.showPackDetails(); });
+    osc.join();
+    EXPECT_TRUE (asked.isEmpty()); // on the main thread only
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return asked.size() == 1; }));
+    EXPECT_EQ (asked[0], juce::String (pack.getId()));
+
+    session.getBeatDeviceController()->setAudioInputBpm (true);
+    session.resetPackTempo();
+    EXPECT_FALSE (session.getBeatDeviceController()->isAudioInputBpm());
+    EXPECT_EQ (session.getBeatDeviceController()->getBpm(), 128.0);
 }
