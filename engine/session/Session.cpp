@@ -11,7 +11,12 @@
 #include "engine/session/VideoStandIn.h"
 #include "engine/session/VstMidi.h"
 
+#include "engine/graph/Autopilot.h"
+#include "engine/graph/AutopilotModelLine.h"
+#include "engine/graph/AutopilotModelLineBounce.h"
+#include "engine/graph/AutopilotModelRandom.h"
 #include "engine/graph/MediaReaderFactory.h"
+#include "engine/graph/SessionBeatDevice.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/graph/VirtualAudioIO.h"
@@ -88,6 +93,19 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
     animations.push_back (std::make_unique<SessionAnimationTopBottom> (*this));
     animations.push_back (std::make_unique<SessionAnimationTopBottomTop> (*this));
     animations.push_back (std::make_unique<SessionAnimationTopleftBottomright> (*this));
+
+    // 9: the autopilot and its three models, stepped by the processor's blocks.
+    if (settingsManager != nullptr)
+    {
+        auto* beatDevice = audioProcessor->getBeatDevice (0);
+        autopilot =
+            std::make_unique<Autopilot> (beatDevice != nullptr ? &beatDevice->getClock() : nullptr, *this,
+                                         *settingsManager, audioProcessor->getOwnLock(), gridMaximum);
+        autopilot->addModel (std::make_unique<AutopilotModelLine> ("Lines", *this, gridMaximum));
+        autopilot->addModel (std::make_unique<AutopilotModelLineBounce> (*this, gridMaximum));
+        autopilot->addModel (std::make_unique<AutopilotModelRandom> (*this, gridMaximum));
+        audioProcessor->setAutopilot (autopilot.get());
+    }
 
     // 10: the Session's own controls, and its place in the mapper.
     registerControls();
@@ -208,6 +226,8 @@ Session::~Session()
     virtualAudio->setProcessor (nullptr);
     if (processorListening)
         audioProcessor->removeListener (this);
+    audioProcessor->setAutopilot (nullptr);
+    autopilot.reset();
 
     // 9 and 10: the focused pads let their pads go; then the lines, the columns with their pads, the
     // preview pad, the focused pads and the drum grid (the channels list its pads, it owns them).
@@ -562,6 +582,47 @@ Pad* Session::getPad (int column, int row)
     const int index = column < 0 ? row : row + (column - gridMaximum) * gridMaximum;
     return column < 2 * gridMaximum && (column < 0 || row < gridMaximum) ? drummingGrid->getPad (index)
                                                                          : nullptr;
+}
+
+Pad* Session::getLoopPad (int column, int row) const noexcept
+{
+    auto* channel = getMixerChannel (column);
+    auto* wrapper = channel != nullptr && row >= 0 ? channel->getLoopPad (row) : nullptr;
+    return wrapper != nullptr ? wrapper->getPad() : nullptr;
+}
+
+bool Session::isAutopilotRunning() const
+{
+    return autopilot != nullptr && autopilot->isActive();
+}
+
+bool Session::hasPad (int column, int row) const noexcept
+{
+    return getLoopPad (column, row) != nullptr;
+}
+
+bool Session::hasMedia (int column, int row) const noexcept
+{
+    auto* pad = getLoopPad (column, row);
+    return pad != nullptr && pad->getMediaPath().isNotEmpty();
+}
+
+int Session::getQuantizeIndex (int column, int row) const noexcept
+{
+    auto* pad = getLoopPad (column, row);
+    return pad != nullptr ? pad->currentQuantizeIndex() : 9;
+}
+
+int Session::getPlayModeId (int column, int row) const noexcept
+{
+    auto* pad = getLoopPad (column, row);
+    return pad != nullptr && pad->isPlaying() ? std::max (1, pad->getPlayModeId()) : 0;
+}
+
+void Session::autopilotPlayRequest (int column, int row, bool play, int quantizeType)
+{
+    if (auto* pad = getLoopPad (column, row))
+        pad->autopilotPlayRequest (play, quantizeType);
 }
 
 Pad* Session::getGridPad (int gridKind, int displayColumn, int row)

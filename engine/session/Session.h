@@ -5,6 +5,7 @@
 #include "engine/session/RecorderControllable.h"
 #include "engine/session/SessionAnimation.h"
 
+#include "engine/graph/AutopilotGrid.h"
 #include "engine/graph/DrummingGrid.h"
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/LiveBpmDetectorListener.h"
@@ -50,6 +51,7 @@ class TrackerBase;
 namespace torvane_engine
 {
 
+class Autopilot;
 class CollectionInterface;
 class ControlLearning;
 class FocusedPad;
@@ -88,7 +90,8 @@ class Session : public control::Controlled,
                 public DrummingGrid::Host,
                 public BeatDeviceController::SessionServices,
                 public RecorderControllable::SessionServices,
-                public SessionAnimation::SessionServices
+                public SessionAnimation::SessionServices,
+                public AutopilotGrid
 {
 public:
     /** The Session's own control address. */
@@ -336,8 +339,8 @@ public:
     void startAnimation (int index = -1);
     /** Whether a launch animation runs. */
     bool isAnimationRunning() const { return isTimerRunning (kAnimationTimer); }
-    int getRowCount() const override { return rowCount.load (std::memory_order_acquire); }
-    int getColumnCount() const override { return columnCount.load (std::memory_order_acquire); }
+    int getRowCount() const noexcept override { return rowCount.load (std::memory_order_acquire); }
+    int getColumnCount() const noexcept override { return columnCount.load (std::memory_order_acquire); }
     void updateGridPadStateOutput (int column, int row, bool lit) override;
     void endAnimation() override;
 
@@ -372,7 +375,7 @@ public:
     juce::File getUserDataFolder() const override;
     double getPackQuantize() const override;
     double getPackDrumQuantize() const override;
-    bool isAutopilotRunning() const override { return false; }
+    bool isAutopilotRunning() const override;
     bool canPlayFromUser() const override;
     void stopOthersExclusive (int column, int row, int quantizeType) override;
     void setSequenceStep (int column, int row, bool play) override;
@@ -390,6 +393,8 @@ public:
     void setSampleRecording (bool on) override;
     void markRecordingChanged() override;
     Pad* getPad (int column, int row) override;
+    /** The loop pad at the column and row, null off the loop grid. Any thread. */
+    Pad* getLoopPad (int column, int row) const noexcept;
     int getPadMixerChannelIndex (const Pad& pad) const override;
     std::optional<int> getMixerChannelColorId (int channel) const override;
     void setMixerChannelColorId (int channel, int colorId, bool save) override;
@@ -421,6 +426,16 @@ public:
     void loadImportedFiles (const ImportRequest& request, int gridKind, int column, int row,
                             juce::ThreadPoolJob* job) override;
     double getPackBpm() override { return packTempo.load (std::memory_order_relaxed); }
+
+    //==============================================================================
+    // The loop grid as the autopilot sees it
+    bool hasPad (int column, int row) const noexcept override;
+    bool hasMedia (int column, int row) const noexcept override;
+    int getQuantizeIndex (int column, int row) const noexcept override;
+    int getPlayModeId (int column, int row) const noexcept override;
+    void autopilotPlayRequest (int column, int row, bool play, int quantizeType) override;
+    /** The autopilot, null without a settings manager. */
+    Autopilot* getAutopilot() const noexcept { return autopilot.get(); }
 
     //==============================================================================
     // Drum grid host
@@ -492,6 +507,7 @@ private:
 
     std::unique_ptr<SessionAudioProcessor> audioProcessor;
     std::unique_ptr<DrummingGrid> drummingGrid;
+    std::unique_ptr<Autopilot> autopilot;
     std::unique_ptr<VirtualAudioIO> virtualAudio;
     control::Controllable* const parent;
     std::vector<std::unique_ptr<MixerChannel>> mixerChannels;

@@ -6,6 +6,7 @@
 
 #include "engine/session/StoreWindowHook.h"
 
+#include "engine/graph/Autopilot.h"
 #include "engine/graph/LinkWrapperImpl.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/import/CollectionInterface.h"
@@ -466,9 +467,10 @@ bool Session::isAutopilotOn() const
     return isAutopilotRunning();
 }
 
-void Session::setAutopilotRunning (bool)
+void Session::setAutopilotRunning (bool on)
 {
-    // There is no autopilot in the audio graph to start: the state read back is posted.
+    if (autopilot != nullptr)
+        autopilot->setActive (on);
     postControl (Ids::startStopAutopilot,
                  control::ControlValue (control::ControlValue::logicTag, isAutopilotRunning()));
 }

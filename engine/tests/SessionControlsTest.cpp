@@ -2,6 +2,7 @@
 
 #include "engine/session/StoreWindowHook.h"
 
+#include "engine/graph/Autopilot.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/import/CollectionInterface.h"
 #include "engine/import/ImportRequest.h"
@@ -736,4 +737,50 @@ TEST (SessionControls, ExclusivePlayAndAllStopActOnPlayingPads)
     render();
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE (playing (i)) << i;
+}
+
+TEST (SessionControls, TheAutopilotRunsFromItsControlAndIsSteppedByTheBlocks)
+{
+    SessionWorld world ({});
+    const auto declare = [&] (int id, const char* name, int value)
+    {
+        settings::Setting setting (id);
+        setting.declare (name, settings::PropertyValue (value));
+        world.settings.addSetting (setting);
+    };
+    declare (torvane_engine::Autopilot::kPatternSettingId, "Autopilot Pattern", 0);
+    declare (torvane_engine::Autopilot::kAdvanceSpeedSettingId, "Autopilot Advance Speed", 1);
+    declare (torvane_engine::Autopilot::kMaxPadsSettingId, "Autopilot Max Number of Playing Pads", 1);
+    auto& session = world.build();
+    SessionPosts posts;
+
+    auto* pilot = session.getAutopilot();
+    ASSERT_NE (pilot, nullptr);
+    EXPECT_EQ (session.getAudioProcessor()->getAutopilot(), pilot);
+    EXPECT_FALSE (session.isAutopilotRunning());
+    EXPECT_TRUE (session.canPlayFromUser());
+
+    session.setAutopilotRunning (true);
+    EXPECT_TRUE (session.isAutopilotRunning());
+    EXPECT_FALSE (session.canPlayFromUser());
+    auto posted = posts.take (Ids::startStopAutopilot);
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_TRUE (posted[0].getLogic());
+
+    // While it runs the exclusive rule is the column's, whatever the mode.
+    session.setExclusiveMode (0);
+    EXPECT_EQ (session.getPlayingRow (0), -1); // asked (mode 1), nothing plays
+
+    auto* graph = session.getAudioProcessor();
+    graph->prepareToPlay (44100.0, 256);
+    juce::AudioBuffer<float> block (4, 256);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 20; ++i)
+        graph->processBlock (block, midi);
+
+    session.setAutopilotRunning (false);
+    EXPECT_FALSE (session.isAutopilotRunning());
+    posted = posts.take (Ids::startStopAutopilot);
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_FALSE (posted[0].getLogic());
 }
