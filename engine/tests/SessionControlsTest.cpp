@@ -35,8 +35,7 @@ namespace session_controls_test
 
 using control::ControlValue;
 using session_test::SessionWorld;
-using torvane_engine::Session;
-using Ids = Session::Ids;
+using Ids = torvane_engine::Session::Ids;
 
 /** Takes the centre's place as the controls' host: records every posted state. */
 struct SessionPosts : control::ControllableHost
@@ -58,14 +57,15 @@ struct SessionPosts : control::ControllableHost
         states.push_back (state);
     }
 
-    /** The values posted on the Session's control id, then forgotten. */
+    /** The values posted on the torvane_engine::Session's control id, then forgotten. */
     std::vector<ControlValue> take (uint32_t id)
     {
         const std::lock_guard<std::mutex> lock (mutex);
         std::vector<ControlValue> values;
         std::vector<control::ControlState> kept;
         for (const auto& state : states)
-            if (state.getAddress().getFamily() == Session::kFamily && state.getAddress().getControlId() == id)
+            if (state.getAddress().getFamily() == torvane_engine::Session::kFamily &&
+                state.getAddress().getControlId() == id)
                 values.push_back (state.getValue());
             else
                 kept.push_back (state);
@@ -84,7 +84,7 @@ struct ReactSetting : settings::SettingsProvider
     int getNumSettings() const override { return 1; }
     void getSettingIds (juce::Array<int>& ids) const override
     {
-        ids.add (Session::kReactToAudioInputSettingId);
+        ids.add (torvane_engine::Session::kReactToAudioInputSettingId);
     }
     void declareSetting (int, settings::Setting& setting) const override
     {
@@ -97,7 +97,7 @@ struct RecordedBoxes
 {
     RecordedBoxes()
     {
-        Session::setMessageBoxHook (
+        torvane_engine::Session::setMessageBoxHook (
             [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
             {
                 icons.push_back (icon);
@@ -105,7 +105,7 @@ struct RecordedBoxes
                 texts.add (text);
             });
     }
-    ~RecordedBoxes() { Session::setMessageBoxHook ({}); }
+    ~RecordedBoxes() { torvane_engine::Session::setMessageBoxHook ({}); }
 
     std::vector<juce::MessageBoxIconType> icons;
     juce::StringArray titles, texts;
@@ -121,7 +121,7 @@ struct CountedStoreWindow : torvane_engine::StoreWindowHook::Window
 };
 
 /** A pack row of the open library, quantize and drum quantize given, made current. */
-samples::SamplePack& makePackCurrent (Session& session, double quantize, double drumQuantize,
+samples::SamplePack& makePackCurrent (torvane_engine::Session& session, double quantize, double drumQuantize,
                                       double bpm = 0.0)
 {
     auto& db = *samples::Collection::getInstance()->getDatabase();
@@ -207,7 +207,8 @@ TEST (SessionControls, TheTableOfControlsAndTheShiftModifier)
 
         control::ControlInfo shift;
         ASSERT_TRUE (world.centre.getControlInfo (
-            control::ControlAddress (control::ControlAddress::modifierTag, Session::kShiftLogicModifier),
+            control::ControlAddress (control::ControlAddress::modifierTag,
+                                     torvane_engine::Session::kShiftLogicModifier),
             shift));
         EXPECT_EQ (shift.name, "ShiftLogic");
         EXPECT_EQ (shift.label, "Shift Logic ");
@@ -313,7 +314,7 @@ TEST (SessionControls, MasterModesAndFlagsPostOnlyWhatChanged)
     EXPECT_TRUE (posts.take (Ids::reactToAudioInput).empty());
     session.setReactToAudioInput (true);
     EXPECT_EQ (posts.take (Ids::reactToAudioInput).size(), 1u);
-    EXPECT_TRUE (world.settings.getValue (Session::kReactToAudioInputSettingId).getBool());
+    EXPECT_TRUE (world.settings.getValue (torvane_engine::Session::kReactToAudioInputSettingId).getBool());
 
     // The metronome clears the clock's stop request.
     session.setClockStopRequested (true);
@@ -570,7 +571,7 @@ TEST (SessionControls, TheExclusiveRuleNamesThePadsAStartStops)
         {0, 2, 3, false}, {3, 2, 0, false}, {3, 5, 3, false}, {7, 2, 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (Session::isExcludedBy (c.mode, 2, 3, c.c, c.r), c.stopped)
+        EXPECT_EQ (torvane_engine::Session::isExcludedBy (c.mode, 2, 3, c.c, c.r), c.stopped)
             << "mode " << c.mode << " at " << c.c << ", " << c.r;
 }
 
@@ -602,7 +603,7 @@ TEST (SessionControls, AStartRacingAReleaseIsNeverLost)
 namespace session_controls_test
 {
 
-/** The pack collection as the Session sees it: records the pack details asked for. */
+/** The pack collection as the torvane_engine::Session sees it: records the pack details asked for. */
 struct DetailsCollection : torvane_engine::CollectionInterface
 {
     explicit DetailsCollection (juce::StringArray& asked) : shown (asked) {}
