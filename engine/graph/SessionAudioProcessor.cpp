@@ -1,5 +1,6 @@
 #include "engine/graph/SessionAudioProcessor.h"
 
+#include "engine/graph/Autopilot.h"
 #include "engine/graph/DrummingGrid.h"
 
 #include "engine/graph/EngineContext.h"
@@ -154,6 +155,8 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
         FFTProvider::prepare (newSampleRate);
     outputLimiter->prepare (setup);
     liveBpmDetector.prepareToPlay (newSampleRate, newBlockSize);
+    if (auto* pilot = autopilot.load (std::memory_order_acquire))
+        pilot->prepareToPlay (newSampleRate, newBlockSize);
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
     blockSize.store (newBlockSize, std::memory_order_relaxed);
     prepared.store (true, std::memory_order_release);
@@ -334,6 +337,16 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
         fx->syncToClock();
     if (!rollFx.empty())
         updateMasterRoll();
+
+    // Last: the autopilot reads the clock and asks pads to play; it does not touch the audio. Its starts,
+    // stops and hand-overs take the processor's own lock, which an open device's block does not hold: the
+    // step is tried under it and left for the next block while the message thread holds it.
+    if (auto* pilot = autopilot.load (std::memory_order_acquire))
+    {
+        const juce::ScopedTryLock pilotLock (*lockPointer);
+        if (pilotLock.isLocked())
+            pilot->processBlock (buffer, midi);
+    }
 }
 
 void SessionAudioProcessor::syncHostParameters() noexcept

@@ -38,6 +38,7 @@ namespace torvane_engine
 
 class EngineContext;
 class GroupAudioProcessor;
+class Autopilot;
 class DrummingGrid;
 class PadAudioProcessor;
 class SessionBeatDevice;
@@ -156,6 +157,14 @@ public:
     /** The drumming grid whose route changes the block applies and whose "Hand" groups it mixes (null:
         none). Message thread, while no block runs. */
     void setDrummingGrid (DrummingGrid* grid) noexcept { drummingGrid = grid; }
+
+    /** Hands the autopilot to the block, which steps it last (null: none; not owned). The autopilot is to
+        lock with getOwnLock. Message thread, while no block runs. */
+    void setAutopilot (Autopilot* pilot) noexcept { autopilot.store (pilot, std::memory_order_release); }
+    /** The processor's own lock (the block's lock while no device is open). Any thread. */
+    juce::CriticalSection& getOwnLock() noexcept { return *lockPointer; }
+    /** The autopilot the block steps, or null. Any thread. */
+    Autopilot* getAutopilot() const noexcept { return autopilot.load (std::memory_order_acquire); }
     /** The drumming grid, or null. Any thread. */
     DrummingGrid* getDrummingGrid() const noexcept { return drummingGrid; }
     /** The session context the processor was made in. Any thread. */
@@ -354,6 +363,7 @@ private:
     juce::CriticalSection* lockPointer = &ownLock;
     double currentTempo = 120.0;
     LiveBpmDetector liveBpmDetector;
+    std::atomic<Autopilot*> autopilot{nullptr};
     std::array<PadSwap, kPadSwapCapacity + 1> padSwaps; // the queue keeps one slot free
     juce::AbstractFifo padSwapFifo{kPadSwapCapacity + 1};
 
