@@ -1,6 +1,7 @@
 #include "engine/session/Session.h"
 
 #include "engine/session/ControlLearning.h"
+#include "engine/session/DataSourceRegistrar.h"
 #include "engine/session/SessionAnimationTopBottom.h"
 #include "engine/session/SessionAnimationTopBottomTop.h"
 #include "engine/session/SessionAnimationTopleftBottomright.h"
@@ -167,6 +168,9 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
         return;
     }
 
+    // 22: the engine's focused lists, over the opened library.
+    DataSourceRegistrar::getInstance (mixerLink.get());
+
     // 23 and 24: the meter, and the pack loaded last unless Shift is held.
     startTimer (kMeterTimer, kMeterIntervalMs);
     if (auto* database = samples::Collection::getInstance()->getDatabase())
@@ -213,6 +217,10 @@ Session::~Session()
     stopTimer (kAnimationTimer);
     stopTimer (kMeterTimer);
     dbInfo.reset();
+
+    // The focused lists go before the video object: the deletion of its camera list would otherwise read
+    // as every camera unplugged, and take the camera tracks, with the pads holding them, out of the library.
+    DataSourceRegistrar::deleteInstance();
 
     // 6: the video object, which follows the pads, goes before them.
     destroyVideo();
