@@ -1,5 +1,9 @@
 #pragma once
 
+#include "video/ShaderDescription.h"
+
+#include <vector>
+
 namespace video
 {
 
@@ -15,6 +19,10 @@ public:
 
     /** Whether inputs may be declared (true). Render thread. */
     virtual bool isAvailable() = 0;
+
+    /** The slot's pad declares one control per input, in order (nothing without a pad). The thread that
+        read the shader description. */
+    virtual void declareShaderInputs (int slot, const std::vector<ShaderDescription::Input>& inputs) = 0;
 };
 
 } // namespace video
