@@ -329,8 +329,10 @@ void Video::pollStart()
         stopTimer (pollTimerId);
         if (restartPending)
         {
-            recreateMasterWindow();
+            // The render thread draws into children of the master window's native window: it ends before
+            // that window is made again, which takes its children with it.
             stopVideoEngine (false, false);
+            recreateMasterWindow();
             startVideoEngine();
             startRendering();
             restartPending = false;
