@@ -56,6 +56,22 @@ Video::Video (control::Controllable* parentControllable, torvane_engine::VideoSe
       settingsManager (manager), tracker (eventTracker), selkirt (videoSession.isFeatureEnabled ("Selkirt")),
       screenSharingFeature (videoSession.isFeatureEnabled ("VideoScreenSharing")), parent (parentControllable)
 {
+    construct();
+}
+
+Video::Video (control::Controllable* parentControllable,
+              std::unique_ptr<torvane_engine::VideoSession> services, settings::SettingsManager* manager,
+              google_analytics::TrackerBase* eventTracker)
+    : control::Controlled (nullptr), maquillage::LayoutManagerListener (true),
+      ownedSession (std::move (services)), session (*ownedSession), settingsManager (manager),
+      tracker (eventTracker), selkirt (session.isFeatureEnabled ("Selkirt")),
+      screenSharingFeature (session.isFeatureEnabled ("VideoScreenSharing")), parent (parentControllable)
+{
+    construct();
+}
+
+void Video::construct()
+{
     instanceCount.fetch_add (1, std::memory_order_relaxed);
     for (size_t corner = 0; corner < 4; ++corner)
     {

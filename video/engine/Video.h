@@ -100,6 +100,10 @@ public:
     Video (control::Controllable* parent, torvane_engine::VideoSession& session,
            settings::SettingsManager* settingsManager, google_analytics::TrackerBase* tracker = nullptr);
 
+    /** The same on services the object owns. Message thread. */
+    Video (control::Controllable* parent, std::unique_ptr<torvane_engine::VideoSession> ownedSession,
+           settings::SettingsManager* settingsManager, google_analytics::TrackerBase* tracker = nullptr);
+
     /** Leaves the settings and the layout manager, stops and deletes the render core without posting.
         Message thread. */
     ~Video() override;
@@ -287,12 +291,14 @@ private:
     void applyPerspectiveSetting (const juce::String& text);
     void handleAsyncUpdate() override;
     static juce::ComponentPeer* getCurrentPeer();
+    void construct();
 
     template <int corner> double getCornerX() const { return getPerspectiveX (corner); }
     template <int corner> void setCornerX (double x) { setPerspectiveX (corner, x); }
     template <int corner> double getCornerY() const { return getPerspectiveY (corner); }
     template <int corner> void setCornerY (double y) { setPerspectiveY (corner, y); }
 
+    std::unique_ptr<torvane_engine::VideoSession> ownedSession;
     torvane_engine::VideoSession& session;
     settings::SettingsManager* const settingsManager;
     google_analytics::TrackerBase* const tracker;
