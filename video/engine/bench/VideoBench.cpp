@@ -11,6 +11,7 @@
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/Pad.h"
 #include "engine/tests/support/PadSessionDouble.h"
+#include "video/engine/tests/support/HostParameterDouble.h"
 #include "control/ControlState.h"
 #include "control/ControllableHost.h"
 #include "control/NormalValueControl.h"
@@ -131,24 +132,11 @@ void controlWriteToPostedMessage (benchmark::State& state)
 }
 BENCHMARK (controlWriteToPostedMessage);
 
-/** One host-visible parameter: a plain float. */
-struct BenchHostValue final : juce::AudioProcessorParameter
-{
-    float getValue() const override { return value; }
-    void setValue (float newValue) override { value = newValue; }
-    float getDefaultValue() const override { return 0.0f; }
-    juce::String getName (int) const override { return "Host"; }
-    juce::String getLabel() const override { return {}; }
-    float getValueForText (const juce::String& text) const override { return text.getFloatValue(); }
-    float value = 0.5f;
-};
-
 void hostExchangeWithNothingChanged (benchmark::State& state)
 {
     VideoBenchRig rig;
     auto& video = *rig.video;
-    BenchHostValue on, x, y;
-    on.value = 0.0f;
+    video_engine_testing::HostParameterDouble on (0.0f), x, y;
     const torvane_engine::Video::HostParameters parameters{&on, &x, &y};
     video.setHostParameters (&parameters);
     video.syncHostParameters();

@@ -1,3 +1,4 @@
+#include "video/engine/tests/support/HostParameterDouble.h"
 #include "video/engine/tests/support/VideoTestRig.h"
 
 #include "engine/graph/BeatClock.h"
@@ -147,20 +148,6 @@ TEST (VideoSync, AShadersInputsBecomeThePadsControlsInOrder)
     EXPECT_EQ (pad.getShaderInputName (1), "invert");
 }
 
-/** One host-visible parameter: a plain float the test reads and writes. */
-struct HostValue final : juce::AudioProcessorParameter
-{
-    explicit HostValue (float initial) : value (initial) {}
-    float getValue() const override { return value; }
-    void setValue (float newValue) override { value = newValue; }
-    float getDefaultValue() const override { return 0.0f; }
-    juce::String getName (int) const override { return "Host"; }
-    juce::String getLabel() const override { return {}; }
-    float getValueForText (const juce::String& text) const override { return text.getFloatValue(); }
-
-    float value;
-};
-
 /** The plug-in host's three parameters of the video effect. */
 struct HostRig
 {
@@ -171,7 +158,7 @@ struct HostRig
     }
     ~HostRig() { rig.video->setHostParameters (nullptr); }
 
-    HostValue on{0.0f}, x{0.5f}, y{0.5f};
+    video_engine_testing::HostParameterDouble on{0.0f}, x{0.5f}, y{0.5f};
     Video::HostParameters parameters{};
     VideoRig rig;
 };
