@@ -5,6 +5,7 @@
 #include "engine/session/SessionAnimationTopBottomTop.h"
 #include "engine/session/SessionAnimationTopleftBottomright.h"
 #include "engine/session/SessionChannelPad.h"
+#include "engine/session/StoreWindowHook.h"
 #include "engine/session/Video.h"
 #include "engine/session/VideoFactory.h"
 #include "engine/session/VideoStandIn.h"
@@ -34,6 +35,7 @@
 #include "library/SamplePack.h"
 #include "library/SampleSession.h"
 #include "program/ProgramAccessors.h"
+#include "settings/Analytics.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsManager.h"
 
@@ -65,13 +67,9 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
 {
     jassert (getInstance() == nullptr);
 
-    // 1 to 3: the missing-files window, and the Shift modifier every mapping may use.
-    missingFilesWindow = std::make_unique<juce::AlertWindow> ("", "", juce::MessageBoxIconType::WarningIcon);
+    // 2: the Shift modifier every mapping may use. The missing-files window is made when first shown.
     if (auto* centre = control::ControlCenter::getInstance())
         centre->defineModifier (kShiftLogicModifier, "ShiftLogic", "Shift Logic ", 1);
-    missingFilesWindow->setName ("Missing files:");
-    missingFilesWindow->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::escapeKey),
-                                   juce::KeyPress (juce::KeyPress::returnKey));
 
     // 5: objects made from here on may reach the Session from their constructors.
     instance.store (this, std::memory_order_release);
@@ -132,6 +130,10 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
     recorder = std::make_unique<RecorderControllable> (deviceMapper, this, settingsManager);
     controlLearning = std::make_unique<ControlLearning> (deviceMapper);
 
+    // The store window's close button writes "ShowStore" false.
+    if (!features.audioPluginSpec)
+        StoreWindowHook::setHideRequest ([this] { showStore (false); });
+
     // 20: the command chain Session -> mapper -> parent. The mapper's maps are fixed from here on.
     if (auto* centre = control::ControlCenter::getInstance())
         centre->registerControllable (*this);
@@ -142,7 +144,10 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
     // 21: the sample library; a library held by another process ends the construction here.
     openLibrary();
     if (databaseLocked)
+    {
+        constructed = true;
         return;
+    }
 
     // 23 and 24: the meter, and the pack loaded last unless Shift is held.
     startTimer (kMeterTimer, kMeterIntervalMs);
@@ -167,6 +172,7 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
         vstMidi = std::make_unique<VstMidi>();
     audioProcessor->addListener (this);
     processorListening = true;
+    constructed = true;
 }
 
 Session::~Session()
@@ -179,6 +185,11 @@ Session::~Session()
     // 1 to 5: settings, the store window, a running recording, the timers, the library information.
     if (settingsListening)
         settingsManager->removeListener (this);
+    if (!features.audioPluginSpec)
+    {
+        StoreWindowHook::setHideRequest ({});
+        StoreWindowHook::hide();
+    }
     if (recorder != nullptr)
         recorder->stopIfRecording();
     stopTimer (kAnimationTimer);
@@ -284,12 +295,6 @@ void Session::destroyVideo()
 }
 
 //==============================================================================
-void Session::registerControls()
-{
-    setAddress (kFamily, kDevice, "Session");
-    deviceMapper.registerControlled (*this, kFamily, kDevice);
-}
-
 void Session::createMixerChannels()
 {
     for (int column = 0; column < gridMaximum; ++column)
@@ -408,6 +413,19 @@ FocusedPad* Session::getFocusedPad (int gridKind) const noexcept
 PadLine* Session::getPadLine (int row)
 {
     return row >= 0 && row < (int)padLines.size() ? padLines[(size_t)row].get() : nullptr;
+}
+
+juce::AlertWindow& Session::getMissingFilesWindow()
+{
+    if (missingFilesWindow == nullptr)
+    {
+        missingFilesWindow =
+            std::make_unique<juce::AlertWindow> ("", "", juce::MessageBoxIconType::WarningIcon);
+        missingFilesWindow->setName ("Missing files:");
+        missingFilesWindow->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::escapeKey),
+                                       juce::KeyPress (juce::KeyPress::returnKey));
+    }
+    return *missingFilesWindow;
 }
 
 SessionAnimation* Session::getAnimation (int index) const noexcept
@@ -580,16 +598,6 @@ juce::File Session::getUserDataFolder() const
     return samples::LibraryEnvironment::getDataFolder();
 }
 
-double Session::getPackQuantize() const
-{
-    return MixerSessionLink::kQuantizeWithoutPack;
-}
-
-double Session::getPackDrumQuantize() const
-{
-    return 0.125;
-}
-
 bool Session::canPlayFromUser() const
 {
     const auto* focused = getFocusedPad (Pad::loopGrid);
@@ -597,14 +605,10 @@ bool Session::canPlayFromUser() const
     return !busy && !isAutopilotRunning();
 }
 
-void Session::stopOthersExclusive (int, int, int) {}
-
 void Session::setSequenceStep (int column, int row, bool play)
 {
     audioProcessor->requestPadPlay (column, row, play);
 }
-
-void Session::resetClockWhenIdle() {}
 
 void Session::focusPad (int column, int row)
 {
@@ -670,6 +674,11 @@ void Session::notifyGridSizeChanged (int columns, int rows)
 {
     for (auto* listener : sessionListeners)
         listener->gridSizeChanged (columns, rows);
+
+    auto* tracker = trackerOverride != nullptr ? trackerOverride : google_analytics::getTracker();
+    if (tracker != nullptr)
+        tracker->sendEvent ("SESSION", "Grid Size", juce::String (columns) + "x" + juce::String (rows), 0,
+                            true);
 }
 
 void Session::setClockStartHold (bool hold)
@@ -842,8 +851,6 @@ void Session::timerCallback (int timerId)
             animation->step();
     }
 }
-
-void Session::handleMessage (const juce::Message&) {}
 
 void Session::liveBpmDetected (double) {}
 

@@ -23,7 +23,9 @@
 
 #include <atomic>
 #include <map>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -38,6 +40,11 @@ class SampleSession;
 namespace settings
 {
 class SettingsManager;
+}
+
+namespace google_analytics
+{
+class TrackerBase;
 }
 
 namespace torvane_engine
@@ -98,6 +105,35 @@ public:
 
     /** The modifier channel of "ShiftLogic". */
     static constexpr uint32_t kShiftLogicModifier = 1;
+
+    /** The ids of the Session's controls at ctl[1][1][0][id]. */
+    struct Ids
+    {
+        static constexpr uint32_t samplePackInappId = 2, samplePackId = 3, samplePackName = 4,
+                                  samplePackArtworkPath = 5, samplePackArtworkThumbPath = 6,
+                                  samplePackResetBpm = 7, newSamplePack = 8, showPackDetails = 9,
+                                  columnCount = 10, rowCount = 11, gridSize = 12, masterVolume = 13,
+                                  masterMute = 14, quantizeValue = 15, quantizeIndex = 16,
+                                  drumQuantizeValue = 17, inputVuMeter = 19, masterVuMeterLeft = 20,
+                                  masterVuMeterRight = 21, exclusiveMode = 22, showPrefs = 23, showStore = 24,
+                                  pluginHostSync = 25, abletonLink = 26, startStopAutopilot = 27,
+                                  numAbletonLinkPeer = 28, allStopQuantized = 29, allStopNow = 30,
+                                  metronome = 31, gridViewIndex = 32, reactToAudioInput = 33;
+    };
+
+    /** The messages the Session posts to itself for work that belongs to the main thread. */
+    static constexpr int kShowPreferencesMessage = 2, kShowPackDetailsMessage = 3, kShowStoreMessage = 4,
+                         kExclusiveWarningMessage = 5;
+
+    /** The setting "Generators React to Audio Input Features". */
+    static constexpr int kReactToAudioInputSettingId = static_cast<int> (0xff02002eu);
+
+    /** The drum quantize without a pack, in beats. */
+    static constexpr double kDrumQuantizeWithoutPack = 0.125;
+
+    /** Shows a message box (icon, title, text); tests record them. Main thread. */
+    using MessageBoxHook =
+        std::function<void (juce::MessageBoxIconType, const juce::String& title, const juce::String& text)>;
 
     /** Builds the engine in its fixed order (see the source) under the parent (not owned; commands no
         engine object takes go there). Settings and product features default to the program's. The
@@ -197,6 +233,103 @@ public:
     samples::DBInfo* getDbInfo() const noexcept { return dbInfo.get(); }
 
     //==============================================================================
+    // Controls (the thread that performs the command unless said otherwise)
+
+    /** "SamplePackId": the current pack's id, -1 without one; a write asks for that pack. */
+    int getSamplePackIdValue() const;
+    void setSamplePackIdValue (int id);
+    /** "SamplePackInappId": the text posted last; a write opens the pack of that product id. */
+    juce::String getPackInappIdText() const { return getStringControl (Ids::samplePackInappId); }
+    void openPackByProductId (const juce::String& productId);
+    /** The pack's texts posted last. */
+    juce::String getPackNameText() const { return getStringControl (Ids::samplePackName); }
+    juce::String getPackArtworkText() const { return getStringControl (Ids::samplePackArtworkPath); }
+    juce::String getPackArtworkThumbText() const
+    {
+        return getStringControl (Ids::samplePackArtworkThumbPath);
+    }
+    /** "SamplePackResetBPM": the audio-input tempo off, then the tempo of the pack (20 BPM before any). */
+    void resetPackTempo();
+    /** "NewSamplePack": makes a user pack of the name. */
+    void createUserPack (const juce::String& name);
+    /** "ShowPackDetails": the current pack's details window, on the main thread. */
+    void showPackDetails();
+    /** "GridSize": columns × 65536 + rows. Any thread. */
+    int getGridSizeValue() const;
+    /** "MasterVolume": a changed, finite value is set and read back; an equal one posts nothing. */
+    double getMasterVolume() const;
+    void setMasterVolume (double volume);
+    /** "MasterMute". */
+    bool isMasterMuted() const;
+    void setMasterMute (bool on);
+    /** "QuantizeValue": 0 or 0.125..32 beats set the pack's quantize; the quantize is posted in any case. */
+    void setQuantizeValue (double beats);
+    /** "QuantizeIndex": the index of the pack's quantize (0 for none and for 2 beats); a write (clamped to
+        0..8) sets the index's beats when the index differs. */
+    int getQuantizeIndex() const;
+    void setQuantizeIndex (int index);
+    /** "DrumQuantizeValue": as "QuantizeValue" for the drum quantize; the pads following it re-apply it. */
+    void setDrumQuantizeValue (double beats);
+    /** The meters: the input level (mean of both channels) and the master output's channels. Any thread. */
+    double getInputLevel() const;
+    double getMasterLevelLeft() const;
+    double getMasterLevelRight() const;
+    /** The level the video object reads: 0 the master (or the input while reacting to it), i the channel
+        i − 1; 0 for anything else. Any thread. */
+    double getLevel (int index) const;
+    /** "ExclusiveMode": which pads a starting loop pad stops (Part of the play services). */
+    int getExclusiveMode() const noexcept { return exclusiveMode.load (std::memory_order_acquire); }
+    void setExclusiveMode (int mode);
+    /** "ShowPrefs": the preferences window, shown or hidden on the main thread. */
+    bool isShowingPreferences() const;
+    void showPreferences (bool on);
+    /** "ShowStore": the store window (the standalone build), or the plug-in's box; on the main thread. */
+    bool isShowingStore() const;
+    void showStore (bool on);
+    /** "PluginHostSync" (plug-in build). */
+    bool isPluginHostSyncOn() const;
+    void setPluginHostSync (bool on);
+    /** "AbletonLink" (standalone build). */
+    bool isAbletonLinkEnabled() const;
+    void setAbletonLink (bool on);
+    /** "StartStopAutopilot". */
+    bool isAutopilotOn() const;
+    void setAutopilotRunning (bool on);
+    /** "NumAbletonLinkPeer". */
+    int getAbletonLinkPeers() const;
+    /** "AllStop": every pad at once (30), or on the pack quantize's grid (29). */
+    void stopAllPadsAtOnce();
+    void stopAllPadsQuantized();
+    /** "Metronome": switching it on clears the clock stop request. */
+    bool isMetronomeOn() const;
+    void setMetronome (bool on);
+    /** "GridViewIndex": 0 or 1, negative values taken modulo 2 as well. Any thread. */
+    void setGridViewIndex (int index);
+    /** "ReactToAudioInput": a change is stored, written to its setting and posted. */
+    bool isReactingToAudioInput() const noexcept { return reactToAudioInput.load(); }
+    void setReactToAudioInput (bool on);
+    /** The text of a string control posted last (empty when never posted). Any thread. */
+    juce::String getStringControl (uint32_t id) const;
+    /** Stores and posts the text, unless a non-empty stored text equals it. Any thread. */
+    void setStringControl (uint32_t id, const juce::String& text);
+
+    /** Makes the pack current (the pack loading's last step; tests give a library row). Message thread. */
+    void setCurrentPack (std::unique_ptr<samples::SamplePack> pack);
+    /** The current pack, or null. Message thread. */
+    samples::SamplePack* getCurrentPack() const noexcept { return currentPack.get(); }
+
+    /** Replaces how message boxes are shown (empty: JUCE's asynchronous box). Main thread. */
+    static void setMessageBoxHook (MessageBoxHook hook);
+
+    /** Whether a loop pad starting at (column, row) stops the pad at (c, r) in the exclusive mode: 0 every
+        other pad, 1 the rest of the column, 2 the rest of the row, any other mode none. Any thread. */
+    static bool isExcludedBy (int mode, int column, int row, int c, int r) noexcept;
+    /** Stops every pad: at once for quantize type 9, else on that grid; drum pads included. Any thread. */
+    void stopAllPads (int quantizeType);
+    /** How many times the preferences were shown or hidden on the main thread. Message thread. */
+    int getPreferencesRequestCount() const noexcept { return preferencesRequests; }
+
+    //==============================================================================
     // Launch animations (message thread)
 
     /** Starts the animation of that index, or a random one for -1; nothing while one runs. */
@@ -221,6 +354,8 @@ public:
     bool isFocusedPadBusy() noexcept override { return !canPlayFromUser(); }
     void startClockOnPlay() noexcept override;
     void stopRecording() override;
+    int getPlayingRow (int column) noexcept override;
+    void stopAllPadsNow() noexcept override;
 
     //==============================================================================
     // Pad services
@@ -264,10 +399,18 @@ public:
     void setClockStartHold (bool hold) override;
     void setPreviewPlayState (bool playing, bool freePlay) override;
 
-    /** Tells every session listener the grid's new size. Message thread. */
+    /** Tells every session listener the grid's new size, then sends the usage event "SESSION" / "Grid
+        Size" / columns "x" rows. Message thread. */
     void notifyGridSizeChanged (int columns, int rows);
+    /** Sends the usage events to this tracker instead of the program's (tests; null: the program's).
+        Message thread. */
+    void setTracker (google_analytics::TrackerBase* tracker) noexcept { trackerOverride = tracker; }
     /** The number of session listeners. Message thread. */
     int getNumSessionListeners() const noexcept { return (int)sessionListeners.size(); }
+
+    /** The window that lists the missing files ("Missing files:", one button "OK" answering 0 to Escape
+        and Return), made on first use. Message thread. */
+    juce::AlertWindow& getMissingFilesWindow();
 
     /** The names of the files that were missing while pads loaded. Message thread. */
     const juce::StringArray& getMissingFileNames() const noexcept { return missingFileNames; }
@@ -328,6 +471,10 @@ private:
     void createFxSlots();
     std::unique_ptr<ChannelPad> createLoopPad (int column, int row);
     void registerControls();
+    void postControl (uint32_t id, const control::ControlValue& value) const;
+    void postToSelf (int type, int argument);
+    void showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text);
+    static MessageBoxHook& messageBoxHook();
     void openLibrary();
     void destroyVideo();
     void leaveControlCentre();
@@ -381,6 +528,16 @@ private:
     std::unique_ptr<samples::DBInfo> dbInfo;
     juce::int64 packIdToLoad = -1;
     std::atomic<double> packTempo{0.0};
+    std::atomic<juce::int64> currentPackId{-1};
+    std::atomic<double> packQuantize{-1.0}, packDrumQuantize{-1.0}; // below 0: no pack
+    std::atomic<int> exclusiveMode{1};
+    std::atomic<bool> reactToAudioInput{false}, metronomeOn{false}, storeShown{false};
+    std::atomic<int> abletonLinkPeers{0};
+    std::map<juce::uint16, juce::String> stringControls;
+    mutable std::mutex stringLock;
+    bool constructed = false;
+    google_analytics::TrackerBase* trackerOverride = nullptr;
+    int preferencesRequests = 0;
     int currentAnimation = 0;
     std::vector<std::unique_ptr<SessionAnimation>> animations;
     juce::Random animationChoice;
