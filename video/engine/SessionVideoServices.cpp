@@ -1,17 +1,12 @@
 #include "video/engine/SessionVideoServices.h"
 
-#include "engine/graph/EngineAudioSettings.h"
 #include "engine/graph/SessionAudioProcessor.h"
-#include "engine/mixer/MixerChannel.h"
 #include "engine/session/Session.h"
-#include "settings/SettingsManager.h"
 
 namespace torvane_engine_video
 {
 
-SessionVideoServices::SessionVideoServices (torvane_engine::Session& owner,
-                                            settings::SettingsManager* manager)
-    : session (owner), settingsManager (manager)
+SessionVideoServices::SessionVideoServices (torvane_engine::Session& owner) : session (owner)
 {
 }
 
@@ -32,19 +27,7 @@ torvane_engine::BeatClock* SessionVideoServices::getBeatClock()
 
 double SessionVideoServices::getLevel (int index)
 {
-    if (index == 0)
-    {
-        auto* processor = session.getAudioProcessor();
-        if (processor == nullptr)
-            return 0.0;
-        const bool input =
-            settingsManager != nullptr &&
-            settingsManager->getValueCopy (torvane_engine::EngineAudioSettings::kReactToAudioInputId)
-                .getBool();
-        return (double)(input ? processor->getInputVuDisplayLevel (-1) : processor->getVuDisplayLevel (-1));
-    }
-    auto* channel = index > 0 ? session.getMixerChannel (index - 1) : nullptr;
-    return channel != nullptr ? channel->getVuLevel() : 0.0;
+    return session.getLevel (index);
 }
 
 torvane_engine::SessionAudioProcessor* SessionVideoServices::getSessionAudioProcessor()

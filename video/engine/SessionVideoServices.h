@@ -2,11 +2,6 @@
 
 #include "engine/session/VideoSession.h"
 
-namespace settings
-{
-class SettingsManager;
-} // namespace settings
-
 namespace torvane_engine
 {
 class Session;
@@ -16,14 +11,12 @@ namespace torvane_engine_video
 {
 
 /** The Session's services to its video object: the product features, the loop grid's pads, the clock, the
-    meters on the display scale (the master's input meter while the generators react to the audio input)
-    and the session audio processor. The Session outlives it. */
+    levels and the session audio processor. The Session outlives it. */
 class SessionVideoServices : public torvane_engine::VideoSession
 {
 public:
-    /** Over the session, reading the engine settings from the manager (null: the master meter always).
-        Message thread. */
-    SessionVideoServices (torvane_engine::Session& session, settings::SettingsManager* settingsManager);
+    /** Over the session. Message thread. */
+    explicit SessionVideoServices (torvane_engine::Session& session);
 
     bool isFeatureEnabled (const juce::String& name) const override;
     torvane_engine::Pad* getPad (int column, int row) override;
@@ -36,7 +29,6 @@ public:
 
 private:
     torvane_engine::Session& session;
-    settings::SettingsManager* const settingsManager;
 };
 
 } // namespace torvane_engine_video

@@ -30,8 +30,7 @@ void VideoFactory::install()
             auto* session = torvane_engine::Session::getInstance();
             if (session == nullptr)
                 return nullptr;
-            return createVideo (&parent, std::make_unique<SessionVideoServices> (
-                                             *session, torvane_program::getSettingsFile()));
+            return createVideo (&parent, std::make_unique<SessionVideoServices> (*session));
         });
 }
 
