@@ -40,6 +40,12 @@ public:
         calling thread, any thread. */
     virtual juce::Image extractImage (const juce::File& file, double position) = 0;
 
+    /** A new video pack list for the store panel, owned by the caller; null here. Message thread. */
+    virtual std::unique_ptr<juce::Component> createStorePackList (juce::Component& /*storePanel*/)
+    {
+        return nullptr;
+    }
+
     /** Whether the setting "Record video output" asks for video recordings. Message thread. */
     virtual bool isVideoRecordingEnabled() { return false; }
 

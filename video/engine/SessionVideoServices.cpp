@@ -6,9 +6,7 @@
 namespace torvane_engine_video
 {
 
-SessionVideoServices::SessionVideoServices (torvane_engine::Session& owner) : session (owner)
-{
-}
+SessionVideoServices::SessionVideoServices (torvane_engine::Session& owner) : session (owner) {}
 
 bool SessionVideoServices::isFeatureEnabled (const juce::String& name) const
 {

@@ -14,6 +14,7 @@
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/Pad.h"
 #include "engine/session/DeviceMapper.h"
+#include "engine/session/StoreWindowHook.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
 #include "settings/Analytics.h"
 #include "settings/SettingsManager.h"
@@ -384,6 +385,11 @@ juce::Image Video::extractImage (const juce::File& file, double position)
 {
     video::ImageExtractor extractor;
     return extractor.extract (file, position >= 0.0 ? position * 1000.0 : -1.0, -1.0);
+}
+
+std::unique_ptr<juce::Component> Video::createStorePackList (juce::Component& storePanel)
+{
+    return torvane_engine::StoreWindowHook::createStorePackList (storePanel);
 }
 
 bool Video::isVideoRecordingEnabled()

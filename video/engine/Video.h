@@ -161,6 +161,8 @@ public:
 
     double getOutputFrameRate() override;
     juce::Image extractImage (const juce::File& file, double position) override;
+    /** The store hook's video pack list (the library's user interface registers its factory). */
+    std::unique_ptr<juce::Component> createStorePackList (juce::Component& storePanel) override;
     bool isVideoRecordingEnabled() override;
     std::unique_ptr<settings::PropertyPage> createPropertyPage (const juce::String& group,
                                                                 std::unique_ptr<settings::PropertyPage> page,

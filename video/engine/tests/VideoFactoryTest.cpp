@@ -2,6 +2,7 @@
 
 #include "video/engine/Video.h"
 
+#include "engine/session/StoreWindowHook.h"
 #include "engine/tests/support/SessionTestRig.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,21 @@ TEST (VideoFactory, TheVideoEditionsSessionMakesTheVideoObjectOverItselfAndDelet
         std::vector<float> spectrum (16, 0.0f);
         EXPECT_EQ (video->getAudioSpectrum (-1, spectrum.data(), 16, 0.0f), 1024); // the session's processor
         EXPECT_EQ (video->getAudioLevel (9), 0.0);
+
+        // The store panel's video pack list comes through the store hook's factory.
+        juce::Component panel, *madeFor = nullptr;
+        EXPECT_EQ (video->createStorePackList (panel), nullptr);
+        torvane_engine::StoreWindowHook::setPackListFactory (
+            [&madeFor] (juce::Component& storePanel)
+            {
+                madeFor = &storePanel;
+                return std::make_unique<juce::Component> ("video packs");
+            });
+        const auto list = video->createStorePackList (panel);
+        torvane_engine::StoreWindowHook::setPackListFactory ({});
+        ASSERT_NE (list, nullptr);
+        EXPECT_EQ (list->getName(), "video packs");
+        EXPECT_EQ (madeFor, &panel);
     }
     torvane_engine_video::VideoFactory::uninstall();
     EXPECT_EQ (Video::getInstanceCount(), 0);
