@@ -5,6 +5,7 @@
 #include "engine/tests/support/PadTestRig.h"
 
 #include "effects/MiniFx.h"
+#include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
