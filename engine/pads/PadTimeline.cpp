@@ -1,9 +1,12 @@
 #include "engine/pads/PadTimeline.h"
 
+#include "engine/pads/FocusedPad.h"
 #include "engine/pads/Pad.h"
+#include "engine/pads/PadSession.h"
 
 #include "audio/ExtendedAudioFormatReader.h"
 #include "engine/graph/MediaReaderFactory.h"
+#include "engine/graph/PadAudioProcessor.h"
 #include "library/SamplePackColumn.h"
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsManager.h"
@@ -61,6 +64,44 @@ namespace
         }
     }
 
+    /** A focused pad as the timeline's feeder: edits go to the pad it shows, figures come from that pad. */
+    class FocusedPadOwner : public PadTimelineOwner
+    {
+    public:
+        FocusedPadOwner (FocusedPad& focusedPad, PadSession* session)
+            : focused (focusedPad), drumPads (session)
+        {
+        }
+
+        void setEnvelope (const AdsrParameters& parameters) override { focused.setEnvelope (parameters); }
+        void setLoopRegion (double start, double end) override { focused.setLoopRegion (start, end); }
+        double getMediaDurationMs() const override { return focused.getMediaDurationMs(); }
+
+        double getMediaBpm() const override
+        {
+            control::ControlValue value;
+            return focused.getFocusedPadControlValue (Pad::mediaBpmControl, value) ? value.getReal() : 0.0;
+        }
+
+        double getProcessorTotalLengthMs() const override
+        {
+            auto* processor = focused.getFocusedPadProcessor();
+            return processor != nullptr ? processor->getTotalLengthMs() : 0.0;
+        }
+
+        void selectAdsrProperty (int property) override { focused.selectAdsrProperty (property); }
+
+        int getDrumPadPaletteIndex (int padIndex) const override
+        {
+            auto* drumPad = drumPads != nullptr ? drumPads->getPad (-1, padIndex) : nullptr;
+            return drumPad != nullptr ? PadTimeline::paletteIndexOfPad (*drumPad) : -1;
+        }
+
+    private:
+        FocusedPad& focused;
+        PadSession* drumPads;
+    };
+
     bool readsAsTrue (const juce::String& text)
     {
         const auto c = text.trimStart()[0];
@@ -113,9 +154,46 @@ PadTimeline::~PadTimeline()
         handle.reset();
 }
 
-void PadTimeline::setPad (PadTimelineOwner* owner)
+void PadTimeline::installTimelineHook (MediaReaderFactory& readerFactory, settings::SettingsManager& settings,
+                                       PadSession* session)
 {
+    PadTimelineView::Hooks::get().makeTimeline = [&readerFactory, &settings, session] (FocusedPad&)
+    {
+        auto timeline = std::make_unique<PadTimeline> (readerFactory, settings);
+        timeline->setDrumPadSession (session);
+        return std::unique_ptr<PadTimelineView> (std::move (timeline));
+    };
+}
+
+void PadTimeline::setPad (FocusedPad* focusedPad)
+{
+    focusedPadOwner.reset();
+
+    if (focusedPad != nullptr)
+        focusedPadOwner = std::make_unique<FocusedPadOwner> (*focusedPad, drumPadSession);
+
+    pad = focusedPadOwner.get();
+}
+
+void PadTimeline::setOwner (PadTimelineOwner* owner)
+{
+    focusedPadOwner.reset();
     pad = owner;
+}
+
+void PadTimeline::setSource (const juce::String& path, bool video, bool silent, bool sequenceFlag)
+{
+    maquillage::StylableAudioTimelineComponent::setSource (path, video, silent, sequenceFlag);
+}
+
+void PadTimeline::setReversed (bool shouldBeReversed)
+{
+    maquillage::StylableAudioTimelineComponent::setReversed (shouldBeReversed);
+}
+
+void PadTimeline::setPlayPosition (double position)
+{
+    maquillage::StylableAudioTimelineComponent::setPlayPosition (position);
 }
 
 void PadTimeline::setRegion (double start, double lengthFraction)

@@ -3,6 +3,7 @@
 #include "engine/pads/AdsrSettings.h"
 #include "engine/pads/AdsrSlider.h"
 #include "engine/pads/PadTimelineOwner.h"
+#include "engine/pads/PadTimelineView.h"
 
 #include "engine/graph/AsyncReaderCreationCallback.h"
 #include "engine/session/Sequencer.h"
@@ -20,8 +21,10 @@ class SettingsManager;
 namespace torvane_engine
 {
 
+class FocusedPad;
 class MediaReaderFactory;
 class Pad;
+class PadSession;
 
 /** The pad editor's view of the focused pad's media: the waveform of its audio (or a sequence's notes as
     lanes) and the play position, with over them either the envelope editor (the region and gain envelope
@@ -33,7 +36,8 @@ class Pad;
 class PadTimeline : public maquillage::StylableAudioTimelineComponent,
                     public AsyncReaderCreationCallback,
                     public juce::Slider::Listener,
-                    public settings::SettingsListener
+                    public settings::SettingsListener,
+                    public PadTimelineView
 {
 public:
     /** The handles, in creation order. */
@@ -63,27 +67,49 @@ public:
         the handles. Message thread. */
     ~PadTimeline() override;
 
-    /** The object whose pad operations the timeline calls (null for none). Message thread. */
-    void setPad (PadTimelineOwner* owner);
+    /** Makes focused pads' timelines through the timeline hooks, over the factory and settings, with the
+        session's drum pads (may be null) for the sequence lanes' colours. Message thread. */
+    static void installTimelineHook (MediaReaderFactory& factory, settings::SettingsManager& settings,
+                                     PadSession* session);
+
+    /** The focused pad whose pad operations the timeline calls, through the pad it shows (null for none).
+        Message thread. */
+    void setPad (FocusedPad* pad) override;
+
+    /** Another feeder of the timeline in place of a focused pad (null for none). Message thread. */
+    void setOwner (PadTimelineOwner* owner);
+
+    /** Where the drum pads of a sequence's lanes are looked up (null: every lane in the first colour).
+        Message thread. */
+    void setDrumPadSession (PadSession* session) noexcept { drumPadSession = session; }
 
     /** The shown pad's edit-loop region (start and length, fractions of the media). Message thread. */
-    void setRegion (double start, double length);
+    void setRegion (double start, double length) override;
+
+    /** The media path with its video, silent and sequence flags; a new path reloads. Message thread. */
+    void setSource (const juce::String& path, bool video, bool silent, bool sequence) override;
+
+    /** Mirrors the waveform while the pad plays backwards. Message thread. */
+    void setReversed (bool reversed) override;
 
     /** A copy of the shown pad's envelope; the handles, tempo, beat step and snap follow it. Message
         thread. */
-    void setEnvelope (const AdsrSettings& settings);
+    void setEnvelope (const AdsrSettings& settings) override;
 
     /** Whether the envelope may be edited; the markers are red when it may, white when not. Message
         thread. */
-    void setEnvelopeEditingEnabled (bool enabled);
+    void setEnvelopeEditingEnabled (bool enabled) override;
 
     /** The envelope property shown as selected (0 start, 1 end, 2 attack, 3 decay, 4 level, 5 release).
         Message thread. */
-    void setSelectedProperty (int property);
+    void setSelectedProperty (int property) override;
 
     /** Region display and region editing over the whole file; a change reloads the media (an empty
         timeline when its file is missing). Message thread. */
-    void setEditLoopBpmMode (bool on);
+    void setEditLoopBpmMode (bool on) override;
+
+    /** The shown pad's play position. Message thread. */
+    void setPlayPosition (double position) override;
 
     /** Recomputes the time handles' interval from "ADSR edit snap", the tempo and the media length.
         Message thread. */
@@ -165,6 +191,8 @@ private:
     AdsrSettings envelope;
     float beatStep = 0.0f;
     PadTimelineOwner* pad = nullptr;
+    std::unique_ptr<PadTimelineOwner> focusedPadOwner;
+    PadSession* drumPadSession = nullptr;
     double mediaTempo = 0.0;
     double regionStart = 0.0;
     double regionLength = 1.0;

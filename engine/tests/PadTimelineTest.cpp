@@ -96,7 +96,7 @@ TEST (PadTimeline, ASharedReaderDeliveredTwiceKeepsOneUseAndDestructionGivesEver
         {
             // The factory deletes the registry with itself, so the second timeline shares the rig's.
             PadTimeline timeline (rig.factory, rig.settingsManager);
-            timeline.setPad (&rig.owner);
+            timeline.setOwner (&rig.owner);
             timeline.setSize (200, 60);
             timeline.readerCreated (registry->findReader ("timeline-test-key"), 0);
             timeline.readerCreated (registry->findReader ("timeline-test-key"), 0);

@@ -6,7 +6,6 @@
 #include "foundation/tests/support/TestSupport.h"
 
 #include "effects/MiniFx.h"
-#include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -113,7 +113,7 @@ struct TimelineRig
         settingsManager.addSetting (snap);
         timeline = std::make_unique<torvane_engine::PadTimeline> (factory, settingsManager);
         owner.timeline = timeline.get();
-        timeline->setPad (&owner);
+        timeline->setOwner (&owner);
     }
 
     ~TimelineRig()
