@@ -13,6 +13,7 @@ namespace pad_timeline_test
 
 using testing_support::drainMessages;
 using testing_support::waitUntil;
+using timeline_rig::envelopeOver;
 using timeline_rig::TimelineRig;
 using torvane_engine::AdsrSettings;
 using torvane_engine::PadTimeline;
@@ -30,15 +31,6 @@ bool near (juce::Colour pixel, juce::Colour wanted, int tolerance = 12)
            std::abs (pixel.getGreen() - wanted.getGreen()) <= tolerance &&
            std::abs (pixel.getBlue() - wanted.getBlue()) <= tolerance &&
            std::abs (pixel.getAlpha() - wanted.getAlpha()) <= tolerance;
-}
-
-/** An envelope over [start, end] of the media, the rest at its defaults. */
-AdsrSettings envelopeOver (float start, float end)
-{
-    AdsrSettings settings;
-    settings.start = start;
-    settings.end = end;
-    return settings;
 }
 
 TEST (PadTimeline, TheEnvelopeEditorReadsOnlyTheLoopRegionAndEditLoopBpmModeTheWholeFile)

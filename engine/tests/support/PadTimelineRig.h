@@ -55,6 +55,15 @@ struct FocusedPadDouble : torvane_engine::PadTimelineOwner
     std::vector<int> selections;
 };
 
+/** An envelope over [start, end] of the media, the rest at its defaults. */
+inline torvane_engine::AdsrSettings envelopeOver (float start, float end)
+{
+    torvane_engine::AdsrSettings settings;
+    settings.start = start;
+    settings.end = end;
+    return settings;
+}
+
 /** Writes a stereo WAV of the seconds: a tone in its first quarter, silence after. */
 inline juce::File writeTimelineWav (const juce::File& file, double seconds, double rate = 44100.0)
 {
