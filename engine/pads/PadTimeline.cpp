@@ -276,7 +276,12 @@ void PadTimeline::setEditLoopBpmMode (bool on)
         return;
     }
 
+    // Without its file the timeline is emptied: the pending reader goes now, the current one with the
+    // update.
     cancelRequest();
+    layoutPending = true;
+    refreshSnapInterval();
+    startRefresh();
     const juce::ScopedLock images (imageLock);
     const juce::ScopedLock readers (readerLock);
     releaseReader (&pendingReader);
@@ -816,7 +821,7 @@ void PadTimeline::renderAlternateImage()
             }
         }
 
-        const auto n = (int)lanes.size();
+        const auto n = juce::jmax (1, (int)lanes.size());
         const auto laneHeight =
             juce::jmin (20, (int)std::round ((double)(image.getHeight() - 4 * n) / (double)n));
         const auto k = (double)image.getWidth() / sequence->length;
