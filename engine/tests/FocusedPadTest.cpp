@@ -365,6 +365,14 @@ TEST (FocusedPad, FocusFromAnotherThreadFeedsTheTimelineOnceOnTheMessageThread)
     EXPECT_EQ (fr.timeline->last ("source"), "source loop.wav 000");
     EXPECT_EQ (a.pad->getNumListeners(), 1) << "the focused pad follows the shown pad's progress";
 
+    const int feeds = fr.timeline->count ("region");
+    fr.rig.session.notifyPadChanged (a.pad.get(), 1, 2);
+    fr.rig.session.notifyPadChanged (a.pad.get(), 1, 3); // not the pad in focus
+    testing_support::drainMessages();
+    EXPECT_EQ (fr.timeline->count ("region"), feeds + 1)
+        << "a change of the shown pad feeds the timeline again";
+    EXPECT_EQ (focused.getTarget(), a.pad.get());
+
     a.pad->setEditLoopMode (false);
     focused.setEditLoopBpmMode (true);
     EXPECT_TRUE (a.pad->isEditLoopMode());

@@ -20,6 +20,17 @@ namespace pad_test
 
 constexpr int kPlayRigBlock = 256;
 
+/** The values posted on the output id, in order. */
+inline std::vector<juce::var> postedValues (const std::vector<std::pair<juce::uint16, juce::var>>& outputs,
+                                            juce::uint16 id)
+{
+    std::vector<juce::var> values;
+    for (const auto& [outputId, value] : outputs)
+        if (outputId == id)
+            values.push_back (value);
+    return values;
+}
+
 /** A session double with real pads on real processors, a WAV loop of 4 beats at 120 BPM (2 s) and a
     short one-shot, and the clock at 120 BPM. */
 struct PlayRig
@@ -37,11 +48,7 @@ struct PlayRig
         std::vector<juce::var> posted (juce::uint16 id) const
         {
             const std::lock_guard<std::mutex> locked (outputMutex);
-            std::vector<juce::var> values;
-            for (const auto& [outputId, value] : outputs)
-                if (outputId == id)
-                    values.push_back (value);
-            return values;
+            return postedValues (outputs, id);
         }
     };
 
