@@ -619,7 +619,6 @@ void PadTimeline::layoutHandles()
 {
     const auto bounds = getLocalBounds();
     const auto d = (float)getWidth() / 20.0f;
-    const auto x = (float)bounds.getX();
     const auto y = (float)bounds.getY();
     const auto w = (float)bounds.getWidth();
     const auto h = (float)bounds.getHeight();
@@ -636,7 +635,6 @@ void PadTimeline::layoutHandles()
     const auto levelRight = (int)(pixels.release - 1.5f * d);
     const juce::Rectangle<int> level (levelLeft, bounds.getY(), juce::jmax (0, levelRight - levelLeft),
                                       bounds.getHeight());
-    juce::ignoreUnused (x);
 
     const auto editor = isEnvelopeEditorActive();
     // With the envelope hidden by the skin, nothing of it can be dragged either.

@@ -102,7 +102,6 @@ public:
     bool isThumbnailComplete() const { return thumbnail->isFullyLoaded() && thumbnail->getNumChannels() > 0; }
 
     int loads = 0;
-    bool lastOption1 = false;
 
     bool getOption1() const { return option1; }
     bool getAlternate() const { return alternateRendering; }
