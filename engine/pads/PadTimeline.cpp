@@ -379,6 +379,7 @@ void PadTimeline::readerCreated (juce::AudioFormatReader* reader, int error)
 
 void PadTimeline::handleAsyncUpdate()
 {
+    const juce::ScopedLock images (imageLock);
     const juce::ScopedLock readers (readerLock);
     maquillage::StylableAudioTimelineComponent::handleAsyncUpdate();
 

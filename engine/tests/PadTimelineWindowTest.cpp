@@ -77,12 +77,46 @@ TEST (PadTimelineWindow, AWindowShowsTheTimelineOverAWavAndOverASequence)
     content.addToDesktop (0);
     content.setVisible (true);
     ASSERT_TRUE (waitUntil ([&] { return content.paints > 0 && content.isShowing(); }));
-    content.repaint();
-    testing_support::drainMessages (std::chrono::milliseconds (300));
 
+    // The screen is grabbed until it shows all four parts (a slow machine paints the waveform late).
     const auto shot = wavRig.folder.file ("pad-timeline-window.png");
     const auto screen = content.getScreenBounds();
-    ASSERT_TRUE (grabScreen (screen, shot)) << "FFmpeg's X11 capture of " << screen.toString();
+    struct Seen
+    {
+        int waveform = 0, envelope = 0, padThree = 0, padForty = 0;
+    } seen;
+    const auto grabbed = waitUntil (
+        [&]
+        {
+            content.repaint();
+            testing_support::drainMessages (std::chrono::milliseconds (100));
+            if (!grabScreen (screen, shot))
+                return false;
+            const auto image = juce::ImageFileFormat::loadFrom (shot);
+            if (image.getWidth() != 800 || image.getHeight() != 400)
+                return false;
+            auto count = [&image] (juce::Rectangle<int> area, juce::Colour colour)
+            {
+                int n = 0;
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    for (int x = area.getX(); x < area.getRight(); ++x)
+                    {
+                        const auto p = image.getPixelAt (x, y);
+                        n += std::abs (p.getRed() - colour.getRed()) < 24 &&
+                                     std::abs (p.getGreen() - colour.getGreen()) < 24 &&
+                                     std::abs (p.getBlue() - colour.getBlue()) < 24
+                                 ? 1
+                                 : 0;
+                    }
+                return n;
+            };
+            seen = {count ({0, 0, 800, 200}, juce::Colour (0xff3beafc)),
+                    count ({0, 0, 800, 200}, juce::Colours::white),
+                    count ({0, 200, 800, 200}, juce::Colour (PadTimeline::kColumnPalette[8])),
+                    count ({0, 200, 800, 200}, juce::Colour (PadTimeline::kColumnPalette[12]))};
+            return seen.waveform > 500 && seen.envelope > 300 && seen.padThree > 500 && seen.padForty > 200;
+        },
+        std::chrono::milliseconds (30000));
 
     // Kept for a look when asked (the test's own folder goes with the test).
     const auto keep = juce::SystemStats::getEnvironmentVariable ("SELKIRT_SCREENSHOT_DIR", {});
@@ -92,30 +126,9 @@ TEST (PadTimelineWindow, AWindowShowsTheTimelineOverAWavAndOverASequence)
         shot.copyFileTo (juce::File (keep).getChildFile (shot.getFileName()));
     }
 
-    const auto image = juce::ImageFileFormat::loadFrom (shot);
-    ASSERT_TRUE (image.isValid());
-    ASSERT_EQ (image.getWidth(), 800);
-    auto count = [&image] (juce::Rectangle<int> area, juce::Colour colour)
-    {
-        int n = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto p = image.getPixelAt (x, y);
-                n += std::abs (p.getRed() - colour.getRed()) < 24 &&
-                             std::abs (p.getGreen() - colour.getGreen()) < 24 &&
-                             std::abs (p.getBlue() - colour.getBlue()) < 24
-                         ? 1
-                         : 0;
-            }
-        return n;
-    };
-    EXPECT_GT (count ({0, 0, 800, 200}, juce::Colour (0xff3beafc)), 500) << "the waveform";
-    EXPECT_GT (count ({0, 0, 800, 200}, juce::Colours::white), 300) << "the envelope";
-    EXPECT_GT (count ({0, 200, 800, 200}, juce::Colour (PadTimeline::kColumnPalette[8])), 500)
-        << "pad 3's lane";
-    EXPECT_GT (count ({0, 200, 800, 200}, juce::Colour (PadTimeline::kColumnPalette[12])), 200)
-        << "pad 40's lane";
+    EXPECT_TRUE (grabbed) << "FFmpeg's X11 capture of " << screen.toString() << ": waveform " << seen.waveform
+                          << ", envelope " << seen.envelope << ", pad 3's lane " << seen.padThree
+                          << ", pad 40's lane " << seen.padForty << " pixels";
     content.removeFromDesktop();
 }
 

@@ -218,6 +218,9 @@ void StylableAudioTimelineComponent::changeListenerCallback (juce::ChangeBroadca
 
 void StylableAudioTimelineComponent::handleAsyncUpdate()
 {
+    // imageLock first, as every writer of the pending reader takes them: the release hook may take
+    // imageLock too, and the image must not be rendered from a reader being swapped out.
+    const juce::ScopedLock images (imageLock);
     const juce::ScopedLock readers (readerLock);
 
     releaseReader (&currentReader);

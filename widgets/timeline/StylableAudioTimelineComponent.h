@@ -14,7 +14,8 @@ namespace maquillage
 
     Reader hand-over: a subclass that has a reader for the current source takes imageLock, then readerLock,
     gives back any reader still pending (releaseReader on the pending slot), stores the new reader as
-    pendingReader with its length and calls triggerAsyncUpdate; the swap happens on the message thread.
+    pendingReader with its length and calls triggerAsyncUpdate; the swap happens on the message thread,
+    under the same two locks in the same order.
     The thumbnail is only ever given a non-owning view of the current reader, so the reader itself stays
     the subclass's to give back. Message thread unless said otherwise. */
 class StylableAudioTimelineComponent : public juce::Component,
