@@ -374,8 +374,11 @@ TEST (FocusedPad, FocusFromAnotherThreadFeedsTheTimelineOnceOnTheMessageThread)
     EXPECT_EQ (focused.getTarget(), a.pad.get());
 
     a.pad->setEditLoopMode (false);
-    focused.setEditLoopBpmMode (true);
-    EXPECT_TRUE (a.pad->isEditLoopMode());
+    std::thread osc ([&] { focused.setEditLoopBpmMode (true); });
+    osc.join();
+    EXPECT_TRUE (focused.isEditLoopBpmMode());
+    EXPECT_FALSE (a.pad->isEditLoopMode()) << "the pad's switch (a new reader) waits for the message thread";
+    EXPECT_TRUE (waitUntil ([&] { return a.pad->isEditLoopMode(); }));
     focused.setFocus (1, 3);
     EXPECT_FALSE (focused.isEditLoopBpmMode()) << "a new pad in focus leaves edit-loop mode";
     EXPECT_FALSE (a.pad->isEditLoopMode());
