@@ -7,6 +7,7 @@
 #include "engine/tests/support/SessionTestRig.h"
 
 #include "audio/Recorder.h"
+#include "audio/RecorderCallback.h"
 #include "control/ControlState.h"
 #include "control/ControllableHost.h"
 #include "control/NormalValueControl.h"
@@ -531,6 +532,42 @@ TEST (SessionPacks, ARecordingStartsOnlyWithARunningEngine)
 
     session.stopRecording(); // nothing records: nothing happens
     EXPECT_FALSE (recorder.isRecording());
+
+    // A running engine: the take starts at its rate, is announced, and ends as a WAV file.
+    testing_support::TempDirectory folder;
+    recorder.setFormat (0);
+    recorder.setBaseOutputPath (folder.getFolder().getFullPathName());
+    session.getAudioProcessor()->prepareToPlay (48000.0, 256);
+    EXPECT_TRUE (session.startRecording());
+    EXPECT_EQ (session.getRecordingPreparedRate(), 48000.0);
+    EXPECT_EQ (session.getRecordingPreparedBlock(), 256);
+    EXPECT_TRUE (recorder.isRecording() || recorder.isWaitingForSignal());
+    EXPECT_TRUE (events.events.contains ("SESSION/Record/Record Start/0"));
+    EXPECT_TRUE (session.startRecording()); // already recording
+    juce::AudioBuffer<float> block (2, 256);
+    for (int i = 0; i < 256; ++i)
+    {
+        block.setSample (0, i, 0.25f);
+        block.setSample (1, i, -0.25f);
+    }
+    for (int b = 0; b < 20; ++b)
+        recorder.getCallback()->audioDeviceIOCallback (block.getArrayOfReadPointers(), 2,
+                                                       block.getArrayOfWritePointers(), 2, 256);
+    session.stopRecording();
+    EXPECT_FALSE (recorder.isRecording());
+    EXPECT_EQ (folder.getFolder().findChildFiles (juce::File::findFiles, true, "*.wav").size(), 1);
+    session.getAudioProcessor()->releaseResources();
     recorder.removeListener (&heard);
     session.setTracker (nullptr);
+}
+
+TEST (SessionPacks, AChangedSessionSizeReloadsTheGrid)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session.setSamplePackId (insertPack ("Sized", 3, 3));
+    packDb().update ("sampleSessions", {{"columnCount", 5}, {"rowCount", 12}},
+                     {{"id", session.getSessionRowId()}});
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getColumnCount() == 5; }));
+    EXPECT_EQ (session.getRowCount(), 10);
 }
