@@ -345,8 +345,9 @@ void FocusedPad::setEditLoopBpmMode (bool on)
 {
     if (editLoopBpmMode.exchange (on) == on)
         return;
+    // The pad's edit-loop switch asks for a new reader: that waits for the message thread.
     if (auto* shown = getTarget())
-        shown->setEditLoopMode (on);
+        shown->requestEditLoopMode (on);
     requestViewUpdate (viewEditLoop);
     postControl (editLoopBpmModeControl, {control::ControlValue::logicTag, on});
 }

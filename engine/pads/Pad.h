@@ -539,6 +539,8 @@ public:
     static juce::String formatPlayPosition (int seconds);
     /** Plays the edit-loop region instead of the envelope's start and end. Message thread. */
     void setEditLoopMode (bool on);
+    /** setEditLoopMode from any thread: carried to the message thread in order with the other commands. */
+    void requestEditLoopMode (bool on);
     /** In edit-loop mode. */
     bool isEditLoopMode() const noexcept { return content.editLoopMode; }
     /** "MediaProgress": the play position 0..1. */

@@ -369,6 +369,12 @@ void Pad::applyRegion()
     content.appliedEnvelope = envelope;
 }
 
+void Pad::requestEditLoopMode (bool on)
+{
+    if (onMessageThread ([this, on] { requestEditLoopMode (on); }))
+        setEditLoopMode (on);
+}
+
 void Pad::setEditLoopMode (bool on)
 {
     if (on == content.editLoopMode)

@@ -1,6 +1,7 @@
 #include "engine/pads/PreviewPad.h"
 
 #include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/ListenerWalk.h"
 #include "engine/pads/PadSession.h"
 #include "engine/session/DeviceMapper.h"
 
@@ -78,15 +79,8 @@ void PreviewPad::applyFreePlayState()
     setPlayModeId (freePlaying ? 1 : 0);
     postControl (freePlayPauseControl, {control::ControlValue::logicTag, freePlaying});
 
-    for (int i = freePlayListeners.size(); --i >= 0;)
-    {
-        if (i >= freePlayListeners.size())
-            i = freePlayListeners.size() - 1;
-        if (i < 0)
-            break;
-        if (auto* listener = freePlayListeners[i])
-            listener->previewFreePlayChanged (this, freePlaying);
-    }
+    callListenersLastToFirst (freePlayListeners, [this, freePlaying] (Listener& listener)
+                              { listener.previewFreePlayChanged (this, freePlaying); });
 }
 
 void PreviewPad::trigger (bool pressedNow)

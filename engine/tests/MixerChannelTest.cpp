@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -442,10 +443,11 @@ TEST_F (MixerChannelFixture, GroupsNotifyFromOtherThreadsWhileTheMessageThreadUp
 {
     std::atomic<bool> running{true};
     std::atomic<int> calls{0};
+    std::array<std::atomic<int>, 3> callsOfThread{};
     std::vector<std::thread> notifiers;
     for (int t = 0; t < 3; ++t)
         notifiers.emplace_back (
-            [this, t, &running, &calls]
+            [this, t, &running, &calls, &callsOfThread]
             {
                 auto& g = group (0);
                 const int index = t == 0 ? 1 : (t == 1 ? 2 : 4); // volume, mute, the EQ's mid band
@@ -453,12 +455,22 @@ TEST_F (MixerChannelFixture, GroupsNotifyFromOtherThreadsWhileTheMessageThreadUp
                 {
                     channel (0).audioProcessorParameterChanged (&g, index, 0.5f);
                     calls.fetch_add (1);
+                    callsOfThread[(size_t)t].fetch_add (1);
                 }
             });
 
+    // On a loaded machine one thread may not have run yet when the others made their calls.
+    const auto everyThreadCalled = [&callsOfThread]
+    {
+        for (const auto& count : callsOfThread)
+            if (count.load() == 0)
+                return false;
+        return true;
+    };
     int passes = 0;
     const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while ((passes < 200 || calls.load() < 3000) && juce::Time::getMillisecondCounter() < deadline)
+    while ((passes < 200 || calls.load() < 3000 || !everyThreadCalled()) &&
+           juce::Time::getMillisecondCounter() < deadline)
     {
         channel (0).setVolume (passes++ % 2 == 0 ? 0.25 : 0.75);
         channel (0).deliverPendingUpdate();

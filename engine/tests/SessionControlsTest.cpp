@@ -36,8 +36,7 @@ namespace session_controls_test
 
 using control::ControlValue;
 using session_test::SessionWorld;
-using torvane_engine::Session;
-using Ids = Session::Ids;
+using Ids = torvane_engine::Session::Ids;
 
 using session_test::SessionPosts;
 
@@ -47,7 +46,7 @@ struct ReactSetting : settings::SettingsProvider
     int getNumSettings() const override { return 1; }
     void getSettingIds (juce::Array<int>& ids) const override
     {
-        ids.add (Session::kReactToAudioInputSettingId);
+        ids.add (torvane_engine::Session::kReactToAudioInputSettingId);
     }
     void declareSetting (int, settings::Setting& setting) const override
     {
@@ -60,7 +59,7 @@ struct RecordedBoxes
 {
     RecordedBoxes()
     {
-        Session::setMessageBoxHook (
+        torvane_engine::Session::setMessageBoxHook (
             [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
             {
                 icons.push_back (icon);
@@ -68,7 +67,7 @@ struct RecordedBoxes
                 texts.add (text);
             });
     }
-    ~RecordedBoxes() { Session::setMessageBoxHook ({}); }
+    ~RecordedBoxes() { torvane_engine::Session::setMessageBoxHook ({}); }
 
     std::vector<juce::MessageBoxIconType> icons;
     juce::StringArray titles, texts;
@@ -84,7 +83,7 @@ struct CountedStoreWindow : torvane_engine::StoreWindowHook::Window
 };
 
 /** A pack row of the open library, quantize and drum quantize given, made current. */
-samples::SamplePack& makePackCurrent (Session& session, double quantize, double drumQuantize,
+samples::SamplePack& makePackCurrent (torvane_engine::Session& session, double quantize, double drumQuantize,
                                       double bpm = 0.0)
 {
     auto& db = *samples::Collection::getInstance()->getDatabase();
@@ -170,7 +169,8 @@ TEST (SessionControls, TheTableOfControlsAndTheShiftModifier)
 
         control::ControlInfo shift;
         ASSERT_TRUE (world.centre.getControlInfo (
-            control::ControlAddress (control::ControlAddress::modifierTag, Session::kShiftLogicModifier),
+            control::ControlAddress (control::ControlAddress::modifierTag,
+                                     torvane_engine::Session::kShiftLogicModifier),
             shift));
         EXPECT_EQ (shift.name, "ShiftLogic");
         EXPECT_EQ (shift.label, "Shift Logic ");
@@ -276,7 +276,7 @@ TEST (SessionControls, MasterModesAndFlagsPostOnlyWhatChanged)
     EXPECT_TRUE (posts.take (Ids::reactToAudioInput).empty());
     session.setReactToAudioInput (true);
     EXPECT_EQ (posts.take (Ids::reactToAudioInput).size(), 1u);
-    EXPECT_TRUE (world.settings.getValue (Session::kReactToAudioInputSettingId).getBool());
+    EXPECT_TRUE (world.settings.getValue (torvane_engine::Session::kReactToAudioInputSettingId).getBool());
 
     // The metronome clears the clock's stop request.
     session.setClockStopRequested (true);
@@ -533,7 +533,7 @@ TEST (SessionControls, TheExclusiveRuleNamesThePadsAStartStops)
         {0, 2, 3, false}, {3, 2, 0, false}, {3, 5, 3, false}, {7, 2, 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (Session::isExcludedBy (c.mode, 2, 3, c.c, c.r), c.stopped)
+        EXPECT_EQ (torvane_engine::Session::isExcludedBy (c.mode, 2, 3, c.c, c.r), c.stopped)
             << "mode " << c.mode << " at " << c.c << ", " << c.r;
 }
 
@@ -565,7 +565,7 @@ TEST (SessionControls, AStartRacingAReleaseIsNeverLost)
 namespace session_controls_test
 {
 
-/** The pack collection as the Session sees it: records the pack details asked for. */
+/** The pack collection as the torvane_engine::Session sees it: records the pack details asked for. */
 struct DetailsCollection : torvane_engine::CollectionInterface
 {
     explicit DetailsCollection (juce::StringArray& asked) : shown (asked) {}

@@ -29,8 +29,8 @@ namespace session_packs_test
 
 using control::ControlValue;
 using session_test::SessionWorld;
-using torvane_engine::Session;
-using Ids = Session::Ids;
+using PackSession = torvane_engine::Session;
+using PackIds = PackSession::Ids;
 
 using PackPosts = session_test::SessionPosts;
 
@@ -96,7 +96,8 @@ juce::int64 countRows (const juce::String& sql)
     the first one closed. */
 struct MissingFilesCloser : juce::Timer
 {
-    MissingFilesCloser (Session& s, std::function<void()> before) : session (s), first (std::move (before))
+    MissingFilesCloser (PackSession& s, std::function<void()> before)
+        : session (s), first (std::move (before))
     {
         startTimer (20);
     }
@@ -115,7 +116,7 @@ struct MissingFilesCloser : juce::Timer
             shownAtFirstClose = session.getMissingFilesShownCount();
         window.exitModalState (0);
     }
-    Session& session;
+    PackSession& session;
     std::function<void()> first;
     int shownAtFirstClose = -1;
 };
@@ -137,7 +138,7 @@ TEST (SessionPacks, APackLoadsItsGridTempoAndStringsAndTheSamePackReloadsNothing
     EXPECT_EQ (session.getPackRowId(), first);
     EXPECT_EQ (session.getColumnCount(), 4);
     EXPECT_EQ (session.getRowCount(), 3);
-    EXPECT_EQ (posts.integers (Ids::gridSize).back(), 4 * 65536 + 3);
+    EXPECT_EQ (posts.integers (PackIds::gridSize).back(), 4 * 65536 + 3);
     EXPECT_NEAR (session.getBeatDeviceController()->getBpm(), 100.0, 1e-9);
     EXPECT_EQ (session.getPackNameText(), "First");
     EXPECT_EQ (session.getDbInfo()->getLastLoadedPackId(), first);
@@ -148,14 +149,14 @@ TEST (SessionPacks, APackLoadsItsGridTempoAndStringsAndTheSamePackReloadsNothing
         processor->getLocalParameter (torvane_engine::SessionAudioProcessor::activePadsPerColumnParam), 0.3f);
 
     // The same pack again: the same objects, and its id posted all the same.
-    posts.take (Ids::samplePackId);
+    posts.take (PackIds::samplePackId);
     auto* pack = session.getCurrentPack();
     const auto sessionRow = session.getSessionRowId();
     session.endAnimation();
     session.setSamplePackId (first);
     EXPECT_EQ (session.getCurrentPack(), pack);
     EXPECT_EQ (session.getSessionRowId(), sessionRow);
-    EXPECT_EQ (posts.integers (Ids::samplePackId), std::vector<int> ({(int)first}));
+    EXPECT_EQ (posts.integers (PackIds::samplePackId), std::vector<int> ({(int)first}));
 
     // Another pack loads; the launch animation is the process's first pack's alone.
     session.setSamplePackId (second);
@@ -165,10 +166,10 @@ TEST (SessionPacks, APackLoadsItsGridTempoAndStringsAndTheSamePackReloadsNothing
     EXPECT_TRUE (session.getPackInappIdText().isEmpty());
 
     // Unknown ids change nothing and post nothing.
-    posts.take (Ids::samplePackId);
+    posts.take (PackIds::samplePackId);
     session.setSamplePackId (9999);
     EXPECT_EQ (session.getPackRowId(), second);
-    EXPECT_TRUE (posts.take (Ids::samplePackId).empty());
+    EXPECT_TRUE (posts.take (PackIds::samplePackId).empty());
 }
 
 TEST (SessionPacks, TheVideoGridStopsAtEightAndAnOddSessionLoadsNoPads)
@@ -217,9 +218,9 @@ TEST (SessionPacks, ANewPackTakesAFreeNameItsColumnsAndGridsAndLoads)
         EXPECT_EQ (countRows ("SELECT count(*) FROM sampleGrids WHERE sampleSessionId = " +
                               juce::String (sessionId)),
                    drumming ? 2 : 1);
-        EXPECT_EQ (posts.integers (Ids::columnCount).back(), 4);
-        EXPECT_EQ (posts.integers (Ids::rowCount).back(), 3);
-        EXPECT_EQ (posts.integers (Ids::gridSize).back(), 262147);
+        EXPECT_EQ (posts.integers (PackIds::columnCount).back(), 4);
+        EXPECT_EQ (posts.integers (PackIds::rowCount).back(), 3);
+        EXPECT_EQ (posts.integers (PackIds::gridSize).back(), 262147);
         EXPECT_TRUE (session.getCurrentPack()->isUser());
 
         const auto prefix = juce::URL::addEscapeChars (
@@ -367,7 +368,7 @@ TEST (SessionPacks, DroppedFilesGoDownTheColumnsOrAlongTheRows)
             placed.push_back (position);
             const bool inside = position.x < 4 && position.y < 8;
             if (inside)
-                position = Session::nextDropPosition (position, 4, 8, c.byRow);
+                position = PackSession::nextDropPosition (position, 4, 8, c.byRow);
         }
         EXPECT_EQ (placed, c.expected) << c.byRow;
     }
@@ -409,23 +410,23 @@ TEST (SessionPacks, RenamingOrDeletingTheCurrentPackReachesTheControls)
     const auto pack = insertPack ("Before", 3, 2, 110.0, 1, nullptr, "com.rename");
     session.openPackByProductId ("com.rename");
     session.getBeatDeviceController()->setBpm (150.0);
-    posts.take (Ids::quantizeValue);
+    posts.take (PackIds::quantizeValue);
 
     packDb().update ("samplePacks", {{"name", "After"}}, {{"id", pack}});
     EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getPackNameText() == "After"; }));
-    EXPECT_FALSE (posts.take (Ids::quantizeValue).empty());
-    EXPECT_FALSE (posts.take (Ids::drumQuantizeValue).empty());
+    EXPECT_FALSE (posts.take (PackIds::quantizeValue).empty());
+    EXPECT_FALSE (posts.take (PackIds::drumQuantizeValue).empty());
     EXPECT_NEAR (session.getBeatDeviceController()->getBpm(), 110.0, 1e-9);
 
-    posts.take (Ids::gridSize);
+    posts.take (PackIds::gridSize);
     packDb().deleteItems ("samplePacks", {{"id", pack}});
     EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getCurrentPack() == nullptr; }));
-    EXPECT_EQ (posts.integers (Ids::columnCount).back(), 0);
-    EXPECT_EQ (posts.integers (Ids::rowCount).back(), 0);
-    EXPECT_EQ (posts.integers (Ids::gridSize).back(), 0);
+    EXPECT_EQ (posts.integers (PackIds::columnCount).back(), 0);
+    EXPECT_EQ (posts.integers (PackIds::rowCount).back(), 0);
+    EXPECT_EQ (posts.integers (PackIds::gridSize).back(), 0);
     EXPECT_EQ (session.getColumnCount(), 0);
-    for (const auto id : {Ids::samplePackName, Ids::samplePackArtworkPath, Ids::samplePackArtworkThumbPath,
-                          Ids::samplePackInappId})
+    for (const auto id : {PackIds::samplePackName, PackIds::samplePackArtworkPath,
+                          PackIds::samplePackArtworkThumbPath, PackIds::samplePackInappId})
         EXPECT_TRUE (session.getStringControl (id).isEmpty()) << id;
 }
 
@@ -434,9 +435,9 @@ namespace session_packs_test
 /** Declares the settings the Session follows. */
 struct FollowedSettings : settings::SettingsProvider
 {
-    static constexpr int ids[] = {Session::SettingIds::masterClockNumBeats,
-                                  Session::SettingIds::metronomeSound,
-                                  Session::SettingIds::exclusiveColumnMode};
+    static constexpr int ids[] = {PackSession::SettingIds::masterClockNumBeats,
+                                  PackSession::SettingIds::metronomeSound,
+                                  PackSession::SettingIds::exclusiveColumnMode};
     int getNumSettings() const override { return 3; }
     void getSettingIds (juce::Array<int>& list) const override
     {
@@ -453,26 +454,27 @@ struct FollowedSettings : settings::SettingsProvider
 TEST (SessionPacks, MetersSettingsHostTempoAndLinkPeers)
 {
     // The meter rule: a move of more than 2^-52 counts.
-    EXPECT_FALSE (Session::meterMoved (0.0, 0.0));
-    EXPECT_FALSE (Session::meterMoved (0.5 + 1e-17, 0.5));
-    EXPECT_TRUE (Session::meterMoved (1e-15, 0.0));
+    EXPECT_FALSE (PackSession::meterMoved (0.0, 0.0));
+    EXPECT_FALSE (PackSession::meterMoved (0.5 + 1e-17, 0.5));
+    EXPECT_TRUE (PackSession::meterMoved (1e-15, 0.0));
 
     SessionWorld world ({});
     auto& session = world.build();
     PackPosts posts;
-    session.timerCallback (Session::kMeterTimer);
-    EXPECT_TRUE (posts.take (Ids::inputVuMeter).empty());
+    session.timerCallback (PackSession::kMeterTimer);
+    EXPECT_TRUE (posts.take (PackIds::inputVuMeter).empty());
 
     FollowedSettings followed;
     world.settings.addProvider (followed);
     for (const auto& [beats, bar] : {std::pair{2, 5}, {1, 7}})
     {
-        world.settings.setValue (Session::SettingIds::masterClockNumBeats, settings::PropertyValue (beats));
+        world.settings.setValue (PackSession::SettingIds::masterClockNumBeats,
+                                 settings::PropertyValue (beats));
         EXPECT_EQ (session.getMetronomeBarQuantize(), bar) << beats;
     }
-    world.settings.setValue (Session::SettingIds::metronomeSound, settings::PropertyValue (3));
+    world.settings.setValue (PackSession::SettingIds::metronomeSound, settings::PropertyValue (3));
     EXPECT_EQ (session.getMetronomeSound(), 3);
-    world.settings.setValue (Session::SettingIds::exclusiveColumnMode, settings::PropertyValue (2));
+    world.settings.setValue (PackSession::SettingIds::exclusiveColumnMode, settings::PropertyValue (2));
     EXPECT_EQ (session.getExclusiveMode(), 2);
 
     auto* processor = session.getAudioProcessor();
@@ -489,11 +491,11 @@ TEST (SessionPacks, MetersSettingsHostTempoAndLinkPeers)
 
     session.getBeatDeviceController()->setAudioInputBpm (true);
     vice::MessageListener::Message peers;
-    peers.type = Session::kLinkPeersMessage;
+    peers.type = PackSession::kLinkPeersMessage;
     peers.firstArgument = 2;
     session.handleMessage (peers);
     EXPECT_EQ (session.getAbletonLinkPeers(), 2);
-    EXPECT_EQ (posts.integers (Ids::numAbletonLinkPeer), std::vector<int> ({2}));
+    EXPECT_EQ (posts.integers (PackIds::numAbletonLinkPeer), std::vector<int> ({2}));
     EXPECT_FALSE (session.getBeatDeviceController()->isAudioInputBpm());
     world.settings.removeProvider (followed);
 }

@@ -37,10 +37,9 @@ namespace session_lifecycle_test
 using session_test::RecordingParent;
 using session_test::sessionTrigger;
 using session_test::SessionWorld;
-using torvane_engine::Session;
 
-/** Counts how many objects of each kind the Session's mapper holds. */
-int registeredDevices (Session& session, uint32_t family)
+/** Counts how many objects of each kind the torvane_engine::Session's mapper holds. */
+int registeredDevices (torvane_engine::Session& session, uint32_t family)
 {
     int count = 0;
     for (uint32_t device = 1; device < 254; ++device)
@@ -48,7 +47,7 @@ int registeredDevices (Session& session, uint32_t family)
     return count;
 }
 
-/** A video object that records what the Session answers while it is deleted. */
+/** A video object that records what the torvane_engine::Session answers while it is deleted. */
 class RecordingVideo : public torvane_engine::Video, public control::Controlled
 {
 public:
@@ -59,7 +58,7 @@ public:
 
     ~RecordingVideo() override
     {
-        auto* session = Session::getInstance();
+        auto* session = torvane_engine::Session::getInstance();
         nullVideo = session != nullptr && session->getVideo() == nullptr;
         channelsLeft = session != nullptr && session->getMixerChannel (0) != nullptr;
     }
@@ -100,7 +99,7 @@ TEST (Session, EachFeatureMixBuildsItsEngineAndLeavesNothingBehind)
             auto& session = world.build();
             const int n = c.channels;
 
-            EXPECT_EQ (Session::getInstance(), &session);
+            EXPECT_EQ (torvane_engine::Session::getInstance(), &session);
             EXPECT_FALSE (session.isDatabaseLocked());
             EXPECT_EQ (session.getGridMaximum(), n);
             EXPECT_EQ (session.getNumMixerChannels(), n);
@@ -154,7 +153,7 @@ TEST (Session, EachFeatureMixBuildsItsEngineAndLeavesNothingBehind)
             EXPECT_EQ (session.getPad (2 * n, 0), nullptr);
             EXPECT_EQ (session.getPad (0, -1), nullptr);
         }
-        EXPECT_EQ (Session::getInstance(), nullptr);
+        EXPECT_EQ (torvane_engine::Session::getInstance(), nullptr);
         EXPECT_EQ (torvane_engine::ImportSession::getExistingInstance(), nullptr);
         EXPECT_EQ (control::Controlled::getInstanceCount(), controlledBefore);
     }
@@ -163,12 +162,12 @@ TEST (Session, EachFeatureMixBuildsItsEngineAndLeavesNothingBehind)
 TEST (Session, ObjectsBuiltInsideTheConstructorReachTheSessionAndSeeAnEmptyGrid)
 {
     SessionWorld world ({"Selkirt"});
-    Session* seen = nullptr;
+    torvane_engine::Session* seen = nullptr;
     int columns = -1, rows = -1;
     torvane_engine::VideoFactory::setFactory (
         [&] (control::Controllable& parent)
         {
-            seen = Session::getInstance();
+            seen = torvane_engine::Session::getInstance();
             columns = seen != nullptr ? seen->getColumnCount() : -1;
             rows = seen != nullptr ? seen->getRowCount() : -1;
             EXPECT_EQ (&parent, seen != nullptr ? &seen->getDeviceMapper() : nullptr);
@@ -199,9 +198,9 @@ TEST (Session, DeleteInstanceClearsTheInstance)
     SessionWorld world ({});
     world.build();
     world.session.release(); // deleteInstance owns it now
-    Session::deleteInstance();
-    EXPECT_EQ (Session::getInstance(), nullptr);
-    Session::deleteInstance(); // none left: nothing happens
+    torvane_engine::Session::deleteInstance();
+    EXPECT_EQ (torvane_engine::Session::getInstance(), nullptr);
+    torvane_engine::Session::deleteInstance(); // none left: nothing happens
 }
 
 TEST (Session, CommandsWalkSessionMapperAndParentThroughTheCentre)
@@ -238,13 +237,15 @@ TEST (Session, DeletionWaitsForACommandAlreadyOnTheChain)
     world.parent.onCommand = [&]
     {
         entered = true;
-        // The Session leaves the root first; it must still stand while this command is inside.
+        // The torvane_engine::Session leaves the root first; it must still stand while this command is
+        // inside.
         testing_support::waitUntilWithoutMessageLoop (
             [&] { return world.centre.getNextControllable() == nullptr; }, std::chrono::seconds (10));
         // Without the wait the destructor would run on and clear the instance meanwhile.
-        testing_support::waitUntilWithoutMessageLoop ([&] { return Session::getInstance() == nullptr; },
-                                                      std::chrono::milliseconds (500));
-        sawSession = Session::getInstance() != nullptr;
+        testing_support::waitUntilWithoutMessageLoop (
+            [&] { return torvane_engine::Session::getInstance() == nullptr; },
+            std::chrono::milliseconds (500));
+        sawSession = torvane_engine::Session::getInstance() != nullptr;
     };
 
     std::thread midi (
@@ -271,9 +272,9 @@ TEST (Session, ALockedLibraryStopsTheConstructionAfterOpeningIt)
     ASSERT_TRUE (testing_support::waitUntil ([&] { return other.holds(); }));
 
     auto& session = world.build();
-    EXPECT_EQ (Session::getInstance(), &session);
+    EXPECT_EQ (torvane_engine::Session::getInstance(), &session);
     EXPECT_TRUE (session.isDatabaseLocked());
-    EXPECT_FALSE (session.isTimerRunning (Session::kMeterTimer));
+    EXPECT_FALSE (session.isTimerRunning (torvane_engine::Session::kMeterTimer));
     EXPECT_FALSE (session.isUpdatePending());
     EXPECT_EQ (session.getPackIdToLoad(), -1);
     EXPECT_EQ (session.getDbInfo(), nullptr);
@@ -285,7 +286,7 @@ TEST (Session, ALockedLibraryStopsTheConstructionAfterOpeningIt)
     EXPECT_NE (session.getDeviceMapper().find (34, 1), nullptr);
 
     world.session.reset();
-    EXPECT_EQ (Session::getInstance(), nullptr);
+    EXPECT_EQ (torvane_engine::Session::getInstance(), nullptr);
 }
 
 TEST (Session, AnOpenLibraryRunsTheMeterFollowsSettingsAndMakesThePluginPort)
@@ -293,8 +294,8 @@ TEST (Session, AnOpenLibraryRunsTheMeterFollowsSettingsAndMakesThePluginPort)
     SessionWorld world ({"AudioPluginSpec"});
     auto& session = world.build();
     EXPECT_FALSE (session.isDatabaseLocked());
-    EXPECT_TRUE (session.isTimerRunning (Session::kMeterTimer));
-    EXPECT_EQ (session.getTimerInterval (Session::kMeterTimer), 33);
+    EXPECT_TRUE (session.isTimerRunning (torvane_engine::Session::kMeterTimer));
+    EXPECT_EQ (session.getTimerInterval (torvane_engine::Session::kMeterTimer), 33);
     EXPECT_TRUE (world.settings.hasListener (&session));
     EXPECT_NE (session.getVstMidi(), nullptr);
     EXPECT_TRUE (session.getControlLearning()->isConnectedToMidiSetup());
@@ -428,7 +429,7 @@ TEST (Session, ALaunchAnimationRunsOnItsTimerAndGivesThePadsBackTheirState)
     // An empty grid ends the animation at its first step.
     session.startAnimation (0);
     EXPECT_TRUE (session.isAnimationRunning());
-    session.timerCallback (Session::kAnimationTimer);
+    session.timerCallback (torvane_engine::Session::kAnimationTimer);
     EXPECT_FALSE (session.isAnimationRunning());
 
     session.setGridSize (3, 2);
@@ -440,7 +441,7 @@ TEST (Session, ALaunchAnimationRunsOnItsTimerAndGivesThePadsBackTheirState)
     int steps = 0;
     while (session.isAnimationRunning() && steps < 1000)
     {
-        session.timerCallback (Session::kAnimationTimer);
+        session.timerCallback (torvane_engine::Session::kAnimationTimer);
         ++steps;
     }
     EXPECT_FALSE (session.isAnimationRunning());
