@@ -573,3 +573,27 @@ TEST (SessionPacks, AChangedSessionSizeReloadsTheGrid)
     EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getColumnCount() == 5; }));
     EXPECT_EQ (session.getRowCount(), 10);
 }
+
+TEST (SessionPacks, DeletingTheCurrentSessionEmptiesTheGridAndAResetPackReloadsOnce)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    juce::int64 grid = -1;
+    const auto pack = insertPack ("Reset", 3, 3, 120.0, 1, &grid);
+    session.setSamplePackId (pack);
+    const auto oldSession = session.getSessionRowId();
+
+    // A pack reset rebuilds the grids and then re-reads the pack: one reload with the new grid row.
+    packDb().deleteItems ("sampleGrids", {{"id", grid}});
+    const auto newGrid = library_testing::insertRow (packDb(), "sampleGrids",
+                                                     {{"sampleSessionId", oldSession}, {"gridType", 0}});
+    session.markGridsChanged();
+    packDb().update ("samplePacks", {{"bpm", 121.0}}, {{"id", pack}});
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getLoopGridRowId() == newGrid; }));
+
+    packDb().deleteItems ("sampleSessions", {{"id", oldSession}});
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getSessionRowId() == -1; }));
+    EXPECT_EQ (session.getColumnCount(), 0);
+    EXPECT_EQ (session.getLoopGridRowId(), -1);
+    EXPECT_EQ (session.getPackRowId(), pack);
+}
