@@ -42,8 +42,9 @@ public:
     class SessionServices
     {
     public:
-        /** Starts a recording of the session (the session prepares the recorder). Control threads. */
-        virtual void startRecording() = 0;
+        /** Starts a recording of the session (the session prepares the recorder); false when none
+            started. Control threads. */
+        virtual bool startRecording() = 0;
 
         /** Stops the recording. Control threads. */
         virtual void stopRecording() = 0;

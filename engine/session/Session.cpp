@@ -537,20 +537,6 @@ void Session::startClockOnPlay() noexcept
     clock->start (-1.0);
 }
 
-void Session::stopRecording()
-{
-    if (auto* rec = brio::Recorder::getInstance(); rec != nullptr && rec->isRecording())
-        rec->stop();
-}
-
-void Session::startRecording()
-{
-    if (auto* rec = brio::Recorder::getInstance(); rec != nullptr && !rec->isRecording())
-        rec->start();
-}
-
-void Session::addRecording (const juce::String&, bool, double) {}
-
 brio::RecorderListener* Session::getVideoRecorderListener()
 {
     return dynamic_cast<brio::RecorderListener*> (video.get());
@@ -648,7 +634,7 @@ void Session::requestPadSwap (int columnA, int rowA, int columnB, int rowB)
 
 void Session::reportMissingMedia (const juce::File& file)
 {
-    missingFileNames.addIfNotAlreadyThere (file.getFileName());
+    reportMissingFile (file.getFullPathName());
 }
 
 void Session::notifyPadChanged (Pad* pad, int column, int row)
@@ -823,14 +809,6 @@ void Session::routeDrumPad (Pad& pad, int channel)
 }
 
 //==============================================================================
-void Session::setSamplePackId (juce::int64 packId)
-{
-    juce::ignoreUnused (packId);
-}
-
-void Session::loadImportedFiles (const ImportRequest&, int, int, int, juce::ThreadPoolJob*) {}
-
-//==============================================================================
 void Session::addChannelGroup (int column, GroupAudioProcessor* group)
 {
     if (auto* channel = getMixerChannel (column))
@@ -912,30 +890,15 @@ BeatDeviceController::Listener* Session::getVideoListener()
 }
 
 //==============================================================================
-void Session::timerCallback (int timerId)
-{
-    if (timerId == kAnimationTimer)
-    {
-        if (auto* animation = getAnimation (currentAnimation))
-            animation->step();
-    }
-}
-
-void Session::liveBpmDetected (double) {}
-
-void Session::elementChanged (samples::CollectionGenericElement*) {}
-
-void Session::elementDeleted (samples::CollectionGenericElement*) {}
-
-void Session::settingChanged (const settings::SettingsManager*, int) {}
-
-void Session::audioProcessorParameterChanged (juce::AudioProcessor*, int, float) {}
-
 void Session::handleAsyncUpdate()
 {
     const auto packId = std::exchange (packIdToLoad, juce::int64 (-1));
-    if (packId != -1 && onPackRequested != nullptr)
+    if (packId == -1 || juce::ModifierKeys::getCurrentModifiers().isShiftDown())
+        return;
+    if (onPackRequested != nullptr)
         onPackRequested (packId);
+    else
+        setSamplePackId (packId);
 }
 
 } // namespace torvane_engine

@@ -125,8 +125,8 @@ public:
     };
 
     /** The messages the Session posts to itself for work that belongs to the main thread. */
-    static constexpr int kShowPreferencesMessage = 2, kShowPackDetailsMessage = 3, kShowStoreMessage = 4,
-                         kExclusiveWarningMessage = 5;
+    static constexpr int kLinkPeersMessage = 0, kMissingFilesMessage = 1, kShowPreferencesMessage = 2,
+                         kShowPackDetailsMessage = 3, kShowStoreMessage = 4, kExclusiveWarningMessage = 5;
 
     /** The setting "Generators React to Audio Input Features". */
     static constexpr int kReactToAudioInputSettingId = static_cast<int> (0xff02002eu);
@@ -321,6 +321,72 @@ public:
     /** The current pack, or null. Message thread. */
     samples::SamplePack* getCurrentPack() const noexcept { return currentPack.get(); }
 
+    //==============================================================================
+    // Packs: opening, creating, loading (SessionPacks.cpp)
+
+    /** Makes a "samplePacks" row current: another pack (or force) stops every pad at once, reloads the
+        pack's default session, its grids, pads and columns, posts the pack's controls and stores it as the
+        last pack. The current pack with its default session reloads nothing. Rows of other tables change
+        nothing. Message thread. */
+    void setCurrentPack (samples::Database::DatabaseItem::Ptr row, bool force);
+    /** The size of the grid in use from the current session (0 × 0 without one), posted and handed on.
+        Message thread. */
+    void updateGridSize();
+    /** Loads the loop grid's and the drum grid's pad rows inside the grid in use. Message thread. */
+    void loadPads (bool unloadFirst);
+    /** Binds the mixer channels and effect slots to the session's column rows. Message thread. */
+    void loadColumns();
+    /** Releases the column rows and unloads the loop pads and/or drum pads (the library keeps them).
+        Message thread. */
+    void unloadAll (bool pads, bool drumPads);
+    /** Places dropped media files from (column, row) on: a folder's files in walk order, each imported
+        through a request of its own and loaded on the next pad (by row with a modifier key held, else by
+        column); positions outside the grid place nothing. The import job's thread or the message thread. */
+    void placeImportedFiles (const juce::StringArray& paths, int gridKind, int column, int row,
+                             juce::ThreadPoolJob* job);
+    /** The position after (column, row) in a grid of that size: by row to the next column, else to the
+        next row, wrapping to the next row or column. */
+    static juce::Point<int> nextDropPosition (juce::Point<int> position, int columns, int rows, bool byRow);
+    /** Adds the full path to the missing files (once) and asks the main thread to show them. Any thread. */
+    void reportMissingFile (const juce::String& fullPath);
+    /** Shows the missing files in their window until it is closed, then forgets them; files reported while
+        it is open wait for it to close. Message thread. */
+    void showMissingFiles();
+    /** How many times the missing-files window was shown, and the text it showed last. Message thread. */
+    int getMissingFilesShownCount() const noexcept { return missingFilesShownCount; }
+    const juce::String& getMissingFilesShownText() const noexcept { return missingFilesShownText; }
+
+    /** The current pack's values (empty, 0 or -1 without one). Message thread. */
+    juce::String getPackName() const;
+    juce::int64 getPackKeyId() const;
+    juce::int64 getPackRowId() const noexcept { return currentPackId.load (std::memory_order_acquire); }
+    juce::int64 getSessionRowId() const;
+    juce::int64 getLoopGridRowId() const { return getLoopGridId(); }
+    juce::int64 getDrumGridRowId() const { return getDrumGridId(); }
+
+    //==============================================================================
+    // Reactions and recording (SessionTimers.cpp)
+
+    /** Starts the launch animation the first time in the process a pack becomes current. Message thread. */
+    void startLaunchAnimation();
+    /** The metronome's bar (quantize type 7 or 5) and sound the settings chose last. Any thread. */
+    int getMetronomeBarQuantize() const noexcept { return metronomeBarQuantize.load(); }
+    int getMetronomeSound() const noexcept { return metronomeSound.load(); }
+    /** Whether a meter at that level moved far enough from the value posted last to be posted again. */
+    static bool meterMoved (double level, double last) noexcept;
+    /** The settings the Session follows. */
+    struct SettingIds
+    {
+        static constexpr int exclusiveColumnMode = (int)0xff020014u, oneShotRetrigger = (int)0xff020015u,
+                             midiVelocity = (int)0xff020016u, masterClockNumBeats = (int)0xff020017u,
+                             syncWithHost = (int)0xff020029u, adsrEditSnap = (int)0xff02002au,
+                             reactToAudioInput = (int)0xff02002eu, metronomeSound = (int)0xff020030u,
+                             focusPadOnPlay = (int)0xff020031u;
+    };
+    /** The rate and block size the last recording start prepared the recorder with. Message thread. */
+    double getRecordingPreparedRate() const noexcept { return recordingPreparedRate; }
+    int getRecordingPreparedBlock() const noexcept { return recordingPreparedBlock; }
+
     /** Replaces how message boxes are shown (empty: JUCE's asynchronous box). Main thread. */
     static void setMessageBoxHook (MessageBoxHook hook);
 
@@ -425,6 +491,7 @@ public:
     void setSamplePackId (juce::int64 packId) override;
     void loadImportedFiles (const ImportRequest& request, int gridKind, int column, int row,
                             juce::ThreadPoolJob* job) override;
+    void markGridsChanged() override { gridsChanged.store (true); }
     double getPackBpm() override { return packTempo.load (std::memory_order_relaxed); }
 
     //==============================================================================
@@ -455,7 +522,7 @@ public:
     void publishTempo (double bpm) override;
     void stopPreviewPad() override;
     BeatDeviceController::Listener* getVideoListener() override;
-    void startRecording() override;
+    bool startRecording() override;
     void addRecording (const juce::String& path, bool video, double durationSeconds) override;
     brio::RecorderListener* getVideoRecorderListener() override;
 
@@ -493,6 +560,19 @@ private:
     void openLibrary();
     void destroyVideo();
     void leaveControlCentre();
+    bool handlePackMessage (const juce::Message& message);
+    void handleReactionMessage (int type, int argument);
+    void reloadForPackChange();
+    void reloadForSessionChange();
+    void forgetDeletedPack();
+    void forgetDeletedSession();
+    void loadDefaultSession();
+    void postPackStrings();
+    void postGridSize();
+    void applyPackTempo();
+    bool insertUserPackRows (const juce::String& json, juce::int64& packId);
+    void postMeter (uint32_t id, double level, double& last);
+    void sendUsageEvent (const juce::String& action, const juce::String& label, int value);
 
     static std::atomic<Session*> instance;
 
@@ -534,7 +614,7 @@ private:
     std::atomic<int> gridViewIndex{0};
     // The clock start hold (bit 0) and a start held back (bit 1), changed together.
     std::atomic<int> clockStartState{0};
-    bool gridsChanged = false;
+    std::atomic<bool> gridsChanged{false};
     bool databaseLocked = false;
     std::atomic<int> drumPadRecordingMode{2};
     juce::StringArray missingFileNames;
@@ -558,6 +638,15 @@ private:
     std::vector<std::unique_ptr<SessionAnimation>> animations;
     juce::Random animationChoice;
     std::unique_ptr<juce::AlertWindow> missingFilesWindow;
+    std::mutex missingFilesLock; // the list is added to from the pads' loading threads
+    bool showingMissingFiles = false;
+    int missingFilesShownCount = 0;
+    juce::String missingFilesShownText;
+    double lastInputLevel = 0.0, lastMasterLeft = 0.0, lastMasterRight = 0.0;
+    std::atomic<int> metronomeBarQuantize{5}, metronomeSound{0};
+    double recordingPreparedRate = 0.0;
+    int recordingPreparedBlock = 0;
+    static std::atomic<bool> launchAnimationStarted;
     bool settingsListening = false;
     bool processorListening = false;
     juce::CriticalSection fallbackLock;

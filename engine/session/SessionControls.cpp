@@ -197,16 +197,6 @@ void Session::setSamplePackIdValue (int id)
     setSamplePackId (id);
 }
 
-void Session::openPackByProductId (const juce::String& productId)
-{
-    juce::ignoreUnused (productId);
-}
-
-void Session::createUserPack (const juce::String& name)
-{
-    juce::ignoreUnused (name);
-}
-
 void Session::resetPackTempo()
 {
     if (beatController == nullptr)
@@ -554,6 +544,9 @@ void Session::showBox (juce::MessageBoxIconType icon, const juce::String& title,
 
 void Session::handleMessage (const juce::Message& message)
 {
+    if (handlePackMessage (message))
+        return;
+
     const auto* posted = dynamic_cast<const vice::MessageListener::Message*> (&message);
     if (posted == nullptr)
         return;
@@ -574,6 +567,7 @@ void Session::handleMessage (const juce::Message& message)
                  "Video is not compatible with non-exclusive column mode.");
         break;
     default:
+        handleReactionMessage (posted->type, posted->firstArgument);
         break;
     }
 }

@@ -66,13 +66,13 @@ struct RecordingSession : RecorderControllable::SessionServices
 {
     explicit RecordingSession (brio::Recorder& r) : recorder (r) {}
 
-    void startRecording() override
+    bool startRecording() override
     {
         ++starts;
         recorder.setInputChannels (juce::BigInteger (3));
         recorder.setSampleRate (kRecorderTestRate);
         recorder.getCallback()->prepareToRecord (512, kRecorderTestRate);
-        recorder.start();
+        return recorder.start();
     }
 
     void stopRecording() override

@@ -9,6 +9,7 @@
 #include "engine/pads/FocusedPad.h"
 #include "engine/pads/Pad.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionPostsRecorder.h"
 #include "engine/tests/support/SessionTestRig.h"
 
 #include "control/ControlInfo.h"
@@ -37,46 +38,7 @@ using control::ControlValue;
 using session_test::SessionWorld;
 using Ids = torvane_engine::Session::Ids;
 
-/** Takes the centre's place as the controls' host: records every posted state. */
-struct SessionPosts : control::ControllableHost
-{
-    SessionPosts() : previous (getCurrent()) { setCurrent (this); }
-    ~SessionPosts() override { setCurrent (previous); }
-
-    void applyNormal (control::NormalValueControl& c, const control::ControlCommand& command,
-                      ControlValue& value) override
-    {
-        c.getValue (value);
-        command.getAction().apply (value);
-        c.setValue (value);
-    }
-
-    void postState (const control::ControlState& state) override
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        states.push_back (state);
-    }
-
-    /** The values posted on the torvane_engine::Session's control id, then forgotten. */
-    std::vector<ControlValue> take (uint32_t id)
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        std::vector<ControlValue> values;
-        std::vector<control::ControlState> kept;
-        for (const auto& state : states)
-            if (state.getAddress().getFamily() == torvane_engine::Session::kFamily &&
-                state.getAddress().getControlId() == id)
-                values.push_back (state.getValue());
-            else
-                kept.push_back (state);
-        states = kept;
-        return values;
-    }
-
-    control::ControllableHost* previous;
-    std::mutex mutex;
-    std::vector<control::ControlState> states;
-};
+using session_test::SessionPosts;
 
 /** The setting the react flag writes. */
 struct ReactSetting : settings::SettingsProvider
