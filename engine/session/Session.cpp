@@ -2,6 +2,7 @@
 
 #include "engine/session/ControlLearning.h"
 #include "engine/session/DataSourceRegistrar.h"
+#include "engine/pads/PadTimeline.h"
 #include "engine/session/SessionAnimationTopBottom.h"
 #include "engine/session/SessionAnimationTopBottomTop.h"
 #include "engine/session/SessionAnimationTopleftBottomright.h"
@@ -134,7 +135,11 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
         audioProcessor->setDrummingGrid (drummingGrid.get());
     }
 
-    // 15 to 17: the focused pads, the preview pad on the processor's preview slot, the pad lines.
+    // 15 to 17: the focused pads (each with its timeline), the preview pad on the processor's preview
+    // slot, the pad lines.
+    if (settingsManager != nullptr)
+        if (auto* readers = MediaReaderFactory::getInstance())
+            PadTimeline::installTimelineHook (*readers, *settingsManager, this);
     createFocusedPads();
     previewPad = std::make_unique<PreviewPad> (*this, &deviceMapper);
     previewPad->setAudioProcessor (audioProcessor->getPreviewPadProcessor());
@@ -252,6 +257,7 @@ Session::~Session()
     for (auto it = focusedPads.rbegin(); it != focusedPads.rend(); ++it)
         it->reset();
     focusedPads.clear();
+    PadTimelineView::Hooks::get().makeTimeline = {};
     if (audioProcessor != nullptr)
         audioProcessor->setDrummingGrid (nullptr);
     drummingGrid.reset();
