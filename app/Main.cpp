@@ -1,6 +1,7 @@
 // The standalone application's entry point: builds the program object on the stack and runs it; the run's
-// result is the process's exit code.
+// result is the process's exit code. The main window's content builds the engine.
 
+#include "app/SessionEditor.h"
 #include "program/MessageMemoryPoolFactory.h"
 #include "program/Program.h"
 
@@ -33,6 +34,12 @@ public:
     int run (const lube::Properties&, const lube::Values&) override
     {
         return runApplication (mainWindowApplication);
+    }
+
+    /** The main window's content, which builds and owns the Session. */
+    juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
+    {
+        return new SessionEditor();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/graph/DrummingGrid.h"
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/LiveBpmDetectorListener.h"
+#include "engine/import/CurrentPackSession.h"
 #include "engine/import/ImportSession.h"
 #include "engine/mixer/MixerSessionLink.h"
 #include "engine/pads/PadSession.h"
@@ -87,6 +88,7 @@ class Session : public control::Controlled,
                 public EngineContext,
                 public PadSession,
                 public ImportSession,
+                public CurrentPackSession,
                 public DrummingGrid::Host,
                 public BeatDeviceController::SessionServices,
                 public RecorderControllable::SessionServices,
@@ -358,7 +360,7 @@ public:
 
     /** The current pack's values (empty, 0 or -1 without one). Message thread. */
     juce::String getPackName() const;
-    juce::int64 getPackKeyId() const;
+    juce::int64 getPackKeyId() const override;
     juce::int64 getPackRowId() const noexcept { return currentPackId.load (std::memory_order_acquire); }
     juce::int64 getSessionRowId() const;
     juce::int64 getLoopGridRowId() const { return getLoopGridId(); }

@@ -1,0 +1,69 @@
+#include "app/SessionEditor.h"
+
+#include "engine/session/Session.h"
+#include "library/Collection.h"
+#include "library/packs/Collection.h"
+#include "library/packs/PackArchives.h"
+#include "library/packs/PackReaders.h"
+#include "library/packs/Store.h"
+#include "library/ui/PackDialogs.h"
+#include "library/ui/StoreRegistration.h"
+#include "program/ProgramAccessors.h"
+#include "settings/ProductFeatures.h"
+#include "settings/SettingsFile.h"
+#include "video/engine/VideoFactory.h"
+#include "video/engine/VideoSettings.h"
+
+namespace selkirt_app
+{
+
+SessionEditor::SessionEditor()
+{
+    const bool videoEdition = getProductFeatures().selkirt;
+
+    if (auto* settings = torvane_program::getSettingsFile())
+    {
+        torvane_engine::PackArchives::declareSettings (*settings);
+        torvane_engine::Store::declareSettings (*settings);
+        if (videoEdition)
+            torvane_engine_video::VideoSettings::declare (*settings, torvane_program::getUserDataFolder());
+    }
+
+    // The hooks the Session and its objects call: in place before it is made.
+    torvane_engine::PackReaders::install();
+    torvane_engine::PackArchives::install();
+    torvane_engine::Collection::registerFactory();
+    if (videoEdition)
+        torvane_engine_video::VideoFactory::install();
+    torvane_engine::registerStoreWindow ({});
+    torvane_engine::PackDialogs::registerWindows ([]() -> torvane_engine::CurrentPackSession*
+                                                  { return torvane_engine::Session::getInstance(); });
+
+    session = std::make_unique<torvane_engine::Session> (nullptr);
+    if (!session->isDatabaseLocked())
+        session->connectAudioDevice();
+
+    setSize (1024, 640);
+}
+
+SessionEditor::~SessionEditor()
+{
+    if (session != nullptr)
+        session->disconnectAudioDevice();
+    session.reset();
+
+    torvane_engine::PackDialogs::unregisterWindows();
+    torvane_engine::unregisterStoreWindow();
+    if (getProductFeatures().selkirt)
+        torvane_engine_video::VideoFactory::uninstall();
+    torvane_engine::Store::deleteInstance(); // its jobs are stopped, never killed
+
+    samples::Collection::deleteInstance();
+}
+
+void SessionEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff1f1f1f));
+}
+
+} // namespace selkirt_app
