@@ -3,6 +3,7 @@
 #include "engine/graph/BeatClock.h"
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/ListenerWalk.h"
 #include "engine/pads/PadSession.h"
 #include "engine/session/DesktopOpener.h"
 
@@ -267,15 +268,7 @@ void Pad::removeListener (Listener* listener)
 
 void Pad::notifyListeners (const std::function<void (Listener&)>& f)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        if (i >= listeners.size())
-            i = listeners.size() - 1;
-        if (i < 0)
-            break;
-        if (auto* listener = listeners[i])
-            f (*listener);
-    }
+    callListenersLastToFirst (listeners, f);
 }
 
 // Commands carried to the message thread

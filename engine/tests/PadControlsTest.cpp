@@ -1,6 +1,7 @@
 #include "engine/pads/Pad.h"
 
 #include "engine/graph/PadAudioProcessor.h"
+#include "engine/tests/support/DeliveredStates.h"
 #include "engine/tests/support/PadSessionDouble.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -26,36 +27,7 @@ using testing_support::waitUntil;
 using torvane_engine::Pad;
 using torvane_engine::PadAudioProcessor;
 
-/** Collects the states the control centre delivers. */
-struct DeliveredStates : control::StateChangeListener
-{
-    void stateChanged (const control::ControlState& state) override
-    {
-        const std::lock_guard<std::mutex> locked (mutex);
-        states.push_back (state);
-    }
-
-    /** The states delivered for the control at the family and device. */
-    std::vector<control::ControlValue> at (uint32_t family, uint32_t device, uint32_t id)
-    {
-        const std::lock_guard<std::mutex> locked (mutex);
-        std::vector<control::ControlValue> values;
-        for (const auto& s : states)
-            if (s.getAddress().getFamily() == family && s.getAddress().getDevice() == device &&
-                s.getAddress().getControlId() == id)
-                values.push_back (s.getValue());
-        return values;
-    }
-
-    void clear()
-    {
-        const std::lock_guard<std::mutex> locked (mutex);
-        states.clear();
-    }
-
-    std::mutex mutex;
-    std::vector<control::ControlState> states;
-};
+using DeliveredStates = pad_test::DeliveredStates;
 
 /** The ids, hidden flags and labels of a pad's controls. */
 struct Catalogue

@@ -3,6 +3,7 @@
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "foundation/tests/support/TestSupport.h"
 
 #include "effects/MiniFx.h"
 

@@ -6,10 +6,14 @@
 
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/FocusedPad.h"
 #include "engine/pads/Pad.h"
 #include "engine/pads/PadSession.h"
+#include "engine/pads/SessionListener.h"
 #include "engine/tests/support/PadTestRig.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -43,7 +47,12 @@ public:
 
     void requestPadSwap (int a, int b, int c, int d) override { swaps.push_back ({a, b, c, d}); }
     void reportMissingMedia (const juce::File& file) override { missing.add (file.getFullPathName()); }
-    void notifyPadChanged (Pad*, int, int) override { ++padChanges; }
+    void notifyPadChanged (Pad* pad, int column, int row) override
+    {
+        ++padChanges;
+        for (auto* listener : sessionListeners)
+            listener->padChanged (pad, (unsigned int)column, (unsigned int)row);
+    }
     void cancelSampleRecording() override { ++recordingCancels; }
     juce::File getUserDataFolder() const override { return dataFolder; }
 
@@ -51,7 +60,13 @@ public:
     double getPackDrumQuantize() const override { return packDrumQuantize; }
     bool isAutopilotRunning() const override { return autopilot; }
     bool isPluginHostSyncActive() const override { return context.hostSync; }
-    bool canPlayFromUser() const override { return !autopilot && !focusedBusy; }
+    bool canPlayFromUser() const override
+    {
+        auto* loopFocus = focusedPads[0];
+        const bool recording =
+            loopFocus != nullptr && (loopFocus->isRecording() || loopFocus->isRecordWaiting());
+        return !autopilot && !focusedBusy && !recording;
+    }
 
     // Exclusive mode 1: the other pads of the loop column.
     void stopOthersExclusive (int column, int row, int quantizeType) override
@@ -73,6 +88,11 @@ public:
     void startClockOnPlay() override
     {
         ++clockStarts;
+        if (clockHeld && !context.clock.isRunning())
+        {
+            clockStartPending = true;
+            return;
+        }
         if (!context.clock.isRunning())
             context.clock.start (context.clock.getPositionMs());
     }
@@ -80,22 +100,40 @@ public:
     void resetClockWhenIdle() override { ++clockResets; }
     void focusPad (int column, int row) override
     {
-        const std::lock_guard<std::mutex> locked (stepMutex);
-        focusCalls.push_back ({column, row});
+        {
+            const std::lock_guard<std::mutex> locked (stepMutex);
+            focusCalls.push_back ({column, row});
+        }
+        const bool loop = column <= gridSize();
+        if (auto* focusedPad = focusedPads[loop ? 0 : 1])
+            focusedPad->setFocus (loop ? column : column - gridSize(), row);
     }
 
     void focusPadLater (int column, int row) override
     {
-        const std::lock_guard<std::mutex> locked (stepMutex);
-        laterFocusCalls.push_back ({column, row});
+        {
+            const std::lock_guard<std::mutex> locked (stepMutex);
+            laterFocusCalls.push_back ({column, row});
+        }
+        if (auto* focusedPad = focusedPads[column <= gridSize() ? 0 : 1])
+            focusedPad->focusLater (column, row);
     }
 
     bool isPadFocused (int kind, int column, int row) const override
     {
+        if (kind == 0 || kind == 1)
+            if (auto* focusedPad = focusedPads[(size_t)kind])
+                return focusedPad->isShowing (column + 1, row + 1);
         return focused.has_value() && *focused == std::make_tuple (kind, column, row);
     }
 
-    void setFocusLocked (int, bool locked) override { focusLocked = locked; }
+    void setFocusLocked (int kind, bool locked) override
+    {
+        focusLocked = locked;
+        if (kind == 0 || kind == 1)
+            if (auto* focusedPad = focusedPads[(size_t)kind])
+                focusedPad->setFocusLocked (locked);
+    }
     void recordDrumHit (int column, int row, bool pressed) override
     {
         hits.push_back ({column, row, pressed});
@@ -141,6 +179,44 @@ public:
 
     void setMixerChannelColorId (int channel, int colorId, bool) override { colours[channel] = colorId; }
 
+    int getRowCount() const override { return rows; }
+    void addSessionListener (torvane_engine::SessionListener* listener) override
+    {
+        if (std::find (sessionListeners.begin(), sessionListeners.end(), listener) == sessionListeners.end())
+            sessionListeners.push_back (listener);
+    }
+    void removeSessionListener (torvane_engine::SessionListener* listener) override
+    {
+        sessionListeners.erase (std::remove (sessionListeners.begin(), sessionListeners.end(), listener),
+                                sessionListeners.end());
+    }
+    torvane_engine::PadLine* getPadLine (int row) override
+    {
+        return row >= 0 && row < (int)lines.size() ? lines[(size_t)row] : nullptr;
+    }
+    void setClockStartHold (bool hold) override
+    {
+        {
+            const std::lock_guard<std::mutex> locked (stepMutex);
+            holdCalls.push_back ({hold, (int)steps.size()});
+        }
+        if (context.clock.isRunning() || context.hostSync)
+            return;
+        clockHeld = hold;
+        if (!hold && clockStartPending)
+        {
+            clockStartPending = false;
+            ++heldClockStarts;
+            context.clock.start (context.clock.getPositionMs());
+        }
+    }
+    bool isClockStopped() const override { return clockBypassed || !context.clock.isRunning(); }
+    void setPreviewPlayState (bool playing, bool freePlay) override
+    {
+        const std::lock_guard<std::mutex> locked (stepMutex);
+        previewRequests.push_back ({playing, freePlay});
+    }
+
     /** The width of the grids. */
     int gridSize() const { return features.contains ("Selkirt") ? 8 : 10; }
 
@@ -183,7 +259,14 @@ public:
 
     juce::StringArray features{"Selkirt"};
     juce::int64 loopGridId = -1, drumGridId = -1;
-    int columns = 8;
+    int columns = 8, rows = 8;
+    bool clockHeld = false, clockStartPending = false, clockBypassed = false;
+    std::atomic<int> heldClockStarts = 0;
+    std::vector<torvane_engine::SessionListener*> sessionListeners;
+    std::array<torvane_engine::FocusedPad*, 2> focusedPads{}; // answered for when a test makes them
+    std::vector<torvane_engine::PadLine*> lines;
+    std::vector<std::pair<bool, bool>> previewRequests; // under stepMutex
+    std::vector<std::pair<bool, int>> holdCalls;        // the hold and the steps marked then, under stepMutex
     double packBpm = 0.0, packQuantize = 4.0, packDrumQuantize = 0.125;
     bool autopilot = false, focusedBusy = false, focusLocked = false, sampleRecording = false;
     int recordingMode = 2, drumChannel = 0, preparedBeats = 0;
