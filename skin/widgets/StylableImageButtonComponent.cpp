@@ -1,5 +1,7 @@
 #include "skin/widgets/StylableImageButtonComponent.h"
 
+#include "skin/widgets/WidgetControlDrive.h"
+
 namespace maquillage
 {
 
@@ -16,6 +18,11 @@ void StylableImageButtonComponent::setControlValue (const control::ControlAddres
         setToggleState (value.getInteger() != 0, juce::dontSendNotification);
     else if (value.isNormal() || value.isReal())
         setToggleState (value.getReal() != 0.0, juce::dontSendNotification);
+}
+
+void StylableImageButtonComponent::clicked()
+{
+    driveWidgetControl (*this, control::ControlAction (control::ControlAction::Types::toggleLogic));
 }
 
 void StylableImageButtonComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool)

@@ -7,7 +7,8 @@ namespace maquillage
 {
 
 /** The skin's "button": a toggle whose state follows the control value sent to it (a logic value, or a
-    number other than 0) without telling its listeners. Message thread. */
+    number other than 0) without telling its listeners; a click toggles its node's control. Message
+    thread. */
 class StylableImageButtonComponent : public juce::Button,
                                      public ComponentAdditionalBehaviour,
                                      public StylableWidgetStyle
@@ -22,6 +23,8 @@ public:
                           const control::ControlValue& value) override;
 
 protected:
+    /** Toggles the node's control. */
+    void clicked() override;
     /** A light disc while on, a grey one while off. */
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
 

@@ -1,5 +1,7 @@
 #include "skin/widgets/StylableImageLinearSliderComponent.h"
 
+#include "skin/widgets/WidgetControlDrive.h"
+
 namespace maquillage
 {
 
@@ -18,6 +20,13 @@ void StylableImageLinearSliderComponent::setControlValue (const control::Control
         setValue (value.getReal(), juce::dontSendNotification);
     else if (value.isInteger())
         setValue (value.getInteger(), juce::dontSendNotification);
+}
+
+void StylableImageLinearSliderComponent::valueChanged()
+{
+    driveWidgetControl (
+        *this, control::ControlAction (control::ControlAction::Types::setNormal,
+                                       control::ControlValue (control::ControlValue::normalTag, getValue())));
 }
 
 StylableImageLinearSliderComponentHorizontal::StylableImageLinearSliderComponentHorizontal()

@@ -7,7 +7,7 @@ namespace maquillage
 {
 
 /** The skin's linear slider over 0 to 1, whose value follows the control value sent to it without telling
-    its listeners. Message thread. */
+    its listeners; a value the user sets goes to its node's control. Message thread. */
 class StylableImageLinearSliderComponent : public juce::Slider,
                                            public ComponentAdditionalBehaviour,
                                            public StylableWidgetStyle
@@ -19,6 +19,9 @@ public:
 
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
+
+    /** Sets the node's control to the value. */
+    void valueChanged() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableImageLinearSliderComponent)

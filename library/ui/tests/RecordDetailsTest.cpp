@@ -14,7 +14,9 @@
 
 #include "library/SessionRecording.h"
 #include "library/packs/Collection.h"
+#include "program/AliasRegistry.h"
 #include "program/ProgramAccessors.h"
+#include "control/ControlCenter.h"
 #include "skin/layout/LayoutManager.h"
 
 #include <gtest/gtest.h>
@@ -650,6 +652,29 @@ TEST (RecordDetails, AChosenArtworkIsStoredAndShown)
     ASSERT_EQ (youtube->sent.size(), 1u);
     EXPECT_FALSE (youtube->sent[0].noArtwork);
     EXPECT_TRUE (youtube->sent[0].timedImages.back().image.isValid());
+}
+
+TEST (RecordDetails, ThePreviewWidgetsDriveThePreviewPad)
+{
+    control::ControlCenter centre;
+    RecordRig rig;
+    torvane_program::AliasRegistry aliases;
+    aliases.registerControllable (*rig.preview);
+    centre.setRootControllable (rig.preview.get());
+    auto* manager = maquillage::LayoutManager::getInstance();
+    manager->setAliasTranslator (&aliases);
+    {
+        auto dialog = rig.open();
+        auto& play = rig.child<ButtonNode> (*dialog, "playButton").getWidget();
+        play.triggerClick();
+        testing_support::drainMessages();
+        EXPECT_TRUE (rig.preview->isFreePlaying());
+        play.triggerClick();
+        testing_support::drainMessages();
+        EXPECT_FALSE (rig.preview->isFreePlaying());
+    }
+    manager->setAliasTranslator (nullptr);
+    centre.setRootControllable (nullptr);
 }
 
 } // namespace record_details_test
