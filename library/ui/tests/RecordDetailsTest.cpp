@@ -500,7 +500,7 @@ TEST (RecordDetails, ReplacingTheAudioHandsTheFileToTheWorkerAndBack)
         keep = owner.keepAudioSource();
         platform = owner.usePlatformMuxer();
     };
-    rig.child<juce::Button> (*dialog, "replaceAudioButton").isVisible();
+    EXPECT_TRUE (recordChildShown (*dialog, "replaceAudioButton"));
     dialog->setAudioChooser ([&] { return audio; });
     rig.child<juce::Button> (*dialog, "replaceAudioButton").triggerClick();
     testing_support::drainMessages();
