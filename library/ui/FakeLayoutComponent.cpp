@@ -1,0 +1,40 @@
+#include "library/ui/FakeLayoutComponent.h"
+
+#include "skin/layout/LayoutManager.h"
+#include "skin/layout/SkinManager.h"
+#include "skin/tree/GuiActionManager.h"
+
+namespace maquillage
+{
+
+template <typename T> FakeLayoutComponent<T>::FakeLayoutComponent()
+{
+    ++instances;
+    // The widget is a member: the node shows it without owning it.
+    setBorrowedComponent (&widget);
+}
+
+template <typename T> FakeLayoutComponent<T>::~FakeLayoutComponent()
+{
+    if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+        manager->unregisterComponent (this, true);
+    --instances;
+}
+
+template <typename T>
+void FakeLayoutComponent<T>::bind (const juce::StringArray& aliases, const juce::String& styleClass)
+{
+    getControlAddresses().addArray (aliases);
+
+    auto* manager = LayoutManager::getInstance();
+    LayoutComponentStyle style;
+    manager->applyStyleClasses (style, styleClass);
+    widget.setStyle (style, {}, SkinManager::getInstance()->getSkinSource(), GuiActionManager::getInstance());
+    manager->registerComponent (this, true);
+}
+
+template class FakeLayoutComponent<StylableImageLinearSliderComponentHorizontal>;
+template class FakeLayoutComponent<StylableImageButtonComponent>;
+template class FakeLayoutComponent<StylableGenericComponent>;
+
+} // namespace maquillage
