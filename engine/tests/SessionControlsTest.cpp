@@ -3,8 +3,11 @@
 #include "engine/session/StoreWindowHook.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "engine/import/CollectionInterface.h"
+#include "engine/import/ImportRequest.h"
 #include "engine/pads/FocusedPad.h"
 #include "engine/pads/Pad.h"
+#include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionTestRig.h"
 
 #include "control/ControlInfo.h"
@@ -593,4 +596,144 @@ TEST (SessionControls, AStartRacingAReleaseIsNeverLost)
         pad.join();
         ASSERT_TRUE (clock->isRunning()) << "round " << round;
     }
+}
+
+namespace session_controls_test
+{
+
+/** The pack collection as the Session sees it: records the pack details asked for. */
+struct DetailsCollection : torvane_engine::CollectionInterface
+{
+    explicit DetailsCollection (juce::StringArray& asked) : shown (asked) {}
+    bool importPath (const juce::String&, const torvane_engine::ImportRequest&) override { return true; }
+    bool importSingleFile (const juce::File&, torvane_engine::ImportRequest&) override { return false; }
+    bool analyseTrack (juce::int64) override { return true; }
+    void setImportState (bool, const juce::String&) override {}
+    double getMaximumSampleLength() const override { return -1.0; }
+    void showPackDetails (const juce::String& packIdText) override { shown.add (packIdText); }
+    juce::StringArray& shown;
+};
+
+} // namespace session_controls_test
+
+TEST (SessionControls, PackDetailsAndTheTempoResetFollowTheCurrentPack)
+{
+    SessionWorld world ({});
+    juce::StringArray asked;
+    torvane_engine::CollectionInterface::setFactory ([&] (torvane_engine::DeviceMapper&)
+                                                     { return std::make_unique<DetailsCollection> (asked); });
+    auto& session = world.build();
+
+    session.showPackDetails(); // no pack: nothing
+    EXPECT_TRUE (asked.isEmpty());
+
+    auto& pack = makePackCurrent (session, 4.0, 0.125, 128.0);
+    EXPECT_EQ (session.getSamplePackIdValue(), (int)pack.getId());
+    std::thread osc ([&] { session.showPackDetails(); });
+    osc.join();
+    EXPECT_TRUE (asked.isEmpty()); // on the main thread only
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return asked.size() == 1; }));
+    EXPECT_EQ (asked[0], juce::String (pack.getId()));
+
+    session.getBeatDeviceController()->setAudioInputBpm (true);
+    session.resetPackTempo();
+    EXPECT_FALSE (session.getBeatDeviceController()->isAudioInputBpm());
+    EXPECT_EQ (session.getBeatDeviceController()->getBpm(), 128.0);
+}
+
+TEST (SessionControls, ExclusivePlayAndAllStopActOnPlayingPads)
+{
+    SessionWorld world ({"Drumming"});
+    auto& session = world.build();
+    session.getAudioProcessor()->prepareToPlay (44100.0, 256);
+    const auto media = world.library.folder.getFolder().getChildFile ("loop.wav");
+    ASSERT_TRUE (pad_test::writePadWav (media, 88200,
+                                        [] (juce::int64 i) { return 0.1f * std::sin (0.05f * (float)i); }));
+
+    struct Spot
+    {
+        int c, r;
+    };
+    const Spot spots[] = {{2, 0}, {5, 3}, {7, 7}, {10, 4}}; // the last is a drum pad
+    for (const auto s : spots)
+    {
+        auto* pad = session.getPad (s.c, s.r);
+        ASSERT_NE (pad, nullptr);
+        pad->loadMedia (media.getFullPathName());
+        ASSERT_TRUE (testing_support::waitUntil (
+            [pad] {
+                return pad->getAudioProcessor() != nullptr &&
+                       pad->getAudioProcessor()->getMediaSource() != nullptr;
+            }));
+    }
+    testing_support::drainMessages();
+
+    auto* graph = session.getAudioProcessor();
+    graph->setLocalParameter (torvane_engine::SessionAudioProcessor::activeColumnsParam, false, 1.0f);
+    graph->setLocalParameter (torvane_engine::SessionAudioProcessor::activePadsPerColumnParam, false, 1.0f);
+    juce::AudioBuffer<float> block (4, 256);
+    juce::MidiBuffer midi;
+    const auto render = [&]
+    {
+        for (int i = 0; i < 4; ++i)
+            graph->processBlock (block, midi);
+        testing_support::drainMessages();
+    };
+    const auto startAll = [&]
+    {
+        session.setExclusiveMode (3);
+        for (const auto s : spots)
+            session.getPad (s.c, s.r)->applyPlayState (true);
+        render();
+    };
+    const auto playing = [&] (int i) { return session.getPad (spots[i].c, spots[i].r)->isPlaying(); };
+
+    struct Case
+    {
+        int mode;
+        bool stays[4];
+    };
+    const Case cases[] = {
+        {1, {false, true, true, true}},   // the rest of column 2
+        {2, {true, false, true, true}},   // the rest of row 3
+        {0, {false, false, false, true}}, // every other loop pad; drum pads are not loop pads
+        {3, {true, true, true, true}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        startAll();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE (playing (i)) << i;
+        session.setExclusiveMode (c.mode);
+        session.stopOthersExclusive (2, 3, 9);
+        render();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (playing (i), c.stays[i]) << i;
+    }
+
+    // A drum pad's start stops nobody; "AllStop" stops every pad at once, drum pads included.
+    startAll();
+    session.setExclusiveMode (1);
+    EXPECT_EQ (session.getPlayingRow (2), 0);
+    EXPECT_EQ (session.getPlayingRow (5), 3);
+    session.setExclusiveMode (2);
+    EXPECT_EQ (session.getPlayingRow (2), -1);
+
+    // A stopped clock is not reset while loop pads play.
+    auto* clock = session.getBeatClock();
+    clock->stop();
+    clock->setPositionMs (1000.0);
+    session.resetClockWhenIdle();
+    EXPECT_EQ (clock->getPositionMs(), 1000.0);
+
+    session.setExclusiveMode (0);
+    session.stopOthersExclusive (10, 4, 9);
+    render();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE (playing (i)) << i;
+    session.stopAllPadsAtOnce();
+    render();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE (playing (i)) << i;
 }
