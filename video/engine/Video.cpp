@@ -119,6 +119,7 @@ void Video::startVideoEngine()
     core->setSyncAudio (this);
     core->setSyncClock (this);
     core->setSyncISF (this);
+    core->getRenderTree().setRecorderListener (this);
     setCoreOption ("VideoRecordingKeepAudio", "0");
     setCoreOption ("RenderSystem", "OpenGL Rendering Subsystem");
     subscribeToLists();
@@ -296,17 +297,39 @@ void Video::coreOutputReady()
     postLogic (Ids::engineStarted, true);
     if (auto* peer = getCurrentPeer())
         peer->repaint (peer->getBounds().withZeroOrigin());
+    // After a restart the core holds no media: every pad loads its own again.
+    slotMedia.clear();
     session.announceLoadedPads();
 }
 
 void Video::coreOutputSharingFailed (const juce::String& text)
 {
-    sharingErrorText = text;
+    {
+        const std::lock_guard<std::mutex> hold (textMutex);
+        sharingErrorText = text;
+    }
+    postToSelf (sharingFailedMessage);
 }
 
 void Video::coreOutputSharingWarning (const juce::String& text)
 {
-    sharingWarningText = text;
+    {
+        const std::lock_guard<std::mutex> hold (textMutex);
+        sharingWarningText = text;
+    }
+    postToSelf (sharingWarningMessage);
+}
+
+juce::String Video::getSharingErrorText() const
+{
+    const std::lock_guard<std::mutex> hold (textMutex);
+    return sharingErrorText;
+}
+
+juce::String Video::getSharingWarningText() const
+{
+    const std::lock_guard<std::mutex> hold (textMutex);
+    return sharingWarningText;
 }
 
 void Video::timerCallback (int timerId)
