@@ -3,6 +3,7 @@
 #include "video/AvWrapper.h"
 #include "video/ImageExtractor.h"
 #include "video/engine/VideoSettings.h"
+#include "video/engine/VideoSettingsComponent.h"
 
 #include "audio/AvWrapper.h"
 #include "control/ControlAddress.h"
@@ -413,6 +414,13 @@ juce::Image Video::extractImage (const juce::File& file, double position)
 std::unique_ptr<juce::Component> Video::createStorePackList (juce::Component& storePanel)
 {
     return torvane_engine::StoreWindowHook::createStorePackList (storePanel);
+}
+
+std::unique_ptr<juce::Component> Video::createVideoSettingsComponent()
+{
+    if (settingsManager == nullptr)
+        return nullptr;
+    return std::make_unique<VideoSettingsComponent> (*settingsManager, *this);
 }
 
 bool Video::isVideoRecordingEnabled()

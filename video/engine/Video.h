@@ -191,6 +191,8 @@ public:
     juce::Image extractImage (const juce::File& file, double position) override;
     /** The store hook's video pack list (the library's user interface registers its factory). */
     std::unique_ptr<juce::Component> createStorePackList (juce::Component& storePanel) override;
+    /** The video settings' tabs and frame-rate footer; null without a settings manager. */
+    std::unique_ptr<juce::Component> createVideoSettingsComponent() override;
     bool isVideoRecordingEnabled() override;
     std::unique_ptr<settings::PropertyPage> createPropertyPage (const juce::String& group,
                                                                 std::unique_ptr<settings::PropertyPage> page,

@@ -30,7 +30,9 @@ TEST (VideoPages, OnlyPagesWithRowsBecomeTabsAndTheFooterSitsBelowThem)
     addVideoPageSetting (rig.settings, 0x7f000002, "Picture control");
     addVideoPageSetting (rig.settings, 0x7f000003, "Elsewhere");
 
-    VideoSettingsComponent pages (rig.settings, video);
+    const auto made = video.createVideoSettingsComponent();
+    ASSERT_NE (dynamic_cast<VideoSettingsComponent*> (made.get()), nullptr);
+    auto& pages = *dynamic_cast<VideoSettingsComponent*> (made.get());
     auto& tabs = pages.getTabs();
     ASSERT_EQ (tabs.getNumTabs(), 2);
     EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({"General", "Picture control"}));
