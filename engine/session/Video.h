@@ -46,6 +46,9 @@ public:
         return nullptr;
     }
 
+    /** The content of the preferences' "Video" page, owned by the caller; null here. Message thread. */
+    virtual std::unique_ptr<juce::Component> createVideoSettingsComponent() { return nullptr; }
+
     /** Whether the setting "Record video output" asks for video recordings. Message thread. */
     virtual bool isVideoRecordingEnabled() { return false; }
 

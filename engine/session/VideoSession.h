@@ -37,6 +37,10 @@ public:
 
     /** Tells every loaded pad's listeners its media again (mediaChanged). Message thread. */
     virtual void announceLoadedPads() = 0;
+
+    /** Files a finished recording in the library: its file, whether it is a video, its length in
+        milliseconds. Message thread. */
+    virtual void addRecording (const juce::String& path, bool video, double durationMs) = 0;
 };
 
 } // namespace torvane_engine

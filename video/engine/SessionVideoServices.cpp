@@ -1,6 +1,7 @@
 #include "video/engine/SessionVideoServices.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "engine/pads/Pad.h"
 #include "engine/session/Session.h"
 
 namespace torvane_engine_video
@@ -33,6 +34,17 @@ torvane_engine::SessionAudioProcessor* SessionVideoServices::getSessionAudioProc
     return session.getAudioProcessor();
 }
 
-void SessionVideoServices::announceLoadedPads() {}
+void SessionVideoServices::announceLoadedPads()
+{
+    for (int column = 0; column < session.getColumnCount(); ++column)
+        for (int row = 0; row < session.getRowCount(); ++row)
+            if (auto* pad = session.getPad (column, row))
+                pad->reloadMedia(); // nothing without media
+}
+
+void SessionVideoServices::addRecording (const juce::String& path, bool video, double durationMs)
+{
+    session.addRecording (path, video, durationMs);
+}
 
 } // namespace torvane_engine_video

@@ -11,7 +11,8 @@ namespace torvane_engine_video
 {
 
 /** The Session's services to its video object: the product features, the loop grid's pads, the clock, the
-    levels and the session audio processor. The Session outlives it. */
+    levels, the session audio processor, the loaded pads' announcement and the recordings' filing. The Session
+   outlives it. */
 class SessionVideoServices : public torvane_engine::VideoSession
 {
 public:
@@ -24,8 +25,11 @@ public:
     double getLevel (int index) override;
     torvane_engine::SessionAudioProcessor* getSessionAudioProcessor() override;
 
-    /** Nothing yet: the Session's own announcement tells each loaded pad's listeners again. */
+    /** Every pad of the loop grid that holds media tells its listeners its media again. */
     void announceLoadedPads() override;
+
+    /** The Session files the recording. */
+    void addRecording (const juce::String& path, bool video, double durationMs) override;
 
 private:
     torvane_engine::Session& session;

@@ -3,6 +3,7 @@
 #include "video/AvWrapper.h"
 #include "video/ImageExtractor.h"
 #include "video/engine/VideoSettings.h"
+#include "video/engine/VideoSettingsComponent.h"
 
 #include "audio/AvWrapper.h"
 #include "control/ControlAddress.h"
@@ -119,6 +120,7 @@ void Video::startVideoEngine()
     core->setSyncAudio (this);
     core->setSyncClock (this);
     core->setSyncISF (this);
+    core->getRenderTree().setRecorderListener (this);
     setCoreOption ("VideoRecordingKeepAudio", "0");
     setCoreOption ("RenderSystem", "OpenGL Rendering Subsystem");
     subscribeToLists();
@@ -296,17 +298,39 @@ void Video::coreOutputReady()
     postLogic (Ids::engineStarted, true);
     if (auto* peer = getCurrentPeer())
         peer->repaint (peer->getBounds().withZeroOrigin());
+    // After a restart the core holds no media: every pad loads its own again.
+    slotMedia.clear();
     session.announceLoadedPads();
 }
 
 void Video::coreOutputSharingFailed (const juce::String& text)
 {
-    sharingErrorText = text;
+    {
+        const std::lock_guard<std::mutex> hold (textMutex);
+        sharingErrorText = text;
+    }
+    postToSelf (sharingFailedMessage);
 }
 
 void Video::coreOutputSharingWarning (const juce::String& text)
 {
-    sharingWarningText = text;
+    {
+        const std::lock_guard<std::mutex> hold (textMutex);
+        sharingWarningText = text;
+    }
+    postToSelf (sharingWarningMessage);
+}
+
+juce::String Video::getSharingErrorText() const
+{
+    const std::lock_guard<std::mutex> hold (textMutex);
+    return sharingErrorText;
+}
+
+juce::String Video::getSharingWarningText() const
+{
+    const std::lock_guard<std::mutex> hold (textMutex);
+    return sharingWarningText;
 }
 
 void Video::timerCallback (int timerId)
@@ -390,6 +414,13 @@ juce::Image Video::extractImage (const juce::File& file, double position)
 std::unique_ptr<juce::Component> Video::createStorePackList (juce::Component& storePanel)
 {
     return torvane_engine::StoreWindowHook::createStorePackList (storePanel);
+}
+
+std::unique_ptr<juce::Component> Video::createVideoSettingsComponent()
+{
+    if (settingsManager == nullptr)
+        return nullptr;
+    return std::make_unique<VideoSettingsComponent> (*settingsManager, *this);
 }
 
 bool Video::isVideoRecordingEnabled()

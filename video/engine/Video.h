@@ -2,10 +2,13 @@
 
 #include "video/Core.h"
 #include "video/CoreListener.h"
+#include "video/RecorderListener.h"
 #include "video/SyncAudio.h"
 #include "video/SyncClock.h"
 #include "video/SyncISF.h"
 
+#include "audio/RecorderListener.h"
+#include "engine/pads/SessionListener.h"
 #include "engine/session/Video.h"
 #include "engine/session/VideoSession.h"
 
@@ -60,7 +63,11 @@ class Video : public juce::MultiTimer,
               public video::SyncClock,
               public video::SyncISF,
               public settings::SettingsListener,
-              public maquillage::DataSourceListener
+              public maquillage::DataSourceListener,
+              public torvane_engine::SessionListener,
+              public brio::RecorderListener,
+              public video::RecorderListener,
+              private juce::MessageListener
 {
 public:
     /** The control family and device of the object. */
@@ -85,12 +92,32 @@ public:
         formatAlertTimerId = 2
     };
 
-    /** What tests see of the render core's input: each message as it is posted and each option as it is
-        set (only while a render core exists). */
+    /** The types of the messages the object posts to itself from the recorders' and the render core's
+        threads. */
+    enum SelfMessage
+    {
+        recorderStartedMessage = 0,
+        recorderStoppedMessage = 1,
+        missedFrameMessage = 2,
+        muxStartedMessage = 3,
+        muxProgressMessage = 4,
+        muxStoppedMessage = 5,
+        recorderSuccessMessage = 6,
+        sharingFailedMessage = 7,
+        sharingWarningMessage = 8
+    };
+
+    /** The longest wait for the render thread to prepare a recording, in milliseconds. */
+    static constexpr int kPrepareTimeoutMs = 60000;
+
+    /** What tests see of the render core's input: each message as it is posted, each option as it is set
+        and each slot load as it is asked (only while a render core exists), and each alert shown. */
     struct CoreTap
     {
         std::function<void (const video::ControlMessage&)> message;
         std::function<void (const juce::String& key, const juce::String& value)> option;
+        std::function<void (int slot, const juce::String& path)> load;
+        std::function<void (const juce::String& title, const juce::String& text)> alert;
     };
 
     /** Builds the object on the session (not owned; it outlives the object) with the device mapper as
@@ -144,13 +171,14 @@ public:
     /** The skin is about to be rebuilt: the render thread stops, the core is kept. */
     void layoutWillBeReInitialized (maquillage::LayoutManager*, maquillage::SkinSource* const&) override;
 
-    /** The output windows exist: the engine is started, the loaded pads are announced again. */
+    /** The output windows exist: the engine is started, the slots forget their media and the loaded pads
+        are announced again, so that each loads its media into its slot. */
     void coreOutputReady() override;
 
-    /** Keeps the output sharing's failure text. */
+    /** Keeps the output sharing's failure text and tells the message thread. Any thread. */
     void coreOutputSharingFailed (const juce::String& text) override;
 
-    /** Keeps the output sharing's warning text. */
+    /** Keeps the output sharing's warning text and tells the message thread. Any thread. */
     void coreOutputSharingWarning (const juce::String& text) override;
 
     /** Timer 0 starts rendering, timer 1 polls the start, timer 2 shows the format alert. */
@@ -163,6 +191,8 @@ public:
     juce::Image extractImage (const juce::File& file, double position) override;
     /** The store hook's video pack list (the library's user interface registers its factory). */
     std::unique_ptr<juce::Component> createStorePackList (juce::Component& storePanel) override;
+    /** The video settings' tabs and frame-rate footer; null without a settings manager. */
+    std::unique_ptr<juce::Component> createVideoSettingsComponent() override;
     bool isVideoRecordingEnabled() override;
     std::unique_ptr<settings::PropertyPage> createPropertyPage (const juce::String& group,
                                                                 std::unique_ptr<settings::PropertyPage> page,
@@ -249,6 +279,79 @@ public:
     void dataSourceIsBeingDeleted (maquillage::DataSourceBase* source) override;
 
     //==============================================================================================
+    // Engine events into render messages (the thread that calls them unless said otherwise).
+
+    /** A pad's media changed: loads the pad's media path into its slot when it differs from the slot's
+        last one, then posts its video parameters and generator values. Message thread. */
+    void mediaChanged (torvane_engine::Pad* pad) override;
+
+    /** Posts the slot's active flag; for a playing pad then its video parameters. Message thread (the pad
+        hands changes made elsewhere to the message thread). */
+    void playStateChanged (torvane_engine::Pad* pad, bool playing) override;
+
+    /** Posts the colour, key, placement and sound-source messages of a playing pad with a track. */
+    void videoParametersChanged (torvane_engine::Pad* pad) override;
+
+    /** Posts each stored generator value of the pad's row. */
+    void shaderValuesChanged (torvane_engine::Pad* pad) override;
+
+    /** Posts the channel's alpha. */
+    void volumeChanged (torvane_engine::MixerChannel* channel, double volume) override;
+
+    /** Posts the channel's muted flag. */
+    void effectiveMuteChanged (torvane_engine::MixerChannel* channel, bool muted) override;
+
+    /** Posts the effects' beat and four-bar timing. Message thread. */
+    void beatProgressChanged (torvane_engine::BeatDeviceController* controller, double beatPhase,
+                              double fourBarPhase) override;
+
+    /** Nothing: the pads tell their own changes. Message thread. */
+    void padChanged (torvane_engine::Pad* pad, unsigned int column, unsigned int row) override;
+
+    /** Posts the grid's size. Message thread. */
+    void gridSizeChanged (int columns, int rows) override;
+
+    /** Lets the render thread prepare the video recorder and waits (at most kPrepareTimeoutMs) until it
+        did. Any thread but the render thread. */
+    void prepareNotification() override;
+
+    /** Starts the video recording with the audio recording, or stops it. */
+    void recorderNotification (brio::RecorderState state) override;
+
+    /** Posts the recording folder. */
+    void recorderBaseOutputPathChanged (const juce::String& path) override;
+
+    /** Posts the recording's file-name pattern. */
+    void recorderFilenamePatternChanged (const juce::String& pattern) override;
+
+    /** Posts the recording's files text. */
+    void recorderFilesPathChanged (const juce::String& text) override;
+
+    /** The video take's news, each handed to the message thread. Video recorder's threads. */
+    void videoRecorderStarted (video::Recorder* recorder, const video::VideoRecordDetails& details) override;
+    void videoRecorderStopped (video::Recorder* recorder) override;
+    void videoRecorderMissedFrame (video::Recorder* recorder, int missedFrames) override;
+    void videoRecorderMuxStarted (video::Recorder* recorder) override;
+    void videoRecorderMuxProgress (video::Recorder* recorder, double progress) override;
+    void videoRecorderMuxStopped (video::Recorder* recorder) override;
+    /** Keeps the files and the value, then tells the message thread. */
+    void videoRecorderSuccess (video::Recorder* recorder, const juce::String& files, double value) override;
+    /** The same with the value -1. */
+    void videoRecorderSuccess (video::Recorder* recorder, const juce::String& files);
+
+    /** A list of ours changed: as its selection changing. Message thread. */
+    void dataSourceChanged (maquillage::DataSourceBase* source) override;
+
+    /** The effect list's selection sets the effect; both lists' selections are reported. Message thread. */
+    void selectionChanged (maquillage::DataSourceBase* source) override;
+
+    /** Handles the messages the object posted to itself. Message thread. */
+    void handleMessage (const juce::Message& message) override;
+
+    /** Whether video is being recorded. Any thread. */
+    bool isRecordingVideo() const noexcept { return recording.load(); }
+
+    //==============================================================================================
     // Queries and test seams.
 
     /** The render core, or null. Message thread. */
@@ -264,9 +367,9 @@ public:
     int getGeneratorResolution() const noexcept { return generatorResolution; }
     int getVideoRecordingMode() const noexcept { return videoRecordingMode; }
 
-    /** The texts of the last output-sharing failure and warning. Message thread. */
-    const juce::String& getSharingErrorText() const noexcept { return sharingErrorText; }
-    const juce::String& getSharingWarningText() const noexcept { return sharingWarningText; }
+    /** The texts of the last output-sharing failure and warning. Any thread. */
+    juce::String getSharingErrorText() const;
+    juce::String getSharingWarningText() const;
 
     /** Observes what reaches the render core. Message thread, while no other thread writes. */
     void setCoreTap (CoreTap tap) { coreTap = std::move (tap); }
@@ -292,6 +395,11 @@ private:
     void unsubscribeFromLists();
     void applyPerspectiveSetting (const juce::String& text);
     void handleAsyncUpdate() override;
+    void postToSelf (int type, int value = 0);
+    void setMuxProgress (double progress);
+    void showAlert (const juce::String& title, const juce::String& text);
+    juce::String getPadMediaPath (const torvane_engine::Pad& pad) const;
+    int getSlotOf (const torvane_engine::Pad& pad) const;
     static juce::ComponentPeer* getCurrentPeer();
     void construct();
 
@@ -327,7 +435,16 @@ private:
     std::atomic<bool> effectLocked{false}, effectOn{false};
     std::atomic<double> effectX{0.5}, effectY{0.5};
     std::atomic<bool> screenSharing{false};
-    juce::String sharingErrorText, sharingWarningText;
+    juce::String sharingErrorText, sharingWarningText; // guarded by textMutex
+
+    // The bridge: the slots' last media paths (message thread), the video recording's state and the
+    // successful take's files and value (written before its message is posted, read after it arrives).
+    std::map<int, juce::String> slotMedia;
+    std::atomic<bool> recording{false};
+    std::atomic<juce::int64> recordTimeMs{0};
+    std::mutex recordedMutex;
+    juce::String recordedFiles;  // guarded by recordedMutex
+    double recordedValue = -1.0; // guarded by recordedMutex
 
     // The host exchange: what the audio thread read from the host waits in the requests for the message
     // thread, which applies it through the setters.

@@ -4,6 +4,7 @@
 
 #include "video/engine/Video.h"
 #include "video/engine/VideoSettings.h"
+#include "video/engine/bench/support/BenchVideoSession.h"
 
 #include "engine/bench/support/BlockTimes.h"
 #include "engine/graph/EngineContext.h"
@@ -42,21 +43,6 @@ struct CountingHost : control::ControllableHost
     long posted = 0;
 };
 
-/** The session's video services over a grid of real pads. */
-struct BenchVideoSession : torvane_engine::VideoSession
-{
-    bool isFeatureEnabled (const juce::String& name) const override { return name == "Selkirt"; }
-    torvane_engine::Pad* getPad (int column, int row) override
-    {
-        return column >= 0 && column < 8 && row >= 0 && row < 8 ? grid[(size_t)(column * 8 + row)] : nullptr;
-    }
-    torvane_engine::BeatClock* getBeatClock() override { return nullptr; }
-    double getLevel (int) override { return 0.0; }
-    torvane_engine::SessionAudioProcessor* getSessionAudioProcessor() override { return nullptr; }
-    void announceLoadedPads() override {}
-
-    std::array<torvane_engine::Pad*, 64> grid{};
-};
 
 /** The video object with 64 pads, each on a prepared processor. */
 struct VideoBenchRig
@@ -92,7 +78,7 @@ struct VideoBenchRig
     juce::File data;
     pad_test::PadSessionDouble padSession;
     settings::SettingsManager settings;
-    BenchVideoSession session;
+    video_engine_bench::BenchVideoSession session;
     std::vector<std::unique_ptr<torvane_engine::PadAudioProcessor>> processors;
     std::vector<std::unique_ptr<torvane_engine::Pad>> pads;
     std::unique_ptr<torvane_engine_video::Video> video;

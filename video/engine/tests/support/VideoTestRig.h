@@ -16,6 +16,7 @@
 #include "settings/DummyTracker.h"
 #include "settings/SettingsManager.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -119,7 +120,24 @@ struct VideoSessionDouble : torvane_engine::VideoSession
 
     torvane_engine::SessionAudioProcessor* getSessionAudioProcessor() override { return processor; }
 
-    void announceLoadedPads() override { ++announcements; }
+    void announceLoadedPads() override
+    {
+        ++announcements;
+        if (announce)
+            announce();
+    }
+
+    void addRecording (const juce::String& path, bool video, double durationMs) override
+    {
+        recordings.push_back ({path, video, durationMs});
+    }
+
+    struct Recording
+    {
+        juce::String path;
+        bool video;
+        double durationMs;
+    };
 
     juce::StringArray features{"Selkirt", "VideoScreenSharing"};
     std::map<std::pair<int, int>, torvane_engine::Pad*> pads;
@@ -128,6 +146,8 @@ struct VideoSessionDouble : torvane_engine::VideoSession
     torvane_engine::BeatClock* clock = nullptr;
     torvane_engine::SessionAudioProcessor* processor = nullptr;
     int announcements = 0;
+    std::function<void()> announce;
+    std::vector<Recording> recordings;
 };
 
 /** One video object with its doubles; what reaches its render core, the states and the events are recorded
