@@ -1,33 +1,127 @@
 #pragma once
 
+#include "engine/session/LearningMidiSetup.h"
+#include "engine/session/LearningSkin.h"
+
+#include "control/ControlAddress.h"
 #include "control/Controlled.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
 
 namespace torvane_engine
 {
 
+class ControlLearningLayer;
 class DeviceMapper;
 
-/** The controllable of controller learning under (34, 1) "ControlLearning". This form holds the address
-    and the MIDI set-up hook-up point; learning itself is not part of it. */
-class ControlLearning : public control::Controlled
+/** Controller-learn mode under (34, 1) "ControlLearning": switched on, it picks the plugged MIDI controller
+    to learn from, makes its document editable and shows the learning layer over the skin; the layer asks it
+    to learn the address of the widget the mouse rests on, and the controller's next event becomes that
+    control's mapping. It also counts the plugged controllers. Owns the layer: takes it off the body and
+    deletes it when destroyed. */
+class ControlLearning : public LearningSkin::Listener,
+                        public control::Controlled,
+                        public LearningMidiSetup::ChangeReceiver,
+                        public juce::MessageListener
 {
 public:
     /** The family and device of control learning. */
     static constexpr uint32_t kFamily = 34;
     static constexpr uint32_t kDevice = 1;
 
-    /** Registers under (34, 1) with the control centre (when there is one) and the mapper. Message
-        thread. */
-    explicit ControlLearning (DeviceMapper& deviceMapper);
+    /** The control ids. */
+    struct Ids
+    {
+        static constexpr uint32_t showLayer = 1;
+        static constexpr uint32_t pluggedCount = 2;
+    };
 
-    /** Follows the MIDI set-up's device changes; true once connected. Message thread, once. */
+    /** The modal prompts of learn mode; the default one shows JUCE's message box and pop-up menu. */
+    class Prompts
+    {
+    public:
+        virtual ~Prompts() = default;
+
+        /** A modal information box with one button. Message thread. */
+        virtual void showMessage (const juce::String& title, const juce::String& text) = 0;
+
+        /** A modal menu of the names (item ids 1..n); the chosen id, 0 when dismissed. Message thread. */
+        virtual int chooseFrom (const juce::StringArray& names) = 0;
+    };
+
+    /** Registers with the skin, makes the layer and registers under (34, 1) with the control centre (when
+        there is one) and the mapper. Without a skin or set-up those parts stay idle. Message thread. */
+    explicit ControlLearning (DeviceMapper& deviceMapper, LearningSkin* skin = LearningSkin::getInstance(),
+                              LearningMidiSetup* midiSetup = LearningMidiSetup::getInstance(),
+                              std::unique_ptr<Prompts> prompts = nullptr);
+
+    /** Disconnects from the set-up, takes the layer off the body and deletes it. Message thread. */
+    ~ControlLearning() override;
+
+    /** Follows the MIDI set-up's changes; true once connected. Message thread, once. */
     bool connectToMidiSetup();
 
-    /** Whether connectToMidiSetup ran. Message thread. */
+    /** Whether connectToMidiSetup connected. Message thread. */
     bool isConnectedToMidiSetup() const noexcept { return connected; }
 
+    /** Switches learn mode on or off; off the message thread the switch is carried there. Any thread. */
+    virtual void setLearning (bool on);
+
+    /** Whether the layer is showing. Message thread. */
+    virtual bool isLearning() const;
+
+    /** The last counted number of plugged controllers. Any thread. */
+    virtual int getPluggedControllerCount() const;
+
+    /** Learns the control at the address text for the selected controller (empty texts cancel a waiting
+        learn; text that is no address is a cancel too). May run a modal loop. Message thread. */
+    void learnControl (const juce::String& addressText, const juce::String& hint);
+
+    /** The plugged controller mappings, counted afresh in the set-up's order. Any thread. */
+    int countPluggedControllers() const;
+
+    /** The plugged mapping at that position, or null. Any thread. */
+    core::Ref<LearnableControllerMapping> getPluggedControllerMapping (int index) const;
+
+    /** The controller mapping being learnt from, or null. Message thread. */
+    const core::Ref<LearnableControllerMapping>& getSelectedMapping() const noexcept { return selected; }
+
+    /** The address the current learn targets. Message thread. */
+    const control::ControlAddress& getLearnAddress() const noexcept { return learnAddress; }
+
+    /** The learning layer. Message thread. */
+    ControlLearningLayer& getLayer() const noexcept { return *layer; }
+
+    /** Recounts the plugged controllers after a set-up change. The thread that fires the change. */
+    void process() override;
+
+    /** Adds the layer in front of the new body's children. Message thread. */
+    void layoutInitializationComplete() override;
+
+    /** Takes the layer off the body before the skin is rebuilt. Message thread. */
+    void layoutWillBeReInitialized() override;
+
 private:
+    void handleMessage (const juce::Message& message) override;
+    void updatePluggedControllers();
+    void makeControllerEditable();
+    void post (uint32_t id, const control::ControlValue& value) const;
+    static bool isPluggedMapping (const LearnableControllerMapping& mapping);
+
+    LearningSkin* skin;
+    LearningMidiSetup* midiSetup;
+    std::unique_ptr<Prompts> prompts;
+    std::unique_ptr<ControlLearningLayer> layer;
+    core::Ref<LearnableControllerMapping> selected;
+    control::ControlAddress learnAddress;
+    juce::String learnHint;
+    std::atomic<int> pluggedCount{0};
     bool connected = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlLearning)
 };
 
 } // namespace torvane_engine

@@ -16,7 +16,7 @@
 namespace session_processor_test
 {
 
-using Session = torvane_engine::SessionAudioProcessor;
+using SessionProcessor = torvane_engine::SessionAudioProcessor;
 
 ProductFeatures sessionFeatures (bool selkirt, bool drumming)
 {
@@ -34,7 +34,7 @@ TEST (SessionAudioProcessor, ItBuildsItsGroupsAndThirteenParameters)
 {
     pad_test::TestEngineContext context;
     {
-        Session plain (0, 4, context, nullptr, sessionFeatures (false, false));
+        SessionProcessor plain (0, 4, context, nullptr, sessionFeatures (false, false));
         EXPECT_EQ (plain.getName(), "Session");
         EXPECT_EQ (plain.getTotalNumOutputChannels(), 4);
         ASSERT_EQ (plain.getNumGroups(), 10);
@@ -83,7 +83,7 @@ TEST (SessionAudioProcessor, ItBuildsItsGroupsAndThirteenParameters)
     {
         auto features = sessionFeatures (true, true);
         features.torvaneAudioFx = false;
-        Session both (0, 4, context, nullptr, features);
+        SessionProcessor both (0, 4, context, nullptr, features);
         ASSERT_EQ (both.getNumGroups(), 16);
         for (int i = 0; i < 8; ++i)
         {
@@ -101,7 +101,7 @@ TEST (SessionAudioProcessor, ItBuildsItsGroupsAndThirteenParameters)
 TEST (SessionAudioProcessor, SoloGainRollDisplayAndRateFollowTheirEncodings)
 {
     pad_test::TestEngineContext context;
-    Session session (0, 4, context, nullptr, sessionFeatures (false, false));
+    SessionProcessor session (0, 4, context, nullptr, sessionFeatures (false, false));
 
     EXPECT_TRUE (session.setSolo (3, true));
     EXPECT_TRUE (session.getGroupProcessor (3)->isSoloed());
@@ -118,7 +118,7 @@ TEST (SessionAudioProcessor, SoloGainRollDisplayAndRateFollowTheirEncodings)
     EXPECT_TRUE (session.setSolo (7, true));
     EXPECT_TRUE (session.isSoloed (7));
     EXPECT_FALSE (session.isSoloed (6));
-    EXPECT_EQ (Session::countOf (0.7f, 10), 7);
+    EXPECT_EQ (SessionProcessor::countOf (0.7f, 10), 7);
 
     struct GainCase
     {
@@ -129,10 +129,10 @@ TEST (SessionAudioProcessor, SoloGainRollDisplayAndRateFollowTheirEncodings)
     {
         SCOPED_TRACE (c.dB);
         session.setGainDb (c.dB);
-        EXPECT_NEAR (session.getLocalParameter (Session::gainParam), c.stored, 1e-4f);
-        const float before = session.getLocalParameter (Session::gainParam);
+        EXPECT_NEAR (session.getLocalParameter (SessionProcessor::gainParam), c.stored, 1e-4f);
+        const float before = session.getLocalParameter (SessionProcessor::gainParam);
         session.setGainDb (session.getGainDb()); // the current reading writes nothing
-        EXPECT_EQ (session.getLocalParameter (Session::gainParam), before);
+        EXPECT_EQ (session.getLocalParameter (SessionProcessor::gainParam), before);
     }
     EXPECT_NEAR (torvane_engine::decibelsToGain (12.0), 1.0f, 0.0f); // 1.9906 clamped
     EXPECT_TRUE (std::isinf (torvane_engine::gainToDecibels (0.0f)));
@@ -148,8 +148,8 @@ TEST (SessionAudioProcessor, SoloGainRollDisplayAndRateFollowTheirEncodings)
 
     // A length that is not in the table is stored as 1.0 and reads back as 0 beats.
     session.setRoll (0, 0.75);
-    EXPECT_EQ (session.getLocalParameter (Session::rollParam), 1.0f);
-    EXPECT_EQ (session.getLocalParameter (Session::rollValueParam), 1.0f);
+    EXPECT_EQ (session.getLocalParameter (SessionProcessor::rollParam), 1.0f);
+    EXPECT_EQ (session.getLocalParameter (SessionProcessor::rollValueParam), 1.0f);
     EXPECT_EQ (torvane_engine::rollIndexToBeats (torvane_engine::rollValueToIndex (1.0f)), 0.0);
     session.setRoll (4, 1.0 / 3.0);
     auto* group = session.getGroupProcessor (3);
@@ -161,7 +161,7 @@ TEST (SessionAudioProcessor, SoloGainRollDisplayAndRateFollowTheirEncodings)
     session.setRoll (99, 1.0); // no such column: nothing
 
     session.setTargetBpm (120.0);
-    EXPECT_EQ (session.getLocalParameter (Session::targetBpmParam), (float)(120.0 / 999.99));
+    EXPECT_EQ (session.getLocalParameter (SessionProcessor::targetBpmParam), (float)(120.0 / 999.99));
     session.setVolume (0.5f);
     EXPECT_EQ (session.getVolume(), 0.5f);
     session.setMute (true);
@@ -181,7 +181,7 @@ TEST (SessionAudioProcessor, SoloGainRollDisplayAndRateFollowTheirEncodings)
 TEST (SessionAudioProcessor, SpectrumAndPastAudioReachTheMasterOrAnExistingGroup)
 {
     pad_test::TestEngineContext context;
-    Session session (0, 4, context, nullptr, sessionFeatures (true, false));
+    SessionProcessor session (0, 4, context, nullptr, sessionFeatures (true, false));
     session.prepareToPlay (44100.0, 256);
     EXPECT_EQ (session.getPastAudioCapacity(), (int)(44100.0 * 12.8));
     std::vector<float> out (1024);
@@ -195,14 +195,14 @@ TEST (SessionAudioProcessor, SpectrumAndPastAudioReachTheMasterOrAnExistingGroup
     EXPECT_EQ (
         session.getGroupProcessor (2)->getLocalParameter (torvane_engine::GroupAudioProcessor::needFftParam),
         1.0f);
-    EXPECT_EQ (session.getLocalParameter (Session::needPastAudioParam), 1.0f);
+    EXPECT_EQ (session.getLocalParameter (SessionProcessor::needPastAudioParam), 1.0f);
     session.releaseResources();
 }
 
 TEST (SessionAudioProcessor, RequestsWaitInTablesSizedAtConstruction)
 {
     pad_test::TestEngineContext context;
-    Session session (0, 4, context, nullptr, sessionFeatures (true, true));
+    SessionProcessor session (0, 4, context, nullptr, sessionFeatures (true, true));
     bool play = false;
 
     struct PadCase
@@ -238,13 +238,13 @@ TEST (SessionAudioProcessor, RequestsWaitInTablesSizedAtConstruction)
     EXPECT_FALSE (stopQuantised);
     EXPECT_FALSE (session.takePreviewRequest (play, quantised, stopQuantised));
 
-    for (int i = 0; i < Session::kPadSwapCapacity; ++i)
+    for (int i = 0; i < SessionProcessor::kPadSwapCapacity; ++i)
         ASSERT_TRUE (session.requestPadSwap (0, i, 1, 2, 3));
     EXPECT_FALSE (session.requestPadSwap (0, 99, 1, 2, 3)); // full: refused, nothing overwritten
-    Session::PadSwap swap;
+    SessionProcessor::PadSwap swap;
     {
         testing_support::ScopedRealtimeCheck realtime;
-        for (int i = 0; i < Session::kPadSwapCapacity; ++i)
+        for (int i = 0; i < SessionProcessor::kPadSwapCapacity; ++i)
         {
             ASSERT_TRUE (session.takePadSwap (swap));
             ASSERT_EQ (swap.columnA, i);
@@ -256,19 +256,19 @@ TEST (SessionAudioProcessor, RequestsWaitInTablesSizedAtConstruction)
 TEST (SessionAudioProcessor, RequestsFromThreeThreadsWhileTheAudioThreadWalksTheTable)
 {
     pad_test::TestEngineContext context;
-    Session session (0, 4, context, nullptr, sessionFeatures (false, true));
+    SessionProcessor session (0, 4, context, nullptr, sessionFeatures (false, true));
     std::atomic<bool> done{false};
     std::atomic<int> taken{0};
     std::thread audio (
         [&]
         {
             bool play = false;
-            Session::PadSwap swap;
+            SessionProcessor::PadSwap swap;
             while (!done.load())
             {
                 if (session.takeRequestsPending())
-                    for (int c = 0; c < Session::kRequestColumns; ++c)
-                        for (int r = 0; r < Session::kRequestRows; ++r)
+                    for (int c = 0; c < SessionProcessor::kRequestColumns; ++c)
+                        for (int r = 0; r < SessionProcessor::kRequestRows; ++r)
                             if (session.takePadRequest (c, r, play))
                                 ++taken;
                 while (session.takePadSwap (swap))

@@ -19,6 +19,7 @@
 #include "engine/pads/PadLine.h"
 #include "engine/pads/PreviewPad.h"
 #include "engine/tests/support/DummyJackServer.h"
+#include "engine/tests/support/LearningDoubles.h"
 #include "engine/tests/support/SessionTestRig.h"
 
 #include "control/Modifiers.h"
@@ -291,6 +292,8 @@ TEST (Session, ALockedLibraryStopsTheConstructionAfterOpeningIt)
 
 TEST (Session, AnOpenLibraryRunsTheMeterFollowsSettingsAndMakesThePluginPort)
 {
+    learning_doubles::MidiSetupDouble midiSetup;
+    torvane_engine::LearningMidiSetup::setInstance (&midiSetup);
     SessionWorld world ({"AudioPluginSpec"});
     auto& session = world.build();
     EXPECT_FALSE (session.isDatabaseLocked());
@@ -299,10 +302,13 @@ TEST (Session, AnOpenLibraryRunsTheMeterFollowsSettingsAndMakesThePluginPort)
     EXPECT_TRUE (world.settings.hasListener (&session));
     EXPECT_NE (session.getVstMidi(), nullptr);
     EXPECT_TRUE (session.getControlLearning()->isConnectedToMidiSetup());
+    EXPECT_EQ (midiSetup.receivers.size(), 1u);
     ASSERT_NE (session.getDbInfo(), nullptr);
 
     world.session.reset();
+    torvane_engine::LearningMidiSetup::setInstance (nullptr);
     EXPECT_EQ (world.settings.getNumListeners(), 0);
+    EXPECT_TRUE (midiSetup.receivers.empty());
 }
 
 TEST (Session, TheLastPackIsAskedForOnTheNextLoopTurnUnlessShiftIsHeld)
