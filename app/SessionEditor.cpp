@@ -7,6 +7,7 @@
 #include "library/packs/PackReaders.h"
 #include "library/packs/Store.h"
 #include "library/ui/PackDialogs.h"
+#include "library/ui/RecordDialogs.h"
 #include "library/ui/StoreRegistration.h"
 #include "program/ProgramAccessors.h"
 #include "settings/ProductFeatures.h"
@@ -38,6 +39,8 @@ SessionEditor::SessionEditor()
     torvane_engine::registerStoreWindow ({});
     torvane_engine::PackDialogs::registerWindows ([]() -> torvane_engine::CurrentPackSession*
                                                   { return torvane_engine::Session::getInstance(); });
+    torvane_engine::RecordDialogs::registerWindow ([]() -> torvane_engine::PreviewPadSession*
+                                                   { return torvane_engine::Session::getInstance(); });
 
     session = std::make_unique<torvane_engine::Session> (nullptr);
     if (!session->isDatabaseLocked())
@@ -52,6 +55,7 @@ SessionEditor::~SessionEditor()
         session->disconnectAudioDevice();
     session.reset();
 
+    torvane_engine::RecordDialogs::unregisterWindow();
     torvane_engine::PackDialogs::unregisterWindows();
     torvane_engine::unregisterStoreWindow();
     if (getProductFeatures().selkirt)

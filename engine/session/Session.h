@@ -10,6 +10,7 @@
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/LiveBpmDetectorListener.h"
 #include "engine/import/CurrentPackSession.h"
+#include "engine/pads/PreviewPadSession.h"
 #include "engine/import/ImportSession.h"
 #include "engine/mixer/MixerSessionLink.h"
 #include "engine/pads/PadSession.h"
@@ -89,6 +90,7 @@ class Session : public control::Controlled,
                 public PadSession,
                 public ImportSession,
                 public CurrentPackSession,
+                public PreviewPadSession,
                 public DrummingGrid::Host,
                 public BeatDeviceController::SessionServices,
                 public RecorderControllable::SessionServices,
@@ -207,7 +209,7 @@ public:
     /** The number of focused pads: 1, or 2 with "Drumming". */
     int getNumFocusedPads() const noexcept { return (int)focusedPads.size(); }
     /** The preview pad. */
-    PreviewPad* getPreviewPad() const noexcept { return previewPad.get(); }
+    PreviewPad* getPreviewPad() const noexcept override { return previewPad.get(); }
     /** The line of the grid row, null out of range. */
     PadLine* getPadLine (int row) override;
     /** The number of pad lines. */
