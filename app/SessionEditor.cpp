@@ -1,6 +1,7 @@
 #include "app/SessionEditor.h"
 
 #include "engine/session/Session.h"
+#include "engine/session/StoreWindowHook.h"
 #include "library/Collection.h"
 #include "library/packs/Collection.h"
 #include "library/packs/PackArchives.h"
@@ -8,6 +9,7 @@
 #include "library/packs/Store.h"
 #include "library/ui/PackDialogs.h"
 #include "library/ui/RecordDialogs.h"
+#include "library/ui/SessionStorePreviewPad.h"
 #include "library/ui/StoreRegistration.h"
 #include "program/ProgramAccessors.h"
 #include "settings/ProductFeatures.h"
@@ -36,13 +38,17 @@ SessionEditor::SessionEditor()
     torvane_engine::Collection::registerFactory();
     if (videoEdition)
         torvane_engine_video::VideoFactory::install();
-    torvane_engine::registerStoreWindow ({});
+    torvane_engine::StoreServices store;
+    store.previewPad = [this]() -> torvane_engine::StorePreviewPad* { return storePreview.get(); };
+    torvane_engine::registerStoreWindow (store);
     torvane_engine::PackDialogs::registerWindows ([]() -> torvane_engine::CurrentPackSession*
                                                   { return torvane_engine::Session::getInstance(); });
     torvane_engine::RecordDialogs::registerWindow ([]() -> torvane_engine::PreviewPadSession*
                                                    { return torvane_engine::Session::getInstance(); });
 
     session = std::make_unique<torvane_engine::Session> (nullptr);
+    if (auto* preview = session->getPreviewPad())
+        storePreview = std::make_unique<torvane_engine::SessionStorePreviewPad> (*preview);
     if (!session->isDatabaseLocked())
         session->connectAudioDevice();
 
@@ -51,6 +57,9 @@ SessionEditor::SessionEditor()
 
 SessionEditor::~SessionEditor()
 {
+    // The store window's rows hold the preview adapter: the window goes first, the adapter before its pad.
+    torvane_engine::StoreWindowHook::hide();
+    storePreview.reset();
     if (session != nullptr)
         session->disconnectAudioDevice();
     session.reset();

@@ -7,7 +7,8 @@
 namespace torvane_engine
 {
 class Session;
-}
+class SessionStorePreviewPad;
+} // namespace torvane_engine
 
 namespace selkirt_app
 {
@@ -29,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<torvane_engine::Session> session;
+    std::unique_ptr<torvane_engine::SessionStorePreviewPad> storePreview; // the store rows' preview pad
 
     JUCE_DECLARE_NON_COPYABLE (SessionEditor)
 };

@@ -4,6 +4,7 @@
 
 #include "engine/import/ImportRequest.h"
 #include "engine/import/ImportSession.h"
+#include "engine/session/Session.h"
 #include "library/Collection.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SamplesFolder.h"
@@ -117,6 +118,11 @@ Store::Environment Store::defaultEnvironment()
         return collection != nullptr ? collection->getDatabase() : nullptr;
     };
     e.installArchive = &Store::installWithSessionCollection;
+    e.openPack = [] (const juce::String& productId)
+    {
+        if (auto* session = torvane_engine::Session::getInstance())
+            session->openPackByProductId (productId);
+    };
     e.modifierKeysDown = []
     {
         const auto keys = juce::ModifierKeys::currentModifiers;

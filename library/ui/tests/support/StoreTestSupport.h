@@ -14,6 +14,8 @@
 #include "library/packs/Store.h"
 #include "library/tests/support/LibraryTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
