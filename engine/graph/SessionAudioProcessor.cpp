@@ -240,6 +240,11 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     if (context.isLiveBpmActive())
         liveBpmDetector.processBlock (buffer, midi);
 
+    // The plug-in port's exchange comes before following the host: with the host's transport stopped,
+    // its controllers still reach the program and the program's MIDI still reaches the host.
+    if (auto* bridge = vstMidi.load (std::memory_order_acquire); bridge != nullptr && !continuingHostBlock)
+        bridge->processBlockMidi (midi); // once a host block: the events are the whole block's
+
     bool synced = false;
     if (hostSync)
     {
@@ -247,9 +252,6 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
             return;
         synced = true;
     }
-
-    if (auto* bridge = vstMidi.load (std::memory_order_acquire); bridge != nullptr && !continuingHostBlock)
-        bridge->processBlockMidi (midi); // once a host block: the events are the whole block's
     if (features.audioPluginSpec && features.selkirt)
         context.syncVideoHostParameters();
 

@@ -457,3 +457,34 @@ TEST (Session, ALaunchAnimationRunsOnItsTimerAndGivesThePadsBackTheirState)
     EXPECT_EQ (session.getColumnCount(), 10);
     EXPECT_EQ (session.getRowCount(), 0);
 }
+
+namespace session_test
+{
+
+TEST (Session, ThePluginPortOpensIntoTheGraphsBlocks)
+{
+    SessionWorld world ({"AudioPluginSpec"});
+    auto& session = world.build();
+    auto* processor = session.getAudioProcessor();
+    processor->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer host;
+
+    // Before the port is opened, what is sent stays queued: no host buffer is touched.
+    session.getVstMidi()->sendMessage (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100));
+    host.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8)90), 10);
+    processor->processBlock (block, host);
+    EXPECT_EQ (host.getNumEvents(), 1);
+
+    session.openPluginMidi();
+    processor->processBlock (block, host);
+    ASSERT_EQ (host.getNumEvents(), 1);
+    for (const auto metadata : host)
+    {
+        EXPECT_EQ (metadata.getMessage().getNoteNumber(), 60);
+        EXPECT_EQ (metadata.samplePosition, 0);
+    }
+    processor->releaseResources();
+}
+
+} // namespace session_test
