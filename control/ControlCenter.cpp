@@ -94,6 +94,8 @@ public:
 
     // Written on the message thread, read by every thread that posts a state or performs a command.
     std::atomic<Controllable*> root{nullptr};
+    // Control-space commands on their way along the chain, on every thread that performs them.
+    std::atomic<int> commandsInFlight{0};
     Modifiers modifiers;
     Registers registers;
     OldControlRegistry catalogue;
@@ -248,12 +250,22 @@ bool ControlCenter::performCommand (const ControlCommand& command, const Modifie
         return impl->registers.performCommand (command, modifiers);
     case ControlAddress::Spaces::control:
     {
-        auto* root = impl->root.load();
-        return root != nullptr && root->performCommand (command, modifiers);
+        // Counted before the root is read, so a root taken away and then waited for (the session's
+        // shut-down) is never entered after the wait has ended.
+        impl->commandsInFlight.fetch_add (1, std::memory_order_seq_cst);
+        auto* root = impl->root.load (std::memory_order_seq_cst);
+        const bool performed = root != nullptr && root->performCommand (command, modifiers);
+        impl->commandsInFlight.fetch_sub (1, std::memory_order_seq_cst);
+        return performed;
     }
     default:
         return false;
     }
+}
+
+int ControlCenter::getCommandsInFlight() const noexcept
+{
+    return impl->commandsInFlight.load (std::memory_order_seq_cst);
 }
 
 juce::ApplicationCommandManager& ControlCenter::getCommandManager() noexcept

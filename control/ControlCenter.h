@@ -103,6 +103,10 @@ public:
         something performed it. The caller's thread; no lock. */
     bool performCommand (const ControlCommand& command, const Modifiers& modifiers) override;
 
+    /** How many Control-space commands are inside the chain right now. A root that was taken away is left
+        by every command once this reaches 0. Any thread. */
+    int getCommandsInFlight() const noexcept;
+
     /** The command manager of menus and key mappings. Message thread. */
     juce::ApplicationCommandManager& getCommandManager() noexcept;
 

@@ -122,8 +122,8 @@ public:
     /** The average frame rate of the first active output; 0 unless running. Message thread. */
     double getOutputFrameRate() const;
 
-    /** The audio format the video recorder needs. Any thread. */
-    static juce::String getRecordAudioFormat() { return "AIFF"; }
+    /** The audio format the video recorder needs: its FFmpeg joiner muxes Ogg takes. Any thread. */
+    static juce::String getRecordAudioFormat() { return "OGG"; }
 
     /** Called by the render tree once the views are placed: wakes the thread, tells the listeners (last
         added first). Message thread. */

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <utility>
+
+namespace clocks
+{
+class BeatClock;
+} // namespace clocks
+
 namespace video
 {
 
@@ -15,6 +22,9 @@ public:
 
     /** Play time of the slot's pad in milliseconds (0 without a pad). Render thread. */
     virtual double getPadMediaSecondPosition (int slot) = 0;
+
+    /** The session's beat clock (null without one) and its value number 5. Render thread. */
+    virtual std::pair<clocks::BeatClock*, double> getBeatClock() = 0;
 };
 
 } // namespace video

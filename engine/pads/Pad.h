@@ -434,8 +434,12 @@ public:
     void setRecordWait (bool waiting);
     /** Sets the play mode (clamped by kind) and the processor's looping ("PlayModeId"). */
     void setPlayModeId (int mode);
-    /** Blocks "PlayPause" while the preview pad free-plays. */
+    /** Blocks "PlayPause" while the preview pad free-plays. Any thread. */
     void setPlayPauseBlocked (bool blocked) noexcept { playPauseBlocked = blocked; }
+    /** Whether "PlayPause" is blocked (the preview pad's free play). Any thread. */
+    bool isPlayPauseBlocked() const noexcept { return playPauseBlocked; }
+    /** The processor loops in play modes 0 and 2, not in 1 and 3; other modes leave it. Any thread. */
+    void applyLoopingFromPlayMode();
 
     /** "Play": a press or release at full velocity. */
     void setPlay (bool on);
@@ -763,6 +767,10 @@ public:
     void sequenceRecordingFailed() override;
 
 protected:
+    /** The session around the pad. */
+    PadSession& getSession() const noexcept { return session; }
+    /** The device mapper the pad registers in, or null. */
+    DeviceMapper* getDeviceMapper() const noexcept { return deviceMapper; }
     /** Calls f for every listener, last to first, re-reading the count after each call. */
     void notifyListeners (const std::function<void (Listener&)>& f);
 
@@ -829,7 +837,7 @@ private:
     DeviceMapper* deviceMapper;
     Content content;
     int gridKind;
-    bool playPauseBlocked = false;
+    RelaxedValue<bool> playPauseBlocked = false;
     int readerError = 0;
     juce::String readerPath;
     bool readerSilent = false, readerSubRange = false;

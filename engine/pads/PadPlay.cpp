@@ -5,6 +5,7 @@
 
 #include "engine/graph/BeatClock.h"
 #include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/PadLine.h"
 #include "engine/pads/PadSession.h"
 
 #include "audio/BeatClock.h"
@@ -125,6 +126,18 @@ void Pad::setNormalPlay (double value)
 
 void Pad::setState (bool on)
 {
+    // With a modifier key held the press plays the pad's whole row, unless a row toggle runs already.
+    if (juce::ModifierKeys::currentModifiers.isAnyModifierKeyDown())
+    {
+        const PadLine::ToggleScope toggle;
+        auto* line = toggle.raised() ? session.getPadLine (row) : nullptr;
+        if (line != nullptr)
+        {
+            line->setLineState (on);
+            return;
+        }
+    }
+
     setPlayAndVolume (on ? 1.0 : 0.0);
     content.state = content.playing.load();
     postLogic (stateControl, content.state);
@@ -317,9 +330,19 @@ void Pad::applyPlayState (bool play)
         session.setSequenceStep (column, row, play);
     }
 
-    if (play && (mode == 0 || mode == 2))
+    if (play)
+        applyLoopingFromPlayMode();
+}
+
+void Pad::applyLoopingFromPlayMode()
+{
+    auto* processor = content.processor;
+    const int mode = content.playModeId;
+    if (processor == nullptr)
+        return;
+    if (mode == 0 || mode == 2)
         processor->setLooping (true);
-    else if (play && (mode == 1 || mode == 3))
+    else if (mode == 1 || mode == 3)
         processor->setLooping (false);
 }
 

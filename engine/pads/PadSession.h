@@ -12,6 +12,8 @@ class BeatClock;
 class MediaReaderFactory;
 class Pad;
 class PadAudioProcessor;
+class PadLine;
+class SessionListener;
 
 /** What a pad needs of the session around it: the grids and their library rows, the clock, the reader
     factory, the audio graph's pad swap, the product features and the user data folder. The session fills it
@@ -147,6 +149,31 @@ public:
 
     /** Routes a drum pad into the mixer channel (-1 none). Message thread. */
     virtual void routeDrumPad (Pad& pad, int channel) = 0;
+
+    // Focused pads, pad lines and the preview pad
+
+    /** The loaded pack's row count, 0 without a pack. Any thread. */
+    virtual int getRowCount() const = 0;
+
+    /** Adds a listener of pad and grid changes (not owned, kept once). Message thread. */
+    virtual void addSessionListener (SessionListener* listener) = 0;
+
+    /** Removes a listener of pad and grid changes. Message thread. */
+    virtual void removeSessionListener (SessionListener* listener) = 0;
+
+    /** The line of the grid row, null for a row outside the lines. Any thread. */
+    virtual PadLine* getPadLine (int row) = 0;
+
+    /** Holds back (true) the start of a stopped clock that pads ask for; releasing performs a start held
+        back. Nothing while the clock runs or a host drives it. Any thread. */
+    virtual void setClockStartHold (bool hold) = 0;
+
+    /** True while "Bypass Clock" is set or the beat clock does not run. Any thread. */
+    virtual bool isClockStopped() const = 0;
+
+    /** Hands the preview pad's start (unquantised when freePlay) or stop to the session audio processor's
+        next block. Any thread. */
+    virtual void setPreviewPlayState (bool playing, bool freePlay) = 0;
 };
 
 } // namespace torvane_engine

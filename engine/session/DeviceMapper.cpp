@@ -27,6 +27,11 @@ DeviceMapper::~DeviceMapper() = default;
 
 void DeviceMapper::registerControlled (control::Controllable& controllable, uint32_t family, uint32_t device)
 {
+    // Look-ups on other threads read the maps without a lock: they must not change once commands flow.
+    jassert (!areRegistrationsClosed());
+    if (areRegistrationsClosed())
+        return;
+
     registrations.push_back ({&controllable, family, device});
 
     if (auto* controlled = dynamic_cast<control::Controlled*> (&controllable))

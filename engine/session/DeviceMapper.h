@@ -2,6 +2,7 @@
 
 #include "control/Controlled.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <vector>
@@ -38,8 +39,17 @@ public:
 
     /** Registers an object under its family and device; a controlled object gets this mapper as its next
         controllable. A second object under the same pair is found by look-ups from then on, while both
-        stay in the registration order. Message thread, while the session is built. */
+        stay in the registration order. Message thread, while the session is built (before
+        closeRegistrations). */
     void registerControlled (control::Controllable& controllable, uint32_t family, uint32_t device);
+
+    /** Ends the registrations: from now on the maps are only read, by any thread and without a lock, and a
+        further registration is a programming error that is refused. Message thread, at the end of the
+        session's construction. */
+    void closeRegistrations() noexcept { closed.store (true, std::memory_order_release); }
+
+    /** Whether closeRegistrations ran. Any thread. */
+    bool areRegistrationsClosed() const noexcept { return closed.load (std::memory_order_acquire); }
 
     /** The object under (family, device), or null. Any thread. */
     control::Controllable* find (uint32_t family, uint32_t device) const;
@@ -85,6 +95,7 @@ private:
     GridViewIndex gridViewIndex;
     std::vector<Registration> registrations;
     std::map<uint32_t, std::map<uint32_t, control::Controllable*>> index;
+    std::atomic<bool> closed{false};
 };
 
 } // namespace torvane_engine

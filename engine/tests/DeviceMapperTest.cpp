@@ -165,4 +165,16 @@ TEST_F (MapperFixture, ControlsAreListedInRegistrationOrder)
     EXPECT_FALSE (mapper.getControlInfo (-1, info));
 }
 
+TEST_F (MapperFixture, RegistrationsAfterTheBuildAreRefused)
+{
+    mapper.closeRegistrations();
+    EXPECT_TRUE (mapper.areRegistrationsClosed());
+    const int before = mapper.getNumControls();
+    EngineObjectDouble late (7, 1, heard);
+    mapper.registerControlled (late, 7, 1); // a programming error: asserted, then ignored
+    EXPECT_EQ (mapper.find (7, 1), nullptr);
+    EXPECT_EQ (mapper.getNumControls(), before);
+    EXPECT_EQ (late.getNextControllable(), nullptr);
+}
+
 } // namespace

@@ -102,6 +102,31 @@ std::vector<Inapplist::Item> Inapplist::getVideoPacks() const
     return copied (videoPacks);
 }
 
+int Inapplist::getPackCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return static_cast<int> (packs.size());
+}
+
+int Inapplist::getVideoPackCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return static_cast<int> (videoPacks.size());
+}
+
+Inapplist::Item Inapplist::getPack (int index) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (index, packs.size()) ? packs[static_cast<size_t> (index)] : Item{};
+}
+
+Inapplist::Item Inapplist::getVideoPack (int index) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (index, videoPacks.size()) ? videoPacks[static_cast<size_t> (index)]
+                                                               : Item{};
+}
+
 std::vector<Inapplist::Item> Inapplist::getEffects() const
 {
     return copied (effects);

@@ -78,6 +78,15 @@ public:
     std::vector<Item> getEffects() const;
     std::vector<Item> getFeatures() const;
 
+    /** The number of packs or video packs. Any thread. */
+    int getPackCount() const;
+    int getVideoPackCount() const;
+
+    /** A copy of one pack or video pack; a cleared item past the end (the list may have been reloaded
+        since it was counted). Any thread. */
+    Item getPack (int index) const;
+    Item getVideoPack (int index) const;
+
     /** The catalogue header's texts. Any thread. */
     juce::String getVersion() const;
     juce::String getDateCreated() const;

@@ -8,8 +8,10 @@
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/Pad.h"
 #include "engine/pads/PadSession.h"
+#include "engine/pads/SessionListener.h"
 #include "engine/tests/support/PadTestRig.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -73,6 +75,11 @@ public:
     void startClockOnPlay() override
     {
         ++clockStarts;
+        if (clockHeld && !context.clock.isRunning())
+        {
+            clockStartPending = true;
+            return;
+        }
         if (!context.clock.isRunning())
             context.clock.start (context.clock.getPositionMs());
     }
@@ -141,6 +148,40 @@ public:
 
     void setMixerChannelColorId (int channel, int colorId, bool) override { colours[channel] = colorId; }
 
+    int getRowCount() const override { return rows; }
+    void addSessionListener (torvane_engine::SessionListener* listener) override
+    {
+        if (std::find (sessionListeners.begin(), sessionListeners.end(), listener) == sessionListeners.end())
+            sessionListeners.push_back (listener);
+    }
+    void removeSessionListener (torvane_engine::SessionListener* listener) override
+    {
+        sessionListeners.erase (std::remove (sessionListeners.begin(), sessionListeners.end(), listener),
+                                sessionListeners.end());
+    }
+    torvane_engine::PadLine* getPadLine (int row) override
+    {
+        return row >= 0 && row < (int)lines.size() ? lines[(size_t)row] : nullptr;
+    }
+    void setClockStartHold (bool hold) override
+    {
+        if (context.clock.isRunning() || context.hostSync)
+            return;
+        clockHeld = hold;
+        if (!hold && clockStartPending)
+        {
+            clockStartPending = false;
+            ++heldClockStarts;
+            context.clock.start (context.clock.getPositionMs());
+        }
+    }
+    bool isClockStopped() const override { return clockBypassed || !context.clock.isRunning(); }
+    void setPreviewPlayState (bool playing, bool freePlay) override
+    {
+        const std::lock_guard<std::mutex> locked (stepMutex);
+        previewRequests.push_back ({playing, freePlay});
+    }
+
     /** The width of the grids. */
     int gridSize() const { return features.contains ("Selkirt") ? 8 : 10; }
 
@@ -183,7 +224,12 @@ public:
 
     juce::StringArray features{"Selkirt"};
     juce::int64 loopGridId = -1, drumGridId = -1;
-    int columns = 8;
+    int columns = 8, rows = 8;
+    bool clockHeld = false, clockStartPending = false, clockBypassed = false;
+    std::atomic<int> heldClockStarts = 0;
+    std::vector<torvane_engine::SessionListener*> sessionListeners;
+    std::vector<torvane_engine::PadLine*> lines;
+    std::vector<std::pair<bool, bool>> previewRequests; // under stepMutex
     double packBpm = 0.0, packQuantize = 4.0, packDrumQuantize = 0.125;
     bool autopilot = false, focusedBusy = false, focusLocked = false, sampleRecording = false;
     int recordingMode = 2, drumChannel = 0, preparedBeats = 0;

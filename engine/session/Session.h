@@ -1,0 +1,552 @@
+#pragma once
+
+#include "engine/session/BeatDeviceController.h"
+#include "engine/session/DeviceMapper.h"
+#include "engine/session/RecorderControllable.h"
+#include "engine/session/SessionAnimation.h"
+
+#include "engine/graph/DrummingGrid.h"
+#include "engine/graph/EngineContext.h"
+#include "engine/graph/LiveBpmDetectorListener.h"
+#include "engine/import/ImportSession.h"
+#include "engine/mixer/MixerSessionLink.h"
+#include "engine/pads/PadSession.h"
+
+#include "control/Controlled.h"
+#include "library/CollectionGenericElement.h"
+#include "settings/ProductFeatures.h"
+#include "settings/SettingsListener.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <map>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace samples
+{
+class DBInfo;
+class SampleGrid;
+class SamplePack;
+class SampleSession;
+} // namespace samples
+
+namespace settings
+{
+class SettingsManager;
+}
+
+namespace google_analytics
+{
+class TrackerBase;
+}
+
+namespace torvane_engine
+{
+
+class CollectionInterface;
+class ControlLearning;
+class FocusedPad;
+class PadLine;
+class PreviewPad;
+class SessionListener;
+class FocusedFx;
+class Fx;
+class MixerChannel;
+class SessionAudioProcessor;
+class SessionChannelPad;
+class Video;
+class VirtualAudioIO;
+class VstMidi;
+
+/** The live set: the one object that builds, owns and tears down the running engine. It makes the session
+    audio processor and the virtual audio device, one mixer channel per grid column with its pads, the drum
+    grid, the effect slots, the clock's and the recorder's controllables, the pack collection's
+    controllable, control learning and, in the video edition, the engine video object; each of them is
+    registered in the Session's device mapper, which sits in the command chain right behind the Session.
+
+    Exactly one Session exists per process. It is built and deleted on the message thread; its instance is
+    published before any engine object is made (so their constructors can reach it) and read from every
+    thread that performs commands, renders or plays. */
+class Session : public control::Controlled,
+                public juce::MultiTimer,
+                public samples::CollectionGenericElement::Listener,
+                public settings::SettingsListener,
+                public juce::AudioProcessorListener,
+                public juce::AsyncUpdater,
+                public juce::MessageListener,
+                public LiveBpmDetectorListener,
+                public EngineContext,
+                public PadSession,
+                public ImportSession,
+                public DrummingGrid::Host,
+                public BeatDeviceController::SessionServices,
+                public RecorderControllable::SessionServices,
+                public SessionAnimation::SessionServices
+{
+public:
+    /** The Session's own control address. */
+    static constexpr uint32_t kFamily = 1;
+    static constexpr uint32_t kDevice = 1;
+
+    /** The meter timer and the launch animation's timer. */
+    static constexpr int kMeterTimer = 0;
+    static constexpr int kAnimationTimer = 1;
+    static constexpr int kMeterIntervalMs = 33;
+
+    /** The most effect slots there are: the master's, one per loop column and one per drum column. */
+    static constexpr int kMaxFxSlots = 21;
+
+    /** The modifier channel of "ShiftLogic". */
+    static constexpr uint32_t kShiftLogicModifier = 1;
+
+    /** The ids of the Session's controls at ctl[1][1][0][id]. */
+    struct Ids
+    {
+        static constexpr uint32_t samplePackInappId = 2, samplePackId = 3, samplePackName = 4,
+                                  samplePackArtworkPath = 5, samplePackArtworkThumbPath = 6,
+                                  samplePackResetBpm = 7, newSamplePack = 8, showPackDetails = 9,
+                                  columnCount = 10, rowCount = 11, gridSize = 12, masterVolume = 13,
+                                  masterMute = 14, quantizeValue = 15, quantizeIndex = 16,
+                                  drumQuantizeValue = 17, inputVuMeter = 19, masterVuMeterLeft = 20,
+                                  masterVuMeterRight = 21, exclusiveMode = 22, showPrefs = 23, showStore = 24,
+                                  pluginHostSync = 25, abletonLink = 26, startStopAutopilot = 27,
+                                  numAbletonLinkPeer = 28, allStopQuantized = 29, allStopNow = 30,
+                                  metronome = 31, gridViewIndex = 32, reactToAudioInput = 33;
+    };
+
+    /** The messages the Session posts to itself for work that belongs to the main thread. */
+    static constexpr int kShowPreferencesMessage = 2, kShowPackDetailsMessage = 3, kShowStoreMessage = 4,
+                         kExclusiveWarningMessage = 5;
+
+    /** The setting "Generators React to Audio Input Features". */
+    static constexpr int kReactToAudioInputSettingId = static_cast<int> (0xff02002eu);
+
+    /** The drum quantize without a pack, in beats. */
+    static constexpr double kDrumQuantizeWithoutPack = 0.125;
+
+    /** Shows a message box (icon, title, text); tests record them. Main thread. */
+    using MessageBoxHook =
+        std::function<void (juce::MessageBoxIconType, const juce::String& title, const juce::String& text)>;
+
+    /** Builds the engine in its fixed order (see the source) under the parent (not owned; commands no
+        engine object takes go there). Settings and product features default to the program's. The
+        construction stops after opening the sample library when another process holds it
+        (isDatabaseLocked). Message thread. */
+    explicit Session (control::Controllable* parent, const ProductFeatures& features = getProductFeatures(),
+                      settings::SettingsManager* settingsManager = nullptr);
+
+    /** Takes the Session off the control centre's root, waits for commands already on the chain, then
+        tears the engine down in its fixed order; the instance is null afterwards. Message thread. */
+    ~Session() override;
+
+    Session (const Session&) = delete;
+    Session& operator= (const Session&) = delete;
+
+    //==============================================================================
+    /** The one Session, null before its constructor began and after its destructor ended. Any thread. */
+    static Session* getInstance() noexcept { return instance.load (std::memory_order_acquire); }
+
+    /** The same value, for callers that only test whether a Session exists. Any thread. */
+    static Session* getExistingInstance() noexcept { return getInstance(); }
+
+    /** Deletes the Session when there is one. Message thread. */
+    static void deleteInstance();
+
+    //==============================================================================
+    /** Gives the audio processor to the virtual device (prepared at once when the device is) and makes the
+        virtual device the callback of the device wrapper. Message thread. */
+    void connectAudioDevice();
+
+    /** Takes the audio processor off the virtual device. Message thread. */
+    void disconnectAudioDevice();
+
+    /** Plug-in build only: opens the plug-in MIDI port and hands it to the audio processor. Message
+        thread, during the controller set-up. */
+    void openPluginMidi();
+
+    /** True when the construction stopped because another process holds the sample library. Any thread. */
+    bool isDatabaseLocked() const noexcept { return databaseLocked; }
+
+    //==============================================================================
+    // Owned objects (plain reads, no ownership passes; any thread unless said otherwise)
+
+    /** The session audio processor. */
+    SessionAudioProcessor* getAudioProcessor() const noexcept { return audioProcessor.get(); }
+    /** The virtual audio device. */
+    VirtualAudioIO* getVirtualAudioIO() const noexcept { return virtualAudio.get(); }
+    /** The drum grid, null without "Drumming". */
+    DrummingGrid* getDrummingGrid() const noexcept { return drummingGrid.get(); }
+    /** The pack collection's controllable, null without a registered factory or once teardown began. */
+    CollectionInterface* getCollection() override;
+    /** The engine video object, null without "Selkirt" and once it is deleted. */
+    Video* getVideo() override { return video.get(); }
+    /** The focused effect, null without "TorvaneAudioFx". */
+    FocusedFx* getFocusedFx() const noexcept { return focusedFx.get(); }
+    /** The effect slot, null out of range. */
+    Fx* getFx (int slotIndex) const noexcept;
+    /** The number of effect slots. */
+    int getNumFx() const noexcept { return (int)fxSlots.size(); }
+    /** The mixer channel of the column, null out of range. */
+    MixerChannel* getMixerChannel (int column) const noexcept;
+    /** The number of mixer channels. */
+    int getNumMixerChannels() const noexcept { return (int)mixerChannels.size(); }
+    /** The focused pad of the kind (0 loop grid, 1 drum grid; any other kind gives 0), or null. */
+    FocusedPad* getFocusedPad (int gridKind) const noexcept;
+    /** The number of focused pads: 1, or 2 with "Drumming". */
+    int getNumFocusedPads() const noexcept { return (int)focusedPads.size(); }
+    /** The preview pad. */
+    PreviewPad* getPreviewPad() const noexcept { return previewPad.get(); }
+    /** The line of the grid row, null out of range. */
+    PadLine* getPadLine (int row) override;
+    /** The number of pad lines. */
+    int getNumPadLines() const noexcept { return (int)padLines.size(); }
+    /** The beat device controller. */
+    BeatDeviceController* getBeatDeviceController() const noexcept { return beatController.get(); }
+    /** The beat clock of the beat device controller, or null. */
+    BeatClock* getBeatClock() override;
+    /** The recorder controllable. */
+    RecorderControllable* getRecorderControllable() const noexcept { return recorder.get(); }
+    /** Control learning. */
+    ControlLearning* getControlLearning() const noexcept { return controlLearning.get(); }
+    /** The plug-in MIDI port, null outside the plug-in build and when the library is locked. */
+    VstMidi* getVstMidi() const noexcept { return vstMidi.get(); }
+    /** The launch animations, in their order. Message thread. */
+    SessionAnimation* getAnimation (int index) const noexcept;
+    /** The device mapper. */
+    DeviceMapper& getDeviceMapper() noexcept { return deviceMapper; }
+    /** The product features the Session was built with. */
+    const ProductFeatures& getFeatures() const noexcept { return features; }
+    /** The grid maximum: 8 in the video edition, else 10. */
+    int getGridMaximum() const noexcept { return gridMaximum; }
+    /** The drum grid's column count: the grid maximum with "Drumming", else 0. */
+    int getDrumColumnsMaximum() const noexcept { return drumColumnsMaximum; }
+    /** 0 while the loop grid is on view, 1 while the drum grid is. */
+    int getGridViewIndex() const noexcept { return gridViewIndex.load (std::memory_order_acquire); }
+    /** The library's row "DBInfo" 1, null when the library is locked. Message thread. */
+    samples::DBInfo* getDbInfo() const noexcept { return dbInfo.get(); }
+
+    //==============================================================================
+    // Controls (the thread that performs the command unless said otherwise)
+
+    /** "SamplePackId": the current pack's id, -1 without one; a write asks for that pack. */
+    int getSamplePackIdValue() const;
+    void setSamplePackIdValue (int id);
+    /** "SamplePackInappId": the text posted last; a write opens the pack of that product id. */
+    juce::String getPackInappIdText() const { return getStringControl (Ids::samplePackInappId); }
+    void openPackByProductId (const juce::String& productId);
+    /** The pack's texts posted last. */
+    juce::String getPackNameText() const { return getStringControl (Ids::samplePackName); }
+    juce::String getPackArtworkText() const { return getStringControl (Ids::samplePackArtworkPath); }
+    juce::String getPackArtworkThumbText() const
+    {
+        return getStringControl (Ids::samplePackArtworkThumbPath);
+    }
+    /** "SamplePackResetBPM": the audio-input tempo off, then the tempo of the pack (20 BPM before any). */
+    void resetPackTempo();
+    /** "NewSamplePack": makes a user pack of the name. */
+    void createUserPack (const juce::String& name);
+    /** "ShowPackDetails": the current pack's details window, on the main thread. */
+    void showPackDetails();
+    /** "GridSize": columns × 65536 + rows. Any thread. */
+    int getGridSizeValue() const;
+    /** "MasterVolume": a changed, finite value is set and read back; an equal one posts nothing. */
+    double getMasterVolume() const;
+    void setMasterVolume (double volume);
+    /** "MasterMute". */
+    bool isMasterMuted() const;
+    void setMasterMute (bool on);
+    /** "QuantizeValue": 0 or 0.125..32 beats set the pack's quantize; the quantize is posted in any case. */
+    void setQuantizeValue (double beats);
+    /** "QuantizeIndex": the index of the pack's quantize (0 for none and for 2 beats); a write (clamped to
+        0..8) sets the index's beats when the index differs. */
+    int getQuantizeIndex() const;
+    void setQuantizeIndex (int index);
+    /** "DrumQuantizeValue": as "QuantizeValue" for the drum quantize; the pads following it re-apply it. */
+    void setDrumQuantizeValue (double beats);
+    /** The meters: the input level (mean of both channels) and the master output's channels. Any thread. */
+    double getInputLevel() const;
+    double getMasterLevelLeft() const;
+    double getMasterLevelRight() const;
+    /** The level the video object reads: 0 the master (or the input while reacting to it), i the channel
+        i − 1; 0 for anything else. Any thread. */
+    double getLevel (int index) const;
+    /** "ExclusiveMode": which pads a starting loop pad stops (Part of the play services). */
+    int getExclusiveMode() const noexcept { return exclusiveMode.load (std::memory_order_acquire); }
+    void setExclusiveMode (int mode);
+    /** "ShowPrefs": the preferences window, shown or hidden on the main thread. */
+    bool isShowingPreferences() const;
+    void showPreferences (bool on);
+    /** "ShowStore": the store window (the standalone build), or the plug-in's box; on the main thread. */
+    bool isShowingStore() const;
+    void showStore (bool on);
+    /** "PluginHostSync" (plug-in build). */
+    bool isPluginHostSyncOn() const;
+    void setPluginHostSync (bool on);
+    /** "AbletonLink" (standalone build). */
+    bool isAbletonLinkEnabled() const;
+    void setAbletonLink (bool on);
+    /** "StartStopAutopilot". */
+    bool isAutopilotOn() const;
+    void setAutopilotRunning (bool on);
+    /** "NumAbletonLinkPeer". */
+    int getAbletonLinkPeers() const;
+    /** "AllStop": every pad at once (30), or on the pack quantize's grid (29). */
+    void stopAllPadsAtOnce();
+    void stopAllPadsQuantized();
+    /** "Metronome": switching it on clears the clock stop request. */
+    bool isMetronomeOn() const;
+    void setMetronome (bool on);
+    /** "GridViewIndex": 0 or 1, negative values taken modulo 2 as well. Any thread. */
+    void setGridViewIndex (int index);
+    /** "ReactToAudioInput": a change is stored, written to its setting and posted. */
+    bool isReactingToAudioInput() const noexcept { return reactToAudioInput.load(); }
+    void setReactToAudioInput (bool on);
+    /** The text of a string control posted last (empty when never posted). Any thread. */
+    juce::String getStringControl (uint32_t id) const;
+    /** Stores and posts the text, unless a non-empty stored text equals it. Any thread. */
+    void setStringControl (uint32_t id, const juce::String& text);
+
+    /** Makes the pack current (the pack loading's last step; tests give a library row). Message thread. */
+    void setCurrentPack (std::unique_ptr<samples::SamplePack> pack);
+    /** The current pack, or null. Message thread. */
+    samples::SamplePack* getCurrentPack() const noexcept { return currentPack.get(); }
+
+    /** Replaces how message boxes are shown (empty: JUCE's asynchronous box). Main thread. */
+    static void setMessageBoxHook (MessageBoxHook hook);
+
+    /** Whether a loop pad starting at (column, row) stops the pad at (c, r) in the exclusive mode: 0 every
+        other pad, 1 the rest of the column, 2 the rest of the row, any other mode none. Any thread. */
+    static bool isExcludedBy (int mode, int column, int row, int c, int r) noexcept;
+    /** Stops every pad: at once for quantize type 9, else on that grid; drum pads included. Any thread. */
+    void stopAllPads (int quantizeType);
+    /** How many times the preferences were shown or hidden on the main thread. Message thread. */
+    int getPreferencesRequestCount() const noexcept { return preferencesRequests; }
+
+    //==============================================================================
+    // Launch animations (message thread)
+
+    /** Starts the animation of that index, or a random one for -1; nothing while one runs. */
+    void startAnimation (int index = -1);
+    /** Whether a launch animation runs. */
+    bool isAnimationRunning() const { return isTimerRunning (kAnimationTimer); }
+    int getRowCount() const override { return rowCount.load (std::memory_order_acquire); }
+    int getColumnCount() const override { return columnCount.load (std::memory_order_acquire); }
+    void updateGridPadStateOutput (int column, int row, bool lit) override;
+    void endAnimation() override;
+
+    /** Sets the size of the grid in use, each at most the grid maximum. Message thread. */
+    void setGridSize (int columns, int rows);
+
+    //==============================================================================
+    // Engine context
+    BeatClock* getSessionClock() noexcept override { return getBeatClock(); }
+    bool isPluginHostSyncActive() const noexcept override;
+    juce::CriticalSection& getAudioLock() noexcept override;
+    bool isDrumPadActive (const PadAudioProcessor* processor) noexcept override;
+    int getPadRecordingMode() noexcept override { return getDrumPadRecordingMode(); }
+    bool isFocusedPadBusy() noexcept override { return !canPlayFromUser(); }
+    void startClockOnPlay() noexcept override;
+    void stopRecording() override;
+    int getPlayingRow (int column) noexcept override;
+    void stopAllPadsNow() noexcept override;
+
+    //==============================================================================
+    // Pad services
+    bool isFeatureEnabled (const juce::String& name) const override { return features.isEnabled (name); }
+    juce::int64 getLoopGridId() const override;
+    juce::int64 getDrumGridId() const override;
+    double getPackBpm() const override { return packTempo.load (std::memory_order_relaxed); }
+    MediaReaderFactory& getReaderFactory() override;
+    Pad* getGridPad (int gridKind, int displayColumn, int row) override;
+    void requestPadSwap (int columnA, int rowA, int columnB, int rowB) override;
+    void reportMissingMedia (const juce::File& file) override;
+    void notifyPadChanged (Pad* pad, int column, int row) override;
+    void cancelSampleRecording() override;
+    juce::File getUserDataFolder() const override;
+    double getPackQuantize() const override;
+    double getPackDrumQuantize() const override;
+    bool isAutopilotRunning() const override { return false; }
+    bool canPlayFromUser() const override;
+    void stopOthersExclusive (int column, int row, int quantizeType) override;
+    void setSequenceStep (int column, int row, bool play) override;
+    void resetClockWhenIdle() override;
+    void focusPad (int column, int row) override;
+    void focusPadLater (int column, int row) override;
+    bool isPadFocused (int gridKind, int column, int row) const override;
+    void setFocusLocked (int gridKind, bool locked) override;
+    void recordDrumHit (int column, int row, bool pressed) override;
+    int getDrumPadRecordingMode() const override { return drumPadRecordingMode.load(); }
+    void setDrumPadRecordingMode (int mode) override { drumPadRecordingMode.store (mode); }
+    int getIntSetting (int settingId, int defaultValue) const override;
+    void prepareSampleRecording (PadAudioProcessor* processor, std::unique_ptr<juce::OutputStream> stream,
+                                 int beats, bool overdub) override;
+    void setSampleRecording (bool on) override;
+    void markRecordingChanged() override;
+    Pad* getPad (int column, int row) override;
+    int getPadMixerChannelIndex (const Pad& pad) const override;
+    std::optional<int> getMixerChannelColorId (int channel) const override;
+    void setMixerChannelColorId (int channel, int colorId, bool save) override;
+    void routeDrumPad (Pad& pad, int channel) override;
+    void addSessionListener (SessionListener* listener) override;
+    void removeSessionListener (SessionListener* listener) override;
+    void setClockStartHold (bool hold) override;
+    void setPreviewPlayState (bool playing, bool freePlay) override;
+
+    /** Tells every session listener the grid's new size, then sends the usage event "SESSION" / "Grid
+        Size" / columns "x" rows. Message thread. */
+    void notifyGridSizeChanged (int columns, int rows);
+    /** Sends the usage events to this tracker instead of the program's (tests; null: the program's).
+        Message thread. */
+    void setTracker (google_analytics::TrackerBase* tracker) noexcept { trackerOverride = tracker; }
+    /** The number of session listeners. Message thread. */
+    int getNumSessionListeners() const noexcept { return (int)sessionListeners.size(); }
+
+    /** The window that lists the missing files ("Missing files:", one button "OK" answering 0 to Escape
+        and Return), made on first use. Message thread. */
+    juce::AlertWindow& getMissingFilesWindow();
+
+    /** The names of the files that were missing while pads loaded. Message thread. */
+    const juce::StringArray& getMissingFileNames() const noexcept { return missingFileNames; }
+
+    //==============================================================================
+    // Import services
+    void setSamplePackId (juce::int64 packId) override;
+    void loadImportedFiles (const ImportRequest& request, int gridKind, int column, int row,
+                            juce::ThreadPoolJob* job) override;
+    double getPackBpm() override { return packTempo.load (std::memory_order_relaxed); }
+
+    //==============================================================================
+    // Drum grid host
+    int getNumColumns() const override { return getColumnCount(); }
+    bool hasMixerChannel (int column) const override { return getMixerChannel (column) != nullptr; }
+    void addChannelGroup (int column, GroupAudioProcessor* group) override;
+    std::unique_ptr<Pad> createDrumPad (int sessionColumn, int row, PadAudioProcessor& processor) override;
+    void addRoutedPad (int column, Pad& pad) override;
+    void removeRoutedPad (int column, Pad& pad) override;
+    void sendChannelStates (int column) override;
+
+    //==============================================================================
+    // Clock and recorder services
+    void setClockStopRequested (bool stop) override;
+    bool isClockStopped() const override;
+    void setBeatBlink (bool on) override;
+    void publishTempo (double bpm) override;
+    void stopPreviewPad() override;
+    BeatDeviceController::Listener* getVideoListener() override;
+    void startRecording() override;
+    void addRecording (const juce::String& path, bool video, double durationSeconds) override;
+    brio::RecorderListener* getVideoRecorderListener() override;
+
+    //==============================================================================
+    void timerCallback (int timerId) override;
+    void handleMessage (const juce::Message& message) override;
+    void liveBpmDetected (double bpm) override;
+    void elementChanged (samples::CollectionGenericElement* element) override;
+    void elementDeleted (samples::CollectionGenericElement* element) override;
+    void settingChanged (const settings::SettingsManager* manager, int id) override;
+    void audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex,
+                                         float value) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void handleAsyncUpdate() override;
+
+    /** The pack the asynchronous update loads next (the library's last pack at start-up), -1 for none.
+        Message thread. */
+    juce::int64 getPackIdToLoad() const noexcept { return packIdToLoad; }
+
+    /** Called with the pack id when the asynchronous update asks for a pack (the pack loading hooks in
+        here). Message thread. */
+    std::function<void (juce::int64)> onPackRequested;
+
+private:
+    void createMixerChannels();
+    void createFocusedPads();
+    void createPadLines();
+    void createFxSlots();
+    std::unique_ptr<ChannelPad> createLoopPad (int column, int row);
+    void registerControls();
+    void postControl (uint32_t id, const control::ControlValue& value) const;
+    void postToSelf (int type, int argument);
+    void showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text);
+    static MessageBoxHook& messageBoxHook();
+    void openLibrary();
+    void destroyVideo();
+    void leaveControlCentre();
+
+    static std::atomic<Session*> instance;
+
+    const ProductFeatures features;
+    const int gridMaximum;
+    const int drumColumnsMaximum;
+    settings::SettingsManager* const settingsManager;
+
+    // Declared first so that it is built before and destroyed after every engine object.
+    DeviceMapper deviceMapper;
+    std::unique_ptr<MixerSessionLink> mixerLink;
+
+    std::unique_ptr<SessionAudioProcessor> audioProcessor;
+    std::unique_ptr<DrummingGrid> drummingGrid;
+    std::unique_ptr<VirtualAudioIO> virtualAudio;
+    control::Controllable* const parent;
+    std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
+    std::vector<std::unique_ptr<PadLine>> padLines;
+    std::vector<std::unique_ptr<FocusedPad>> focusedPads;
+    std::unique_ptr<PreviewPad> previewPad;
+    std::vector<std::unique_ptr<Fx>> fxSlots;
+    std::unique_ptr<FocusedFx> focusedFx;
+    std::unique_ptr<BeatDeviceController> beatController;
+    std::unique_ptr<CollectionInterface> collection;
+    std::atomic<bool> collectionGone{false};
+    std::unique_ptr<Video> video;
+    std::unique_ptr<VstMidi> vstMidi;
+    std::unique_ptr<RecorderControllable> recorder;
+    std::unique_ptr<ControlLearning> controlLearning;
+
+    // Ordered by pointer; changed only on the message thread while the engine is built or torn down.
+    std::set<SessionListener*> sessionListeners;
+
+    // The routed drum pads' wrappers, listed (and owned) by their channel.
+    std::map<const Pad*, ChannelPad*> routedWrappers;
+
+    std::atomic<int> columnCount{0}, rowCount{0};
+    std::atomic<int> gridViewIndex{0};
+    // The clock start hold (bit 0) and a start held back (bit 1), changed together.
+    std::atomic<int> clockStartState{0};
+    bool gridsChanged = false;
+    bool databaseLocked = false;
+    std::atomic<int> drumPadRecordingMode{2};
+    juce::StringArray missingFileNames;
+    std::unique_ptr<samples::SamplePack> currentPack;
+    std::unique_ptr<samples::SampleSession> currentSession;
+    std::unique_ptr<samples::SampleGrid> loopGridRow, drumGridRow;
+    std::unique_ptr<samples::DBInfo> dbInfo;
+    juce::int64 packIdToLoad = -1;
+    std::atomic<double> packTempo{0.0};
+    std::atomic<juce::int64> currentPackId{-1};
+    std::atomic<double> packQuantize{-1.0}, packDrumQuantize{-1.0}; // below 0: no pack
+    std::atomic<int> exclusiveMode{1};
+    std::atomic<bool> reactToAudioInput{false}, metronomeOn{false}, storeShown{false};
+    std::atomic<int> abletonLinkPeers{0};
+    std::map<juce::uint16, juce::String> stringControls;
+    mutable std::mutex stringLock;
+    bool constructed = false;
+    google_analytics::TrackerBase* trackerOverride = nullptr;
+    int preferencesRequests = 0;
+    int currentAnimation = 0;
+    std::vector<std::unique_ptr<SessionAnimation>> animations;
+    juce::Random animationChoice;
+    std::unique_ptr<juce::AlertWindow> missingFilesWindow;
+    bool settingsListening = false;
+    bool processorListening = false;
+    juce::CriticalSection fallbackLock;
+
+    JUCE_LEAK_DETECTOR (Session)
+};
+
+} // namespace torvane_engine

@@ -1,0 +1,25 @@
+#include "engine/session/VideoStandIn.h"
+
+#include "engine/session/DeviceMapper.h"
+
+#include "control/ControlCenter.h"
+
+namespace torvane_engine
+{
+
+VideoStandIn::VideoStandIn (DeviceMapper& deviceMapper) : control::Controlled (nullptr)
+{
+    setAddress (kFamily, kDevice, "Video");
+
+    if (auto* centre = control::ControlCenter::getInstance())
+        centre->registerControllable (*this);
+
+    deviceMapper.registerControlled (*this, kFamily, kDevice);
+}
+
+juce::Image VideoStandIn::extractImage (const juce::File&, double)
+{
+    return {};
+}
+
+} // namespace torvane_engine

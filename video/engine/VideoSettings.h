@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace settings
+{
+class SettingsManager;
+} // namespace settings
+
+namespace torvane_engine_video
+{
+
+/** The settings the engine's video object follows and writes: ids, keys and defaults. Message thread. */
+class VideoSettings
+{
+public:
+    static constexpr int kRecBasePath = static_cast<int> (0xff020018u);
+    static constexpr int kRecAudioFormatIsEnabledToUser = static_cast<int> (0xff020019u);
+    static constexpr int kRecAudioFormatIsForcedTo = static_cast<int> (0xff02001au);
+    static constexpr int kRecAudioFormat = static_cast<int> (0xff02001bu);
+    static constexpr int kRecQuality = static_cast<int> (0xff02001cu);
+    static constexpr int kRecAutoStart = static_cast<int> (0xff02001du);
+    static constexpr int kVideoOutputRatioMode = static_cast<int> (0xff02001fu);
+    static constexpr int kRecordVideoOutput = static_cast<int> (0xff020020u);
+    static constexpr int kGeneratorResolution = static_cast<int> (0xff020021u);
+    static constexpr int kVideoOutputIsFullscreen = static_cast<int> (0xff020022u);
+    static constexpr int kScreenSharingOutput = static_cast<int> (0xff020023u);
+    static constexpr int kVideoPerspective = static_cast<int> (0xff020024u);
+    static constexpr int kVideoOutputHue = static_cast<int> (0xff020025u);
+    static constexpr int kVideoOutputContrast = static_cast<int> (0xff020026u);
+    static constexpr int kVideoOutputBrightness = static_cast<int> (0xff020027u);
+    static constexpr int kVideoOutputSaturation = static_cast<int> (0xff020028u);
+
+    /** The corners of the whole output, corner 0 first. */
+    static constexpr const char* kDefaultPerspective = "0,0;1,0;1,1;0,1";
+
+    /** The generator resolutions, lowest first. */
+    static juce::StringArray getGeneratorResolutionNames();
+
+    /** The ratio modes, in their order. */
+    static juce::StringArray getRatioModeNames();
+
+    /** Declares every setting of the block that the manager does not have yet, with its key and default;
+        the recordings folder is "Recordings" in the data folder. Message thread, at start-up. */
+    static void declare (settings::SettingsManager& manager, const juce::File& dataFolder);
+};
+
+} // namespace torvane_engine_video
