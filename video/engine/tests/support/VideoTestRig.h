@@ -11,6 +11,7 @@
 #include "control/ControlState.h"
 #include "control/ControllableHost.h"
 #include "control/NormalValueControl.h"
+#include "control/tests/support/PostedStates.h"
 #include "engine/graph/MixerEncodings.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "settings/DummyTracker.h"
@@ -30,42 +31,8 @@ using torvane_engine_video::Video;
 using torvane_engine_video::VideoSettings;
 
 /** The control centre's state posting: every posted state, kept by control id. */
-struct PostedVideoStates : control::ControllableHost
+struct PostedVideoStates : control_testing::PostedStates
 {
-    PostedVideoStates() { setCurrent (this); }
-    ~PostedVideoStates() override { setCurrent (nullptr); }
-
-    void applyNormal (control::NormalValueControl& c, const control::ControlCommand& command,
-                      control::ControlValue& value) override
-    {
-        c.getValue (value);
-        command.getAction().apply (value);
-        c.setValue (value);
-    }
-
-    void postState (const control::ControlState& state) override
-    {
-        const std::lock_guard<std::mutex> hold (mutex);
-        states.push_back (state);
-    }
-
-    /** The values posted for the control id, in order, then forgotten. */
-    std::vector<control::ControlValue> take (uint32_t id)
-    {
-        const std::lock_guard<std::mutex> hold (mutex);
-        std::vector<control::ControlValue> values;
-        std::vector<control::ControlState> kept;
-        for (const auto& state : states)
-        {
-            if (state.getAddress().getControlId() == id)
-                values.push_back (state.getValue());
-            else
-                kept.push_back (state);
-        }
-        states = kept;
-        return values;
-    }
-
     /** The logic values posted for the control id, then forgotten. */
     std::vector<bool> takeLogic (uint32_t id)
     {
@@ -74,15 +41,6 @@ struct PostedVideoStates : control::ControllableHost
             values.push_back (value.getLogic());
         return values;
     }
-
-    void clear()
-    {
-        const std::lock_guard<std::mutex> hold (mutex);
-        states.clear();
-    }
-
-    std::mutex mutex;
-    std::vector<control::ControlState> states;
 };
 
 /** The usage tracker: every event as "category/action/label". */
