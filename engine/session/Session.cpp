@@ -408,6 +408,19 @@ void Session::disconnectAudioDevice()
     virtualAudio->setProcessor (nullptr);
 }
 
+juce::int64 Session::insertRecordedTrack (bool drumGrid)
+{
+    auto* focused = getFocusedPad (drumGrid ? 1 : 0);
+    return focused != nullptr ? focused->insertRecordedTrack() : -1;
+}
+
+void Session::finishSampleRecording (bool drumGrid)
+{
+    if (auto* focused = getFocusedPad (drumGrid ? 1 : 0))
+        if (auto* pad = focused->getTarget())
+            pad->finishRecording();
+}
+
 void Session::openPluginMidi()
 {
     if (vstMidi == nullptr)

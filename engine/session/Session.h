@@ -426,6 +426,10 @@ public:
     int getPadRecordingMode() noexcept override { return getDrumPadRecordingMode(); }
     bool isFocusedPadBusy() noexcept override { return !canPlayFromUser(); }
     void startClockOnPlay() noexcept override;
+    /** A finished pad recording goes into the library through the grid's focused pad, which loads it. */
+    juce::int64 insertRecordedTrack (bool drumGrid) override;
+    /** Ends the focused pad's recording when nothing is inserted. */
+    void finishSampleRecording (bool drumGrid) override;
     void stopRecording() override;
     int getPlayingRow (int column) noexcept override;
     void stopAllPadsNow() noexcept override;

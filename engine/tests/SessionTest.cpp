@@ -488,3 +488,29 @@ TEST (Session, ThePluginPortOpensIntoTheGraphsBlocks)
 }
 
 } // namespace session_test
+
+namespace session_test
+{
+
+TEST (Session, ASampleRecordingEndsThroughTheGridsFocusedPad)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    auto* focused = session.getFocusedPad (0);
+    ASSERT_NE (focused, nullptr);
+    auto* pad = focused->getTarget();
+    ASSERT_NE (pad, nullptr);
+
+    pad->setRecordDrumPadsControl (true);
+    ASSERT_TRUE (pad->isRecordWait());
+    session.finishSampleRecording (false);
+    EXPECT_FALSE (pad->isRecordWait());
+
+    // No take was prepared: nothing is inserted, and the recording ends all the same.
+    pad->setRecordDrumPadsControl (true);
+    ASSERT_TRUE (pad->isRecordWait());
+    EXPECT_EQ (session.insertRecordedTrack (false), -1);
+    EXPECT_FALSE (pad->isRecordWait());
+}
+
+} // namespace session_test
