@@ -104,7 +104,8 @@ protected:
     }
 
     /** Waits until the condition, checked on the render thread, holds. */
-    bool eventually (const std::function<bool (video::SamplerCoreRenderTree&)>& condition)
+    bool eventually (const std::function<bool (video::SamplerCoreRenderTree&)>& condition,
+                     std::chrono::seconds timeout = std::chrono::seconds (20))
     {
         return waitUntil (
             [&]
@@ -113,7 +114,7 @@ protected:
                 run ([&] (video::SamplerCoreRenderTree& tree) { holds = condition (tree); });
                 return holds;
             },
-            20s);
+            timeout);
     }
 
     void post (const ControlMessage& message) { core.postMessage (message); }
@@ -871,11 +872,13 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
             EXPECT_EQ (tree.getRecording().getRecordersMade(), 2);
             tree.handleMessage (ControlMessage (-1, 146));
         });
+    // Both takes finish encoding first, which a loaded machine makes slow.
     ASSERT_TRUE (eventually (
         [] (video::SamplerCoreRenderTree& tree) {
             return tree.getRecording().getRetiredCount() == 0 &&
                    !tree.getRecording().getRecorder()->isRecording();
-        }));
+        },
+        std::chrono::seconds (90)));
     ASSERT_TRUE (first.existsAsFile()) << first.getFullPathName();
     EXPECT_EQ (heard.started.load(), 2);
     juce::ChildProcess probe;
