@@ -666,12 +666,13 @@ TEST (RecordDetails, ThePreviewWidgetsDriveThePreviewPad)
     {
         auto dialog = rig.open();
         auto& play = rig.child<ButtonNode> (*dialog, "playButton").getWidget();
+        // The dialog's file reaches the preview pad first (its reader is made on another thread).
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] { return !rig.preview->isMediaLoading() && rig.processor.getMediaSource() != nullptr; }));
         play.triggerClick();
-        testing_support::drainMessages();
-        EXPECT_TRUE (rig.preview->isFreePlaying());
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return rig.preview->isFreePlaying(); }));
         play.triggerClick();
-        testing_support::drainMessages();
-        EXPECT_FALSE (rig.preview->isFreePlaying());
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !rig.preview->isFreePlaying(); }));
     }
     manager->setAliasTranslator (nullptr);
     centre.setRootControllable (nullptr);
