@@ -73,11 +73,6 @@ Core::~Core()
     current.compare_exchange_strong (self, nullptr);
 }
 
-void Core::setRecorderListener (RecorderListener* listener)
-{
-    renderTree->setRecorderListener (listener);
-}
-
 void Core::addListener (CoreListener* listener)
 {
     if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())

@@ -34,7 +34,6 @@ namespace video
 class SyncAudio;
 class SyncClock;
 class SyncISF;
-class RecorderListener;
 
 /** The video engine's render thread and its only door: it owns the Ogre root of each run and the render
     tree, takes control messages and slot loads from any thread, and shares the frame lock with the
@@ -75,10 +74,6 @@ public:
 
     /** Stores the engine's shader-input interface. Engine thread, before a start. */
     void setSyncISF (SyncISF* isf) noexcept { syncISF.store (isf); }
-
-    /** Hands the engine's recorder listener to the render tree, which adds it to every recorder it makes.
-        Engine thread, before a recording starts. */
-    void setRecorderListener (RecorderListener* listener);
 
     /** The engine's shader-input interface, or null. Render thread. */
     SyncISF* getSyncISF() const noexcept { return syncISF.load(); }

@@ -4,7 +4,6 @@
 #include "video/Core.h"
 #include "video/FxBox.h"
 #include "video/MixerPlane.h"
-#include "video/Recorder.h"
 #include "video/SamplerDataSourceRegistrar.h"
 #include "video/SamplerSlots.h"
 #include "video/SyncISF.h"
@@ -91,8 +90,6 @@ std::atomic<int> SamplerCoreRenderTree::instanceCount{0};
 SamplerCoreRenderTree::SamplerCoreRenderTree (Core& c, int count, SamplerDataSourceRegistrar* r)
     : core (c), registrar (r), slotCount (std::clamp (count, 0, kMaxSlots)), fxBox (std::make_unique<FxBox>())
 {
-    // The first take must not wait for its frame cache to be written.
-    Recorder::createCacheFile();
     for (int i = 0; i < kMaxSlots; ++i)
         slotTable[static_cast<size_t> (i)] = {i, 0, i / 8};
     slots = std::make_unique<SamplerSlots> (*this, core, slotCount);

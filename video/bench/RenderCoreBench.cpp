@@ -4,7 +4,10 @@
 
 #include "video/Core.h"
 #include "video/VideoTextureManager.h"
-#include "video/bench/support/RunningCore.h"
+
+#include "foundation/vice/NativeChildWindow.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +17,40 @@
 namespace
 {
 
-using video_bench::RunningCore;
+struct RunningCore
+{
+    explicit RunningCore (int viewCount)
+    {
+        std::vector<void*> views;
+        for (int i = 0; i < viewCount; ++i)
+        {
+            const auto window = vice::NativeChildWindow::create ({i * 650, 0, 640, 360});
+            vice::NativeChildWindow::setMapped (window, true);
+            windows.push_back (window);
+            views.push_back (reinterpret_cast<void*> (static_cast<uintptr_t> (window)));
+        }
+        if (!views.empty())
+            core.setOutputWindows (views);
+        core.start();
+        // Without a message loop the window timer never fires: the output is declared ready here.
+        while (!core.isInFrameLoop() && core.isThreadRunning())
+            juce::Thread::sleep (5);
+        core.outputReady();
+        while (core.getLoopPasses() == 0 && core.isThreadRunning())
+            juce::Thread::sleep (5);
+    }
+    ~RunningCore()
+    {
+        core.stop();
+        for (const auto window : windows)
+            vice::NativeChildWindow::destroy (window);
+    }
+    bool ok() const { return core.isRunning(); }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    video::Core core{64};
+    std::vector<uint64_t> windows;
+};
 
 void setPercentiles (benchmark::State& state, std::vector<double>& samplesUs)
 {

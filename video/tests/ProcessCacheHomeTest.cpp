@@ -1,8 +1,0 @@
-// The video tests keep their user cache in a folder of their own.
-
-#include "video/tests/support/ProcessCacheHome.h"
-
-namespace video_cache_home
-{
-[[maybe_unused]] const bool installed = video_testing::ProcessCacheHome::install();
-} // namespace video_cache_home
