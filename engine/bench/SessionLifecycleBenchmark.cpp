@@ -5,22 +5,13 @@
 // the playing row of every column and the exclusive stop in mode 0. The library lives in a temporary folder
 // for the run.
 
-#include "engine/import/CollectionInterface.h"
+#include "engine/bench/support/SessionBenchWorld.h"
 #include "engine/mixer/MixerChannel.h"
 #include "engine/session/Session.h"
 
-#include "control/ControlCenter.h"
 #include "control/ControlCommand.h"
 #include "control/ControlInfo.h"
 #include "control/Modifiers.h"
-#include "library/Collection.h"
-#include "library/LibraryEnvironment.h"
-#include "library/packs/Collection.h"
-#include "library/packs/PackReaders.h"
-#include "settings/ProductFeatures.h"
-#include "settings/SettingsManager.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <benchmark/benchmark.h>
 
@@ -32,44 +23,9 @@ namespace session_lifecycle_benchmark
 {
 
 /** A library folder, a control centre and the full audio edition's features for the run. */
-struct LifecycleWorld
+struct LifecycleWorld : engine_bench::SessionBenchWorld
 {
-    LifecycleWorld()
-    {
-        folder = juce::File::createTempFile ("session-bench");
-        folder.createDirectory();
-        auto& environment = samples::LibraryEnvironment::get();
-        saved = environment;
-        environment.dataFolder = [f = folder] { return f; };
-        environment.featureEnabled = [] (const juce::String& name) { return name == "Drumming"; };
-        environment.saveSettings = [] {};
-        torvane_engine::PackReaders::install();
-        torvane_engine::Collection::registerFactory();
-        features.selkirt = false;
-        features.drumming = true;
-        features.torvaneAudioFx = true;
-        features.audioPluginSpec = false;
-    }
-
-    ~LifecycleWorld()
-    {
-        torvane_engine::CollectionInterface::setFactory ({});
-        samples::Collection::deleteInstance();
-        samples::LibraryEnvironment::get() = saved;
-        folder.deleteRecursively();
-    }
-
-    std::unique_ptr<torvane_engine::Session> build()
-    {
-        return std::make_unique<torvane_engine::Session> (nullptr, features, &settings);
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::File folder;
-    samples::LibraryEnvironment saved;
-    control::ControlCenter centre;
-    settings::SettingsManager settings;
-    ProductFeatures features;
+    LifecycleWorld() : SessionBenchWorld ("session-bench") {}
 };
 
 control::ControlCommand lifecycleTrigger (uint32_t family, uint32_t device, uint32_t id)

@@ -2,19 +2,10 @@
 // with 100 pad rows each (every pad on a short WAV file of its own), made current in turn; and a new
 // 10 × 10 user pack ("NewSamplePack"), created and loaded. The library lives in a temporary folder.
 
-#include "engine/import/CollectionInterface.h"
-#include "engine/session/Session.h"
-
-#include "control/ControlCenter.h"
+#include "engine/bench/support/SessionBenchWorld.h"
 #include "library/Collection.h"
-#include "library/LibraryEnvironment.h"
-#include "library/packs/Collection.h"
-#include "library/packs/PackReaders.h"
-#include "settings/ProductFeatures.h"
-#include "settings/SettingsManager.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <benchmark/benchmark.h>
 
@@ -24,36 +15,16 @@ namespace session_packs_benchmark
 {
 
 /** A library folder, a control centre, the full audio edition's Session and two filled packs. */
-struct PacksWorld
+struct PacksWorld : engine_bench::SessionBenchWorld
 {
-    PacksWorld()
+    PacksWorld() : SessionBenchWorld ("session-packs-bench")
     {
-        folder = juce::File::createTempFile ("session-packs-bench");
-        folder.createDirectory();
-        auto& environment = samples::LibraryEnvironment::get();
-        saved = environment;
-        environment.dataFolder = [f = folder] { return f; };
-        environment.featureEnabled = [] (const juce::String& name) { return name == "Drumming"; };
-        environment.saveSettings = [] {};
-        torvane_engine::PackReaders::install();
-        torvane_engine::Collection::registerFactory();
-        features.selkirt = false;
-        features.drumming = true;
-        features.torvaneAudioFx = true;
-        features.audioPluginSpec = false;
-        session = std::make_unique<torvane_engine::Session> (nullptr, features, &settings);
+        session = build();
         packs[0] = insertFilledPack ("First");
         packs[1] = insertFilledPack ("Second");
     }
 
-    ~PacksWorld()
-    {
-        session.reset();
-        torvane_engine::CollectionInterface::setFactory ({});
-        samples::Collection::deleteInstance();
-        samples::LibraryEnvironment::get() = saved;
-        folder.deleteRecursively();
-    }
+    ~PacksWorld() { session.reset(); }
 
     juce::File writeWav (const juce::String& name) const
     {
@@ -96,12 +67,6 @@ struct PacksWorld
         return pack;
     }
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::File folder;
-    samples::LibraryEnvironment saved;
-    control::ControlCenter centre;
-    settings::SettingsManager settings;
-    ProductFeatures features;
     std::unique_ptr<torvane_engine::Session> session;
     juce::int64 packs[2]{-1, -1};
 };

@@ -13,6 +13,8 @@
 #include "settings/SettingsManager.h"
 #include "settings/SettingsProvider.h"
 
+#include "control/tests/support/PostedStates.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,41 +31,7 @@ using torvane_engine::BeatClock;
 using torvane_engine::BeatDeviceController;
 using ClockIds = BeatDeviceController::Ids;
 
-struct PostedStates : control::ControllableHost
-{
-    PostedStates() { setCurrent (this); }
-    ~PostedStates() override { setCurrent (nullptr); }
-
-    void applyNormal (control::NormalValueControl& c, const ControlCommand& command,
-                      ControlValue& value) override
-    {
-        c.getValue (value);
-        command.getAction().apply (value);
-        c.setValue (value);
-    }
-
-    void postState (const control::ControlState& state) override { states.push_back (state); }
-
-    // The values posted for one control id, in order, then forgotten.
-    std::vector<ControlValue> take (uint32_t id)
-    {
-        std::vector<ControlValue> values;
-        std::vector<control::ControlState> kept;
-
-        for (const auto& state : states)
-        {
-            if (state.getAddress().getControlId() == id)
-                values.push_back (state.getValue());
-            else
-                kept.push_back (state);
-        }
-
-        states = kept;
-        return values;
-    }
-
-    std::vector<control::ControlState> states;
-};
+using PostedStates = control_testing::PostedStates;
 
 struct SessionDouble : BeatDeviceController::SessionServices
 {

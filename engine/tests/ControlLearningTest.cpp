@@ -100,11 +100,10 @@ private:
             return;
         }
 
+        // With every step taken the deadline still holds: a modal loop left open is cancelled, never waited
+        // for.
         if (steps.empty())
-        {
-            stopTimer();
             return;
-        }
 
         auto step = std::move (steps.front());
         steps.pop_front();

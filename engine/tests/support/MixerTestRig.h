@@ -18,6 +18,7 @@
 #include "control/Modifiers.h"
 #include "control/NormalValueControl.h"
 #include "effects/BypassScratch.h"
+#include "control/tests/support/PostedStates.h"
 #include "effects/MiniFx.h"
 #include "effects/TorvaneMiniFxFactory.h"
 #include "library/Collection.h"
@@ -42,21 +43,8 @@ constexpr double kMixerRate = 44100.0;
 constexpr int kMixerBlock = 512;
 
 /** The control centre as the engine objects see it: plain Normal writes and a list of posted states. */
-struct MixerPostedStates : control::ControllableHost
+struct MixerPostedStates : control_testing::PostedStates
 {
-    MixerPostedStates() { setCurrent (this); }
-    ~MixerPostedStates() override { setCurrent (nullptr); }
-
-    void applyNormal (control::NormalValueControl& c, const ControlCommand& command,
-                      ControlValue& value) override
-    {
-        c.getValue (value);
-        command.getAction().apply (value);
-        c.setValue (value);
-    }
-
-    void postState (const control::ControlState& state) override { states.push_back (state); }
-
     /** The values posted at (family, device, id), in order. */
     std::vector<ControlValue> at (uint32_t family, uint32_t device, uint32_t id) const
     {
@@ -78,8 +66,6 @@ struct MixerPostedStates : control::ControllableHost
             n += state.getAddress().getFamily() == family && state.getAddress().getDevice() == device ? 1 : 0;
         return n;
     }
-
-    std::vector<control::ControlState> states;
 };
 
 /** A column pad that records what its channel asks of it. */
