@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <deque>
 #include <thread>
 
@@ -105,12 +107,24 @@ private:
         if (steps.empty())
             return;
 
-        auto step = std::move (steps.front());
+        // The step runs as a message of its own, so that a modal loop it opens never holds up the timer.
+        if (stepRunning)
+            return;
+        stepRunning = true;
+        juce::MessageManager::callAsync (
+            [this, alive = std::weak_ptr<bool> (token), step = std::move (steps.front())]
+            {
+                if (alive.expired())
+                    return;
+                stepRunning = false;
+                step();
+            });
         steps.pop_front();
-        step();
     }
 
     std::deque<std::function<void()>> steps;
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
+    bool stepRunning = false;
     juce::uint32 startedAt = 0;
     bool timedOut = false;
 };
