@@ -11,6 +11,12 @@ if (SELKIRT_MOLD)
     add_link_options ("-fuse-ld=mold")
 endif()
 
+# Line tables are all the debug information a test build keeps: backtraces and sanitizer reports still name
+# files and lines, while the build folder and the compiler cache stay a third of the size full debug
+# information makes them (the test build with -g filled 4.5 GB).
+set (CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
+set (CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
+
 # Warnings for our own code only; JUCE and the third-party headers are included as system headers.
 add_library (selkirt_warnings INTERFACE)
 target_compile_options (selkirt_warnings INTERFACE

@@ -10,7 +10,7 @@ selkirt_setup()
     export CCACHE_BASEDIR="$root"
     export CCACHE_NOHASHDIR=1
     export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}"
 }
 
 # selkirt_configure BUILD_DIR BUILD_TYPE [extra cmake args...]
