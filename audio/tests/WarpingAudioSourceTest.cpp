@@ -134,9 +134,15 @@ TEST (WarpingAudioSource, TakesSeeksRecordedOnAnotherThreadWholeAndTheLastOneWin
         ++blocks;
     }
     seeker.join();
-    EXPECT_EQ (chain->warping.getNextReadPosition(), 300000);
+    // The last seek wins: play goes on from 300000, for as many blocks as ran between the seek and the
+    // seeker's flag (none, or a few), and never from an earlier seek.
+    const juce::int64 afterSeeks = chain->warping.getNextReadPosition();
+    ASSERT_GE (afterSeeks, 300000);
+    ASSERT_LT (afterSeeks, 300000 + 512 * (blocks + 1));
+    const auto intoBlock = (afterSeeks - 300000) % 512;
+    EXPECT_TRUE (intoBlock <= 16 || intoBlock >= 512 - 16) << afterSeeks;
     chain->renderBlock (1.0);
-    EXPECT_NEAR ((double)chain->warping.getNextReadPosition(), 300000.0 + 512.0, 16.0);
+    EXPECT_NEAR ((double)(chain->warping.getNextReadPosition() - afterSeeks), 512.0, 16.0);
 }
 
 TEST (WarpingAudioSource, FollowsTheConsumedMediaThroughTheTimeStretchSource)
