@@ -101,18 +101,20 @@ private:
         return node == nullptr ? head[(size_t)level] : node->links()[level];
     }
 
-    // The first node whose key is not less than the key.
+    // The first node whose key is not less than the key. It is the node the bottom level stopped at:
+    // loading the link once more could give a node the writer put in since, with a smaller key.
     const Node* lowerBound (const Key& key) const noexcept
     {
         const Node* before = nullptr;
+        const Node* next = nullptr;
         for (int level = maxHeight; --level >= 0;)
         {
-            for (auto* next = link (before, level).load (std::memory_order_acquire);
+            for (next = link (before, level).load (std::memory_order_acquire);
                  next != nullptr && next->key < key;
                  next = link (before, level).load (std::memory_order_acquire))
                 before = next;
         }
-        return link (before, 0).load (std::memory_order_acquire);
+        return next;
     }
 
     int randomHeight() noexcept
