@@ -267,7 +267,8 @@ TEST (LinkOpener, OnlyWebLinksReachXdgOpenAsOneArgument)
     EXPECT_FALSE (program::openWebLink ("javascript:alert(1)"));
     setenv ("PATH", oldPath.toRawUTF8(), 1);
 
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return record.existsAsFile(); }));
+    // The shell makes the file before printf writes into it: wait for the whole line.
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return record.loadFileAsString().endsWithChar ('\n'); }));
     EXPECT_EQ (record.loadFileAsString(), "[https://example.org/a?b=$(touch /tmp/x)]\n");
 }
 
