@@ -2,6 +2,7 @@
 
 #include "video/AvWrapper.h"
 #include "video/ImageExtractor.h"
+#include "video/engine/VideoImagePickerComponent.h"
 #include "video/engine/VideoSettings.h"
 #include "video/engine/VideoSettingsComponent.h"
 
@@ -81,6 +82,10 @@ void Video::construct()
         perspectiveY[corner].store (corner >= 2 ? 1.0 : 0.0);
     }
 
+    // Skin elements "videoImagePickerComponent" become image pickers.
+    video::VideoImagePickerComponent::registerType (
+        maquillage::LayoutManager::getInstance()->getComponentFactory());
+
     // The video engine's FFmpeg calls share the audio side's process-wide lock.
     video::AvWrapper::getInstance()->setSharedLock (&ffmpegutils::AvWrapper::getLock());
 
@@ -96,6 +101,7 @@ void Video::construct()
 
 Video::~Video()
 {
+    // The picker's widget type stays with the skin's factory: its maker holds nothing of this object.
     cancelPendingUpdate();
     for (const auto id : {startTimerId, pollTimerId, formatAlertTimerId})
         stopTimer (id);

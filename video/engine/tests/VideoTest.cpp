@@ -1,5 +1,7 @@
 #include "video/engine/tests/support/VideoTestRig.h"
 
+#include "video/engine/VideoImagePickerComponent.h"
+
 #include "video/tests/support/TopWindow.h"
 
 #include "foundation/vice/HeavyWeightWindowComponent.h"
@@ -142,6 +144,27 @@ TEST (Video, AFailedOpenGlCheckStopsThePollWhileTheEngineReadsStarting)
     EXPECT_FALSE (video.isEngineStarted());
     EXPECT_TRUE (rig.states.take (Ids::engineStarted).empty());
     EXPECT_EQ (rig.session.announcements, 0);
+}
+
+TEST (Video, ConstructionRegistersTheImagePickerWithTheSkinsFactoryWhereItStays)
+{
+    maquillage::LayoutManager::deleteInstance(); // a manager of this test's own, with no type of earlier
+                                                 // tests
+    const auto makePicker = []
+    {
+        auto node = maquillage::LayoutManager::getInstance()->getComponentFactory().createComponent (
+            video::VideoImagePickerComponent::kTypeName, "artworkPicker", {}, {}, nullptr, nullptr);
+        return node != nullptr
+                   ? dynamic_cast<video::VideoImagePickerComponent*> (node->getComponent()) != nullptr
+                   : false;
+    };
+    EXPECT_FALSE (makePicker());
+    {
+        VideoRig rig;
+        rig.make();
+        EXPECT_TRUE (makePicker());
+    }
+    EXPECT_TRUE (makePicker()); // nothing of the object to undo
 }
 
 } // namespace video_object_test
