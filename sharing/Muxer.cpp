@@ -1,5 +1,7 @@
 #include "sharing/Muxer.h"
 
+#include "audio/AvWrapper.h"
+
 #include <cstdio>
 
 namespace transcode
@@ -9,6 +11,15 @@ juce::File Muxer::getMuxedFile (const juce::File& videoFile)
 {
     return videoFile.getSiblingFile (videoFile.getFileNameWithoutExtension() + "_mux" +
                                      videoFile.getFileExtension());
+}
+
+video::AvWrapper& Muxer::getFfmpeg()
+{
+    auto& wrapper = *video::AvWrapper::getInstance();
+    // The video engine binds the same lock when it starts; the audio edition has none to do it.
+    if (wrapper.getSharedLock() == nullptr)
+        wrapper.setSharedLock (&ffmpegutils::AvWrapper::getLock());
+    return wrapper;
 }
 
 void Muxer::reportProgress (double progress)

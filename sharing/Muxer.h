@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sharing/MuxerOwner.h"
+#include "video/AvWrapper.h"
 
 #include <juce_core/juce_core.h>
 
@@ -35,6 +36,10 @@ public:
     static juce::File getMuxedFile (const juce::File& videoFile);
 
 protected:
+    /** The process's FFmpeg wrapper, serialised with the audio readers' FFmpeg lock whether or not a
+        video engine bound it already. Any thread. */
+    static video::AvWrapper& getFfmpeg();
+
     /** Tells the owner, when there is one. */
     void reportProgress (double progress);
 

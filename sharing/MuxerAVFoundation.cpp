@@ -129,10 +129,7 @@ namespace
     }
 } // namespace
 
-MuxerAVFoundation::MuxerAVFoundation (MuxerOwner* ownerToUse)
-    : Muxer (ownerToUse), wrapper (*video::AvWrapper::getInstance())
-{
-}
+MuxerAVFoundation::MuxerAVFoundation (MuxerOwner* ownerToUse) : Muxer (ownerToUse), wrapper (getFfmpeg()) {}
 
 MuxerAVFoundation::~MuxerAVFoundation() = default;
 

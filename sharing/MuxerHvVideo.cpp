@@ -16,14 +16,13 @@ namespace
     }
 } // namespace
 
-MuxerHvVideo::MuxerHvVideo (MuxerOwner* ownerToUse)
-    : Muxer (ownerToUse), wrapper (*video::AvWrapper::getInstance())
+MuxerHvVideo::MuxerHvVideo (MuxerOwner* ownerToUse) : Muxer (ownerToUse), wrapper (getFfmpeg())
 {
     reset();
 }
 
 MuxerHvVideo::MuxerHvVideo (const juce::File& audio, const juce::File& video)
-    : Muxer (nullptr), wrapper (*video::AvWrapper::getInstance()), audioFile (audio.getFullPathName()),
+    : Muxer (nullptr), wrapper (getFfmpeg()), audioFile (audio.getFullPathName()),
       videoFile (video.getFullPathName())
 {
     reset();

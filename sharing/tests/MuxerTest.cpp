@@ -1,3 +1,4 @@
+#include "audio/AvWrapper.h"
 #include "library/ui/MuxerWindow.h"
 #include "sharing/Manager.h"
 #include "sharing/MuxerAVFoundation.h"
@@ -294,6 +295,8 @@ TEST (RecordMuxTest, StreamCopyCompletionModes)
         owner.platform = false;
         auto muxer = transcode::Manager::getInstance().createMuxer (owner);
         muxer->setCompletionMode (mode);
+        // Its FFmpeg set-up is serialised with the audio readers', video engine or not.
+        EXPECT_EQ (&ffmpegutils::AvWrapper::getLock(), video::AvWrapper::getInstance()->getSharedLock());
         muxer->mux (sound, video);
 
         const auto packets = videoPacketHashes (video);
