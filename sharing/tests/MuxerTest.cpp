@@ -192,13 +192,14 @@ TEST (RecordMuxTest, TheRecordingGetsTheChosenSoundInPlace)
     }
 }
 
-// A file the muxers cannot use leaves the recording as it was and nothing beside it: a corrupt video, a
-// corrupt sound, and a sound the video's container cannot carry (PCM in MPEG-4).
+// A file the muxers cannot use leaves the recording as it was and nothing beside it: a corrupt video, one
+// cut in half, a corrupt sound, and a sound the video's container cannot carry (PCM in MPEG-4).
 TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
 {
     enum class Bad
     {
         video,
+        truncatedVideo,
         sound,
         pairing
     };
@@ -208,10 +209,9 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
         const char* video;
         Bad bad;
     };
-    const Case cases[] = {{true, "take.mov", Bad::video},
-                          {false, "take.mov", Bad::video},
-                          {true, "take.mov", Bad::sound},
-                          {false, "take.webm", Bad::sound},
+    const Case cases[] = {{true, "take.mov", Bad::video},          {false, "take.mov", Bad::video},
+                          {true, "take.mov", Bad::truncatedVideo}, {false, "take.mov", Bad::truncatedVideo},
+                          {true, "take.mov", Bad::sound},          {false, "take.webm", Bad::sound},
                           {false, "take.mp4", Bad::pairing}};
 
     for (const auto& c : cases)
@@ -232,6 +232,11 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
         {
             const bool webm = video.hasFileExtension ("webm");
             ASSERT_TRUE (makeMovie (video, webm ? "libvpx" : "mpeg4", webm ? "libvorbis" : "aac"));
+            if (c.bad == Bad::truncatedVideo)
+            {
+                const auto whole = fileBytes (video);
+                video.replaceWithData (whole.getData(), whole.getSize() / 2);
+            }
         }
         if (c.bad == Bad::sound)
             sound.replaceWithText ("RIFF, but nothing a sound file holds");
