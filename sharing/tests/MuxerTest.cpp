@@ -193,7 +193,8 @@ TEST (RecordMuxTest, TheRecordingGetsTheChosenSoundInPlace)
 }
 
 // A file the muxers cannot use leaves the recording as it was and nothing beside it: a corrupt video, one
-// cut in half, a corrupt sound, and a sound the video's container cannot carry (PCM in MPEG-4).
+// cut in half, a corrupt sound, a "sound" with only a picture, and a sound the video's container cannot carry
+// (PCM in MPEG-4).
 TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
 {
     enum class Bad
@@ -201,6 +202,7 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
         video,
         truncatedVideo,
         sound,
+        soundWithoutAudio,
         pairing
     };
     struct Case
@@ -209,9 +211,14 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
         const char* video;
         Bad bad;
     };
-    const Case cases[] = {{true, "take.mov", Bad::video},          {false, "take.mov", Bad::video},
-                          {true, "take.mov", Bad::truncatedVideo}, {false, "take.mov", Bad::truncatedVideo},
-                          {true, "take.mov", Bad::sound},          {false, "take.webm", Bad::sound},
+    const Case cases[] = {{true, "take.mov", Bad::video},
+                          {false, "take.mov", Bad::video},
+                          {true, "take.mov", Bad::truncatedVideo},
+                          {false, "take.mov", Bad::truncatedVideo},
+                          {true, "take.mov", Bad::sound},
+                          {false, "take.webm", Bad::sound},
+                          {true, "take.mov", Bad::soundWithoutAudio},
+                          {false, "take.mov", Bad::soundWithoutAudio},
                           {false, "take.mp4", Bad::pairing}};
 
     for (const auto& c : cases)
@@ -220,7 +227,7 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
                       juce::String ((int)c.bad));
         testing_support::TempDirectory folder;
         const auto video = folder.file (c.video);
-        const auto sound = folder.file ("take.wav");
+        const auto sound = folder.file (c.bad == Bad::soundWithoutAudio ? "picture.mov" : "take.wav");
         if (c.bad == Bad::video)
         {
             juce::MemoryBlock noise (20000);
@@ -240,6 +247,9 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
         }
         if (c.bad == Bad::sound)
             sound.replaceWithText ("RIFF, but nothing a sound file holds");
+        else if (c.bad == Bad::soundWithoutAudio)
+            ASSERT_TRUE (makeWithFfmpeg (
+                {"-f", "lavfi", "-i", "testsrc=size=64x36:rate=25:duration=1", "-c:v", "mpeg4"}, sound));
         else
             ASSERT_TRUE (makeSound (sound, "0.6"));
         const auto videoBefore = fileBytes (video);
@@ -254,11 +264,12 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
 
         EXPECT_TRUE (fileBytes (video) == videoBefore);
         EXPECT_TRUE (fileBytes (sound) == soundBefore);
-        EXPECT_EQ (sortedNames ({c.video, "take.wav"}), fileNames (folder.getFolder()));
+        EXPECT_EQ (sortedNames ({c.video, sound.getFileName()}), fileNames (folder.getFolder()));
     }
 }
 
-// The platform muxer reports 0, 0.5 and 1, and deletes the AIFF only when its owner does not keep it.
+// The platform muxer reports 0, 0.5 and 1, deletes the AIFF only when its owner does not keep it, and
+// never a file of the user's that its AAC file is named like.
 TEST (RecordMuxTest, PlatformMuxerProgressAndTheAiffItWasMadeFrom)
 {
     for (const bool keep : {true, false})
@@ -268,6 +279,9 @@ TEST (RecordMuxTest, PlatformMuxerProgressAndTheAiffItWasMadeFrom)
         const auto sound = folder.file ("take.aiff");
         ASSERT_TRUE (makeMovie (video, "mpeg4", "aac"));
         ASSERT_TRUE (makeSound (sound, "0.6"));
+        // A file of the user's where the AAC file would go is never touched.
+        const auto usersOwn = folder.file ("take.m4a");
+        usersOwn.replaceWithText ("the user's own");
 
         RecordingMuxerOwner owner;
         owner.keep = keep;
@@ -276,8 +290,10 @@ TEST (RecordMuxTest, PlatformMuxerProgressAndTheAiffItWasMadeFrom)
 
         EXPECT_EQ ((std::vector<double>{0.0, 0.5, 1.0}), owner.progressSeen);
         EXPECT_EQ (keep, sound.existsAsFile());
-        EXPECT_FALSE (folder.file ("take.m4a").exists());
-        EXPECT_FALSE (folder.file ("take_mux.mov").exists());
+        EXPECT_EQ ("the user's own", usersOwn.loadFileAsString());
+        EXPECT_EQ (sortedNames (keep ? juce::StringArray ("take.aiff", "take.m4a", "take.mov")
+                                     : juce::StringArray ("take.m4a", "take.mov")),
+                   fileNames (folder.getFolder()));
         EXPECT_EQ ("mpeg4,video aac,audio", streamKinds (video).joinIntoString (" "));
     }
 }
