@@ -14,6 +14,7 @@
 #include "program/ProgramAccessors.h"
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsFile.h"
+#include "sharing/RecordSharingService.h"
 #include "video/engine/VideoFactory.h"
 #include "video/engine/VideoSettings.h"
 
@@ -43,6 +44,7 @@ SessionEditor::SessionEditor()
     torvane_engine::registerStoreWindow (store);
     torvane_engine::PackDialogs::registerWindows ([]() -> torvane_engine::CurrentPackSession*
                                                   { return torvane_engine::Session::getInstance(); });
+    remote_media::RecordSharingService::install();
     torvane_engine::RecordDialogs::registerWindow ([]() -> torvane_engine::PreviewPadSession*
                                                    { return torvane_engine::Session::getInstance(); });
 
@@ -65,6 +67,7 @@ SessionEditor::~SessionEditor()
     session.reset();
 
     torvane_engine::RecordDialogs::unregisterWindow();
+    remote_media::RecordSharingService::uninstall();
     torvane_engine::PackDialogs::unregisterWindows();
     torvane_engine::unregisterStoreWindow();
     if (getProductFeatures().selkirt)

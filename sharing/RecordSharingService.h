@@ -1,0 +1,30 @@
+#pragma once
+
+#include "library/ui/RecordSharing.h"
+
+namespace remote_media
+{
+
+/** What the recording details dialog reaches of the sharing layer: the transcoding manager's conversions
+    and muxers. No sharing service is registered yet, so getService answers null. Installed at start-up
+    and removed at shut-down, on the message thread. */
+class RecordSharingService : public torvane_engine::RecordSharing
+{
+public:
+    /** Null: no service is registered. */
+    std::shared_ptr<Service> getService (const juce::String& name, bool create) override;
+
+    /** Whether the transcoding manager converts files of the one extension into the other. */
+    bool canConvert (const juce::String& sourceExtension, const juce::String& targetExtension) override;
+
+    /** A muxer of the transcoding manager for the owner. Worker thread. */
+    std::unique_ptr<Muxer> makeMuxer (MuxerOwner& owner) override;
+
+    /** Installs the process's one implementation for the dialog. */
+    static void install();
+
+    /** Removes it again. */
+    static void uninstall();
+};
+
+} // namespace remote_media

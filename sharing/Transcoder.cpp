@@ -1,0 +1,128 @@
+#include "sharing/Transcoder.h"
+
+namespace transcode
+{
+
+namespace
+{
+    constexpr int kTranscoderOutputBuffer = 32768;
+
+    template <typename Value> Value pickSupported (const juce::Array<Value>& possible, Value wanted)
+    {
+        if (possible.contains (wanted))
+            return wanted;
+        return possible.isEmpty() ? Value{} : possible.getLast();
+    }
+} // namespace
+
+Transcoder::Transcoder (const juce::File& sourceFile, juce::AudioFormat& input,
+                        const juce::File& destinationFile, juce::AudioFormat& output, VideoFormat* video)
+    : source (sourceFile), destination (destinationFile), inputFormat (input), outputFormat (output),
+      videoFormat (video)
+{
+    if (videoFormat != nullptr)
+    {
+        destination = juce::File::createTempFile ("halvorn");
+        finalDestination = destinationFile;
+    }
+}
+
+Transcoder::~Transcoder() = default;
+
+bool Transcoder::open()
+{
+    close();
+    auto in = source.createInputStream();
+    if (in == nullptr)
+        return false;
+
+    const bool destinationExisted = destination.exists();
+    auto out = std::make_unique<juce::FileOutputStream> (destination, kTranscoderOutputBuffer);
+    if (out->failedToOpen())
+        return false;
+    // A file left at the destination is replaced, never appended to.
+    out->setPosition (0);
+    out->truncate();
+
+    auto dropDestination = [&]
+    {
+        out.reset();
+        if (!destinationExisted)
+            destination.deleteFile();
+        return false;
+    };
+
+    reader.reset (inputFormat.createReaderFor (in.release(), true));
+    if (reader == nullptr)
+        return dropDestination();
+
+    const auto bits = pickSupported (outputFormat.getPossibleBitDepths(), (int)reader->bitsPerSample);
+    const auto rate =
+        pickSupported (outputFormat.getPossibleSampleRates(), juce::roundToInt (reader->sampleRate));
+    auto channels = (unsigned int)reader->numChannels;
+    if (outputFormat.canDoStereo())
+        channels = juce::jmin (channels, 2u);
+    else if (outputFormat.canDoMono() && channels >= 2)
+        channels = 1;
+    const int quality = outputFormat.getQualityOptions().size() / 2;
+
+    writer.reset (outputFormat.createWriterFor (out.get(), (double)rate, channels, bits, {}, quality));
+    if (writer == nullptr)
+    {
+        reader.reset();
+        return dropDestination();
+    }
+    out.release(); // the writer owns it now
+    return true;
+}
+
+bool Transcoder::copyBlock()
+{
+    const auto block = juce::jmin (reader->lengthInSamples - samplesDone, (juce::int64)kBlockSamples);
+    if (!writer->writeFromAudioReader (*reader, samplesDone, block))
+        return false;
+    samplesDone += block;
+    return true;
+}
+
+bool Transcoder::processNextBlock()
+{
+    if (!isOpen() || !copyBlock())
+        return false;
+    return samplesDone < reader->lengthInSamples;
+}
+
+bool Transcoder::run (ProgressCallback callback, void* data)
+{
+    if (!open())
+        return false;
+
+    progressCallback = callback;
+    userData = data;
+    const auto length = reader->lengthInSamples;
+    while (samplesDone < length && copyBlock())
+    {
+        if (samplesDone >= length)
+            break;
+        if (progressCallback != nullptr && !progressCallback (userData, samplesDone, length))
+            break;
+    }
+    progressCallback = nullptr;
+    userData = nullptr;
+    close();
+
+    if (videoFormat != nullptr)
+    {
+        videoFormat->createVideo (destination, finalDestination);
+        destination.deleteFile();
+    }
+    return samplesDone >= length;
+}
+
+void Transcoder::close()
+{
+    reader.reset();
+    writer.reset();
+}
+
+} // namespace transcode

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "sharing/VideoFormat.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+namespace transcode
+{
+
+/** Converts one audio file into another audio format, or, with a video format, into that format's audio
+    and then a video made around it. One job per object, on the calling thread. */
+class Transcoder
+{
+public:
+    /** Hears (user data, samples done, total samples) between blocks; false stops the job. */
+    using ProgressCallback = bool (*) (void* userData, juce::int64 samplesDone, juce::int64 totalSamples);
+
+    /** The samples copied per block. */
+    static constexpr int kBlockSamples = 8192;
+
+    /** A job from the source (which must outlive it) to the destination; with a video format the sound is
+        written to a new temporary file first and the video made at the destination. */
+    Transcoder (const juce::File& source, juce::AudioFormat& inputFormat, const juce::File& destination,
+                juce::AudioFormat& outputFormat, VideoFormat* videoFormat);
+    ~Transcoder();
+
+    /** Opens, copies every block, closes and, for a video, makes it; true when every sample was copied. */
+    bool run (ProgressCallback callback, void* userData);
+
+    /** Makes the reader and the writer; false (nothing open) when either cannot be made. */
+    bool open();
+    /** Copies one block; false when the write failed, else whether samples remain. */
+    bool processNextBlock();
+    /** Whether the reader and the writer exist. */
+    bool isOpen() const noexcept { return reader != nullptr && writer != nullptr; }
+    /** Deletes the reader and the writer (which completes the destination). */
+    void close();
+
+    /** Where the sound is written (a temporary file for a video). */
+    const juce::File& getDestination() const noexcept { return destination; }
+
+private:
+    bool copyBlock();
+
+    ProgressCallback progressCallback = nullptr;
+    void* userData = nullptr;
+    const juce::File& source;
+    juce::File destination, finalDestination;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    juce::int64 samplesDone = 0;
+    juce::AudioFormat& inputFormat;
+    juce::AudioFormat& outputFormat;
+    VideoFormat* videoFormat = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (Transcoder)
+};
+
+} // namespace transcode

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "sharing/Slide.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <vector>
+
+namespace transcode
+{
+
+class Manager;
+
+/** A video destination of the transcoder: it names the audio format its sound is encoded in first and then
+    builds the picture track around that sound. This base makes no video. Its transcoding thread. */
+class VideoFormat
+{
+public:
+    /** A format of the name and extensions (with their dots). */
+    VideoFormat (const juce::String& name, const juce::StringArray& extensions);
+    virtual ~VideoFormat() = default;
+
+    /** 0. */
+    virtual int getFlags() { return 0; }
+    /** Replaces the slides with a copy. */
+    virtual void setSlides (const std::vector<Slide>& newSlides);
+    /** Stores the length of the closing card. */
+    virtual void setEndCardSeconds (int seconds) { endCardSeconds = seconds; }
+    /** An empty text. */
+    virtual juce::String getFormatName() { return {}; }
+    /** The extensions, with their dots. */
+    virtual juce::StringArray getFileExtensions() { return fileExtensions; }
+    /** Whether the file's extension (with its dot) is one of this format's, letter case counting. */
+    virtual bool canHandleFile (const juce::File& file);
+    /** The audio format the sound is encoded in first: none here. */
+    virtual juce::AudioFormat* getAudioFormat (Manager& manager);
+    /** Makes the video from the encoded sound: nothing here (false). */
+    virtual bool createVideo (const juce::File& audioFile, const juce::File& videoFile);
+
+    const std::vector<Slide>& getSlides() const noexcept { return slides; }
+    int getEndCardSeconds() const noexcept { return endCardSeconds; }
+
+protected:
+    juce::String formatName;
+    juce::StringArray fileExtensions;
+    std::vector<Slide> slides;
+    int endCardSeconds = 10;
+
+    JUCE_DECLARE_NON_COPYABLE (VideoFormat)
+};
+
+} // namespace transcode
