@@ -594,7 +594,8 @@ TEST (CollectionControls, RevealStartsTheOpenerWithTheFolderAndNoShell)
     rig.collection->revealSampleTrack (static_cast<int> (track));
     rig.collection->revealSampleTrack (424242);
 
-    EXPECT_TRUE (waitUntil ([&] { return log.existsAsFile(); }));
+    // The shell makes the file before printf writes into it: wait for the whole line.
+    EXPECT_TRUE (waitUntil ([&] { return log.loadFileAsString().endsWithChar ('\n'); }));
     setenv ("PATH", savedPath.toRawUTF8(), 1);
     EXPECT_EQ (odd.getFullPathName() + "\n", log.loadFileAsString());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("x").exists());

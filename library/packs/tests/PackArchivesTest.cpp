@@ -358,7 +358,8 @@ TEST (PacksArchives, AnExportedPackListsItsDocumentsDeflatedAndItsMediaStored)
     EXPECT_EQ (0, runArchiveTool ({"unzip", "-tq", archive.getFullPathName()}).exitCode);
 
     // The folder is revealed, the export folder is gone.
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return rig.revealLog().existsAsFile(); }));
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return rig.revealLog().loadFileAsString().endsWithChar ('\n'); }));
     EXPECT_EQ (rig.out.getFolder().getFullPathName() + "\n", rig.revealLog().loadFileAsString());
     EXPECT_EQ (0, rig.exportFolders());
 }
