@@ -138,11 +138,19 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
 
     if (made != nullptr && (chosen->getPath() != path || chosen->getPath().isEmpty()))
     {
-        if (slot.current != nullptr && !isEmptyType (slot.current))
+        const auto stopShown = [&slot]
         {
-            slot.current->stop();
-            slot.current->unload();
-        }
+            if (slot.current != nullptr && !isEmptyType (slot.current))
+            {
+                slot.current->stop();
+                slot.current->unload();
+            }
+        };
+        // Another source opens before the shown one stops: a file that does not open leaves it playing.
+        const bool inPlace = chosen == slot.current;
+        const auto shownPath = chosen->getPath();
+        if (inPlace)
+            stopShown();
         chosen->close();
         if (!chosen->openPath (path, option))
         {
@@ -150,8 +158,17 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
                 releaseSource (made);
             else
                 releaseSource (chosen);
+            // The shown source reopened in place takes its own media back, so the slot plays on.
+            if (inPlace && shownPath.isNotEmpty() && chosen->openPath (shownPath, option))
+            {
+                chosen->load (shownPath);
+                if (slot.active)
+                    connectSlot (index, true, false);
+            }
             return;
         }
+        if (chosen != slot.current)
+            stopShown();
     }
     else if (slot.current != nullptr && !isEmptyType (slot.current))
         slot.current->stop();
