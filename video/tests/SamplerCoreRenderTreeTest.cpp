@@ -912,7 +912,7 @@ struct SlotFiles
 {
     SlotFiles()
     {
-        made = video_testing::makeIndexClip (movie, 1.0) &&
+        made = video_testing::makeIndexClip (movie, 1.0) && video_testing::makeIndexClip (otherMovie, 1.0) &&
                video_testing::runFfmpeg ({"-f", "lavfi", "-i", "color=c=0x20c040:s=64x36", "-frames:v", "1",
                                           picture.getFullPathName()}) &&
                garbage.replaceWithText (juce::String::repeatedString ("not a movie ", 200)) &&
@@ -928,7 +928,8 @@ struct SlotFiles
     }
 
     testing_support::TempDirectory folder;
-    juce::File movie = folder.file ("index.mp4"), picture = folder.file ("green.png");
+    juce::File movie = folder.file ("index.mp4"), otherMovie = folder.file ("other.mp4");
+    juce::File picture = folder.file ("green.png");
     juce::File garbage = folder.file ("garbage.mp4"), truncatedMovie = folder.file ("truncated.mp4");
     juce::File truncatedPicture = folder.file ("truncated.png");
     bool made = false;
@@ -1019,6 +1020,27 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
             return shown == 20 || shown == 21;
         }))
         << "shows frame " << shown;
+
+    // Another movie on the playing pad reopens the same source in place; the column follows its texture.
+    video::Source* first = nullptr;
+    run ([&] (video::SamplerCoreRenderTree& tree) { first = tree.getSlots().getCurrent (2); });
+    clock.position = 200.0; // frame 5
+    ASSERT_TRUE (load (2, render_tree_files_test::slotFiles().otherMovie));
+    ASSERT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            shown = shownFrame (tree, 2);
+            return tree.getSlots().getCurrent (2)->getPath() ==
+                       render_tree_files_test::slotFiles().otherMovie.getFullPathName() &&
+                   (shown == 5 || shown == 6);
+        }))
+        << "shows frame " << shown;
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            EXPECT_EQ (tree.getSlots().getCurrent (2), first);
+            EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded"));
+        });
 }
 
 TEST_F (SlotFilesTest, APictureFileShowsItsPixelsInItsColumn)
