@@ -73,6 +73,11 @@ Core::~Core()
     current.compare_exchange_strong (self, nullptr);
 }
 
+void Core::setRecorderListener (RecorderListener* listener) noexcept
+{
+    renderTree->setRecorderListener (listener);
+}
+
 void Core::addListener (CoreListener* listener)
 {
     if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())

@@ -31,6 +31,7 @@ class Root;
 namespace video
 {
 
+class RecorderListener;
 class SyncAudio;
 class SyncClock;
 class SyncISF;
@@ -74,6 +75,10 @@ public:
 
     /** Stores the engine's shader-input interface. Engine thread, before a start. */
     void setSyncISF (SyncISF* isf) noexcept { syncISF.store (isf); }
+
+    /** Hands the engine's recorder listener (not owned) to the render tree, which gives it to every recorder
+        it makes afterwards. Any thread. */
+    void setRecorderListener (RecorderListener* listener) noexcept;
 
     /** The engine's shader-input interface, or null. Render thread. */
     SyncISF* getSyncISF() const noexcept { return syncISF.load(); }

@@ -208,7 +208,7 @@ void SamplerCoreRenderTree::setKeepAudio (bool keep)
     recording->setKeepAudio (keep);
 }
 
-void SamplerCoreRenderTree::setRecorderListener (RecorderListener* listener)
+void SamplerCoreRenderTree::setRecorderListener (RecorderListener* listener) noexcept
 {
     recording->setRecorderListener (listener);
 }

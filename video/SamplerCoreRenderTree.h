@@ -149,8 +149,8 @@ public:
     /** Stores whether recordings keep the audio. Message thread. */
     void setKeepAudio (bool keep);
 
-    /** The listener every new recorder gets. Message thread. */
-    void setRecorderListener (RecorderListener* listener);
+    /** The listener every later recorder gets (not owned). Any thread. */
+    void setRecorderListener (RecorderListener* listener) noexcept;
 
     /** The recording of the preview output. Render thread (its settings on the message thread). */
     TreeRecording& getRecording() noexcept { return *recording; }

@@ -138,6 +138,8 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
 
     if (made != nullptr && (chosen->getPath() != path || chosen->getPath().isEmpty()))
     {
+        const bool inPlace = chosen == slot.current;
+        const auto shownPath = chosen->getPath();
         if (slot.current != nullptr && !isEmptyType (slot.current))
         {
             slot.current->stop();
@@ -150,6 +152,13 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
                 releaseSource (made);
             else
                 releaseSource (chosen);
+            // A source reopened in place takes its own media back, so the slot plays on.
+            if (inPlace && shownPath.isNotEmpty() && chosen->openPath (shownPath, option))
+            {
+                chosen->load (shownPath);
+                if (slot.active)
+                    connectSlot (index, true, false);
+            }
             return;
         }
     }
@@ -198,12 +207,14 @@ bool SamplerSlots::setSlotSource (int index, Source* source)
         releaseSource (slot->current);
     }
     slot->current = source;
+    const auto textureBefore = source->getTextureName();
     if (!toEmpty)
         source->load (source->getPath());
     if (!realReplacedReal && !switchingToEmpty)
         core.setContinuousPolling();
-    // An active slot whose source changed would keep its column on the old texture.
-    if (slot->active && old != source)
+    // An active slot whose source changed, or reloaded under a new texture, would keep its column on the
+    // old texture.
+    if (slot->active && (old != source || source->getTextureName() != textureBefore))
     {
         const int other = columnActiveSlot (index / kRows);
         connectSlot (toEmpty && other >= 0 ? other : index, true, toEmpty && other < 0);

@@ -28,42 +28,58 @@ SourceImage::~SourceImage()
     SourceTextures::remove (texture, textureName);
 }
 
+std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path)
+{
+    auto image = std::make_unique<Ogre::Image>();
+    try
+    {
+        const auto file = fileAt (path);
+        juce::MemoryBlock bytes;
+        if (file.existsAsFile() && file.loadFileAsData (bytes))
+        {
+            if (!path.containsChar ('.'))
+                return nullptr;
+            const auto type = path.fromLastOccurrenceOf (".", false, false).toLowerCase();
+            Ogre::DataStreamPtr stream (new Ogre::MemoryDataStream (bytes.getData(), bytes.getSize(), false));
+            image->load (stream, type.toStdString());
+        }
+        else
+        {
+            image->load (path.toStdString(), Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        }
+    }
+    catch (const Ogre::Exception& e)
+    {
+        DBG ("video::SourceImage: " << path << " could not be decoded: " << e.getDescription());
+        juce::ignoreUnused (e);
+        return nullptr;
+    }
+    return image;
+}
+
+bool SourceImage::open (const juce::String& path, bool)
+{
+    opened = decode (path);
+    openedPath = path;
+    return opened != nullptr;
+}
+
 bool SourceImage::load (const juce::String& newPath)
 {
     SourceTextures::remove (texture, textureName);
     textureName = newPath;
     width = height = 0;
 
-    Ogre::Image image;
-    try
-    {
-        const auto file = fileAt (newPath);
-        juce::MemoryBlock bytes;
-        if (file.existsAsFile() && file.loadFileAsData (bytes))
-        {
-            if (!newPath.containsChar ('.'))
-                return false;
-            const auto type = newPath.fromLastOccurrenceOf (".", false, false).toLowerCase();
-            Ogre::DataStreamPtr stream (new Ogre::MemoryDataStream (bytes.getData(), bytes.getSize(), false));
-            image.load (stream, type.toStdString());
-        }
-        else
-        {
-            image.load (newPath.toStdString(), Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-        }
-    }
-    catch (const Ogre::Exception& e)
-    {
-        DBG ("video::SourceImage: " << newPath << " could not be decoded: " << e.getDescription());
-        juce::ignoreUnused (e);
+    auto image = openedPath == newPath && opened != nullptr ? std::move (opened) : decode (newPath);
+    opened.reset();
+    if (image == nullptr)
         return false;
-    }
 
-    texture = SourceTextures::createFrom (textureName, image);
+    texture = SourceTextures::createFrom (textureName, *image);
     if (!texture)
         return false;
-    width = static_cast<int> (image.getWidth());
-    height = static_cast<int> (image.getHeight());
+    width = static_cast<int> (image->getWidth());
+    height = static_cast<int> (image->getHeight());
     return true;
 }
 

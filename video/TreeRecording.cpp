@@ -63,8 +63,8 @@ void TreeRecording::prepare (int output)
     recorder = std::move (made);
     recorder->setKeepAudio (keepAudio.load());
     tree.setContinuousPolling();
-    if (recorderListener != nullptr)
-        recorder->addListener (recorderListener);
+    if (auto* listener = recorderListener.load())
+        recorder->addListener (listener);
 
     juce::StringArray entries;
     entries.addTokens (audioFileList, ";", {});

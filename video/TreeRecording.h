@@ -46,8 +46,12 @@ public:
     /** Keeps the audio take beside the video, passed on to a recorder that exists. Message thread. */
     void setKeepAudio (bool keep);
 
-    /** The listener every new recorder gets (not owned). Message thread. */
-    void setRecorderListener (RecorderListener* listener) noexcept { recorderListener = listener; }
+    /** The listener every later recorder gets (not owned); read by the render thread when it makes one.
+        Any thread. */
+    void setRecorderListener (RecorderListener* listener) noexcept { recorderListener.store (listener); }
+
+    /** The listener later recorders get, or null. Any thread. */
+    RecorderListener* getRecorderListener() const noexcept { return recorderListener.load(); }
 
     /** The folder of the next takes (message 141). Render thread. */
     void setFolder (const juce::String& folder);
@@ -112,7 +116,7 @@ private:
     RecorderMaker recorderMaker;
     std::atomic<int> resolutionMode{-1};
     std::atomic<bool> keepAudio{false};
-    RecorderListener* recorderListener = nullptr;
+    std::atomic<RecorderListener*> recorderListener{nullptr};
     RecordingFileNamer namer;
     juce::String audioFileList, audioFile, audioEntries;
     bool prepared = false;

@@ -126,7 +126,7 @@ void Video::startVideoEngine()
     core->setSyncAudio (this);
     core->setSyncClock (this);
     core->setSyncISF (this);
-    core->getRenderTree().setRecorderListener (this);
+    core->setRecorderListener (this);
     setCoreOption ("VideoRecordingKeepAudio", "0");
     setCoreOption ("RenderSystem", "OpenGL Rendering Subsystem");
     subscribeToLists();

@@ -6,7 +6,10 @@
 #include "video/MixerPlane.h"
 #include "video/SamplerSlots.h"
 #include "video/SourceEmpty.h"
+#include "video/RecorderListener.h"
+#include "video/Source.h"
 #include "video/SourceShader.h"
+#include "video/SyncClock.h"
 #include "video/SyncISF.h"
 #include "video/TitlerImageLayer.h"
 #include "video/TitlerSettings.h"
@@ -14,8 +17,10 @@
 #include "video/Recorder.h"
 #include "video/TreeRecording.h"
 #include "video/tests/support/Offscreen.h"
+#include "video/tests/support/PadClock.h"
 #include "video/tests/support/TaskRenderThread.h"
 #include "video/tests/support/TopWindow.h"
+#include "video/tests/support/VideoClips.h"
 
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -812,8 +817,34 @@ TEST (TreeRecordingAudioFile, TheOnlyOrTheThirdEntryOfTheAudioListIsTheTakesAudi
         EXPECT_EQ (video::TreeRecording::pickAudioFile (list), expected) << list;
 }
 
+namespace render_tree_recording_test
+{
+
+/** Counts the takes' starts the engine's listener hears. */
+class TakeStarts final : public video::RecorderListener
+{
+public:
+    void videoRecorderStarted (video::Recorder*, const video::VideoRecordDetails&) override { ++started; }
+    void videoRecorderStopped (video::Recorder*) override {}
+    void videoRecorderMissedFrame (video::Recorder*, int) override {}
+    void videoRecorderMuxStarted (video::Recorder*) override {}
+    void videoRecorderMuxProgress (video::Recorder*, double) override {}
+    void videoRecorderMuxStopped (video::Recorder*) override {}
+    void videoRecorderSuccess (video::Recorder*, const juce::String&, double) override {}
+
+    std::atomic<int> started{0};
+};
+
+} // namespace render_tree_recording_test
+
 TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextTake)
 {
+    // The engine's listener goes through the core while the render thread runs.
+    // (It outlives the test: the recorders the core deletes at its stop may still tell it.)
+    static render_tree_recording_test::TakeStarts heard;
+    heard.started = 0;
+    core.setRecorderListener (&heard);
+    EXPECT_EQ (core.getRenderTree().getRecording().getRecorderListener(), &heard);
     testing_support::TempDirectory folder;
     const auto cache = folder.getFolder().getChildFile ("cache");
     ASSERT_TRUE (cache.createDirectory());
@@ -864,11 +895,212 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
         },
         std::chrono::seconds (90)));
     ASSERT_TRUE (first.existsAsFile()) << first.getFullPathName();
+    EXPECT_EQ (heard.started.load(), 2);
     juce::ChildProcess probe;
     ASSERT_TRUE (
         probe.start (juce::StringArray{"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                                        "stream=width,height", "-of", "csv=p=0", first.getFullPathName()}));
     EXPECT_EQ (probe.readAllProcessOutput().trim(), "854,480");
+}
+
+namespace render_tree_files_test
+{
+
+/** The real media the file slot tests load, made once per test process: a one-second index clip (each
+    frame's colour tells its number), a green picture, and broken and truncated copies. */
+struct SlotFiles
+{
+    SlotFiles()
+    {
+        made = video_testing::makeIndexClip (movie, 1.0) && video_testing::makeIndexClip (otherMovie, 1.0) &&
+               video_testing::runFfmpeg ({"-f", "lavfi", "-i", "color=c=0x20c040:s=64x36", "-frames:v", "1",
+                                          picture.getFullPathName()}) &&
+               garbage.replaceWithText (juce::String::repeatedString ("not a movie ", 200)) &&
+               cutShort (movie, truncatedMovie) && cutShort (picture, truncatedPicture);
+    }
+
+    /** The first half of the file's bytes. */
+    static bool cutShort (const juce::File& whole, const juce::File& half)
+    {
+        juce::MemoryBlock bytes;
+        return whole.loadFileAsData (bytes) && bytes.getSize() > 64 &&
+               half.replaceWithData (bytes.getData(), bytes.getSize() / 2);
+    }
+
+    testing_support::TempDirectory folder;
+    juce::File movie = folder.file ("index.mp4"), otherMovie = folder.file ("other.mp4");
+    juce::File picture = folder.file ("green.png");
+    juce::File garbage = folder.file ("garbage.mp4"), truncatedMovie = folder.file ("truncated.mp4");
+    juce::File truncatedPicture = folder.file ("truncated.png");
+    bool made = false;
+};
+
+inline const SlotFiles& slotFiles()
+{
+    static SlotFiles files;
+    return files;
+}
+
+/** The frame number an index clip's texture word (0xAARRGGBB) tells. */
+inline int frameNumberOf (std::uint32_t word)
+{
+    const auto units = [] (std::uint32_t v) { return static_cast<int> ((v & 0xffu) + 12) / 25; };
+    return units (word >> 8) * 10 + units (word >> 16);
+}
+
+/** The render tree's fixture with the real source factory and the pads' clock. */
+class SlotFilesTest : public render_tree_test::RenderTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (slotFiles().made);
+        core.setSyncClock (&clock);
+        RenderTreeTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        core.stop();
+        core.setSyncClock (nullptr);
+    }
+
+    bool load (int slot, const juce::File& file)
+    {
+        return core.getRenderTree().loadSlot (slot, file.getFullPathName(), 0, 0);
+    }
+
+    /** Whether the slot's current source is of the type and its column shows its texture. */
+    bool columnShows (video::SamplerCoreRenderTree& tree, int slot, const juce::String& type)
+    {
+        auto* source = tree.getSlots().getCurrent (slot);
+        return source != nullptr && source->getTypeName() == type && source->getTextureName().isNotEmpty() &&
+               tree.getMixerPlane()->getUnitTextureName (slot / 8) == source->getTextureName();
+    }
+
+    /** The frame number the movie slot's texture shows, -1 without one. */
+    static int shownFrame (video::SamplerCoreRenderTree& tree, int slot)
+    {
+        auto* source = tree.getSlots().getCurrent (slot);
+        if (source == nullptr)
+            return -1;
+        const auto words = video_testing::readTexture (source->getTextureName());
+        return words.empty() ? -1 : frameNumberOf (words[words.size() / 2]);
+    }
+
+    video_testing::PadClock clock;
+};
+
+} // namespace render_tree_files_test
+
+using render_tree_files_test::SlotFilesTest;
+
+TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
+{
+    clock.position = 400.0; // frame 10
+    ASSERT_TRUE (load (2, render_tree_files_test::slotFiles().movie));
+    post (ControlMessage (2, 39, true)); // column A, row 2
+    int shown = -1;
+    ASSERT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            shown = shownFrame (tree, 2);
+            return columnShows (tree, 2, "SourceVideoClientThreaded") && (shown == 10 || shown == 11);
+        }))
+        << "shows frame " << shown;
+    run (
+        [] (video::SamplerCoreRenderTree& tree) {
+            EXPECT_EQ (RenderTreeTest::uniformOf (tree.getMixerPlane()->getPass(), "samplerAIsActive"), 1.0f);
+        });
+    clock.position = 800.0; // the pad plays on: frame 20
+    ASSERT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            shown = shownFrame (tree, 2);
+            return shown == 20 || shown == 21;
+        }))
+        << "shows frame " << shown;
+
+    // Another movie on the playing pad reopens the same source in place; the column follows its texture.
+    video::Source* first = nullptr;
+    run ([&] (video::SamplerCoreRenderTree& tree) { first = tree.getSlots().getCurrent (2); });
+    clock.position = 200.0; // frame 5
+    ASSERT_TRUE (load (2, render_tree_files_test::slotFiles().otherMovie));
+    ASSERT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            shown = shownFrame (tree, 2);
+            return tree.getSlots().getCurrent (2)->getPath() ==
+                       render_tree_files_test::slotFiles().otherMovie.getFullPathName() &&
+                   (shown == 5 || shown == 6);
+        }))
+        << "shows frame " << shown;
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            EXPECT_EQ (tree.getSlots().getCurrent (2), first);
+            EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded"));
+        });
+}
+
+TEST_F (SlotFilesTest, APictureFileShowsItsPixelsInItsColumn)
+{
+    ASSERT_TRUE (load (9, render_tree_files_test::slotFiles().picture));
+    post (ControlMessage (1, 40, true)); // column B, row 1
+    std::uint32_t centre = 0;
+    ASSERT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            if (!columnShows (tree, 9, "SourceImage"))
+                return false;
+            const auto words = video_testing::readTexture (tree.getSlots().getCurrent (9)->getTextureName());
+            centre = words.empty() ? 0 : words[words.size() / 2];
+            return !words.empty();
+        }));
+    EXPECT_NEAR ((centre >> 16) & 0xff, 0x20, 2);
+    EXPECT_NEAR ((centre >> 8) & 0xff, 0xc0, 2);
+    EXPECT_NEAR (centre & 0xff, 0x40, 2);
+}
+
+TEST_F (SlotFilesTest, BrokenOrTruncatedFilesLeaveTheSlotAsItWasAndAreReleased)
+{
+    const auto& files = render_tree_files_test::slotFiles();
+    clock.position = 400.0;
+    ASSERT_TRUE (load (3, files.movie)); // column A, row 3 plays the movie
+    post (ControlMessage (3, 39, true));
+    ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
+                             { return columnShows (tree, 3, "SourceVideoClientThreaded"); }));
+    for (const auto* broken : {&files.garbage, &files.truncatedMovie, &files.truncatedPicture})
+    {
+        SCOPED_TRACE (broken->getFileName().toStdString());
+        video::Source* before = nullptr;
+        run ([&] (video::SamplerCoreRenderTree& tree) { before = tree.getSlots().getCurrent (3); });
+        const int sources = video::Source::getInstanceCount();
+        load (3, *broken);
+        load (4, *broken); // an idle slot without media
+        ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
+                                 { return video::Source::getInstanceCount() == sources; }));
+        run (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                EXPECT_EQ (tree.getSlots().getCurrent (3), before);
+                EXPECT_TRUE (columnShows (tree, 3, "SourceVideoClientThreaded"));
+                EXPECT_TRUE (tree.getSlots().isSlotEmpty (4));
+            });
+    }
+    // The movie plays on, and the slot takes a good file afterwards.
+    clock.position = 800.0;
+    int shown = -1;
+    EXPECT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            shown = shownFrame (tree, 3);
+            return shown == 20 || shown == 21;
+        }))
+        << "shows frame " << shown;
+    ASSERT_TRUE (load (3, files.picture));
+    ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
+                             { return columnShows (tree, 3, "SourceImage"); }));
 }
 
 namespace render_tree_shader_test

@@ -1,0 +1,202 @@
+// The sampler slots and the recording hook on a running render core under Xvfb: one update pass with 64
+// slots of which 8 play movies, a movie's load to its first shown frame, and the recorder's hand-over
+// after a frame at 854 x 480. Each reports the mean, p99 and worst beside the benchmark's own figure.
+
+#include "video/ControlMessage.h"
+#include "video/MixerPlane.h"
+#include "video/SamplerCoreRenderTree.h"
+#include "video/SamplerSlots.h"
+#include "video/SourceVideoClientThreaded.h"
+#include "video/TreeRecording.h"
+#include "video/bench/support/RenderThreadMeasure.h"
+#include "video/bench/support/SlotBenchWorld.h"
+#include "video/tests/support/VideoClips.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace slots_bench
+{
+
+constexpr int kSampledPasses = 600;
+constexpr int kLoads = 24;
+constexpr int kPlayingSlots = 8;
+constexpr double kClipMs = 4000.0;
+
+/** Two 640 x 360 movies of 4 s at 25 fps, made once for the benchmark process. */
+struct BenchClips
+{
+    BenchClips()
+    {
+        made = scratch.folder.getChildFile ("cache").createDirectory().wasOk();
+        for (const auto* file : {&first, &second})
+            made = made && video_testing::makeClip (*file, "640x360", 25.0, kClipMs / 1000.0,
+                                                    {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "0",
+                                                     "-g", "25", "-pix_fmt", "yuv420p"});
+    }
+
+    video_bench::BenchScratch scratch;
+    juce::File first = scratch.folder.getChildFile ("first.mp4");
+    juce::File second = scratch.folder.getChildFile ("second.mp4");
+    bool made = false;
+};
+
+const BenchClips& benchClips()
+{
+    static BenchClips clips;
+    return clips;
+}
+
+/** Whether the slot's movie has shown a frame and its column is bound to its texture. Render thread. */
+bool movieShown (video::SamplerCoreRenderTree& tree, int slot, const juce::String& path)
+{
+    auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (tree.getSlots().getCurrent (slot));
+    return movie != nullptr && movie->getPath() == path && movie->getLastShownTime() >= 0.0 &&
+           tree.getMixerPlane() != nullptr &&
+           tree.getMixerPlane()->getUnitTextureName (slot / 8) == movie->getTextureName();
+}
+
+/** The pads' clock as playing pads move it: real time, looping through the clip. */
+void advanceClock (video_bench::SlotBenchWorld& world, double startedMs)
+{
+    world.clock.position = std::fmod (juce::Time::getMillisecondCounterHiRes() - startedMs, kClipMs);
+}
+
+// One update pass (the pads' positions, then the tree's update) with 64 slots: 8 play movies, one a
+// column, the others show their empty sources.
+void BM_UpdatePass64Slots8Active (benchmark::State& state)
+{
+    if (!benchClips().made)
+        return state.SkipWithError ("ffmpeg made no clips");
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    const auto path = benchClips().first.getFullPathName();
+    for (int column = 0; column < kPlayingSlots; ++column)
+    {
+        world.core.loadSlot (column * 8, path, nullptr, 0, 0);
+        world.core.postMessage (video::ControlMessage (0, 39 + column, true));
+    }
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const bool playing = world.eachPass (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            advanceClock (world, started);
+            for (int column = 0; column < kPlayingSlots; ++column)
+                if (!movieShown (tree, column * 8, path))
+                    return true;
+            return false;
+        });
+    if (!playing)
+        return state.SkipWithError ("the movies never showed");
+    std::vector<double> times;
+    times.reserve (kSampledPasses);
+    world.eachPass (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            advanceClock (world, started);
+            const auto start = juce::Time::getHighResolutionTicks();
+            tree.syncClock (&world.clock);
+            tree.update (true);
+            times.push_back (
+                juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start));
+            return static_cast<int> (times.size()) < kSampledPasses;
+        });
+    if (times.empty())
+        return state.SkipWithError ("no pass ran");
+    video_bench::reportTimes (state, times, 1.0e6); // microseconds
+}
+BENCHMARK (BM_UpdatePass64Slots8Active)
+    ->UseManualTime()
+    ->Iterations (kSampledPasses)
+    ->Unit (benchmark::kMicrosecond);
+
+// A playing pad's new movie, from the load to the pass that first shows its frame in the column, in
+// milliseconds (mean, p99, worst) and in render passes. The two clips take turns, so each load
+// reloads the slot's movie source in place.
+void BM_LoadToFirstShownFrame (benchmark::State& state)
+{
+    if (!benchClips().made)
+        return state.SkipWithError ("ffmpeg made no clips");
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    world.core.postMessage (video::ControlMessage (0, 39, true));
+    std::vector<double> passes, waits;
+    for (int load = 0; load < kLoads; ++load)
+    {
+        const auto path = (load % 2 == 0 ? benchClips().first : benchClips().second).getFullPathName();
+        const auto firstPass = world.core.getLoopPasses();
+        const auto start = juce::Time::getHighResolutionTicks();
+        world.core.loadSlot (0, path, nullptr, 0, 0);
+        const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+        const bool shown = world.eachPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                advanceClock (world, startedMs); // the pad plays from its start
+                if (!movieShown (tree, 0, path))
+                    return true;
+                waits.push_back (
+                    juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start));
+                passes.push_back (static_cast<double> (world.core.getLoopPasses() - firstPass));
+                return false;
+            });
+        if (!shown)
+            return state.SkipWithError ("a load never showed its frame");
+    }
+    video_bench::reportTimes (state, waits, 1.0e3); // milliseconds
+    std::sort (passes.begin(), passes.end());
+    state.counters["passes_mean"] =
+        std::accumulate (passes.begin(), passes.end(), 0.0) / (double)passes.size();
+    state.counters["passes_p99"] = passes[std::min (passes.size() - 1, passes.size() * 99 / 100)];
+    state.counters["passes_worst"] = passes.back();
+}
+BENCHMARK (BM_LoadToFirstShownFrame)->UseManualTime()->Iterations (kLoads)->Unit (benchmark::kMillisecond);
+
+// The frame-end hand-over of a running take at 854 x 480 (mode 2): one call a pass, so the cheap calls
+// between the 40 ms captures and the captures' read-backs both count. The recorder's frame cache is
+// written at the process's first take, before the sampled passes.
+void BM_AfterRenderHandOver854x480 (benchmark::State& state)
+{
+    if (!benchClips().made)
+        return state.SkipWithError ("no scratch folder");
+    const auto takes = benchClips().scratch.folder.getChildFile ("takes");
+    if (!takes.createDirectory())
+        return state.SkipWithError ("no take folder");
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    world.core.getRenderTree().setRecordResolutionMode (2);
+    world.core.postMessage (video::ControlMessage (-1, 141, takes.getFullPathName()));
+    world.core.postMessage (video::ControlMessage (-1, 143, juce::String()));
+    world.core.postMessage (video::ControlMessage (-1, 145));
+    std::vector<double> times;
+    times.reserve (kSampledPasses);
+    world.eachPass (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& take = tree.getRecording();
+            if (!take.isRunning() || take.getFrameWidth() != 854 || take.getFrameHeight() != 480)
+                return true;
+            const auto start = juce::Time::getHighResolutionTicks();
+            take.afterRender();
+            times.push_back (
+                juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start));
+            return static_cast<int> (times.size()) < kSampledPasses;
+        },
+        120.0);
+    world.core.postMessage (video::ControlMessage (-1, 146));
+    if (times.empty())
+        return state.SkipWithError ("no take ran");
+    video_bench::reportTimes (state, times, 1.0e6); // microseconds
+}
+BENCHMARK (BM_AfterRenderHandOver854x480)
+    ->UseManualTime()
+    ->Iterations (kSampledPasses)
+    ->Unit (benchmark::kMicrosecond);
+
+} // namespace slots_bench
