@@ -9,6 +9,7 @@
 #include "library/packs/Store.h"
 #include "library/ui/PackDialogs.h"
 #include "library/ui/RecordDialogs.h"
+#include "library/ui/RecordMovieComponent.h"
 #include "library/ui/SessionStorePreviewPad.h"
 #include "library/ui/StoreRegistration.h"
 #include "program/ProgramAccessors.h"
@@ -45,6 +46,7 @@ SessionEditor::SessionEditor()
                                                   { return torvane_engine::Session::getInstance(); });
     torvane_engine::RecordDialogs::registerWindow ([]() -> torvane_engine::PreviewPadSession*
                                                    { return torvane_engine::Session::getInstance(); });
+    torvane_engine::RecordMovieComponent::install();
 
     session = std::make_unique<torvane_engine::Session> (nullptr);
     if (auto* preview = session->getPreviewPad())
@@ -65,6 +67,7 @@ SessionEditor::~SessionEditor()
     session.reset();
 
     torvane_engine::RecordDialogs::unregisterWindow();
+    torvane_engine::RecordMovieComponent::uninstall();
     torvane_engine::PackDialogs::unregisterWindows();
     torvane_engine::unregisterStoreWindow();
     if (getProductFeatures().selkirt)
