@@ -13,7 +13,10 @@ namespace skin_testing
 class ColourImageSkinSource : public MemorySkinSource
 {
 public:
-    ColourImageSkinSource() : MemorySkinSource ("skins", {}) {}
+    explicit ColourImageSkinSource (std::map<juce::String, juce::String> documents = {})
+        : MemorySkinSource ("", std::move (documents))
+    {
+    }
 
     /** Adds an image of the size in one colour under the name. */
     void addImage (const juce::String& name, int width, int height, juce::Colour colour)
