@@ -9,6 +9,7 @@
 #include "library/packs/Store.h"
 #include "library/ui/PackDialogs.h"
 #include "library/ui/RecordDialogs.h"
+#include "library/ui/RecordMovieComponent.h"
 #include "library/ui/SessionStorePreviewPad.h"
 #include "library/ui/StoreRegistration.h"
 #include "program/ProgramAccessors.h"
@@ -47,6 +48,7 @@ SessionEditor::SessionEditor()
     remote_media::RecordSharingService::install();
     torvane_engine::RecordDialogs::registerWindow ([]() -> torvane_engine::PreviewPadSession*
                                                    { return torvane_engine::Session::getInstance(); });
+    torvane_engine::RecordMovieComponent::install();
 
     session = std::make_unique<torvane_engine::Session> (nullptr);
     if (auto* preview = session->getPreviewPad())
@@ -68,6 +70,7 @@ SessionEditor::~SessionEditor()
 
     torvane_engine::RecordDialogs::unregisterWindow();
     remote_media::RecordSharingService::uninstall();
+    torvane_engine::RecordMovieComponent::uninstall();
     torvane_engine::PackDialogs::unregisterWindows();
     torvane_engine::unregisterStoreWindow();
     if (getProductFeatures().selkirt)

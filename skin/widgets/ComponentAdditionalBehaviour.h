@@ -45,6 +45,15 @@ public:
 
     /** Called once the solver has handled the widget's node (placed it, or left it where it is). */
     virtual void layoutApplied() {}
+
+    /** The colour setters of scripts, from colour texts: background (normal, active, overlay, active
+        overlay) and border (normal, mouse over). */
+    virtual void setBackgroundColour (const juce::String&) {}
+    virtual void setBackgroundColourActive (const juce::String&) {}
+    virtual void setBackgroundOverlayColour (const juce::String&) {}
+    virtual void setBackgroundOverlayColourActive (const juce::String&) {}
+    virtual void setBorderColour (const juce::String&) {}
+    virtual void setBorderColourOver (const juce::String&) {}
 };
 
 } // namespace maquillage

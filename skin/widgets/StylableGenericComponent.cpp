@@ -1,19 +1,103 @@
 #include "skin/widgets/StylableGenericComponent.h"
 
+#include "skin/layout/LayoutManager.h"
+#include "skin/style/LayoutComponentStyle.h"
+#include "skin/tree/LayoutComponent.h"
+#include "skin/widgets/WidgetParameters.h"
+
 namespace maquillage
 {
 
-StylableGenericComponent::StylableGenericComponent() = default;
+StylableGenericComponent::StylableGenericComponent()
+{
+    setPaintingIsUnclipped (true);
+    setInterceptsMouseClicks (false, false);
+}
 
 StylableGenericComponent::~StylableGenericComponent() = default;
 
+void StylableGenericComponent::applyParameters (const LayoutComponentStyle& style, SkinSource* source,
+                                                const juce::XmlElement& element)
+{
+    setStyleSource (source);
+    forEachWidgetParameter (element,
+                            [this] (const juce::String& name, const juce::XmlElement& param)
+                            {
+                                const auto value = param.getStringAttribute ("value");
+                                if (name == "unit")
+                                    unit = value;
+                                else if (name == "preunit")
+                                    preunit = value;
+                                else if (name == "numberOfDecimalPlaces")
+                                    numberOfDecimalPlaces = juce::jmax (0, value.getIntValue());
+                                else if (name == "background-image")
+                                {
+                                    backgroundImageText = value;
+                                    backgroundImageEnabledText = param.getStringAttribute ("enabled", "true");
+                                }
+                                else if (name == "tooltipText")
+                                    setTooltip (value);
+                                else if (name == "dynamicTooltipText")
+                                    dynamicTooltip = param.getBoolAttribute ("value");
+                            });
+
+    applyStyle (style, source, false);
+    textPainter.setText (preunit + textPainter.getText() + unit, false);
+    callWidgetListeners (*this, listeners, [this] (Listener& l) { l.blockTextChanged (this); });
+}
+
+void StylableGenericComponent::applyStyleWithSource (const LayoutComponentStyle& style)
+{
+    applyStyle (style, getStyleSource(), false);
+}
+
+void StylableGenericComponent::applyStyle (const LayoutComponentStyle& described, SkinSource* source,
+                                           bool repaintNow)
+{
+    widthFollowsText = described.width.isSet() && described.width.getUnit() == LayoutPosition::unitText;
+
+    // The "background-image" parameter replaces the style's own unless its condition is "false".
+    auto style = described;
+    if (backgroundImageText.isNotEmpty() && backgroundImageEnabledText != "false")
+        style.backgroundImage = backgroundImageText;
+
+    backgroundPainter.applyStyle (style, source);
+    textPainter.applyStyle (style);
+    borderPainter.applyStyle (style);
+    setOpaque (backgroundPainter.getCurrentColour().isOpaque());
+
+    if (repaintNow)
+        repaint();
+}
+
 void StylableGenericComponent::setWidgetText (const juce::String& newText)
 {
-    if (text == newText)
-        return;
+    textPainter.setText (preunit + newText + unit, false);
 
-    text = newText;
-    repaint();
+    if (dynamicTooltip)
+        setTooltip (textPainter.getText());
+
+    if (widthFollowsText)
+    {
+        const auto width = textPainter.getTextWidth();
+        if (width != lastTextWidth)
+        {
+            lastTextWidth = width;
+            if (auto* node = dynamic_cast<LayoutComponent*> (getParentComponent()))
+                if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+                    manager->updateLayoutOf (node, false, false, false, 0);
+        }
+    }
+
+    const juce::Component::SafePointer<juce::Component> alive (this);
+    callWidgetListeners (*this, listeners, [this] (Listener& l) { l.blockTextChanged (this); });
+    if (alive != nullptr)
+        repaint();
+}
+
+juce::String StylableGenericComponent::formatNumber (double number) const
+{
+    return juce::String (number, numberOfDecimalPlaces);
 }
 
 void StylableGenericComponent::setControlValue (const control::ControlAddress&,
@@ -21,16 +105,90 @@ void StylableGenericComponent::setControlValue (const control::ControlAddress&,
 {
     if (value.isString())
         setWidgetText (value.getString() != nullptr ? *value.getString() : juce::String());
+    else if (value.isReal())
+    {
+        auto text = formatNumber (value.getReal());
+        if (!text.containsChar ('.'))
+            text << "." << juce::String::repeatedString ("0", numberOfDecimalPlaces);
+        setWidgetText (text);
+    }
     else if (value.isInteger())
         setWidgetText (juce::String (value.getInteger()));
-    else if (value.isNormal() || value.isReal() || value.isPolar())
-        setWidgetText (juce::String (value.getReal()));
+    else if (value.isNormal())
+        setWidgetText (formatNumber (value.getNormal()));
+    else if (value.isLogic())
+    {
+        borderPainter.setActive (value.getLogic());
+        backgroundPainter.setActive (value.getLogic());
+        textPainter.setActive (value.getLogic());
+        repaint();
+    }
+    else
+        setWidgetText ({});
+}
+
+control::ControlValue StylableGenericComponent::getControlValue() const
+{
+    return control::ControlValue (control::ControlValue::stringTag, textPainter.getText());
+}
+
+void StylableGenericComponent::setBackgroundColour (const juce::String& text)
+{
+    backgroundPainter.setColour (text);
+    repaint();
+}
+
+void StylableGenericComponent::setBackgroundColourActive (const juce::String& text)
+{
+    backgroundPainter.setActiveColour (text);
+    repaint();
+}
+
+void StylableGenericComponent::setBackgroundOverlayColour (const juce::String& text)
+{
+    backgroundPainter.setOverlayColour (text);
+    repaint();
+}
+
+void StylableGenericComponent::setBackgroundOverlayColourActive (const juce::String& text)
+{
+    backgroundPainter.setActiveOverlayColour (text);
+    repaint();
+}
+
+void StylableGenericComponent::setBorderColour (const juce::String& text)
+{
+    borderPainter.setColour (text);
+    repaint();
+}
+
+void StylableGenericComponent::setBorderColourOver (const juce::String& text)
+{
+    borderPainter.setOverColour (text);
+    repaint();
+}
+
+void StylableGenericComponent::handleMessage (const juce::Message&)
+{
+    repaint();
 }
 
 void StylableGenericComponent::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colours::white);
-    g.drawFittedText (text, getLocalBounds(), juce::Justification::centred, 1);
+    const juce::Graphics::ScopedSaveState state (g);
+    if (borderPainter.hasBorder())
+        g.reduceClipRegion (borderPainter.getOutlinePath());
+
+    backgroundPainter.paint (g);
+    textPainter.paint (g, true);
+    borderPainter.paint (g);
+}
+
+void StylableGenericComponent::resized()
+{
+    textPainter.setSize (getWidth(), getHeight());
+    borderPainter.setSize (getWidth(), getHeight());
+    backgroundPainter.setSize (getWidth(), getHeight());
 }
 
 } // namespace maquillage

@@ -1,35 +1,89 @@
 #pragma once
 
+#include "skin/style/BackgroundPainter.h"
+#include "skin/style/BorderPainter.h"
+#include "skin/style/TextPainter.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/StylableWidgetStyle.h"
 
 namespace maquillage
 {
 
-/** The skin's "block": a box showing one text, which a control value sent to it replaces (a string as it
-    is, a number as its shortest decimal text). Message thread. */
-class StylableGenericComponent : public juce::Component,
+/** The skin's "block": a box painting its style's background (colour, image, overlay), a text and a border,
+    showing the value of a control sent to it as text (with a pre-unit and a unit) and switching its
+    painters to their active look on a logic value. It takes no mouse clicks of its own. Message thread. */
+class StylableGenericComponent : public juce::ImageComponent,
                                  public ComponentAdditionalBehaviour,
-                                 public StylableWidgetStyle
+                                 public StylableWidgetStyle,
+                                 public juce::MessageListener
 {
 public:
+    /** Told when the block's text changed. Message thread. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** The block shows a new text. */
+        virtual void blockTextChanged (StylableGenericComponent* block) = 0;
+    };
+
     /** An empty block. */
     StylableGenericComponent();
     ~StylableGenericComponent() override;
 
+    /** Adds the listener once (not owned). */
+    void addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }
+    /** Removes the listener. */
+    void removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
+
     juce::String getWidgetTypeName() const override { return "block"; }
-    juce::String getWidgetText() const override { return text; }
+    /** The text shown, with its pre-unit and unit. */
+    juce::String getWidgetText() const override { return textPainter.getText(); }
+    /** Reads "unit", "preunit", "numberOfDecimalPlaces", "background-image", "tooltipText" and
+        "dynamicTooltipText", then applies the style. */
+    void applyParameters (const LayoutComponentStyle& style, SkinSource* source,
+                          const juce::XmlElement& element) override;
+    /** Shows pre-unit + text + unit and tells the listeners. */
     void setWidgetText (const juce::String& newText) override;
+    /** Applies the style to the three painters (the "background-image" parameter overriding the style's). */
+    void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
+    /** A string, a number (with the decimal places) as text; a logic value switches the active look. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
+    /** The text shown, as a string value. */
+    control::ControlValue getControlValue() const;
 
-    /** Paints the text centred in white. */
+    void setBackgroundColour (const juce::String& text) override;
+    void setBackgroundColourActive (const juce::String& text) override;
+    void setBackgroundOverlayColour (const juce::String& text) override;
+    void setBackgroundOverlayColourActive (const juce::String& text) override;
+    void setBorderColour (const juce::String& text) override;
+    void setBorderColourOver (const juce::String& text) override;
+
+    /** A message of type 0 repaints (posted from other threads). */
+    void handleMessage (const juce::Message& message) override;
+    /** Background, text, then border, clipped to the border's outline when there is one. */
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Whether the painters show their active look. */
+    bool isActiveLook() const noexcept { return backgroundPainter.isActive(); }
 
 private:
+    void applyStyleWithSource (const LayoutComponentStyle& style) override;
     void takeStyleText (const juce::String& newText) override { setWidgetText (newText); }
+    juce::String formatNumber (double number) const;
 
-    juce::String text;
+    juce::Array<Listener*> listeners;
+    TextPainter textPainter;
+    BorderPainter borderPainter;
+    BackgroundPainter backgroundPainter;
+    bool widthFollowsText = false;
+    int lastTextWidth = 0;
+    int numberOfDecimalPlaces = 2;
+    juce::String unit, preunit;
+    bool dynamicTooltip = false;
+    juce::String backgroundImageText, backgroundImageEnabledText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableGenericComponent)
 };

@@ -1,34 +1,499 @@
 #include "skin/widgets/StylableImageButtonComponent.h"
 
+#include "skin/layout/LayoutManager.h"
+#include "skin/style/LayoutComponentStyle.h"
+#include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/WidgetControlDrive.h"
+#include "skin/widgets/WidgetParameters.h"
 
 namespace maquillage
 {
 
-StylableImageButtonComponent::StylableImageButtonComponent() : juce::Button ({}) {}
+namespace
+{
+    // How long a trigger shows the button down.
+    constexpr int kFlashMs = 100;
 
-StylableImageButtonComponent::~StylableImageButtonComponent() = default;
+    /** A control value sent from another thread, shown on the message thread. */
+    struct ButtonValueMessage : juce::Message
+    {
+        explicit ButtonValueMessage (const control::ControlValue& v) : value (v) {}
+        control::ControlValue value;
+    };
+
+    /** The event re-expressed for another button of the group: it is the event's component and originator,
+        with one click. */
+    juce::MouseEvent eventFor (const juce::MouseEvent& event, juce::Component& target)
+    {
+        const auto relative = event.getEventRelativeTo (&target);
+        return juce::MouseEvent (event.source, relative.position, event.mods, event.pressure,
+                                 event.orientation, event.rotation, event.tiltX, event.tiltY, &target,
+                                 &target, event.eventTime, relative.mouseDownPosition, event.mouseDownTime, 1,
+                                 false);
+    }
+} // namespace
+
+StylableImageButtonComponent::StylableImageButtonComponent() : juce::Button ({})
+{
+    setPaintingIsUnclipped (true);
+    setTriggeredOnMouseDown (true);
+}
+
+StylableImageButtonComponent::~StylableImageButtonComponent()
+{
+    juce::Button::removeListener (this);
+    cancelPendingUpdate();
+}
+
+control::ControlValue StylableImageButtonComponent::parseNumberValue (const juce::String& number)
+{
+    if (number.containsChar ('.'))
+        return control::ControlValue (control::ControlValue::normalTag, number.getDoubleValue());
+    return control::ControlValue (control::ControlValue::integerTag, number.getIntValue());
+}
+
+juce::String StylableImageButtonComponent::toDisplayText (const juce::String& given) const
+{
+    auto shown = preunit + given + unit;
+    if (firstCharacterIsUpperCase && shown.isNotEmpty() && juce::CharacterFunctions::isLowerCase (shown[0]))
+        shown = shown.substring (0, 1).toUpperCase() + shown.substring (1);
+    return shown;
+}
+
+void StylableImageButtonComponent::takeStyleText (const juce::String& newText)
+{
+    baseText = toDisplayText (newText);
+    setButtonText (baseText);
+    textPainter.setText (baseText, false);
+}
+
+void StylableImageButtonComponent::applyStyleWithSource (const LayoutComponentStyle& style)
+{
+    juce::Button::addListener (this);
+    applyStyle (style, getStyleSource(), false);
+}
+
+void StylableImageButtonComponent::applyParameters (const LayoutComponentStyle& style, SkinSource* source,
+                                                    const juce::XmlElement& element)
+{
+    setStyleSource (source);
+    juce::Button::addListener (this);
+    baseText = textPainter.getText();
+
+    forEachWidgetParameter (
+        element,
+        [this] (const juce::String& name, const juce::XmlElement& param)
+        {
+            const auto value = param.getStringAttribute ("value");
+            const auto flag = param.getBoolAttribute ("value");
+            if (name == "displayCurrentValue")
+                displayCurrentValue = flag;
+            else if (name == "controlValue")
+                controlValue = std::make_unique<control::ControlValue> (parseNumberValue (value));
+            else if (name == "stringControlValue")
+                stringControlValue =
+                    std::make_unique<control::ControlValue> (control::ControlValue::stringTag, value);
+            else if (name == "realControlValue")
+                realControlValue = std::make_unique<control::ControlValue> (control::ControlValue::realTag,
+                                                                            value.getDoubleValue());
+            else if (name == "controlValueDelta")
+                controlValueDelta = std::make_unique<control::ControlValue> (
+                    control::ControlValue::integerTag, value.getIntValue());
+            else if (name == "realControlValueDelta")
+                realControlValueDelta = std::make_unique<control::ControlValue> (
+                    control::ControlValue::realTag, value.getDoubleValue());
+            else if (name == "normalControlValueDelta")
+                // Kept as a plain number: a normal value would clamp a negative step to 0.
+                normalControlValueDelta = std::make_unique<control::ControlValue> (
+                    control::ControlValue::realTag, value.getDoubleValue());
+            else if (name == "selectable")
+                selectable = flag;
+            else if (name == "editable")
+            {
+                editable = flag;
+                setInterceptsMouseClicks (false, true);
+            }
+            else if (name == "toggleable")
+            {
+                toggleable = flag;
+                setClickingTogglesState (true);
+            }
+            else if (name == "toggleState")
+            {
+                setToggleState (flag, juce::sendNotification);
+                setClickingTogglesState (true);
+            }
+            else if (name == "tooltipText")
+                setTooltip (value);
+            else if (name == "dynamicTooltipText")
+                dynamicTooltip = flag;
+            else if (name == "displayText")
+                displayText = flag;
+            else if (name == "displayIcons")
+                displayIcons = flag;
+            else if (name == "itemHeight")
+                itemHeight = value.getIntValue();
+            else if (name == "autoRepeat")
+            {
+                const auto speed = value.getIntValue();
+                setRepeatSpeed (param.getIntAttribute ("initialDelay", speed), speed,
+                                param.getIntAttribute ("minValue", 0));
+            }
+            else if (name == "selectionOffset")
+                selectionOffset = value.getIntValue();
+            else if (name == "controlOffset")
+                controlOffset = value.getIntValue();
+            else if (name == "mouseGroup")
+            {
+                mouseGroup = value;
+                maxDeepSearch = param.getIntAttribute ("maxDeepSearch", 0);
+                dragCanBroadcastMouseUpEvent = param.getBoolAttribute ("dragCanBroadcastMouseUpEvent", true);
+            }
+            else if (name == "firstCharacterIsUpperCase")
+                firstCharacterIsUpperCase = flag;
+            else if (name == "background-image")
+            {
+                backgroundImageText = value;
+                backgroundImageEnabledText = param.getStringAttribute ("enabled", "true");
+            }
+            else if (name == "unit")
+                unit = value;
+            else if (name == "preunit")
+                preunit = value;
+        });
+
+    applyStyle (style, source, false);
+}
+
+void StylableImageButtonComponent::applyStyle (const LayoutComponentStyle& described, SkinSource* source,
+                                               bool repaintNow)
+{
+    widthFollowsText = described.width.isSet() && described.width.getUnit() == LayoutPosition::unitText;
+
+    auto style = described;
+    if (backgroundImageText.isNotEmpty() && backgroundImageEnabledText != "false")
+        style.backgroundImage = backgroundImageText;
+
+    textPainter.applyStyle (style);
+    backgroundPainter.applyStyle (style, source);
+    buttonPainter.applyStyle (style, source);
+    borderPainter.applyStyle (style);
+
+    if (repaintNow)
+        repaint();
+}
+
+void StylableImageButtonComponent::setWidgetText (const juce::String& newText)
+{
+    auto shown = toDisplayText (newText);
+    if (newText.isEmpty() && baseText.isNotEmpty())
+        shown = baseText;
+
+    setButtonText (shown);
+    textPainter.setText (shown, false);
+
+    if (dynamicTooltip)
+        setTooltip (textPainter.getText());
+
+    if (widthFollowsText)
+        if (auto* node = dynamic_cast<LayoutComponent*> (getParentComponent()))
+            if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+                manager->updateLayoutOf (node, false, false, false, 0);
+
+    repaint();
+}
 
 void StylableImageButtonComponent::setControlValue (const control::ControlAddress&,
                                                     const control::ControlValue& value)
 {
+    if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        postMessage (new ButtonValueMessage (value));
+        return;
+    }
+
+    // Every toggle change here is silent: a state coming back from the control centre never clicks.
     if (value.isLogic())
         setToggleState (value.getLogic(), juce::dontSendNotification);
-    else if (value.isInteger())
-        setToggleState (value.getInteger() != 0, juce::dontSendNotification);
-    else if (value.isNormal() || value.isReal())
-        setToggleState (value.getReal() != 0.0, juce::dontSendNotification);
+    else if (value.isInteger() && controlValue != nullptr)
+    {
+        lastInteger = value.getInteger();
+        setToggleState (controlValue->isInteger() && controlValue->getInteger() == lastInteger,
+                        juce::dontSendNotification);
+    }
+    else if (value.isNormal() && controlValue != nullptr)
+    {
+        lastReal = value.getNormal();
+        setToggleState (controlValue->isNormal() && controlValue->getNormal() == lastReal,
+                        juce::dontSendNotification);
+    }
+    else if (value.isReal() && realControlValue != nullptr)
+    {
+        lastReal = value.getReal();
+        setToggleState (realControlValue->getReal() == lastReal, juce::dontSendNotification);
+    }
+    else if (value.isTrigger())
+        showDownBriefly();
+    else if (value.isString() && stringControlValue != nullptr)
+    {
+        lastString = value.getString() != nullptr ? *value.getString() : juce::String();
+        setToggleState (lastString == *stringControlValue->getString(), juce::dontSendNotification);
+    }
+    else if (value.isString() || value.isInteger())
+    {
+        const auto shown = value.isInteger()
+                               ? juce::String (value.getInteger())
+                               : (value.getString() != nullptr ? *value.getString() : juce::String());
+        setWidgetText (shown);
+        if (auto* node = dynamic_cast<LayoutComponent*> (getParentComponent()))
+            node->setTextQuietly (textPainter.getText());
+    }
+
+    if (controlValue != nullptr && !value.isLogic())
+        setToggleState (*controlValue == value, juce::dontSendNotification);
+}
+
+control::ControlValue StylableImageButtonComponent::getControlValue() const
+{
+    if (controlValue != nullptr && (controlValue->isNormal() || controlValue->isInteger()))
+        return *controlValue;
+    if (stringControlValue != nullptr)
+        return *stringControlValue;
+    if (realControlValue != nullptr)
+        return *realControlValue;
+    return control::ControlValue (control::ControlValue::logicTag, getToggleState());
+}
+
+juce::String StylableImageButtonComponent::callWidgetMethod (const juce::String& name, const juce::String&)
+{
+    if (name == "click")
+        triggerClick();
+    return {};
+}
+
+void StylableImageButtonComponent::setBackgroundColour (const juce::String& colourText)
+{
+    backgroundPainter.setColour (colourText);
+    repaint();
+}
+
+void StylableImageButtonComponent::setBackgroundColourActive (const juce::String& colourText)
+{
+    backgroundPainter.setActiveColour (colourText);
+    repaint();
+}
+
+void StylableImageButtonComponent::setBorderColour (const juce::String& colourText)
+{
+    borderPainter.setColour (colourText);
+    repaint();
+}
+
+void StylableImageButtonComponent::setBorderColourOver (const juce::String& colourText)
+{
+    borderPainter.setOverColour (colourText);
+    repaint();
+}
+
+void StylableImageButtonComponent::showDownBriefly()
+{
+    setState (juce::Button::buttonDown);
+    juce::Timer::callAfterDelay (kFlashMs,
+                                 [alive = juce::Component::SafePointer<StylableImageButtonComponent> (this)]
+                                 {
+                                     if (alive != nullptr && !alive->isMouseButtonDown())
+                                         alive->setState (juce::Button::buttonNormal);
+                                 });
 }
 
 void StylableImageButtonComponent::clicked()
 {
-    driveWidgetControl (*this, control::ControlAction (control::ControlAction::Types::toggleLogic));
+    // The command follows the button's value: its value or step when it has one, else a toggle.
+    using Types = control::ControlAction::Types;
+    if (controlValue != nullptr)
+        driveWidgetControl (
+            *this, control::ControlAction (controlValue->isInteger() ? Types::setInteger : Types::setNormal,
+                                           *controlValue));
+    else if (controlValueDelta != nullptr)
+        driveWidgetControl (*this, control::ControlAction (Types::addInteger, *controlValueDelta));
+    else if (normalControlValueDelta != nullptr)
+    {
+        const auto step = normalControlValueDelta->getReal();
+        driveWidgetControl (*this,
+                            control::ControlAction (
+                                step < 0.0 ? Types::subNormal : Types::addNormal,
+                                control::ControlValue (control::ControlValue::normalTag, std::abs (step))));
+    }
+    else if (realControlValueDelta != nullptr)
+        driveWidgetControl (*this, control::ControlAction (Types::addReal, *realControlValueDelta));
+    else if (stringControlValue != nullptr)
+        driveWidgetControl (*this, control::ControlAction (Types::setString, *stringControlValue));
+    else
+        driveWidgetControl (*this, control::ControlAction (Types::toggleLogic));
 }
 
-void StylableImageButtonComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool)
+void StylableImageButtonComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
-    g.setColour (getToggleState() ? juce::Colours::white : juce::Colour (0xff7c7e80));
-    g.fillEllipse (getLocalBounds().toFloat().reduced (isMouseOver ? 2.0f : 3.0f));
+    const juce::Graphics::ScopedSaveState state (g);
+    if (borderPainter.hasBorder())
+        g.reduceClipRegion (borderPainter.getOutlinePath());
+
+    if (!isEnabled())
+        isMouseOver = isButtonDown = false;
+    const auto active = isButtonDown || getToggleState();
+
+    for (auto* painter : {static_cast<BackgroundPainter*> (&backgroundPainter),
+                          static_cast<BackgroundPainter*> (&buttonPainter)})
+    {
+        if (painter->isActive() != active)
+            painter->setActive (active);
+        painter->setEnabled (isEnabled());
+        painter->setMouseOver (isMouseOver);
+        painter->paint (g);
+    }
+
+    if (textPainter.getText().isNotEmpty() && displayCurrentValue)
+    {
+        textPainter.setDisabled (!isEnabled());
+        textPainter.setMouseOver (isMouseOver);
+        textPainter.setActive (active);
+        textPainter.paint (g, displayText);
+    }
+
+    if (borderPainter.hasBorder())
+    {
+        borderPainter.setActive (active);
+        borderPainter.setMouseOver (isMouseOver);
+        borderPainter.paint (g);
+    }
+}
+
+void StylableImageButtonComponent::buttonStateChanged()
+{
+    callWidgetListeners (*this, buttonListeners, [this] (Listener& l) { l.buttonStateChanged (this); });
+}
+
+void StylableImageButtonComponent::handleAsyncUpdate()
+{
+    callWidgetListeners (*this, buttonListeners, [this] (Listener& l) { l.buttonValueChanged (this); });
+}
+
+void StylableImageButtonComponent::handleMessage (const juce::Message& message)
+{
+    if (auto* value = dynamic_cast<const ButtonValueMessage*> (&message))
+        setControlValue ({}, value->value);
+    else
+        repaint();
+}
+
+bool StylableImageButtonComponent::hitTest (int, int)
+{
+    return editable;
+}
+
+void StylableImageButtonComponent::enablementChanged()
+{
+    repaint();
+}
+
+void StylableImageButtonComponent::resized()
+{
+    textPainter.setSize (getWidth(), getHeight());
+    borderPainter.setSize (getWidth(), getHeight());
+    backgroundPainter.setSize (getWidth(), getHeight());
+    buttonPainter.setSize (getWidth(), getHeight());
+}
+
+void StylableImageButtonComponent::press (const juce::MouseEvent& event)
+{
+    pressed = true;
+    juce::Button::mouseDown (event);
+}
+
+void StylableImageButtonComponent::mouseDown (const juce::MouseEvent& event)
+{
+    press (event);
+}
+
+void StylableImageButtonComponent::pressOverItself (const juce::MouseEvent& event)
+{
+    if (groupTarget != nullptr)
+    {
+        groupTarget->mouseUp (event);
+        groupTarget = nullptr;
+        press (event);
+        return;
+    }
+
+    if (!pressed)
+        press (event);
+    juce::Button::mouseDrag (event);
+}
+
+void StylableImageButtonComponent::mouseDrag (const juce::MouseEvent& event)
+{
+    if (mouseGroup.isEmpty())
+    {
+        if (!pressed)
+            press (event);
+        juce::Button::mouseDrag (event);
+        return;
+    }
+
+    if (getLocalBounds().contains (event.getPosition()))
+    {
+        pressOverItself (event);
+        return;
+    }
+
+    // The component under the pointer, searched from the parent and up to maxDeepSearch - 1 further levels.
+    auto* top = getParentComponent();
+    for (int level = 1; level < maxDeepSearch && top != nullptr && top->getParentComponent() != nullptr;
+         ++level)
+        top = top->getParentComponent();
+    auto* found =
+        top != nullptr ? top->getComponentAt (event.getEventRelativeTo (top).getPosition()) : nullptr;
+
+    if (found == this)
+    {
+        pressOverItself (event);
+        return;
+    }
+
+    auto* other = dynamic_cast<StylableImageButtonComponent*> (found);
+    if (other != nullptr && other->mouseGroup == mouseGroup)
+    {
+        if (!dragCanBroadcastMouseUpEvent)
+            juce::Button::mouseUp (event);
+        pressed = false;
+
+        if (other == groupTarget.getComponent())
+        {
+            other->mouseDrag (eventFor (event, *other));
+            return;
+        }
+
+        if (groupTarget != nullptr)
+            groupTarget->mouseUp (event);
+        groupTarget = other;
+        other->mouseDown (eventFor (event, *other));
+        return;
+    }
+
+    pressed = false;
+    juce::Button::mouseUp (event);
+}
+
+void StylableImageButtonComponent::mouseUp (const juce::MouseEvent& event)
+{
+    if (groupTarget != nullptr)
+    {
+        groupTarget->mouseUp (event);
+        groupTarget = nullptr;
+    }
+
+    pressed = false;
+    juce::Button::mouseUp (event);
 }
 
 } // namespace maquillage

@@ -1,34 +1,142 @@
 #pragma once
 
+#include "skin/style/BackgroundPainter.h"
+#include "skin/style/BorderPainter.h"
+#include "skin/style/TextPainter.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/StylableWidgetStyle.h"
+
+#include <memory>
 
 namespace maquillage
 {
 
-/** The skin's "button": a toggle whose state follows the control value sent to it (a logic value, or a
-    number other than 0) without telling its listeners; a click toggles its node's control. Message
-    thread. */
+/** The skin's "button": a JUCE button painted from its style (background, the style's button images, text,
+    border), clicking on the mouse press. It stands for a value of its bound control ("controlValue",
+    "stringControlValue", "realControlValue") or a step, shows the control's state (toggle, text) without
+    telling, lets a press slide over the buttons of one mouse group and tells its listeners of its state.
+    A click sends its node's control the command its value calls for. Message thread. */
 class StylableImageButtonComponent : public juce::Button,
                                      public ComponentAdditionalBehaviour,
-                                     public StylableWidgetStyle
+                                     public StylableWidgetStyle,
+                                     private juce::Button::Listener,
+                                     private juce::AsyncUpdater,
+                                     public juce::MessageListener
 {
 public:
+    /** Told of the button's value and state changes. Message thread. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** The button's value changed. */
+        virtual void buttonValueChanged (StylableImageButtonComponent*) {}
+        /** The button's state (normal, over, down) or its toggle state changed. */
+        virtual void buttonStateChanged (StylableImageButtonComponent*) {}
+    };
+
     /** An untoggled button without text. */
     StylableImageButtonComponent();
     ~StylableImageButtonComponent() override;
 
+    using juce::Button::addListener;
+    using juce::Button::removeListener;
+    /** Adds the listener once (not owned). */
+    void addListener (Listener* listener) { buttonListeners.addIfNotAlreadyThere (listener); }
+    /** Removes the listener. */
+    void removeListener (Listener* listener) { buttonListeners.removeFirstMatchingValue (listener); }
+
     juce::String getWidgetTypeName() const override { return "button"; }
+    /** The text shown. */
+    juce::String getWidgetText() const override { return textPainter.getText(); }
+    /** Shows the text with its pre-unit and unit; an empty one shows the text the button began with. */
+    void setWidgetText (const juce::String& newText) override;
+    /** Reads the button's parameters (see the skin documentation), then applies the style. */
+    void applyParameters (const LayoutComponentStyle& style, SkinSource* source,
+                          const juce::XmlElement& element) override;
+    /** Applies the style to the four painters. */
+    void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
+    /** Shows the state of the bound control, never telling; from another thread it is posted. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
+    /** The value the button stands for: its value, else its string or real value, else its toggle state. */
+    control::ControlValue getControlValue() const;
+    /** "click" clicks the button as a press would, asynchronously. */
+    juce::String callWidgetMethod (const juce::String& name, const juce::String& argument) override;
+
+    void setBackgroundColour (const juce::String& text) override;
+    void setBackgroundColourActive (const juce::String& text) override;
+    void setBorderColour (const juce::String& text) override;
+    void setBorderColourOver (const juce::String& text) override;
+
+    /** The steps the button sends, or null; the normal step is held as a real number (it may be negative). */
+    const control::ControlValue* getControlValueDelta() const noexcept { return controlValueDelta.get(); }
+    const control::ControlValue* getRealControlValueDelta() const noexcept
+    {
+        return realControlValueDelta.get();
+    }
+    const control::ControlValue* getNormalControlValueDelta() const noexcept
+    {
+        return normalControlValueDelta.get();
+    }
+
+    /** Whether the button takes the mouse ("editable", true unless a parameter says otherwise). */
+    bool isEditable() const noexcept { return editable; }
+    /** The mouse group's name (empty: none). */
+    const juce::String& getMouseGroup() const noexcept { return mouseGroup; }
+
+    bool hitTest (int x, int y) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void enablementChanged() override;
+    void resized() override;
+    void handleMessage (const juce::Message& message) override;
 
 protected:
-    /** Toggles the node's control. */
+    /** Sends the node's control the command of the button's value. */
     void clicked() override;
-    /** A light disc while on, a grey one while off. */
+    /** Background, button image, text and border, in their active look while down or toggled. */
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
+    /** Tells the listeners of the state change. */
+    void buttonStateChanged() override;
 
 private:
+    void buttonClicked (juce::Button*) override {}
+    void handleAsyncUpdate() override;
+    void applyStyleWithSource (const LayoutComponentStyle& style) override;
+    void takeStyleText (const juce::String& newText) override;
+    juce::String toDisplayText (const juce::String& text) const;
+    void press (const juce::MouseEvent& event);
+    void pressOverItself (const juce::MouseEvent& event);
+    void showDownBriefly();
+    static control::ControlValue parseNumberValue (const juce::String& number);
+
+    TextPainter textPainter;
+    BorderPainter borderPainter;
+    BackgroundPainter backgroundPainter;
+    ButtonPainter buttonPainter;
+    bool widthFollowsText = false;
+    juce::String baseText;
+
+    bool displayCurrentValue = true, selectable = true, editable = true, toggleable = false;
+    bool displayIcons = false, displayText = true, firstCharacterIsUpperCase = false, dynamicTooltip = false;
+    int itemHeight = -1, selectionOffset = 0, controlOffset = 0, maxDeepSearch = 1;
+    bool dragCanBroadcastMouseUpEvent = true;
+    juce::String mouseGroup, unit, preunit;
+    juce::String backgroundImageText, backgroundImageEnabledText;
+
+    bool pressed = false;
+    juce::Component::SafePointer<StylableImageButtonComponent> groupTarget;
+
+    std::unique_ptr<control::ControlValue> controlValue, stringControlValue, realControlValue;
+    std::unique_ptr<control::ControlValue> controlValueDelta, realControlValueDelta, normalControlValueDelta;
+    juce::String lastString;
+    double lastReal = 0.0;
+    int lastInteger = 0;
+
+    juce::Array<Listener*> buttonListeners;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableImageButtonComponent)
 };
 

@@ -1,29 +1,75 @@
 #pragma once
 
-#include "skin/widgets/ComponentAdditionalBehaviour.h"
-#include "skin/widgets/StylableWidgetStyle.h"
+#include "skin/style/BackgroundPainter.h"
+#include "skin/style/LayoutComponentStyle.h"
+#include "skin/widgets/StylableImageSliderComponent.h"
 
 namespace maquillage
 {
 
-/** The skin's linear slider over 0 to 1, whose value follows the control value sent to it without telling
-    its listeners; a value the user sets goes to its node's control. Message thread. */
-class StylableImageLinearSliderComponent : public juce::Slider,
-                                           public ComponentAdditionalBehaviour,
-                                           public StylableWidgetStyle
+/** The skin's linear slider over 0 to 1 (step 0.001): its background from the style, its thumb from the
+    style's "button-normal" image (a plain bar without one), a half-opacity thumb at the take-over value, an
+    optional style of its own while it rests on its default position. A control value sets it without
+    telling; a value the user sets goes to its node's control. Values set on other threads are applied on
+    the message thread. Message thread. */
+class StylableImageLinearSliderComponent : public StylableImageSliderComponent, public juce::MessageListener
 {
 public:
     /** A slider of the style at 0, without a text box. */
-    explicit StylableImageLinearSliderComponent (juce::Slider::SliderStyle style);
+    explicit StylableImageLinearSliderComponent (
+        juce::Slider::SliderStyle style = juce::Slider::LinearHorizontal);
     ~StylableImageLinearSliderComponent() override;
 
+    juce::String getWidgetTypeName() const override { return "slider"; }
+
+    /** The element's tag picks the orientation ("slider-vertical", else horizontal); then the parameters
+        "position", "defaultPosition", "defaultPositionStyleClass", "tooltipText", "invert",
+        "velocityBased" (with its nested parameters) and "interval", then the style. */
+    void applyParameters (const LayoutComponentStyle& style, SkinSource* source,
+                          const juce::XmlElement& element) override;
+    /** Background colour and painter, thumb images and the padding of the thumb's travel. */
+    void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
+    /** The normal payload (inverted with "invert") as the slider's proportion, without telling. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
+    /** The slider's proportion (inverted with "invert") as a normal value. */
+    control::ControlValue getControlValue() const;
 
-    /** Sets the node's control to the value. */
+    /** Every value the widget applies goes through here; from another thread it is posted and applied on
+        the message thread with the same notification. */
+    void setValue (double newValue, juce::NotificationType notification = juce::sendNotificationAsync);
+
+    void setTakeOverValue (double value) override;
+    double getTakeOverValue() const override { return takeOverValue; }
+
+    /** Whether the control value runs against the slider. */
+    bool isInverted() const noexcept { return invert; }
+
+    /** The thumb's top-left corner for a proportion of the travel. */
+    juce::Point<float> getThumbPosition (double proportion) const;
+
+    /** A user's value (drag, wheel, double-click) is applied as setValue does and sent to the node's
+        control. */
     void valueChanged() override;
+    void handleMessage (const juce::Message& message) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
+    void applyStyleWithSource (const LayoutComponentStyle& style) override;
+    void afterValueApplied (double requested);
+    void paintThumb (juce::Graphics& g, juce::Point<float> where, float opacity);
+
+    double takeOverValue = 0.0;
+    bool hasDefaultPositionStyle = false;
+    LayoutComponentStyle defaultPositionStyle, normalStyle;
+    const LayoutComponentStyle* currentStyle = nullptr;
+    LayoutColor backgroundColour;
+    BackgroundPainter backgroundPainter, thumbPainter;
+    int paddingTop = 0, paddingBottom = 0, paddingLeft = 0, paddingRight = 0;
+    bool invert = false;
+    bool applying = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableImageLinearSliderComponent)
 };
 
@@ -35,6 +81,16 @@ public:
     StylableImageLinearSliderComponentHorizontal();
 
     juce::String getWidgetTypeName() const override { return "slider-horizontal"; }
+};
+
+/** The skin's "slider-vertical". Message thread. */
+class StylableImageLinearSliderComponentVertical : public StylableImageLinearSliderComponent
+{
+public:
+    /** A vertical slider at 0. */
+    StylableImageLinearSliderComponentVertical();
+
+    juce::String getWidgetTypeName() const override { return "slider-vertical"; }
 };
 
 } // namespace maquillage

@@ -29,6 +29,9 @@ public:
     GuiActionManager* getActionManager() const noexcept { return actionManager; }
 
 protected:
+    /** Remembers the skin source a widget was given by its skin element. */
+    void setStyleSource (SkinSource* source) noexcept { styleSource = source; }
+
     /** Applies the described style with the stored source; does nothing by default. */
     virtual void applyStyleWithSource (const LayoutComponentStyle&) {}
 

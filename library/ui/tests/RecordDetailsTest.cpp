@@ -2,6 +2,7 @@
 #include "library/ui/MuxerWindow.h"
 #include "library/ui/RecordDetails.h"
 #include "library/ui/RecordDialogs.h"
+#include "library/ui/RecordMovieComponent.h"
 #include "library/ui/RecordSharing.h"
 #include "library/ui/tests/support/PackDialogTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/PadPlayRig.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "widgets/tests/support/MovieClips.h"
 
 #include "library/SessionRecording.h"
 #include "library/packs/Collection.h"
@@ -676,6 +678,34 @@ TEST (RecordDetails, ThePreviewWidgetsDriveThePreviewPad)
     }
     manager->setAliasTranslator (nullptr);
     centre.setRootControllable (nullptr);
+}
+
+TEST (RecordDetails, TheInstalledMovieViewPlaysAVideoRecording)
+{
+    RecordRig rig (true, "Set one.mov");
+    ASSERT_TRUE (movie_testing::makeMovieClip (rig.media, "blue", 2.0));
+    torvane_engine::RecordMovieComponent::install();
+    auto dialog = rig.open();
+    dialog->addToDesktop (0);
+
+    auto* movie = dynamic_cast<torvane_engine::RecordMovieComponent*> (dialog->findChildWithID ("movie"));
+    ASSERT_NE (movie, nullptr);
+    EXPECT_EQ (movie->getMovie().getCurrentMoviePath(), rig.media);
+    EXPECT_EQ (movie->getLengthInSeconds(), 2.0);
+
+    auto& play = rig.child<ButtonNode> (*dialog, "playButton").getWidget();
+    auto& slider = rig.child<SliderNode> (*dialog, "progressSlider").getWidget();
+    play.triggerClick();
+    EXPECT_TRUE (waitUntil ([&] { return play.getToggleState() && slider.getValue() > 0.1; }));
+    EXPECT_TRUE (movie->isPlaying());
+    EXPECT_EQ (rig.child<BlockNode> (*dialog, "lengthText").getWidget().getWidgetText(), "0:02");
+
+    play.triggerClick();
+    EXPECT_TRUE (waitUntil ([&] { return !play.getToggleState(); }));
+    EXPECT_FALSE (movie->isPlaying());
+    EXPECT_EQ (movie->getMovie().getPosition(), 0.0);
+
+    RecordMovieView::setFactory ({});
 }
 
 } // namespace record_details_test

@@ -1,0 +1,153 @@
+#include "skin/widgets/StylableGenericComponent.h"
+
+#include "skin/style/LayoutComponentStyle.h"
+#include "skin/tests/support/WidgetSkins.h"
+
+#include <gtest/gtest.h>
+
+namespace block_widget_test
+{
+
+using maquillage::LayoutComponentStyle;
+using maquillage::StylableGenericComponent;
+using skin_testing::coloursAlike;
+using skin_testing::pixelOfWidget;
+using skin_testing::widgetElement;
+
+/** A block of 40 by 20 made from an element with the parameters, over the source. */
+std::unique_ptr<StylableGenericComponent>
+makeBlock (const std::vector<std::pair<juce::String, juce::String>>& params,
+           const LayoutComponentStyle& style = {}, maquillage::SkinSource* source = nullptr)
+{
+    auto block = std::make_unique<StylableGenericComponent>();
+    block->applyParameters (style, source, *widgetElement ("block", params));
+    block->setBounds (0, 0, 40, 20);
+    return block;
+}
+
+TEST (StylableGenericComponent, ShowsControlValuesAsTextByTheirKind)
+{
+    using control::ControlValue;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<juce::String, juce::String>> params;
+        ControlValue value;
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {"real, two places", {}, ControlValue (ControlValue::realTag, 1.0), "1.00"},
+        {"real, no places gets a point",
+         {{"numberOfDecimalPlaces", "0"}},
+         ControlValue (ControlValue::realTag, 1.0),
+         "1."},
+        {"normal", {{"numberOfDecimalPlaces", "1"}}, ControlValue (ControlValue::normalTag, 0.25), "0.2"},
+        {"integer with units",
+         {{"preunit", "x"}, {"unit", " BPM"}},
+         ControlValue (ControlValue::integerTag, 120),
+         "x120 BPM"},
+        {"string", {}, ControlValue (ControlValue::stringTag, "Kick"), "Kick"},
+        {"another kind empties", {}, ControlValue (ControlValue::triggerTag), ""},
+        {"a param lacking its value is skipped",
+         {{"unit", "%"}},
+         ControlValue (ControlValue::integerTag, 5),
+         "5%"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto block = makeBlock (c.params);
+        block->setWidgetText ("before");
+        block->setControlValue ({}, c.value);
+        EXPECT_EQ (block->getWidgetText(), c.shown);
+        EXPECT_EQ (*block->getControlValue().getString(), c.shown);
+    }
+
+    // A parameter without a value is ignored, and a logic value changes only the look.
+    auto element = widgetElement ("block", {{"unit", "%"}});
+    element->createNewChildElement ("param")->setAttribute ("name", "preunit");
+    StylableGenericComponent block;
+    block.applyParameters ({}, nullptr, *element);
+    block.setWidgetText ("7");
+    block.setControlValue ({}, ControlValue (ControlValue::logicTag, true));
+    EXPECT_EQ (block.getWidgetText(), "7%");
+    EXPECT_TRUE (block.isActiveLook());
+}
+
+TEST (StylableGenericComponent, PaintsItsStyleColoursAndImage)
+{
+    skin_testing::ColourImageSkinSource source;
+    source.addImage ("dot.png", 10, 10, juce::Colours::red);
+
+    LayoutComponentStyle style;
+    style.backgroundColor = juce::Colour (0xff102030);
+    style.backgroundColorActive = juce::Colour (0xff00ff00);
+    style.borderColor = juce::Colour (0xffffff00);
+    style.borderLeft = 2;
+
+    auto block = makeBlock ({}, style, &source);
+    EXPECT_TRUE (block->isOpaque());
+    EXPECT_TRUE (coloursAlike (pixelOfWidget (*block, 30, 10), juce::Colour (0xff102030)));
+    EXPECT_TRUE (coloursAlike (pixelOfWidget (*block, 0, 10), juce::Colours::yellow));
+
+    block->setControlValue ({}, control::ControlValue (control::ControlValue::logicTag, true));
+    EXPECT_TRUE (coloursAlike (pixelOfWidget (*block, 30, 10), juce::Colour (0xff00ff00)));
+
+    // The image parameter replaces the style's image unless its condition is exactly "false".
+    for (const auto& [enabled, drawn] :
+         std::vector<std::pair<const char*, bool>>{{"true", true}, {"", true}, {"false", false}})
+    {
+        SCOPED_TRACE (enabled);
+        auto element = widgetElement ("block");
+        auto* param = element->createNewChildElement ("param");
+        param->setAttribute ("name", "background-image");
+        param->setAttribute ("value", "dot.png");
+        param->setAttribute ("enabled", enabled);
+        StylableGenericComponent imaged;
+        imaged.applyParameters (style, &source, *element);
+        imaged.setBounds (0, 0, 40, 20);
+        EXPECT_EQ (coloursAlike (pixelOfWidget (imaged, 20, 10), juce::Colours::red), drawn);
+    }
+
+    // Colours set by scripts.
+    block->setBackgroundColour ("ff0000ff");
+    block->setControlValue ({}, control::ControlValue (control::ControlValue::logicTag, false));
+    EXPECT_TRUE (coloursAlike (pixelOfWidget (*block, 30, 10), juce::Colours::blue));
+    block->setBorderColour ("ffff00ff");
+    EXPECT_TRUE (coloursAlike (pixelOfWidget (*block, 1, 10), juce::Colour (0xffff00ff)));
+}
+
+TEST (StylableGenericComponent, ListenersHearTextsAndTooltipsFollowWhenAsked)
+{
+    struct Counting : StylableGenericComponent::Listener
+    {
+        void blockTextChanged (StylableGenericComponent*) override { ++count; }
+        int count = 0;
+    } counting;
+
+    auto block = makeBlock ({{"tooltipText", "Tempo"}});
+    block->addListener (&counting);
+    block->setWidgetText ("120");
+    EXPECT_EQ (counting.count, 1);
+    EXPECT_EQ (block->getTooltip(), "Tempo");
+
+    auto following = makeBlock ({{"tooltipText", "Tempo"}, {"dynamicTooltipText", "true"}});
+    following->setWidgetText ("121");
+    EXPECT_EQ (following->getTooltip(), "121");
+
+    // A listener that deletes the block ends the walk: the listener before it is not called.
+    struct Deleting : StylableGenericComponent::Listener
+    {
+        void blockTextChanged (StylableGenericComponent*) override { owned.reset(); }
+        std::unique_ptr<StylableGenericComponent> owned;
+    } deleting;
+    Counting earlier;
+    deleting.owned = makeBlock ({});
+    deleting.owned->addListener (&earlier);
+    deleting.owned->addListener (&deleting);
+    deleting.owned->setWidgetText ("gone");
+    EXPECT_EQ (deleting.owned, nullptr);
+    EXPECT_EQ (earlier.count, 0);
+}
+
+} // namespace block_widget_test
