@@ -57,10 +57,10 @@ std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path)
     return image;
 }
 
-bool SourceImage::open (const juce::String& path, bool)
+bool SourceImage::open (const juce::String& pathToOpen, bool)
 {
-    opened = decode (path);
-    openedPath = path;
+    opened = decode (pathToOpen);
+    openedPath = pathToOpen;
     return opened != nullptr;
 }
 
