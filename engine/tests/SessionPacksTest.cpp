@@ -5,6 +5,7 @@
 #include "engine/session/VideoStandIn.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "engine/tests/support/MixerTestRig.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionPostsRecorder.h"
 #include "engine/tests/support/SessionTestRig.h"
@@ -187,6 +188,57 @@ TEST (SessionPacks, APackLoadsItsGridTempoAndStringsAndTheSamePackReloadsNothing
     session.setSamplePackId (9999);
     EXPECT_EQ (session.getPackRowId(), second);
     EXPECT_TRUE (posts.take (PackIds::samplePackId).empty());
+}
+
+TEST (SessionPacks, AnotherPackStopsThePlayingPadsAtOnceBeforeItsOwnLoad)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session_test::SessionBlocks blocks (session); // the packs open their own grid
+    testing_support::TempDirectory folder;
+    const auto loop = folder.file ("loop.wav");
+    ASSERT_TRUE (pad_test::writePadWav (loop, 88200, pad_test::padSine()));
+
+    // Two packs with pads on the same places, each on the loop.
+    const juce::Point<int> places[] = {{2, 0}, {3, 1}};
+    juce::int64 packs[2], grids[2];
+    for (int p = 0; p < 2; ++p)
+    {
+        packs[p] = insertPack ("Playing " + juce::String (p), 4, 4, 120.0, 1, &grids[p]);
+        for (const auto place : places)
+            insertMissingPad (grids[p], place.x, place.y, loop.getFullPathName());
+    }
+    const auto loaded = [&]
+    {
+        return testing_support::waitUntil (
+            [&]
+            {
+                for (const auto place : places)
+                {
+                    auto* pad = session.getPad (place.x, place.y);
+                    if (pad->getAudioProcessor() == nullptr ||
+                        pad->getAudioProcessor()->getMediaSource() == nullptr)
+                        return false;
+                }
+                return true;
+            });
+    };
+
+    session.setSamplePackId (packs[0]);
+    ASSERT_TRUE (loaded());
+    for (const auto place : places)
+        session.getPad (place.x, place.y)->applyPlayState (true);
+    blocks.render();
+    for (const auto place : places)
+        ASSERT_TRUE (session.getPad (place.x, place.y)->isPlaying());
+
+    session.setSamplePackId (packs[1]);
+    for (const auto place : places)
+        EXPECT_FALSE (session.getPad (place.x, place.y)->isPlaying()) << place.toString();
+    ASSERT_TRUE (loaded());
+    blocks.render();
+    for (const auto place : places)
+        EXPECT_FALSE (session.getPad (place.x, place.y)->isPlaying()) << place.toString();
 }
 
 TEST (SessionPacks, TheVideoGridStopsAtEightAndAnOddSessionLoadsNoPads)
@@ -677,6 +729,84 @@ TEST (SessionPacks, MetersSettingsHostTempoAndLinkPeers)
     EXPECT_EQ (posts.integers (PackIds::numAbletonLinkPeer), std::vector<int> ({2}));
     EXPECT_FALSE (session.getBeatDeviceController()->isAudioInputBpm());
     world.settings.removeProvider (followed);
+}
+
+namespace session_packs_test
+{
+/** Declares the settings of the mixer channels, the host sync and the audio input reaction. */
+struct ChannelSettings : settings::SettingsProvider
+{
+    static constexpr int ids[] = {
+        PackSession::SettingIds::oneShotRetrigger,  PackSession::SettingIds::midiVelocity,
+        PackSession::SettingIds::syncWithHost,      PackSession::SettingIds::adsrEditSnap,
+        PackSession::SettingIds::reactToAudioInput, PackSession::SettingIds::focusPadOnPlay};
+    int getNumSettings() const override { return 6; }
+    void getSettingIds (juce::Array<int>& list) const override
+    {
+        for (const auto id : ids)
+            list.add (id);
+    }
+    void declareSetting (int id, settings::Setting& setting) const override
+    {
+        if (id == PackSession::SettingIds::adsrEditSnap)
+            setting.declare ("snap", settings::PropertyValue (0));
+        else
+            setting.declare ("flag " + juce::String (id),
+                             settings::PropertyValue (id == PackSession::SettingIds::midiVelocity ||
+                                                      id == PackSession::SettingIds::focusPadOnPlay));
+    }
+};
+} // namespace session_packs_test
+
+TEST (SessionPacks, EachFollowedSettingReachesWhatItDrives)
+{
+    for (const bool plugin : {false, true})
+    {
+        SessionWorld world (plugin ? juce::StringArray{"AudioPluginSpec"} : juce::StringArray{});
+        auto& session = world.build();
+        PackPosts posts;
+        ChannelSettings declared;
+        world.settings.addProvider (declared);
+        auto* first = new mixer_test::FakeChannelPad (0);
+        auto* last = new mixer_test::FakeChannelPad (0);
+        session.getMixerChannel (0)->addPad (first);
+        session.getMixerChannel (session.getNumMixerChannels() - 1)->addPad (last);
+        const auto set = [&] (int id, settings::PropertyValue value) { world.settings.setValue (id, value); };
+
+        struct Case
+        {
+            int id;
+            settings::PropertyValue value;
+            std::function<bool (const mixer_test::FakeChannelPad&)> reached;
+        };
+        const Case channelCases[] = {
+            {PackSession::SettingIds::oneShotRetrigger, settings::PropertyValue (true),
+             [] (const auto& pad) { return pad.oneShot; }},
+            {PackSession::SettingIds::midiVelocity, settings::PropertyValue (false),
+             [] (const auto& pad) { return !pad.velocity; }},
+            {PackSession::SettingIds::focusPadOnPlay, settings::PropertyValue (false),
+             [] (const auto& pad) { return !pad.focusOnPlay; }},
+            {PackSession::SettingIds::adsrEditSnap, settings::PropertyValue (3),
+             [] (const auto& pad) { return pad.snapUpdates == 1; }},
+        };
+        for (const auto& c : channelCases)
+        {
+            set (c.id, c.value);
+            EXPECT_TRUE (c.reached (*first) && c.reached (*last)) << juce::String::toHexString (c.id);
+        }
+
+        // The reaction to the audio input is posted once per change.
+        set (PackSession::SettingIds::reactToAudioInput, settings::PropertyValue (true));
+        EXPECT_TRUE (session.isReactingToAudioInput());
+        set (PackSession::SettingIds::reactToAudioInput, settings::PropertyValue (true));
+        EXPECT_EQ (posts.take (PackIds::reactToAudioInput).size(), 1u);
+
+        // The host sync follows its setting only in the plug-in build.
+        set (PackSession::SettingIds::syncWithHost, settings::PropertyValue (true));
+        EXPECT_EQ (session.isPluginHostSyncOn(), plugin) << plugin;
+        EXPECT_EQ (posts.take (PackIds::pluginHostSync).size(), plugin ? 1u : 0u) << plugin;
+        world.settings.removeProvider (declared);
+    }
 }
 
 namespace session_packs_test
