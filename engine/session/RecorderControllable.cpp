@@ -210,7 +210,7 @@ void RecorderControllable::recorderEndOfRecording (const juce::String& path)
     if (getProductFeatures().selkirt && session->isVideoRecordingEnabled())
         return;
 
-    session->addRecording (path, false, recorder.getElapsedMilliseconds() / 1000.0);
+    session->addRecording (path, false, recorder.getElapsedMilliseconds());
 }
 
 void RecorderControllable::settingChanged (const settings::SettingsManager* manager, int id)

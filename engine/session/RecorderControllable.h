@@ -49,8 +49,9 @@ public:
         /** Stops the recording. Control threads. */
         virtual void stopRecording() = 0;
 
-        /** Files a finished take in the library. Message thread. */
-        virtual void addRecording (const juce::String& path, bool video, double durationSeconds) = 0;
+        /** Files a finished take in the library: its file, whether it is a video, its length in
+            milliseconds. Message thread. */
+        virtual void addRecording (const juce::String& path, bool video, double durationMs) = 0;
 
         /** True when the video side records and files the take itself. Message thread. */
         virtual bool isVideoRecordingEnabled() const { return false; }

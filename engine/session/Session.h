@@ -387,6 +387,9 @@ public:
                              reactToAudioInput = (int)0xff02002eu, metronomeSound = (int)0xff020030u,
                              focusPadOnPlay = (int)0xff020031u;
     };
+    /** While the recorder neither records nor waits for its signal, closes its output files: every one
+        for -1, else that stem slot's; nothing otherwise. Message thread (the device wrapper as it goes). */
+    void resetRecorderChannel (int index);
     /** The rate and block size the last recording start prepared the recorder with. Message thread. */
     double getRecordingPreparedRate() const noexcept { return recordingPreparedRate; }
     int getRecordingPreparedBlock() const noexcept { return recordingPreparedBlock; }
@@ -431,6 +434,8 @@ public:
     /** Ends the focused pad's recording when nothing is inserted. */
     void finishSampleRecording (bool drumGrid) override;
     void stopRecording() override;
+    /** Hands on to `resetRecorderChannel`: the device wrapper closes the recorder's files this way. */
+    void closeRecordingOutputs (int index) override { resetRecorderChannel (index); }
     int getPlayingRow (int column) noexcept override;
     void stopAllPadsNow() noexcept override;
 
@@ -531,7 +536,7 @@ public:
     void stopPreviewPad() override;
     BeatDeviceController::Listener* getVideoListener() override;
     bool startRecording() override;
-    void addRecording (const juce::String& path, bool video, double durationSeconds) override;
+    void addRecording (const juce::String& path, bool video, double durationMs) override;
     brio::RecorderListener* getVideoRecorderListener() override;
 
     //==============================================================================

@@ -440,7 +440,7 @@ bool Session::insertUserPackRows (const juce::String& json, juce::int64& packId)
 //==============================================================================
 // Recordings
 
-void Session::addRecording (const juce::String& path, bool isVideo, double durationSeconds)
+void Session::addRecording (const juce::String& path, bool isVideo, double durationMs)
 {
     auto* db = packsDatabase();
     const juce::File file (juce::File::isAbsolutePath (path) ? path : juce::String());
@@ -449,7 +449,7 @@ void Session::addRecording (const juce::String& path, bool isVideo, double durat
 
     juce::NamedValueSet values{{"name", db->makeUniqueName ("sessionRecordings", getPackName())},
                                {"bpm", currentPack != nullptr ? currentPack->getBpm() : 0.0},
-                               {"duration", durationSeconds * 1000.0},
+                               {"duration", durationMs},
                                {"size", file.getSize()},
                                {"filePath", path}};
 
@@ -471,7 +471,7 @@ void Session::addRecording (const juce::String& path, bool isVideo, double durat
             recording.flushPendingSave();
         }
 
-    sendUsageEvent ("Record", "Record Stop", (int)durationSeconds);
+    sendUsageEvent ("Record", "Record Stop", (int)(durationMs / 1000.0));
 }
 
 void Session::sendUsageEvent (const juce::String& action, const juce::String& label, int value)

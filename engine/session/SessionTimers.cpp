@@ -205,4 +205,12 @@ void Session::stopRecording()
     takeRecorder->stop();
 }
 
+void Session::resetRecorderChannel (int index)
+{
+    auto* takeRecorder = brio::Recorder::getInstance();
+    if (takeRecorder == nullptr || takeRecorder->isRecording() || takeRecorder->isWaitingForSignal())
+        return;
+    takeRecorder->closeStem (index);
+}
+
 } // namespace torvane_engine

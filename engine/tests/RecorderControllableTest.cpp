@@ -233,8 +233,8 @@ TEST_F (RecorderControllableTest, ATakeThatWaitsRecordsAndStopsIsPostedAndFiled)
     EXPECT_TRUE (take.existsAsFile());
     EXPECT_EQ (".wav", take.getFileExtension());
     EXPECT_FALSE (session.filedAsVideo);
-    EXPECT_GT (session.filedDuration, 1.0);
-    EXPECT_LT (session.filedDuration, 4.0);
+    EXPECT_GT (session.filedDuration, 1000.0); // milliseconds
+    EXPECT_LT (session.filedDuration, 4000.0);
 
     // After the stop the last take's time stays shown.
     const auto shown = controllable.getElapsedText();

@@ -609,7 +609,7 @@ TEST (SessionControls, ExclusivePlayAndAllStopActOnPlayingPads)
 {
     SessionWorld world ({"Drumming"});
     auto& session = world.build();
-    session.getAudioProcessor()->prepareToPlay (44100.0, 256);
+    session_test::SessionBlocks blocks (session);
     const auto media = world.library.folder.getFolder().getChildFile ("loop.wav");
     ASSERT_TRUE (pad_test::writePadWav (media, 88200,
                                         [] (juce::int64 i) { return 0.1f * std::sin (0.05f * (float)i); }));
@@ -632,17 +632,8 @@ TEST (SessionControls, ExclusivePlayAndAllStopActOnPlayingPads)
     }
     testing_support::drainMessages();
 
-    auto* graph = session.getAudioProcessor();
-    graph->setLocalParameter (torvane_engine::SessionAudioProcessor::activeColumnsParam, false, 1.0f);
-    graph->setLocalParameter (torvane_engine::SessionAudioProcessor::activePadsPerColumnParam, false, 1.0f);
-    juce::AudioBuffer<float> block (4, 256);
-    juce::MidiBuffer midi;
-    const auto render = [&]
-    {
-        for (int i = 0; i < 4; ++i)
-            graph->processBlock (block, midi);
-        testing_support::drainMessages();
-    };
+    blocks.openWholeGrid();
+    const auto render = [&] { blocks.render(); };
     const auto startAll = [&]
     {
         session.setExclusiveMode (3);

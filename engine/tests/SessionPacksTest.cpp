@@ -1,20 +1,27 @@
 #include "engine/session/Session.h"
 
 #include "engine/session/UserProductId.h"
+#include "engine/session/VideoFactory.h"
+#include "engine/session/VideoStandIn.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "engine/tests/support/MixerTestRig.h"
+#include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionPostsRecorder.h"
 #include "engine/tests/support/SessionTestRig.h"
 
 #include "audio/Recorder.h"
 #include "audio/RecorderCallback.h"
+#include "audio/RecorderThread.h"
 #include "control/ControlState.h"
 #include "control/ControllableHost.h"
 #include "control/NormalValueControl.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/MessageListener.h"
+#include "library/ArtworkFiles.h"
 #include "library/DBInfo.h"
 #include "library/SamplePack.h"
+#include "library/SampleTrack.h"
 #include "settings/DummyTracker.h"
 #include "settings/PropertyValue.h"
 #include "settings/SettingsProvider.h"
@@ -84,6 +91,17 @@ void insertMissingPad (juce::int64 gridId, int column, int row, const juce::Stri
                                  {"columnNo", column},
                                  {"rowNo", row},
                                  {"playModeId", 1}});
+}
+
+/** Writes a small PNG of one colour; false when it cannot. */
+bool writeTestPng (const juce::File& file, juce::Colour colour)
+{
+    juce::Image image (juce::Image::RGB, 8, 8, true);
+    image.clear (image.getBounds(), colour);
+    file.getParentDirectory().createDirectory();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
 }
 
 juce::int64 countRows (const juce::String& sql)
@@ -170,6 +188,57 @@ TEST (SessionPacks, APackLoadsItsGridTempoAndStringsAndTheSamePackReloadsNothing
     session.setSamplePackId (9999);
     EXPECT_EQ (session.getPackRowId(), second);
     EXPECT_TRUE (posts.take (PackIds::samplePackId).empty());
+}
+
+TEST (SessionPacks, AnotherPackStopsThePlayingPadsAtOnceBeforeItsOwnLoad)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session_test::SessionBlocks blocks (session); // the packs open their own grid
+    testing_support::TempDirectory folder;
+    const auto loop = folder.file ("loop.wav");
+    ASSERT_TRUE (pad_test::writePadWav (loop, 88200, pad_test::padSine()));
+
+    // Two packs with pads on the same places, each on the loop.
+    const juce::Point<int> places[] = {{2, 0}, {3, 1}};
+    juce::int64 packs[2], grids[2];
+    for (int p = 0; p < 2; ++p)
+    {
+        packs[p] = insertPack ("Playing " + juce::String (p), 4, 4, 120.0, 1, &grids[p]);
+        for (const auto place : places)
+            insertMissingPad (grids[p], place.x, place.y, loop.getFullPathName());
+    }
+    const auto loaded = [&]
+    {
+        return testing_support::waitUntil (
+            [&]
+            {
+                for (const auto place : places)
+                {
+                    auto* pad = session.getPad (place.x, place.y);
+                    if (pad->getAudioProcessor() == nullptr ||
+                        pad->getAudioProcessor()->getMediaSource() == nullptr)
+                        return false;
+                }
+                return true;
+            });
+    };
+
+    session.setSamplePackId (packs[0]);
+    ASSERT_TRUE (loaded());
+    for (const auto place : places)
+        session.getPad (place.x, place.y)->applyPlayState (true);
+    blocks.render();
+    for (const auto place : places)
+        ASSERT_TRUE (session.getPad (place.x, place.y)->isPlaying());
+
+    session.setSamplePackId (packs[1]);
+    for (const auto place : places)
+        EXPECT_FALSE (session.getPad (place.x, place.y)->isPlaying()) << place.toString();
+    ASSERT_TRUE (loaded());
+    blocks.render();
+    for (const auto place : places)
+        EXPECT_FALSE (session.getPad (place.x, place.y)->isPlaying()) << place.toString();
 }
 
 TEST (SessionPacks, TheVideoGridStopsAtEightAndAnOddSessionLoadsNoPads)
@@ -374,32 +443,194 @@ TEST (SessionPacks, DroppedFilesGoDownTheColumnsOrAlongTheRows)
     }
 }
 
+namespace session_packs_test
+{
+/** Writes short WAV files of the names into the folder; their full paths, in order. */
+juce::StringArray writeDropFiles (const juce::File& folder, const juce::StringArray& names)
+{
+    juce::StringArray paths;
+    for (const auto& name : names)
+    {
+        const auto file = folder.getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (pad_test::writePadWav (file, 4410, pad_test::padSine()));
+        paths.add (file.getFullPathName());
+    }
+    return paths;
+}
+
+/** The media file the loop grid's pad at the position has loaded, empty when none. */
+juce::String droppedFileAt (PackSession& session, juce::Point<int> position)
+{
+    auto* pad = session.getGridPad (0, position.x, position.y);
+    auto* track = pad != nullptr ? pad->getTrackRow() : nullptr;
+    return track != nullptr ? track->getFilePath() : juce::String();
+}
+} // namespace session_packs_test
+
+TEST (SessionPacks, DroppedFilesAreImportedAndLoadInTheirOrderFromTheDropPosition)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session.setSamplePackId (insertPack ("Drop", 4, 8));
+    testing_support::TempDirectory folder;
+
+    struct Case
+    {
+        juce::ModifierKeys modifiers;
+        std::vector<juce::Point<int>> placed;
+    };
+    const Case cases[] = {
+        {{}, {{2, 7}, {3, 0}, {3, 1}, {3, 2}, {3, 3}}},
+        {juce::ModifierKeys::shiftModifier, {{2, 7}, {3, 7}}},
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        const auto before = countRows ("SELECT count(*) FROM sampleTracks");
+        const auto paths = writeDropFiles (folder.getFolder().getChildFile ("round" + juce::String (round++)),
+                                           {"one.wav", "two.wav", "three.wav", "four.wav", "five.wav"});
+        juce::ModifierKeys::currentModifiers = c.modifiers;
+        session.placeImportedFiles (paths, 0, 2, 7, nullptr);
+        juce::ModifierKeys::currentModifiers = {};
+
+        // Every file is in the library; those that found a pad inside the grid load there in order.
+        EXPECT_EQ (countRows ("SELECT count(*) FROM sampleTracks"), before + 5);
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&] { return droppedFileAt (session, c.placed.back()) == paths[(int)c.placed.size() - 1]; }));
+        for (std::size_t k = 0; k < c.placed.size(); ++k)
+            EXPECT_EQ (droppedFileAt (session, c.placed[k]), paths[(int)k]) << k;
+    }
+    EXPECT_EQ (droppedFileAt (session, {0, 0}), juce::String());
+}
+
+TEST (SessionPacks, ADroppedFolderWithASymlinkCycleIsWalkedOnce)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session.setSamplePackId (insertPack ("Walk", 4, 8));
+    testing_support::TempDirectory folder;
+    const auto walk = folder.getFolder().getChildFile ("walk");
+    const auto paths = writeDropFiles (walk, {"a.wav", "sub/b.wav"});
+    ASSERT_TRUE (walk.createSymbolicLink (walk.getChildFile ("sub/up"), true));
+    ASSERT_TRUE (walk.createSymbolicLink (walk.getChildFile ("self"), true));
+
+    session.placeImportedFiles ({walk.getFullPathName()}, 0, 0, 0, nullptr);
+
+    EXPECT_EQ (countRows ("SELECT count(*) FROM sampleTracks"), 2);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return droppedFileAt (session, {0, 1}).isNotEmpty(); }));
+    juce::StringArray loaded{droppedFileAt (session, {0, 0}), droppedFileAt (session, {0, 1})};
+    loaded.sort (false);
+    auto expected = paths;
+    expected.sort (false);
+    EXPECT_EQ (loaded, expected);
+    EXPECT_EQ (droppedFileAt (session, {0, 2}), juce::String());
+}
+
+namespace session_packs_test
+{
+/** Finished takes in a folder of their own, and the usage events the Session sends meanwhile. */
+struct FiledTakes
+{
+    explicit FiledTakes (PackSession& s) : session (s) { session.setTracker (&events); }
+    ~FiledTakes() { session.setTracker (nullptr); }
+
+    /** A small file of that name standing for a take. */
+    juce::File write (const juce::String& name)
+    {
+        const auto file = folder.file (name);
+        file.replaceWithText ("RIFF");
+        return file;
+    }
+
+    PackSession& session;
+    PackEvents events;
+    testing_support::TempDirectory folder;
+};
+} // namespace session_packs_test
+
 TEST (SessionPacks, RecordingsAreFiledUnderThePacksNameAndTempo)
 {
     SessionWorld world ({});
     auto& session = world.build();
-    PackEvents events;
-    session.setTracker (&events);
-    testing_support::TempDirectory folder;
-    const auto take = folder.file ("take.wav");
-    take.replaceWithText ("RIFF");
+    FiledTakes takes (session);
+    auto& events = takes.events;
+    const auto take = takes.write ("take.wav");
 
     session.addRecording ({}, false, 1.0);
-    session.addRecording (folder.file ("none.wav").getFullPathName(), false, 1.0);
+    session.addRecording (takes.folder.file ("none.wav").getFullPathName(), false, 1.0);
     EXPECT_EQ (countRows ("SELECT count(*) FROM sessionRecordings"), 0);
 
-    session.addRecording (take.getFullPathName(), false, 2.5);
+    session.addRecording (take.getFullPathName(), false, 2500.0);
     EXPECT_EQ (countRows ("SELECT count(*) FROM sessionRecordings WHERE name = '' AND bpm = 0 AND "
                           "duration = 2500 AND size = 4 AND artworkId IS NULL"),
                1);
     EXPECT_TRUE (events.events.contains ("SESSION/Record/Record Stop/2"));
 
-    session.setSamplePackId (insertPack ("Take", 2, 2, 128.0));
-    const auto second = folder.file ("second.wav");
-    second.replaceWithText ("RIFF");
-    session.addRecording (second.getFullPathName(), false, 1.0);
+    // With a pack: its name, its tempo and a copy of its full-size artwork.
+    const auto pack = insertPack ("Take", 2, 2, 128.0);
+    ASSERT_TRUE (writeTestPng (samples::ArtworkFiles::folderIn ("Samples").getChildFile ("cover.png"),
+                               juce::Colours::red));
+    packDb().update ("samplePacks", {{"artworkId", "cover"}}, {{"id", pack}});
+    session.setSamplePackId (pack);
+    const auto second = takes.write ("second.wav");
+    session.addRecording (second.getFullPathName(), false, 1000.0);
     EXPECT_EQ (countRows ("SELECT count(*) FROM sessionRecordings WHERE name = 'Take' AND bpm = 128"), 1);
-    session.setTracker (nullptr);
+    const auto artwork = library_testing::queryText (
+        packDb(), "SELECT id, artworkId FROM sessionRecordings WHERE name = 'Take'");
+    ASSERT_TRUE (artwork.isNotEmpty());
+    const auto copy = juce::ImageFileFormat::loadFrom (
+        samples::ArtworkFiles::folderIn ("Recordings").getChildFile (artwork + ".png"));
+    ASSERT_TRUE (copy.isValid());
+    EXPECT_EQ (copy.getPixelAt (4, 4).getARGB(), juce::Colours::red.getARGB());
+}
+
+namespace session_packs_test
+{
+/** The video object of the video edition, whose first frame of any file is a small blue picture. */
+struct FirstFrameVideo : torvane_engine::VideoStandIn
+{
+    using VideoStandIn::VideoStandIn;
+    juce::Image extractImage (const juce::File&, double position) override
+    {
+        asked.push_back (position);
+        juce::Image image (juce::Image::RGB, 16, 9, true);
+        image.clear (image.getBounds(), juce::Colours::blue);
+        return image;
+    }
+    std::vector<double> asked;
+};
+} // namespace session_packs_test
+
+TEST (SessionPacks, AVideoTakeIsFiledInMillisecondsWithItsFirstFrameAsArtwork)
+{
+    SessionWorld world ({"Selkirt"});
+    FirstFrameVideo* video = nullptr;
+    torvane_engine::VideoFactory::setFactory (
+        [&] (control::Controllable&)
+        {
+            auto made =
+                std::make_unique<FirstFrameVideo> (torvane_engine::Session::getInstance()->getDeviceMapper());
+            video = made.get();
+            return made;
+        });
+    auto& session = world.build();
+    FiledTakes takes (session);
+    auto& events = takes.events;
+    const auto take = takes.write ("take.mov");
+
+    // The video side hands on the length its recorder measured, in milliseconds.
+    session.addRecording (take.getFullPathName(), true, 3000.0);
+    ASSERT_NE (video, nullptr);
+    EXPECT_EQ (video->asked, std::vector<double> ({0.0}));
+    EXPECT_EQ (countRows ("SELECT count(*) FROM sessionRecordings WHERE duration = 3000"), 1);
+    EXPECT_TRUE (events.events.contains ("SESSION/Record/Record Stop/3"));
+    const auto artwork = library_testing::queryText (packDb(), "SELECT id, artworkId FROM sessionRecordings");
+    EXPECT_EQ (artwork, juce::String ((juce::int64)take.getFullPathName().hashCode64()));
+    const auto picture = juce::ImageFileFormat::loadFrom (
+        samples::ArtworkFiles::folderIn ("Recordings").getChildFile (artwork + ".png"));
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getPixelAt (8, 4).getARGB(), juce::Colours::blue.getARGB());
 }
 
 TEST (SessionPacks, RenamingOrDeletingTheCurrentPackReachesTheControls)
@@ -502,6 +733,84 @@ TEST (SessionPacks, MetersSettingsHostTempoAndLinkPeers)
 
 namespace session_packs_test
 {
+/** Declares the settings of the mixer channels, the host sync and the audio input reaction. */
+struct ChannelSettings : settings::SettingsProvider
+{
+    static constexpr int ids[] = {
+        PackSession::SettingIds::oneShotRetrigger,  PackSession::SettingIds::midiVelocity,
+        PackSession::SettingIds::syncWithHost,      PackSession::SettingIds::adsrEditSnap,
+        PackSession::SettingIds::reactToAudioInput, PackSession::SettingIds::focusPadOnPlay};
+    int getNumSettings() const override { return 6; }
+    void getSettingIds (juce::Array<int>& list) const override
+    {
+        for (const auto id : ids)
+            list.add (id);
+    }
+    void declareSetting (int id, settings::Setting& setting) const override
+    {
+        if (id == PackSession::SettingIds::adsrEditSnap)
+            setting.declare ("snap", settings::PropertyValue (0));
+        else
+            setting.declare ("flag " + juce::String (id),
+                             settings::PropertyValue (id == PackSession::SettingIds::midiVelocity ||
+                                                      id == PackSession::SettingIds::focusPadOnPlay));
+    }
+};
+} // namespace session_packs_test
+
+TEST (SessionPacks, EachFollowedSettingReachesWhatItDrives)
+{
+    for (const bool plugin : {false, true})
+    {
+        SessionWorld world (plugin ? juce::StringArray{"AudioPluginSpec"} : juce::StringArray{});
+        auto& session = world.build();
+        PackPosts posts;
+        ChannelSettings declared;
+        world.settings.addProvider (declared);
+        auto* first = new mixer_test::FakeChannelPad (0);
+        auto* last = new mixer_test::FakeChannelPad (0);
+        session.getMixerChannel (0)->addPad (first);
+        session.getMixerChannel (session.getNumMixerChannels() - 1)->addPad (last);
+        const auto set = [&] (int id, settings::PropertyValue value) { world.settings.setValue (id, value); };
+
+        struct Case
+        {
+            int id;
+            settings::PropertyValue value;
+            std::function<bool (const mixer_test::FakeChannelPad&)> reached;
+        };
+        const Case channelCases[] = {
+            {PackSession::SettingIds::oneShotRetrigger, settings::PropertyValue (true),
+             [] (const auto& pad) { return pad.oneShot; }},
+            {PackSession::SettingIds::midiVelocity, settings::PropertyValue (false),
+             [] (const auto& pad) { return !pad.velocity; }},
+            {PackSession::SettingIds::focusPadOnPlay, settings::PropertyValue (false),
+             [] (const auto& pad) { return !pad.focusOnPlay; }},
+            {PackSession::SettingIds::adsrEditSnap, settings::PropertyValue (3),
+             [] (const auto& pad) { return pad.snapUpdates == 1; }},
+        };
+        for (const auto& c : channelCases)
+        {
+            set (c.id, c.value);
+            EXPECT_TRUE (c.reached (*first) && c.reached (*last)) << juce::String::toHexString (c.id);
+        }
+
+        // The reaction to the audio input is posted once per change.
+        set (PackSession::SettingIds::reactToAudioInput, settings::PropertyValue (true));
+        EXPECT_TRUE (session.isReactingToAudioInput());
+        set (PackSession::SettingIds::reactToAudioInput, settings::PropertyValue (true));
+        EXPECT_EQ (posts.take (PackIds::reactToAudioInput).size(), 1u);
+
+        // The host sync follows its setting only in the plug-in build.
+        set (PackSession::SettingIds::syncWithHost, settings::PropertyValue (true));
+        EXPECT_EQ (session.isPluginHostSyncOn(), plugin) << plugin;
+        EXPECT_EQ (posts.take (PackIds::pluginHostSync).size(), plugin ? 1u : 0u) << plugin;
+        world.settings.removeProvider (declared);
+    }
+}
+
+namespace session_packs_test
+{
 struct PatternHeard : brio::RecorderListener
 {
     void recorderNotification (brio::RecorderState) override {}
@@ -561,6 +870,48 @@ TEST (SessionPacks, ARecordingStartsOnlyWithARunningEngine)
     session.getAudioProcessor()->releaseResources();
     recorder.removeListener (&heard);
     session.setTracker (nullptr);
+}
+
+TEST (SessionPacks, TheRecordersFilesCloseOnlyWhileNothingRecords)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    auto& recorder = *brio::Recorder::getInstance();
+    auto& thread = *torvane_engine::getRecorderThread();
+    testing_support::TempDirectory folder;
+    recorder.setFormat (0);
+    recorder.setStemMask (1);
+    recorder.setBaseOutputPath (folder.getFolder().getFullPathName());
+    session.getAudioProcessor()->prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (session.startRecording());
+
+    // A running take keeps its files when the device goes.
+    static_cast<torvane_engine::EngineContext&> (session).closeRecordingOutputs (-1);
+    EXPECT_TRUE (thread.hasOpenStems());
+
+    // A paused one has them closed: a whole WAV file is left.
+    juce::AudioBuffer<float> block (2, 256);
+    block.clear();
+    for (int b = 0; b < 80; ++b) // more than one of the thread's blocks
+        recorder.getCallback()->audioDeviceIOCallback (block.getArrayOfReadPointers(), 2,
+                                                       block.getArrayOfWritePointers(), 2, 256);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return thread.getFramesRecorded() > 0; }));
+    recorder.setPaused (true);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return !recorder.isRecording(); }));
+    EXPECT_TRUE (thread.hasOpenStems());
+    static_cast<torvane_engine::EngineContext&> (session).closeRecordingOutputs (-1);
+    EXPECT_FALSE (thread.hasOpenStems());
+    const auto files = folder.getFolder().findChildFiles (juce::File::findFiles, true, "*.wav");
+    ASSERT_EQ (files.size(), 1);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (files[0].createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->sampleRate, 48000.0);
+
+    recorder.getCallback()->audioDeviceStopped();
+    recorder.stop();
+    session.getAudioProcessor()->releaseResources();
 }
 
 TEST (SessionPacks, AChangedSessionSizeReloadsTheGrid)

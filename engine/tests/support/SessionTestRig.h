@@ -4,6 +4,7 @@
 // only: the folder's test support is not compiled on its own). The pack collection is the one the program
 // registers at start-up.
 
+#include "engine/graph/SessionAudioProcessor.h"
 #include "engine/import/CollectionInterface.h"
 #include "engine/session/Session.h"
 #include "engine/session/VideoFactory.h"
@@ -18,6 +19,8 @@
 #include "library/tests/support/LibraryTestSupport.h"
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsManager.h"
+
+#include "foundation/tests/support/TestSupport.h"
 
 #include <atomic>
 #include <functional>
@@ -119,6 +122,36 @@ struct SessionWorld
     RecordingParent parent;
     ProductFeatures features;
     std::unique_ptr<torvane_engine::Session> session;
+};
+
+/** Drives the Session's audio processor offline: prepared at 44100 Hz and 256 frames, rendered a few
+    blocks at a time, the messages the blocks post delivered after each run. */
+struct SessionBlocks
+{
+    explicit SessionBlocks (torvane_engine::Session& session) : graph (*session.getAudioProcessor())
+    {
+        graph.prepareToPlay (44100.0, 256);
+    }
+
+    /** Makes every column and row of the grid play, whatever the pack's size. */
+    void openWholeGrid()
+    {
+        graph.setLocalParameter (torvane_engine::SessionAudioProcessor::activeColumnsParam, false, 1.0f);
+        graph.setLocalParameter (torvane_engine::SessionAudioProcessor::activePadsPerColumnParam, false,
+                                 1.0f);
+    }
+
+    /** Renders n blocks, then delivers the messages posted meanwhile. Message thread. */
+    void render (int n = 4)
+    {
+        for (int i = 0; i < n; ++i)
+            graph.processBlock (block, midi);
+        testing_support::drainMessages();
+    }
+
+    torvane_engine::SessionAudioProcessor& graph;
+    juce::AudioBuffer<float> block{4, 256};
+    juce::MidiBuffer midi;
 };
 
 /** A trigger command at ctl[family][device][0][id]. */
