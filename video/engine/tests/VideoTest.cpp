@@ -15,7 +15,6 @@ using video_engine_testing::VideoRig;
 using Ids = Video::Ids;
 using namespace std::chrono_literals;
 
-
 TEST (Video, TheLayoutStartsTheCoreWhichAReloadStopsQuietlyAndTheObjectTakesAlong)
 {
     auto rig = std::make_unique<VideoRig>();
