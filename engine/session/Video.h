@@ -49,6 +49,9 @@ public:
     /** The content of the preferences' "Video" page, owned by the caller; null here. Message thread. */
     virtual std::unique_ptr<juce::Component> createVideoSettingsComponent() { return nullptr; }
 
+    /** The record page with the video recording's row, owned by the caller; null here. Message thread. */
+    virtual std::unique_ptr<juce::Component> createRecordSettingsComponent() { return nullptr; }
+
     /** Whether the setting "Record video output" asks for video recordings. Message thread. */
     virtual bool isVideoRecordingEnabled() { return false; }
 

@@ -2,11 +2,13 @@
 
 #include "video/AvWrapper.h"
 #include "video/ImageExtractor.h"
+#include "video/engine/AudioAndVideoRecordSettingsComponent.h"
 #include "video/engine/VideoImagePickerComponent.h"
 #include "video/engine/VideoSettings.h"
 #include "video/engine/VideoSettingsComponent.h"
 
 #include "audio/AvWrapper.h"
+#include "audio/Recorder.h"
 #include "control/ControlAddress.h"
 #include "control/ControlCenter.h"
 #include "control/ControlState.h"
@@ -427,6 +429,18 @@ std::unique_ptr<juce::Component> Video::createVideoSettingsComponent()
     if (settingsManager == nullptr)
         return nullptr;
     return std::make_unique<VideoSettingsComponent> (*settingsManager, *this);
+}
+
+std::unique_ptr<juce::Component> Video::createRecordSettingsComponent()
+{
+    auto* recorder = brio::Recorder::getInstance();
+    if (settingsManager == nullptr || recorder == nullptr)
+        return nullptr;
+    auto& m = *settingsManager;
+    return std::make_unique<AudioAndVideoRecordSettingsComponent> (
+        m, *recorder, m.getValue (VideoSettings::kRecBasePath), m.getValue (VideoSettings::kRecAudioFormat),
+        m.getValue (VideoSettings::kRecQuality), m.getValue (VideoSettings::kRecAutoStart),
+        m.getValue (VideoSettings::kRecordVideoOutput));
 }
 
 bool Video::isVideoRecordingEnabled()

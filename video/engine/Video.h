@@ -193,6 +193,9 @@ public:
     std::unique_ptr<juce::Component> createStorePackList (juce::Component& storePanel) override;
     /** The video settings' tabs and frame-rate footer; null without a settings manager. */
     std::unique_ptr<juce::Component> createVideoSettingsComponent() override;
+    /** The record page with the video row on the current recording settings; null without a settings
+        manager or recorder. */
+    std::unique_ptr<juce::Component> createRecordSettingsComponent() override;
     bool isVideoRecordingEnabled() override;
     std::unique_ptr<settings::PropertyPage> createPropertyPage (const juce::String& group,
                                                                 std::unique_ptr<settings::PropertyPage> page,

@@ -1,5 +1,9 @@
 #include "video/engine/VideoSettings.h"
 
+#include "settings/BoolPropertyEditor.h"
+#include "settings/DoublePropertyEditor.h"
+#include "settings/ListPropertyEditor.h"
+#include "settings/PlaneTransformPropertyEditor.h"
 #include "settings/PropertyValue.h"
 #include "settings/Setting.h"
 #include "settings/SettingsManager.h"
@@ -19,7 +23,8 @@ juce::StringArray VideoSettings::getRatioModeNames()
     return {"Preserve", "Crop", "Stretch"};
 }
 
-void VideoSettings::declare (settings::SettingsManager& manager, const juce::File& dataFolder)
+void VideoSettings::declare (settings::SettingsManager& manager, const juce::File& dataFolder,
+                             const ProductFeatures& features)
 {
     using settings::PropertyValue;
     const auto add = [&manager] (int id, const juce::String& key, const PropertyValue& value)
@@ -30,6 +35,28 @@ void VideoSettings::declare (settings::SettingsManager& manager, const juce::Fil
         setting.declare (key, value);
         manager.addSetting (setting);
     };
+    // A row of the "Video" pages; without its feature the setting stays internal.
+    const auto show = [&manager, &add] (int id, const juce::String& key, const PropertyValue& value,
+                                        const juce::String& label, const juce::String& page,
+                                        std::unique_ptr<settings::PropertyEditor> editor, bool available,
+                                        int rowHeight = 20)
+    {
+        if (!available)
+        {
+            add (id, key, value);
+            return;
+        }
+        if (manager.hasSetting (id))
+            return;
+        settings::Setting setting (id);
+        setting.declare (key, value, label, "Video", std::move (editor), rowHeight, page);
+        manager.addSetting (setting);
+    };
+    const auto pictureControl = []
+    {
+        return std::make_unique<settings::DoublePropertyEditor> (
+            juce::Slider::LinearHorizontal, juce::Slider::NoTextBox, 0.0, 1.0, (double)kPictureControlStep);
+    };
 
     add (kRecBasePath, "recBasePath",
          PropertyValue (dataFolder.getChildFile ("Recordings").getFullPathName()));
@@ -38,16 +65,27 @@ void VideoSettings::declare (settings::SettingsManager& manager, const juce::Fil
     add (kRecAudioFormat, "recAudioFormat", PropertyValue (1));
     add (kRecQuality, "recQuality", PropertyValue (3));
     add (kRecAutoStart, "recAutoStart", PropertyValue (false));
-    add (kVideoOutputRatioMode, "Video output ratio mode", PropertyValue (1));
+    show (kVideoOutputRatioMode, "Video output ratio mode", PropertyValue (1),
+          "Select video output ratio mode", "General",
+          std::make_unique<settings::ListPropertyEditor> (getRatioModeNames()), true);
     add (kRecordVideoOutput, "Record video output", PropertyValue (4));
-    add (kGeneratorResolution, "Generator resolution", PropertyValue (3));
+    show (kGeneratorResolution, "Generator resolution", PropertyValue (3), "Select generator resolution",
+          "General", std::make_unique<settings::ListPropertyEditor> (getGeneratorResolutionNames()), true);
     add (kVideoOutputIsFullscreen, "videoOutputIsFullscreen", PropertyValue (false));
-    add (kScreenSharingOutput, juce::String ("Syphon") + " output", PropertyValue (false));
-    add (kVideoPerspective, "---Video Perspective--- ", PropertyValue (juce::String (kDefaultPerspective)));
-    add (kVideoOutputHue, "Video output hue", PropertyValue (0.5));
-    add (kVideoOutputContrast, "Video output contrast", PropertyValue (0.5));
-    add (kVideoOutputBrightness, "Video output brightness", PropertyValue (0.5));
-    add (kVideoOutputSaturation, "Video output saturation", PropertyValue (0.5));
+    const juce::String sharingKey = juce::String ("Syphon") + " output";
+    show (kScreenSharingOutput, sharingKey, PropertyValue (false), sharingKey, "General",
+          std::make_unique<settings::BoolPropertyEditor> ("", false, false), features.videoScreenSharing);
+    show (kVideoPerspective, "---Video Perspective--- ", PropertyValue (juce::String (kDefaultPerspective)),
+          "Perspective editor", "Picture control", std::make_unique<settings::PlaneTransformPropertyEditor>(),
+          features.selkirt, 200);
+    show (kVideoOutputHue, "Video output hue", PropertyValue (0.5), "Video output hue", "Picture control",
+          pictureControl(), features.selkirt);
+    show (kVideoOutputContrast, "Video output contrast", PropertyValue (0.5), "Video output contrast",
+          "Picture control", pictureControl(), features.selkirt);
+    show (kVideoOutputBrightness, "Video output brightness", PropertyValue (0.5), "Video output brightness",
+          "Picture control", pictureControl(), features.selkirt);
+    show (kVideoOutputSaturation, "Video output saturation", PropertyValue (0.5), "Video output saturation",
+          "Picture control", pictureControl(), features.selkirt);
 }
 
 } // namespace torvane_engine_video

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ProductFeatures.h"
+
 #include <juce_core/juce_core.h>
 
 namespace settings
@@ -34,6 +36,9 @@ public:
     /** The corners of the whole output, corner 0 first. */
     static constexpr const char* kDefaultPerspective = "0,0;1,0;1,1;0,1";
 
+    /** The step of the picture controls' sliders: 0.0001 in single precision, as the pages always kept it. */
+    static constexpr float kPictureControlStep = 0.0001f;
+
     /** The generator resolutions, lowest first. */
     static juce::StringArray getGeneratorResolutionNames();
 
@@ -41,8 +46,13 @@ public:
     static juce::StringArray getRatioModeNames();
 
     /** Declares every setting of the block that the manager does not have yet, with its key and default;
-        the recordings folder is "Recordings" in the data folder. Message thread, at start-up. */
-    static void declare (settings::SettingsManager& manager, const juce::File& dataFolder);
+        the recordings folder is "Recordings" in the data folder. The ratio mode and generator resolution
+        are lists on the "Video" group's "General" page, the sharing output a check box there with the
+        feature "VideoScreenSharing", the perspective and the four picture controls rows of "Picture
+        control" with the feature "Selkirt"; the rest, and those without their feature, stay internal.
+        Message thread, at start-up. */
+    static void declare (settings::SettingsManager& manager, const juce::File& dataFolder,
+                         const ProductFeatures& features = getProductFeatures());
 };
 
 } // namespace torvane_engine_video

@@ -1,12 +1,9 @@
+#include "video/engine/tests/support/SkinNodes.h"
 #include "video/engine/tests/support/VideoTestRig.h"
 
 #include "video/engine/VideoImagePickerComponent.h"
 
-#include "video/tests/support/TopWindow.h"
-
 #include "foundation/vice/HeavyWeightWindowComponent.h"
-#include "skin/layout/LayoutManager.h"
-#include "skin/tree/LayoutComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -14,35 +11,11 @@ namespace video_object_test
 {
 
 using testing_support::waitUntil;
+using video_engine_testing::SkinNodes;
 using video_engine_testing::Video;
 using video_engine_testing::VideoRig;
 using Ids = Video::Ids;
 using namespace std::chrono_literals;
-
-/** Skin nodes registered with the program's layout manager under an id, each borrowing a widget, in a
-    shown window; removed from the manager again at the end. */
-struct SkinNodes
-{
-    ~SkinNodes()
-    {
-        for (auto& node : nodes)
-            maquillage::LayoutManager::getInstance()->unregisterComponent (node.get());
-    }
-
-    void add (const juce::String& id, juce::Component& widget, juce::Rectangle<int> bounds)
-    {
-        auto node = std::make_unique<maquillage::LayoutComponent>();
-        node->setName (id);
-        node->setBorrowedComponent (&widget);
-        window.addAndMakeVisible (*node);
-        node->setBounds (bounds);
-        maquillage::LayoutManager::getInstance()->registerComponent (node.get());
-        nodes.push_back (std::move (node));
-    }
-
-    video_testing::TopWindow window;
-    std::vector<std::unique_ptr<maquillage::LayoutComponent>> nodes;
-};
 
 TEST (Video, TheLayoutStartsTheCoreWhichAReloadStopsQuietlyAndTheObjectTakesAlong)
 {

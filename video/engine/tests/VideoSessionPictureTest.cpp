@@ -1,0 +1,156 @@
+#include "video/engine/Video.h"
+#include "video/engine/SessionVideoServices.h"
+#include "video/engine/VideoSettings.h"
+#include "video/engine/tests/support/SkinNodes.h"
+
+#include "engine/graph/SessionAudioProcessor.h"
+#include "engine/pads/Pad.h"
+#include "engine/tests/support/SessionTestRig.h"
+#include "foundation/tests/support/TestSupport.h"
+#include "foundation/vice/HeavyWeightWindowComponent.h"
+#include "library/tests/support/LibraryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace video_session_picture_test
+{
+
+using testing_support::waitUntil;
+using namespace std::chrono_literals;
+
+/** The skin's two output windows, registered with the layout manager. */
+struct PictureOutputSkin
+{
+    PictureOutputSkin()
+    {
+        nodes.add ("videoMaster", master, {10, 10, 320, 180});
+        nodes.add ("videoMasterPreview", preview, {360, 10, 240, 135});
+    }
+
+    vice::HeavyWeightWindowComponent master, preview;
+    video_engine_testing::SkinNodes nodes;
+};
+
+/** The centre pixel of the master output, read back on the render thread after a frame. */
+struct MasterCentre
+{
+    void install (video::SamplerCoreRenderTree& tree)
+    {
+        tree.setFrameHook (
+            [this] (video::SamplerCoreRenderTree& t)
+            {
+                if (!wanted.exchange (false))
+                    return;
+                const auto image = t.captureWindow (0);
+                if (!image.isValid())
+                    return;
+                const std::lock_guard<std::mutex> hold (mutex);
+                colour = image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
+                ++captures;
+            });
+    }
+
+    /** A pixel of a frame drawn after the call. */
+    juce::Colour read()
+    {
+        const int before = count();
+        wanted = true;
+        if (!waitUntil ([&] { return count() > before; }, 20s))
+            return juce::Colours::transparentBlack;
+        const std::lock_guard<std::mutex> hold (mutex);
+        return colour;
+    }
+
+    int count()
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        return captures;
+    }
+
+    std::mutex mutex;
+    juce::Colour colour;
+    int captures = 0;
+    std::atomic<bool> wanted{false};
+};
+
+bool showsRed (juce::Colour c)
+{
+    return c.getRed() > 100 && c.getGreen() < 40 && c.getBlue() < 40;
+}
+
+TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
+{
+    PictureOutputSkin skin;
+    ASSERT_TRUE (waitUntil ([&] { return skin.nodes.window.isShowing(); }));
+
+    session_test::SessionWorld world ({"Selkirt"});
+    // The factory the program installs, over the world's settings rather than the program's file.
+    torvane_engine::VideoFactory::setFactory (
+        [&world] (control::Controllable& parent) -> std::unique_ptr<torvane_engine::Video>
+        {
+            torvane_engine_video::VideoSettings::declare (world.settings, world.library.folder.getFolder());
+            return std::make_unique<torvane_engine_video::Video> (
+                &parent,
+                std::make_unique<torvane_engine_video::SessionVideoServices> (
+                    *torvane_engine::Session::getInstance()),
+                &world.settings);
+        });
+    auto& session = world.build();
+    auto* video = dynamic_cast<torvane_engine_video::Video*> (session.getVideo());
+    ASSERT_NE (video, nullptr);
+    MasterCentre centre;
+    centre.install (video->getCore()->getRenderTree());
+
+    video->layoutInitializationComplete (nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return video->isEngineStarted(); }, 60s));
+    EXPECT_EQ (centre.read().withAlpha ((juce::uint8)255), juce::Colours::black);
+
+    // A red picture in the library, on the pad of column 2, row 0.
+    const auto picture = world.library.folder.file ("red.png");
+    {
+        juce::Image red (juce::Image::RGB, 64, 64, true);
+        red.clear (red.getBounds(), juce::Colour (255, 0, 0));
+        juce::FileOutputStream out (picture);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (red, out));
+    }
+    auto& db = *samples::Collection::getInstance()->getDatabase();
+    const auto track = library_testing::insertRow (db, "sampleTracks",
+                                                   {{"name", "red"},
+                                                    {"filePath", picture.getFullPathName()},
+                                                    {"duration", 4.0},
+                                                    {"bpm", 120.0},
+                                                    {"beats", 8},
+                                                    {"mediaTypeId", 4}});
+    auto* pad = session.getPad (2, 0);
+    ASSERT_NE (pad, nullptr);
+    pad->setMediaId ("sampleTracks:" + juce::String (track));
+    ASSERT_TRUE (waitUntil ([&] { return pad->getTrackRow() != nullptr && !pad->isMediaLoading(); }, 30s));
+
+    // Loaded, not played: the column stays dark.
+    EXPECT_FALSE (showsRed (centre.read()));
+
+    auto* graph = session.getAudioProcessor();
+    graph->prepareToPlay (44100.0, 256);
+    graph->setLocalParameter (torvane_engine::SessionAudioProcessor::activeColumnsParam, false, 1.0f);
+    juce::AudioBuffer<float> block (4, 256);
+    juce::MidiBuffer midi;
+    pad->applyPlayState (true);
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            graph->processBlock (block, midi);
+            return pad->isPlaying();
+        },
+        30s));
+
+    ASSERT_TRUE (waitUntil ([&] { return showsRed (centre.read()); }, 30s))
+        << centre.read().toDisplayString (true).toStdString();
+    EXPECT_EQ (centre.read().withAlpha ((juce::uint8)255), juce::Colour (255, 0, 0));
+
+    world.session.reset();
+}
+
+} // namespace video_session_picture_test
