@@ -528,6 +528,11 @@ public:
     bool isClockStopped() const override;
     void setBeatBlink (bool on) override;
     void publishTempo (double bpm) override;
+
+    //==============================================================================
+    // The network tempo session (SessionClock.cpp)
+    void linkPeersChanged (std::size_t peers) override;
+    bool isLiveBpmActive() noexcept override;
     void stopPreviewPad() override;
     BeatDeviceController::Listener* getVideoListener() override;
     bool startRecording() override;
@@ -635,7 +640,7 @@ private:
     std::atomic<juce::int64> currentPackId{-1};
     std::atomic<double> packQuantize{-1.0}, packDrumQuantize{-1.0}; // below 0: no pack
     std::atomic<int> exclusiveMode{1};
-    std::atomic<bool> reactToAudioInput{false}, metronomeOn{false}, storeShown{false};
+    std::atomic<bool> reactToAudioInput{false}, storeShown{false};
     std::atomic<int> abletonLinkPeers{0};
     std::map<juce::uint16, juce::String> stringControls;
     mutable std::mutex stringLock;
