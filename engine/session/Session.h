@@ -528,16 +528,16 @@ public:
     bool isClockStopped() const override;
     void setBeatBlink (bool on) override;
     void publishTempo (double bpm) override;
-
-    //==============================================================================
-    // The network tempo session (SessionClock.cpp)
-    void linkPeersChanged (std::size_t peers) override;
-    bool isLiveBpmActive() noexcept override;
     void stopPreviewPad() override;
     BeatDeviceController::Listener* getVideoListener() override;
     bool startRecording() override;
     void addRecording (const juce::String& path, bool video, double durationSeconds) override;
     brio::RecorderListener* getVideoRecorderListener() override;
+
+    //==============================================================================
+    // The network tempo session (SessionClock.cpp)
+    void linkPeersChanged (std::size_t peers) override;
+    bool isLiveBpmActive() noexcept override;
 
     //==============================================================================
     void timerCallback (int timerId) override;
