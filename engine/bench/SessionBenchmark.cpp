@@ -1,10 +1,12 @@
 // The session's block at 48 kHz / 256 frames (the clock at 120 BPM) with ten stretched 4-beat loops, one per
 // column, and sixteen one-shots in eight columns started again as they end, reported beside the 5.33 ms a
-// block lasts; and the sub-block adapter taking a 1024-frame device block (four sub-blocks) against calling
-// the same light processor on four 256-frame blocks directly. Beside the mean each reports the 99th
+// block lasts (also with the metronome clicking on every beat; every block captures the network tempo
+// session's timeline); and the sub-block adapter taking a 1024-frame device block (four sub-blocks) against
+// calling the same light processor on four 256-frame blocks directly. Beside the mean each reports the 99th
 // percentile and the worst block, timed on the thread's CPU clock apart from the timed loop.
 
 #include "engine/graph/GroupAudioProcessor.h"
+#include "engine/graph/MetronomeAudioProcessor.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
@@ -57,7 +59,7 @@ struct PlayingSession
 {
     using Session = torvane_engine::SessionAudioProcessor;
 
-    explicit PlayingSession (bool withPads = true)
+    explicit PlayingSession (bool withPads = true, bool metronome = false)
     {
         brx::initialiseBackend();
         ProductFeatures features;
@@ -83,6 +85,8 @@ struct PlayingSession
             }
         }
         session->prepareToPlay (kSessionBenchRate, kSessionBenchBlock);
+        if (metronome)
+            session->getMetronome()->setEnabled (true, torvane_engine::MetronomeAudioProcessor::kBeatType);
         for (int g = 0; g < 10 && withPads; ++g)
             session->requestPadPlay (g, 0, true);
         this->pads = withPads;
@@ -130,6 +134,17 @@ void BM_SessionBlockTenLoopsSixteenOneShots (benchmark::State& state)
     state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
 }
 BENCHMARK (BM_SessionBlockTenLoopsSixteenOneShots)->Unit (benchmark::kMicrosecond);
+
+void BM_SessionBlockTenLoopsSixteenOneShotsAndMetronome (benchmark::State& state)
+{
+    PlayingSession playing (true, true);
+    const double mean = engine_bench::timeBlocks (
+        state, [&] { playing.render(); }, 2000);
+    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
+    state.counters["budget_share_of_p99"] = state.counters["p99_us"] / kBlockBudgetUs;
+    state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
+}
+BENCHMARK (BM_SessionBlockTenLoopsSixteenOneShotsAndMetronome)->Unit (benchmark::kMicrosecond);
 
 void BM_SessionBlockNoPadPlaying (benchmark::State& state)
 {

@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+
 namespace torvane_engine
 {
 
@@ -66,6 +68,10 @@ public:
     /** Stops a running recording of the performance and finishes its files; nothing when none runs. The
         thread that stops the device, or the message thread. */
     virtual void stopRecording() {}
+
+    /** The network tempo session's peer count changed; the session takes it on its message thread. The
+        network library's thread: no locks beyond posting a message. */
+    virtual void linkPeersChanged (std::size_t) {}
 
     /** Closes the recorder's open output files (every one for -1) while it does not record. Message
         thread. */

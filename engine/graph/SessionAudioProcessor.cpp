@@ -5,6 +5,7 @@
 
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/GroupAudioProcessor.h"
+#include "engine/graph/MetronomeAudioProcessor.h"
 #include "engine/graph/MixerEncodings.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
@@ -21,6 +22,7 @@
 #include "effects/W1LimiterFx.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace torvane_engine
 {
@@ -60,6 +62,8 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
       liveBpmDetector (detectorListener)
 {
     hostSyncEnabled.store (features.audioPluginSpec, std::memory_order_relaxed);
+    link = ableton_link_wrapper::LinkWrapper::create();
+    link->addListener (this);
     miniFxSwapped = std::make_unique<task::MessageThreadFlag> ([this] { postSwappedMessage(); });
     miniFxSettings = std::make_unique<MiniFxSettings>();
     parameterIds.fill (-1);
@@ -102,11 +106,13 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
     outputMeter = std::make_unique<brio::VuMeterAudioProcessor> (2, 0.4f, 0.8f, 2.0f);
     inputMeter = std::make_unique<brio::VuMeterAudioProcessor> (2, 0.4f, 0.8f, 2.0f);
     recorderLimiter = core::Ref<fx::W1LimiterFx> (new fx::W1LimiterFx (false));
+    metronome = std::make_unique<MetronomeAudioProcessor>();
     outputLimiter = core::Ref<fx::W1LimiterFx> (new fx::W1LimiterFx (false));
 }
 
 SessionAudioProcessor::~SessionAudioProcessor()
 {
+    replaceLinkWrapper (nullptr);
     miniFxSwapped.reset();
     releaseResources();
     sampleRecorder.reset(); // before the pad processors it may record into
@@ -121,6 +127,7 @@ SessionAudioProcessor::~SessionAudioProcessor()
     outputMeter.reset();
     inputMeter.reset();
     recorderLimiter = {};
+    metronome.reset();
     outputLimiter = {};
     if (brio::SessionAudioProcessorBase::getSessionProcessor() == this)
         brio::SessionAudioProcessorBase::setSessionProcessor (nullptr);
@@ -151,8 +158,12 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
     recorderLimiter->prepare (setup);
     if (previewStorage.getNumChannels() != 2 || previewStorage.getNumSamples() < newBlockSize)
         previewStorage.setSize (2, newBlockSize, false, true);
+    if (link != nullptr)
+        link->setQuantum (kLinkQuantum);
     if (features.selkirt)
         FFTProvider::prepare (newSampleRate);
+    metronome->setClock (&beatDevices.front()->getClock());
+    metronome->prepareToPlay (newSampleRate, newBlockSize);
     outputLimiter->prepare (setup);
     liveBpmDetector.prepareToPlay (newSampleRate, newBlockSize);
     if (auto* pilot = autopilot.load (std::memory_order_acquire))
@@ -184,6 +195,7 @@ void SessionAudioProcessor::releaseResources()
     outputMeter->releaseResources();
     inputMeter->releaseResources();
     recorderLimiter->release();
+    metronome->releaseResources();
     outputLimiter->release();
     if (features.selkirt)
         FFTProvider::release();
@@ -252,6 +264,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
             return;
         synced = true;
     }
+    else
+        synced = followLink();
     if (features.audioPluginSpec && features.selkirt)
         context.syncVideoHostParameters();
 
@@ -262,21 +276,13 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
     const int recordMode = context.getPadRecordingMode();
     sampleRecorder->setRecordMode (recordMode);
+    const bool metronomeOn = metronome->isEnabled();
     clockRunning = param (bypassClockParam) < 0.5f;
     currentTempo = (double)param (targetBpmParam) * 999.99;
     const bool recording = recorder != nullptr && (recorder->isRecording() || recorder->isWaitingForSignal());
 
     if (!synced && !beatDevices.empty())
-    {
-        const bool active = padsActive.load (std::memory_order_relaxed);
-        for (auto& device : beatDevices)
-        {
-            if (clockRunning && active)
-                device->startIfStopped();
-            else if (!clockRunning)
-                device->stopClock (!active);
-        }
-    }
+        startOrStopClocks (metronomeOn);
     runClocks (synced, buffer);
 
     const int numGroups = (int)groups.size();
@@ -332,6 +338,7 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     }
 
     outputMeter->processBlock (buffer, midi);
+    metronome->processBlock (buffer, midi);
     outputLimiter->process (buffer);
     addPreview (buffer, midi);
 
@@ -443,6 +450,45 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
         clock.setPositionMs (std::max (0.0, time * 1000.0));
     }
     return true;
+}
+
+bool SessionAudioProcessor::followLink() noexcept
+{
+    if (link == nullptr)
+        return false;
+    link->processAudioTimeline();
+    double tempo = 0.0, phase = 0.0;
+    std::size_t peers = 0;
+    link->getTimelineState (tempo, phase, peers);
+    if (peers == 0 || !linkSwitch.load (std::memory_order_relaxed))
+        return false;
+    for (auto& device : beatDevices)
+    {
+        device->startIfStopped();
+        device->syncToLink (tempo, phase);
+    }
+    return true;
+}
+
+void SessionAudioProcessor::startOrStopClocks (bool metronomeOn) noexcept
+{
+    const bool active = padsActive.load (std::memory_order_relaxed);
+    const bool clockRunning = param (bypassClockParam) < 0.5f;
+    for (auto& device : beatDevices)
+    {
+        if (clockRunning)
+        {
+            if (active || metronomeOn)
+                device->startIfStopped();
+        }
+        else if (!metronomeOn || active)
+            device->stopClock (!metronomeOn && !active);
+        else
+            device->resetIfRunning();
+    }
+    // A metronome asked for while nothing plays and the clock is held: the clock starts at the next block.
+    if (metronomeOn && !active && !clockRunning)
+        setLocalParameter (bypassClockParam, false, 0.0f);
 }
 
 PadAudioProcessor* SessionAudioProcessor::requestedPad (int column, int row) const noexcept
@@ -902,7 +948,56 @@ fx::LoopRollFx* SessionAudioProcessor::getRollFx (int i) const noexcept
 
 void SessionAudioProcessor::setTargetBpm (double bpm)
 {
+    if (link != nullptr)
+    {
+        link->requestTempo (bpm);
+        if (link->isEnabled())
+            return;
+    }
     setParameter (parameterIds[targetBpmParam], (float)(bpm / 999.99));
+}
+
+void SessionAudioProcessor::setLinkEnabled (bool on)
+{
+    if (linkSwitch.exchange (on) == on)
+        return;
+    if (link != nullptr)
+        link->setEnabled (on);
+}
+
+bool SessionAudioProcessor::isLinkEnabled() const
+{
+    return link != nullptr && link->isEnabled();
+}
+
+void SessionAudioProcessor::replaceLinkWrapper (std::unique_ptr<ableton_link_wrapper::LinkWrapper> wrapper)
+{
+    if (link != nullptr)
+        link->removeListener (this);
+    if (wrapper != nullptr)
+    {
+        wrapper->addListener (this);
+        if (prepared.load (std::memory_order_acquire))
+            wrapper->setQuantum (kLinkQuantum);
+        wrapper->setEnabled (linkSwitch.load());
+    }
+    {
+        const juce::ScopedLock audio (getAudioLock());
+        std::swap (link, wrapper);
+    }
+    wrapper.reset(); // the old one leaves the network session
+}
+
+void SessionAudioProcessor::numPeersChanged (std::size_t peers)
+{
+    context.linkPeersChanged (peers);
+}
+
+void SessionAudioProcessor::tempoChanged (double bpm)
+{
+    const auto value = (float)(bpm / 999.99);
+    if (std::isfinite (bpm) && value != param (targetBpmParam))
+        setLocalParameter (targetBpmParam, true, value);
 }
 
 double SessionAudioProcessor::getTargetBpm()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graph/FFTProvider.h"
+#include "engine/graph/LinkWrapper.h"
 #include "engine/graph/LiveBpmDetector.h"
 #include "engine/graph/RecordSampleAudioProcessor.h"
 
@@ -39,17 +40,20 @@ namespace torvane_engine
 class EngineContext;
 class GroupAudioProcessor;
 class Autopilot;
+class MetronomeAudioProcessor;
 class DrummingGrid;
 class PadAudioProcessor;
 class SessionBeatDevice;
 class VstMidi;
 
 /** The top of the engine's audio graph: owns one group processor per mixer column (then one per drum
-    column), the preview pad, the session beat device, meters, limiters, mini effects and loop rolls, the
-    master spectrum and the session's thirteen mixer parameters, and keeps the requests that other threads
-    leave for the next block in tables sized at construction. */
+    column), the preview pad, the session beat device, the metronome, meters, limiters, mini effects and
+    loop rolls, the master spectrum, the network tempo session's wrapper and the session's thirteen mixer
+    parameters, and keeps the requests that other threads leave for the next block in tables sized at
+    construction. */
 class SessionAudioProcessor : public brio::SessionAudioProcessorBase,
                               public brio::BrioAudioProcessor,
+                              public ableton_link_wrapper::LinkWrapper::Listener,
                               public FFTProvider,
                               private RecordSampleAudioProcessor::Host
 {
@@ -89,6 +93,8 @@ public:
     static constexpr int kRequestRows = 10;
     /** Pad swaps that can wait for one block. */
     static constexpr int kPadSwapCapacity = 64;
+    /** The beats within which the network session's phase is taken while the processor is prepared. */
+    static constexpr double kLinkQuantum = 640.0;
 
     /** The session's processor ("Session", numInputs in, numOutputs out) in the session's context (not
         owned; it outlives the processor), the live tempo detector telling detectorListener (may be
@@ -212,11 +218,32 @@ public:
     fx::LoopRollFx* getRollFx (int i) const noexcept;
     /** The preview pad's processor. Any thread. */
     PadAudioProcessor* getPreviewPadProcessor() const noexcept { return previewPad.get(); }
+    /** The metronome the block runs after the output meter. Any thread. */
+    MetronomeAudioProcessor* getMetronome() const noexcept { return metronome.get(); }
+
+    /** Asks for the network tempo session or leaves it, through the wrapper, when the switch changes.
+        Message thread. */
+    void setLinkEnabled (bool on);
+    /** Whether the wrapper's session is enabled (false without a wrapper). Any thread. */
+    bool isLinkEnabled() const;
+    /** The network tempo session's wrapper, or null. Message thread. */
+    ableton_link_wrapper::LinkWrapper* getLinkWrapper() const noexcept { return link.get(); }
+    /** Puts another wrapper in place of the one made at construction (null: none), listening to it, the
+        switch handed on and its quantum set while prepared; the old one is left and deleted. Message
+        thread. */
+    void replaceLinkWrapper (std::unique_ptr<ableton_link_wrapper::LinkWrapper> wrapper);
+
+    /** Tells the session of the network session's peer count. The network library's thread. */
+    void numPeersChanged (std::size_t peers) override;
+    /** Sets "Target BPM" to the network session's tempo, with its notification, when it differs. The
+        network library's thread. */
+    void tempoChanged (double bpm) override;
     /** The lock that excludes the audio graph's blocks: in the standalone build the device manager's
         callback lock while the device wrapper has a device open, else the processor's own. Any thread. */
     juce::CriticalSection& getAudioLock() noexcept override;
 
-    /** Sets "Target BPM" to bpm / 999.99. */
+    /** Asks the network session for the tempo; unless that session is enabled (its answer comes back
+        through tempoChanged and the blocks), sets "Target BPM" to bpm / 999.99 as well. */
     void setTargetBpm (double bpm);
     /** "Target BPM" × 999.99. Any thread. */
     double getTargetBpm();
@@ -334,6 +361,9 @@ private:
     std::atomic<float> masterGain{1.0f};
     std::unique_ptr<brio::VuMeterAudioProcessor> outputMeter;
     std::unique_ptr<brio::VuMeterAudioProcessor> inputMeter;
+    std::unique_ptr<MetronomeAudioProcessor> metronome;
+    std::unique_ptr<ableton_link_wrapper::LinkWrapper> link; // under the audio lock when replaced
+    std::atomic<bool> linkSwitch{false};
     int previousActiveGroups = 0;
     float masterRollMs = 0.0f;
     double beatDurationMs = 500.0;
@@ -378,6 +408,8 @@ private:
     void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     void syncHostParameters() noexcept;
     bool followHost (juce::AudioBuffer<float>& buffer) noexcept;
+    bool followLink() noexcept;
+    void startOrStopClocks (bool metronomeOn) noexcept;
     void handlePadRequests() noexcept;
     PadAudioProcessor* requestedPad (int column, int row) const noexcept;
     void swapMiniFx() noexcept;

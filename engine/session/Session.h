@@ -540,6 +540,11 @@ public:
     brio::RecorderListener* getVideoRecorderListener() override;
 
     //==============================================================================
+    // The network tempo session (SessionClock.cpp)
+    void linkPeersChanged (std::size_t peers) override;
+    bool isLiveBpmActive() noexcept override;
+
+    //==============================================================================
     void timerCallback (int timerId) override;
     void handleMessage (const juce::Message& message) override;
     void liveBpmDetected (double bpm) override;
@@ -640,7 +645,7 @@ private:
     std::atomic<juce::int64> currentPackId{-1};
     std::atomic<double> packQuantize{-1.0}, packDrumQuantize{-1.0}; // below 0: no pack
     std::atomic<int> exclusiveMode{1};
-    std::atomic<bool> reactToAudioInput{false}, metronomeOn{false}, storeShown{false};
+    std::atomic<bool> reactToAudioInput{false}, storeShown{false};
     std::atomic<int> abletonLinkPeers{0};
     std::map<juce::uint16, juce::String> stringControls;
     mutable std::mutex stringLock;

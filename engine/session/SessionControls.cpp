@@ -7,7 +7,7 @@
 #include "engine/session/StoreWindowHook.h"
 
 #include "engine/graph/Autopilot.h"
-#include "engine/graph/LinkWrapperImpl.h"
+#include "engine/graph/MetronomeAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/import/CollectionInterface.h"
 #include "engine/mixer/MixerChannel.h"
@@ -440,14 +440,12 @@ void Session::setPluginHostSync (bool on)
 
 bool Session::isAbletonLinkEnabled() const
 {
-    auto* link = ableton_link_wrapper::LinkWrapperImpl::getCurrent();
-    return link != nullptr && link->isEnabled();
+    return audioProcessor->isLinkEnabled();
 }
 
 void Session::setAbletonLink (bool on)
 {
-    if (auto* link = ableton_link_wrapper::LinkWrapperImpl::getCurrent())
-        link->setEnabled (on);
+    audioProcessor->setLinkEnabled (on);
     postControl (Ids::abletonLink,
                  control::ControlValue (control::ControlValue::logicTag, isAbletonLinkEnabled()));
 }
@@ -487,12 +485,12 @@ void Session::stopAllPadsQuantized()
 
 bool Session::isMetronomeOn() const
 {
-    return metronomeOn.load (std::memory_order_acquire);
+    return audioProcessor->getMetronome()->isEnabled();
 }
 
 void Session::setMetronome (bool on)
 {
-    metronomeOn.store (on, std::memory_order_release);
+    audioProcessor->getMetronome()->setEnabled (on, MetronomeAudioProcessor::kBeatType);
     if (on)
         audioProcessor->setLocalParameter (SessionAudioProcessor::bypassClockParam, false, 0.0f);
     postControl (Ids::metronome, control::ControlValue (control::ControlValue::logicTag, isMetronomeOn()));

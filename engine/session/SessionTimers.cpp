@@ -4,6 +4,7 @@
 
 #include "engine/session/Session.h"
 
+#include "engine/graph/MetronomeAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/mixer/MixerChannel.h"
 
@@ -129,7 +130,8 @@ void Session::settingChanged (const settings::SettingsManager* manager, int id)
                          { channel.setMidiVelocityEnabled (on); });
         break;
     case SettingIds::masterClockNumBeats:
-        metronomeBarQuantize.store (value.getInt() == 1 ? 7 : 5);
+        metronomeBarQuantize.store (MetronomeAudioProcessor::accentTypeForClockBeats (value.getInt()));
+        audioProcessor->getMetronome()->setAccentType (metronomeBarQuantize.load());
         break;
     case SettingIds::syncWithHost:
         if (features.audioPluginSpec)
@@ -148,6 +150,7 @@ void Session::settingChanged (const settings::SettingsManager* manager, int id)
         break;
     case SettingIds::metronomeSound:
         metronomeSound.store (value.getInt());
+        audioProcessor->getMetronome()->setSound (value.getInt());
         break;
     case SettingIds::focusPadOnPlay:
         forEveryChannel ([on = value.getBool()] (MixerChannel& channel) { channel.setFocusPadOnPlay (on); });

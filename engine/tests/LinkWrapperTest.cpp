@@ -1,15 +1,14 @@
 #include "engine/graph/LinkWrapperImpl.h"
 
+#include "engine/tests/support/LoopbackNetwork.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -43,15 +42,6 @@ struct OrderedListener : LinkWrapper::Listener
     std::mutex* lock = nullptr;
     std::vector<Call>* log = nullptr;
 };
-
-/** Moves this process into a network of its own with only the loopback interface, up and multicasting, so
-    Link peers find only each other. False where that is not allowed. */
-bool enterPrivateLoopbackNetwork()
-{
-    if (unshare (CLONE_NEWNET) != 0)
-        return false;
-    return std::system ("ip link set lo up && ip link set lo multicast on") == 0;
-}
 
 } // namespace link_wrapper_test
 
@@ -122,7 +112,7 @@ TEST (LinkWrapper, ADisabledWrapperAppliesTheLastTempoRequestWithinRangeAndKeeps
 
 TEST (LinkWrapper, AnEnabledWrapperJoinsAPeerFollowsItsTempoAndSendsItsOwn)
 {
-    if (!enterPrivateLoopbackNetwork())
+    if (!link_testing::enterLoopbackOnlyNetwork())
         GTEST_SKIP() << "no private network namespace here (needs root)";
 
     // A small peer of our own on the same library.

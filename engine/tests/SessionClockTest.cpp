@@ -1,0 +1,154 @@
+#include "engine/session/Session.h"
+
+#include "engine/graph/MetronomeAudioProcessor.h"
+#include "engine/graph/SessionAudioProcessor.h"
+#include "engine/session/BeatDeviceController.h"
+#include "engine/tests/support/LinkWrapperDouble.h"
+#include "engine/tests/support/SessionPostsRecorder.h"
+#include "engine/tests/support/SessionTestRig.h"
+
+#include "foundation/tests/support/TestSupport.h"
+#include "settings/PropertyValue.h"
+#include "settings/SettingsProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace session_clock_test
+{
+
+using Ids = torvane_engine::Session::Ids;
+using SettingIds = torvane_engine::Session::SettingIds;
+using torvane_engine::MetronomeAudioProcessor;
+
+/** The two metronome settings the Session follows. */
+struct MetronomeSettings : settings::SettingsProvider
+{
+    int getNumSettings() const override { return 2; }
+    void getSettingIds (juce::Array<int>& ids) const override
+    {
+        ids.add (SettingIds::masterClockNumBeats);
+        ids.add (SettingIds::metronomeSound);
+    }
+    void declareSetting (int id, settings::Setting& setting) const override
+    {
+        if (id == SettingIds::masterClockNumBeats)
+            setting.declare ("Master Clock Num Beats", settings::PropertyValue (4));
+        else
+            setting.declare ("Metronome Sound", settings::PropertyValue (0));
+    }
+};
+
+/** A standalone Session whose network tempo session is a double. */
+struct ClockWorld
+{
+    ClockWorld() : world (juce::StringArray{})
+    {
+        world.settings.addProvider (metronomeSettings);
+        world.build();
+        auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
+        link = owned.get();
+        processor().replaceLinkWrapper (std::move (owned));
+    }
+    ~ClockWorld()
+    {
+        world.session.reset();
+        world.settings.removeProvider (metronomeSettings);
+    }
+
+    torvane_engine::Session& session() { return *world.session; }
+    torvane_engine::SessionAudioProcessor& processor() { return *session().getAudioProcessor(); }
+    torvane_engine::BeatDeviceController& beat() { return *session().getBeatDeviceController(); }
+
+    MetronomeSettings metronomeSettings;
+    session_test::SessionWorld world;
+    link_testing::LinkWrapperDouble* link = nullptr;
+};
+
+} // namespace session_clock_test
+
+using namespace session_clock_test;
+
+TEST (SessionClock, TheMetronomeControlAndItsSettingsReachTheProcessorsMetronome)
+{
+    ClockWorld w;
+    session_test::SessionPosts posts;
+    auto& metronome = *w.processor().getMetronome();
+
+    for (const bool on : {true, false, true})
+    {
+        SCOPED_TRACE (on);
+        w.session().setMetronome (on);
+        EXPECT_EQ (metronome.isEnabled(), on);
+        EXPECT_EQ (w.session().isMetronomeOn(), on);
+        const auto posted = posts.take (Ids::metronome);
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted[0].getLogic(), on);
+    }
+
+    // "Master Clock Num Beats" 1 accents every 16 beats, anything else every bar; "Metronome Sound" picks
+    // the sound.
+    w.world.settings.setValue (SettingIds::masterClockNumBeats, settings::PropertyValue (1));
+    EXPECT_EQ (metronome.getAccentType(), MetronomeAudioProcessor::kPhraseType);
+    w.world.settings.setValue (SettingIds::masterClockNumBeats, settings::PropertyValue (2));
+    EXPECT_EQ (metronome.getAccentType(), MetronomeAudioProcessor::kBarType);
+    w.world.settings.setValue (SettingIds::metronomeSound, settings::PropertyValue (2));
+    EXPECT_EQ (metronome.getSound(), 2);
+}
+
+TEST (SessionClock, TheLinkControlSwitchesTheProcessorsWrapperAndPostsItsState)
+{
+    ClockWorld w;
+    session_test::SessionPosts posts;
+    EXPECT_FALSE (w.session().isAbletonLinkEnabled());
+
+    for (const bool on : {true, true, false})
+    {
+        SCOPED_TRACE (on);
+        w.session().setAbletonLink (on);
+        EXPECT_EQ (w.link->isEnabled(), on);
+        EXPECT_EQ (w.session().isAbletonLinkEnabled(), on);
+        const auto posted = posts.take (Ids::abletonLink);
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted[0].getLogic(), on);
+    }
+    EXPECT_EQ (w.link->switches.load(), 2);
+}
+
+TEST (SessionClock, TempoChangesReachLinkAndLinksTempoAndPeersReachTheClockAndTheSession)
+{
+    ClockWorld w;
+    session_test::SessionPosts posts;
+    auto& clock = *w.beat().getBeatClock();
+
+    // Link off: a new tempo is asked of the network session (once the clock's change reaches the message
+    // thread) and set on the processor as well.
+    w.beat().setBpm (100.0);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return w.link->requestedTempo.load() == 100.0; }));
+    EXPECT_NEAR (w.processor().getTargetBpm(), 100.0, 0.01);
+
+    // Link on: the network session alone takes it; its answer comes back as the clock's tempo, from the
+    // library's thread.
+    w.session().setAbletonLink (true);
+    w.beat().setBpm (110.0);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return w.link->requestedTempo.load() == 110.0; }));
+    EXPECT_NEAR (w.processor().getTargetBpm(), 100.0, 0.01);
+    std::thread ([&] { w.link->announceTempo (87.0); }).join();
+    EXPECT_NEAR (clock.getValue (0), 87.0, 0.01);
+    EXPECT_NEAR (w.processor().getTargetBpm(), 87.0, 0.01);
+
+    // Peers: taken on the message thread, posted, and the audio-input tempo gives way to them.
+    w.beat().setAudioInputBpm (true);
+    EXPECT_TRUE (w.session().isLiveBpmActive());
+    posts.take (Ids::numAbletonLinkPeer);
+    std::thread ([&] { w.link->announcePeers (2); }).join();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return w.session().getAbletonLinkPeers() == 2; }));
+    EXPECT_EQ (posts.integers (Ids::numAbletonLinkPeer), std::vector<int> ({2}));
+    EXPECT_FALSE (w.beat().isAudioInputBpm());
+    w.beat().setAudioInputBpm (true);
+    EXPECT_FALSE (w.session().isLiveBpmActive()); // Link on with peers leads the tempo
+
+    w.session().setAbletonLink (false);
+    EXPECT_TRUE (w.session().isLiveBpmActive());
+}
