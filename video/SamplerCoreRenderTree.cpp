@@ -16,6 +16,8 @@
 
 #include "foundation/vice/NativeChildWindow.h"
 
+#include "program/video/VideoOutputSharingInterface.h"
+
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreRoot.h>
@@ -697,8 +699,8 @@ bool SamplerCoreRenderTree::renderNeeded()
             output.window->setActive (false);
         }
     }
-    // A take goes on with no window showing.
-    return anyVisible || recording->isRunning();
+    // A take goes on with no window showing, and so does an output shared with other programs.
+    return anyVisible || recording->isRunning() || isSharingToClients();
 }
 
 void SamplerCoreRenderTree::syncClock (SyncClock* clock)
@@ -795,6 +797,8 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
         return applyRecordingMessage (message);
     if (id >= 149 && id <= 167)
         return applyTitlerMessage (message);
+    if (id == 147 || id == 148)
+        return applySharingMessage (id);
     if (id == 169)
     {
         // The request is shared with its caller, who may have given up: it skips itself then.
@@ -845,6 +849,35 @@ bool SamplerCoreRenderTree::applyRecordingMessage (const ControlMessage& message
         recording->stop();
         return true;
     }
+}
+
+bool SamplerCoreRenderTree::applySharingMessage (int id)
+{
+    if (id == 147)
+    {
+        if (screenSharingFeature.load())
+            sharingRequested.store (true);
+        return true;
+    }
+    // The request goes even where no sharing service was set up, so that none set up later publishes.
+    if (sharingRequested.exchange (false))
+        stopSharingServer();
+    return true;
+}
+
+bool SamplerCoreRenderTree::isSharingToClients() const
+{
+    if (!sharingRequested.load())
+        return false;
+    const auto* sharing = VideoOutputSharingInterface::getCurrent();
+    return sharing != nullptr && sharing->isInitialised() && sharing->hasServer() && sharing->hasClients();
+}
+
+void SamplerCoreRenderTree::stopSharingServer()
+{
+    auto* sharing = VideoOutputSharingInterface::getCurrent();
+    if (sharing != nullptr && sharing->isInitialised())
+        sharing->stopServer();
 }
 
 bool SamplerCoreRenderTree::applyPictureMessage (const ControlMessage& message)
@@ -1014,6 +1047,9 @@ void SamplerCoreRenderTree::teardown()
     deleteDeferred();
     mixerPlane.reset();
     previewPlane.reset();
+    // The sharing server lives on this run's GL context; the request stays for the next run.
+    if (sharingRequested.load())
+        stopSharingServer();
     // The first window holds Ogre's main GL context: the others must go before it.
     for (auto it = outputs.rbegin(); it != outputs.rend(); ++it)
         destroyOutput (*it);

@@ -127,8 +127,16 @@ public:
     /** Advances everything that changes by itself; answers whether anything changed. Render thread. */
     bool update (bool force);
 
-    /** Whether an output is to be drawn this pass (a window is visible). Render thread. */
+    /** Whether an output is to be drawn this pass: a window is visible, a take runs, or the output is
+        shared with clients. Render thread. */
     bool renderNeeded();
+
+    /** Whether the product offers screen sharing (the session's feature "VideoScreenSharing"); off until
+        set. Message thread, before a start. */
+    void setScreenSharingFeature (bool offered) noexcept { screenSharingFeature.store (offered); }
+
+    /** Whether sharing the output was asked for and not stopped since. Any thread. */
+    bool isScreenSharingRequested() const noexcept { return sharingRequested.load(); }
 
     /** Takes the engine's media positions for the slots. Render thread. */
     void syncClock (SyncClock* clock);
@@ -329,6 +337,9 @@ private:
     bool applyFxMessage (const ControlMessage& message);
     bool applyRecordingMessage (const ControlMessage& message);
     bool applyTitlerMessage (const ControlMessage& message);
+    bool applySharingMessage (int id);
+    bool isSharingToClients() const;
+    void stopSharingServer();
     bool titlerChanged();
     void setMixerValue (const juce::String& uniformName, float value);
     void setMixerMuted (int input, bool muted);
@@ -370,6 +381,7 @@ private:
     std::atomic<bool> ratioModePending{false};
     bool vsync = true;
     std::atomic<bool> forceRedraw{false};
+    std::atomic<bool> screenSharingFeature{false};
     std::atomic<bool> sharingRequested{false};
     juce::Point<int> largestViewport;
     bool masterVisible = false;

@@ -129,6 +129,7 @@ void Video::startVideoEngine()
     core->setSyncClock (this);
     core->setSyncISF (this);
     core->setRecorderListener (this);
+    core->getRenderTree().setScreenSharingFeature (screenSharingFeature);
     setCoreOption ("VideoRecordingKeepAudio", "0");
     setCoreOption ("RenderSystem", "OpenGL Rendering Subsystem");
     subscribeToLists();

@@ -22,6 +22,8 @@
 #include "video/tests/support/TopWindow.h"
 #include "video/tests/support/VideoClips.h"
 
+#include "program/video/VideoOutputSharingInterface.h"
+
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
@@ -492,6 +494,37 @@ TEST_F (RenderTreeTest, ARewrittenEffectFileIsReloadedByTheNextPass)
     EXPECT_TRUE (eventually ([] (auto& tree) { return !tree.getMixerPlane()->isReloadPending(); }));
     run ([&] (video::SamplerCoreRenderTree& tree)
          { EXPECT_EQ (tree.getMixerPlane()->getStageProgram (0), uri); });
+}
+
+TEST_F (RenderTreeTest, ScreenSharingIsAskedForOnlyWithItsFeatureAndDrawsNothingWithoutASharingService)
+{
+    // No frame-sharing service here: the process's sharing object is never set up.
+    ASSERT_FALSE (video::VideoOutputSharingInterface::getCurrent()->isInitialised());
+    master.setVisible (false);
+    preview.setVisible (false);
+    ASSERT_TRUE (eventually ([] (auto& tree) { return !tree.renderNeeded(); }));
+
+    run (
+        [] (video::SamplerCoreRenderTree& tree)
+        {
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 147)));
+            EXPECT_FALSE (tree.isScreenSharingRequested()) << "the product does not offer sharing";
+            EXPECT_FALSE (tree.renderNeeded());
+        });
+
+    core.getRenderTree().setScreenSharingFeature (true);
+    run (
+        [] (video::SamplerCoreRenderTree& tree)
+        {
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 147)));
+            EXPECT_TRUE (tree.isScreenSharingRequested());
+            EXPECT_FALSE (tree.renderNeeded()) << "no sharing service, no clients to draw for";
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 148)));
+            EXPECT_FALSE (tree.isScreenSharingRequested());
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 148))) << "stopping twice is harmless";
+            EXPECT_FALSE (tree.isScreenSharingRequested());
+        });
+    EXPECT_FALSE (video::VideoOutputSharingInterface::getCurrent()->isInitialised());
 }
 
 namespace render_tree_slots_test
