@@ -135,6 +135,9 @@ TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
     auto* graph = session.getAudioProcessor();
     graph->prepareToPlay (44100.0, 256);
     graph->setLocalParameter (torvane_engine::SessionAudioProcessor::activeColumnsParam, false, 1.0f);
+    // Without a loaded pack the grid has no rows: every row is made active, or the pad's processor would
+    // never render a block (and a stop, which fades over a block, would never end).
+    graph->setLocalParameter (torvane_engine::SessionAudioProcessor::activePadsPerColumnParam, false, 1.0f);
     juce::AudioBuffer<float> block (4, 256);
     juce::MidiBuffer midi;
     pad->applyPlayState (true);
@@ -149,6 +152,19 @@ TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
     ASSERT_TRUE (waitUntil ([&] { return showsRed (centre.read()); }, 30s))
         << centre.read().toDisplayString (true).toStdString();
     EXPECT_EQ (centre.read().withAlpha ((juce::uint8)255), juce::Colour (255, 0, 0));
+
+    // Stopped, the pad fades out within a block and the column goes dark again.
+    pad->applyPlayState (false);
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            graph->processBlock (block, midi);
+            return !pad->isPlaying();
+        },
+        30s));
+    EXPECT_TRUE (
+        waitUntil ([&] { return centre.read().withAlpha ((juce::uint8)255) == juce::Colours::black; }, 30s))
+        << centre.read().toDisplayString (true).toStdString();
 
     world.session.reset();
 }
