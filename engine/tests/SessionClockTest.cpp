@@ -8,6 +8,8 @@
 #include "engine/tests/support/SessionTestRig.h"
 
 #include "foundation/tests/support/TestSupport.h"
+#include "library/Collection.h"
+#include "library/tests/support/LibraryTestSupport.h"
 #include "settings/PropertyValue.h"
 #include "settings/SettingsProvider.h"
 
@@ -65,6 +67,18 @@ struct ClockWorld
     session_test::SessionWorld world;
     link_testing::LinkWrapperDouble* link = nullptr;
 };
+
+/** A pack of the tempo with a default session of 2 × 2 and its loop grid; answers the pack's id. */
+juce::int64 insertClockPack (const juce::String& name, double bpm)
+{
+    auto& db = *samples::Collection::getInstance()->getDatabase();
+    const auto pack = library_testing::insertRow (db, "samplePacks", {{"name", name}, {"bpm", bpm}});
+    const auto session = library_testing::insertRow (
+        db, "sampleSessions",
+        {{"samplePackId", pack}, {"isDefault", 1}, {"rowCount", 2}, {"columnCount", 2}});
+    library_testing::insertRow (db, "sampleGrids", {{"sampleSessionId", session}, {"gridType", 0}});
+    return pack;
+}
 
 } // namespace session_clock_test
 
@@ -151,4 +165,52 @@ TEST (SessionClock, TempoChangesReachLinkAndLinksTempoAndPeersReachTheClockAndTh
 
     w.session().setAbletonLink (false);
     EXPECT_TRUE (w.session().isLiveBpmActive());
+}
+
+TEST (SessionClock, APackOpenedWhileLinkIsOnKeepsTheTempoAndWithLinkOffTakesThePacks)
+{
+    ClockWorld w;
+    session_test::SessionBlocks blocks (w.session());
+    const auto ninety = insertClockPack ("Ninety", 90.0);
+    const auto seventy = insertClockPack ("Seventy", 70.0);
+
+    // Link on with a peer leading at 123 BPM: the clock follows it.
+    w.session().setAbletonLink (true);
+    w.link->tempo = 123.0;
+    w.link->peers = 1;
+    std::thread ([&] { w.link->announcePeers (1); }).join();
+    blocks.render();
+    ASSERT_EQ (w.session().getAbletonLinkPeers(), 1);
+    ASSERT_NEAR (w.beat().getBpm(), 123.0, 0.01);
+
+    // Opening a pack of another tempo, or making a new one, keeps it and asks no other tempo of the peers.
+    // (The clock is read before the blocks too: a block with a peer would set Link's tempo back.)
+    w.session().setSamplePackId (ninety);
+    ASSERT_EQ (w.session().getPackRowId(), ninety);
+    EXPECT_NEAR (w.beat().getBpm(), 123.0, 0.01);
+    blocks.render();
+    EXPECT_NEAR (w.beat().getBpm(), 123.0, 0.01);
+    w.session().createUserPack (R"({"columnCount":2,"rowCount":2,"name":"Live"})");
+    ASSERT_NE (w.session().getPackRowId(), ninety);
+    EXPECT_NEAR (w.beat().getBpm(), 123.0, 0.01);
+    blocks.render();
+    EXPECT_NEAR (w.beat().getBpm(), 123.0, 0.01);
+
+    // Link on and alone: the session's tempo stays as well (Link switched on is what counts).
+    w.link->peers = 0;
+    std::thread ([&] { w.link->announcePeers (0); }).join();
+    blocks.render();
+    w.session().setSamplePackId (seventy);
+    ASSERT_EQ (w.session().getPackRowId(), seventy);
+    blocks.render();
+    EXPECT_NEAR (w.beat().getBpm(), 123.0, 0.01);
+    blocks.render(); // a tempo asked of Link meanwhile is taken by these blocks' captures
+    EXPECT_NEAR (w.link->tempo.load(), 123.0, 1e-9);
+
+    // Link off: the pack's tempo is taken.
+    w.session().setAbletonLink (false);
+    w.session().setSamplePackId (ninety);
+    ASSERT_EQ (w.session().getPackRowId(), ninety);
+    blocks.render();
+    EXPECT_NEAR (w.beat().getBpm(), 90.0, 0.01);
 }
