@@ -77,11 +77,15 @@ struct LearningPromptsDouble : ControlLearning::Prompts
 };
 
 /** Runs its steps one per tick on the message thread, so they run inside modal loops; a step left over
-    after the deadline cancels every modal loop so that no test hangs. */
+    after the deadline cancels every modal loop so that no test hangs. A closing step, when there is one,
+    runs at every tick after the last step until the script goes: a loop that opens only after the close was
+    first asked for is closed all the same. */
 class ModalScript : private juce::Timer
 {
 public:
-    explicit ModalScript (std::deque<std::function<void()>> scriptSteps) : steps (std::move (scriptSteps))
+    explicit ModalScript (std::deque<std::function<void()>> scriptSteps,
+                          std::function<void()> closingStep = {})
+        : steps (std::move (scriptSteps)), closing (std::move (closingStep))
     {
         startedAt = juce::Time::getMillisecondCounter();
         startTimer (20);
@@ -102,27 +106,39 @@ private:
             return;
         }
 
-        // With every step taken the deadline still holds: a modal loop left open is cancelled, never waited
-        // for.
-        if (steps.empty())
-            return;
-
         // The step runs as a message of its own, so that a modal loop it opens never holds up the timer.
         if (stepRunning)
             return;
+
+        if (!steps.empty())
+        {
+            post (std::move (steps.front()));
+            steps.pop_front();
+        }
+        else if (closing)
+        {
+            post (closing);
+        }
+
+        // With every step taken and no closing step, the deadline still holds: a modal loop left open is
+        // cancelled, never waited for.
+    }
+
+    void post (std::function<void()> step)
+    {
         stepRunning = true;
         juce::MessageManager::callAsync (
-            [this, alive = std::weak_ptr<bool> (token), step = std::move (steps.front())]
+            [this, alive = std::weak_ptr<bool> (token), step = std::move (step)]
             {
                 if (alive.expired())
                     return;
                 stepRunning = false;
                 step();
             });
-        steps.pop_front();
     }
 
     std::deque<std::function<void()>> steps;
+    std::function<void()> closing;
     std::shared_ptr<bool> token = std::make_shared<bool> (true);
     bool stepRunning = false;
     juce::uint32 startedAt = 0;
@@ -188,9 +204,13 @@ protected:
         return script.finished();
     }
 
-    std::function<void()> endLearn()
+    /** Ticks at the time while the steps run inside the learn loop it starts, then ends every learn loop
+        still open. */
+    bool tickThenEndLearn (double seconds, std::deque<std::function<void()>> steps)
     {
-        return [this] { layer().exitModalState (0); };
+        ModalScript script (std::move (steps), [this] { layer().exitModalState (0); });
+        tickAt (seconds);
+        return script.finished();
     }
 
     Skin skin{420, 315};
@@ -423,12 +443,12 @@ TEST_F (ControlLearningFixture, RestingMoreThanASecondLearnsAndRestingOnAnotherW
     tickAt (1.0);
     EXPECT_TRUE (mapping.learned.empty());
 
-    EXPECT_TRUE (tickWithSteps (1.5, {[&]
-                                      {
-                                          restOn (b);
-                                          tickAt (2.0);
-                                      },
-                                      [&] { tickAt (3.1); }, endLearn()}));
+    EXPECT_TRUE (tickThenEndLearn (1.5, {[&]
+                                         {
+                                             restOn (b);
+                                             tickAt (2.0);
+                                         },
+                                         [&] { tickAt (3.1); }}));
 
     ASSERT_EQ (mapping.learned.size(), 2u);
     EXPECT_EQ (mapping.learned[0].toString(), addressA);
@@ -446,7 +466,7 @@ TEST_F (ControlLearningFixture, RestingMoreThanASecondLearnsAndRestingOnAnotherW
 
     restOn (b, 2.0f);
     tickAt (6.0);
-    EXPECT_TRUE (tickWithSteps (7.1, {endLearn()}));
+    EXPECT_TRUE (tickThenEndLearn (7.1, {}));
     EXPECT_EQ (mapping.learned.size(), 3u);
 }
 
@@ -485,7 +505,7 @@ TEST_F (ControlLearningFixture, OnlyTheFirstMouseSourceThatYieldsAWidgetCounts)
 
     mice = {{nullptr, {5.0f, 5.0f}}, {&skin.body, {6.0f, 6.0f}}, {&child, {7.0f, 7.0f}}, {&b, {8.0f, 8.0f}}};
     tickAt (0.0);
-    EXPECT_TRUE (tickWithSteps (1.5, {endLearn()}));
+    EXPECT_TRUE (tickThenEndLearn (1.5, {}));
 
     ASSERT_EQ (mapping.learned.size(), 1u);
     EXPECT_EQ (mapping.learned[0].toString(), addressA);
@@ -595,14 +615,14 @@ TEST_F (ControlLearningPaintFixture, AWaitingLearnDarkensAllButItsWidgetAndLabel
 
     restOn (left);
     tickAt (0.0);
-    EXPECT_TRUE (tickWithSteps (1.5, {[&] { leftImage = paintLayer(); },
-                                      [&]
-                                      {
-                                          restOn (right);
-                                          tickAt (2.0);
-                                          tickAt (3.1);
-                                      },
-                                      [&] { rightImage = paintLayer(); }, endLearn()}));
+    EXPECT_TRUE (tickThenEndLearn (1.5, {[&] { leftImage = paintLayer(); },
+                                         [&]
+                                         {
+                                             restOn (right);
+                                             tickAt (2.0);
+                                             tickAt (3.1);
+                                         },
+                                         [&] { rightImage = paintLayer(); }}));
 
     ASSERT_TRUE (leftImage.isValid() && rightImage.isValid());
     expectColour (leftImage, 10, 10, dark);
