@@ -129,10 +129,13 @@ struct PanelProgram
 
     juce::Component* body() const { return layout->getComponents ("main").getFirst(); }
 
-    // Waits until the body was built anew; false when it was not within the deadline.
-    bool reloaded (juce::Component* before)
+    using Body = juce::Component::SafePointer<juce::Component>;
+
+    // Waits until the body was built anew: the old one gone (a new one may take its address) and a new one
+    // there; false when it was not within the deadline.
+    bool reloaded (const Body& before)
     {
-        return testing_support::waitUntil ([&] { return body() != before; });
+        return testing_support::waitUntil ([&] { return before == nullptr && body() != nullptr; });
     }
 
     maquillage::SkinSource& source() const { return *skins->getSkinSource(); }
@@ -165,9 +168,9 @@ TEST (SkinParameterPanel, SectionsAndRowsFollowTheManifest)
     EXPECT_NE (dynamic_cast<ComponentButtonProperty*> (program.rows()[6]), nullptr);
 
     // Building the panel is no edit: nothing written, nothing reloaded.
-    auto* before = program.body();
+    PanelProgram::Body before = program.body();
     testing_support::drainMessages (std::chrono::milliseconds (50));
-    EXPECT_EQ (program.body(), before);
+    EXPECT_EQ (program.body(), before.getComponent());
     EXPECT_FALSE (program.source().getKeywordParameterValues().containsKey ("BG") &&
                   program.source().getKeywordParameterValue ("BG") != "102030");
 }
@@ -235,7 +238,7 @@ TEST (SkinParameterPanel, KeywordColoursAreWrittenWithTheDefaultsWidthThenReload
     program.source().setScriptParameterValue ("showGrid", "true");
     program.buildPanel();
 
-    auto* before = program.body();
+    PanelProgram::Body before = program.body();
     program.row<ColourPropertyComponent> ("BG").setColour (juce::Colour (0x40abcdefu));
     ASSERT_TRUE (program.reloaded (before));
     EXPECT_EQ (program.source().getKeywordParameterValue ("BG"), "ABCDEF") << "the chosen alpha is dropped";
@@ -251,7 +254,7 @@ TEST (SkinParameterPanel, KeywordColoursAreWrittenWithTheDefaultsWidthThenReload
     before = program.body();
     program.row<ColourPropertyComponent> ("tint").setColour (juce::Colours::red);
     testing_support::drainMessages (std::chrono::milliseconds (50));
-    EXPECT_EQ (program.body(), before);
+    EXPECT_EQ (program.body(), before.getComponent());
     EXPECT_FALSE (program.source().hasParameterValue ("tint") &&
                   program.source().getParameterValue ("tint") != "123456");
 }
@@ -265,7 +268,7 @@ TEST (SkinParameterPanel, PresetRowsAndButtonParametersApplyTheirPreset)
         auto& button = juce::String (presetRowIndex) == "preset"
                            ? dynamic_cast<ComponentButtonProperty&> (*program.rows()[0])
                            : program.row<ComponentButtonProperty> ("night");
-        auto* before = program.body();
+        PanelProgram::Body before = program.body();
         button.buttonClicked();
         ASSERT_TRUE (program.reloaded (before)) << presetRowIndex;
         EXPECT_EQ (program.source().getKeywordParameterValue ("BG"), "000000") << presetRowIndex;
@@ -277,7 +280,7 @@ TEST (SkinParameterPanel, SwitchesReloadForKeywordsAndRunTheScriptForScripts)
     PanelProgram program;
     program.buildPanel();
 
-    auto* before = program.body();
+    PanelProgram::Body before = program.body();
     program.row<ComponentCheckProperty> ("dark").setState (true);
     ASSERT_TRUE (program.reloaded (before));
     EXPECT_EQ (program.source().getKeywordParameterValue ("dark"), "true");
@@ -296,7 +299,7 @@ TEST (SkinParameterPanel, SwitchesReloadForKeywordsAndRunTheScriptForScripts)
     testing_support::drainMessages (std::chrono::milliseconds (50));
     EXPECT_EQ (program.recording.log->entries().joinIntoString (" "), "native:skinParameter|showGrid(true)");
     EXPECT_EQ (program.source().getParameterValues().scriptValues["showGrid"], "true");
-    EXPECT_EQ (program.body(), before);
+    EXPECT_EQ (program.body(), before.getComponent());
 
     // A name that is no script name runs nothing.
     program.recording.log->clear();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace image_button_test
 {
 
@@ -246,14 +248,10 @@ TEST (StylableImageButtonComponent, APressSlidesOverItsMouseGroup)
 TEST (StylableImageButtonComponent, AStateFromAnotherThreadIsShownOnTheMessageThread)
 {
     ShownButton shown;
-    std::atomic<bool> done{false};
-    juce::Thread::launch (
-        [&]
-        {
-            shown.button.setControlValue ({}, ControlValue (ControlValue::logicTag, true));
-            done = true;
-        });
-    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return done.load(); }));
+    // A thread of our own, joined: the toolkit's self-deleting launched thread races its own start.
+    std::thread other ([&]
+                       { shown.button.setControlValue ({}, ControlValue (ControlValue::logicTag, true)); });
+    other.join();
     EXPECT_FALSE (shown.button.getToggleState());
     EXPECT_TRUE (testing_support::waitUntil ([&] { return shown.button.getToggleState(); }));
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace linear_slider_test
 {
 
@@ -151,14 +153,9 @@ TEST (StylableImageLinearSliderComponent, APositionParameterSetsTheValueAndTheDo
 TEST (StylableImageLinearSliderComponent, AValueFromAnotherThreadIsAppliedOnTheMessageThread)
 {
     ImageSlider rig;
-    std::atomic<bool> done{false};
-    juce::Thread::launch (
-        [&]
-        {
-            rig.slider.setValue (0.7, juce::sendNotificationSync);
-            done = true;
-        });
-    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return done.load(); }));
+    // A thread of our own, joined: the toolkit's self-deleting launched thread races its own start.
+    std::thread other ([&] { rig.slider.setValue (0.7, juce::sendNotificationSync); });
+    other.join();
     EXPECT_DOUBLE_EQ (rig.slider.getValue(), 0.0);
 
     EXPECT_TRUE (testing_support::waitUntil ([&] { return rig.slider.getValue() > 0.69; }));
