@@ -282,7 +282,7 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     const bool recording = recorder != nullptr && (recorder->isRecording() || recorder->isWaitingForSignal());
 
     if (!synced && !beatDevices.empty())
-        startOrStopClocks (metronomeOn);
+        startOrStopClocks (clockRunning, metronomeOn);
     runClocks (synced, buffer);
 
     const int numGroups = (int)groups.size();
@@ -470,10 +470,9 @@ bool SessionAudioProcessor::followLink() noexcept
     return true;
 }
 
-void SessionAudioProcessor::startOrStopClocks (bool metronomeOn) noexcept
+void SessionAudioProcessor::startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept
 {
     const bool active = padsActive.load (std::memory_order_relaxed);
-    const bool clockRunning = param (bypassClockParam) < 0.5f;
     for (auto& device : beatDevices)
     {
         if (clockRunning)

@@ -409,7 +409,7 @@ private:
     void syncHostParameters() noexcept;
     bool followHost (juce::AudioBuffer<float>& buffer) noexcept;
     bool followLink() noexcept;
-    void startOrStopClocks (bool metronomeOn) noexcept;
+    void startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept;
     void handlePadRequests() noexcept;
     PadAudioProcessor* requestedPad (int column, int row) const noexcept;
     void swapMiniFx() noexcept;

@@ -196,21 +196,20 @@ protected:
 
     void restOn (juce::Component& node, float x = 1.0f) { mice = {{&node, {x, 1.0f}}}; }
 
-    /** Ticks at the time while the steps run inside the learn loop it starts. */
-    bool tickWithSteps (double seconds, std::deque<std::function<void()>> steps)
+    /** Ticks at the time while the steps run inside the learn loop it starts; a closing step then runs at
+        every tick until the loops are gone. */
+    bool tickWithSteps (double seconds, std::deque<std::function<void()>> steps,
+                        std::function<void()> closing = {})
     {
-        ModalScript script (std::move (steps));
+        ModalScript script (std::move (steps), std::move (closing));
         tickAt (seconds);
         return script.finished();
     }
 
-    /** Ticks at the time while the steps run inside the learn loop it starts, then ends every learn loop
-        still open. */
+    /** tickWithSteps, then every learn loop still open is ended. */
     bool tickThenEndLearn (double seconds, std::deque<std::function<void()>> steps)
     {
-        ModalScript script (std::move (steps), [this] { layer().exitModalState (0); });
-        tickAt (seconds);
-        return script.finished();
+        return tickWithSteps (seconds, std::move (steps), [this] { layer().exitModalState (0); });
     }
 
     Skin skin{420, 315};
