@@ -73,7 +73,10 @@ void ChipPin::traverse()
         return;
 
     TraversalNesting nesting;
-    listeners.notify (this, Traversed());
+
+    // With no listener there is nothing pending either: changes wait only during a notification.
+    if (listeners.getNumListeners() > 0)
+        listeners.notify (this, Traversed());
 
     if (kind == output)
         deliver();

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 namespace mapping
@@ -123,6 +124,16 @@ public:
     /** The pin's place in the process-wide order of creation: a later pin has a greater number. Any
         thread. */
     uint64_t getCreationNumber() const noexcept { return creationNumber; }
+
+protected:
+    /** The other pin as the accepted class, or null when it is not one. A pin of this pin's own class
+        is recognised without a walk of the class hierarchy: that is the common case of a connection. */
+    template <typename Accepted> const Accepted* asAccepted (const ChipPin* other) const
+    {
+        if (other != nullptr && typeid (*other) == typeid (*this))
+            return static_cast<const Accepted*> (other);
+        return dynamic_cast<const Accepted*> (other);
+    }
 
 private:
     // A target and its creation number, kept so that the order never needs the target itself.

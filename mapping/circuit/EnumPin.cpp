@@ -12,12 +12,12 @@ void EnumPin::addItem (const juce::String& item)
 
 bool EnumPin::canConnect (const ChipPin* target) const
 {
-    return dynamic_cast<const EnumPin*> (target) != nullptr;
+    return asAccepted<EnumPin> (target) != nullptr;
 }
 
 bool EnumPin::receive (const ChipPin* source)
 {
-    const auto* choice = dynamic_cast<const EnumPin*> (source);
+    const auto* choice = asAccepted<EnumPin> (source);
     if (choice == nullptr || choice->index >= items.size())
         return false;
 

@@ -5,12 +5,12 @@ namespace mapping
 
 bool LogicPin::canConnect (const ChipPin* target) const
 {
-    return dynamic_cast<const LogicPin*> (target) != nullptr;
+    return asAccepted<LogicPin> (target) != nullptr;
 }
 
 bool LogicPin::receive (const ChipPin* source)
 {
-    const auto* logic = dynamic_cast<const LogicPin*> (source);
+    const auto* logic = asAccepted<LogicPin> (source);
     if (logic == nullptr)
         return false;
 

@@ -7,12 +7,12 @@ namespace mapping
 
 bool NormalPin::canConnect (const ChipPin* target) const
 {
-    return dynamic_cast<const NormalPin*> (target) != nullptr;
+    return asAccepted<NormalPin> (target) != nullptr;
 }
 
 bool NormalPin::receive (const ChipPin* source)
 {
-    const auto* normal = dynamic_cast<const NormalPin*> (source);
+    const auto* normal = asAccepted<NormalPin> (source);
     if (normal == nullptr)
         return false;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <locale>
@@ -171,9 +170,25 @@ bool NumberText::readDecimal (const char* text, double& value) noexcept
 
     scale = std::clamp<int64_t> (scale, -1000000, 1000000);
 
-    char buffer[64];
-    std::snprintf (buffer, sizeof (buffer), "%s%se%lld", negative ? "-" : "", digits,
-                   static_cast<long long> (scale));
+    // "-", the digits, "e", the sign and at most seven exponent digits.
+    char buffer[40];
+    char* w = buffer;
+    if (negative)
+        *w++ = '-';
+    for (int i = 0; i < numDigits; ++i)
+        *w++ = digits[i];
+    *w++ = 'e';
+    if (scale < 0)
+        *w++ = '-';
+
+    char exponentDigits[8];
+    int numExponentDigits = 0;
+    for (auto magnitude = scale < 0 ? -scale : scale; numExponentDigits == 0 || magnitude > 0;
+         magnitude /= 10)
+        exponentDigits[numExponentDigits++] = static_cast<char> ('0' + magnitude % 10);
+    while (numExponentDigits > 0)
+        *w++ = exponentDigits[--numExponentDigits];
+    *w = 0;
 
     static const locale_t classic = newlocale (LC_ALL_MASK, "C", static_cast<locale_t> (nullptr));
     const double read = strtod_l (buffer, nullptr, classic);

@@ -7,12 +7,12 @@ namespace mapping
 
 bool PolarPin::canConnect (const ChipPin* target) const
 {
-    return dynamic_cast<const PolarPin*> (target) != nullptr;
+    return asAccepted<PolarPin> (target) != nullptr;
 }
 
 bool PolarPin::receive (const ChipPin* source)
 {
-    const auto* polar = dynamic_cast<const PolarPin*> (source);
+    const auto* polar = asAccepted<PolarPin> (source);
     if (polar == nullptr)
         return false;
 

@@ -5,12 +5,12 @@ namespace mapping
 
 bool StringArrayPin::canConnect (const ChipPin* target) const
 {
-    return dynamic_cast<const StringArrayPin*> (target) != nullptr;
+    return asAccepted<StringArrayPin> (target) != nullptr;
 }
 
 bool StringArrayPin::receive (const ChipPin* source)
 {
-    const auto* list = dynamic_cast<const StringArrayPin*> (source);
+    const auto* list = asAccepted<StringArrayPin> (source);
     if (list == nullptr)
         return false;
 

@@ -5,12 +5,12 @@ namespace mapping
 
 bool StringPin::canConnect (const ChipPin* target) const
 {
-    return dynamic_cast<const StringPin*> (target) != nullptr;
+    return asAccepted<StringPin> (target) != nullptr;
 }
 
 bool StringPin::receive (const ChipPin* source)
 {
-    const auto* string = dynamic_cast<const StringPin*> (source);
+    const auto* string = asAccepted<StringPin> (source);
     if (string == nullptr)
         return false;
 

@@ -5,7 +5,7 @@ namespace mapping
 
 bool TriggerPin::canConnect (const ChipPin* target) const
 {
-    return dynamic_cast<const TriggerPin*> (target) != nullptr;
+    return asAccepted<TriggerPin> (target) != nullptr;
 }
 
 bool TriggerPin::receive (const ChipPin*)

@@ -23,12 +23,12 @@ public:
 
     bool canConnect (const ChipPin* target) const override
     {
-        return dynamic_cast<const Value2Pin*> (target) != nullptr;
+        return asAccepted<Value2Pin> (target) != nullptr;
     }
 
     bool receive (const ChipPin* source) override
     {
-        const auto* pair = dynamic_cast<const Value2Pin*> (source);
+        const auto* pair = asAccepted<Value2Pin> (source);
         if (pair == nullptr)
             return false;
 

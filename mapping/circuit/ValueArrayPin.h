@@ -39,14 +39,14 @@ public:
 
     bool canConnect (const ChipPin* target) const override
     {
-        return dynamic_cast<const ValueArrayPin*> (target) != nullptr;
+        return asAccepted<ValueArrayPin> (target) != nullptr;
     }
 
     /** Grows to the source's length when that is not shorter, then copies the source's elements over the
         first ones; a longer target keeps its extra elements. No traversal. */
     bool receive (const ChipPin* source) override
     {
-        const auto* list = dynamic_cast<const ValueArrayPin*> (source);
+        const auto* list = asAccepted<ValueArrayPin> (source);
         if (list == nullptr)
             return false;
 

@@ -20,12 +20,12 @@ public:
 
     bool canConnect (const ChipPin* target) const override
     {
-        return dynamic_cast<const ValuePin*> (target) != nullptr;
+        return asAccepted<ValuePin> (target) != nullptr;
     }
 
     bool receive (const ChipPin* source) override
     {
-        const auto* number = dynamic_cast<const ValuePin*> (source);
+        const auto* number = asAccepted<ValuePin> (source);
         if (number == nullptr)
             return false;
 
