@@ -3,6 +3,10 @@
 #include "mapping/circuit/Chip.h"
 #include "mapping/circuit/ChipPin.h"
 
+#include "mapping/circuit/CommandSink.h"
+
+#include "control/ControlCommand.h"
+
 #include "foundation/core/Ref.h"
 
 #include <functional>
@@ -54,6 +58,23 @@ public:
         if (onProcess)
             onProcess (pin);
     }
+};
+
+/** A command handler that keeps every command it is handed, with the user pointer it came with. */
+struct CommandRecorder
+{
+    std::vector<control::ControlCommand> commands;
+    std::vector<void*> userPointers;
+
+    static void record (const control::ControlCommand& command, void* userPointer)
+    {
+        auto* recorder = static_cast<CommandRecorder*> (userPointer);
+        recorder->commands.push_back (command);
+        recorder->userPointers.push_back (userPointer);
+    }
+
+    /** Installs this recorder as the sink's handler. */
+    void listenTo (control::CommandSink& sink) { sink.setCommandHandler (&CommandRecorder::record, this); }
 };
 
 /** A chip held the way circuits hold theirs. */
