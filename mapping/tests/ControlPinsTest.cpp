@@ -116,6 +116,9 @@ TEST (ControlPins, AKindPinReadsActionNamesExactly)
         EXPECT_EQ (pin.setValueText (c.text, false), c.accepted);
         EXPECT_EQ (pin.getIndex(), c.index);
         EXPECT_EQ (pin.getActionType(), pin.getActionTypeAt (c.index));
+        juce::String written;
+        EXPECT_TRUE (pin.getValueText (written));
+        EXPECT_EQ (written, pin.getItem (c.index));
     }
 }
 
