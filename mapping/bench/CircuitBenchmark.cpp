@@ -7,13 +7,9 @@
 #include "mapping/circuit/ValueArrayPin.h"
 #include "mapping/circuit/ValuePin.h"
 
-#include "foundation/bench/support/CountingOperatorNew.h"
+#include "mapping/bench/support/StepTiming.h"
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 namespace
 {
@@ -51,33 +47,6 @@ struct Circuit
     }
 };
 
-// Times each push, then reports the mean, the 99th percentile and the worst push with the allocations.
-template <typename Push> void timePushes (benchmark::State& state, Push&& push)
-{
-    std::vector<double> times;
-    times.reserve (1 << 21);
-    const long before = bench_support::threadAllocations();
-    int value = 0;
-
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        push (++value);
-        times.push_back (
-            std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - start).count());
-    }
-
-    const long allocated = bench_support::threadAllocations() - before;
-    std::sort (times.begin(), times.end());
-    double sum = 0.0;
-    for (double t : times)
-        sum += t;
-    state.counters["meanPushNs"] = sum / double (times.size());
-    state.counters["p99PushNs"] = times[size_t (double (times.size() - 1) * 0.99)];
-    state.counters["worstPushNs"] = times.back();
-    state.counters["allocations"] = double (allocated);
-}
-
 void PushThroughAChainOfTenChips (benchmark::State& state)
 {
     Circuit circuit (10);
@@ -85,12 +54,12 @@ void PushThroughAChainOfTenChips (benchmark::State& state)
         circuit.chips[i]->out->connect (circuit.chips[i + 1]->in);
 
     auto* entry = circuit.chips.front()->in;
-    timePushes (state,
-                [entry] (int value)
-                {
-                    entry->value = value;
-                    entry->traverse();
-                });
+    mapping_bench::timeSteps (state, "Push",
+                              [entry] (int value)
+                              {
+                                  entry->value = value;
+                                  entry->traverse();
+                              });
 
     if (circuit.chips.back()->in->value != entry->value)
         state.SkipWithError ("the value did not reach the end of the chain");
@@ -104,12 +73,12 @@ void PushThroughOneOutputToTenInputs (benchmark::State& state)
     for (size_t i = 1; i < circuit.chips.size(); ++i)
         source->connect (circuit.chips[i]->in);
 
-    timePushes (state,
-                [source] (int value)
-                {
-                    source->value = value;
-                    source->traverse();
-                });
+    mapping_bench::timeSteps (state, "Push",
+                              [source] (int value)
+                              {
+                                  source->value = value;
+                                  source->traverse();
+                              });
 
     if (circuit.chips.back()->processed != long (state.iterations()))
         state.SkipWithError ("a target missed a push");

@@ -7,13 +7,9 @@
 
 #include "control/ControlAddress.h"
 
-#include "foundation/bench/support/CountingOperatorNew.h"
+#include "mapping/bench/support/StepTiming.h"
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 namespace
 {
@@ -40,53 +36,30 @@ template <typename Trigger> struct CountingRig
         sink->setCommandHandler (&countCommand, &commands);
     }
 
+    void checkOneCommandPerStep (benchmark::State& state) const
+    {
+        if (commands != long (state.iterations()))
+            state.SkipWithError ("the sink was not handed one command per step");
+    }
+
     template <typename Pin> Pin* pin (const char* name) const
     {
         return static_cast<Pin*> (trigger->findInputPin (name));
     }
 };
 
-template <typename Command>
-void timeCommands (benchmark::State& state, const long& commands, Command&& command)
-{
-    std::vector<double> times;
-    times.reserve (1 << 21);
-    const long before = bench_support::threadAllocations();
-    int step = 0;
-
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        command (++step);
-        times.push_back (
-            std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - start).count());
-    }
-
-    const long allocated = bench_support::threadAllocations() - before;
-    std::sort (times.begin(), times.end());
-    double sum = 0.0;
-    for (double t : times)
-        sum += t;
-    state.counters["meanCommandNs"] = sum / double (times.size());
-    state.counters["p99CommandNs"] = times[size_t (double (times.size() - 1) * 0.99)];
-    state.counters["worstCommandNs"] = times.back();
-    state.counters["allocations"] = double (allocated);
-
-    if (commands != long (state.iterations()))
-        state.SkipWithError ("the sink was not handed one command per step");
-}
-
 void IntegerThroughATriggerIntoASink (benchmark::State& state)
 {
     CountingRig<control::IntegerActionTrigger> rig (control::ControlAction::Types::addInteger);
     auto* integer = rig.pin<mapping::IntPin> ("integer");
 
-    timeCommands (state, rig.commands,
-                  [integer] (int step)
-                  {
-                      integer->value = step & 63;
-                      integer->traverse();
-                  });
+    mapping_bench::timeSteps (state, "Command",
+                              [integer] (int step)
+                              {
+                                  integer->value = step & 63;
+                                  integer->traverse();
+                              });
+    rig.checkOneCommandPerStep (state);
 }
 BENCHMARK (IntegerThroughATriggerIntoASink)->Iterations (1 << 20);
 
@@ -102,22 +75,23 @@ void ScratchValuesThenInput (benchmark::State& state)
     auto* shouldPitchBend = rig.pin<mapping::LogicPin> ("should Pitch Bend");
     auto* input = rig.pin<mapping::TriggerPin> ("input");
 
-    timeCommands (state, rig.commands,
-                  [=] (int step)
-                  {
-                      const bool odd = (step & 1) != 0;
-                      touch->setValue (true);
-                      move->setValue (odd);
-                      usePosition->setValue (false);
-                      speed->value = odd ? 1.5 : -0.5;
-                      speed->traverse();
-                      position->value = step * 0.001;
-                      position->traverse();
-                      timeStamp->value = step * 0.01;
-                      timeStamp->traverse();
-                      shouldPitchBend->setValue (odd);
-                      input->trigger();
-                  });
+    mapping_bench::timeSteps (state, "Command",
+                              [=] (int step)
+                              {
+                                  const bool odd = (step & 1) != 0;
+                                  touch->setValue (true);
+                                  move->setValue (odd);
+                                  usePosition->setValue (false);
+                                  speed->value = odd ? 1.5 : -0.5;
+                                  speed->traverse();
+                                  position->value = step * 0.001;
+                                  position->traverse();
+                                  timeStamp->value = step * 0.01;
+                                  timeStamp->traverse();
+                                  shouldPitchBend->setValue (odd);
+                                  input->trigger();
+                              });
+    rig.checkOneCommandPerStep (state);
 }
 BENCHMARK (ScratchValuesThenInput)->Iterations (1 << 20);
 
