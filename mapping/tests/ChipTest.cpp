@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -362,6 +363,30 @@ TEST (Chip, ARunawayCycleStopsAtTheNestingLimit)
     chip->processed.clear();
     in->setValueText ("0", true);
     EXPECT_EQ (chip->processed.size(), (size_t)ChipPin::kMaxTraversalDepth / 2);
+}
+
+TEST (Chip, EachThreadHasANestingLimitOfItsOwn)
+{
+    // Two cycles run at once on two threads; each goes as deep as it would alone.
+    const auto runCycle = []
+    {
+        auto chip = makeProbe();
+        auto* in = chip->input<IntPin> ("in", "0");
+        auto* out = chip->output<IntPin> ("out");
+        out->connect (in);
+        chip->onProcess = [out] (ChipPin*) { out->traverse(); };
+        in->setValueText ("1", true);
+        return chip->processed.size();
+    };
+
+    size_t first = 0, second = 0;
+    std::thread one ([&] { first = runCycle(); });
+    std::thread two ([&] { second = runCycle(); });
+    one.join();
+    two.join();
+
+    EXPECT_EQ (first, (size_t)ChipPin::kMaxTraversalDepth / 2);
+    EXPECT_EQ (second, (size_t)ChipPin::kMaxTraversalDepth / 2);
 }
 
 TEST (Chip, DestructionReleasesTheOutputsThenTheInputsInRegistrationOrder)
