@@ -74,7 +74,8 @@ maquillage::SkinManager& iconSkins()
                     {"icons/play.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
                                        "<rect width=\"4\" height=\"4\"/></svg>"}}));
         manager->useDefaultSkin();
-        maquillage::LookAndFeelCatalog::getInstance().setIconPath ("play", "icons/play.svg");
+        maquillage::LookAndFeelCatalog::getInstance().read (
+        R"(<c><lookAndFeel name="icons"><icons active="true"><play icon="icons/play.svg"/></icons></lookAndFeel></c>)");
         return manager;
     }();
     return *skins;

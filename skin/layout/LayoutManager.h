@@ -102,14 +102,11 @@ public:
     /** The factory that makes nodes for elements. */
     LayoutComponentFactory& getComponentFactory() noexcept { return componentFactory; }
 
-    /** Decides whether "feature=X" holds for feature and notFeature attributes; none holds by default. */
-    void setFeatureCondition (std::function<bool (const juce::String&)> condition)
-    {
-        featureCondition = std::move (condition);
-    }
-
-    /** False when the element's feature attributes drop it. */
+    /** False when the element's feature attributes drop it (on the product's features). */
     bool isEnabledByFeatureAttributes (const juce::XmlElement& element) const;
+
+    /** The settings given to initialise (the style conditions read theirs there), or null. */
+    settings::SettingsManager* getSettingsManager() const noexcept { return settingsManager; }
 
     /** Enters the node into the name, id and type maps. */
     void registerComponent (LayoutComponent* node);
@@ -693,7 +690,7 @@ private:
     std::unique_ptr<DebugBodyProxyComponent> debugBodyProxy;
     LayoutComponentFactory componentFactory;
     SkinSource* currentSource = nullptr;
-    std::function<bool (const juce::String&)> featureCondition;
+    settings::SettingsManager* settingsManager = nullptr;
     std::atomic<bool> layoutUpdatesPrevented{false};
     bool skinLoaded = false;
     std::atomic<bool> loading{false};

@@ -75,16 +75,7 @@ void LayoutManager::deleteInstance()
 
 bool LayoutManager::isEnabledByFeatureAttributes (const juce::XmlElement& element) const
 {
-    auto holds = [this] (const juce::String& value)
-    { return featureCondition != nullptr && featureCondition ("feature=" + value); };
-
-    if (element.hasAttribute ("feature") && !holds (element.getStringAttribute ("feature")))
-        return false;
-
-    if (element.hasAttribute ("notFeature") && holds (element.getStringAttribute ("notFeature")))
-        return false;
-
-    return true;
+    return maquillage::isEnabledByFeatureAttributes (element);
 }
 
 int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, bool scripts, bool buildTheBody,
@@ -357,13 +348,10 @@ void LayoutManager::defineClasses (const juce::XmlElement& set)
     {
         if (!definition->isTextElement())
         {
-            LayoutComponentStyle record;
-
-            for (int i = 0; i < definition->getNumAttributes(); ++i)
-                record.setProperty (definition->getAttributeName (i), definition->getAttributeValue (i));
-
-            styleClassOrder.add (definition->getTagName());
-            styleClasses[definition->getTagName()] = record;
+            StyleClassRecord record;
+            record.loadFromXml (*definition);
+            styleClassOrder.add (record.name);
+            styleClasses[record.name] = record.style;
         }
     }
 
@@ -376,9 +364,8 @@ void LayoutManager::defineClasses (const juce::XmlElement& set)
             continue;
 
         LayoutComponentStyle merged;
-        LayoutComponentStyle::applyClassAttribute (merged, entry->second.inheritFrom.getValue(), styleClasses,
-                                                   true);
-        merged.mergeSetProperties (entry->second);
+        merged.applyClassAttribute (entry->second.inheritFrom.getValue(), styleClasses, true);
+        merged.mergeFrom (entry->second, {});
         entry->second = merged;
     }
 }
@@ -391,8 +378,7 @@ void LayoutManager::buildBody (const juce::XmlElement* element)
     LayoutComponentStyle style;
 
     if (element->hasAttribute ("class"))
-        LayoutComponentStyle::applyClassAttribute (style, element->getStringAttribute ("class"), styleClasses,
-                                                   true);
+        style.applyClassAttribute (element->getStringAttribute ("class"), styleClasses, true);
 
     bodyOnLoadScript = element->getStringAttribute ("onLoad");
     deleteTree();
@@ -538,8 +524,7 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
     LayoutComponentStyle style;
 
     if (element.hasAttribute ("class"))
-        LayoutComponentStyle::applyClassAttribute (style, element.getStringAttribute ("class"), styleClasses,
-                                                   true);
+        style.applyClassAttribute (element.getStringAttribute ("class"), styleClasses, true);
 
     if (element.hasAttribute ("switchId"))
     {
@@ -866,7 +851,7 @@ void LayoutManager::reapplyStylesOf (LayoutComponent* node, bool recursive)
         if (!classes.isEmpty())
         {
             style.classes.clear();
-            LayoutComponentStyle::applyClassList (style, classes, styleClasses, false);
+            style.applyClassList (classes, styleClasses, true);
         }
 
         behaviour->applyStyle (style, currentSource, true);
@@ -883,7 +868,7 @@ void LayoutManager::reapplyStyles()
         return;
 
     LayoutComponentStyle style;
-    LayoutComponentStyle::applyClassList (style, body->describedStyle.classes, styleClasses, true);
+    style.applyClassList (body->describedStyle.classes, styleClasses, true);
     body->describedStyle = style;
     const auto width = style.width.getValue(), height = style.height.getValue();
 
@@ -899,7 +884,7 @@ void LayoutManager::reapplyStyles()
 
 void LayoutManager::applyStyleClasses (LayoutComponentStyle& style, const juce::String& classText) const
 {
-    LayoutComponentStyle::applyClassAttribute (style, classText, styleClasses, true);
+    style.applyClassAttribute (classText, styleClasses, true);
 }
 
 } // namespace maquillage

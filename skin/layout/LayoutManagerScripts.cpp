@@ -60,7 +60,7 @@ void LayoutManager::loadLookAndFeels (const juce::XmlElement& element)
                 SkinSource::nameToUrl (child->getStringAttribute ("source")));
 
             if (text.isNotEmpty())
-                LookAndFeelCatalog::getInstance().loadFromText (text);
+                LookAndFeelCatalog::getInstance().read (text);
         }
 
         loadLookAndFeels (*child);

@@ -42,6 +42,8 @@ void LayoutManager::HostListening::stop()
 void LayoutManager::initialise (juce::Component* host, settings::SettingsManager* settings,
                                 int internalSettingsId, int dataSourceSettingsId, bool debug, bool scripting)
 {
+    settingsManager = settings;
+
     if (settings != nullptr)
     {
         internalSettings->bind (settings, internalSettingsId);

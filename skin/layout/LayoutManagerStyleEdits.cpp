@@ -47,7 +47,10 @@ void LayoutManager::editStyleClass (const juce::String& className, const juce::S
         return;
 
     LayoutComponentStyle style;
-    LayoutComponentStyle::applyClassAttribute (style, className, styleClasses, true);
+    style.applyClassAttribute (className, styleClasses, true);
+    // The record names the classes it inherits from, never itself: merged under its own name, it would
+    // move itself behind the classes that follow it.
+    style.classes.removeString (className, false);
 
     // An unsupported name is reported by the style and changes nothing: the nodes are restyled as they were.
     style.setProperty (propertyName, value);
@@ -85,7 +88,7 @@ void LayoutManager::applyEditedStyleClass (const juce::String& className, const 
         const auto classes = described.classes;
         described.reset (false);
         described.classes.clear();
-        LayoutComponentStyle::applyClassList (described, classes, styleClasses, false);
+        described.applyClassList (classes, styleClasses, true);
 
         if (auto* behaviour = child->getBehaviour())
             behaviour->applyStyle (described, currentSource, true);

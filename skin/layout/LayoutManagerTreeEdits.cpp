@@ -351,10 +351,13 @@ LayoutComponent* LayoutManager::editClasses (const juce::String& id, const juce:
     const auto list = style.classes;
     style.reset (false);
     style.classes.clear();
-    LayoutComponentStyle::applyClassList (style, list, styleClasses, false);
+    style.applyClassList (list, styleClasses, true);
 
     if (style.cursor.isSet())
-        node->setCursorFromText (style.cursor.getValue());
+    {
+        node->setCursorFromText (style.cursor.toString());
+        node->setMouseCursor (style.cursor.getMouseCursor (currentSource));
+    }
 
     if (auto* behaviour = node->getBehaviour())
         behaviour->applyStyle (style, currentSource, updateLayout);

@@ -13,6 +13,9 @@ public:
     /** Appends a copy. */
     void add (const TemplatedString& value) { strings.add (value); }
 
+    /** Inserts a copy before the index (appends for an index past the end). */
+    void insert (int index, const TemplatedString& value) { strings.insert (index, value); }
+
     /** Splits the text at " \n\r\t" (keeping double-quoted parts whole when asked), appending one value per
         token, the empty ones between adjacent breaks included; the number appended. */
     int addTokens (const juce::String& text, bool preserveQuotes);

@@ -7,18 +7,19 @@
 namespace maquillage
 {
 
-/** A boolean style value with a default. A text "true" or "false" may end in "!" (it then overrides);
-    any other text is kept as a key description. Message thread. */
+/** A boolean style value with a default. A text "true" or "false" may end in "!", which marks it: a marked
+    value survives later unmarked ones in mergeFrom. Any other text is a key description, true while that
+    key is held down when the text is read ("!" in front negates it). Message thread. */
 class LayoutBool : public LayoutSettableProperty
 {
 public:
     /** A value with the default, unset. */
     explicit LayoutBool (bool defaultValue = false) noexcept : value (defaultValue) {}
 
-    /** The effective value. */
-    bool getValue() const noexcept { return value; }
+    /** The marked value when marked, else the plain one. */
+    bool getValue() const noexcept { return overrides ? overrideValue : value; }
 
-    /** Stores the value and marks it set. */
+    /** Stores the plain value and marks it set; a marked value keeps answering its mark. */
     LayoutBool& operator= (bool newValue) noexcept
     {
         value = newValue;
@@ -27,41 +28,24 @@ public:
     }
 
     /** Reads a text and marks the value set. */
-    LayoutBool& operator= (const juce::String& text)
-    {
-        auto word = text.trim();
-        overrides = word.endsWithChar ('!');
+    LayoutBool& operator= (const juce::String& text);
 
-        if (overrides)
-            word = word.dropLastCharacters (1).trim();
-
-        if (word == "true" || word == "false")
-        {
-            value = word == "true";
-            keyDescription.clear();
-        }
-        else
-        {
-            keyDescription = text;
-        }
-
-        set = true;
-        return *this;
-    }
+    /** Takes the other value unless this one is marked and the other is not; marks it set either way. */
+    void mergeFrom (const LayoutBool& other) noexcept;
 
     /** Whether the text ended in "!". */
     bool isOverriding() const noexcept { return overrides; }
 
-    /** The text when it was no boolean word. */
-    const juce::String& getKeyDescription() const noexcept { return keyDescription; }
+    /** Compares the plain values only. */
+    bool operator== (const LayoutBool& other) const noexcept { return value == other.value; }
 
-    /** "true" or "false". */
-    juce::String toString() const { return value ? "true" : "false"; }
+    /** "true" or "false", of getValue. */
+    juce::String toString() const { return getValue() ? "true" : "false"; }
 
 private:
     bool value;
     bool overrides = false;
-    juce::String keyDescription;
+    bool overrideValue = false;
 };
 
 } // namespace maquillage

@@ -1,5 +1,9 @@
 #include "skin/style/LayoutColor.h"
 
+#include "skin/style/LayoutInt.h"
+
+#include <cmath>
+
 namespace maquillage
 {
 namespace
@@ -48,8 +52,10 @@ namespace
 
         for (int i = 0; i < 3 && i < parts.size(); ++i)
         {
+            // Percentages scale by 2.55 and round halves to even (the default rounding mode); 255 / 100 keeps
+            // 50% at 127.5 exactly, where 2.55 as a double would give 127.
             const auto number = percent ? (int)std::nearbyint (parts[i].getDoubleValue() * 255.0 / 100.0)
-                                        : parts[i].trim().getIntValue();
+                                        : readStyleInteger (parts[i]);
             components[i] = (juce::uint8) (number & 0xff);
         }
 

@@ -41,8 +41,8 @@ public:
     /** Compares the ARGB values only. */
     bool operator== (const LayoutColor& other) const noexcept { return colour == other.colour; }
 
-    /** The colour as 8 hexadecimal digits (AARRGGBB). */
-    juce::String toString() const { return colour.toString(); }
+    /** The colour as 8 upper-case hexadecimal digits (AARRGGBB). */
+    juce::String toString() const { return colour.toDisplayString (true); }
 
 private:
     juce::Colour colour;

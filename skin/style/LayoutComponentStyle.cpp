@@ -1,119 +1,117 @@
 #include "skin/style/LayoutComponentStyle.h"
 
 #include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/LayoutManager.h"
+
+#include "settings/ProductFeatures.h"
+#include "settings/SettingsManager.h"
 
 namespace maquillage
 {
 namespace
 {
-    using Reader = void (*) (LayoutComponentStyle&, const juce::String&);
-
-    template <typename T, T LayoutComponentStyle::*member>
-    void readInto (LayoutComponentStyle& style, const juce::String& text)
-    {
-        style.*member = text;
-    }
-
-    struct Entry
+    struct Property
     {
         const char* name;
-        Reader read;
+        void (*read) (LayoutComponentStyle&, const juce::String&);
         LayoutSettableProperty& (*get) (LayoutComponentStyle&);
         void (*merge) (LayoutComponentStyle&, const LayoutComponentStyle&);
+        bool (*equal) (const LayoutComponentStyle&, const LayoutComponentStyle&);
     };
 
 #define SELKIRT_STYLE_ENTRY(attribute, Type, member)                                                         \
-    Entry                                                                                                    \
-    {                                                                                                        \
-        attribute, &readInto<Type, &LayoutComponentStyle::member>,                                           \
-            [] (LayoutComponentStyle& s) -> LayoutSettableProperty& { return s.member; },                    \
-            [] (LayoutComponentStyle& to, const LayoutComponentStyle& from)                                  \
-        {                                                                                                    \
-            if (from.member.isSet())                                                                         \
-                to.member = from.member;                                                                     \
-        }                                                                                                    \
-    }
+    Property{attribute,                                                                                      \
+             [] (LayoutComponentStyle& s, const juce::String& text) { s.member = text; },                    \
+             [] (LayoutComponentStyle& s) -> LayoutSettableProperty& { return s.member; },                   \
+             [] (LayoutComponentStyle& to, const LayoutComponentStyle& from)                                 \
+             {                                                                                               \
+                 if (from.member.isSet())                                                                    \
+                     to.member = from.member;                                                                \
+             },                                                                                              \
+             [] (const LayoutComponentStyle& a, const LayoutComponentStyle& b)                               \
+             { return a.member == b.member; }},
 
-    const Entry entries[] = {
-        SELKIRT_STYLE_ENTRY ("visible", LayoutBool, visible),
-        SELKIRT_STYLE_ENTRY ("persistantState", LayoutBool, persistantState),
-        SELKIRT_STYLE_ENTRY ("isOnDesktop", LayoutInt, isOnDesktop),
-        SELKIRT_STYLE_ENTRY ("desktopFlags", LayoutInt, desktopFlags),
-        SELKIRT_STYLE_ENTRY ("inherit-from", LayoutString, inheritFrom),
-        SELKIRT_STYLE_ENTRY ("effect", LayoutString, effect),
-        SELKIRT_STYLE_ENTRY ("cursor", LayoutString, cursor),
-        SELKIRT_STYLE_ENTRY ("x", LayoutPosition, x),
-        SELKIRT_STYLE_ENTRY ("y", LayoutPosition, y),
-        SELKIRT_STYLE_ENTRY ("width", LayoutPosition, width),
-        SELKIRT_STYLE_ENTRY ("height", LayoutPosition, height),
-        SELKIRT_STYLE_ENTRY ("min-x", LayoutPosition, minX),
-        SELKIRT_STYLE_ENTRY ("max-x", LayoutPosition, maxX),
-        SELKIRT_STYLE_ENTRY ("min-y", LayoutPosition, minY),
-        SELKIRT_STYLE_ENTRY ("max-y", LayoutPosition, maxY),
-        SELKIRT_STYLE_ENTRY ("min-width", LayoutPosition, minWidth),
-        SELKIRT_STYLE_ENTRY ("max-width", LayoutPosition, maxWidth),
-        SELKIRT_STYLE_ENTRY ("min-height", LayoutPosition, minHeight),
-        SELKIRT_STYLE_ENTRY ("max-height", LayoutPosition, maxHeight),
-        SELKIRT_STYLE_ENTRY ("xPositionning", LayoutRelativeTo, xPositionning),
-        SELKIRT_STYLE_ENTRY ("yPositionning", LayoutRelativeTo, yPositionning),
-        SELKIRT_STYLE_ENTRY ("font-height", LayoutPosition, fontHeight),
-        SELKIRT_STYLE_ENTRY ("font-style", LayoutInt, fontStyle),
-        SELKIRT_STYLE_ENTRY ("margin-top", LayoutInt, marginTop),
-        SELKIRT_STYLE_ENTRY ("margin-bottom", LayoutInt, marginBottom),
-        SELKIRT_STYLE_ENTRY ("margin-left", LayoutInt, marginLeft),
-        SELKIRT_STYLE_ENTRY ("margin-right", LayoutInt, marginRight),
-        SELKIRT_STYLE_ENTRY ("padding-top", LayoutInt, paddingTop),
-        SELKIRT_STYLE_ENTRY ("padding-bottom", LayoutInt, paddingBottom),
-        SELKIRT_STYLE_ENTRY ("padding-left", LayoutInt, paddingLeft),
-        SELKIRT_STYLE_ENTRY ("padding-right", LayoutInt, paddingRight),
-        SELKIRT_STYLE_ENTRY ("debug", LayoutBool, debug),
-        SELKIRT_STYLE_ENTRY ("forceOpaque", LayoutBool, forceOpaque),
-        SELKIRT_STYLE_ENTRY ("font-family", LayoutString, fontFamily),
-        SELKIRT_STYLE_ENTRY ("color", LayoutColor, color),
-        SELKIRT_STYLE_ENTRY ("color-active", LayoutColor, colorActive),
-        SELKIRT_STYLE_ENTRY ("color-disabled", LayoutColor, colorDisabled),
-        SELKIRT_STYLE_ENTRY ("text-align", LayoutPlacement, textAlign),
-        SELKIRT_STYLE_ENTRY ("text-elipsis", LayoutInt, textElipsis),
-        SELKIRT_STYLE_ENTRY ("border-color", LayoutColor, borderColor),
-        SELKIRT_STYLE_ENTRY ("border-top", LayoutInt, borderTop),
-        SELKIRT_STYLE_ENTRY ("border-bottom", LayoutInt, borderBottom),
-        SELKIRT_STYLE_ENTRY ("border-left", LayoutInt, borderLeft),
-        SELKIRT_STYLE_ENTRY ("border-right", LayoutInt, borderRight),
-        SELKIRT_STYLE_ENTRY ("background-color", LayoutColor, backgroundColor),
-        SELKIRT_STYLE_ENTRY ("background-color-active", LayoutColor, backgroundColorActive),
-        SELKIRT_STYLE_ENTRY ("background-color-gradient", LayoutColor, backgroundColorGradient),
-        SELKIRT_STYLE_ENTRY ("background-color-gradient-active", LayoutColor, backgroundColorGradientActive),
-        SELKIRT_STYLE_ENTRY ("background-image", LayoutString, backgroundImage),
-        SELKIRT_STYLE_ENTRY ("background-image-active", LayoutString, backgroundImageActive),
-        SELKIRT_STYLE_ENTRY ("background-image-map", LayoutIntArray, backgroundImageMap),
-        SELKIRT_STYLE_ENTRY ("background-align", LayoutPlacement, backgroundAlign),
-        SELKIRT_STYLE_ENTRY ("background-repeat", LayoutRepeatType, backgroundRepeat),
-        SELKIRT_STYLE_ENTRY ("button-stretch-image", LayoutBool, buttonStretchImage),
-        SELKIRT_STYLE_ENTRY ("button-map", LayoutIntArray, buttonMap),
-        SELKIRT_STYLE_ENTRY ("button-slice-count", LayoutInt, buttonSliceCount),
-        SELKIRT_STYLE_ENTRY ("button-normal", LayoutString, buttonNormal),
-        SELKIRT_STYLE_ENTRY ("button-mask", LayoutString, buttonMask),
-        SELKIRT_STYLE_ENTRY ("button-over", LayoutString, buttonOver),
-        SELKIRT_STYLE_ENTRY ("button-down", LayoutString, buttonDown),
-        SELKIRT_STYLE_ENTRY ("button-down-over", LayoutString, buttonDownOver),
-    };
+    const Property properties[] = {SELKIRT_STYLE_PROPERTIES (SELKIRT_STYLE_ENTRY)};
 
 #undef SELKIRT_STYLE_ENTRY
 
-    const Entry* find (const juce::String& name)
+    const Property* find (const juce::String& name)
     {
-        for (auto& entry : entries)
-            if (name == entry.name)
-                return &entry;
+        for (auto& property : properties)
+            if (name == property.name)
+                return &property;
 
         return nullptr;
     }
+
+    struct Group
+    {
+        const char* name;
+        const char* sides[4];
+    };
+
+    constexpr Group groups[] = {
+        {"border", {"border-top", "border-bottom", "border-left", "border-right"}},
+        {"border-radius",
+         {"border-radius-top-left", "border-radius-bottom-left", "border-radius-top-right",
+          "border-radius-bottom-right"}},
+        {"padding", {"padding-top", "padding-bottom", "padding-left", "padding-right"}},
+        {"margin", {"margin-top", "margin-bottom", "margin-left", "margin-right"}},
+    };
+
+    bool isIgnoredName (const juce::String& name)
+    {
+        return name == "background-drawable" || name == "background-drawable-active" || name.startsWithChar ('_')
+               || name.endsWithChar ('_');
+    }
+
+    bool isResolved (const TemplatedString& token)
+    {
+        const auto& text = token.getText();
+        return !text.contains ("{{") && !text.contains ("}}");
+    }
+
+    juce::String textAfterIgnoringCase (const juce::String& text, const juce::String& marker)
+    {
+        const auto at = text.indexOfIgnoreCase (marker);
+        return at < 0 ? juce::String() : text.substring (at + marker.length());
+    }
+
+    bool isPluginVideoActive()
+    {
+        if (!getProductFeatures().pluginSupport)
+            return false;
+
+        auto* manager = LayoutManager::getInstanceWithoutCreating();
+        auto* settings = manager != nullptr ? manager->getSettingsManager() : nullptr;
+
+        if (settings == nullptr || settings->getSettingId ("Activate Video") < 0)
+            return false;
+
+        return settings->getValueByName ("Activate Video").getBool();
+    }
 } // namespace
+
+bool LayoutComponentStyle::operator== (const LayoutComponentStyle& other) const
+{
+    if (classes.size() != other.classes.size())
+        return false;
+
+    for (int i = 0; i < classes.size(); ++i)
+        if (classes[i].getText() != other.classes[i].getText())
+            return false;
+
+    for (auto& property : properties)
+        if (!property.equal (*this, other))
+            return false;
+
+    return true;
+}
 
 void LayoutComponentStyle::reset (bool clearClasses)
 {
-    for (auto& entry : entries)
-        entry.get (*this).setIsSet (false);
+    for (auto& property : properties)
+        property.get (*this).setIsSet (false);
 
     if (clearClasses)
         classes.clear();
@@ -121,11 +119,25 @@ void LayoutComponentStyle::reset (bool clearClasses)
 
 bool LayoutComponentStyle::setProperty (const juce::String& name, const juce::String& value)
 {
-    if (auto* entry = find (name))
+    if (auto* property = find (name))
     {
-        entry->read (*this, value);
+        property->read (*this, value);
         return true;
     }
+
+    for (auto& group : groups)
+    {
+        if (name == group.name)
+        {
+            for (auto* side : group.sides)
+                find (side)->read (*this, value);
+
+            return true;
+        }
+    }
+
+    if (isIgnoredName (name))
+        return true;
 
     DeveloperConsole::logLine ("Unsupported style property: " + name, 3);
     return false;
@@ -136,56 +148,162 @@ bool LayoutComponentStyle::isKnownProperty (const juce::String& name)
     return find (name) != nullptr;
 }
 
-void LayoutComponentStyle::mergeSetProperties (const LayoutComponentStyle& other)
+void LayoutComponentStyle::mergeFrom (const LayoutComponentStyle& source, const juce::String& className)
 {
-    for (auto& entry : entries)
-        entry.merge (*this, other);
-}
+    // The source may be this very record (a class merged into itself): work from a copy of its list.
+    const auto sourceClasses = source.classes;
 
-void LayoutComponentStyle::loadFromXml (LayoutComponentStyle& record, const juce::XmlElement& element)
-{
-    record.classes.add (TemplatedString (element.getTagName()));
-
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        record.setProperty (element.getAttributeName (i), element.getAttributeValue (i));
-}
-
-void LayoutComponentStyle::applyClassList (LayoutComponentStyle& style, const TemplatedStringArray& list,
-                                           const StyleClassMap& map, bool replace)
-{
-    if (replace)
-        style.classes.clear();
-
-    for (int i = 0; i < list.size(); ++i)
+    for (int t = 0; t < sourceClasses.size(); ++t)
     {
-        const auto& name = list[i].getText();
+        const auto& token = sourceClasses[t];
+        classes.removeString (token.getText(), false);
+        int at = classes.size();
 
-        if (name.isEmpty())
-            continue;
+        if (className.isNotEmpty())
+        {
+            for (int i = 0; i < classes.size(); ++i)
+            {
+                if (classes[i].getText() == className)
+                {
+                    at = i;
+                    break;
+                }
+            }
+        }
 
-        style.classes.add (list[i]);
-        auto found = map.find (name);
+        classes.insert (at, token);
+    }
 
-        if (found == map.end())
-            DeveloperConsole::logLine ("Using unknown style class: " + name, 3);
-        else
-            style.mergeSetProperties (found->second);
+    // A visibility written with "!" survives later plain ones: "visible" merges by its own rule.
+    const auto visibleBefore = visible;
+
+    for (auto& property : properties)
+        property.merge (*this, source);
+
+    if (source.visible.isSet())
+    {
+        visible = visibleBefore;
+        visible.mergeFrom (source.visible);
     }
 }
 
-void LayoutComponentStyle::applyClassAttribute (LayoutComponentStyle& style, const juce::String& classText,
-                                                const StyleClassMap& map, bool add)
+void LayoutComponentStyle::applyClassAttribute (const juce::String& classText, const StyleClassMap& map,
+                                                bool addTokens)
 {
-    TemplatedStringArray list;
-    list.addTokens (classText, true);
-    applyClassList (style, list, map, !add);
+    if (addTokens)
+        classes.addTokens (classText, true);
+
+    applyClasses (map);
+}
+
+void LayoutComponentStyle::applyClassList (const TemplatedStringArray& list, const StyleClassMap& map,
+                                           bool addTokens)
+{
+    if (addTokens)
+        for (int i = 0; i < list.size(); ++i)
+            classes.add (list[i]);
+
+    applyClasses (map);
+}
+
+void LayoutComponentStyle::applyClasses (const StyleClassMap& map)
+{
+    // The list grows in front of the walk as classes bring their own classes: its length is read afresh at
+    // every step, and a token met again merges nothing new.
+    for (int i = 0; i < classes.size(); ++i)
+    {
+        auto& token = classes.getReference (i);
+
+        if (token.isEmpty() || !isResolved (token))
+            continue;
+
+        auto name = token.getText();
+        const auto colon = name.indexOfChar (':');
+
+        if (colon >= 0)
+        {
+            if (!evaluateCondition (name.substring (0, colon)))
+                continue;
+
+            name = name.substring (colon + 1);
+            token.setText (name, true);
+        }
+
+        const auto found = map.find (name);
+
+        if (found == map.end())
+        {
+            DeveloperConsole::logLine ("Using unknown style class: " + name, 3);
+            continue;
+        }
+
+        mergeFrom (found->second, name);
+    }
 }
 
 void LayoutComponentStyle::forEachProperty (
     const std::function<void (const juce::String& name, LayoutSettableProperty&)>& visit)
 {
-    for (auto& entry : entries)
-        visit (entry.name, entry.get (*this));
+    for (auto& property : properties)
+        visit (property.name, property.get (*this));
+}
+
+void StyleClassRecord::loadFromXml (const juce::XmlElement& element)
+{
+    name = element.getTagName();
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        style.setProperty (element.getAttributeName (i), element.getAttributeValue (i));
+}
+
+int getConditionSystemMinorVersion() noexcept
+{
+    return 15;
+}
+
+bool evaluateCondition (const juce::String& condition)
+{
+    if (condition.contains ("osx"))
+    {
+        const auto rest = textAfterIgnoringCase (condition, "osx");
+
+        if (rest.isEmpty())
+            return condition == "osx";
+
+        static const std::pair<const char*, int> versions[] = {
+            {"10.9", 8}, {"10.8", 7}, {"10.7", 6}, {"10.6", 5}, {"10.5", 4}};
+
+        for (auto& [version, above] : versions)
+            if (rest == version)
+                return getConditionSystemMinorVersion() > above;
+
+        return true;
+    }
+
+    if (condition == "plugin-video")
+        return isPluginVideoActive();
+
+    const bool negated = condition.startsWith ("!feature=");
+
+    if (negated || condition.startsWith ("feature="))
+    {
+        const bool enabled = getProductFeatures().isEnabled (textAfterIgnoringCase (condition, "feature="));
+        return negated ? !enabled : enabled;
+    }
+
+    return false;
+}
+
+bool isEnabledByFeatureAttributes (const juce::XmlElement& element)
+{
+    if (element.hasAttribute ("feature") && !evaluateCondition ("feature=" + element.getStringAttribute ("feature")))
+        return false;
+
+    if (element.hasAttribute ("notFeature")
+        && evaluateCondition ("feature=" + element.getStringAttribute ("notFeature")))
+        return false;
+
+    return true;
 }
 
 } // namespace maquillage

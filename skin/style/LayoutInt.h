@@ -7,6 +7,11 @@
 namespace maquillage
 {
 
+/** Reads an integer the way the C library's atoi does (leading white space, an optional sign, the digits up
+    to the first other character; 0 when there are none), clamped to 32 bits instead of overflowing. Any
+    thread. */
+int readStyleInteger (const juce::String& text) noexcept;
+
 /** An integer style value, 0 by default. Message thread. */
 class LayoutInt : public LayoutSettableProperty
 {
@@ -25,11 +30,11 @@ public:
         return *this;
     }
 
-    /** Reads the integer value of the text and marks it set. */
-    LayoutInt& operator= (const juce::String& text) { return *this = text.trim().getIntValue(); }
+    /** Reads the text as readStyleInteger does and marks it set. */
+    LayoutInt& operator= (const juce::String& text) { return *this = readStyleInteger (text); }
 
     /** Compares values only. */
-    bool operator!= (const LayoutInt& other) const noexcept { return value != other.value; }
+    bool operator== (const LayoutInt& other) const noexcept { return value == other.value; }
 
     /** The decimal text. */
     juce::String toString() const { return juce::String (value); }

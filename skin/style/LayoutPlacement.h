@@ -45,6 +45,20 @@ public:
     /** Compares values only. */
     bool operator== (const LayoutPlacement& other) const noexcept { return value == other.value; }
 
+    /** The placement as text justification flags ("fill" is centred; other values left top). */
+    int toJustification() const noexcept
+    {
+        static constexpr int flags[] = {9, 33, 17, 10, 34, 18, 12, 36, 20, 36};
+        return juce::isPositiveAndBelow (value, kCount) ? flags[value] : 9;
+    }
+
+    /** The placement as rectangle placement flags (never resizing, but "fill"; other values left top). */
+    int toRectanglePlacement() const noexcept
+    {
+        static constexpr int flags[] = {777, 801, 785, 778, 802, 786, 780, 804, 788, 128};
+        return juce::isPositiveAndBelow (value, kCount) ? flags[value] : 777;
+    }
+
     /** The placement's text, "none" for other values. */
     juce::String toString() const
     {

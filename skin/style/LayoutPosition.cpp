@@ -1,56 +1,56 @@
 #include "skin/style/LayoutPosition.h"
 
+#include "skin/style/LayoutInt.h"
+
 namespace maquillage
 {
 
 LayoutPosition& LayoutPosition::operator= (const juce::String& rawText)
 {
-    const auto text = rawText.trim();
+    // Unit letters are taken off as characters, not as suffixes: "12xp" is 12 pixels.
+    auto t = rawText.trim();
 
-    if (text.isEmpty())
+    if (t.isEmpty())
         return *this;
 
-    set = true;
-    heightRelative = false;
-    auto number = [] (const juce::String& t) { return t.trim().getIntValue(); };
-
-    if (text.endsWith ("%"))
+    if (t.endsWithChar ('%'))
     {
         unit = unitPercent;
-        value = number (text.dropLastCharacters (1));
+        t = t.trimCharactersAtEnd ("%");
     }
-    else if (text == "auto")
+    else if (t == "auto" || t == "children")
     {
-        unit = unitPercent;
-        value = kAuto;
+        unit = t == "auto" ? unitPercent : unitChildren;
+        value = t == "auto" ? kAuto : kChildren;
+        set = true;
+        return *this;
     }
-    else if (text == "children")
+    else if (t.endsWith ("VW") || t.endsWith ("VH"))
     {
-        unit = unitChildren;
-        value = kChildren;
+        unit = t.endsWith ("VW") ? unitWindowWidth : unitWindowHeight;
+        t = t.trimCharactersAtEnd ("VW").trimCharactersAtEnd ("VH").trimCharactersAtEnd ("%");
     }
-    else if (text.endsWith ("VW") || text.endsWith ("VH"))
-    {
-        unit = text.endsWith ("VW") ? unitWindowWidth : unitWindowHeight;
-        value = number (text.dropLastCharacters (2).removeCharacters ("%"));
-    }
-    else if (text.endsWith ("W") || text.endsWith ("H"))
+    else if (t.endsWithChar ('W') || t.endsWithChar ('H'))
     {
         unit = unitOwnOther;
-        heightRelative = text.endsWith ("H");
-        value = number (text.dropLastCharacters (1).removeCharacters ("%"));
+        heightRelative = t.endsWithChar ('H');
+        t = t.trimCharactersAtEnd ("W").trimCharactersAtEnd ("H").trimCharactersAtEnd ("%");
     }
-    else if (text == "text")
+    else if (t == "text")
     {
         unit = unitText;
         value = kText;
+        set = true;
+        return *this;
     }
     else
     {
         unit = unitPixels;
-        value = number (text.replace ("px", ""));
+        t = t.trimCharactersAtEnd ("px");
     }
 
+    value = readStyleInteger (t);
+    set = true;
     return *this;
 }
 

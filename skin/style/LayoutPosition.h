@@ -41,8 +41,14 @@ public:
     /** Whether the unit is not pixels. */
     bool isRelative() const noexcept { return unit != unitPixels; }
 
-    /** Whether the text ended in "H" (not read by the solver). */
-    bool isHeightRelative() const noexcept { return heightRelative; }
+    /** Whether the unit is pixels. */
+    bool isAbsolute() const noexcept { return unit == unitPixels; }
+
+    /** Whether the value asks the solver's automatic size (percent, -1). */
+    bool isAuto() const noexcept { return unit == unitPercent && value == kAuto; }
+
+    /** Whether a size in the own other axis's unit was written with "H" (the text painter reads it). */
+    bool isRelativeToHeight() const noexcept { return heightRelative; }
 
     /** The number, whatever the unit. */
     int getValue() const noexcept { return value; }
@@ -61,6 +67,9 @@ public:
     /** Reads a text ("50%", "auto", "children", "text", "20W", "10VH", "12px", "12"); an empty one changes
         nothing. */
     LayoutPosition& operator= (const juce::String& text);
+
+    /** Compares the numbers only: "50%" equals "50". */
+    bool operator== (const LayoutPosition& other) const noexcept { return value == other.value; }
 
     /** The pass that wrote the value, -1 before any. */
     int getLayoutPass() const noexcept { return pass; }

@@ -37,11 +37,10 @@ public:
         set. */
     LayoutRelativeTo& operator= (const juce::String& text)
     {
-        const auto word = text.trim();
         int mode = 0;
 
         for (int i = 0; i < 6; ++i)
-            if (word == words()[i])
+            if (text == words()[i])
                 mode = i;
 
         return *this = mode;

@@ -11,6 +11,9 @@ namespace maquillage
 class LayoutString : public LayoutSettableProperty
 {
 public:
+    /** A text, unset. */
+    explicit LayoutString (const juce::String& defaultValue = {}) : value (defaultValue) {}
+
     /** The text. */
     const juce::String& getValue() const noexcept { return value; }
 
@@ -21,6 +24,9 @@ public:
         set = true;
         return *this;
     }
+
+    /** Compares the texts. */
+    bool operator== (const LayoutString& other) const noexcept { return value == other.value; }
 
     /** The text. */
     juce::String toString() const { return value; }

@@ -2,46 +2,77 @@
 
 #include "skin/layout/SingletonSlot.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
-#include <map>
 #include <shared_mutex>
+#include <vector>
 
 namespace maquillage
 {
 
-/** The skin's look-and-feel documents as loaded, and the icon paths they declare, looked up by the icon
-    name's 32-bit hash. Message thread, except getInstance and getIconPath. */
+class ColorIdRegistry;
+
+/** The skin's look-and-feel documents: per named look-and-feel its colour definitions, the colours it gives
+    toolkit colour identifiers and its font, applied to the program's look-and-feels registered under that
+    name; and the icon paths the documents declare. Message thread, except getInstance and getIconPath. */
 class LookAndFeelCatalog
 {
 public:
+    /** One look-and-feel of a document. */
+    struct Entry
+    {
+        juce::String id;
+        juce::String name;
+        juce::String fontName;
+        std::vector<std::pair<int, juce::Colour>> colourDefinitions; // hash of "colorDefinitions:" + name
+        std::vector<std::pair<int, juce::Colour>> colours;           // colour identifier, colour
+    };
+
     /** The one catalogue, made on first use; never null. Any thread. */
     static LookAndFeelCatalog& getInstance();
 
     /** Deletes the catalogue. The message thread. */
     static void deleteInstance();
 
-    /** Forgets every document and icon path. */
+    /** Reads a look-and-feel document (its root's "lookAndFeel" children) and appends its entries and icons;
+        each entry is applied to the look-and-feels registered under its name. A text that does not parse
+        changes nothing. */
+    void read (const juce::String& text);
+
+    /** Registers the look-and-feel under the name (replacing its earlier registration) and applies the
+        first entry of that name to it; with repaint, the skin's body is told of the change. */
+    void apply (juce::LookAndFeel* lookAndFeel, const juce::String& name, bool repaint);
+
+    /** Forgets the look-and-feel's registration (its destructor calls it). */
+    void unregister (juce::LookAndFeel* lookAndFeel);
+
+    /** Forgets every entry and icon; registrations stay, and keep the colours they were given. */
     void clear();
 
-    /** Keeps a look-and-feel document's text. */
-    void loadFromText (const juce::String& text);
-
-    /** The documents loaded, in order. */
-    juce::StringArray getTexts() const;
-
-    /** Declares the image path of an icon name (the documents' icon table). */
-    void setIconPath (const juce::String& iconName, const juce::String& path);
-
-    /** The image path declared for the icon name, or empty. Any thread. */
+    /** The path of the first icon read under the name, or empty. Any thread. */
     juce::String getIconPath (const juce::String& iconName) const;
 
-private:
-    LookAndFeelCatalog() = default;
+    /** The colour of a reference ("colorDefinitions:grey") in the first entry of the name: opaque black,
+        with an error logged, when the entry does not define it; opaque black when there is no entry. */
+    juce::Colour getDefinedColour (const juce::String& lookAndFeelName, const juce::String& reference) const;
 
-    mutable std::shared_mutex lock; // icon lookups share it
-    juce::StringArray texts;
-    std::map<juce::int32, juce::String> iconPaths;
+    /** The colours of the first entry of the name, or none. */
+    std::vector<std::pair<int, juce::Colour>> getColours (const juce::String& lookAndFeelName) const;
+
+private:
+    LookAndFeelCatalog();
+
+    const Entry* findByName (const juce::String& name) const;
+    const Entry* findById (const juce::String& id) const;
+    void applyEntry (const Entry& entry, juce::LookAndFeel& lookAndFeel) const;
+    static void repaintBody();
+
+    ColorIdRegistry& colourIdRegistry;
+    std::vector<Entry> entries;
+    std::vector<std::pair<juce::LookAndFeel*, juce::String>> registeredLookAndFeels;
+
+    mutable std::shared_mutex iconLock; // icon lookups come from any thread
+    std::vector<std::pair<int, juce::String>> icons;
 
     static SingletonSlot<LookAndFeelCatalog>& slot();
 };

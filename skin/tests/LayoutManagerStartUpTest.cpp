@@ -105,23 +105,25 @@ TEST (LayoutManagerStartUp, LookAndFeelAndTouchBarDocumentsAreReadFromTheHead)
                    <lookAndFeel source="missing.xml"/>
                    <touchbar source="bar.xml"/><group><touchbar source="deep.xml"/></group>
                  </head><body/></application>)"},
-                                                {"laf.xml", "<lookAndFeel name=\"main\"/>"},
-                                                {"nested.xml", "<lookAndFeel name=\"nested\"/>"},
+                                                {"laf.xml", R"(<c><lookAndFeel name="main"><icons active="true">
+                                                     <shared icon="main.svg"/></icons></lookAndFeel></c>)"},
+                                                {"nested.xml", R"(<c><lookAndFeel name="nested"><icons active="true">
+                                                     <shared icon="nested.svg"/><deep icon="nested.svg"/>
+                                                   </icons></lookAndFeel></c>)"},
                                                 {"bar.xml", "<touchbar name=\"transport\"/>"},
                                                 {"deep.xml", "<touchbar name=\"deep\"/>"}});
     auto& catalogue = maquillage::LookAndFeelCatalog::getInstance();
     catalogue.clear();
 
     ASSERT_EQ (manager.loadSkin (&source, -1, true, true, true, nullptr), 0);
-    // The style pass reads from the root, the script pass from the head: each document twice, in order.
-    EXPECT_EQ (catalogue.getTexts(),
-               juce::StringArray ("<lookAndFeel name=\"main\"/>", "<lookAndFeel name=\"nested\"/>",
-                                  "<lookAndFeel name=\"main\"/>", "<lookAndFeel name=\"nested\"/>"));
+    // Both documents are read, the head's own one first: a name both declare answers its path.
+    EXPECT_EQ (catalogue.getIconPath ("shared"), "main.svg");
+    EXPECT_EQ (catalogue.getIconPath ("deep"), "nested.svg");
     EXPECT_EQ (manager.getTouchbarManager()->getNumTouchbars(), 0) << "kept waiting for a window peer";
     EXPECT_FALSE (source.requested.contains ("deep.xml")) << "only the head's direct children";
 
     manager.clear (true, true, true, false);
-    EXPECT_TRUE (catalogue.getTexts().isEmpty());
+    EXPECT_EQ (catalogue.getIconPath ("shared"), "");
 }
 
 TEST (LayoutManagerStartUp, SelfRegisteringListenersFollowTheProgramsManager)

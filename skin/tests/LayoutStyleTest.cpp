@@ -30,7 +30,7 @@ TEST (LayoutPosition, TextsReadTheirUnitsInOrder)
         EXPECT_TRUE (position.isSet());
         EXPECT_EQ (position.getUnit(), c.unit);
         EXPECT_EQ (position.getValue(), c.value);
-        EXPECT_EQ (position.isHeightRelative(), c.heightRelative);
+        EXPECT_EQ (position.isRelativeToHeight(), c.heightRelative);
         EXPECT_EQ (position.getLayoutPass(), -1);
     }
 

@@ -157,7 +157,7 @@ TEST (LayoutStyleValues, EveryPropertyOfTheStyleIsRead)
     painted.setProperty ("text-align", "right center");
     painted.setProperty ("button-map", "0, 1, 2");
     maquillage::LayoutComponentStyle merged;
-    merged.mergeSetProperties (painted);
+    merged.mergeFrom (painted, {});
     EXPECT_EQ (merged.backgroundColor.getColour(), juce::Colour (0xff102030));
     EXPECT_EQ (merged.backgroundRepeat.getValue(), 2);
     EXPECT_EQ (merged.textAlign.getValue(), 4);

@@ -231,7 +231,8 @@ TEST (LayoutTreeEdits, TreeOperationsActOnTheFirstNodeAndRestyleEvenWhenNothingC
 
     manager.addClass ("box", " hand\tglow ", false, false);
     EXPECT_EQ (skin.classesOf ("box"), juce::StringArray ("box", "hand", "glow"));
-    EXPECT_EQ (box->getCursorText(), "pointer");
+    EXPECT_EQ (box->getCursorText(), "PointingHandCursor");
+    EXPECT_EQ (box->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
     EXPECT_EQ (box->getEffectRebuildCount(), 1);
 
     manager.removeClass ("box", "glow", false, false);

@@ -278,7 +278,8 @@ TEST (SkinManagerList, OneIconIsOneDrawableUntilTheSkinChanges)
     ProgramSkins program;
     program.start();
     auto* skins = program.skins;
-    maquillage::LookAndFeelCatalog::getInstance().setIconPath ("play", "icons/play.svg");
+    maquillage::LookAndFeelCatalog::getInstance().read (
+        R"(<c><lookAndFeel name="icons"><icons active="true"><play icon="icons/play.svg"/></icons></lookAndFeel></c>)");
     skins->getSkinSource()->selectSkin (0);
 
     auto* first = skins->getIcon ("play");

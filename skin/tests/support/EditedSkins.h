@@ -131,7 +131,7 @@ inline std::unique_ptr<torvane_program::AliasRegistry> makePadAliases (const con
 
 /** The styles most edit tests use. */
 inline const char* const kEditStyles = R"(<page width="400" height="300"/><box width="200" height="100"/>
-    <half width="50%" height="10"/><red font-height="12"/><wide width="300"/><hand cursor="pointer"/>
+    <half width="50%" height="10"/><red font-height="12"/><wide width="300"/><hand cursor="PointingHandCursor"/>
     <glow effect="glow"/><shade height="20"/>)";
 
 } // namespace skin_testing
