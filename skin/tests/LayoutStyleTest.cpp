@@ -20,7 +20,9 @@ TEST (LayoutPosition, TextsReadTheirUnitsInOrder)
         {"50%", 1, 50, false},   {"auto", 1, -1, false}, {"children", 2, -3, false}, {"30VW", 5, 30, false},
         {"30%VH", 6, 30, false}, {"20W", 4, 20, false},  {"20H", 4, 20, true},       {"text", 3, -2, false},
         {"12px", 0, 12, false},  {" 12 ", 0, 12, false}, {"-4", 0, -4, false},       {"Auto", 0, 0, false},
-        {"abc", 0, 0, false},
+        {"abc", 0, 0, false},    {"100%H", 4, 100, true}, {"100%W", 4, 100, false},   {"50VW", 5, 50, false},
+        {"50%VW", 5, 50, false}, {"12xp", 0, 12, false},  {"99999999999", 0, 2147483647, false},
+        {"-99999999999%", 1, -2147483647 - 1, false},
     };
 
     for (auto& c : cases)

@@ -4,32 +4,8 @@
 
 using namespace maquillage;
 
-TEST (StyleValueTexts, PositionsReadTheirUnitsByCharacters)
+TEST (StyleValueTexts, PositionsKnowTheirKindAndCompareTheirNumbers)
 {
-    struct Case
-    {
-        const char* text;
-        int unit;
-        int value;
-        bool relativeToHeight;
-    };
-
-    const Case cases[] = {{"50%", 1, 50, false},    {"auto", 1, -1, false}, {"children", 2, -3, false},
-                          {"text", 3, -2, false},   {"100%H", 4, 100, true}, {"100%W", 4, 100, false},
-                          {"50VW", 5, 50, false},   {"50%VW", 5, 50, false}, {"12px", 0, 12, false},
-                          {"12", 0, 12, false},     {" 12 ", 0, 12, false},  {"12xp", 0, 12, false},
-                          {"99999999999", 0, 2147483647, false}, {"-99999999999%", 1, -2147483647 - 1, false}};
-
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (c.text);
-        LayoutPosition position (c.text);
-        EXPECT_TRUE (position.isSet());
-        EXPECT_EQ (position.getUnit(), c.unit);
-        EXPECT_EQ (position.getValue(), c.value);
-        EXPECT_EQ (position.isRelativeToHeight(), c.relativeToHeight);
-    }
-
     EXPECT_TRUE (LayoutPosition ("auto").isAuto());
     EXPECT_TRUE (LayoutPosition ("12").isAbsolute());
     EXPECT_FALSE (LayoutPosition ("").isSet());
