@@ -84,6 +84,7 @@ TEST (StylableGenericComponent, PaintsItsStyleColoursAndImage)
     style.backgroundColorActive = juce::Colour (0xff00ff00);
     style.borderColor = juce::Colour (0xffffff00);
     style.borderLeft = 2;
+    style.borderType = 0; // a border without a type only shapes the clip
 
     auto block = makeBlock ({}, style, &source);
     EXPECT_TRUE (block->isOpaque());
@@ -114,7 +115,7 @@ TEST (StylableGenericComponent, PaintsItsStyleColoursAndImage)
     block->setControlValue ({}, control::ControlValue (control::ControlValue::logicTag, false));
     EXPECT_TRUE (coloursAlike (pixelOfWidget (*block, 30, 10), juce::Colours::blue));
     block->setBorderColour ("ffff00ff");
-    EXPECT_TRUE (coloursAlike (pixelOfWidget (*block, 1, 10), juce::Colour (0xffff00ff)));
+    EXPECT_TRUE (coloursAlike (pixelOfWidget (*block, 0, 10), juce::Colour (0xffff00ff)));
 }
 
 TEST (StylableGenericComponent, ListenersHearTextsAndTooltipsFollowWhenAsked)

@@ -12,6 +12,7 @@ StylableGenericComponent::StylableGenericComponent()
 {
     setPaintingIsUnclipped (true);
     setInterceptsMouseClicks (false, false);
+    textPainter.setOwner (this);
 }
 
 StylableGenericComponent::~StylableGenericComponent() = default;
@@ -177,7 +178,7 @@ void StylableGenericComponent::paint (juce::Graphics& g)
 {
     const juce::Graphics::ScopedSaveState state (g);
     if (borderPainter.hasBorder())
-        g.reduceClipRegion (borderPainter.getOutlinePath());
+        g.reduceClipRegion (borderPainter.getOutlinePath (true));
 
     backgroundPainter.paint (g);
     textPainter.paint (g, true);

@@ -37,6 +37,7 @@ StylableImageButtonComponent::StylableImageButtonComponent() : juce::Button ({})
 {
     setPaintingIsUnclipped (true);
     setTriggeredOnMouseDown (true);
+    textPainter.setOwner (this);
 }
 
 StylableImageButtonComponent::~StylableImageButtonComponent()
@@ -336,7 +337,7 @@ void StylableImageButtonComponent::paintButton (juce::Graphics& g, bool isMouseO
 {
     const juce::Graphics::ScopedSaveState state (g);
     if (borderPainter.hasBorder())
-        g.reduceClipRegion (borderPainter.getOutlinePath());
+        g.reduceClipRegion (borderPainter.getOutlinePath (true));
 
     if (!isEnabled())
         isMouseOver = isButtonDown = false;
@@ -355,8 +356,7 @@ void StylableImageButtonComponent::paintButton (juce::Graphics& g, bool isMouseO
     if (textPainter.getText().isNotEmpty() && displayCurrentValue)
     {
         textPainter.setDisabled (!isEnabled());
-        textPainter.setMouseOver (isMouseOver);
-        textPainter.setActive (active);
+        textPainter.setState (isMouseOver, active);
         textPainter.paint (g, displayText);
     }
 

@@ -108,8 +108,8 @@ void StylableImageLinearSliderComponent::applyStyle (const LayoutComponentStyle&
 {
     backgroundPainter.applyStyle (style, source);
     backgroundColour = style.backgroundColor;
-    thumbPainter.setImages (style.buttonNormal.getValue(), style.buttonOver.getValue(), {}, {}, source);
-    thumbPainter.setImagePlacement (
+    thumbPainter.setImages (style.buttonNormal.getValue(), style.buttonOver.getValue(), source, {}, {});
+    thumbPainter.setPlacement (
         juce::RectanglePlacement (juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yTop));
     paddingTop = style.paddingTop.getValue();
     paddingBottom = style.paddingBottom.getValue();
