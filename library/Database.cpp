@@ -373,6 +373,25 @@ Database::ItemArray Database::getSampleGridItems (juce::int64 sessionId)
     return selectWhere ("sampleGrids", "sampleSessionId", sessionId);
 }
 
+bool Database::endTransaction (bool ok)
+{
+    if (ok)
+        return commitTransaction();
+    rollbackTransaction();
+    return false;
+}
+
+bool Database::isTrackUsed (juce::int64 trackId)
+{
+    const juce::ScopedLock sl (connection->getLock());
+    sqlite_wrapper::Statement statement (
+        connection.get(), "SELECT 1 FROM samplePads WHERE sampleTrackId=? UNION ALL "
+                          "SELECT 1 FROM samplePads WHERE audioSubstituteSampleTrackId=? LIMIT 1");
+    if (!connection->prepare (statement) || !statement.bindValues ({trackId, trackId}) || !statement.step())
+        return true;
+    return statement.hasRow();
+}
+
 bool Database::createSchema()
 {
     return SchemaDriver::createSchema (*this);
@@ -426,7 +445,12 @@ bool Database::migratePacksToSessions()
             }
             else
             {
-                masterId = named[0]->getId();
+                // Only a pack of the same product takes the others in: a pack of another product that
+                // bears the name keeps its sessions and files, and the first pack keeps its own name.
+                masterId = first.getId();
+                for (auto* candidate : packs)
+                    if (candidate->getId() == named[0]->getId())
+                        masterId = candidate->getId();
             }
         }
 
@@ -495,11 +519,12 @@ bool Database::migratePacksToSessions()
 
 bool Database::removeMigratedPacks()
 {
+    auto ok = true;
     for (const auto packId : migratedPackIds)
-        if (auto row = getSamplePackItem (packId))
-            SamplePack (row).removeWithContents (false, false);
+        if (auto row = getSamplePackItem (packId); row != nullptr && ok)
+            ok = SamplePack (row).removeWithContents (false, false);
     migratedPackIds.clear();
-    return true;
+    return ok;
 }
 
 } // namespace samples
