@@ -89,7 +89,10 @@ Database::Database (const juce::File& f)
 
     // Pragmas and reads succeed on a file that another process holds for reading or writing; only a
     // write finds out. Taking the write lock now (kept by the exclusive locking mode) tells a second
-    // instance at once.
+    // instance. The busy time-out comes first: a process that only glances at the file (a backup, a
+    // shell reading it) is waited for, and only a holder that keeps it past the time-out makes the
+    // library locked.
+    connection->setBusyTimeout (3000);
     if (connection->execute ("BEGIN EXCLUSIVE;"))
         connection->execute ("COMMIT;");
     else if ((connection->getLastResult() & 0xff) == SQLITE_BUSY)

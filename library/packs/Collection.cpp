@@ -260,7 +260,11 @@ bool Collection::importSingleFile (const juce::File& file, ImportRequest& reques
         // A session document (with "grids") is read through its pack document.
         if (!document.hasProperty ("grids"))
         {
-            const LibraryTransaction transaction;
+            // A pack read that fails or is stopped half-way keeps nothing of it: no pack with only some
+            // of its sessions or pads is left to read as installed.
+            LibraryTransaction transaction;
+            const auto packBefore = request.packId;
+            auto failed = false;
             if (document.hasProperty ("attack"))
             {
                 if (readers.importTrackDocument)
@@ -268,7 +272,12 @@ bool Collection::importSingleFile (const juce::File& file, ImportRequest& reques
             }
             else if (readers.importDocument)
             {
-                readers.importDocument (request, document, file);
+                failed = readers.importDocument (request, document, file) < 0;
+            }
+            if (failed || request.isCancelled())
+            {
+                transaction.rollBack();
+                request.packId = packBefore;
             }
         }
 

@@ -7,6 +7,8 @@
 #include "engine/session/DesktopOpener.h"
 #include "foundation/vice/ZipArchiveReader.h"
 #include "foundation/vice/ZipArchiveWriter.h"
+#include "library/Collection.h"
+#include "library/SamplePack.h"
 #include "library/SamplesFolder.h"
 #include "settings/SettingsManager.h"
 
@@ -147,6 +149,30 @@ namespace
         return true;
     }
 
+    samples::Database* archiveLibrary()
+    {
+        auto* library = samples::Collection::getInstance();
+        return library != nullptr ? library->getDatabase() : nullptr;
+    }
+
+    juce::int64 productRowId (const juce::String& productId)
+    {
+        auto* database = archiveLibrary();
+        return database != nullptr ? database->findId ("samplePacks", {{"productId", productId}}) : -1;
+    }
+
+    /** Removes what a stopped or failed import left of a product new to the library: its packs with their
+        sessions and the tracks no other pad uses (their files stay: the extraction folder holds them). */
+    void removeProduct (const juce::String& productId)
+    {
+        auto* database = archiveLibrary();
+        if (database == nullptr)
+            return;
+        for (auto* row : database->selectItems ("samplePacks", {{"productId", productId}}))
+            if (!samples::SamplePack (row).removeWithContents (true, false))
+                logArchive ("what the import left of " + productId.quoted() + " could not be removed");
+    }
+
     bool exportArchive (const juce::File& archive, const std::function<bool (const juce::File&)>& write)
     {
         const auto folder = PackArchives::makeExportFolder();
@@ -247,7 +273,11 @@ bool PackArchives::unarchive (Collection& collection, ImportRequest& request, co
     request.excluded.add (
         target.getChildFile (archive.getFileName()).getChildFile ("artworks").getFullPathName());
 
+    // A product that was not in the library before reads as installed only when the whole import went.
+    const auto productWasThere = request.productId.isEmpty() || productRowId (request.productId) >= 0;
     const auto imported = collection.importDirectory (target, request) && !request.isCancelled();
+    if (!imported && !productWasThere)
+        removeProduct (request.productId);
     if (imported && request.deleteArchiveAfterImport)
         archive.deleteFile();
     return imported;
