@@ -718,6 +718,29 @@ TEST (PacksArchives, BadArchivesImportNothingAndLeaveEarlierExtractionsAlone)
              ASSERT_EQ (0, python ("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
                                    "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
                                    "z.writestr('//tmp/evil.json', '{}')\nz.close()\n"));
+         }},
+        {"a bomb of zeros", [&]
+         {
+             bad.deleteFile();
+             ASSERT_EQ (0, python ("import sys, zipfile\n"
+                                   "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                   "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
+                                   "z.writestr('samples/zeros.wav', bytes(64 * 1024 * 1024))\nz.close()\n"));
+             ASSERT_LT (bad.getSize(), 1024 * 1024);
+         }},
+        {"an entry longer than it declares", [&]
+         {
+             // Both headers of the second entry say 10 bytes; it inflates to 100,000.
+             bad.deleteFile();
+             ASSERT_EQ (0, python ("import sys, zipfile, struct\n"
+                                   "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                   "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
+                                   "z.writestr('samples/long.wav', bytes(100000))\nz.close()\n"
+                                   "b = bytearray(open(sys.argv[1], 'rb').read())\n"
+                                   "l = b.rfind(b'PK\\x03\\x04'); c = b.rfind(b'PK\\x01\\x02')\n"
+                                   "b[l + 22:l + 26] = struct.pack('<I', 10)\n"
+                                   "b[c + 24:c + 28] = struct.pack('<I', 10)\n"
+                                   "open(sys.argv[1], 'wb').write(b)\n"));
          }}};
 
     for (const auto& c : cases)
