@@ -144,7 +144,8 @@ private:
     juce::String orderPart() const;
     bool compileSkinStatement (sqlite_wrapper::Statement& statement, const juce::Array<juce::var>& bound);
     static std::chrono::steady_clock::time_point makeDeadline();
-    bool stepWithDeadline (sqlite_wrapper::Statement& statement, std::chrono::steady_clock::time_point deadline);
+    bool stepWithDeadline (sqlite_wrapper::Statement& statement,
+                           std::chrono::steady_clock::time_point deadline);
     bool wasInterrupted() const;
     template <typename Call> void notifyListeners (Call call);
 

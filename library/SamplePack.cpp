@@ -165,8 +165,8 @@ bool SamplePack::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFi
     // Files go only once the rows are gone for good: a rollback drops these.
     if (ok)
     {
-        SamplesFolder::afterCommit (database,
-                                    [artwork] { ArtworkFiles::deleteArtwork (packArtworkFolder(), artwork); });
+        SamplesFolder::afterCommit (database, [artwork]
+                                    { ArtworkFiles::deleteArtwork (packArtworkFolder(), artwork); });
         for (const auto& path : files)
             if (juce::File::isAbsolutePath (path))
                 SamplesFolder::deleteAfterCommit (database, juce::File (path), false);

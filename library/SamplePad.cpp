@@ -111,7 +111,8 @@ bool SamplePad::removeWithTracks (bool deleteUnusedTracks, bool deleteTrackFiles
         {
             if (trackId < 0 || database->isTrackUsed (trackId))
                 continue;
-            if (auto row = database->getSampleTrackItem (trackId); row != nullptr && !SampleTrack (row).remove (deleteTrackFiles))
+            if (auto row = database->getSampleTrackItem (trackId);
+                row != nullptr && !SampleTrack (row).remove (deleteTrackFiles))
             {
                 ok = false;
                 break;

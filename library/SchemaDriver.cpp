@@ -171,9 +171,8 @@ SqlStatements SchemaDriver::collectIndexStatements()
     const auto& pads = SamplePad::getTableName();
     SqlStatements statements;
     for (const auto* column : {"sampleTrackId", "audioSubstituteSampleTrackId"})
-        statements.push_back ({"CREATE INDEX IF NOT EXISTS " + pads + "_" + column + " ON " + pads + " (" +
-                                   column + ")",
-                               {}});
+        statements.push_back (
+            {"CREATE INDEX IF NOT EXISTS " + pads + "_" + column + " ON " + pads + " (" + column + ")", {}});
     return statements;
 }
 

@@ -438,16 +438,18 @@ void BM_UpgradeFromVersion9 (benchmark::State& state)
 
         state.PauseTiming();
         // The upgraded file must be whole: one pack per product, every pad and column kept.
-        sqlite_wrapper::Statement check (db.getConnection(), "SELECT 0, integrity_check FROM pragma_integrity_check");
+        sqlite_wrapper::Statement check (db.getConnection(),
+                                         "SELECT 0, integrity_check FROM pragma_integrity_check");
         const auto whole = db.getConnection()->prepare (check) && check.step() && check.hasRow() &&
                            check.getString() == "ok";
-        state.counters["clean"] = upgraded && whole && readInt (db, "SELECT count(*) FROM pragma_foreign_key_check") == 0 &&
-                                          readInt (db, "SELECT count(*) FROM samplePacks") == packs / 2 &&
-                                          readInt (db, "SELECT count(*) FROM sampleSessions") == packs &&
-                                          readInt (db, "SELECT count(*) FROM samplePads") == packs * 64 &&
-                                          readInt (db, "SELECT count(*) FROM samplePackColumns") == packs * 8
-                                      ? 1.0
-                                      : 0.0;
+        state.counters["clean"] =
+            upgraded && whole && readInt (db, "SELECT count(*) FROM pragma_foreign_key_check") == 0 &&
+                    readInt (db, "SELECT count(*) FROM samplePacks") == packs / 2 &&
+                    readInt (db, "SELECT count(*) FROM sampleSessions") == packs &&
+                    readInt (db, "SELECT count(*) FROM samplePads") == packs * 64 &&
+                    readInt (db, "SELECT count(*) FROM samplePackColumns") == packs * 8
+                ? 1.0
+                : 0.0;
         cliSeconds += shellSeconds (copy, trace.lines.joinIntoString ("\n"));
         copy.deleteFile();
         state.ResumeTiming();

@@ -53,8 +53,8 @@ juce::Image ArtworkImport::decodeBounded (const juce::MemoryBlock& bytes)
     // Every format the decoders take states its size in its header: a picture whose header cannot be
     // read, or that declares a side above the bound, never reaches a decoder.
     ImageHeader::Size declared;
-    if (!ImageHeader::readSize (bytes.getData(), bytes.getSize(), declared) || declared.width > kMaximumSide ||
-        declared.height > kMaximumSide)
+    if (!ImageHeader::readSize (bytes.getData(), bytes.getSize(), declared) ||
+        declared.width > kMaximumSide || declared.height > kMaximumSide)
         return {};
 
     juce::MemoryInputStream stream (bytes, false);

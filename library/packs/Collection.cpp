@@ -599,8 +599,9 @@ void Collection::deletePack (int packId)
 
     // A refused removal keeps the whole pack; the user learns that nothing was deleted.
     if (!removed)
-        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
-                                           TRANS ("The pack could not be deleted; nothing of it was removed."));
+        juce::AlertWindow::showMessageBox (
+            juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
+            TRANS ("The pack could not be deleted; nothing of it was removed."));
 }
 
 void Collection::duplicatePack (int packId)

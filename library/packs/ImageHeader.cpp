@@ -37,7 +37,8 @@ bool ImageHeader::readSize (const void* data, size_t numBytes, Size& size)
     const auto* bytes = static_cast<const juce::uint8*> (data);
     if (bytes == nullptr)
         return false;
-    return readPng (bytes, numBytes, size) || readJpeg (bytes, numBytes, size) || readGif (bytes, numBytes, size);
+    return readPng (bytes, numBytes, size) || readJpeg (bytes, numBytes, size) ||
+           readGif (bytes, numBytes, size);
 }
 
 bool ImageHeader::readPng (const juce::uint8* data, size_t numBytes, Size& size)

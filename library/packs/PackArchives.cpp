@@ -52,7 +52,8 @@ namespace
         {
             zip_stat_t stat;
             zip_stat_init (&stat);
-            if (zip_stat_index (handle, (zip_uint64_t)i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
+            if (zip_stat_index (handle, (zip_uint64_t)i, 0, &stat) != 0 ||
+                (stat.valid & ZIP_STAT_SIZE) == 0 ||
                 stat.size > (zip_uint64_t)std::numeric_limits<juce::int64>::max() - (zip_uint64_t)total)
                 total = -1;
             else

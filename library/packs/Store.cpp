@@ -168,10 +168,11 @@ juce::String Store::downloadNameFor (const juce::String& productId, const juce::
     name = name.substring (0, 200);
 
     const auto fromAddress = vice::Download::targetNameFor (url);
-    auto extension = fromAddress.containsChar ('.') ? fromAddress.fromLastOccurrenceOf (".", true, false)
-                                                    : juce::String();
+    auto extension =
+        fromAddress.containsChar ('.') ? fromAddress.fromLastOccurrenceOf (".", true, false) : juce::String();
     if (extension.length() < 2 || extension.length() > 8 ||
-        !extension.substring (1).containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        !extension.substring (1).containsOnly (
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
         extension = ".zip";
     return name + extension;
 }
@@ -414,9 +415,9 @@ juce::ThreadPoolJob::JobStatus DownloadJob::runJob()
         setProgress (-2.0);
         const auto archive = download.getDownloadedFile();
         const auto shownName = vice::Download::targetNameFor (url);
-        const auto text = TRANS ("Importing ") +
-                          (shownName.isNotEmpty() ? shownName.upToLastOccurrenceOf (".", false, false)
-                                                  : archive.getFileNameWithoutExtension());
+        const auto text = TRANS ("Importing ") + (shownName.isNotEmpty()
+                                                      ? shownName.upToLastOccurrenceOf (".", false, false)
+                                                      : archive.getFileNameWithoutExtension());
         const auto ok = environment.installArchive && environment.installArchive (archive, productId, text);
 
         // An archive that did not import would only be resumed and refused again: the next click

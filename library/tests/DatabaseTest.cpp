@@ -180,8 +180,8 @@ TEST (LibraryDatabase, ASecondInstanceFindsTheLibraryLocked)
     const auto marker = folder.file ("reading");
     const auto script = "BEGIN;\nSELECT count(*) FROM sqlite_schema;\n.shell touch " +
                         marker.getFullPathName().quoted ('\'') + "\n.shell sleep 1\nCOMMIT;\n";
-    auto* reader = popen (("sqlite3 " + file.getFullPathName().quoted ('\'') + " > /dev/null 2>&1").toRawUTF8(),
-                          "w");
+    auto* reader =
+        popen (("sqlite3 " + file.getFullPathName().quoted ('\'') + " > /dev/null 2>&1").toRawUTF8(), "w");
     ASSERT_NE (reader, nullptr);
     std::fputs (script.toRawUTF8(), reader);
     std::fflush (reader);

@@ -190,7 +190,8 @@ TEST (SamplePack, RemovalTakesEverythingTheNoLongerUsedTracksAndTheFilesInsideSa
 
 TEST (SamplePack, ARefusedDeleteAnywhereKeepsThePackWholeWithItsFiles)
 {
-    for (const auto* refusing : {"samplePacks", "sampleSessions", "sampleGrids", "samplePads", "sampleTracks"})
+    for (const auto* refusing :
+         {"samplePacks", "sampleSessions", "sampleGrids", "samplePads", "sampleTracks"})
     {
         SCOPED_TRACE (refusing);
         Packs p;

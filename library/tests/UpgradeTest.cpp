@@ -145,25 +145,28 @@ TEST (LibraryUpgrade, TheLookupIndexesAreMadeAtCreationAndAtEveryOpenWithoutANew
     folder.collection.reset();
 
     // An older build's file has none.
-    library_testing::runSqliteShell (folder.libraryFile(), "DROP INDEX samplePads_sampleTrackId;\n"
-                                                           "DROP INDEX samplePads_audioSubstituteSampleTrackId;");
+    library_testing::runSqliteShell (folder.libraryFile(),
+                                     "DROP INDEX samplePads_sampleTrackId;\n"
+                                     "DROP INDEX samplePads_audioSubstituteSampleTrackId;");
     auto& db = *folder.open().getDatabase();
     EXPECT_EQ (lookupIndexes (db), 2);
     EXPECT_EQ (queryInt (db, "SELECT schemaVersion FROM DBInfo"), 14);
 
     // Usage checks take them.
     sqlite3_stmt* plan = nullptr;
-    ASSERT_EQ (SQLITE_OK, sqlite3_prepare_v2 (db.getConnection()->getHandle(),
-                                              "EXPLAIN QUERY PLAN SELECT 1 FROM samplePads WHERE sampleTrackId=1 "
-                                              "UNION ALL SELECT 1 FROM samplePads WHERE "
-                                              "audioSubstituteSampleTrackId=1 LIMIT 1",
-                                              -1, &plan, nullptr));
+    ASSERT_EQ (SQLITE_OK,
+               sqlite3_prepare_v2 (db.getConnection()->getHandle(),
+                                   "EXPLAIN QUERY PLAN SELECT 1 FROM samplePads WHERE sampleTrackId=1 "
+                                   "UNION ALL SELECT 1 FROM samplePads WHERE "
+                                   "audioSubstituteSampleTrackId=1 LIMIT 1",
+                                   -1, &plan, nullptr));
     juce::String details;
     while (sqlite3_step (plan) == SQLITE_ROW)
         details << reinterpret_cast<const char*> (sqlite3_column_text (plan, 3)) << "\n";
     sqlite3_finalize (plan);
     EXPECT_TRUE (details.contains ("USING COVERING INDEX samplePads_sampleTrackId")) << details;
-    EXPECT_TRUE (details.contains ("USING COVERING INDEX samplePads_audioSubstituteSampleTrackId")) << details;
+    EXPECT_TRUE (details.contains ("USING COVERING INDEX samplePads_audioSubstituteSampleTrackId"))
+        << details;
 }
 
 TEST (LibraryUpgrade, RecentVersionsReachTheCurrentSchema)

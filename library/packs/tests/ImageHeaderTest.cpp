@@ -25,9 +25,9 @@ juce::MemoryBlock encoded (juce::ImageFileFormat& format, int width, int height)
 /** A 1 × 1 GIF with a two-colour table. */
 juce::MemoryBlock smallGif()
 {
-    static const juce::uint8 bytes[] = {'G',  'I',  'F',  '8',  '9',  'a',  1,    0,    1,    0,    0x80, 0,
-                                        0,    0,    0,    0,    0xff, 0xff, 0xff, 0x2c, 0,    0,    0,    0,
-                                        1,    0,    1,    0,    0,    2,    2,    0x44, 0x01, 0,    0x3b};
+    static const juce::uint8 bytes[] = {'G', 'I', 'F', '8', '9',  'a',  1,    0,    1,    0, 0x80, 0,
+                                        0,   0,   0,   0,   0xff, 0xff, 0xff, 0x2c, 0,    0, 0,    0,
+                                        1,   0,   1,   0,   0,    2,    2,    0x44, 0x01, 0, 0x3b};
     return juce::MemoryBlock (bytes, sizeof (bytes));
 }
 
@@ -42,14 +42,13 @@ int jpegFrameAt (const juce::MemoryBlock& bytes)
 }
 
 /** The bytes with the declared side patched in: big-endian (PNG, JPEG) or little-endian (GIF). */
-juce::MemoryBlock declaring (juce::MemoryBlock bytes, size_t widthAt, size_t heightAt, int side, bool bigEndian,
-                             int fieldBytes)
+juce::MemoryBlock declaring (juce::MemoryBlock bytes, size_t widthAt, size_t heightAt, int side,
+                             bool bigEndian, int fieldBytes)
 {
     auto* data = static_cast<juce::uint8*> (bytes.getData());
     for (const auto at : {widthAt, heightAt})
         for (int b = 0; b < fieldBytes; ++b)
-            data[at + (size_t)b] =
-                (juce::uint8) (side >> (8 * (bigEndian ? fieldBytes - 1 - b : b)));
+            data[at + (size_t)b] = (juce::uint8) (side >> (8 * (bigEndian ? fieldBytes - 1 - b : b)));
     return bytes;
 }
 
@@ -74,10 +73,10 @@ TEST (ImageHeader, SizesAreReadFromTheHeaderAndLyingOnesAreRefusedBeforeDecoding
         {"jpeg", jpegBytes, true, 40, 30, true},
         {"gif", gifBytes, true, 1, 1, true},
         {"png declaring 20000", declaring (pngBytes, 16, 20, 20000, true, 4), true, 20000, 20000, false},
-        {"jpeg declaring 20000", declaring (jpegBytes, frame + 7, frame + 5, 20000, true, 2), true, 20000, 20000,
-         false},
-        {"jpeg declaring 60000", declaring (jpegBytes, frame + 7, frame + 5, 60000, true, 2), true, 60000, 60000,
-         false},
+        {"jpeg declaring 20000", declaring (jpegBytes, frame + 7, frame + 5, 20000, true, 2), true, 20000,
+         20000, false},
+        {"jpeg declaring 60000", declaring (jpegBytes, frame + 7, frame + 5, 60000, true, 2), true, 60000,
+         60000, false},
         {"gif declaring 20000", declaring (gifBytes, 6, 8, 20000, false, 2), true, 20000, 20000, false},
         {"a side of 0", declaring (jpegBytes, frame + 7, frame + 5, 0, true, 2), false, 0, 0, false},
         {"jpeg cut before its frame", juce::MemoryBlock (jpegBytes.getData(), frame), false, 0, 0, false},
@@ -107,8 +106,9 @@ TEST (ImageHeader, ACraftedJpegInAPackImageOrArtworkFileGivesNoArtwork)
     const auto crafted = declaring (genuine, frame + 7, frame + 5, 60000, true, 2);
     const auto folder = samples::ArtworkFiles::folderIn ("Samples");
 
-    EXPECT_TRUE (ArtworkImport::importArtworkData (juce::Base64::toBase64 (crafted.getData(), crafted.getSize()))
-                     .isEmpty());
+    EXPECT_TRUE (
+        ArtworkImport::importArtworkData (juce::Base64::toBase64 (crafted.getData(), crafted.getSize()))
+            .isEmpty());
     const auto file = library.folder.folder.file ("artworks/crafted.png");
     file.getParentDirectory().createDirectory();
     ASSERT_TRUE (file.replaceWithData (crafted.getData(), crafted.getSize()));
@@ -117,8 +117,9 @@ TEST (ImageHeader, ACraftedJpegInAPackImageOrArtworkFileGivesNoArtwork)
                       folder.findChildFiles (juce::File::findFiles, false, "*_thumb.png").size());
 
     // The genuine picture is taken both ways.
-    EXPECT_TRUE (ArtworkImport::importArtworkData (juce::Base64::toBase64 (genuine.getData(), genuine.getSize()))
-                     .isNotEmpty());
+    EXPECT_TRUE (
+        ArtworkImport::importArtworkData (juce::Base64::toBase64 (genuine.getData(), genuine.getSize()))
+            .isNotEmpty());
 }
 
 } // namespace image_header_test

@@ -712,14 +712,16 @@ TEST (PacksArchives, BadArchivesImportNothingAndLeaveEarlierExtractionsAlone)
                                    "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
                                    "z.writestr('../evil.json', '{}')\nz.close()\n"));
          }},
-        {"absolute entry", [&]
+        {"absolute entry",
+         [&]
          {
              bad.deleteFile();
              ASSERT_EQ (0, python ("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
                                    "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
                                    "z.writestr('//tmp/evil.json', '{}')\nz.close()\n"));
          }},
-        {"a bomb of zeros", [&]
+        {"a bomb of zeros",
+         [&]
          {
              bad.deleteFile();
              ASSERT_EQ (0, python ("import sys, zipfile\n"
@@ -996,8 +998,8 @@ TEST (PacksArchives, AStoreDownloadIsInstalledThroughTheSessionsCollection)
 
     // Without a Collection to import through, a download is not installed either.
     rig.session.collection = nullptr;
-    EXPECT_FALSE (torvane_engine::Store::installWithSessionCollection (downloads.getChildFile ("store.broken.zip"),
-                                                                       "store.broken", "Importing Broken"));
+    EXPECT_FALSE (torvane_engine::Store::installWithSessionCollection (
+        downloads.getChildFile ("store.broken.zip"), "store.broken", "Importing Broken"));
     store.removeItemListener (&row);
 }
 
