@@ -184,14 +184,10 @@ juce::String Store::findInstalled (const juce::String& productId)
     if (database == nullptr || productId.isEmpty())
         return {};
 
+    // Asked for every visible row: the first matching id is enough, no row handle is made.
     for (const auto& candidate : {productId, oldProductId (productId)})
-    {
-        juce::NamedValueSet where;
-        where.set ("productId", candidate);
-
-        if (!database->selectItems ("samplePacks", where).isEmpty())
+        if (database->findId ("samplePacks", {{"productId", candidate}}) >= 0)
             return candidate;
-    }
 
     return {};
 }
