@@ -10,6 +10,7 @@
 #include "library/SampleStyle.h"
 #include "library/SampleType.h"
 #include "library/SampleVideoCategory.h"
+#include "library/SchemaDriver.h"
 
 #include <sqlite3.h>
 
@@ -159,6 +160,10 @@ bool Collection::openDatabaseFile (const juce::File& file, bool checkVersion)
             return false;
         info.setSchemaVersion (getCurrentSchemaVersion(), true);
     }
+    // A file last written by an older build may lack them; a failure costs speed only.
+    if (!SchemaDriver::ensureIndexes (*database))
+        juce::Logger::writeToLog ("Library: the lookup indexes of " + file.getFullPathName() +
+                                  " could not be made");
     return true;
 }
 

@@ -126,14 +126,14 @@ juce::String CollectionGenericElement::getDescription() const
     return item->getTableName() + ":" + juce::String (item->getId());
 }
 
-void CollectionGenericElement::remove()
+bool CollectionGenericElement::remove()
 {
-    if (auto* database = getDatabase())
-    {
-        juce::NamedValueSet where;
-        where.set ("id", item->getId());
-        database->deleteItems (item->getTableName(), where);
-    }
+    auto* database = getDatabase();
+    if (database == nullptr)
+        return false;
+    juce::NamedValueSet where;
+    where.set ("id", item->getId());
+    return database->deleteItems (item->getTableName(), where);
 }
 
 juce::int64 CollectionGenericElement::duplicate (const juce::NamedValueSet&)

@@ -75,8 +75,8 @@ public:
     /** The handle's table, ":" and its id ("samplePads:12"); empty without a handle. */
     virtual juce::String getDescription() const;
 
-    /** Deletes the row. */
-    virtual void remove();
+    /** Deletes the row; false when it could not be deleted (no handle, or the statement failed). */
+    virtual bool remove();
 
     /** Writes the members to the row; the base writes nothing and answers false. */
     virtual bool saveToRow() { return false; }

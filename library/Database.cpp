@@ -89,7 +89,10 @@ Database::Database (const juce::File& f)
 
     // Pragmas and reads succeed on a file that another process holds for reading or writing; only a
     // write finds out. Taking the write lock now (kept by the exclusive locking mode) tells a second
-    // instance at once.
+    // instance. The busy time-out comes first: a process that only glances at the file (a backup, a
+    // shell reading it) is waited for, and only a holder that keeps it past the time-out makes the
+    // library locked.
+    connection->setBusyTimeout (3000);
     if (connection->execute ("BEGIN EXCLUSIVE;"))
         connection->execute ("COMMIT;");
     else if ((connection->getLastResult() & 0xff) == SQLITE_BUSY)
@@ -373,6 +376,25 @@ Database::ItemArray Database::getSampleGridItems (juce::int64 sessionId)
     return selectWhere ("sampleGrids", "sampleSessionId", sessionId);
 }
 
+bool Database::endTransaction (bool ok)
+{
+    if (ok)
+        return commitTransaction();
+    rollbackTransaction();
+    return false;
+}
+
+bool Database::isTrackUsed (juce::int64 trackId)
+{
+    const juce::ScopedLock sl (connection->getLock());
+    sqlite_wrapper::Statement statement (
+        connection.get(), "SELECT 1 FROM samplePads WHERE sampleTrackId=? UNION ALL "
+                          "SELECT 1 FROM samplePads WHERE audioSubstituteSampleTrackId=? LIMIT 1");
+    if (!connection->prepare (statement) || !statement.bindValues ({trackId, trackId}) || !statement.step())
+        return true;
+    return statement.hasRow();
+}
+
 bool Database::createSchema()
 {
     return SchemaDriver::createSchema (*this);
@@ -426,7 +448,12 @@ bool Database::migratePacksToSessions()
             }
             else
             {
-                masterId = named[0]->getId();
+                // Only a pack of the same product takes the others in: a pack of another product that
+                // bears the name keeps its sessions and files, and the first pack keeps its own name.
+                masterId = first.getId();
+                for (auto* candidate : packs)
+                    if (candidate->getId() == named[0]->getId())
+                        masterId = candidate->getId();
             }
         }
 
@@ -495,11 +522,12 @@ bool Database::migratePacksToSessions()
 
 bool Database::removeMigratedPacks()
 {
+    auto ok = true;
     for (const auto packId : migratedPackIds)
-        if (auto row = getSamplePackItem (packId))
-            SamplePack (row).removeWithContents (false, false);
+        if (auto row = getSamplePackItem (packId); row != nullptr && ok)
+            ok = SamplePack (row).removeWithContents (false, false);
     migratedPackIds.clear();
-    return true;
+    return ok;
 }
 
 } // namespace samples

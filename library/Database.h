@@ -179,6 +179,13 @@ public:
     bool rollbackTransaction() { return connection->rollbackTransaction(); }
     /** True inside a transaction. */
     bool isInTransaction() const noexcept { return connection->isInTransaction(); }
+    /** Closes a level opened by beginTransaction: commits it when ok (the commit's answer), else rolls
+        the whole transaction back and answers false. */
+    bool endTransaction (bool ok);
+
+    /** True when a pad plays the track or uses it as its audio substitute; also true when the question
+        cannot be asked, so that a failed read never lets a used track go. */
+    bool isTrackUsed (juce::int64 trackId);
 
     /** Forwarded to the connection. */
     void addTableListener (const juce::String& t, sqlite_wrapper::Database::TableListener* l)

@@ -207,13 +207,15 @@ juce::String DatabaseView::fromPart() const
 juce::String DatabaseView::wherePart (juce::Array<juce::var>& bound) const
 {
     juce::StringArray conditions;
-    const auto likeTerm = [] (const juce::String& term) { return juce::var ("%" + term + "%"); };
+    // The typed text is matched as it is: its "%" and "_" are no wildcards.
+    const auto likeTerm = [] (const juce::String& term)
+    { return juce::var ("%" + term.replace ("\\", "\\\\").replace ("%", "\\%").replace ("_", "\\_") + "%"); };
     const auto exactTerm = [] (const juce::String& term) { return juce::var (term); };
 
     if (!filterColumns.isEmpty() && !filterTerms.isEmpty())
         for (int i = 0; i < filterColumns.size(); ++i)
-            conditions.add (termCondition (filterColumns[i], filterTerms, i, filterColumns.size(), " like ?",
-                                           bound, likeTerm));
+            conditions.add (termCondition (filterColumns[i], filterTerms, i, filterColumns.size(),
+                                           " like ? ESCAPE '\\'", bound, likeTerm));
 
     // One condition of the tokens as the user filter's expression wrote them.
     juce::StringArray tokens (userFilter);
@@ -272,15 +274,26 @@ bool DatabaseView::compileSkinStatement (sqlite_wrapper::Statement& statement,
     return statement.bindValues (bound);
 }
 
-bool DatabaseView::stepWithDeadline (sqlite_wrapper::Statement& statement)
+std::chrono::steady_clock::time_point DatabaseView::makeDeadline()
+{
+    return std::chrono::steady_clock::now() + skinStatementTimeLimit;
+}
+
+bool DatabaseView::stepWithDeadline (sqlite_wrapper::Statement& statement,
+                                     std::chrono::steady_clock::time_point deadline)
 {
     auto* connection = database->getConnection();
     const juce::ScopedLock sl (connection->getLock());
-    auto deadline = std::chrono::steady_clock::now() + skinStatementTimeLimit;
     sqlite3_progress_handler (connection->getHandle(), 10000, &endStatementAfterDeadline, &deadline);
     const auto stepped = statement.step();
     sqlite3_progress_handler (connection->getHandle(), 0, nullptr, nullptr);
     return stepped;
+}
+
+bool DatabaseView::wasInterrupted() const
+{
+    auto* handle = database->getConnection()->getHandle();
+    return handle != nullptr && sqlite3_errcode (handle) == SQLITE_INTERRUPT;
 }
 
 //==============================================================================
@@ -340,7 +353,9 @@ void DatabaseView::readRows (bool count)
     juce::Array<juce::var> bound;
     const auto where = wherePart (bound);
     juce::Array<int> newIds;
-    bool idsRead = false;
+    bool idsRead = false, interrupted = false;
+    // One deadline for the whole refresh, however many rows its fragments are asked about.
+    const auto deadline = makeDeadline();
 
     {
         // Count and ids in one transaction: a job cannot commit rows between them.
@@ -353,8 +368,13 @@ void DatabaseView::readRows (bool count)
                 connection, "SELECT COUNT(" +
                                 (distinct.isNotEmpty() ? "DISTINCT " + distinct : juce::String ("*")) + ")" +
                                 fromPart() + where + ";");
-            if (compileSkinStatement (counter, bound) && stepWithDeadline (counter) && counter.hasRow())
-                rowCount = counter.getFirstInt() + (hasWildcardRow ? 1 : 0);
+            if (compileSkinStatement (counter, bound))
+            {
+                if (stepWithDeadline (counter, deadline) && counter.hasRow())
+                    rowCount = counter.getFirstInt() + (hasWildcardRow ? 1 : 0);
+                else if (wasInterrupted())
+                    interrupted = true;
+            }
         }
 
         sqlite_wrapper::Statement reader (
@@ -366,8 +386,11 @@ void DatabaseView::readRows (bool count)
                 newIds.add (wildcardRowId);
             for (;;)
             {
-                if (!stepWithDeadline (reader))
+                if (!stepWithDeadline (reader, deadline))
+                {
+                    interrupted = interrupted || wasInterrupted();
                     break;
+                }
                 if (!reader.hasRow())
                 {
                     idsRead = true;
@@ -378,6 +401,16 @@ void DatabaseView::readRows (bool count)
         }
 
         connection->commitTransaction();
+    }
+
+    if (interrupted)
+    {
+        // The list stays as it was rather than showing a part of its rows.
+        juce::Logger::writeToLog ("Library: a list query of " + table +
+                                  " ran past its time limit; the list keeps its rows");
+        idsRead = false;
+        const juce::ScopedLock sl (idsLock);
+        rowCount = ids.size();
     }
 
     {
@@ -444,7 +477,8 @@ juce::String DatabaseView::getValue (int row, const juce::String& column)
                                        (distinct.isNotEmpty() ? juce::String ("DISTINCT ") : juce::String()) +
                                        table + ".id" + (column.isNotEmpty() ? "," + column : juce::String()) +
                                        fromPart() + " WHERE " + table + ".id=?" + orderPart() + " LIMIT 1;");
-    if (!compileSkinStatement (reader, {juce::var (id)}) || !stepWithDeadline (reader) || !reader.hasRow())
+    if (!compileSkinStatement (reader, {juce::var (id)}) || !stepWithDeadline (reader, makeDeadline()) ||
+        !reader.hasRow())
         return {};
 
     const auto text = reader.getString();

@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <deque>
 #include <unordered_map>
 
@@ -142,7 +143,10 @@ private:
     juce::String wherePart (juce::Array<juce::var>& bound) const;
     juce::String orderPart() const;
     bool compileSkinStatement (sqlite_wrapper::Statement& statement, const juce::Array<juce::var>& bound);
-    bool stepWithDeadline (sqlite_wrapper::Statement& statement);
+    static std::chrono::steady_clock::time_point makeDeadline();
+    bool stepWithDeadline (sqlite_wrapper::Statement& statement,
+                           std::chrono::steady_clock::time_point deadline);
+    bool wasInterrupted() const;
     template <typename Call> void notifyListeners (Call call);
 
     static juce::int64 cacheKey (int row, const juce::String& column);

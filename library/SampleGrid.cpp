@@ -45,19 +45,23 @@ juce::NamedValueSet SampleGrid::toArchiveValues() const
     return v;
 }
 
-void SampleGrid::remove()
+bool SampleGrid::remove()
 {
-    removeWithContents (true, true);
+    return removeWithContents (true, true);
 }
 
-void SampleGrid::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles)
+bool SampleGrid::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles)
 {
     auto* database = getDatabase();
     if (database == nullptr)
-        return;
+        return false;
+    database->beginTransaction (true);
+    auto ok = true;
     for (auto* row : database->getSamplePadItems (getId()))
-        SamplePad (row).removeWithTracks (deleteUnusedTracks, deleteTrackFiles);
-    CollectionGenericElement::remove();
+        if (!(ok = SamplePad (row).removeWithTracks (deleteUnusedTracks, deleteTrackFiles)))
+            break;
+    ok = ok && CollectionGenericElement::remove();
+    return database->endTransaction (ok);
 }
 
 juce::int64 SampleGrid::duplicate (const juce::NamedValueSet& overrides)

@@ -30,10 +30,11 @@ public:
     juce::NamedValueSet toArchiveValues() const;
 
     /** removeWithContents (true, true). */
-    void remove() override;
+    bool remove() override;
 
-    /** Removes the grid's pads (with their unused tracks when asked), then the grid's row. */
-    void removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles);
+    /** Removes the grid's pads (with their unused tracks when asked), then the grid's row, in one
+        transaction level: false, with the whole transaction rolled back, at the first failure. */
+    bool removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles);
 
     /** Inserts a copy with the overrides and copies the pads into it; the new id, or -1. */
     juce::int64 duplicate (const juce::NamedValueSet& overrides) override;

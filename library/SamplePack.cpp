@@ -142,31 +142,36 @@ juce::NamedValueSet SamplePack::toArchiveValues() const
     return v;
 }
 
-void SamplePack::remove()
+bool SamplePack::remove()
 {
-    removeWithContents (true, true);
+    return removeWithContents (true, true);
 }
 
-void SamplePack::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles)
+bool SamplePack::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles)
 {
     auto* database = getDatabase();
     if (database == nullptr)
-        return;
+        return false;
 
     database->beginTransaction (true);
+    auto ok = true;
     for (auto* row : database->getSampleSessionItems (getId()))
-        SampleSession (row).removeWithContents (deleteUnusedTracks, deleteTrackFiles);
+        if (!(ok = SampleSession (row).removeWithContents (deleteUnusedTracks, deleteTrackFiles)))
+            break;
     const auto files = getResetFiles();
     const auto artwork = artworkId;
-    CollectionGenericElement::remove();
+    ok = ok && CollectionGenericElement::remove();
 
-    // Files go only once the rows are gone for good.
-    SamplesFolder::afterCommit (database,
-                                [artwork] { ArtworkFiles::deleteArtwork (packArtworkFolder(), artwork); });
-    for (const auto& path : files)
-        if (juce::File::isAbsolutePath (path))
-            SamplesFolder::deleteAfterCommit (database, juce::File (path), false);
-    database->commitTransaction();
+    // Files go only once the rows are gone for good: a rollback drops these.
+    if (ok)
+    {
+        SamplesFolder::afterCommit (database, [artwork]
+                                    { ArtworkFiles::deleteArtwork (packArtworkFolder(), artwork); });
+        for (const auto& path : files)
+            if (juce::File::isAbsolutePath (path))
+                SamplesFolder::deleteAfterCommit (database, juce::File (path), false);
+    }
+    return database->endTransaction (ok);
 }
 
 juce::int64 SamplePack::duplicate (const juce::NamedValueSet& overrides)
@@ -346,8 +351,11 @@ bool SamplePack::removeSessionWithGrid (double columnCount, double rowCount, boo
             // Out of the list first: the deletion rebuilds the list.
             auto session = std::move (*it);
             sessions.erase (it);
-            session->removeWithContents (deleteUnusedTracks, deleteTrackFiles);
-            return true;
+            if (session->removeWithContents (deleteUnusedTracks, deleteTrackFiles))
+                return true;
+            // Rolled back: the session is still there, and the list shows it again.
+            loadSessions (false);
+            return false;
         }
     }
     return false;

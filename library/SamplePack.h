@@ -39,11 +39,12 @@ public:
     juce::NamedValueSet toArchiveValues() const;
 
     /** removeWithContents (true, true). */
-    void remove() override;
+    bool remove() override;
 
     /** Removes the sessions with their contents and the row in one transaction; after its commit the
-        artwork and the reset files inside "Samples" (with their folders when empty). */
-    void removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles);
+        artwork and the reset files inside "Samples" (with their folders when empty). False, with the
+        transaction rolled back and no file touched, at the first statement that fails. */
+    bool removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles);
 
     /** Copies the pack (the overrides must carry a new name) with its sessions, dated now, with its own
         artwork files, in one transaction; the new id, or -1 with nothing left of the copy. */
@@ -68,7 +69,8 @@ public:
     bool hasSessionWithGrid (double columnCount, double rowCount) const;
     /** The id of the first session of the grid size, or -1. */
     juce::int64 findSessionIdWithGrid (double columnCount, double rowCount) const;
-    /** Removes the first session of the grid size with its contents; false when none has it. */
+    /** Removes the first session of the grid size with its contents; false when none has it or its
+        removal failed (then it stays, and in the list). */
     bool removeSessionWithGrid (double columnCount, double rowCount, bool deleteUnusedTracks,
                                 bool deleteTrackFiles);
 

@@ -92,34 +92,34 @@ bool SamplePad::saveToRow()
     return updateRow (toRowValues());
 }
 
-void SamplePad::remove()
+bool SamplePad::remove()
 {
-    removeWithTracks (true, true);
+    return removeWithTracks (true, true);
 }
 
-void SamplePad::removeWithTracks (bool deleteUnusedTracks, bool deleteTrackFiles)
+bool SamplePad::removeWithTracks (bool deleteUnusedTracks, bool deleteTrackFiles)
 {
     auto* database = getDatabase();
     if (database == nullptr)
-        return;
+        return false;
     const juce::int64 trackIds[] = {sampleTrackId, audioSubstituteSampleTrackId};
-    CollectionGenericElement::remove();
-    if (!deleteUnusedTracks)
-        return;
-
-    for (const auto trackId : trackIds)
+    database->beginTransaction (true);
+    auto ok = CollectionGenericElement::remove();
+    if (ok && deleteUnusedTracks)
     {
-        if (trackId < 0)
-            continue;
-        juce::NamedValueSet asTrack, asSubstitute;
-        asTrack.set ("sampleTrackId", trackId);
-        asSubstitute.set ("audioSubstituteSampleTrackId", trackId);
-        if (!database->selectItems (getTableName(), asTrack).isEmpty() ||
-            !database->selectItems (getTableName(), asSubstitute).isEmpty())
-            continue;
-        if (auto row = database->getSampleTrackItem (trackId))
-            SampleTrack (row).remove (deleteTrackFiles);
+        for (const auto trackId : trackIds)
+        {
+            if (trackId < 0 || database->isTrackUsed (trackId))
+                continue;
+            if (auto row = database->getSampleTrackItem (trackId);
+                row != nullptr && !SampleTrack (row).remove (deleteTrackFiles))
+            {
+                ok = false;
+                break;
+            }
+        }
     }
+    return database->endTransaction (ok);
 }
 
 juce::int64 SamplePad::duplicate (const juce::NamedValueSet& overrides)

@@ -30,11 +30,12 @@ public:
     bool saveToRow() override;
 
     /** removeWithTracks (true, true). */
-    void remove() override;
+    bool remove() override;
 
     /** Removes the pad and, with deleteUnusedTracks, each of its two tracks that no pad uses any more
-        (with their files when deleteTrackFiles). */
-    void removeWithTracks (bool deleteUnusedTracks, bool deleteTrackFiles);
+        (with their files when deleteTrackFiles), in one transaction level: false, with the whole
+        transaction rolled back, at the first statement that fails. */
+    bool removeWithTracks (bool deleteUnusedTracks, bool deleteTrackFiles);
 
     /** Inserts a copy with the overrides applied; the new id, or -1 (no handle, a taken cell, ...). */
     juce::int64 duplicate (const juce::NamedValueSet& overrides) override;

@@ -102,27 +102,31 @@ juce::NamedValueSet SampleSession::toArchiveValues() const
     return v;
 }
 
-void SampleSession::remove()
+bool SampleSession::remove()
 {
-    removeWithContents (false, false);
+    return removeWithContents (false, false);
 }
 
-void SampleSession::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles)
+bool SampleSession::removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles)
 {
     auto* database = getDatabase();
     if (database == nullptr)
-        return;
+        return false;
+    database->beginTransaction (true);
+    auto ok = true;
     for (auto* row : database->getSampleGridItems (getId()))
-        SampleGrid (row).removeWithContents (deleteUnusedTracks, deleteTrackFiles);
+        if (!(ok = SampleGrid (row).removeWithContents (deleteUnusedTracks, deleteTrackFiles)))
+            break;
     const auto file = resetFile;
-    CollectionGenericElement::remove();
-    if (file.isNotEmpty() && juce::File::isAbsolutePath (file))
+    ok = ok && CollectionGenericElement::remove();
+    if (ok && file.isNotEmpty() && juce::File::isAbsolutePath (file))
         SamplesFolder::afterCommit (database,
                                     [file]
                                     {
                                         if (SamplesFolder::contains (juce::File (file)))
                                             juce::File (file).deleteFile();
                                     });
+    return database->endTransaction (ok);
 }
 
 juce::int64 SampleSession::duplicate (const juce::NamedValueSet& overrides)

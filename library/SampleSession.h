@@ -31,11 +31,12 @@ public:
     juce::NamedValueSet toArchiveValues() const;
 
     /** removeWithContents (false, false): no track goes. */
-    void remove() override;
+    bool remove() override;
 
     /** Removes the grids with their pads (and, when asked, their unused tracks), the row (its columns go
-        with it) and the reset file when it lies inside "Samples" (after the commit). */
-    void removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles);
+        with it) and the reset file when it lies inside "Samples" (after the commit), in one transaction
+        level: false, with the whole transaction rolled back and no file touched, at the first failure. */
+    bool removeWithContents (bool deleteUnusedTracks, bool deleteTrackFiles);
 
     /** Inserts a copy with the overrides, then copies the grids with their pads and the columns into it;
         the new id, or -1. */

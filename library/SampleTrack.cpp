@@ -133,26 +133,27 @@ bool SampleTrack::saveToRow()
     return updateRow (v);
 }
 
-void SampleTrack::remove()
+bool SampleTrack::remove()
 {
-    remove (true);
+    return remove (true);
 }
 
-void SampleTrack::remove (bool deleteFiles)
+bool SampleTrack::remove (bool deleteFiles)
 {
     if (getItem() == nullptr)
-        return;
+        return false;
     const auto storedPath = filePath;
     const auto storedReset = resetFile;
     auto* database = getDatabase();
 
-    CollectionGenericElement::remove();
+    if (!CollectionGenericElement::remove())
+        return false;
 
     const auto artwork = artworkId;
     SamplesFolder::afterCommit (database,
                                 [artwork] { ArtworkFiles::deleteArtwork (trackArtworkFolder(), artwork); });
     if (!deleteFiles)
-        return;
+        return true;
 
     if (!storedPath.startsWith ("device://") && !storedPath.startsWith ("frameshare://") &&
         storedPath.isNotEmpty())
@@ -162,6 +163,7 @@ void SampleTrack::remove (bool deleteFiles)
     }
     if (storedReset.isNotEmpty() && juce::File::isAbsolutePath (storedReset))
         SamplesFolder::deleteAfterCommit (database, juce::File (storedReset), true);
+    return true;
 }
 
 juce::NamedValueSet SampleTrack::toArchiveValues() const

@@ -28,12 +28,12 @@ public:
     bool saveToRow() override;
 
     /** Removes the row, the artwork and the media files inside "Samples". */
-    void remove() override;
+    bool remove() override;
 
     /** Removes the row and the artwork and, with deleteFiles, the media and reset files that lie inside
         "Samples" (their folders when nothing visible is left). Inside a transaction the files go after
-        the outermost commit. */
-    void remove (bool deleteFiles);
+        the outermost commit. False when the row could not be deleted: then no file is touched. */
+    bool remove (bool deleteFiles);
 
     /** The track's entry of a pack archive. */
     juce::NamedValueSet toArchiveValues() const;

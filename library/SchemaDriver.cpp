@@ -166,6 +166,21 @@ SqlStatements SchemaDriver::collectLateUpgradeStatements (int oldVersion)
     return statements;
 }
 
+SqlStatements SchemaDriver::collectIndexStatements()
+{
+    const auto& pads = SamplePad::getTableName();
+    SqlStatements statements;
+    for (const auto* column : {"sampleTrackId", "audioSubstituteSampleTrackId"})
+        statements.push_back (
+            {"CREATE INDEX IF NOT EXISTS " + pads + "_" + column + " ON " + pads + " (" + column + ")", {}});
+    return statements;
+}
+
+bool SchemaDriver::ensureIndexes (Database& database)
+{
+    return executeStatements (database, collectIndexStatements());
+}
+
 bool SchemaDriver::executeStatements (Database& database, const SqlStatements& statements)
 {
     for (const auto& statement : statements)
@@ -191,6 +206,7 @@ bool SchemaDriver::createSchema (Database& database)
 {
     database.beginTransaction (true);
     if (executeStatements (database, collectCreateStatements()) &&
+        executeStatements (database, collectIndexStatements()) &&
         executeStatements (database, collectDefaultRowsStatements()))
         return database.commitTransaction();
     database.rollbackTransaction();
@@ -208,7 +224,13 @@ bool SchemaDriver::upgradeSchema (Database& database, int oldVersion)
 {
     const auto file = database.getFile();
     if (oldVersion <= 9)
-        file.copyFileTo (makeBackupFile (file, LibraryEnvironment::getNow()));
+    {
+        // The upgrade goes on without a backup, as before, but the log tells that there is none.
+        const auto backup = makeBackupFile (file, LibraryEnvironment::getNow());
+        if (!file.copyFileTo (backup))
+            juce::Logger::writeToLog ("Library: no backup of " + file.getFullPathName() +
+                                      " could be written to " + backup.getFullPathName());
+    }
 
     auto* connection = database.getConnection();
 
@@ -216,9 +238,20 @@ bool SchemaDriver::upgradeSchema (Database& database, int oldVersion)
     connection->execute ("PRAGMA foreign_keys = OFF");
     database.beginTransaction (true);
     auto ok = executeStatements (database, collectUpgradeStatements (oldVersion));
+    // The migration looks pads and columns up by their old pack once per pack. Its indexes live on the
+    // old tables and go with them when the second batch rebuilds those.
+    if (ok && oldVersion <= 9)
+        ok = executeStatements (database, {{"CREATE INDEX IF NOT EXISTS migration_padsOfPack ON " +
+                                                SamplePad::getTableName() + " (samplePackId)",
+                                            {}},
+                                           {"CREATE INDEX IF NOT EXISTS migration_columnsOfPack ON " +
+                                                SamplePackColumn::getTableName() + " (samplePackId)",
+                                            {}}});
     if (ok && oldVersion <= 9)
         ok = database.migratePacksToSessions();
     ok = ok && executeStatements (database, collectLateUpgradeStatements (oldVersion));
+    // A rebuilt table lost its indexes with its old copy.
+    ok = ok && executeStatements (database, collectIndexStatements());
     if (ok && oldVersion <= 9)
         ok = database.removeMigratedPacks();
 

@@ -43,6 +43,14 @@ public:
     /** The second upgrade batch from the old version, in the upgrade order. */
     static SqlStatements collectLateUpgradeStatements (int oldVersion);
 
+    /** The indexes that the per-action lookups need (a pad by its track or audio substitute), each made
+        only when missing. They are no part of the schema version: an older build opens the file as it
+        was. */
+    static SqlStatements collectIndexStatements();
+
+    /** Makes the indexes missing from the file; false when one could not be made. */
+    static bool ensureIndexes (Database& database);
+
     /** Runs each non-empty statement in order; false at the first failure (the rest does not run). */
     static bool executeStatements (Database& database, const SqlStatements& statements);
 

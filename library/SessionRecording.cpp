@@ -2,6 +2,7 @@
 
 #include "library/ArtworkFiles.h"
 #include "library/LookupElement.h"
+#include "library/SamplesFolder.h"
 
 #include <cmath>
 
@@ -57,12 +58,21 @@ bool SessionRecording::saveToRow()
     return updateRow (v);
 }
 
-void SessionRecording::remove()
+bool SessionRecording::remove()
 {
-    deleteArtworkFiles();
-    if (filePath.isNotEmpty() && juce::File::isAbsolutePath (filePath))
-        juce::File (filePath).deleteFile();
-    CollectionGenericElement::remove();
+    if (!CollectionGenericElement::remove())
+        return false;
+    const auto folder = recordingArtworkFolder();
+    const auto artwork = artworkId;
+    const auto recorded = filePath;
+    SamplesFolder::afterCommit (getDatabase(),
+                                [folder, artwork, recorded]
+                                {
+                                    ArtworkFiles::deleteArtwork (folder, artwork);
+                                    if (recorded.isNotEmpty() && juce::File::isAbsolutePath (recorded))
+                                        juce::File (recorded).deleteFile();
+                                });
+    return true;
 }
 
 juce::File SessionRecording::getArtworkFile (bool thumbnail) const

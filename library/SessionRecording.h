@@ -25,8 +25,9 @@ public:
     /** Writes the members (dateAdded back in seconds, 64-bit); false without a handle or on failure. */
     bool saveToRow() override;
 
-    /** Deletes the artwork, the recorded file wherever it lies, then the row. */
-    void remove() override;
+    /** Deletes the row, then (after the commit of a surrounding transaction) the artwork and the recorded
+        file wherever it lies; false, touching no file, when the row could not be deleted. */
+    bool remove() override;
 
     /** The name. */
     const juce::String& getName() const noexcept { return name; }

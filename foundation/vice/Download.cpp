@@ -43,6 +43,11 @@ void Download::setURL (const juce::URL& address)
     url = address;
 }
 
+void Download::setTargetName (const juce::String& name)
+{
+    targetName = name;
+}
+
 void Download::setTimeout (int milliseconds)
 {
     timeoutMs = milliseconds;
@@ -90,7 +95,7 @@ int Download::download (bool resume)
     connection.rearm();
     status = failed;
 
-    const auto name = targetNameFor (url);
+    const auto name = targetName.isNotEmpty() ? targetName : targetNameFor (url);
     targetFile = name.isNotEmpty() ? destinationFolder.getChildFile (name) : juce::File();
 
     if (name.isEmpty() || !isFetchableAddress (url) || targetFile.isDirectory())

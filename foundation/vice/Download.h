@@ -52,6 +52,10 @@ public:
     /** The address of the next download. */
     void setURL (const juce::URL& url);
 
+    /** The plain file name the next download saves to in the destination folder, in place of the
+        address's own (targetNameFor); empty: the address's. */
+    void setTargetName (const juce::String& name);
+
     /** The connection time-out of the next download, in milliseconds. */
     void setTimeout (int milliseconds);
 
@@ -88,6 +92,7 @@ private:
     int status = idle;
     juce::File destinationFolder;
     juce::File targetFile;
+    juce::String targetName;
     juce::URL url;
     int timeoutMs = 5000;
     juce::HeapBlock<char> buffer;

@@ -10,6 +10,7 @@
 #include "library/SchemaDriver.h"
 #include "library/SamplePack.h"
 #include "library/SampleTrack.h"
+#include "library/sqlite/Statement.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -381,8 +382,8 @@ void BM_SessionWriteWithAThousandLivePacks (benchmark::State& state)
 }
 BENCHMARK (BM_SessionWriteWithAThousandLivePacks)->Unit (benchmark::kMillisecond)->Iterations (5);
 
-// A library of schema version 9 (packs were sessions): 1,000 packs, two per product, 64 pads each over
-// 100,000 tracks, upgraded in place.
+// A library of schema version 9 (packs were sessions): the argument's packs (1,000 or 4,000), two per
+// product, 64 pads and 8 columns each, over 100,000 tracks, upgraded in place.
 const char* const version9Tables = R"SQL(
 PRAGMA foreign_keys = OFF;
 DROP TABLE sampleSessions; DROP TABLE sampleGrids; DROP TABLE samplePads; DROP TABLE samplePackColumns;
@@ -394,13 +395,22 @@ CREATE TABLE sampleTracks (id integer PRIMARY KEY AUTOINCREMENT NOT NULL,name te
 DELETE FROM sampleType WHERE id=4; DELETE FROM samplePlayMode WHERE id=3; UPDATE DBInfo SET schemaVersion = 9;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
   INSERT INTO sampleTracks (id, name, filePath) SELECT i, 't', '/media/' || i || '.wav' FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $PACKS)
   INSERT INTO samplePacks (id, name, productId, rowCount, columnCount) SELECT i, 'Pack ' || ((i + 1) / 2) || ' ' || (4 + i % 2 * 4) || 'x8', 'p' || ((i + 1) / 2), 4 + i % 2 * 4, 8 FROM n;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 63999)
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $PACKS * 64 - 1)
   INSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId, colorId) SELECT i % 100000 + 1, i / 64 + 1, i % 8, (i / 8) % 8, 1, i % 8 FROM n;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 7999)
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $PACKS * 8 - 1)
   INSERT INTO samplePackColumns (samplePackId, columnNo) SELECT i / 8 + 1, i % 8 FROM n;
 )SQL";
+
+/** One integer the connection reads, or -1. */
+juce::int64 readInt (samples::Database& db, const char* sql)
+{
+    sqlite_wrapper::Statement statement (db.getConnection(), sql);
+    if (!db.getConnection()->prepare (statement) || !statement.step() || !statement.hasRow())
+        return -1;
+    return statement.getFirstInt64();
+}
 
 void BM_UpgradeFromVersion9 (benchmark::State& state)
 {
@@ -414,7 +424,8 @@ void BM_UpgradeFromVersion9 (benchmark::State& state)
             samples::Collection fresh;
             fresh.openDatabase();
         }
-        shellSeconds (file, version9Tables);
+        const auto packs = state.range (0);
+        shellSeconds (file, juce::String (version9Tables).replace ("$PACKS", juce::String (packs)));
         const auto copy = library.folder.getChildFile ("copy.db");
         file.copyFileTo (copy);
         samples::Database db (file);
@@ -422,17 +433,30 @@ void BM_UpgradeFromVersion9 (benchmark::State& state)
         state.ResumeTiming();
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        benchmark::DoNotOptimize (samples::SchemaDriver::upgradeSchema (db, 9));
+        const auto upgraded = samples::SchemaDriver::upgradeSchema (db, 9);
         ourSeconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 
         state.PauseTiming();
+        // The upgraded file must be whole: one pack per product, every pad and column kept.
+        sqlite_wrapper::Statement check (db.getConnection(),
+                                         "SELECT 0, integrity_check FROM pragma_integrity_check");
+        const auto whole = db.getConnection()->prepare (check) && check.step() && check.hasRow() &&
+                           check.getString() == "ok";
+        state.counters["clean"] =
+            upgraded && whole && readInt (db, "SELECT count(*) FROM pragma_foreign_key_check") == 0 &&
+                    readInt (db, "SELECT count(*) FROM samplePacks") == packs / 2 &&
+                    readInt (db, "SELECT count(*) FROM sampleSessions") == packs &&
+                    readInt (db, "SELECT count(*) FROM samplePads") == packs * 64 &&
+                    readInt (db, "SELECT count(*) FROM samplePackColumns") == packs * 8
+                ? 1.0
+                : 0.0;
         cliSeconds += shellSeconds (copy, trace.lines.joinIntoString ("\n"));
         copy.deleteFile();
         state.ResumeTiming();
     }
     state.counters["cliRatio"] = ourSeconds / cliSeconds;
 }
-BENCHMARK (BM_UpgradeFromVersion9)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK (BM_UpgradeFromVersion9)->Arg (1000)->Arg (4000)->Unit (benchmark::kMillisecond)->Iterations (1);
 
 void BM_MakeArtworkOfAFullHdJpeg (benchmark::State& state)
 {

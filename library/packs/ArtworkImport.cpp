@@ -1,5 +1,7 @@
 #include "library/packs/ArtworkImport.h"
 
+#include "library/packs/ImageHeader.h"
+
 #include "library/ArtworkFiles.h"
 
 namespace torvane_engine
@@ -48,17 +50,12 @@ juce::Image ArtworkImport::decodeBounded (const juce::MemoryBlock& bytes)
     if (format == nullptr)
         return {};
 
-    // A PNG header states its size: refuse a huge one before decoding.
-    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
-    if (bytes.getSize() >= 24 && data[0] == 0x89 && data[1] == 'P')
-    {
-        const auto readBig = [data] (size_t at) {
-            return (juce::uint32) ((data[at] << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) |
-                                   data[at + 3]);
-        };
-        if (readBig (16) > (juce::uint32)kMaximumSide || readBig (20) > (juce::uint32)kMaximumSide)
-            return {};
-    }
+    // Every format the decoders take states its size in its header: a picture whose header cannot be
+    // read, or that declares a side above the bound, never reaches a decoder.
+    ImageHeader::Size declared;
+    if (!ImageHeader::readSize (bytes.getData(), bytes.getSize(), declared) ||
+        declared.width > kMaximumSide || declared.height > kMaximumSide)
+        return {};
 
     juce::MemoryInputStream stream (bytes, false);
     auto image = format->decodeImage (stream);

@@ -260,7 +260,11 @@ bool Collection::importSingleFile (const juce::File& file, ImportRequest& reques
         // A session document (with "grids") is read through its pack document.
         if (!document.hasProperty ("grids"))
         {
-            const LibraryTransaction transaction;
+            // A pack read that fails or is stopped half-way keeps nothing of it: no pack with only some
+            // of its sessions or pads is left to read as installed.
+            LibraryTransaction transaction;
+            const auto packBefore = request.packId;
+            auto failed = false;
             if (document.hasProperty ("attack"))
             {
                 if (readers.importTrackDocument)
@@ -268,7 +272,12 @@ bool Collection::importSingleFile (const juce::File& file, ImportRequest& reques
             }
             else if (readers.importDocument)
             {
-                readers.importDocument (request, document, file);
+                failed = readers.importDocument (request, document, file) < 0;
+            }
+            if (failed || request.isCancelled())
+            {
+                transaction.rollBack();
+                request.packId = packBefore;
             }
         }
 
@@ -573,18 +582,26 @@ void Collection::deletePack (int packId)
     const auto builtIn = !resetFiles.isEmpty() && juce::File::isAbsolutePath (resetFiles[0]) &&
                          juce::File (resetFiles[0]).isAChildOf (getBuiltInPacksFolder());
 
+    auto removed = false;
     if (builtIn)
     {
         const auto removeTracks = confirm (TRANS ("Delete tracks"), TRANS ("Remove track files ?"),
                                            TRANS ("Remove tracks from app"), TRANS ("Keep tracks"));
-        pack.removeWithContents (removeTracks, false);
-        return;
+        removed = pack.removeWithContents (removeTracks, false);
+    }
+    else
+    {
+        const auto choice = askThree (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete tracks"),
+                                      TRANS ("Remove track files ?"), TRANS ("Remove tracks from app only"),
+                                      TRANS ("Delete tracks from disk"), TRANS ("Keep tracks"));
+        removed = pack.removeWithContents (choice != 0, choice == 2);
     }
 
-    const auto choice = askThree (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete tracks"),
-                                  TRANS ("Remove track files ?"), TRANS ("Remove tracks from app only"),
-                                  TRANS ("Delete tracks from disk"), TRANS ("Keep tracks"));
-    pack.removeWithContents (choice != 0, choice == 2);
+    // A refused removal keeps the whole pack; the user learns that nothing was deleted.
+    if (!removed)
+        juce::AlertWindow::showMessageBox (
+            juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
+            TRANS ("The pack could not be deleted; nothing of it was removed."));
 }
 
 void Collection::duplicatePack (int packId)

@@ -21,4 +21,11 @@ LibraryTransaction::~LibraryTransaction()
         database->commitTransaction();
 }
 
+void LibraryTransaction::rollBack()
+{
+    if (database != nullptr)
+        database->rollbackTransaction();
+    database = nullptr;
+}
+
 } // namespace torvane_engine

@@ -17,8 +17,11 @@ public:
     /** Begins the transaction on the process-wide library. */
     LibraryTransaction();
 
-    /** Commits what was written. */
+    /** Commits what was written, unless rolled back. */
     ~LibraryTransaction();
+
+    /** Drops everything written since the start (a cancelled or failed read); the end keeps nothing. */
+    void rollBack();
 
     LibraryTransaction (const LibraryTransaction&) = delete;
     LibraryTransaction& operator= (const LibraryTransaction&) = delete;

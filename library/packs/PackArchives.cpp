@@ -7,12 +7,17 @@
 #include "engine/session/DesktopOpener.h"
 #include "foundation/vice/ZipArchiveReader.h"
 #include "foundation/vice/ZipArchiveWriter.h"
+#include "library/Collection.h"
+#include "library/SamplePack.h"
 #include "library/SamplesFolder.h"
 #include "settings/SettingsManager.h"
+
+#include <zip.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <sys/stat.h>
 
 namespace torvane_engine
@@ -34,6 +39,38 @@ namespace
         cancelled
     };
 
+    /** The bytes the archive's entries declare in its central directory; -1 when it cannot be read. */
+    juce::int64 declaredSize (const juce::File& archive)
+    {
+        int error = 0;
+        auto* handle = zip_open (archive.getFullPathName().toRawUTF8(), ZIP_RDONLY, &error);
+        if (handle == nullptr)
+            return -1;
+        juce::int64 total = 0;
+        const auto count = zip_get_num_entries (handle, 0);
+        for (zip_int64_t i = 0; i < count && total >= 0; ++i)
+        {
+            zip_stat_t stat;
+            zip_stat_init (&stat);
+            if (zip_stat_index (handle, (zip_uint64_t)i, 0, &stat) != 0 ||
+                (stat.valid & ZIP_STAT_SIZE) == 0 ||
+                stat.size > (zip_uint64_t)std::numeric_limits<juce::int64>::max() - (zip_uint64_t)total)
+                total = -1;
+            else
+                total += (juce::int64)stat.size;
+        }
+        zip_discard (handle);
+        return total;
+    }
+
+    /** The most an archive may expand to: a hundred times its size (at least 16 MB, for small archives of
+        documents that pack well), and never more than the folder's volume has free. */
+    juce::int64 expansionBound (const juce::File& archive, const juce::File& folder)
+    {
+        const auto bySize = juce::jmax ((juce::int64)16 * 1024 * 1024, archive.getSize() * 100);
+        return juce::jmin (bySize, folder.getBytesFreeOnVolume());
+    }
+
     /** Extracts every entry into the folder; whole only when each entry of the archive was written (the
         reader answers false both at the end and on an error: the count tells them apart). */
     Extraction extractInto (const juce::File& archive, const juce::File& folder, const ImportRequest& request)
@@ -41,6 +78,18 @@ namespace
         vice::ZipArchiveReader reader (archive.getFullPathName(), PackArchives::password());
         if (!reader.isOpen())
             return Extraction::failed;
+
+        // A bomb is refused before its first byte is written; an entry that writes past its declared
+        // size fails in the reader.
+        const auto declared = declaredSize (archive);
+        const auto bound = expansionBound (archive, folder);
+        if (declared < 0 || declared > bound)
+        {
+            logArchive ("the archive " + archive.getFullPathName().quoted() + " declares " +
+                        juce::String (declared) + " bytes, more than the " + juce::String (bound) +
+                        " it may expand to; nothing of it was extracted");
+            return Extraction::failed;
+        }
         reader.setDestinationFolder (folder);
 
         const auto total = reader.getNumEntries();
@@ -147,6 +196,30 @@ namespace
         return true;
     }
 
+    samples::Database* archiveLibrary()
+    {
+        auto* library = samples::Collection::getInstance();
+        return library != nullptr ? library->getDatabase() : nullptr;
+    }
+
+    juce::int64 productRowId (const juce::String& productId)
+    {
+        auto* database = archiveLibrary();
+        return database != nullptr ? database->findId ("samplePacks", {{"productId", productId}}) : -1;
+    }
+
+    /** Removes what a stopped or failed import left of a product new to the library: its packs with their
+        sessions and the tracks no other pad uses (their files stay: the extraction folder holds them). */
+    void removeProduct (const juce::String& productId)
+    {
+        auto* database = archiveLibrary();
+        if (database == nullptr)
+            return;
+        for (auto* row : database->selectItems ("samplePacks", {{"productId", productId}}))
+            if (!samples::SamplePack (row).removeWithContents (true, false))
+                logArchive ("what the import left of " + productId.quoted() + " could not be removed");
+    }
+
     bool exportArchive (const juce::File& archive, const std::function<bool (const juce::File&)>& write)
     {
         const auto folder = PackArchives::makeExportFolder();
@@ -247,7 +320,11 @@ bool PackArchives::unarchive (Collection& collection, ImportRequest& request, co
     request.excluded.add (
         target.getChildFile (archive.getFileName()).getChildFile ("artworks").getFullPathName());
 
+    // A product that was not in the library before reads as installed only when the whole import went.
+    const auto productWasThere = request.productId.isEmpty() || productRowId (request.productId) >= 0;
     const auto imported = collection.importDirectory (target, request) && !request.isCancelled();
+    if (!imported && !productWasThere)
+        removeProduct (request.productId);
     if (imported && request.deleteArchiveAfterImport)
         archive.deleteFile();
     return imported;

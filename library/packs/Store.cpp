@@ -154,6 +154,29 @@ bool Store::installWithSessionCollection (const juce::File& archive, const juce:
     return ok;
 }
 
+juce::String Store::downloadNameFor (const juce::String& productId, const juce::URL& url)
+{
+    juce::String name;
+    for (auto c : productId)
+        name += (c < 0x20 || c == 0x7f || c == '/' || c == '\\') ? juce::juce_wchar ('_') : c;
+    while (name.contains (".."))
+        name = name.replace ("..", "_");
+    if (name.startsWithChar ('.'))
+        name = "_" + name.substring (1);
+    if (name.isEmpty())
+        name = "_";
+    name = name.substring (0, 200);
+
+    const auto fromAddress = vice::Download::targetNameFor (url);
+    auto extension =
+        fromAddress.containsChar ('.') ? fromAddress.fromLastOccurrenceOf (".", true, false) : juce::String();
+    if (extension.length() < 2 || extension.length() > 8 ||
+        !extension.substring (1).containsOnly (
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        extension = ".zip";
+    return name + extension;
+}
+
 juce::String Store::findInstalled (const juce::String& productId)
 {
     auto* database = environment.database ? environment.database() : nullptr;
@@ -161,14 +184,10 @@ juce::String Store::findInstalled (const juce::String& productId)
     if (database == nullptr || productId.isEmpty())
         return {};
 
+    // Asked for every visible row: the first matching id is enough, no row handle is made.
     for (const auto& candidate : {productId, oldProductId (productId)})
-    {
-        juce::NamedValueSet where;
-        where.set ("productId", candidate);
-
-        if (!database->selectItems ("samplePacks", where).isEmpty())
+        if (database->findId ("samplePacks", {{"productId", candidate}}) >= 0)
             return candidate;
-    }
 
     return {};
 }
@@ -339,6 +358,7 @@ DownloadJob::DownloadJob (Store& owner, const juce::URL& address, const juce::St
 {
     download.setDestinationFolder (folder);
     download.setURL (url);
+    download.setTargetName (Store::downloadNameFor (productId, url));
     download.setTimeout (kDownloadTimeoutMs);
     store.jobStarted (*this);
 }
@@ -390,8 +410,16 @@ juce::ThreadPoolJob::JobStatus DownloadJob::runJob()
     {
         setProgress (-2.0);
         const auto archive = download.getDownloadedFile();
-        const auto text = TRANS ("Importing ") + archive.getFileNameWithoutExtension();
+        const auto shownName = vice::Download::targetNameFor (url);
+        const auto text = TRANS ("Importing ") + (shownName.isNotEmpty()
+                                                      ? shownName.upToLastOccurrenceOf (".", false, false)
+                                                      : archive.getFileNameWithoutExtension());
         const auto ok = environment.installArchive && environment.installArchive (archive, productId, text);
+
+        // An archive that did not import would only be resumed and refused again: the next click
+        // downloads it afresh. One stopped by the user or the quit stays for a resume.
+        if (!ok && !shouldExit())
+            archive.deleteFile();
 
         const juce::ScopedLock sl (store.lock);
         store.tellRows (productId, ok ? 1.0 : -1.0);

@@ -112,6 +112,12 @@ public:
     static bool installWithSessionCollection (const juce::File& archive, const juce::String& productId,
                                               const juce::String& progressText);
 
+    /** The file name a product's archive downloads to: the product id with every separator, control
+        character, ".." and a leading dot made "_" (ids come from the network), then the extension of the
+        address's file name, ".zip" when it has no plain one. Its extraction folder in "Samples" bears the
+        same name without the extension, so two products never share a download or a folder. */
+    static juce::String downloadNameFor (const juce::String& productId, const juce::URL& url);
+
     /** The state value of the pack of the product id. Any thread. */
     double getPackState (const juce::String& productId);
 

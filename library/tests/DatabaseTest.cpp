@@ -169,10 +169,29 @@ TEST (LibraryDatabase, ASecondInstanceFindsTheLibraryLocked)
     }
 
     // The shell holding the file, as another program would.
-    library_testing::OtherInstance other (file);
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return other.holds(); }));
-    samples::Database held (file);
-    EXPECT_TRUE (held.isLocked());
+    {
+        library_testing::OtherInstance other (file);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return other.holds(); }));
+        samples::Database held (file);
+        EXPECT_TRUE (held.isLocked());
+    }
+
+    // A shell that only reads the file for a moment is waited for.
+    const auto marker = folder.file ("reading");
+    const auto script = "BEGIN;\nSELECT count(*) FROM sqlite_schema;\n.shell touch " +
+                        marker.getFullPathName().quoted ('\'') + "\n.shell sleep 1\nCOMMIT;\n";
+    auto* reader =
+        popen (("sqlite3 " + file.getFullPathName().quoted ('\'') + " > /dev/null 2>&1").toRawUTF8(), "w");
+    ASSERT_NE (reader, nullptr);
+    std::fputs (script.toRawUTF8(), reader);
+    std::fflush (reader);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return marker.existsAsFile(); }));
+    {
+        samples::Database afterTheReader (file);
+        EXPECT_FALSE (afterTheReader.isLocked());
+        EXPECT_TRUE (afterTheReader.getConnection()->execute ("INSERT INTO t DEFAULT VALUES;"));
+    }
+    pclose (reader);
 }
 
 } // namespace samples_database_test

@@ -102,11 +102,11 @@ TEST (LibraryDatabaseView, EachClauseFormWritesItsStatementsWithBoundTerms)
         {"nothing", query ({}, {}, {}, {}), "", {1, 2, 3, 4, 5}},
         {"a term per filter column",
          query ({}, {}, {"Kick", "snare"}, {"name", "name"}),
-         " WHERE name like ? AND name like ?",
+         " WHERE name like ? ESCAPE '\\' AND name like ? ESCAPE '\\'",
          {4}},
         {"one term on two columns",
          query ({}, {}, {"2"}, {"tracks.kindId", "bpm"}),
-         " WHERE tracks.kindId like ? AND bpm like ?",
+         " WHERE tracks.kindId like ? ESCAPE '\\' AND bpm like ? ESCAPE '\\'",
          {4}},
         {"several terms on one filter column",
          query ({}, {}, {"Kick", "Snare"}, {"name"}),
@@ -123,7 +123,7 @@ TEST (LibraryDatabaseView, EachClauseFormWritesItsStatementsWithBoundTerms)
              v.setUserFilter ({"bpm", ">", "120"}, false);
              query ({"2"}, {"kindId"}, {"s"}, {"name"}) (v);
          },
-         " WHERE name like ? AND bpm > 120 AND kindId = ?",
+         " WHERE name like ? ESCAPE '\\' AND bpm > 120 AND kindId = ?",
          {4}},
         {"where query",
          [query] (samples::DatabaseView& v)
@@ -197,6 +197,16 @@ TEST (LibraryDatabaseView, SearchWordsWithQuotesAreMatchedAsText)
     l.view->setNavigationTerms ({}, false);
     l.view->setFilterTerms ({""}, true);
     EXPECT_EQ (l.listedIds(), juce::Array<int> ({1, 4, 2, 3}));
+
+    // "%", "_" and the escape character are text like any other, never wildcards.
+    for (const auto* term : {"%", "_", "K_ck", "K%", "\\", "\\%"})
+    {
+        SCOPED_TRACE (term);
+        l.view->setFilterTerms ({term}, true);
+        EXPECT_EQ (l.view->getRowCount(), 0);
+    }
+    l.view->setFilterTerms ({"ck"}, true);
+    EXPECT_EQ (l.listedIds(), juce::Array<int> ({1, 4, 2}));
 }
 
 TEST (LibraryDatabaseView, ACellOfARowOutsideTheListIsEmptyWithoutAQuery)
@@ -254,6 +264,19 @@ TEST (LibraryDatabaseView, AFragmentThatRunsOnIsEndedAfterAboutASecond)
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
     EXPECT_EQ (l.view->getRowCount(), 0);
     EXPECT_TRUE (library_testing::queryInt (l.database, "SELECT count(*) FROM tracks;") == 5);
+}
+
+TEST (LibraryDatabaseView, AFragmentSlowOnEveryRowEndsTheRefreshWithinItsOneDeadlineAndKeepsTheRows)
+{
+    ViewLibrary l;
+    l.view->setQuery ("tracks", {}, {}, {}, {}, "tracks.id", true, {}, {}, false);
+    ASSERT_EQ (l.listedIds(), juce::Array<int> ({1, 2, 3, 4, 5}));
+
+    // Each row costs a good part of a second: together the rows run past the refresh's deadline.
+    l.view->setWhereQuery ("bpm > 125 AND (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                           "WHERE x < 5000000) SELECT count(*) FROM c) > 0");
+    l.view->refreshNow();
+    EXPECT_EQ (l.listedIds(), juce::Array<int> ({1, 2, 3, 4, 5})) << "the rows as they were, not a part";
 }
 
 TEST (LibraryDatabaseView, AChangeOfAJoinedTableRefreshesOnTheMessageThread)

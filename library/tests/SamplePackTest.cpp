@@ -188,6 +188,54 @@ TEST (SamplePack, RemovalTakesEverythingTheNoLongerUsedTracksAndTheFilesInsideSa
     EXPECT_FALSE (samplesFolder.getChildFile ("_artworks/art.png").exists());
 }
 
+TEST (SamplePack, ARefusedDeleteAnywhereKeepsThePackWholeWithItsFiles)
+{
+    for (const auto* refusing :
+         {"samplePacks", "sampleSessions", "sampleGrids", "samplePads", "sampleTracks"})
+    {
+        SCOPED_TRACE (refusing);
+        Packs p;
+        const auto samplesFolder = p.folder.folder.file ("Samples");
+        const auto reset = samplesFolder.getChildFile ("Pack/reset.xml");
+        const auto media = samplesFolder.getChildFile ("Pack/a.wav");
+        const auto artwork = samplesFolder.getChildFile ("_artworks/art.png");
+        for (const auto& file : {reset, media, artwork})
+            file.create();
+
+        const auto packId = p.pack ("P");
+        juce::NamedValueSet v, where;
+        v.set ("resetFile", reset.getFullPathName());
+        v.set ("artworkId", "art");
+        where.set ("id", packId);
+        p.db->update ("samplePacks", v, where);
+        const auto sessionId = p.session (packId, 1, 2);
+        const auto gridId = p.grid (sessionId, 0);
+        p.pad (gridId, p.track (media.getFullPathName()), 0);
+        p.pad (gridId, p.track ("/b.wav"), 1);
+        p.column (sessionId, 0);
+        p.db->getConnection()->execute ("CREATE TRIGGER refuse BEFORE DELETE ON " + juce::String (refusing) +
+                                        " BEGIN SELECT RAISE(FAIL, 'refused'); END");
+
+        EXPECT_FALSE (p.object (packId)->removeWithContents (true, true));
+        EXPECT_EQ (p.count ("samplePacks"), 1);
+        EXPECT_EQ (p.count ("sampleSessions"), 1);
+        EXPECT_EQ (p.count ("sampleGrids"), 1);
+        EXPECT_EQ (p.count ("samplePads"), 2);
+        EXPECT_EQ (p.count ("samplePackColumns"), 1);
+        EXPECT_EQ (p.count ("sampleTracks"), 2);
+        for (const auto& file : {reset, media, artwork})
+            EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+        EXPECT_FALSE (p.db->isInTransaction());
+
+        // Without the trigger the same removal goes through.
+        p.db->getConnection()->execute ("DROP TRIGGER refuse");
+        EXPECT_TRUE (p.object (packId)->removeWithContents (true, true));
+        EXPECT_EQ (p.count ("samplePacks") + p.count ("samplePads") + p.count ("sampleTracks"), 0);
+        EXPECT_FALSE (media.exists());
+        EXPECT_FALSE (artwork.exists());
+    }
+}
+
 TEST (SamplePack, CopiesOfSessionsColumnsAndPacks)
 {
     Packs p;

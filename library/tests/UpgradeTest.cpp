@@ -100,6 +100,75 @@ TEST (LibraryUpgrade, AVersion9LibraryBecomesOnePackPerProductWithSessions)
         queryText (db, "SELECT 0, sql FROM sqlite_schema WHERE name='samplePads'").contains ("FOREIGN KEY"));
 }
 
+int lookupIndexes (samples::Database& db)
+{
+    return (int)queryInt (db, "SELECT count(*) FROM sqlite_schema WHERE type='index' AND name IN "
+                              "('samplePads_sampleTrackId', 'samplePads_audioSubstituteSampleTrackId')");
+}
+
+TEST (LibraryUpgrade, APackOfAnotherProductBearingTheMastersNameKeepsItsSessionsAndFiles)
+{
+    library_testing::LibraryFolder folder;
+    folder.open();
+    const auto file = folder.libraryFile();
+    const auto otherReset = folder.folder.file ("Samples/Other/reset.xml");
+    otherReset.create();
+    folder.collection.reset();
+    library_testing::runSqliteShell (
+        file, juce::String (version9Script) +
+                  "INSERT INTO samplePacks (id, name, productId, rowCount, columnCount, resetFile) VALUES "
+                  "(5, 'Deep House 4x4', 'p2', 4, 4, '" +
+                  otherReset.getFullPathName() +
+                  "');\nINSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId) "
+                  "VALUES (2, 5, 0, 0, 1);");
+
+    auto& db = *folder.open().getDatabase();
+    ASSERT_TRUE (db.isReady());
+    EXPECT_EQ (queryInt (db, "SELECT schemaVersion FROM DBInfo"), 14);
+    EXPECT_EQ (namesOfPacks (db).joinIntoString (","), "Deep House,Solo,Empty,Deep House 4x4");
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM sampleSessions WHERE samplePackId=5"), 1);
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM sampleSessions WHERE samplePackId=1"), 2);
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM samplePads"), 6);
+    EXPECT_TRUE (otherReset.existsAsFile());
+    EXPECT_EQ (queryText (db, "SELECT 0, integrity_check FROM pragma_integrity_check"), "ok");
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM pragma_foreign_key_check"), 0);
+
+    // The lookup indexes are there; the migration's own went with the old tables.
+    EXPECT_EQ (lookupIndexes (db), 2);
+    EXPECT_EQ (queryInt (db, "SELECT count(*) FROM sqlite_schema WHERE name LIKE 'migration%'"), 0);
+}
+
+TEST (LibraryUpgrade, TheLookupIndexesAreMadeAtCreationAndAtEveryOpenWithoutANewVersion)
+{
+    library_testing::LibraryFolder folder;
+    EXPECT_EQ (lookupIndexes (*folder.open().getDatabase()), 2);
+    folder.collection.reset();
+
+    // An older build's file has none.
+    library_testing::runSqliteShell (folder.libraryFile(),
+                                     "DROP INDEX samplePads_sampleTrackId;\n"
+                                     "DROP INDEX samplePads_audioSubstituteSampleTrackId;");
+    auto& db = *folder.open().getDatabase();
+    EXPECT_EQ (lookupIndexes (db), 2);
+    EXPECT_EQ (queryInt (db, "SELECT schemaVersion FROM DBInfo"), 14);
+
+    // Usage checks take them.
+    sqlite3_stmt* plan = nullptr;
+    ASSERT_EQ (SQLITE_OK,
+               sqlite3_prepare_v2 (db.getConnection()->getHandle(),
+                                   "EXPLAIN QUERY PLAN SELECT 1 FROM samplePads WHERE sampleTrackId=1 "
+                                   "UNION ALL SELECT 1 FROM samplePads WHERE "
+                                   "audioSubstituteSampleTrackId=1 LIMIT 1",
+                                   -1, &plan, nullptr));
+    juce::String details;
+    while (sqlite3_step (plan) == SQLITE_ROW)
+        details << reinterpret_cast<const char*> (sqlite3_column_text (plan, 3)) << "\n";
+    sqlite3_finalize (plan);
+    EXPECT_TRUE (details.contains ("USING COVERING INDEX samplePads_sampleTrackId")) << details;
+    EXPECT_TRUE (details.contains ("USING COVERING INDEX samplePads_audioSubstituteSampleTrackId"))
+        << details;
+}
+
 TEST (LibraryUpgrade, RecentVersionsReachTheCurrentSchema)
 {
     for (const auto version : {10, 11, 12, 13})

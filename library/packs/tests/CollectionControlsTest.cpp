@@ -384,6 +384,24 @@ TEST (CollectionControls, DeletingAPackAsksWhatBecomesOfItsTracks)
     EXPECT_TRUE (rig.lookAndFeel.boxes.size() <= 2u);
 }
 
+TEST (CollectionControls, ADeletionTheLibraryRefusesKeepsThePackAndSaysSo)
+{
+    ControlsRig rig;
+    const auto pack = rig.pack ("Kept");
+    const auto session = library_testing::insertRow (
+        rig.db(), "sampleSessions", {{"samplePackId", pack}, {"rowCount", 8}, {"columnCount", 8}});
+    ASSERT_TRUE (rig.db().getConnection()->execute (
+        "CREATE TRIGGER refuse BEFORE DELETE ON samplePacks BEGIN SELECT RAISE(FAIL, 'refused'); END"));
+
+    BoxAnswerer answerer ({1, 1, 1});
+    rig.collection->deletePack (static_cast<int> (pack));
+    EXPECT_TRUE (rig.db().getSamplePackItem (pack) != nullptr);
+    EXPECT_TRUE (rig.db().getItem ("sampleSessions", session) != nullptr);
+    ASSERT_EQ (3u, rig.lookAndFeel.boxes.size());
+    EXPECT_EQ ("Delete pack", rig.lookAndFeel.boxes[2].title);
+    EXPECT_EQ ("The pack could not be deleted; nothing of it was removed.", rig.lookAndFeel.boxes[2].message);
+}
+
 TEST (CollectionControls, ACommandFromAnotherThreadShowsItsBoxOnTheMessageThread)
 {
     ControlsRig rig;

@@ -712,12 +712,37 @@ TEST (PacksArchives, BadArchivesImportNothingAndLeaveEarlierExtractionsAlone)
                                    "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
                                    "z.writestr('../evil.json', '{}')\nz.close()\n"));
          }},
-        {"absolute entry", [&]
+        {"absolute entry",
+         [&]
          {
              bad.deleteFile();
              ASSERT_EQ (0, python ("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
                                    "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
                                    "z.writestr('//tmp/evil.json', '{}')\nz.close()\n"));
+         }},
+        {"a bomb of zeros",
+         [&]
+         {
+             bad.deleteFile();
+             ASSERT_EQ (0, python ("import sys, zipfile\n"
+                                   "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                   "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
+                                   "z.writestr('samples/zeros.wav', bytes(64 * 1024 * 1024))\nz.close()\n"));
+             ASSERT_LT (bad.getSize(), 1024 * 1024);
+         }},
+        {"an entry longer than it declares", [&]
+         {
+             // Both headers of the second entry say 10 bytes; it inflates to 100,000.
+             bad.deleteFile();
+             ASSERT_EQ (0, python ("import sys, zipfile, struct\n"
+                                   "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                   "z.writestr('Pack.json', '{\"name\": \"Other\", \"sessions\": []}')\n"
+                                   "z.writestr('samples/long.wav', bytes(100000))\nz.close()\n"
+                                   "b = bytearray(open(sys.argv[1], 'rb').read())\n"
+                                   "l = b.rfind(b'PK\\x03\\x04'); c = b.rfind(b'PK\\x01\\x02')\n"
+                                   "b[l + 22:l + 26] = struct.pack('<I', 10)\n"
+                                   "b[c + 24:c + 28] = struct.pack('<I', 10)\n"
+                                   "open(sys.argv[1], 'wb').write(b)\n"));
          }}};
 
     for (const auto& c : cases)
@@ -758,6 +783,53 @@ TEST (PacksArchives, ACancelledExtractionLeavesOnlyWhatWasThere)
     EXPECT_TRUE (earlier.existsAsFile());
     EXPECT_FALSE (rig.samplesFolder().getChildFile ("Pack/Pack.json").exists());
     EXPECT_EQ (0, rig.samplesFolder().findChildFiles (juce::File::findDirectories, false, ".*").size());
+}
+
+/** Asks its import to stop at the first pad written. */
+class StopAtFirstPad : public juce::ThreadPoolJob, private sqlite_wrapper::Database::TableListener
+{
+public:
+    explicit StopAtFirstPad (samples::Database& db) : juce::ThreadPoolJob ("stop at first pad"), database (db)
+    {
+        database.addTableListener ("samplePads", this);
+    }
+    ~StopAtFirstPad() override { database.removeTableListener ("samplePads", this); }
+    JobStatus runJob() override { return jobHasFinished; }
+
+private:
+    void tableChanged (int, const juce::String&, const juce::String&, juce::int64) override
+    {
+        signalJobShouldExit();
+    }
+
+    samples::Database& database;
+};
+
+TEST (PacksArchives, AnInstallStoppedAfterItsFirstPadLeavesNoPackOfItsProduct)
+{
+    ArchiveRig rig;
+    const auto archive = rig.exportedExample ("Two.zip");
+    samples::SamplePack (rig.db().getSamplePackItem (rig.examplePackId)).removeWithContents (true, false);
+    ASSERT_EQ (0, rig.db().selectItems ("samplePacks").size());
+
+    StopAtFirstPad job (rig.db());
+    ImportRequest request;
+    request.job = &job;
+    request.productId = "store.two";
+    EXPECT_FALSE (PackArchives::unarchive (*rig.collection, request, archive, 2));
+    EXPECT_TRUE (job.shouldExit());
+    EXPECT_EQ (-1, rig.db().findId ("samplePacks", {{"productId", "store.two"}}));
+    EXPECT_EQ (0, rig.db().selectItems ("sampleSessions").size());
+    EXPECT_EQ (0, rig.db().selectItems ("samplePads").size());
+    EXPECT_FALSE (rig.db().isInTransaction());
+
+    // The same archive then installs whole.
+    ImportRequest again;
+    again.productId = "store.two";
+    EXPECT_TRUE (PackArchives::unarchive (*rig.collection, again, archive, 2));
+    const auto packId = rig.db().findId ("samplePacks", {{"productId", "store.two"}});
+    ASSERT_GE (packId, 0);
+    EXPECT_EQ (2, rig.db().getSampleSessionItems (packId).size());
 }
 
 TEST (PacksArchives, ArchivesNamingNoFolderOfTheirOwnAreRefused)
@@ -912,22 +984,22 @@ TEST (PacksArchives, AStoreDownloadIsInstalledThroughTheSessionsCollection)
     EXPECT_EQ (1, rig.db().selectItems ("samplePacks", {{"productId", "store.deep"}}).size());
     EXPECT_EQ (3, rig.db().selectItems ("samplePads").size());
     const auto downloads = rig.samplesFolder().getChildFile ("_downloads");
-    EXPECT_FALSE (downloads.getChildFile ("Deep.zip").exists());
-    EXPECT_TRUE (rig.samplesFolder().getChildFile ("Deep/samples/loop.wav").existsAsFile());
+    EXPECT_FALSE (downloads.getChildFile ("store.deep.zip").exists());
+    EXPECT_TRUE (rig.samplesFolder().getChildFile ("store.deep/samples/loop.wav").existsAsFile());
 
-    // A broken archive: not installed, kept, nothing imported.
+    // A broken archive: not installed, nothing imported, and not kept to be resumed and refused again.
     store.packButtonClicked ("store.broken");
     ASSERT_TRUE (
         testing_support::waitUntil ([&] { return store.getNumJobs() == 0; }, std::chrono::seconds (20)));
     EXPECT_EQ (-1.0, row.stateOf ("store.broken"));
-    EXPECT_TRUE (downloads.getChildFile ("Broken.zip").existsAsFile());
-    EXPECT_FALSE (rig.samplesFolder().getChildFile ("Broken").exists());
+    EXPECT_FALSE (downloads.getChildFile ("store.broken.zip").exists());
+    EXPECT_FALSE (rig.samplesFolder().getChildFile ("store.broken").exists());
     EXPECT_EQ (1, rig.db().selectItems ("samplePacks").size());
 
     // Without a Collection to import through, a download is not installed either.
     rig.session.collection = nullptr;
-    EXPECT_FALSE (torvane_engine::Store::installWithSessionCollection (downloads.getChildFile ("Broken.zip"),
-                                                                       "store.broken", "Importing Broken"));
+    EXPECT_FALSE (torvane_engine::Store::installWithSessionCollection (
+        downloads.getChildFile ("store.broken.zip"), "store.broken", "Importing Broken"));
     store.removeItemListener (&row);
 }
 

@@ -189,7 +189,7 @@ TEST (Store, ADownloadRisesThroughItsFractionsIsImportedAndEndsInstalled)
     const auto installs = f.getInstalled();
     ASSERT_EQ (installs.size(), 1u);
     EXPECT_EQ (installs[0].productId, kDeepId) << "the pack bears the catalogue's product id";
-    EXPECT_EQ (installs[0].file.getFileName(), "Deep House.zip");
+    EXPECT_EQ (installs[0].file.getFileName(), juce::String (kDeepId) + ".zip") << "named by its product";
     EXPECT_EQ (installs[0].file.getParentDirectory(), f.downloads);
     EXPECT_EQ (installs[0].text, "Importing Deep House");
     EXPECT_FALSE (installs[0].file.exists()) << "the archive has left the download folder";
@@ -205,8 +205,16 @@ TEST (Store, AFailedImportOrDownloadLeavesTheRowNotInstalled)
         ASSERT_TRUE (f.waitForState (kDeepId, -1.0));
         EXPECT_EQ (f.row.statesOf (kDeepId).front(), 0.0);
         ASSERT_EQ (f.getInstalled().size(), 1u);
-        EXPECT_TRUE (f.getInstalled()[0].file.existsAsFile()) << "the archive is kept";
+        EXPECT_FALSE (f.getInstalled()[0].file.exists()) << "a refused archive is not resumed";
         EXPECT_EQ (f.store->getPackState (kDeepId), -1.0);
+
+        // The next click downloads it afresh and installs it.
+        f.installSucceeds = true;
+        f.store->packButtonClicked (kDeepId);
+        ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return f.store->getNumJobs() == 0; },
+                                                                   std::chrono::seconds (20)));
+        EXPECT_EQ (f.getInstalled().size(), 2u);
+        EXPECT_EQ (f.store->getPackState (kDeepId), 1.0);
     }
     for (const auto mode : {Mode::notFound, Mode::cutBody})
     {
@@ -221,6 +229,34 @@ TEST (Store, AFailedImportOrDownloadLeavesTheRowNotInstalled)
         f.store->startDownload ("elsewhere", juce::URL ("http://packs.example.com/a.zip"));
         ASSERT_TRUE (f.waitForState ("elsewhere", -1.0)) << "plain http elsewhere is never fetched";
         EXPECT_EQ (f.server.getRequestCount(), 1) << "only the catalogue was asked";
+    }
+}
+
+TEST (Store, DownloadsAreNamedByTheirProductWithNothingThatLeavesTheFolder)
+{
+    const juce::URL zip ("https://packs.example.com/pack/Same/Same.zip");
+    const struct
+    {
+        const char* productId;
+        juce::URL url;
+        const char* name;
+    } cases[] = {
+        {"com.halvorn.a", zip, "com.halvorn.a.zip"},
+        {"com.halvorn.b", zip, "com.halvorn.b.zip"},
+        {"../../etc/passwd", zip, "____etc_passwd.zip"},
+        {"a/b\\c", zip, "a_b_c.zip"},
+        {"line\nbreak\x01", zip, "line_break_.zip"},
+        {".hidden", zip, "_hidden.zip"},
+        {"..", zip, "_.zip"},
+        {"", zip, "_.zip"},
+        {"tvnl", juce::URL ("https://packs.example.com/p/Pack.tvnl"), "tvnl.tvnl"},
+        {"plain", juce::URL ("https://packs.example.com/p/download"), "plain.zip"},
+        {"odd", juce::URL ("https://packs.example.com/p/a.z%20ip"), "odd.zip"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.productId);
+        EXPECT_EQ (Store::downloadNameFor (c.productId, c.url), c.name);
     }
 }
 
@@ -267,7 +303,7 @@ TEST (Store, AModifierHeldWhenTheJobStartsDiscardsAPartialFile)
         SCOPED_TRACE (held ? "held" : "not held");
         StoreFixture f;
         f.downloads.createDirectory();
-        const auto partial = f.downloads.getChildFile ("Deep House.zip");
+        const auto partial = f.downloads.getChildFile (juce::String (kDeepId) + ".zip");
         partial.replaceWithData (f.archive.getData(), 1000);
         f.modifierDown = held;
 
