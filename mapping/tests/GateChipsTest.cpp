@@ -18,6 +18,7 @@ using control::ControlAddress;
 using control::ControlCommand;
 using control::ControlCommandPin;
 using mapping_testing::CommandRecorder;
+using mapping_testing::maker;
 using mapping_testing::Push;
 using mapping_testing::sentPerPush;
 
@@ -118,44 +119,39 @@ TEST (GateChips, ValueGatesAndSwitchesRouteTheirValues)
         std::vector<juce::String> sent;
     };
 
-    const auto make = []<typename C> (std::type_identity<C>)
-    {
-        return []() -> mapping::Chip* { return new C(); };
-    };
-
     const Case cases[] = {
         {"a closed integer gate holds, then clone sends",
-         make (std::type_identity<mapping::Gate<mapping::IntPin>>()),
+         maker<mapping::Gate<mapping::IntPin>>(),
          "outgoing",
          {{"incoming", "5"}, {"clone", ""}, {"forward", "on"}, {"incoming", "6"}, {"forward", "off"}},
          {"-", "5", "5", "6", "-"}},
         {"a double gate",
-         make (std::type_identity<mapping::Gate<mapping::DoublePin>>()),
+         maker<mapping::Gate<mapping::DoublePin>>(),
          "outgoing",
          {{"forward", "on"}, {"incoming", "0.5"}},
          {"0", "0.5"}},
         {"a logic switch set on sends inputOn only, and a change of on sends nothing",
-         make (std::type_identity<mapping::Switch<mapping::LogicPin>>()),
+         maker<mapping::Switch<mapping::LogicPin>>(),
          "output",
          {{"inputOff", "on"}, {"inputOn", "on"}, {"on", "off"}, {"inputOff", "on"}, {"inputOn", "off"}},
          {"-", "on", "-", "on", "-"}},
         {"a trigger switch",
-         make (std::type_identity<mapping::Switch<mapping::TriggerPin>>()),
+         maker<mapping::Switch<mapping::TriggerPin>>(),
          "output",
          {{"inputOn", ""}, {"inputOff", ""}},
          {"fire", "-"}},
         {"an inverted trigger switch set off fires outputOff only",
-         make (std::type_identity<mapping::SwitchInv<mapping::TriggerPin>>()),
+         maker<mapping::SwitchInv<mapping::TriggerPin>>(),
          "outputOff",
          {{"on", "off"}, {"input", ""}, {"input", ""}},
          {"-", "fire", "fire"}},
         {"an inverted trigger switch set off fires no outputOn",
-         make (std::type_identity<mapping::SwitchInv<mapping::TriggerPin>>()),
+         maker<mapping::SwitchInv<mapping::TriggerPin>>(),
          "outputOn",
          {{"on", "off"}, {"input", ""}},
          {"-", "-"}},
         {"an inverted logic switch set on",
-         make (std::type_identity<mapping::SwitchInv<mapping::LogicPin>>()),
+         maker<mapping::SwitchInv<mapping::LogicPin>>(),
          "outputOn",
          {{"input", "on"}, {"on", "off"}, {"input", "off"}},
          {"on", "-", "-"}},

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+using mapping_testing::maker;
 using mapping_testing::Push;
 using mapping_testing::sentPerPush;
 
@@ -22,14 +23,10 @@ TEST (LogicChips, CombineAndTurnValuesIntoTriggers)
         std::vector<juce::String> sent;
     };
 
-    const auto make = []<typename C> (std::type_identity<C>)
-    {
-        return []() -> mapping::Chip* { return new C(); };
-    };
-    const auto invert = make (std::type_identity<mapping::LogicInvert>());
-    const auto filter = make (std::type_identity<mapping::LogicFilter>());
-    const auto logicOn = make (std::type_identity<mapping::LogicOn>());
-    const auto logicOff = make (std::type_identity<mapping::LogicOff>());
+    const auto invert = maker<mapping::LogicInvert>();
+    const auto filter = maker<mapping::LogicFilter>();
+    const auto logicOn = maker<mapping::LogicOn>();
+    const auto logicOff = maker<mapping::LogicOff>();
     const std::vector<Push> onOnOffOn = {{"input", "on"}, {"input", "on"}, {"input", "off"}, {"input", "on"}};
 
     const Case cases[] = {
@@ -49,27 +46,18 @@ TEST (LogicChips, CombineAndTurnValuesIntoTriggers)
          filter,
          {{"input", "off"}, {"on", "off"}},
          {"-", "off"}},
-        {"and",
-         make (std::type_identity<mapping::LogicAnd>()),
-         {{"input1", "on"}, {"input2", "on"}},
-         {"off", "on"}},
-        {"or",
-         make (std::type_identity<mapping::LogicOr>()),
-         {{"input1", "on"}, {"input1", "off"}},
-         {"on", "off"}},
-        {"xor",
-         make (std::type_identity<mapping::LogicXor>()),
-         {{"input1", "on"}, {"input2", "on"}},
-         {"on", "off"}},
+        {"and", maker<mapping::LogicAnd>(), {{"input1", "on"}, {"input2", "on"}}, {"off", "on"}},
+        {"or", maker<mapping::LogicOr>(), {{"input1", "on"}, {"input1", "off"}}, {"on", "off"}},
+        {"xor", maker<mapping::LogicXor>(), {{"input1", "on"}, {"input2", "on"}}, {"on", "off"}},
         {"on fires on rising edges", logicOn, onOnOffOn, {"fire", "-", "-", "fire"}},
         {"off fires on falling edges", logicOff, onOnOffOn, {"-", "-", "fire", "-"}},
         {"off fed a first off fires nothing", logicOff, {{"input", "off"}}, {"-"}},
         {"logic to trigger fires on every value",
-         make (std::type_identity<mapping::LogicToTrigger>()),
+         maker<mapping::LogicToTrigger>(),
          {{"input", "on"}, {"input", "on"}, {"input", "off"}},
          {"fire", "fire", "fire"}},
         {"normal to trigger fires on a repeated value",
-         make (std::type_identity<mapping::ToTrigger<mapping::NormalPin>>()),
+         maker<mapping::ToTrigger<mapping::NormalPin>>(),
          {{"input", "0.5"}, {"input", "0.5"}},
          {"fire", "fire"}},
     };

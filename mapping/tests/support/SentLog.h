@@ -50,6 +50,12 @@ struct Push
     const char* text;
 };
 
+/** A maker of a fresh chip of the class, for tables of cases. */
+template <typename C> std::function<mapping::Chip*()> maker()
+{
+    return []() -> mapping::Chip* { return new C(); };
+}
+
 /** Pushes each value text in turn and returns what the named output sent at each push. */
 inline std::vector<juce::String> sentPerPush (mapping::Chip& chip, const char* output,
                                               const std::vector<Push>& pushes)
