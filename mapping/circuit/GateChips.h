@@ -43,13 +43,13 @@ private:
     T* const outgoing;
 };
 
-/** Sends "inputOn" while "on" is on and "inputOff" while it is off, each when it is pushed; a change of
-    "on" sends nothing. Threads as for Chip. */
-template <typename T> class Switch : public Chip
+/** A chip that picks between "inputOn" and "inputOff" (pins of class T) by "on", sending on "output".
+    Threads as for Chip. */
+template <typename T> class SelectorChip : public Chip
 {
-public:
-    /** A switch set on. Building thread. */
-    Switch()
+protected:
+    /** Registers "on" (on), "inputOn", "inputOff" and "output". Building thread. */
+    SelectorChip()
         : on (new LogicPin (this)), inputOn (new T (this)), inputOff (new T (this)), output (new T (this))
     {
         addInputPin ("on", on, "on");
@@ -58,19 +58,27 @@ public:
         addOutputPin ("output", output);
     }
 
-    void process (ChipPin* pin) override
-    {
-        if (pin == inputOn && on->getValue())
-            output->receive (inputOn);
-        else if (pin == inputOff && !on->getValue())
-            output->receive (inputOff);
-    }
-
-private:
     LogicPin* const on;
     T* const inputOn;
     T* const inputOff;
     T* const output;
+};
+
+/** Sends "inputOn" while "on" is on and "inputOff" while it is off, each when it is pushed; a change of
+    "on" sends nothing. Threads as for Chip. */
+template <typename T> class Switch : public SelectorChip<T>
+{
+public:
+    /** A switch set on. Building thread. */
+    Switch() = default;
+
+    void process (ChipPin* pin) override
+    {
+        if (pin == this->inputOn && this->on->getValue())
+            this->output->receive (this->inputOn);
+        else if (pin == this->inputOff && !this->on->getValue())
+            this->output->receive (this->inputOff);
+    }
 };
 
 /** Sends "input" to "outputOn" while "on" is on, else to "outputOff"; a change of "on" sends nothing.
@@ -108,37 +116,26 @@ private:
 
 /** A switch that sends only once both a selector value ("on") and an input have arrived since its last
     send: then "inputOn" when "on" is on, else "inputOff". Threads as for Chip. */
-template <typename T> class SyncedInputsSwitch : public Chip
+template <typename T> class SyncedInputsSwitch : public SelectorChip<T>
 {
 public:
     /** A switch set on, waiting for both. Building thread. */
-    SyncedInputsSwitch()
-        : on (new LogicPin (this)), inputOn (new T (this)), inputOff (new T (this)), output (new T (this))
-    {
-        addInputPin ("on", on, "on");
-        addInputPin ("inputOn", inputOn, inputOn->getDefaultValueText());
-        addInputPin ("inputOff", inputOff, inputOff->getDefaultValueText());
-        addOutputPin ("output", output);
-    }
+    SyncedInputsSwitch() = default;
 
     void process (ChipPin* pin) override
     {
-        if (pin == on ? !inputPending : !selectorPending)
+        if (pin == this->on ? !inputPending : !selectorPending)
         {
-            (pin == on ? selectorPending : inputPending) = true;
+            (pin == this->on ? selectorPending : inputPending) = true;
             return;
         }
 
         inputPending = false;
         selectorPending = false;
-        output->receive (on->getValue() ? inputOn : inputOff);
+        this->output->receive (this->on->getValue() ? this->inputOn : this->inputOff);
     }
 
 private:
-    LogicPin* const on;
-    T* const inputOn;
-    T* const inputOff;
-    T* const output;
     bool inputPending = false;
     bool selectorPending = false;
 };

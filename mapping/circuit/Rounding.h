@@ -9,9 +9,9 @@
 namespace mapping
 {
 
-/** The nearest 32-bit integer, halves to the even neighbour (juce::roundToInt); values beyond the 32-bit
-    range give its limits and NaN gives 0, where juce::roundToInt would give garbage. Any thread. */
-inline int roundToInt32 (double value) noexcept
+/** The value as a 32-bit integer by the conversion given (which sees only values inside the range);
+    values beyond the range give its limits and NaN gives 0. Any thread. */
+template <typename Conversion> int saturatingToInt32 (double value, Conversion convert) noexcept
 {
     if (std::isnan (value))
         return 0;
@@ -19,19 +19,20 @@ inline int roundToInt32 (double value) noexcept
         return std::numeric_limits<int>::max();
     if (value <= static_cast<double> (std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
-    return juce::roundToInt (value);
+    return convert (value);
 }
 
-/** The value truncated toward zero to a 32-bit integer, saturating like roundToInt32. Any thread. */
+/** The nearest 32-bit integer, halves to the even neighbour (juce::roundToInt), saturating where
+    juce::roundToInt would give garbage. Any thread. */
+inline int roundToInt32 (double value) noexcept
+{
+    return saturatingToInt32 (value, [] (double v) noexcept { return juce::roundToInt (v); });
+}
+
+/** The value truncated toward zero to a 32-bit integer, saturating. Any thread. */
 inline int truncateToInt32 (double value) noexcept
 {
-    if (std::isnan (value))
-        return 0;
-    if (value >= static_cast<double> (std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double> (std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int> (value);
+    return saturatingToInt32 (value, [] (double v) noexcept { return static_cast<int> (v); });
 }
 
 /** The 32-bit results of sums, differences and products that wrap round modulo 2^32 instead of

@@ -10,31 +10,13 @@
 #include <type_traits>
 #include <vector>
 
+using mapping_testing::expectSentPerPush;
 using mapping_testing::maker;
 using mapping_testing::Push;
 using mapping_testing::sentPerPush;
 
 namespace
 {
-
-struct Case
-{
-    const char* name;
-    std::function<mapping::Chip*()> make;
-    const char* output;
-    std::vector<Push> pushes;
-    std::vector<juce::String> sent;
-};
-
-void runCases (const std::vector<Case>& cases)
-{
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        core::Ref<mapping::Chip> chip (c.make());
-        EXPECT_EQ (sentPerPush (*chip, c.output, c.pushes), c.sent);
-    }
-}
 
 // Feeds an encoder's walk to a wrapping differentiator and sums the steps it sends from the second on.
 template <typename Differentiator> long long summedSteps (const std::vector<int>& walk)
@@ -54,7 +36,7 @@ template <typename Differentiator> long long summedSteps (const std::vector<int>
 
 TEST (ArithmeticChips, FactorsMultiplyAndLimitWhicheverInputArrives)
 {
-    runCases ({
+    expectSentPerPush ({
         {"a normal factor limits to 0..1",
          maker<mapping::NormalFactor>(),
          "output",
@@ -86,7 +68,7 @@ TEST (ArithmeticChips, FactorsMultiplyAndLimitWhicheverInputArrives)
 TEST (ArithmeticChips, TheAccumulatorGateSendsWholeStepsOnceTheSumReachesTheGate)
 {
     const auto gate = maker<mapping::IntegerAccumulatorGate>();
-    runCases ({
+    expectSentPerPush ({
         {"a gate of 3 flushing 1",
          gate,
          "outgoing",
@@ -119,7 +101,7 @@ TEST (ArithmeticChips, TheAccumulatorGateSendsWholeStepsOnceTheSumReachesTheGate
 TEST (ArithmeticChips, DifferentiatorsSendTheStepBetweenValues)
 {
     const auto wrapping = maker<mapping::MidiValueWrappingDifferenciation>();
-    runCases ({
+    expectSentPerPush ({
         {"integers, the repeated one as 0",
          maker<mapping::IntegerDifferenciation>(),
          "output",
@@ -160,7 +142,7 @@ TEST (ArithmeticChips, DifferentiatorsSendTheStepBetweenValues)
 
 TEST (ArithmeticChips, SignAbsAndRounding)
 {
-    runCases ({
+    expectSentPerPush ({
         {"sign",
          maker<mapping::IntegerSign>(),
          "output",

@@ -18,6 +18,7 @@ using control::ControlAddress;
 using control::ControlCommand;
 using control::ControlCommandPin;
 using mapping_testing::CommandRecorder;
+using mapping_testing::expectSentPerPush;
 using mapping_testing::maker;
 using mapping_testing::Push;
 using mapping_testing::sentPerPush;
@@ -110,16 +111,7 @@ TEST (GateChips, ForwardNoTraverseOpensTheGateSilently)
 
 TEST (GateChips, ValueGatesAndSwitchesRouteTheirValues)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<mapping::Chip*()> make;
-        const char* output;
-        std::vector<Push> pushes;
-        std::vector<juce::String> sent;
-    };
-
-    const Case cases[] = {
+    expectSentPerPush ({
         {"a closed integer gate holds, then clone sends",
          maker<mapping::Gate<mapping::IntPin>>(),
          "outgoing",
@@ -155,14 +147,7 @@ TEST (GateChips, ValueGatesAndSwitchesRouteTheirValues)
          "outputOn",
          {{"input", "on"}, {"on", "off"}, {"input", "off"}},
          {"on", "-", "-"}},
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        core::Ref<mapping::Chip> chip (c.make());
-        EXPECT_EQ (sentPerPush (*chip, c.output, c.pushes), c.sent);
-    }
+    });
 }
 
 TEST (GateChips, TheSyncedSwitchSendsOnlyOnceBothASelectorAndAnInputArrived)

@@ -3,6 +3,10 @@
 #include "mapping/circuit/Chip.h"
 #include "mapping/circuit/ChipPin.h"
 
+#include "foundation/core/Ref.h"
+
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
 
@@ -66,6 +70,27 @@ inline std::vector<juce::String> sentPerPush (mapping::Chip& chip, const char* o
         perPush.push_back (
             log.during ([&] { chip.findInputPin (push.pin)->setValueText (push.text, true); }));
     return perPush;
+}
+
+/** One case of a chip table: pushes into a fresh chip and what the named output sends at each. */
+struct ChipCase
+{
+    const char* name;
+    std::function<mapping::Chip*()> make;
+    const char* output;
+    std::vector<Push> pushes;
+    std::vector<juce::String> sent;
+};
+
+/** Runs each case on a fresh chip, failing the test for a case whose output sends otherwise. */
+inline void expectSentPerPush (const std::vector<ChipCase>& cases)
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        core::Ref<mapping::Chip> chip (c.make());
+        EXPECT_EQ (sentPerPush (*chip, c.output, c.pushes), c.sent);
+    }
 }
 
 } // namespace mapping_testing
