@@ -169,15 +169,23 @@ TEST (GraphXmlReader, AWholeDocumentFailureKeepsTheEarlierGraph)
     ASSERT_TRUE (rig.read (twoObjects));
     const auto earlier = rig.reader.getGraph();
 
+    rig.reader.setDocumentName ("pads.xml");
     EXPECT_FALSE (rig.read ("this is not XML <"));
+    EXPECT_EQ (rig.reader.getProblems(),
+               juce::StringArray ({"pads.xml: not a circuit document: no document element"}));
     EXPECT_FALSE (rig.read (""));
     rig.plugin.makesEngines = false;
     EXPECT_FALSE (rig.read (twoObjects));
+    EXPECT_EQ (rig.reader.getProblems(),
+               juce::StringArray ({"pads.xml: the graph plugin \"mapped\" made no engine"}));
     EXPECT_EQ (rig.reader.getGraph(), earlier);
+    EXPECT_EQ (rig.plugin.enginesAlive, 1);
 
     graph::SingleGraphPluginFactory nothing (nullptr);
     graph::GraphXmlReader orphan (&nothing);
     EXPECT_FALSE (orphan.readText (twoObjects));
+    EXPECT_EQ (orphan.getProblems(),
+               juce::StringArray ({"circuit document: no graph plugin for \"mapped\""}));
     EXPECT_EQ (orphan.getGraph(), nullptr);
     EXPECT_FALSE (orphan.readBody (*juce::parseXML (twoObjects)));
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <future>
 #include <vector>
 
 using mapping::ChipPin;
@@ -305,4 +306,29 @@ TEST (Metronom, TheRealTimerTicksOnTheMessageThreadUntilTheChipIsDeleted)
     const auto counted = ticks;
     testing_support::drainMessages (std::chrono::milliseconds (100));
     EXPECT_EQ (ticks, counted);
+}
+
+TEST (Metronom, TicksRunInsideTheEntryLockItWasHanded)
+{
+    juce::CriticalSection entryLock;
+    MetronomRig rig;
+    rig.chip->setEntryLock (&entryLock);
+    bool heldByTheTick = false;
+    rig.probe->onProcess = [&] (ChipPin*)
+    {
+        // Another thread cannot take the lock while the tick runs.
+        heldByTheTick = !std::async (std::launch::async,
+                                     [&]
+                                     {
+                                         const bool taken = entryLock.tryEnter();
+                                         if (taken)
+                                             entryLock.exit();
+                                         return taken;
+                                     })
+                             .get();
+    };
+    rig.set ("Repeat Time", "10");
+    rig.push ("Start");
+    rig.advanceTo (10.0);
+    EXPECT_TRUE (heldByTheTick);
 }
