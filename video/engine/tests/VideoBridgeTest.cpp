@@ -8,6 +8,7 @@
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
 #include "skin/data/DataSourceRegistry.h"
+#include "skin/data/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -355,17 +356,18 @@ TEST (VideoBridge, TheVideoListsSelectionsSetTheEffectAndAreReported)
     ASSERT_NE (transitions, nullptr);
     ASSERT_GT (effects->getNumItems(), 2);
     ASSERT_GT (transitions->getNumItems(), 1);
+    ASSERT_TRUE (skin_data_testing::deliverPosted()); // the selections made at start
     rig.tracker.events.clear();
 
     effects->select (2, true, true);
-    drainMessages();
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (video.getVideoFxIndex(), 3);
     EXPECT_EQ (rig.tracker.events,
                juce::StringArray ("VIDEO/Fx/" + effects->getStringAt (2, "default")));
 
     rig.tracker.events.clear();
     transitions->select (1, true, true);
-    drainMessages();
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (video.getVideoFxIndex(), 3);
     EXPECT_EQ (rig.tracker.events,
                juce::StringArray ("VIDEO/Mix/" + transitions->getStringAt (1, "default")));
