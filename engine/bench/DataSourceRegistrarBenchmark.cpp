@@ -10,23 +10,23 @@
 #include <algorithm>
 #include <vector>
 
-namespace
+namespace data_source_registrar_bench
 {
 
-double percentile99 (const std::vector<double>& runs)
+static double percentile99 (const std::vector<double>& runs)
 {
     std::vector<double> sorted (runs);
     std::sort (sorted.begin(), sorted.end());
     return sorted[std::min (sorted.size() - 1, static_cast<size_t> (0.99 * static_cast<double> (sorted.size())))];
 }
 
-double worst (const std::vector<double>& runs)
+static double worst (const std::vector<double>& runs)
 {
     return *std::max_element (runs.begin(), runs.end());
 }
 
 /** Runs the message loop until everything posted before the call has been delivered. */
-void deliverPosted()
+static void deliverPosted()
 {
     struct Marker : juce::MessageListener
     {
@@ -38,7 +38,7 @@ void deliverPosted()
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 }
 
-void BM_InstrumentPairRebuildOfAThousandRows (benchmark::State& state)
+static void BM_InstrumentPairRebuildOfAThousandRows (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juceRunning;
     engine_bench::PadBenchLibrary library ("DataSourceRegistrarBench");
@@ -59,10 +59,10 @@ void BM_InstrumentPairRebuildOfAThousandRows (benchmark::State& state)
     torvane_engine::DataSourceRegistrar::deleteInstance();
 }
 
-} // namespace
+} // namespace data_source_registrar_bench
 
-BENCHMARK (BM_InstrumentPairRebuildOfAThousandRows)
+BENCHMARK (data_source_registrar_bench::BM_InstrumentPairRebuildOfAThousandRows)
     ->Unit (benchmark::kMillisecond)
     ->Repetitions (20)
-    ->ComputeStatistics ("p99", percentile99)
-    ->ComputeStatistics ("worst", worst);
+    ->ComputeStatistics ("p99", data_source_registrar_bench::percentile99)
+    ->ComputeStatistics ("worst", data_source_registrar_bench::worst);
