@@ -4,6 +4,7 @@
 
 #include "engine/bench/support/PadBenchLibrary.h"
 #include "engine/session/DataSourceRegistrar.h"
+#include "skin/data/bench/support/DeliverPosted.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,18 +26,7 @@ static double worst (const std::vector<double>& runs)
     return *std::max_element (runs.begin(), runs.end());
 }
 
-/** Runs the message loop until everything posted before the call has been delivered. */
-static void deliverPosted()
-{
-    struct Marker : juce::MessageListener
-    {
-        void handleMessage (const juce::Message&) override { arrived = true; }
-        bool arrived = false;
-    } marker;
-    marker.postMessage (new juce::Message());
-    while (!marker.arrived)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-}
+using data_source_bench::deliverPosted;
 
 static void BM_InstrumentPairRebuildOfAThousandRows (benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 // report the mean beside the 99th percentile and the worst run.
 
 #include "skin/data/DataSourceRegistry.h"
+#include "skin/data/bench/support/DeliverPosted.h"
 
 #include "settings/Setting.h"
 #include "settings/SettingsFile.h"
@@ -31,18 +32,7 @@ double worst (const std::vector<double>& runs)
     return *std::max_element (runs.begin(), runs.end());
 }
 
-/** Runs the message loop until everything posted before the call has been delivered. */
-void deliverPosted()
-{
-    struct Marker : juce::MessageListener
-    {
-        void handleMessage (const juce::Message&) override { arrived = true; }
-        bool arrived = false;
-    } marker;
-    marker.postMessage (new juce::Message());
-    while (!marker.arrived)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-}
+using data_source_bench::deliverPosted;
 
 juce::ScopedJuceInitialiser_GUI& messageThread()
 {
