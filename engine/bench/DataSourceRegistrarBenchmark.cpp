@@ -18,7 +18,8 @@ static double percentile99 (const std::vector<double>& runs)
 {
     std::vector<double> sorted (runs);
     std::sort (sorted.begin(), sorted.end());
-    return sorted[std::min (sorted.size() - 1, static_cast<size_t> (0.99 * static_cast<double> (sorted.size())))];
+    return sorted[std::min (sorted.size() - 1,
+                            static_cast<size_t> (0.99 * static_cast<double> (sorted.size())))];
 }
 
 static double worst (const std::vector<double>& runs)
@@ -33,7 +34,8 @@ static void BM_InstrumentPairRebuildOfAThousandRows (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juceRunning;
     engine_bench::PadBenchLibrary library ("DataSourceRegistrarBench");
     for (int i = 0; i < 1000; ++i)
-        library_testing::insertRow (*library.db, "sampleInstrument", {{"name", "Instrument " + juce::String (i)}});
+        library_testing::insertRow (*library.db, "sampleInstrument",
+                                    {{"name", "Instrument " + juce::String (i)}});
 
     auto* registrar = torvane_engine::DataSourceRegistrar::getInstance (nullptr);
     deliverPosted();
@@ -45,7 +47,8 @@ static void BM_InstrumentPairRebuildOfAThousandRows (benchmark::State& state)
         deliverPosted(); // the lists' change notices
         state.ResumeTiming();
     }
-    state.counters["rows"] = (double)registrar->getList ("data://focusedSampleInstrumentsloop")->getNumItems();
+    state.counters["rows"] =
+        (double)registrar->getList ("data://focusedSampleInstrumentsloop")->getNumItems();
     torvane_engine::DataSourceRegistrar::deleteInstance();
 }
 

@@ -20,14 +20,30 @@ namespace
         {
             switch (*c)
             {
-                case '&': escaped << "&amp;"; break;
-                case '"': escaped << "&quot;"; break;
-                case '<': escaped << "&lt;"; break;
-                case '>': escaped << "&gt;"; break;
-                case '\n': escaped << "&#10;"; break;
-                case '\r': escaped << "&#13;"; break;
-                case '\t': escaped << "&#9;"; break;
-                default: escaped << juce::String::charToString (*c); break;
+            case '&':
+                escaped << "&amp;";
+                break;
+            case '"':
+                escaped << "&quot;";
+                break;
+            case '<':
+                escaped << "&lt;";
+                break;
+            case '>':
+                escaped << "&gt;";
+                break;
+            case '\n':
+                escaped << "&#10;";
+                break;
+            case '\r':
+                escaped << "&#13;";
+                break;
+            case '\t':
+                escaped << "&#9;";
+                break;
+            default:
+                escaped << juce::String::charToString (*c);
+                break;
             }
         }
         return escaped;
@@ -248,10 +264,14 @@ bool DataSource::isAvailable (int index) const
     const juce::ScopedLock hold (lock());
     switch (availabilityBehaviour)
     {
-        case 1: return !selection.contains (index);
-        case 2: return index == 0 || !selection.contains (index);
-        case 3: return !unavailable.contains (index);
-        default: return true;
+    case 1:
+        return !selection.contains (index);
+    case 2:
+        return index == 0 || !selection.contains (index);
+    case 3:
+        return !unavailable.contains (index);
+    default:
+        return true;
     }
 }
 
@@ -330,8 +350,8 @@ void DataSource::removeItem (int index, bool notify)
             if (last >= 0)
             {
                 const auto& lastEntry = entries.getReference (last);
-                if (!lastEntry.containsKey (DataSourceKeys::selectableEntryType)
-                    || lastEntry.getBoolValue (DataSourceKeys::selectableEntryType))
+                if (!lastEntry.containsKey (DataSourceKeys::selectableEntryType) ||
+                    lastEntry.getBoolValue (DataSourceKeys::selectableEntryType))
                     selection.add (last);
             }
         }

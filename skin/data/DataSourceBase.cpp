@@ -19,20 +19,20 @@ namespace
         {
             switch (type)
             {
-                case DataSourceMessage::dataSourceChangedType:
-                    listener->dataSourceChanged (source);
-                    break;
-                case DataSourceMessage::selectionChangedType:
-                    listener->selectionChanged (source);
-                    break;
-                case DataSourceMessage::enablementChangedType:
-                    listener->enablementChanged (source);
-                    break;
-                case DataSourceMessage::elementHasBeenDeletedType:
-                    listener->elementHasBeenDeleted (source, index);
-                    break;
-                default:
-                    break;
+            case DataSourceMessage::dataSourceChangedType:
+                listener->dataSourceChanged (source);
+                break;
+            case DataSourceMessage::selectionChangedType:
+                listener->selectionChanged (source);
+                break;
+            case DataSourceMessage::enablementChangedType:
+                listener->enablementChanged (source);
+                break;
+            case DataSourceMessage::elementHasBeenDeletedType:
+                listener->elementHasBeenDeleted (source, index);
+                break;
+            default:
+                break;
             }
         }
 

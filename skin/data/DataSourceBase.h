@@ -39,10 +39,9 @@ public:
 /** A named list of entries with a selection, published under a "data://" URI. Changes reach the
     listeners through messages the source posts to itself: on the message thread, one delivery per post,
     in posting order, and none once the source is gone. */
-class DataSourceBase
-    : public core::Notifier<DataSourceBase, DataSourceListener,
-                            core::Notification<DataSourceBase, DataSourceListener>>,
-      public juce::MessageListener
+class DataSourceBase : public core::Notifier<DataSourceBase, DataSourceListener,
+                                             core::Notification<DataSourceBase, DataSourceListener>>,
+                       public juce::MessageListener
 {
 public:
     using Selection = juce::SortedSet<int, juce::CriticalSection>;

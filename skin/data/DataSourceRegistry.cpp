@@ -31,7 +31,9 @@ public:
 
     struct Move : juce::Message
     {
-        Move (const juce::String& u, DataSource* p, DataSourceBase* s) : uri (u), placeholder (p), source (s) {}
+        Move (const juce::String& u, DataSource* p, DataSourceBase* s) : uri (u), placeholder (p), source (s)
+        {
+        }
         const juce::String uri;
         DataSource* const placeholder;
         DataSourceBase* const source;
@@ -188,7 +190,8 @@ void DataSourceRegistry::unregisterDataSource (DataSourceBase* source)
 
     const std::lock_guard<std::recursive_mutex> hold (mutex);
     // A stranger's registration under the same URI stays.
-    if (const auto found = registered.find (source->getUri()); found != registered.end() && found->second == source)
+    if (const auto found = registered.find (source->getUri());
+        found != registered.end() && found->second == source)
         registered.erase (found);
 }
 

@@ -60,7 +60,8 @@ TEST (VirtualDataSource, EntriesOfTwoSourcesFollowTheirHeadersAndSelectionsGoToT
     EXPECT_FALSE (view.isSelected (3));
     ASSERT_TRUE (deliverPosted());
     ASSERT_TRUE (deliverPosted());
-    EXPECT_EQ (listener.heard, juce::StringArray ({"selection", "selection"})) << "the view's own, then the source's passed on";
+    EXPECT_EQ (listener.heard, juce::StringArray ({"selection", "selection"}))
+        << "the view's own, then the source's passed on";
 
     view.setAvailable (3, false);
     EXPECT_TRUE (view.isAvailable (3)) << "a header is always available";
@@ -115,7 +116,8 @@ TEST (VirtualDataSource, ADeletedSourceGivesWayToWhatTheRegistryNowAnswers)
     {
         void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override
         {
-            DataSourceRegistry::getInstance().unregisterDataSource (const_cast<maquillage::DataSourceBase*> (source));
+            DataSourceRegistry::getInstance().unregisterDataSource (
+                const_cast<maquillage::DataSourceBase*> (source));
         }
     } owner;
     staying->addListener (&owner);

@@ -202,8 +202,8 @@ const DataSourceBase::Selection& VirtualDataSource::getSelection() const
     return combinedSelection;
 }
 
-bool VirtualDataSource::selectWhere (const juce::String& key, const juce::String& value, bool shouldBeSelected,
-                                     bool notify)
+bool VirtualDataSource::selectWhere (const juce::String& key, const juce::String& value,
+                                     bool shouldBeSelected, bool notify)
 {
     for (auto* source : sources)
         if (source->selectWhere (key, value, shouldBeSelected, notify))

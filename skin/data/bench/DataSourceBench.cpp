@@ -24,7 +24,8 @@ double percentile99 (const std::vector<double>& runs)
 {
     std::vector<double> sorted (runs);
     std::sort (sorted.begin(), sorted.end());
-    return sorted[std::min (sorted.size() - 1, static_cast<size_t> (0.99 * static_cast<double> (sorted.size())))];
+    return sorted[std::min (sorted.size() - 1,
+                            static_cast<size_t> (0.99 * static_cast<double> (sorted.size())))];
 }
 
 double worst (const std::vector<double>& runs)
@@ -178,7 +179,8 @@ void BM_XmllintOnTheSavedStates (benchmark::State& state)
     FiftySources fifty;
     fifty.registry.saveSettings();
     const juce::TemporaryFile saved (".xml");
-    saved.getFile().replaceWithText (fifty.manager.getValueCopy (kSettingId).getString(), false, false, nullptr);
+    saved.getFile().replaceWithText (fifty.manager.getValueCopy (kSettingId).getString(), false, false,
+                                     nullptr);
     for (auto _ : state)
     {
         juce::ChildProcess lint;

@@ -232,7 +232,8 @@ TEST (DataSourceRegistry, SavingKeepsTheStatesOfAbsentSourcesAndWritesNothingWit
     }
     {
         // A setting that does not parse leaves the saved states as they were.
-        run.manager->setValue (kDataSourcesSettingId, settings::PropertyValue (juce::String ("<broken")), false);
+        run.manager->setValue (kDataSourcesSettingId, settings::PropertyValue (juce::String ("<broken")),
+                               false);
         DataSourceRegistry registry;
         registry.setSettings (run.manager.get(), kDataSourcesSettingId);
         auto presets = makePresets();

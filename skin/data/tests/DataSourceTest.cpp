@@ -29,7 +29,10 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
 {
     using maquillage::DataSource;
     const EdgeCase cases[] = {
-        {"single selection replaces and refuses repeats or entries beyond the end", 5, 0, 0,
+        {"single selection replaces and refuses repeats or entries beyond the end",
+         5,
+         0,
+         0,
          [] (DataSource& s)
          {
              EXPECT_TRUE (s.select (1, true, true));
@@ -44,7 +47,10 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
              EXPECT_EQ (selectionOf (s), juce::Array<int> ({3}));
              EXPECT_FALSE (s.isMultipleSelection());
          }},
-        {"multiple selection keeps every entry and -1 empties it", 4, 1, 0,
+        {"multiple selection keeps every entry and -1 empties it",
+         4,
+         1,
+         0,
          [] (DataSource& s)
          {
              s.select (0, true, true);
@@ -61,7 +67,10 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
              EXPECT_TRUE (s.getSelection().isEmpty());
              EXPECT_TRUE (s.isMultipleSelection());
          }},
-        {"marking answers not selected, keeps the lowest first and posts enablement", 4, 2, 0,
+        {"marking answers not selected, keeps the lowest first and posts enablement",
+         4,
+         2,
+         0,
          [] (DataSource& s)
          {
              s.select (3, true, true);
@@ -74,7 +83,10 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
              EXPECT_EQ (s.getFirstSelected(), 1);
              EXPECT_TRUE (s.select (-1, true, true)) << "emptying posts a selection change even so";
          }},
-        {"inserting at 0 moves {0, 3} to {1, 4}; beyond the end or at -1 appends", 4, 1, 0,
+        {"inserting at 0 moves {0, 3} to {1, 4}; beyond the end or at -1 appends",
+         4,
+         1,
+         0,
          [] (DataSource& s)
          {
              s.select (0, true, false);
@@ -90,7 +102,10 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
              EXPECT_EQ (s.getStringAt (0, {}), "new");
              EXPECT_EQ (s.getStringAt (6, {}), "last");
          }},
-        {"removing the selected entry 1 of five keeps index 1 selected", 5, 0, 0,
+        {"removing the selected entry 1 of five keeps index 1 selected",
+         5,
+         0,
+         0,
          [] (DataSource& s)
          {
              s.select (1, true, false);
@@ -102,49 +117,77 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
              EXPECT_EQ (s.getFirstSelected(), 1);
              EXPECT_EQ (s.getStringAt (1, "default"), "item 2");
          }},
-        {"removing the selected last entry selects the new last", 3, 0, 0,
+        {"removing the selected last entry selects the new last",
+         3,
+         0,
+         0,
          [] (DataSource& s)
          {
              s.select (2, true, false);
              s.removeItem (2, false);
          },
-         {}, [] (DataSource& s) { EXPECT_EQ (s.getFirstSelected(), 1); }},
-        {"removing the selected last entry skips a new last that takes no selection", 3, 0, 0,
+         {},
+         [] (DataSource& s) { EXPECT_EQ (s.getFirstSelected(), 1); }},
+        {"removing the selected last entry skips a new last that takes no selection",
+         3,
+         0,
+         0,
          [] (DataSource& s)
          {
              s.getEditableItem (1).setValue ("selectableEntryType", false);
              s.select (2, true, false);
              s.removeItem (2, false);
          },
-         {}, [] (DataSource& s) { EXPECT_EQ (s.getFirstSelected(), -1); }},
-        {"removing the only entry while selected leaves nothing selected", 1, 0, 0,
+         {},
+         [] (DataSource& s) { EXPECT_EQ (s.getFirstSelected(), -1); }},
+        {"removing the only entry while selected leaves nothing selected",
+         1,
+         0,
+         0,
          [] (DataSource& s)
          {
              s.select (0, true, false);
              s.removeItem (0, false);
          },
-         {}, [] (DataSource& s) { EXPECT_TRUE (s.getSelection().isEmpty()); }},
-        {"removing beyond the end removes nothing but still posts", 3, 0, 0,
-         [] (DataSource& s) { s.removeItem (7, true); }, {"changed", "deleted 7"},
+         {},
+         [] (DataSource& s) { EXPECT_TRUE (s.getSelection().isEmpty()); }},
+        {"removing beyond the end removes nothing but still posts",
+         3,
+         0,
+         0,
+         [] (DataSource& s) { s.removeItem (7, true); },
+         {"changed", "deleted 7"},
          [] (DataSource& s) { EXPECT_EQ (s.getNumItems(), 3); }},
-        {"availability 1 takes a selected entry 0 away", 3, 1, 1, [] (DataSource& s) { s.select (0, true, false); },
-         {}, [] (DataSource& s)
+        {"availability 1 takes a selected entry 0 away",
+         3,
+         1,
+         1,
+         [] (DataSource& s) { s.select (0, true, false); },
+         {},
+         [] (DataSource& s)
          {
              EXPECT_FALSE (s.isAvailable (0));
              EXPECT_TRUE (s.isAvailable (1));
          }},
-        {"availability 2 keeps a selected entry 0", 3, 1, 2,
+        {"availability 2 keeps a selected entry 0",
+         3,
+         1,
+         2,
          [] (DataSource& s)
          {
              s.select (0, true, false);
              s.select (1, true, false);
          },
-         {}, [] (DataSource& s)
+         {},
+         [] (DataSource& s)
          {
              EXPECT_TRUE (s.isAvailable (0));
              EXPECT_FALSE (s.isAvailable (1));
          }},
-        {"availability 3 follows the unavailable set, posting every time", 3, 0, 3,
+        {"availability 3 follows the unavailable set, posting every time",
+         3,
+         0,
+         3,
          [] (DataSource& s)
          {
              s.setAvailable (2, false);
@@ -157,7 +200,10 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
              s.setAvailable (2, true);
              EXPECT_TRUE (s.isAvailable (2));
          }},
-        {"clear keeps the unavailable set and posts nothing", 3, 0, 3,
+        {"clear keeps the unavailable set and posts nothing",
+         3,
+         0,
+         3,
          [] (DataSource& s)
          {
              s.setAvailable (1, false);
@@ -172,9 +218,17 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
              EXPECT_EQ (s.getFirstSelected(), -1);
              EXPECT_FALSE (s.isAvailable (1));
          }},
-        {"removing all items posts one change", 3, 0, 0, [] (DataSource& s) { s.removeAllItems (true); },
-         {"changed"}, [] (DataSource& s) { EXPECT_EQ (s.getNumItems(), 0); }},
-        {"searches stop at the first match and reads outside the entries are empty", 3, 0, 0,
+        {"removing all items posts one change",
+         3,
+         0,
+         0,
+         [] (DataSource& s) { s.removeAllItems (true); },
+         {"changed"},
+         [] (DataSource& s) { EXPECT_EQ (s.getNumItems(), 0); }},
+        {"searches stop at the first match and reads outside the entries are empty",
+         3,
+         0,
+         0,
          [] (DataSource& s)
          {
              s.addItem (entryOf ("item 1"), false);
@@ -229,7 +283,8 @@ TEST (DataSource, ListenersAttachOnceAndHearTheImmediateChangeBeforeReturning)
     EXPECT_EQ (listener.getDataSource(), nullptr);
     source->setSectionTitle ("Video Input");
     EXPECT_EQ (source->getProperties().getValue ("default"), ">>>Video Input");
-    EXPECT_EQ (maquillage::DataSource ("data://test/header", 0, 0).getProperties().getValue ("default"), "---");
+    EXPECT_EQ (maquillage::DataSource ("data://test/header", 0, 0).getProperties().getValue ("default"),
+               "---");
 }
 
 TEST (DataSource, PostsFromAWorkerArriveOnTheMessageThreadOnePerPostInOrder)
@@ -249,8 +304,8 @@ TEST (DataSource, PostsFromAWorkerArriveOnTheMessageThreadOnePerPostInOrder)
         });
     worker.join();
     ASSERT_TRUE (deliverPosted());
-    EXPECT_EQ (listener.heard, juce::StringArray ({"selection", "enablement", "changed", "changed", "changed",
-                                                   "deleted 3"}));
+    EXPECT_EQ (listener.heard,
+               juce::StringArray ({"selection", "enablement", "changed", "changed", "changed", "deleted 3"}));
     EXPECT_FALSE (listener.offMessageThread);
     source->removeListener (&listener);
 

@@ -111,8 +111,8 @@ TEST (DataSourceXml, TextThatIsNotADocumentChangesNothing)
 
 TEST (DataSourceXml, AwkwardKeysValuesAndUrisRoundTrip)
 {
-    const auto awkward = juce::String ("a\"b & c <d> 'e' ]]> f\nline two\r\tend ")
-                         + juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5"));
+    const auto awkward = juce::String ("a\"b & c <d> 'e' ]]> f\nline two\r\tend ") +
+                         juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5"));
     const juce::String uris[] = {"data://plain/list?x=1", "data://q\"uote&amp<lt>" + awkward};
     for (const auto& uri : uris)
     {
@@ -135,7 +135,8 @@ TEST (DataSourceXml, AwkwardKeysValuesAndUrisRoundTrip)
         EXPECT_EQ (parsed->getStringAttribute ("uri"), uri);
         if (!uri.containsAnyOf ("&\"<>\n\r\t"))
         {
-            EXPECT_TRUE (withCdata.startsWith ("<dataSource uri=\"" + uri + "\">")) << "an ordinary URI keeps its bytes";
+            EXPECT_TRUE (withCdata.startsWith ("<dataSource uri=\"" + uri + "\">"))
+                << "an ordinary URI keeps its bytes";
         }
 
         maquillage::DataSource copy ("data://copy", 0, 0);

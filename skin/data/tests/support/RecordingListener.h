@@ -19,7 +19,8 @@ struct RecordingListener : maquillage::DataSourceListener
     {
         note ("deleted " + juce::String (index));
     }
-    void dataSourceReplaced (const maquillage::DataSourceBase* from, const maquillage::DataSourceBase* to) override
+    void dataSourceReplaced (const maquillage::DataSourceBase* from,
+                             const maquillage::DataSourceBase* to) override
     {
         note ("replaced");
         replacedFrom = from;
@@ -62,8 +63,8 @@ inline juce::PropertySet entryOf (const juce::String& text)
 }
 
 /** A list of count entries "item 0", "item 1"... */
-inline std::unique_ptr<maquillage::DataSource> makeList (const juce::String& uri, int count, int selection = 0,
-                                                         int availability = 0)
+inline std::unique_ptr<maquillage::DataSource> makeList (const juce::String& uri, int count,
+                                                         int selection = 0, int availability = 0)
 {
     auto source = std::make_unique<maquillage::DataSource> (uri, selection, availability);
     for (int i = 0; i < count; ++i)
