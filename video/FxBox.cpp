@@ -222,7 +222,8 @@ void FxBox::dataSourceChanged (const maquillage::DataSourceBase* source)
         listChanged = true;
 }
 
-void FxBox::dataSourceReplaced (const maquillage::DataSourceBase* oldSource, const maquillage::DataSourceBase* newSource)
+void FxBox::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                                const maquillage::DataSourceBase* newSource)
 {
     if (oldSource != list.load())
         return;

@@ -85,8 +85,7 @@ namespace
                                                     "data://video/fx2/AV",
                                                     "data://video/devices"};
 
-    juce::PropertySet namedItem (const juce::String& name, const juce::String& shaderUri,
-                                   const char* iconUri)
+    juce::PropertySet namedItem (const juce::String& name, const juce::String& shaderUri, const char* iconUri)
     {
         juce::PropertySet item;
         item.setValue ("default", juce::String (name).toUpperCase());
@@ -317,7 +316,8 @@ void SamplerDataSourceRegistrar::selectionChanged (const maquillage::DataSourceB
 void SamplerDataSourceRegistrar::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
                                                      const maquillage::DataSourceBase* newSource)
 {
-    auto* replacement = dynamic_cast<maquillage::DataSource*> (const_cast<maquillage::DataSourceBase*> (newSource));
+    auto* replacement =
+        dynamic_cast<maquillage::DataSource*> (const_cast<maquillage::DataSourceBase*> (newSource));
     if (oldSource == nullptr || replacement == nullptr)
         return;
     for (auto*& source : lists)

@@ -433,7 +433,8 @@ void Video::applyPerspectiveSetting (const juce::String& setting)
     }
 }
 
-void Video::dataSourceReplaced (const maquillage::DataSourceBase* oldSource, const maquillage::DataSourceBase* newSource)
+void Video::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                                const maquillage::DataSourceBase* newSource)
 {
     auto* replacement = const_cast<maquillage::DataSourceBase*> (newSource);
     for (auto* list : {&effectList, &transitionList})

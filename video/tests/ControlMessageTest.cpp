@@ -157,7 +157,8 @@ TEST (Core, ASynchronousMessageWithoutARenderThreadIsWokenAndDropped)
     core.postMessage (ControlMessage (0, 2));
     EXPECT_EQ (ControlMessage::getInstanceCount(), before + 2) << "a plain message stays queued";
     core.stop();
-    EXPECT_EQ (ControlMessage::getInstanceCount(), before + 1) << "the stop drops the queued message, not this one";
+    EXPECT_EQ (ControlMessage::getInstanceCount(), before + 1)
+        << "the stop drops the queued message, not this one";
 }
 
 TEST (Core, ListenersAreAddedOnceAndHearTheOutputLastAddedFirst)

@@ -46,7 +46,8 @@ struct ChangeCounter : maquillage::DataSourceListener
 
 maquillage::DataSource& source (const char* uri)
 {
-    return dynamic_cast<maquillage::DataSource&> (*maquillage::DataSourceRegistry::getInstance().getDataSource (uri));
+    return dynamic_cast<maquillage::DataSource&> (
+        *maquillage::DataSourceRegistry::getInstance().getDataSource (uri));
 }
 
 juce::String text (const char* uri, int index)

@@ -362,8 +362,7 @@ TEST (VideoBridge, TheVideoListsSelectionsSetTheEffectAndAreReported)
     effects->select (2, true, true);
     ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (video.getVideoFxIndex(), 3);
-    EXPECT_EQ (rig.tracker.events,
-               juce::StringArray ("VIDEO/Fx/" + effects->getStringAt (2, "default")));
+    EXPECT_EQ (rig.tracker.events, juce::StringArray ("VIDEO/Fx/" + effects->getStringAt (2, "default")));
 
     rig.tracker.events.clear();
     transitions->select (1, true, true);
