@@ -55,11 +55,11 @@ public:
 
     /** The transition list posts the transition's URI to the render core; the effect list's position 0
         selects effect position 0 of model 0. The thread that changed the selection. */
-    void selectionChanged (maquillage::DataSourceBase* source) override;
+    void selectionChanged (const maquillage::DataSourceBase* source) override;
 
     /** Follows a list of ours that the registry replaced. Message thread. */
-    void dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                             maquillage::DataSourceBase* newSource) override;
+    void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                             const maquillage::DataSourceBase* newSource) override;
 
     /** Timer 0: the device refresh. Message thread. */
     void timerCallback (int timerId) override;

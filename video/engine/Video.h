@@ -275,11 +275,11 @@ public:
     void settingChanged (const settings::SettingsManager* manager, int id) override;
 
     /** Follows a list of ours that the registry replaced. Message thread. */
-    void dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                             maquillage::DataSourceBase* newSource) override;
+    void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                             const maquillage::DataSourceBase* newSource) override;
 
     /** Forgets a list that goes. Message thread. */
-    void dataSourceIsBeingDeleted (maquillage::DataSourceBase* source) override;
+    void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
 
     //==============================================================================================
     // Engine events into render messages (the thread that calls them unless said otherwise).
@@ -343,10 +343,10 @@ public:
     void videoRecorderSuccess (video::Recorder* recorder, const juce::String& files);
 
     /** A list of ours changed: as its selection changing. Message thread. */
-    void dataSourceChanged (maquillage::DataSourceBase* source) override;
+    void dataSourceChanged (const maquillage::DataSourceBase* source) override;
 
     /** The effect list's selection sets the effect; both lists' selections are reported. Message thread. */
-    void selectionChanged (maquillage::DataSourceBase* source) override;
+    void selectionChanged (const maquillage::DataSourceBase* source) override;
 
     /** Handles the messages the object posted to itself. Message thread. */
     void handleMessage (const juce::Message& message) override;
@@ -431,8 +431,8 @@ private:
     std::atomic<double> masterVolume{1.0}, masterHue{0.5}, masterContrast{0.5}, masterBrightness{0.5},
         masterSaturation{0.5};
     std::array<std::atomic<double>, 4> perspectiveX{}, perspectiveY{};
-    std::atomic<maquillage::DataSource*> effectList{nullptr};
-    std::atomic<maquillage::DataSource*> transitionList{nullptr};
+    std::atomic<maquillage::DataSourceBase*> effectList{nullptr};
+    std::atomic<maquillage::DataSourceBase*> transitionList{nullptr};
     std::array<juce::Component::SafePointer<vice::HeavyWeightWindowComponent>, 2> attached;
     std::atomic<int> effectIndex{0};
     std::atomic<bool> effectLocked{false}, effectOn{false};

@@ -251,26 +251,26 @@ void Video::videoRecorderSuccess (video::Recorder* recorder, const juce::String&
 //==================================================================================================
 // The video lists.
 
-void Video::dataSourceChanged (maquillage::DataSourceBase* source)
+void Video::dataSourceChanged (const maquillage::DataSourceBase* source)
 {
     if (source != nullptr && (source == effectList.load() || source == transitionList.load()))
         selectionChanged (source);
 }
 
-void Video::selectionChanged (maquillage::DataSourceBase* source)
+void Video::selectionChanged (const maquillage::DataSourceBase* source)
 {
-    auto* list = dynamic_cast<maquillage::DataSource*> (source);
+    const auto* list = source;
     if (list == nullptr)
         return;
     const bool effects = list == effectList.load();
     if (!effects && list != transitionList.load())
         return;
-    const int index = list->getSelectedIndex();
+    const int index = list->getFirstSelected();
     if (index < 0)
         return;
     if (effects)
         setVideoFxIndex (index + 1);
-    sendEvent ("VIDEO", effects ? "Fx" : "Mix", list->getItemProperty (index, "default").toString());
+    sendEvent ("VIDEO", effects ? "Fx" : "Mix", list->getStringAt (index, "default"));
 }
 
 //==================================================================================================

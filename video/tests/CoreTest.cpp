@@ -315,8 +315,9 @@ TEST (Core, AStopDuringTheOutputWaitRendersAtMostOneWarmUpFrameAndNoLoop)
     juce::WaitableEvent handled;
     ControlMessage request (0, 144);
     request.setWaitEvent (&handled);
-    // The effect selection the core's data sources queued at construction waits too, and goes with the stop.
-    const auto before = ControlMessage::getInstanceCount() - 1;
+    // The core's data sources hand their start selections over through the message loop, which does not
+    // run here: nothing of theirs is queued.
+    const auto before = ControlMessage::getInstanceCount();
     stage.core.postMessage (request);
     EXPECT_FALSE (handled.wait (0)) << "queued while the output is awaited";
     stage.core.stop();

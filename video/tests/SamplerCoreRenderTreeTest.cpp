@@ -328,9 +328,9 @@ TEST_F (RenderTreeTest, ATransitionReadingTheTimeKeepsTheUpdatesComing)
     auto* transitions = dynamic_cast<maquillage::DataSource*> (
         maquillage::DataSourceRegistry::getInstance().getDataSource ("data://video/transitions"));
     ASSERT_NE (transitions, nullptr);
-    juce::NamedValueSet item;
-    item.set ("default", "Timed");
-    item.set ("shaderUri", juce::String (kSamplerScreen) + "/?time=true");
+    juce::PropertySet item;
+    item.setValue ("default", "Timed");
+    item.setValue ("shaderUri", juce::String (kSamplerScreen) + "/?time=true");
     transitions->addItem (item, false);
     const int timed = transitions->getNumItems() - 1;
 
