@@ -129,6 +129,8 @@ struct Completion
     bool onMessageThread = false;
     SampleMemoryReadWriter* reader = nullptr;
     juce::int64 writtenAtCallback = -1;
+    juce::File file;                       // when set, opened inside the callback
+    juce::int64 lengthSeenAtCallback = -1; // the frames a reader opened there finds
 
     static void callback (void* self, SampleMemoryReadWriter* reader, const juce::String& error)
     {
@@ -139,6 +141,13 @@ struct Completion
         c.onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
         c.reader = reader;
         c.writtenAtCallback = reader->getSamplesWritten();
+        if (c.file != juce::File())
+        {
+            juce::AudioFormatManager formats;
+            formats.registerBasicFormats();
+            std::unique_ptr<juce::AudioFormatReader> opened (formats.createReaderFor (c.file));
+            c.lengthSeenAtCallback = opened != nullptr ? opened->lengthInSamples : -1;
+        }
         ++c.calls;
     }
 };
@@ -353,9 +362,14 @@ TEST (SampleMemoryReadWriter, WritesEachFormatAndSoxAgreesOnWhatWasWritten)
         const auto file = folder.file (c.fileName);
         auto stream = std::make_unique<juce::FileOutputStream> (file);
         Completion done;
+        done.file = file;
         ASSERT_TRUE (memory.writeTo (stream.get(), c.format, 2, 16, &Completion::callback, 44100.0, &done));
         stream.release();
         ASSERT_TRUE (waitUntil ([&] { return done.calls.load() == 1 && !memory.isWriting(); }, kLongWait));
+        if (c.exact) // the file is finished and closed before the callback
+        {
+            EXPECT_EQ (done.lengthSeenAtCallback, c.length);
+        }
 
         EXPECT_EQ (done.error, "");
         EXPECT_EQ (done.threadName, "SharedSampleMemoryWritingThread");
@@ -457,6 +471,7 @@ TEST (SampleMemoryReadWriter, AFailedWriteReportsOnTheMessageThreadWithoutHoldin
     auto* stream = new LimitedFileStream (folder.file ("full.wav"), 44 + 65536 * 4 + 100);
     stream->failedWrite.reset();
     Completion failed, second;
+    failed.file = folder.file ("full.wav");
     ASSERT_TRUE (memory.writeTo (stream, "wav", 2, 16, &Completion::callback, 44100.0, &failed));
     ASSERT_TRUE (waitUntil ([&] { return stream->failing.load(); }, kLongWait));
 
@@ -474,7 +489,8 @@ TEST (SampleMemoryReadWriter, AFailedWriteReportsOnTheMessageThreadWithoutHoldin
 
     auto back = openWritten (folder.file ("full.wav"));
     ASSERT_NE (back, nullptr);
-    EXPECT_EQ (back->lengthInSamples, 65536); // finished as far as it was written
+    EXPECT_EQ (back->lengthInSamples, 65536);       // finished as far as it was written
+    EXPECT_EQ (failed.lengthSeenAtCallback, 65536); // and so before the callback
 }
 
 TEST (SampleMemoryReadWriter, BadRatesGiveAnEmptyReaderAndExtraChannelsReadAsSilence)
