@@ -553,3 +553,43 @@ TEST (ExtendedSampleMemoryReadWriter, OnceWrittenIsRegisteredUnderTheFilesFullPa
     registry->releaseReader (found);
     registry->releaseReader (shared);
 }
+
+TEST (ExtendedSampleMemoryReadWriter, AWriteEndsWhileTheRegistryDeletesOtherReadersWithoutWaitingOnEachOther)
+{
+    testing_support::TempDirectory folder;
+    auto* registry = brio::MediaFormatTrasher::getInstance();
+    const juce::String prefix (brio::MediaFormatTrasher::kSampleMemoryPrefix);
+
+    // The completion registers the written reader under the registry's lock while the registry, under the
+    // same lock, deletes readers, which takes them off the writing thread.
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE (round);
+        auto* memory = new Memory (signal (3000), 0, 3000, 0, 44100.0);
+        auto* written = new brio::ExtendedSampleMemoryReadWriter (memory);
+        brio::ExtendedAudioFormatReader* registered = written;
+        ASSERT_TRUE (registry->addReader (prefix + "w" + juce::String (round), registered));
+        ASSERT_TRUE (waitLoaded (*memory));
+
+        Completion done;
+        const auto file = folder.file ("take" + juce::String (round) + ".wav");
+        ASSERT_TRUE (written->writeTo (new juce::FileOutputStream (file), "wav", 2, 16, &Completion::callback,
+                                       44100.0, &done));
+
+        const auto deadline = std::chrono::steady_clock::now() + kLongWait;
+        for (int other = 0; done.calls.load() == 0 && std::chrono::steady_clock::now() < deadline; ++other)
+        {
+            auto* passing =
+                new brio::ExtendedSampleMemoryReadWriter (new Memory (signal (10), 0, 10, 0, 44100.0));
+            brio::ExtendedAudioFormatReader* added = passing;
+            ASSERT_TRUE (registry->addReader (prefix + "o" + juce::String (other), added));
+            registry->releaseReader (passing);
+        }
+
+        ASSERT_EQ (done.calls.load(), 1);
+        auto* found = registry->findReader (file.getFullPathName());
+        EXPECT_EQ (found, written);
+        registry->releaseReader (found);
+        registry->releaseReader (written);
+    }
+}
