@@ -1,5 +1,7 @@
 #include "audio/RecorderThread.h"
 
+#include "audio/tests/support/MediaTools.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,21 +37,6 @@ private:
 // The stereo WAV header the recorder's writer puts before the samples (its format chunk is the extensible
 // one, and room is kept for a 64-bit header).
 constexpr juce::int64 kWavHeaderBytes = 104;
-
-std::unique_ptr<juce::AudioFormatReader> readRecording (const juce::File& file)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
-}
-
-juce::String recordingInfo (const juce::String& option, const juce::File& file)
-{
-    juce::ChildProcess process;
-    if (!process.start (juce::StringArray{"soxi", option, file.getFullPathName()}))
-        return {};
-    return process.readAllProcessOutput().trim();
-}
 
 class RecorderThreadTest : public testing::Test
 {
@@ -192,14 +179,14 @@ TEST_F (RecorderThreadTest, ATakeOnAFullVolumeFailsItsCloseAndStaysReadableUpToT
 
     constexpr int fit = 6 * 16384;
     EXPECT_EQ (file.getSize(), kWavHeaderBytes + 4 * fit);
-    auto reader = readRecording (file);
+    auto reader = testing_support::openWithBasicFormats (file);
     ASSERT_NE (reader, nullptr);
     ASSERT_GE (reader->lengthInSamples, fit);
     juce::AudioBuffer<float> back (2, fit);
     ASSERT_TRUE (reader->read (&back, 0, fit, 0, true, true));
     EXPECT_EQ (back.findMinMax (0, 0, fit), juce::Range<float> (16384.0f / 32768.0f, 16384.0f / 32768.0f));
-    EXPECT_EQ (recordingInfo ("-t", file), "wav");
-    EXPECT_GE (recordingInfo ("-s", file).getLargeIntValue(), fit);
+    EXPECT_EQ (testing_support::soxi ("-t", file), "wav");
+    EXPECT_GE (testing_support::soxi ("-s", file).getLargeIntValue(), fit);
 }
 
 TEST_F (RecorderThreadTest, AVolumeFullAtAnyByteOfAShortTakeNeverBreaksTheClose)
@@ -221,7 +208,7 @@ TEST_F (RecorderThreadTest, AVolumeFullAtAnyByteOfAShortTakeNeverBreaksTheClose)
         // Once the header fits, the file reads as a WAV file again.
         if (limit >= kWavHeaderBytes)
         {
-            EXPECT_NE (readRecording (file), nullptr);
+            EXPECT_NE (testing_support::openWithBasicFormats (file), nullptr);
         }
         file.deleteFile();
     }
@@ -246,7 +233,7 @@ TEST_F (RecorderThreadTest, NonFiniteAndOverloudSamplesAreWrittenSaturated)
     thread.drain();
     EXPECT_TRUE (thread.closeAll());
 
-    auto reader = readRecording (file);
+    auto reader = testing_support::openWithBasicFormats (file);
     ASSERT_NE (reader, nullptr);
     ASSERT_EQ (reader->lengthInSamples, count);
     std::vector<int> left (count), right (count);

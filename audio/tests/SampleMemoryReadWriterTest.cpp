@@ -5,6 +5,7 @@
 #include "audio/SampleMemoryReadWriterFromReader.h"
 #include "audio/SharedCachableLoadingThread.h"
 #include "audio/tests/support/AudioTestReaders.h"
+#include "audio/tests/support/MediaTools.h"
 
 #include "foundation/tests/support/TestSupport.h"
 
@@ -143,9 +144,7 @@ struct Completion
         c.writtenAtCallback = reader->getSamplesWritten();
         if (c.file != juce::File())
         {
-            juce::AudioFormatManager formats;
-            formats.registerBasicFormats();
-            std::unique_ptr<juce::AudioFormatReader> opened (formats.createReaderFor (c.file));
+            const auto opened = testing_support::openWithBasicFormats (c.file);
             c.lengthSeenAtCallback = opened != nullptr ? opened->lengthInSamples : -1;
         }
         ++c.calls;
@@ -186,20 +185,6 @@ public:
     juce::WaitableEvent goOn{true}, failedWrite{true};
 };
 
-std::unique_ptr<juce::AudioFormatReader> openWritten (const juce::File& file)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
-}
-
-juce::String soxi (const juce::String& option, const juce::File& file)
-{
-    juce::ChildProcess process;
-    if (!process.start (juce::StringArray{"soxi", option, file.getFullPathName()}))
-        return {};
-    return process.readAllProcessOutput().trim();
-}
 } // namespace sample_memory_test
 
 using namespace sample_memory_test;
@@ -376,12 +361,12 @@ TEST (SampleMemoryReadWriter, WritesEachFormatAndSoxAgreesOnWhatWasWritten)
         EXPECT_EQ (done.reader, &memory);
         EXPECT_EQ (done.writtenAtCallback, c.length); // all written before the step that calls back
 
-        EXPECT_EQ (soxi ("-t", file), c.soxType);
-        EXPECT_EQ (soxi ("-r", file), "44100");
-        EXPECT_EQ (soxi ("-c", file), "2");
-        EXPECT_EQ (soxi ("-s", file), juce::String (c.length));
+        EXPECT_EQ (testing_support::soxi ("-t", file), c.soxType);
+        EXPECT_EQ (testing_support::soxi ("-r", file), "44100");
+        EXPECT_EQ (testing_support::soxi ("-c", file), "2");
+        EXPECT_EQ (testing_support::soxi ("-s", file), juce::String (c.length));
 
-        auto back = openWritten (file);
+        auto back = testing_support::openWithBasicFormats (file);
         ASSERT_NE (back, nullptr);
         ASSERT_EQ (back->lengthInSamples, c.length);
 
@@ -419,7 +404,7 @@ TEST (SampleMemoryReadWriter, WritesWhatIsNotLoadedYetByTheSameRule)
     EXPECT_LT (memory.getNumLoaded(), count);
     hold.release.signal();
 
-    auto back = openWritten (file);
+    auto back = testing_support::openWithBasicFormats (file);
     ASSERT_NE (back, nullptr);
     juce::AudioBuffer<int> ints (2, count);
     back->read (ints.getArrayOfWritePointers(), 2, 0, count, false);
@@ -456,7 +441,7 @@ TEST (SampleMemoryReadWriter, RefusesFormatsItCannotWriteAndASecondWriteWhileWri
     EXPECT_EQ (done.error, "");
     testing_support::drainMessages (std::chrono::milliseconds (20));
     EXPECT_EQ (done.calls.load(), 1); // the refused write never calls back
-    EXPECT_EQ (openWritten (folder.file ("held.wav"))->lengthInSamples, 3 * 65536);
+    EXPECT_EQ (testing_support::openWithBasicFormats (folder.file ("held.wav"))->lengthInSamples, 3 * 65536);
 }
 
 TEST (SampleMemoryReadWriter, AFailedWriteReportsOnTheMessageThreadWithoutHoldingUpOtherTakes)
@@ -487,7 +472,7 @@ TEST (SampleMemoryReadWriter, AFailedWriteReportsOnTheMessageThreadWithoutHoldin
     EXPECT_EQ (second.error, "");
     ASSERT_TRUE (waitUntil ([&] { return !memory.isWriting(); }, kLongWait));
 
-    auto back = openWritten (folder.file ("full.wav"));
+    auto back = testing_support::openWithBasicFormats (folder.file ("full.wav"));
     ASSERT_NE (back, nullptr);
     EXPECT_EQ (back->lengthInSamples, 65536);       // finished as far as it was written
     EXPECT_EQ (failed.lengthSeenAtCallback, 65536); // and so before the callback
