@@ -7,10 +7,7 @@
 namespace fx
 {
 
-AsyncTweakPoller::AsyncTweakPoller (Fx* effect)
-    : owner (effect), due ([this] { owner->notifyTweakableChanged(); })
-{
-}
+AsyncTweakPoller::AsyncTweakPoller (Fx* effect) : owner (effect) {}
 
 AsyncTweakPoller::~AsyncTweakPoller() = default;
 
@@ -20,6 +17,9 @@ void AsyncTweakPoller::addPoll (int tweakIndex, double periodMs)
     entry.tweakIndex = tweakIndex;
     entry.periodMs = periodMs;
     entries.push_back (entry);
+
+    if (due == nullptr)
+        due = std::make_unique<task::MessageThreadFlag> ([this] { owner->notifyTweakableChanged(); });
 }
 
 void AsyncTweakPoller::prepare (const audio::ProcessSetup& setup)
@@ -42,7 +42,7 @@ int AsyncTweakPoller::process (juce::AudioBuffer<float>& block) noexcept
         const double r = std::fmod (old - entry.startMs, entry.periodMs);
         entry.positionMs = old + frames / (entry.sampleRate / 1000.0);
         if (entry.periodMs < entry.positionMs - (old - r))
-            due.raise();
+            due->raise();
     }
     return 0;
 }

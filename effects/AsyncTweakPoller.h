@@ -5,6 +5,7 @@
 #include "foundation/task/MessageThreadFlag.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace fx
@@ -22,7 +23,7 @@ public:
     /** A poller of `owner`'s tweaks (not owned). Main thread. */
     explicit AsyncTweakPoller (Fx* owner);
 
-    /** Drops a pending notification. Message thread. */
+    /** Drops a pending notification. Any thread without polls, else the message thread. */
     ~AsyncTweakPoller() override;
 
     /** Polls a tweak every periodMs of audio. Main thread, before prepare. */
@@ -42,7 +43,7 @@ public:
     void release() override;
 
     /** Whether a notification is waiting for the message thread. Any thread. */
-    bool isNotificationPending() const noexcept { return due.isRaised(); }
+    bool isNotificationPending() const noexcept { return due != nullptr && due->isRaised(); }
 
 private:
     struct Entry
@@ -56,7 +57,7 @@ private:
 
     Fx* owner;
     std::vector<Entry> entries;
-    task::MessageThreadFlag due;
+    std::unique_ptr<task::MessageThreadFlag> due; // made by the first poll: a poller without any has none
 };
 
 } // namespace fx
