@@ -4,12 +4,16 @@
 #include "audio/SharedSampleMemoryWritingThread.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brio
 {
 
 namespace
 {
+    // The reader whose completion runs on this thread, if any.
+    thread_local const SampleMemoryReadWriter* completingReader = nullptr;
+
     std::unique_ptr<juce::AudioFormat> formatForText (const juce::String& text)
     {
         if (text.contains ("wav"))
@@ -39,8 +43,11 @@ void SampleMemoryReadWriter::stopWriting()
 
     if (auto pending = pendingCompletion)
     {
-        const juce::ScopedLock sl (pending->lock);
-        pending->reader = nullptr;
+        // A completion that took the reader first is running or has run: let it end, unless this is its
+        // own thread, inside the callback.
+        if (pending->reader.exchange (nullptr) == nullptr && completingReader != this)
+            pending->done.wait (-1);
+
         pending->done.signal();
     }
 
@@ -125,6 +132,18 @@ void SampleMemoryReadWriter::handOverCompletion (bool onMessageThread)
     pendingCompletion->reader = this;
     pendingCompletion->onMessageThread = onMessageThread;
     SharedSampleMemoryWritingThread::complete (pendingCompletion);
+}
+
+void SampleMemoryReadWriter::PendingCompletion::run()
+{
+    if (auto* taken = reader.exchange (nullptr))
+    {
+        const auto* outer = std::exchange (completingReader, taken);
+        taken->finishWrite();
+        completingReader = outer;
+    }
+
+    done.signal();
 }
 
 void SampleMemoryReadWriter::finishWrite()

@@ -81,13 +81,17 @@ public:
     void finishWrite();
 
     /** The completion step of a write, handed from the writing step to the writing thread's end of round
-        (or, for a failed write, to the message thread); the reader clears it when it goes first. */
+        (or, for a failed write, to the message thread). Whoever takes the reader out first owns the step:
+        the completion runs it, or the reader, going first, cancels it. No lock is held while the callback
+        runs, so the callback may take any lock the reader's owner holds while it deletes another reader. */
     struct PendingCompletion
     {
-        juce::CriticalSection lock;
-        SampleMemoryReadWriter* reader = nullptr;
+        std::atomic<SampleMemoryReadWriter*> reader{nullptr};
         bool onMessageThread = false;
-        juce::WaitableEvent done;
+        juce::WaitableEvent done{true}; // signalled once the step has run or was cancelled
+
+        /** Runs the step unless it was cancelled, then signals. The completing thread. */
+        void run();
     };
 
 protected:

@@ -8,7 +8,7 @@ SharedSampleMemoryWritingThread::~SharedSampleMemoryWritingThread()
     stopWorking();
 
     for (auto& completion : std::exchange (completions, {}))
-        runCompletion (*completion);
+        completion->run();
 }
 
 void SharedSampleMemoryWritingThread::complete (
@@ -16,17 +16,6 @@ void SharedSampleMemoryWritingThread::complete (
 {
     if (auto* worker = getInstanceWithoutCreating())
         worker->completions.push_back (std::move (completion));
-}
-
-void SharedSampleMemoryWritingThread::runCompletion (SampleMemoryReadWriter::PendingCompletion& completion)
-{
-    // The reader clears the hand-off under its lock when it goes first.
-    const juce::ScopedLock sl (completion.lock);
-
-    if (auto* reader = std::exchange (completion.reader, nullptr))
-        reader->finishWrite();
-
-    completion.done.signal();
 }
 
 void SharedSampleMemoryWritingThread::afterRound()
@@ -37,12 +26,12 @@ void SharedSampleMemoryWritingThread::afterRound()
     {
         if (!completion->onMessageThread)
         {
-            runCompletion (*completion);
+            completion->run();
             continue;
         }
 
         // The message may arrive after this thread is gone: it holds the hand-off, never the thread.
-        juce::MessageManager::callAsync ([completion] { runCompletion (*completion); });
+        juce::MessageManager::callAsync ([completion] { completion->run(); });
 
         // The reader's destructor signals too, so a reader deleted on the message thread never waits.
         while (!completion->done.wait (50))

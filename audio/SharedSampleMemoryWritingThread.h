@@ -35,7 +35,6 @@ private:
     SharedSampleMemoryWritingThread() = default;
 
     void afterRound();
-    static void runCompletion (SampleMemoryReadWriter::PendingCompletion& completion);
 
     // Touched only on the writing thread, and by the destructor once it has ended.
     std::vector<std::shared_ptr<SampleMemoryReadWriter::PendingCompletion>> completions;
