@@ -344,11 +344,13 @@ void Video::handleMessage (const juce::Message& message)
             files = recordedFiles;
             value = recordedValue;
         }
+        // The recorder lists the audio takes first and its video file last; the audio takes may already
+        // be gone (joined into the video), so only the last file is the take to file.
         juce::StringArray tokens;
         tokens.addTokens (files, ";", "\"");
         tokens.removeEmptyStrings();
         if (!tokens.isEmpty())
-            session.addRecording (tokens[0].unquoted(), true, value);
+            session.addRecording (tokens[tokens.size() - 1].unquoted(), true, value);
         break;
     }
     case sharingFailedMessage:

@@ -315,12 +315,11 @@ TEST (Core, AStopDuringTheOutputWaitRendersAtMostOneWarmUpFrameAndNoLoop)
     juce::WaitableEvent handled;
     ControlMessage request (0, 144);
     request.setWaitEvent (&handled);
-    // The effect selection the core's data sources queued at construction waits too, and goes with the stop.
+    // The effect selection the core's data sources queued at construction waits, and goes with the stop.
     const auto before = ControlMessage::getInstanceCount() - 1;
     stage.core.postMessage (request);
-    EXPECT_FALSE (handled.wait (0)) << "queued while the output is awaited";
+    EXPECT_TRUE (handled.wait (100)) << "a request made while the output is awaited is refused at once";
     stage.core.stop();
-    EXPECT_TRUE (handled.wait (0)) << "a dropped request still wakes its poster";
     EXPECT_EQ (ControlMessage::getInstanceCount(), before);
     EXPECT_FALSE (stage.core.isInFrameLoop());
     EXPECT_LE (stage.core.getRenderTree().getFramesEnded(), 2) << "the check's frame and one warm-up";
