@@ -1,6 +1,7 @@
 #include "video/Core.h"
 
 #include "video/OutputViewX11.h"
+#include "video/Recorder.h"
 #include "video/SamplerSlots.h"
 #include "video/VideoTextureManager.h"
 
@@ -73,6 +74,8 @@ Core::~Core()
     registrar.reset();
     auto* self = this;
     current.compare_exchange_strong (self, nullptr);
+    if (cacheFileMaker.joinable())
+        cacheFileMaker.join();
 }
 
 void Core::setRecorderListener (RecorderListener* listener) noexcept
@@ -123,6 +126,9 @@ bool Core::setOutputWindows (const std::vector<void*>& views)
 
 void Core::start()
 {
+    // The first take would otherwise write the 100 MiB frame cache on the render thread.
+    if (!cacheFileMaker.joinable())
+        cacheFileMaker = std::thread ([] { Recorder::createCacheFile(); });
     startAllowed.store (true);
     if (!isThreadRunning())
         startThread (juce::Thread::Priority::high);

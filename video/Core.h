@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Ogre
@@ -99,7 +100,8 @@ public:
     /** The stored owner pointer. Any thread. */
     void* getOwner() const override { return owner.load(); }
 
-    /** Starts the render thread. Engine thread. */
+    /** Starts the render thread; the first start also has the video recorder's frame cache file written
+        on a thread of its own, when it is missing. Engine thread. */
     void start();
 
     /** Stops the slot sources and the thread (waiting for its end), then drops the queued messages,
@@ -239,6 +241,7 @@ private:
 
     VersionProbe versionProbe;
     std::atomic<int> loopPasses{0};
+    std::thread cacheFileMaker;
 
     static std::atomic<Core*> current;
 };

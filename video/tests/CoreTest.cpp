@@ -1,5 +1,6 @@
 // Built outside the unity build: it looks at the output views through Xlib on a connection of its own.
 #include "video/Core.h"
+#include "video/Recorder.h"
 #include "video/tests/support/TopWindow.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -385,6 +386,21 @@ TEST (Core, WithoutViewsAHiddenWindowHoldsTheContext)
     EXPECT_TRUE (core.isInFrameLoop());
     core.stop();
     EXPECT_FALSE (core.isRunning());
+}
+
+TEST (Core, AStartHasTheRecordersFrameCacheWrittenBeforeAnyTake)
+{
+    testing_support::TempDirectory home;
+    const auto previous = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
+    ::setenv ("XDG_CACHE_HOME", home.getFolder().getFullPathName().toRawUTF8(), 1);
+    const auto file = video::Recorder::getCacheFile();
+    {
+        Core core (64);
+        core.start();
+        EXPECT_TRUE (waitUntil ([&] { return file.getSize() >= (juce::int64)video::Recorder::kCacheBytes; }, 30s));
+        core.stop();
+    }
+    ::setenv ("XDG_CACHE_HOME", previous.toRawUTF8(), 1);
 }
 
 TEST (Core, ATransitionGivenByItsIndexIsSelectedOnTheRenderThread)
