@@ -45,6 +45,14 @@ namespace
     // was opened on a worker already.
     constexpr int kChooseMark = 1;
     constexpr int kOpenedMark = 2;
+    // And a camera load: the render thread makes the source (sharing an installed camera) and has a new
+    // one opened on a worker; value 0 carries the request's number then.
+    constexpr int kCameraMark = 3;
+
+    bool isCameraPath (const juce::String& path)
+    {
+        return path.startsWithIgnoreCase ("device://");
+    }
 
     // Opens running at once: a session's load opens many clips, each on one worker.
     constexpr int kOpenerThreads = 4;
@@ -122,7 +130,7 @@ void SamplerSlots::cancelOpens()
 
 void SamplerSlots::discardMessage (const ControlMessage& message)
 {
-    if (message.getId() != 126)
+    if (message.getId() != 126 || static_cast<int> (message.getValue3()) == kCameraMark)
         return;
     auto* source = sourceOf (message);
     releaseSource (source, false);
@@ -170,6 +178,14 @@ bool SamplerSlots::loadSlotMedia (int slot, const juce::String& path, bool optio
         requested = path;
         number = ++requestNumbers[static_cast<size_t> (slot)];
     }
+    if (isCameraPath (path))
+    {
+        // The cameras' list and use counts belong to the render thread.
+        const std::lock_guard<std::mutex> hold (requestMutex);
+        if (requestNumbers[static_cast<size_t> (slot)] == number)
+            core.postMessage (ControlMessage (slot, 126, (juce::int64)number, path, option, kCameraMark));
+        return true;
+    }
     Source* made = nullptr;
     if (path.isNotEmpty())
         made = factory (path, option, false, false, slots[static_cast<size_t> (slot)].memory.get(), nullptr);
@@ -180,6 +196,18 @@ bool SamplerSlots::loadSlotMedia (int slot, const juce::String& path, bool optio
     else
         handOver (slot, number, made, path, option, kChooseMark);
     return made != nullptr;
+}
+
+void SamplerSlots::makeCamera (int slot, std::uint64_t number, const juce::String& path, bool option)
+{
+    auto* made = factory (path, option, false, false, nullptr, nullptr);
+    if (made == nullptr)
+        return chooseAndInstall (slot, nullptr, path, option, false);
+    made->setSourceFlag (slots[static_cast<size_t> (slot)].flag);
+    // A camera another slot shows is shared as it is; a new one opens on a worker.
+    if (made->getUseCount() > 1 || !made->opensOffRenderThread())
+        return chooseAndInstall (slot, made, path, option, made->getUseCount() > 1);
+    opener->addJob (new OpenJob (*this, slot, number, made, path, option), true);
 }
 
 void SamplerSlots::handOver (int slot, std::uint64_t number, Source* made, const juce::String& path,
@@ -492,8 +520,15 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
         return false;
     case 126:
     {
-        auto* source = sourceOf (message);
         const auto mark = static_cast<int> (message.getValue3());
+        if (mark == kCameraMark)
+        {
+            if (slotAt (target) != nullptr)
+                makeCamera (target, (std::uint64_t)static_cast<juce::int64> (message.getValue0()),
+                            message.getValue1().toString(), static_cast<bool> (message.getValue2()));
+            return false;
+        }
+        auto* source = sourceOf (message);
         if (mark == kChooseMark || mark == kOpenedMark)
         {
             if (slotAt (target) != nullptr)

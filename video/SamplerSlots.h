@@ -165,6 +165,7 @@ private:
     void chooseAndInstall (int slot, Source* made, const juce::String& path, bool option, bool opened);
     void handOver (int slot, std::uint64_t generation, Source* made, const juce::String& path, bool option,
                    int mark);
+    void makeCamera (int slot, std::uint64_t number, const juce::String& path, bool option);
     void releaseSource (Source*& entry, bool onRenderThread = true);
     void applyOutputRoute (int output, bool force);
     void refreshPreviewSize();

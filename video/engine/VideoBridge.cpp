@@ -335,6 +335,17 @@ void Video::handleMessage (const juce::Message& message)
     case muxStoppedMessage:
         setMuxProgress (-1.0);
         break;
+    case shaderInputsMessage:
+    {
+        std::vector<std::pair<int, std::vector<video::ShaderDescription::Input>>> inputs;
+        {
+            const std::lock_guard<std::mutex> hold (shaderInputsMutex);
+            inputs.swap (pendingShaderInputs);
+        }
+        for (const auto& [slot, declared] : inputs)
+            applyShaderInputs (slot, declared);
+        break;
+    }
     case recorderSuccessMessage:
     {
         juce::String files;

@@ -403,7 +403,7 @@ TEST (Core, AStartHasTheRecordersFrameCacheWrittenBeforeAnyTake)
     ::setenv ("XDG_CACHE_HOME", previous.toRawUTF8(), 1);
 }
 
-TEST (Core, ATransitionGivenByItsIndexIsSelectedOnTheRenderThread)
+TEST (Core, ATransitionGivenByItsIndexIsSelectedFromTheRenderThread)
 {
     Core core (64);
     EXPECT_EQ (core.getTransitionIndex(), 0);
