@@ -157,6 +157,52 @@ void BM_LoadToFirstShownFrame (benchmark::State& state)
 }
 BENCHMARK (BM_LoadToFirstShownFrame)->UseManualTime()->Iterations (kLoads)->Unit (benchmark::kMillisecond);
 
+// The longest gap between two render passes while a 1080p movie loads into a playing slot of its own,
+// from the load to its first shown frame, in milliseconds (mean, p99 and worst over the loads).
+void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
+{
+    if (!benchClips().made)
+        return state.SkipWithError ("ffmpeg made no clips");
+    const auto clip = benchClips().scratch.folder.getChildFile ("full-hd.mp4");
+    if (!clip.existsAsFile() &&
+        !video_testing::makeClip (clip, "1920x1080", 25.0, kClipMs / 1000.0,
+                                  {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}))
+        return state.SkipWithError ("ffmpeg made no 1080p clip");
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    std::vector<double> gaps;
+    for (int load = 0; load < kLoads; ++load)
+    {
+        // Each load a slot not used before: a new source whose servers open, decode and seek.
+        const int column = load % 8, row = load / 8;
+        world.core.postMessage (video::ControlMessage (row, 39 + column, true));
+        const auto path = clip.getFullPathName();
+        double last = -1.0, longest = 0.0;
+        world.core.loadSlot (column * 8 + row, path, nullptr, 0, 0);
+        const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+        const bool shown = world.eachPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                if (last >= 0.0)
+                    longest = std::max (longest, now - last);
+                last = now;
+                advanceClock (world, startedMs);
+                return !movieShown (tree, column * 8 + row, path);
+            });
+        if (!shown)
+            return state.SkipWithError ("a load never showed its frame");
+        gaps.push_back (longest / 1000.0);
+        world.core.postMessage (video::ControlMessage (row, 39 + column, false));
+    }
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileA1080pMovieLoads)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
+
 // The frame-end hand-over of a running take at 854 x 480 (mode 2): one call a pass, so the cheap calls
 // between the 40 ms captures and the captures' read-backs both count. The recorder's frame cache is
 // written at the process's first take, before the sampled passes.
