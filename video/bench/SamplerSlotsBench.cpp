@@ -180,15 +180,15 @@ void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
     for (int load = 0; load <= kLoads; ++load)
     {
         const auto path = clips[(size_t)load % 2].getFullPathName();
-        double last = -1.0, longest = 0.0;
+        // The first gap runs from the load: a pass held up by it counts.
         world.core.loadSlot (0, path, nullptr, 0, 0);
         const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+        double last = startedMs, longest = 0.0;
         const bool shown = world.eachPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 const auto now = juce::Time::getMillisecondCounterHiRes();
-                if (last >= 0.0)
-                    longest = std::max (longest, now - last);
+                longest = std::max (longest, now - last);
                 last = now;
                 advanceClock (world, startedMs);
                 return !movieShown (tree, 0, path);
