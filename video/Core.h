@@ -231,7 +231,7 @@ private:
     std::deque<ControlMessage*>* readQueue = &queueA;
     std::deque<ControlMessage*>* writeQueue = &queueB;
     std::mutex messageMutex;
-    bool draining = false; // guarded by messageMutex: a render pass will drain the queue
+    bool draining = false;                // guarded by messageMutex: a render pass will drain the queue
     std::deque<ControlMessage*> handling; // render thread: the messages taken by the pass
 
     std::atomic<SyncClock*> syncClock{nullptr};

@@ -71,8 +71,8 @@ namespace
 class SamplerSlots::OpenJob final : public juce::ThreadPoolJob
 {
 public:
-    OpenJob (SamplerSlots& owner, int slotIndex, std::uint64_t number, Source* toOpen, juce::String pathToOpen,
-             bool openOption)
+    OpenJob (SamplerSlots& owner, int slotIndex, std::uint64_t number, Source* toOpen,
+             juce::String pathToOpen, bool openOption)
         : juce::ThreadPoolJob ("SlotOpen"), slots (owner), slot (slotIndex), generation (number),
           source (toOpen), path (std::move (pathToOpen)), option (openOption)
     {
@@ -220,9 +220,9 @@ void SamplerSlots::handOver (int slot, std::uint64_t number, Source* made, const
         {
             // The render thread chooses between the new, the standby and the shown source (nothing of a
             // slot's entries changes off it).
-            core.postMessage (ControlMessage (
-                slot, 126, static_cast<juce::int64> (reinterpret_cast<std::intptr_t> (made)), path, option,
-                mark));
+            core.postMessage (
+                ControlMessage (slot, 126, static_cast<juce::int64> (reinterpret_cast<std::intptr_t> (made)),
+                                path, option, mark));
             return;
         }
     }
@@ -244,7 +244,8 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
         chosen = slot.empty;
     else if (slot.standby != nullptr)
     {
-        if (slot.standby->getTypeName() == made->getTypeName() && made->isReusable() && keepsPath (slot.standby))
+        if (slot.standby->getTypeName() == made->getTypeName() && made->isReusable() &&
+            keepsPath (slot.standby))
         {
             chosen = slot.standby;
             fromStandby = true;
@@ -524,7 +525,7 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
         if (mark == kCameraMark)
         {
             if (slotAt (target) != nullptr)
-                makeCamera (target, (std::uint64_t)static_cast<juce::int64> (message.getValue0()),
+                makeCamera (target, (std::uint64_t) static_cast<juce::int64> (message.getValue0()),
                             message.getValue1().toString(), static_cast<bool> (message.getValue2()));
             return false;
         }

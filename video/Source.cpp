@@ -56,8 +56,9 @@ namespace
 
     juce::File mediaFileAt (const juce::String& path)
     {
-        return juce::File::isAbsolutePath (path) ? juce::File (path)
-                                                 : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        return juce::File::isAbsolutePath (path)
+                   ? juce::File (path)
+                   : juce::File::getCurrentWorkingDirectory().getChildFile (path);
     }
 
     // A FIFO, device or folder named like media would hold or fail whoever opens it: only regular files
@@ -67,7 +68,8 @@ namespace
         struct stat info
         {
         };
-        return ::stat (mediaFileAt (path).getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+        return ::stat (mediaFileAt (path).getFullPathName().toRawUTF8(), &info) == 0 &&
+               S_ISREG (info.st_mode);
     }
 
     // Something is there, and it is not a regular file (pictures and shaders may also name built-in

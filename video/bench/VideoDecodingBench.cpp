@@ -66,8 +66,8 @@ constexpr int kManyFrames[] = {250, 200};
 
 video_testing::TemporaryClip& manyClip (int kind)
 {
-    static video_testing::TemporaryClip h264 ("1920x1080", 25, 10,
-                                              {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
+    static video_testing::TemporaryClip h264 (
+        "1920x1080", 25, 10, {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
     static video_testing::TemporaryClip vp9 ("1280x720", 25, 8,
                                              {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8",
                                               "-row-mt", "1", "-tile-columns", "2", "-pix_fmt", "yuv420p"});
@@ -110,7 +110,8 @@ void BM_ServersDecodeAtOnce (benchmark::State& state)
         if (failed.load() > 0)
             return state.SkipWithError ("a server could not open the clip");
     }
-    video::SourceVideoServerHvVideo::setDecoderThreads (video::SourceVideoServerHvVideo::kDefaultDecoderThreads);
+    video::SourceVideoServerHvVideo::setDecoderThreads (
+        video::SourceVideoServerHvVideo::kDefaultDecoderThreads);
     const auto frames = (double)state.iterations() * kManyFrames[kind] * servers;
     state.counters["fps"] = benchmark::Counter (frames, benchmark::Counter::kIsRate);
     state.counters["fps_per_server"] = benchmark::Counter (frames / servers, benchmark::Counter::kIsRate);

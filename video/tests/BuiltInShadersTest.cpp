@@ -409,8 +409,9 @@ TEST_F (BuiltInShaders, EveryProgramOfEveryScriptCompilesAndLinksUnderEveryRouti
             while (all.hasMoreElements())
             {
                 auto program = Ogre::static_pointer_cast<Ogre::HighLevelGpuProgram> (all.getNext());
-                if (program->getGroup() == video::ShaderResources::kGroup && program->getLanguage() == "glsl" &&
-                    program->getType() == Ogre::GPT_FRAGMENT_PROGRAM && program->getName() != "shadersSplitMixer")
+                if (program->getGroup() == video::ShaderResources::kGroup &&
+                    program->getLanguage() == "glsl" && program->getType() == Ogre::GPT_FRAGMENT_PROGRAM &&
+                    program->getName() != "shadersSplitMixer")
                     programs.push_back (program);
             }
             video_testing::Offscreen offscreen (8, 8);
@@ -425,7 +426,10 @@ TEST_F (BuiltInShaders, EveryProgramOfEveryScriptCompilesAndLinksUnderEveryRouti
                     const auto material = video_testing::makeProgramMaterial (
                         "shaderCompile" + std::to_string (++counter), program->getName(),
                         std::vector<std::string> (8, "shadersCompileInput"));
-                    material->getTechnique (0)->getPass (0)->getFragmentProgramParameters()->setIgnoreMissingParams (true);
+                    material->getTechnique (0)
+                        ->getPass (0)
+                        ->getFragmentProgramParameters()
+                        ->setIgnoreMissingParams (true);
                     offscreen.render (material->getName());
                     Ogre::MaterialManager::getSingleton().remove (material);
                 }
@@ -434,15 +438,17 @@ TEST_F (BuiltInShaders, EveryProgramOfEveryScriptCompilesAndLinksUnderEveryRouti
                     log.errors.push_back (e.getFullDescription());
                 }
                 if (program->hasCompileError() || !program->isLoaded() || !log.errors.empty())
-                    failures.push_back (program->getName() + ": " + (log.errors.empty() ? "not loaded" : log.errors[0]));
+                    failures.push_back (program->getName() + ": " +
+                                        (log.errors.empty() ? "not loaded" : log.errors[0]));
                 drawn.push_back (program->getName());
             }
         });
     for (const auto& failure : failures)
         ADD_FAILURE() << failure;
     // The routed scripts are among them, under every routing.
-    for (const auto* name : {"halvorn_transition_fade_AL_CL_BR_DR_glsl", "halvorn_transition_wipe_AT_CT_BT_DT_glsl",
-                             "halvorn_transition_zoom_AL_CT_BT_DR_glsl"})
+    for (const auto* name :
+         {"halvorn_transition_fade_AL_CL_BR_DR_glsl", "halvorn_transition_wipe_AT_CT_BT_DT_glsl",
+          "halvorn_transition_zoom_AL_CT_BT_DR_glsl"})
         EXPECT_NE (std::find (drawn.begin(), drawn.end(), name), drawn.end()) << name;
 }
 

@@ -397,7 +397,8 @@ TEST (Core, AStartHasTheRecordersFrameCacheWrittenBeforeAnyTake)
     {
         Core core (64);
         core.start();
-        EXPECT_TRUE (waitUntil ([&] { return file.getSize() >= (juce::int64)video::Recorder::kCacheBytes; }, 30s));
+        EXPECT_TRUE (
+            waitUntil ([&] { return file.getSize() >= (juce::int64)video::Recorder::kCacheBytes; }, 30s));
         core.stop();
     }
     ::setenv ("XDG_CACHE_HOME", previous.toRawUTF8(), 1);

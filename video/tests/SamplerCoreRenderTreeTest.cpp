@@ -723,7 +723,8 @@ TEST_F (SlotsTest, ASlowOpenHoldsNeitherTheRenderThreadNorItsPostersAndOnlyTheNe
     EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return posted.load(); }, 5s));
     counts.gate.signal();
     poster.join();
-    ASSERT_TRUE (eventually ([] (auto& tree) { return tree.getSlots().getCurrent (3)->getPath() == "held:x"; }));
+    ASSERT_TRUE (
+        eventually ([] (auto& tree) { return tree.getSlots().getCurrent (3)->getPath() == "held:x"; }));
 
     // A clip opens on a worker while the passes go on; a later load of the slot wins over it.
     counts.gate.reset();
@@ -735,7 +736,8 @@ TEST_F (SlotsTest, ASlowOpenHoldsNeitherTheRenderThreadNorItsPostersAndOnlyTheNe
     ASSERT_TRUE (waitUntil ([&] { return counts.opens.load() == 3; }));
     run ([] (auto& tree) { EXPECT_TRUE (tree.getSlots().isSlotEmpty (2)) << "nothing shown while opening"; });
     counts.gate.signal();
-    EXPECT_TRUE (eventually ([] (auto& tree) { return tree.getSlots().getCurrent (2)->getPath() == "slow:b"; }));
+    EXPECT_TRUE (
+        eventually ([] (auto& tree) { return tree.getSlots().getCurrent (2)->getPath() == "slow:b"; }));
     EXPECT_TRUE (waitUntil ([&] { return counts.released.load() == 1; })) << "the superseded source goes";
     run ([] (auto& tree) { EXPECT_EQ (tree.getSlots().getCurrent (2)->getPath(), "slow:b"); });
 }
