@@ -336,7 +336,13 @@ bool SamplerSlots::setSlotSource (int index, Source* source)
         core.setContinuousPolling();
     // An active slot whose source changed, or reloaded under a new texture, would keep its column on the
     // old texture.
-    if (slot->active && (old != source || source->getTextureName() != textureBefore))
+    if (slot->active && old != source && !toEmpty)
+    {
+        // A source opened on a worker may arrive after the pad started playing: it starts as the
+        // slot's activation would have started it.
+        applyActive (index);
+    }
+    else if (slot->active && (old != source || source->getTextureName() != textureBefore))
     {
         const int other = columnActiveSlot (index / kRows);
         connectSlot (toEmpty && other >= 0 ? other : index, true, toEmpty && other < 0);
@@ -590,15 +596,22 @@ bool SamplerSlots::setActive (const ControlMessage& message)
     auto* slot = slotAt (index);
     if (slot == nullptr)
         return true;
-    const bool on = static_cast<bool> (message.getValue0());
+    slot->active = static_cast<bool> (message.getValue0());
+    applyActive (index);
+    return true;
+}
+
+void SamplerSlots::applyActive (int index)
+{
+    auto* slot = slotAt (index);
+    if (slot == nullptr || slot->current == nullptr)
+        return;
+    const bool on = slot->active;
     const int column = index / kRows;
-    slot->active = on;
-    if (slot->current == nullptr)
-        return true;
     slot->current->setActive (on);
     auto* mixer = tree.getMixerPlane();
     if (mixer == nullptr)
-        return true;
+        return;
     const bool ownReal = !isEmptyType (slot->current);
     const bool columnActive = columnHasActiveSource (column);
     mixer->setUniform ("sampler" + columnLetterOf (column) + "IsActive", true, false,
@@ -609,7 +622,6 @@ bool SamplerSlots::setActive (const ControlMessage& message)
         const bool refresh = slot->current != slot->empty;
         connectSlot (index, refresh, !on);
     }
-    return true;
 }
 
 void SamplerSlots::setKey (const ControlMessage& message)

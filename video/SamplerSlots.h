@@ -170,6 +170,7 @@ private:
     void applyOutputRoute (int output, bool force);
     void refreshPreviewSize();
     bool setActive (const ControlMessage& message);
+    void applyActive (int slot);
     void setKey (const ControlMessage& message);
     void setPlacement (const ControlMessage& message);
     void sendEvent (int slot, const char* event, const ControlMessage& message, int values);

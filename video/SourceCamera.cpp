@@ -81,7 +81,7 @@ bool SourceCamera::load (const juce::String& newPath)
     if (withoutPrefix (newPath) != deviceIndexText)
         return false;
     // Listed once installed: the list belongs to the render thread, the open may have run on a worker.
-    if (device != nullptr && !listed)
+    if (device != nullptr && !listed && !privateUse)
     {
         cameraList.push_back (this);
         listed = true;

@@ -82,6 +82,10 @@ public:
         before them counts for waitForFirstImage only), then updates; false on time-out. Render thread. */
     bool waitForCopiedFrame (int timeoutMs);
 
+    /** Keeps this camera out of the shared list (a picture grab's own camera, which no slot may take).
+        Before load. */
+    void keepPrivate() noexcept { privateUse = true; }
+
     /** The opened camera source of that number text, or null. Render thread. */
     static SourceCamera* findOpened (const juce::String& deviceIndexText);
 
@@ -112,6 +116,7 @@ private:
     int requestedWidth = -1, requestedHeight = -1;
 
     bool listed = false;                          // in cameraList; render thread
+    bool privateUse = false;                      // never listed
     static std::vector<SourceCamera*> cameraList; // render thread only
 };
 

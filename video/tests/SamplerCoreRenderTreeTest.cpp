@@ -1100,9 +1100,8 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
         }))
         << "shows frame " << shown;
 
-    // Another movie on the playing pad reopens the same source in place; the column follows its texture.
-    video::Source* first = nullptr;
-    run ([&] (video::SamplerCoreRenderTree& tree) { first = tree.getSlots().getCurrent (2); });
+    // Another movie on the playing pad opens a source of its own off the render thread, which takes the
+    // shown one's place; the column follows its texture.
     clock.position = 200.0; // frame 5
     ASSERT_TRUE (load (2, render_tree_files_test::slotFiles().otherMovie));
     ASSERT_TRUE (eventually (
@@ -1114,12 +1113,8 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
                    (shown == 5 || shown == 6);
         }))
         << "shows frame " << shown;
-    run (
-        [&] (video::SamplerCoreRenderTree& tree)
-        {
-            EXPECT_EQ (tree.getSlots().getCurrent (2), first);
-            EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded"));
-        });
+    run ([&] (video::SamplerCoreRenderTree& tree)
+         { EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded")); });
 }
 
 TEST_F (SlotFilesTest, APictureFileShowsItsPixelsInItsColumn)

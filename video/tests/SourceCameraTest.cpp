@@ -69,6 +69,13 @@ TEST (SourceCamera, OpensTheNumberedDeviceCountedFromOne)
             SourceCamera second;
             ASSERT_TRUE (second.openPath ("device://2", false));
             EXPECT_EQ (second.getDevice()->getName(), "Cam B");
+
+            // A picture grab's own camera is never offered to the slots.
+            SourceCamera grab;
+            grab.keepPrivate();
+            ASSERT_TRUE (grab.openPath ("device://2", false));
+            ASSERT_TRUE (grab.load ("device://2"));
+            EXPECT_EQ (SourceCamera::findOpened ("2"), nullptr);
         }));
 }
 
