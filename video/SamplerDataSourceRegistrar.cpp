@@ -146,6 +146,7 @@ SamplerDataSourceRegistrar::SamplerDataSourceRegistrar (CoreBase& c, const juce:
 
 SamplerDataSourceRegistrar::~SamplerDataSourceRegistrar()
 {
+    cancelPendingUpdate();
     stopTimer (deviceTimer);
     for (auto which : {mixerAV, fx1AV, fx2AV, devices, fx, allFx, defaultFx, allTransitions, transitions,
                        defaultTransitions})
@@ -260,6 +261,23 @@ void SamplerDataSourceRegistrar::refreshDevices()
 }
 
 void SamplerDataSourceRegistrar::selectTransition (int index)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        cancelPendingUpdate();
+        selectTransitionNow (index);
+        return;
+    }
+    askedTransition.store (index);
+    triggerAsyncUpdate();
+}
+
+void SamplerDataSourceRegistrar::handleAsyncUpdate()
+{
+    selectTransitionNow (askedTransition.load());
+}
+
+void SamplerDataSourceRegistrar::selectTransitionNow (int index)
 {
     auto& source = list (transitions);
     const int n = source.getNumItems();

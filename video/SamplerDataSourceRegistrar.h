@@ -16,7 +16,9 @@ namespace video
 /** Publishes the video choices the user interface offers as data sources: the transitions, the video
     effects, the audio/video assignment lists of the mixer and of the two effect units, and the video input
     devices; a selection made there reaches the render thread as a control message. */
-class SamplerDataSourceRegistrar : public maquillage::DataSourceListener, public juce::MultiTimer
+class SamplerDataSourceRegistrar : public maquillage::DataSourceListener,
+                                   public juce::MultiTimer,
+                                   private juce::AsyncUpdater
 {
 public:
     /** Builds and registers the lists, the effect files taken from "Fxs/Video" in the settings folder, and
@@ -31,7 +33,9 @@ public:
     ~SamplerDataSourceRegistrar() override;
 
     /** Selects, with notification, the transition at index; an index at or beyond the list's length
-        becomes 0, a negative one the last (nothing on an empty list). Render thread. */
+        becomes 0, a negative one the last (nothing on an empty list). The list and its listeners belong to
+        the message thread: asked on another thread (the render thread), the selection is made there
+        later, the last index asked winning. Any thread. */
     void selectTransition (int index);
 
     /** The selected transition's shader URI, item 0 being selected silently when none is. Render thread.
@@ -65,6 +69,9 @@ public:
     void timerCallback (int timerId) override;
 
 private:
+    void handleAsyncUpdate() override;
+    void selectTransitionNow (int index);
+
     enum List
     {
         allTransitions,
@@ -90,6 +97,7 @@ private:
 
     CoreBase& core;
     std::atomic<bool> usesTime{false};
+    std::atomic<int> askedTransition{0};
     std::array<maquillage::DataSource*, listCount> lists{};
     std::array<std::unique_ptr<maquillage::DataSource>, listCount> owned;
 

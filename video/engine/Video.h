@@ -104,7 +104,8 @@ public:
         muxStoppedMessage = 5,
         recorderSuccessMessage = 6,
         sharingFailedMessage = 7,
-        sharingWarningMessage = 8
+        sharingWarningMessage = 8,
+        shaderInputsMessage = 9
     };
 
     /** The longest wait for the render thread to prepare a recording, in milliseconds. */
@@ -217,6 +218,8 @@ public:
     void setAudioWaveformEnabled (int index, bool on) override;
     float getDefaultFactor() override { return 1.0f; }
     bool isAvailable() override { return true; }
+    /** The slot's pad declares the inputs as its controls; off the message thread (the render thread reads
+        shader descriptions) they are handed to the message thread first. Any thread. */
     void declareShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs) override;
 
     /** The loop grid's pad that sampler slot s addresses (column s / rows, row s mod rows), or null. Any
@@ -448,6 +451,12 @@ private:
     std::mutex recordedMutex;
     juce::String recordedFiles;  // guarded by recordedMutex
     double recordedValue = -1.0; // guarded by recordedMutex
+
+    // Shader inputs read on the render thread wait here for the message thread, which gives them to the
+    // pads.
+    std::mutex shaderInputsMutex;
+    std::vector<std::pair<int, std::vector<video::ShaderDescription::Input>>> pendingShaderInputs;
+    void applyShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs);
 
     // The host exchange: what the audio thread read from the host waits in the requests for the message
     // thread, which applies it through the setters.

@@ -335,6 +335,17 @@ void Video::handleMessage (const juce::Message& message)
     case muxStoppedMessage:
         setMuxProgress (-1.0);
         break;
+    case shaderInputsMessage:
+    {
+        std::vector<std::pair<int, std::vector<video::ShaderDescription::Input>>> inputs;
+        {
+            const std::lock_guard<std::mutex> hold (shaderInputsMutex);
+            inputs.swap (pendingShaderInputs);
+        }
+        for (const auto& [slot, declared] : inputs)
+            applyShaderInputs (slot, declared);
+        break;
+    }
     case recorderSuccessMessage:
     {
         juce::String files;
@@ -344,11 +355,13 @@ void Video::handleMessage (const juce::Message& message)
             files = recordedFiles;
             value = recordedValue;
         }
+        // The recorder lists the audio takes first and its video file last; the audio takes may already
+        // be gone (joined into the video), so only the last file is the take to file.
         juce::StringArray tokens;
         tokens.addTokens (files, ";", "\"");
         tokens.removeEmptyStrings();
         if (!tokens.isEmpty())
-            session.addRecording (tokens[0].unquoted(), true, value);
+            session.addRecording (tokens[tokens.size() - 1].unquoted(), true, value);
         break;
     }
     case sharingFailedMessage:

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace registrar_testing
@@ -185,6 +187,28 @@ TEST_F (SamplerDataSourceRegistrarTest, TransitionIndexWrapsAndPostsItsUri)
         EXPECT_EQ (registrar->getTransitionUri(), shaderUri ("data://video/transitions", c.selected));
         EXPECT_FALSE (registrar->transitionUsesTime());
     }
+}
+
+TEST_F (SamplerDataSourceRegistrarTest, ATransitionAskedForOnAnotherThreadIsSelectedOnTheMessageThread)
+{
+    auto registrar = make();
+    struct SelectionWatch : maquillage::DataSourceListener
+    {
+        void selectionChanged (maquillage::DataSourceBase*) override
+        {
+            onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+            ++heard;
+        }
+        std::atomic<int> heard{0};
+        std::atomic<bool> onMessageThread{false};
+    } watch;
+    auto& transitions = source ("data://video/transitions");
+    transitions.addListener (&watch);
+    std::thread ([&] { registrar->selectTransition (4); }).join();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return watch.heard.load() > 0; }));
+    EXPECT_TRUE (watch.onMessageThread.load());
+    EXPECT_EQ (registrar->getSelectedTransition(), 4);
+    transitions.removeListener (&watch);
 }
 
 TEST_F (SamplerDataSourceRegistrarTest, NothingSelectedReadsAsTheFirstTransitionSilently)

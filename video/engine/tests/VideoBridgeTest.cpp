@@ -304,19 +304,26 @@ TEST (VideoBridge, TheVideoRecordersNewsReachTheMessageThread)
     drainMessages();
     EXPECT_EQ (video.getMuxProgress(), -1.0);
 
-    // A success files its first file as a video with its value; nothing without files.
-    video.videoRecorderSuccess (nullptr, R"("/takes/a;b.mp4";/takes/c.ogg)", 1234.0);
+    // A success files the recorder's video file (listed after the audio takes, kept or not) as a video
+    // with its value; nothing without files.
+    video.videoRecorderSuccess (nullptr, "a.ogg;b.ogg;/takes/x Video.webm", 1234.0);
+    drainMessages();
+    video.videoRecorderSuccess (nullptr, "a.ogg;b.ogg;/takes/x.ogg;/takes/y Video.webm");
     drainMessages();
     video.videoRecorderSuccess (nullptr, ";;");
     drainMessages();
-    video.videoRecorderSuccess (nullptr, "/takes/d.mp4");
+    video.videoRecorderSuccess (nullptr, R"(/takes/c.ogg;"/takes/a;b.mp4")");
     drainMessages();
-    ASSERT_EQ (rig.session.recordings.size(), 2u);
-    EXPECT_EQ (rig.session.recordings[0].path, "/takes/a;b.mp4");
+    video.videoRecorderSuccess (nullptr, ";/takes/d.mp4");
+    drainMessages();
+    ASSERT_EQ (rig.session.recordings.size(), 4u);
+    EXPECT_EQ (rig.session.recordings[0].path, "/takes/x Video.webm");
     EXPECT_TRUE (rig.session.recordings[0].video);
     EXPECT_EQ (rig.session.recordings[0].durationMs, 1234.0);
-    EXPECT_EQ (rig.session.recordings[1].path, "/takes/d.mp4");
+    EXPECT_EQ (rig.session.recordings[1].path, "/takes/y Video.webm");
     EXPECT_EQ (rig.session.recordings[1].durationMs, -1.0);
+    EXPECT_EQ (rig.session.recordings[2].path, "/takes/a;b.mp4");
+    EXPECT_EQ (rig.session.recordings[3].path, "/takes/d.mp4");
 }
 
 TEST (VideoBridge, SharingAlertsNeedATextAndAFailureSwitchesSharingOff)
