@@ -194,7 +194,7 @@ TEST_F (SamplerDataSourceRegistrarTest, ATransitionAskedForOnAnotherThreadIsSele
     auto registrar = make();
     struct SelectionWatch : maquillage::DataSourceListener
     {
-        void selectionChanged (maquillage::DataSourceBase*) override
+        void selectionChanged (const maquillage::DataSourceBase*) override
         {
             onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
             ++heard;
