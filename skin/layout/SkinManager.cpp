@@ -7,26 +7,88 @@
 #include "skin/layout/SkinSourceFile.h"
 #include "skin/style/LookAndFeelCatalog.h"
 
-#include <regex>
-
 namespace maquillage
 {
 namespace
 {
     constexpr const char* kInvalidSkin = "Invalid Skin";
 
+    bool isAsciiLetter (juce::juce_wchar c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    bool isAsciiDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+
+    // Identifiers joined by dots ("a", "skin.set_BG$"): one pass over the name, whatever its length.
     bool isScriptName (const juce::String& name)
     {
-        static const std::regex identifier ("[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*");
-        return std::regex_match (name.toStdString(), identifier);
+        bool atPartStart = true;
+
+        for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (c == '.' && !atPartStart)
+            {
+                atPartStart = true;
+                continue;
+            }
+
+            const bool startChar = isAsciiLetter (c) || c == '_' || c == '$';
+
+            if (!(startChar || (!atPartStart && isAsciiDigit (c))))
+                return false;
+
+            atPartStart = false;
+        }
+
+        return !atPartStart;
+    }
+
+    // An optional minus, digits with an optional point and fraction (or a point and digits), then an
+    // optional exponent: one pass over the text.
+    bool isPlainNumber (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        auto digits = [&p]
+        {
+            int count = 0;
+
+            for (; isAsciiDigit (*p); ++p)
+                ++count;
+
+            return count;
+        };
+
+        if (*p == '-')
+            ++p;
+
+        const auto whole = digits();
+        int fraction = 0;
+
+        if (*p == '.')
+        {
+            ++p;
+            fraction = digits();
+        }
+
+        if (whole == 0 && fraction == 0)
+            return false;
+
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            if (digits() == 0)
+                return false;
+        }
+
+        return p.isEmpty();
     }
 
     bool isPlainLiteral (const juce::String& value)
     {
-        static const std::regex number ("-?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
-
-        if (value == "true" || value == "false" || value == "null" ||
-            std::regex_match (value.toStdString(), number))
+        if (value == "true" || value == "false" || value == "null" || isPlainNumber (value))
             return true;
 
         // One quoted literal: the same quote at both ends and none, no escape and no line break inside.
@@ -422,7 +484,10 @@ std::optional<juce::String> SkinManager::makeParameterCall (const juce::String& 
     // value a plain literal, or it goes as a string.
     if (!isScriptName (name))
     {
-        DeveloperConsole::logLine ("Skin parameter not passed to the scripts, not a script name: " + name, 3);
+        // The name is shown cut short: a console line as long as a hostile name would stall the log.
+        constexpr int kShownLength = 200;
+        const auto shown = name.length() > kShownLength ? name.substring (0, kShownLength) + "..." : name;
+        DeveloperConsole::logLine ("Skin parameter not passed to the scripts, not a script name: " + shown, 3);
         return std::nullopt;
     }
 

@@ -262,8 +262,17 @@ TEST (SkinManagerList, StoredScriptValuesReachScriptsOnlyAsLiterals)
                           {"label", "alert(1)", "label(\"alert(1)\")"},
                           {"label", "'a'+steal()+'b'", "label(\"'a'+steal()+'b'\")"},
                           {"label", "\"x\\\"); evil(\"", "label(\"\\\"x\\\\\\\"); evil(\\\"\")"},
+                          {"n", "5.", "n(5.)"},
+                          {"n", ".5", "n(.5)"},
+                          {"n", ".", "n(\".\")"},
+                          {"n", "1e", "n(\"1e\")"},
+                          {"n", "-", "n(\"-\")"},
+                          {"a.$b_1", "1", "a.$b_1(1)"},
                           {"bad name", "1", ""},
                           {"x);evil(", "1", ""},
+                          {"a..b", "1", ""},
+                          {"a.1b", "1", ""},
+                          {"a.", "1", ""},
                           {"", "1", ""}};
 
     for (auto& c : cases)
@@ -271,6 +280,17 @@ TEST (SkinManagerList, StoredScriptValuesReachScriptsOnlyAsLiterals)
         SCOPED_TRACE (juce::String (c.name) + " = " + c.value);
         EXPECT_EQ (SkinManager::makeParameterCall (c.name, c.value).value_or (""), c.call);
     }
+}
+
+TEST (SkinManagerList, AVeryLongNameOrNumberIsCheckedInOnePass)
+{
+    // A check that recursed per character would end the process on texts this long.
+    const auto longName = juce::String::repeatedString ("a", 100000);
+    const auto longNumber = juce::String::repeatedString ("7", 100000);
+
+    EXPECT_EQ (SkinManager::makeParameterCall (longName + " ", "1"), std::nullopt);
+    EXPECT_EQ (SkinManager::makeParameterCall (longName, "1").value_or (""), longName + "(1)");
+    EXPECT_EQ (SkinManager::makeParameterCall ("n", longNumber).value_or (""), "n(" + longNumber + ")");
 }
 
 TEST (SkinManagerList, OneIconIsOneDrawableUntilTheSkinChanges)
