@@ -152,11 +152,15 @@ void SkinManager::deleteInstance()
 
 SkinManager::~SkinManager()
 {
-    if (currentSource != defaultSource.get())
-        delete currentSource;
+    {
+        const std::lock_guard lock (sourceLock);
 
-    currentSource = nullptr;
-    defaultSource.reset();
+        if (currentSource != defaultSource.get())
+            delete currentSource;
+
+        currentSource = nullptr;
+        defaultSource.reset();
+    }
 
     if (auto* layout = LayoutManager::getInstanceWithoutCreating())
         layout->removeListener (this);
@@ -167,6 +171,8 @@ SkinManager::~SkinManager()
 
 void SkinManager::setDefaultSkinSource (std::unique_ptr<SkinSource> source)
 {
+    const std::lock_guard lock (sourceLock);
+
     if (currentSource == defaultSource.get())
         currentSource = nullptr;
 
@@ -191,11 +197,17 @@ void SkinManager::setCurrentSkinSource (SkinSource* source, int index)
 
     saveParameterValues();
 
-    // The source left behind goes when the manager owns it: a zip source would keep its archive open.
-    if (currentSource != nullptr && currentSource != source && currentSource != defaultSource.get())
-        delete currentSource;
+    {
+        // The source left behind goes when the manager owns it: a zip source would keep its archive open.
+        // An icon load on another thread finishes with it first.
+        const std::lock_guard lock (sourceLock);
 
-    currentSource = source;
+        if (currentSource != nullptr && currentSource != source && currentSource != defaultSource.get())
+            delete currentSource;
+
+        currentSource = source;
+    }
+
     currentIndex = index;
     releaseIcons();
 
@@ -243,10 +255,15 @@ void SkinManager::releaseCurrentSkin()
 {
     saveParameterValues();
 
-    if (currentSource != defaultSource.get())
-        delete currentSource;
+    {
+        const std::lock_guard lock (sourceLock);
 
-    currentSource = nullptr;
+        if (currentSource != defaultSource.get())
+            delete currentSource;
+
+        currentSource = nullptr;
+    }
+
     currentIndex = -1;
 }
 
@@ -508,13 +525,13 @@ void SkinManager::runScriptValue (const juce::String& name, const juce::String& 
 //==================================================================================================
 // Icons.
 
-RefCountedDrawable* SkinManager::findCachedIcon (juce::int64 key) const
+core::Ref<RefCountedDrawable> SkinManager::findCachedIcon (juce::int64 key) const
 {
     const std::shared_lock lock (iconLock);
 
     for (auto entry = iconCache.rbegin(); entry != iconCache.rend(); ++entry)
         if (entry->key == key)
-            return entry->drawable.get();
+            return entry->drawable;
 
     return nullptr;
 }
@@ -530,32 +547,34 @@ void SkinManager::cacheIcon (RefCountedDrawable* drawable, juce::int64 key)
 
 std::unique_ptr<juce::Drawable> SkinManager::loadIconDrawable (const juce::String& iconName) const
 {
-    auto* source = currentSource;
-
-    if (source == nullptr || iconName.isEmpty())
+    if (iconName.isEmpty())
         return nullptr;
 
     const auto path = LookAndFeelCatalog::getInstance().getIconPath (iconName);
-    return path.isNotEmpty() ? source->loadDrawable (path) : nullptr;
+
+    // The source is read from under the lock: a skin switch deletes it only after the load.
+    const std::lock_guard lock (sourceLock);
+    return currentSource != nullptr && path.isNotEmpty() ? currentSource->loadDrawable (path) : nullptr;
 }
 
-RefCountedDrawable* SkinManager::getIcon (const juce::String& iconName)
+core::Ref<RefCountedDrawable> SkinManager::getIcon (const juce::String& iconName)
 {
     const auto key = iconName.hashCode64();
 
-    if (auto* cached = findCachedIcon (key))
+    if (auto cached = findCachedIcon (key))
         return cached;
 
-    // Loaded outside the lock: two threads may both load one icon, and later lookups take the newer.
+    // Loaded outside the cache's lock: two threads may both load one icon, and later lookups take the
+    // newer.
     auto drawable = loadIconDrawable (iconName);
 
     if (drawable == nullptr)
         return nullptr;
 
-    auto* icon = new RefCountedDrawable (std::move (drawable));
-    core::Ref<RefCountedDrawable> hold (icon);
-    cacheIcon (icon, key);
-    return findCachedIcon (key);
+    core::Ref<RefCountedDrawable> icon (new RefCountedDrawable (std::move (drawable)));
+    cacheIcon (icon.get(), key);
+    auto cached = findCachedIcon (key);
+    return cached ? cached : icon;
 }
 
 int SkinManager::getNumCachedIcons() const

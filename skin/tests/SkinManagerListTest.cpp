@@ -301,7 +301,7 @@ TEST (SkinManagerList, OneIconIsOneDrawableUntilTheSkinChanges)
     maquillage::LookAndFeelCatalog::getInstance().setIconPath ("play", "icons/play.svg");
     skins->getSkinSource()->selectSkin (0);
 
-    auto* first = skins->getIcon ("play");
+    auto first = skins->getIcon ("play");
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (skins->getIcon ("play"), first);
     EXPECT_EQ (skins->getNumCachedIcons(), 1);
@@ -329,9 +329,35 @@ TEST (SkinManagerList, OneIconIsOneDrawableUntilTheSkinChanges)
     EXPECT_EQ (found.load(), 4000);
     EXPECT_EQ (skins->getNumCachedIcons(), 1);
 
+    // An icon taken before a switch stays whole after it.
     skins->setSkinFromPath (program.pathA(), 0);
     EXPECT_EQ (skins->getNumCachedIcons(), 0) << "switching skins empties the cache";
+    EXPECT_NE (first->getDrawable(), nullptr);
+    EXPECT_EQ (first->getReferenceCount(), 1);
     EXPECT_EQ (skins->getIcon ("play"), nullptr) << "skin A has no such drawing";
+
+    // Lookups from another thread while the message thread switches skins back and forth.
+    std::atomic<bool> done{false};
+    std::thread looker (
+        [&]
+        {
+            while (!done)
+            {
+                if (auto icon = skins->getIcon ("play"))
+                {
+                    EXPECT_NE (icon->getDrawable(), nullptr);
+                }
+            }
+        });
+
+    for (int i = 0; i < 20; ++i)
+    {
+        skins->setSkinFromPath ({}, 0);
+        skins->setSkinFromPath (program.pathA(), 0);
+    }
+
+    done = true;
+    looker.join();
 }
 
 TEST (SkinManagerList, SavingStateWritesValuesThenTheStoreThenTheDataSources)
