@@ -1,5 +1,5 @@
-// Saving the skin state with 500 persistent nodes and 50 skins' values, and icon lookups from four
-// threads, hits and misses.
+// Saving the skin state with 500 persistent nodes and 50 skins' values, icon lookups from four threads,
+// hits and misses, and the script call of a parameter with a 100,000-character name and value.
 
 #include "skin/tests/support/MemorySkinSource.h"
 #include "skin/tests/support/SkinSettings.h"
@@ -99,8 +99,20 @@ void BM_IconLookupMiss (benchmark::State& state)
 
     state.SetItemsProcessed (state.iterations());
 }
+
+void BM_ParameterCallOfALongName (benchmark::State& state)
+{
+    const auto name = juce::String::repeatedString ("a", 100000);
+    const auto value = juce::String::repeatedString ("7", 100000);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (maquillage::SkinManager::makeParameterCall (name, value));
+
+    state.SetItemsProcessed (state.iterations());
+}
 } // namespace
 
 BENCHMARK (BM_SaveState)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IconLookupHit)->Threads (1)->Threads (4)->UseRealTime();
 BENCHMARK (BM_IconLookupMiss)->Threads (1)->Threads (4)->UseRealTime();
+BENCHMARK (BM_ParameterCallOfALongName)->Unit (benchmark::kMicrosecond);

@@ -61,6 +61,10 @@ DeveloperConsole::DeveloperConsole()
     setComponentID ("DeveloperConsole");
     setName ("DeveloperConsole");
 
+    // Made again while the program's layout manager runs (the developer window's end takes the console
+    // with it), the console stays as quiet as the layout manager made the first one.
+    autoShow = LayoutManager::getInstanceWithoutCreating() == nullptr;
+
     toolbarFactory = std::make_unique<DeveloperConsoleToolbarItemFactory> (*this);
 
     // No "Courier New" on Linux: JUCE falls back to its default typeface for the name.

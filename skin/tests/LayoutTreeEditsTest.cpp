@@ -577,6 +577,7 @@ TEST (LayoutTreeEdits, TheBodyDeletedOutsideALoadClearsTheTreeAndReleasesAFolder
     EXPECT_EQ (maquillage::SkinManager::getInstance()->getCurrentSkinSource(), nullptr)
         << "the folder skin is released";
     manager->clear (true, true, true, true);
+    LayoutManager::deleteInstance();
 }
 
 TEST (LayoutTreeEdits, SkinComponentIdsFollowIncludesAndPathsOpenTheirSources)
