@@ -60,6 +60,17 @@ bool settled (vice::ImageURLComponent& c)
     return waitUntil ([&] { return !c.isWaiting(); });
 }
 
+void expectNothingShownOrCached (const ImageServer& s, const juce::String& name)
+{
+    SCOPED_TRACE (name);
+    auto c = makeComponent();
+    c->setURL (s.url (name));
+    ASSERT_TRUE (settled (*c));
+    EXPECT_TRUE (c->getCurrentImage().isNull());
+    EXPECT_FALSE (
+        juce::ImageCache::getFromHashCode (vice::ImageURLComponent::cacheKeyFor (s.url (name))).isValid());
+}
+
 TEST (ImageURLComponent, DownloadsAPictureCachesItAndShowsItFromTheCacheAfterwards)
 {
     ImageServer s ("a-");
@@ -105,15 +116,7 @@ TEST (ImageURLComponent, FailuresShowNothingAndAreNotCached)
     ImageServer s ("c-");
 
     for (const juce::String name : {"bytes.png", "missing.png", "logo.SVG", "huge.svg"})
-    {
-        SCOPED_TRACE (name);
-        auto c = makeComponent();
-        c->setURL (s.url (name));
-        ASSERT_TRUE (settled (*c));
-        EXPECT_TRUE (c->getCurrentImage().isNull());
-        EXPECT_FALSE (juce::ImageCache::getFromHashCode (vice::ImageURLComponent::cacheKeyFor (s.url (name)))
-                          .isValid());
-    }
+        expectNothingShownOrCached (s, name);
 
     // Oversized bodies are not read into a picture.
     juce::MemoryBlock big (static_cast<size_t> (vice::ImageURLComponent::kMaxBodyBytes) + 10, true);
@@ -136,15 +139,7 @@ TEST (ImageURLComponent, ErrorPagesHostileDrawingsAndOversizedBitmapsShowNothing
     s.server.addFile ("h-entity.svg", textOf ("<!DOCTYPE r [<!ENTITY a \"&xa;\">]><svg>&a;</svg>"));
 
     for (const juce::String name : {"error.png", "wide.png", "deep.svg", "entity.svg"})
-    {
-        SCOPED_TRACE (name);
-        auto c = makeComponent();
-        c->setURL (s.url (name));
-        ASSERT_TRUE (settled (*c));
-        EXPECT_TRUE (c->getCurrentImage().isNull());
-        EXPECT_FALSE (juce::ImageCache::getFromHashCode (vice::ImageURLComponent::cacheKeyFor (s.url (name)))
-                          .isValid());
-    }
+        expectNothingShownOrCached (s, name);
 }
 
 TEST (ImageURLComponent, ABitmapsSizeIsReadFromItsHeader)

@@ -415,7 +415,7 @@ namespace
         const auto mode = (component->describedStyle.*axis.mode).getValue();
         const auto own = parentComponent->getIndexOfChildComponent (component);
         const auto limit = parent != nullptr ? (parent->displayedStyle.*axis.shownSize).getValue() : -1;
-        int sum = 0;
+        juce::int64 sum = 0; // wide, like the shares: huge siblings' sizes pass int's range
 
         for (int i = 0; i < own; ++i)
         {
@@ -460,7 +460,7 @@ namespace
             sum += axis.clamp (term, style, limit);
         }
 
-        return sum;
+        return (int)juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), sum);
     }
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using maquillage::LayoutComponent;
 using maquillage::LayoutManager;
 using skin_testing::LayoutTree;
@@ -93,6 +95,7 @@ TEST (LayoutSolver, HugeClampsAreSummedWithoutOverflow)
 
     tree.layoutChildren (parent);
     EXPECT_EQ (shown (nodes[2]).getWidth(), 0);
+    EXPECT_EQ (shown (nodes[2]).getX(), std::numeric_limits<int>::max()) << "placed at the far end, not wrapped";
 }
 
 TEST (LayoutSolver, AutoWithoutFlowingSiblingsAndConflictingClamps)
