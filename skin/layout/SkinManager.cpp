@@ -13,15 +13,16 @@ namespace
 {
     constexpr const char* kInvalidSkin = "Invalid Skin";
 
-    bool isAsciiLetter (juce::juce_wchar c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-    bool isAsciiDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+    bool isAsciiLetter (char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    bool isAsciiDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 
-    // Identifiers joined by dots ("a", "skin.set_BG$"): one pass over the name, whatever its length.
+    // Identifiers joined by dots ("a", "skin.set_BG$"): one pass over the name's bytes, whatever its length
+    // (every character allowed is ASCII, so any other byte ends the check).
     bool isScriptName (const juce::String& name)
     {
         bool atPartStart = true;
 
-        for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
+        for (auto* p = name.toRawUTF8(); *p != 0; ++p)
         {
             const auto c = *p;
 
@@ -43,10 +44,10 @@ namespace
     }
 
     // An optional minus, digits with an optional point and fraction (or a point and digits), then an
-    // optional exponent: one pass over the text.
+    // optional exponent: one pass over the text's bytes.
     bool isPlainNumber (const juce::String& text)
     {
-        auto p = text.getCharPointer();
+        auto* p = text.toRawUTF8();
         auto digits = [&p]
         {
             int count = 0;
@@ -83,7 +84,7 @@ namespace
                 return false;
         }
 
-        return p.isEmpty();
+        return *p == 0;
     }
 
     bool isPlainLiteral (const juce::String& value)
