@@ -169,7 +169,8 @@ TEST (Download, ARangeAnswerThatDoesNotContinueThePartialFileStartsOverFromNothi
 
     // "bytes 0-1499/1500" with the whole body, and "bytes 1000-1199/1500" with 200 bytes: neither is the
     // rest of the 1000 bytes on disk.
-    const Case cases[] = {{"whole body as a range", Mode::wholeBodyAsRange}, {"a short range", Mode::shortRange}};
+    const Case cases[] = {{"whole body as a range", Mode::wholeBodyAsRange},
+                          {"a short range", Mode::shortRange}};
 
     for (auto& c : cases)
     {

@@ -45,7 +45,8 @@ namespace
 
         const auto spec = range.substring (6).trim();
         const auto first = spec.upToFirstOccurrenceOf ("-", false, false).trim();
-        const auto last = spec.fromFirstOccurrenceOf ("-", false, false).upToFirstOccurrenceOf ("/", false, false).trim();
+        const auto last =
+            spec.fromFirstOccurrenceOf ("-", false, false).upToFirstOccurrenceOf ("/", false, false).trim();
         const auto total = spec.fromFirstOccurrenceOf ("/", false, false).trim();
 
         for (const auto* part : {&first, &last, &total})

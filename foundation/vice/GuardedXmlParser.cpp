@@ -626,7 +626,8 @@ namespace
             result.failed = result.refused = result.tooDeep = true;
             result.line = state.tooDeepLine;
             result.element = state.open.size() > 1 ? state.open[state.open.size() - 2] : juce::String();
-            result.expatError = "nesting deeper than " + juce::String (GuardedXmlParser::kMaxDepth) + " elements";
+            result.expatError =
+                "nesting deeper than " + juce::String (GuardedXmlParser::kMaxDepth) + " elements";
         }
         else if (status == XML_STATUS_ERROR)
         {

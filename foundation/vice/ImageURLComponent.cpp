@@ -20,8 +20,14 @@ namespace
         return text.startsWithIgnoreCase ("http://") || text.startsWithIgnoreCase ("https://");
     }
 
-    int bigEndian16 (const juce::uint8* p) noexcept { return (p[0] << 8) | p[1]; }
-    int littleEndian16 (const juce::uint8* p) noexcept { return p[0] | (p[1] << 8); }
+    int bigEndian16 (const juce::uint8* p) noexcept
+    {
+        return (p[0] << 8) | p[1];
+    }
+    int littleEndian16 (const juce::uint8* p) noexcept
+    {
+        return p[0] | (p[1] << 8);
+    }
 
     juce::int64 bigEndian32 (const juce::uint8* p) noexcept
     {
@@ -51,15 +57,16 @@ namespace
             }
 
             const auto length = static_cast<size_t> (bigEndian16 (p + at + 2));
-            const bool isFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
-                                 marker != 0xcc;
+            const bool isFrame =
+                marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 
             if (isFrame)
             {
                 if (at + 9 > size || length < 7)
                     return std::nullopt;
 
-                return std::pair<juce::int64, juce::int64> (bigEndian16 (p + at + 7), bigEndian16 (p + at + 5));
+                return std::pair<juce::int64, juce::int64> (bigEndian16 (p + at + 7),
+                                                            bigEndian16 (p + at + 5));
             }
 
             if (length < 2)
@@ -73,7 +80,7 @@ namespace
 } // namespace
 
 std::optional<std::pair<juce::int64, juce::int64>> ImageURLComponent::pictureSizeFromHeader (const void* data,
-                                                                                         size_t size)
+                                                                                             size_t size)
 {
     const auto* p = static_cast<const juce::uint8*> (data);
 
@@ -89,7 +96,8 @@ std::optional<std::pair<juce::int64, juce::int64>> ImageURLComponent::pictureSiz
     return std::nullopt;
 }
 
-bool ImageURLComponent::isDecodablePictureSize (const std::optional<std::pair<juce::int64, juce::int64>>& size)
+bool ImageURLComponent::isDecodablePictureSize (
+    const std::optional<std::pair<juce::int64, juce::int64>>& size)
 {
     if (!size.has_value())
         return false;

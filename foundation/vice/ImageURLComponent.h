@@ -35,7 +35,7 @@ public:
     /** Width and height of a PNG, GIF or JPEG read from its header, without decoding it; nothing for
         another format or a header cut short. Any thread. */
     static std::optional<std::pair<juce::int64, juce::int64>> pictureSizeFromHeader (const void* data,
-                                                                                  size_t size);
+                                                                                     size_t size);
 
     /** Whether a picture of the size from its header may be decoded: known, not empty, within the limits.
         Any thread. */

@@ -172,8 +172,9 @@ void DeveloperConsole::appendLine (const juce::String& text, int level)
 
 juce::Colour DeveloperConsole::getLineColour (int line) const
 {
-    return juce::isPositiveAndBelow (line, static_cast<int> (lines.size())) ? lines[static_cast<size_t> (line)].colour
-                                                                            : juce::Colour();
+    return juce::isPositiveAndBelow (line, static_cast<int> (lines.size()))
+               ? lines[static_cast<size_t> (line)].colour
+               : juce::Colour();
 }
 
 void DeveloperConsole::clear()

@@ -460,7 +460,8 @@ namespace
             sum += axis.clamp (term, style, limit);
         }
 
-        return (int)juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), sum);
+        return (int)juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max(), sum);
     }
 } // namespace
 

@@ -739,7 +739,7 @@ private:
     void registerAgainKeepingOrder (LayoutComponent* node);
 
     TouchbarManager* touchbarManager = nullptr;
-    std::mutex blockedCallLock; // held by a query reading the maps for a blocked message thread
+    std::mutex blockedCallLock;  // held by a query reading the maps for a blocked message thread
     int scriptCallsBlocking = 0; // under blockedCallLock
 
     // Scripts, settings and start-up.

@@ -13,8 +13,15 @@ namespace
 {
     constexpr const char* kInvalidSkin = "Invalid Skin";
 
-    bool isAsciiLetter (char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-    bool isAsciiDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+    bool isAsciiLetter (char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+
+    bool isAsciiDigit (char c) noexcept
+    {
+        return c >= '0' && c <= '9';
+    }
 
     // Identifiers joined by dots ("a", "skin.set_BG$"): one pass over the name's bytes, whatever its length
     // (every character allowed is ASCII, so any other byte ends the check).
@@ -505,7 +512,8 @@ std::optional<juce::String> SkinManager::makeParameterCall (const juce::String& 
         // The name is shown cut short: a console line as long as a hostile name would stall the log.
         constexpr int kShownLength = 200;
         const auto shown = name.length() > kShownLength ? name.substring (0, kShownLength) + "..." : name;
-        DeveloperConsole::logLine ("Skin parameter not passed to the scripts, not a script name: " + shown, 3);
+        DeveloperConsole::logLine ("Skin parameter not passed to the scripts, not a script name: " + shown,
+                                   3);
         return std::nullopt;
     }
 

@@ -45,9 +45,10 @@ juce::Image SkinSourceZip::readImage (const juce::String& path)
     const auto name = path.replaceCharacter ('\\', '/');
 
     // Pictures are the archive's own: keyed by its path and modification time as well as the name.
-    const auto identity = manifestFile != nullptr ? manifestFile->getFullPathName() + "@" +
-                                                        juce::String (manifestFile->getLastModificationTime().toMilliseconds())
-                                                  : juce::String();
+    const auto identity = manifestFile != nullptr
+                              ? manifestFile->getFullPathName() + "@" +
+                                    juce::String (manifestFile->getLastModificationTime().toMilliseconds())
+                              : juce::String();
     const auto hash = pictureCacheKey ("zip:" + identity, name);
     auto image = juce::ImageCache::getFromHashCode (hash);
 

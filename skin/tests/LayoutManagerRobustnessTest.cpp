@@ -113,8 +113,7 @@ TEST (LayoutManagerRobustness, HostileDocumentsAreRefusedWithALocatedMessageWher
     // Each of these ends the process when JUCE's parser is given it.
     const juce::String deep = juce::String::repeatedString ("<n>", 200000);
     const juce::String hostile[] = {"<!DOCTYPE r [<!ENTITY a \"&xa;\">]><r>&a;</r>",
-                                    "<application a=\"1\" a=\"2\">" + deep,
-                                    "<application>\x01" + deep};
+                                    "<application a=\"1\" a=\"2\">" + deep, "<application>\x01" + deep};
     auto* console = maquillage::DeveloperConsole::getInstance();
     LayoutManager manager;
     skin_testing::registerTestWidgets (manager);
@@ -139,8 +138,8 @@ TEST (LayoutManagerRobustness, HostileDocumentsAreRefusedWithALocatedMessageWher
         ASSERT_EQ (manager.loadSkin (&styled, -1, true, true, true, nullptr), 0);
         EXPECT_TRUE (console->getText().contains ("style.xml, line 1")) << console->getText();
 
-        skin_testing::MemorySkinSource application ("", {{"manifest.xml", "<application/>"},
-                                                         {"application.xml", text}});
+        skin_testing::MemorySkinSource application (
+            "", {{"manifest.xml", "<application/>"}, {"application.xml", text}});
         EXPECT_EQ (manager.loadSkin (&application, -1, true, true, true, nullptr), 3);
 
         skin_testing::MemorySkinSource boxed (

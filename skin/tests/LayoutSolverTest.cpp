@@ -95,7 +95,8 @@ TEST (LayoutSolver, HugeClampsAreSummedWithoutOverflow)
 
     tree.layoutChildren (parent);
     EXPECT_EQ (shown (nodes[2]).getWidth(), 0);
-    EXPECT_EQ (shown (nodes[2]).getX(), std::numeric_limits<int>::max()) << "placed at the far end, not wrapped";
+    EXPECT_EQ (shown (nodes[2]).getX(), std::numeric_limits<int>::max())
+        << "placed at the far end, not wrapped";
 }
 
 TEST (LayoutSolver, AutoWithoutFlowingSiblingsAndConflictingClamps)

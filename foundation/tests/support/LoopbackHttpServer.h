@@ -27,11 +27,11 @@ public:
         normal,
         wholeBodyForRanges,
         notFound,
-        cutBody,    // announces the whole length, sends `cutAfter` bytes, closes
-        stallBody,  // sends `cutAfter` bytes, then waits until released (or 20 s)
-        noLength,   // no Content-Length: the body ends when the connection closes
-        hugeLength, // announces 2^50 bytes
-        serverError, // answers 500 to everything
+        cutBody,          // announces the whole length, sends `cutAfter` bytes, closes
+        stallBody,        // sends `cutAfter` bytes, then waits until released (or 20 s)
+        noLength,         // no Content-Length: the body ends when the connection closes
+        hugeLength,       // announces 2^50 bytes
+        serverError,      // answers 500 to everything
         wholeBodyAsRange, // answers a range with 206 "bytes 0-(size-1)/size" and the whole body
         shortRange        // answers a range with 206 and only `cutAfter` bytes of it, announced as such
     };
@@ -269,7 +269,8 @@ private:
         if (range.startsWith ("bytes=") && mode == Mode::wholeBodyAsRange)
         {
             status = "206 Partial Content";
-            extra << "Content-Range: bytes 0-" << juce::String (size - 1) << "/" << juce::String (size) << "\r\n";
+            extra << "Content-Range: bytes 0-" << juce::String (size - 1) << "/" << juce::String (size)
+                  << "\r\n";
         }
         else if (range.startsWith ("bytes=") && statusLine.isEmpty() && mode != Mode::wholeBodyForRanges)
         {
@@ -287,14 +288,15 @@ private:
             // A huge answer states a huge file in its range too, as a real server's would.
             const auto huge = juce::int64 (1) << 50;
             const auto whole = mode == Mode::hugeLength ? from + huge : size;
-            const auto last = mode == Mode::shortRange ? juce::jmin (size, from + cutAfter.load()) - 1 : whole - 1;
+            const auto last =
+                mode == Mode::shortRange ? juce::jmin (size, from + cutAfter.load()) - 1 : whole - 1;
             status = "206 Partial Content";
             extra << "Content-Range: bytes " << juce::String (from) << "-" << juce::String (last) << "/"
                   << juce::String (whole) << "\r\n";
         }
 
-        const auto length = mode == Mode::shortRange && from > 0 ? juce::jmin (size - from, cutAfter.load())
-                                                                  : size - from;
+        const auto length =
+            mode == Mode::shortRange && from > 0 ? juce::jmin (size - from, cutAfter.load()) : size - from;
         // JUCE's curl reader drops the first header line after the status line, as real servers'
         // "Server:" or "Date:" lines would be: the answer starts with one that matters to nobody.
         juce::String header = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + extra;
