@@ -214,16 +214,17 @@ void SkinManager::setCurrentSkinSource (SkinSource* source, int index)
             delete currentSource;
 
         currentSource = source;
+
+        // Selecting changes what the source loads from: not while an icon is being loaded from it.
+        if (source != nullptr)
+            source->selectSkin (index);
     }
 
     currentIndex = index;
     releaseIcons();
 
     if (source != nullptr)
-    {
-        source->selectSkin (index);
         restoreParameterValues();
-    }
 }
 
 bool SkinManager::loadCurrentSkin()
@@ -488,6 +489,8 @@ void SkinManager::restoreParameterValues()
     for (int i = 0; i < restored.scriptValues.size(); ++i)
         runScriptValue (restored.scriptValues.getAllKeys()[i], restored.scriptValues.getAllValues()[i]);
 
+    // The values shape what the source loads: not changed while an icon is being loaded from it.
+    const std::lock_guard lock (sourceLock);
     currentSource->setParameterValues (restored);
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -59,7 +60,7 @@ public:
         stopThread (20000);
     }
 
-    /** Serves `body` at "/name". Before requests are made. */
+    /** Serves `body` at "/name", replacing an earlier body of the name. Any thread. */
     void addFile (const juce::String& name, const juce::MemoryBlock& body)
     {
         const juce::ScopedLock sl (lock);
@@ -225,12 +226,12 @@ private:
             return;
         }
 
-        const juce::MemoryBlock* served = nullptr;
+        std::optional<juce::MemoryBlock> served;
         juce::String statusLine, etag;
         {
             const juce::ScopedLock sl (lock);
             if (auto found = files.find (path); found != files.end())
-                served = &found->second; // entries are never removed, so the body stays put
+                served = found->second; // a copy: a test may replace the body while it is being sent
             if (auto found = statuses.find (path); found != statuses.end())
                 statusLine = found->second;
             if (auto found = etags.find (path); found != etags.end())
@@ -244,7 +245,7 @@ private:
             return;
         }
 
-        if (mode == Mode::notFound || served == nullptr)
+        if (mode == Mode::notFound || !served.has_value())
         {
             sendText (client,
                       "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
