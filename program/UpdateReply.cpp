@@ -1,5 +1,7 @@
 #include "program/UpdateReply.h"
 
+#include "foundation/vice/GuardedXmlParser.h"
+
 namespace program
 {
 namespace
@@ -68,7 +70,7 @@ UpdateReply UpdateReply::fromBody (const juce::String& body)
         return reply;
     }
 
-    const auto root = juce::XmlDocument::parse (body);
+    const auto root = vice::GuardedXmlParser::parse (body);
 
     if (root == nullptr)
     {

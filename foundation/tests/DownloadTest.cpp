@@ -159,6 +159,87 @@ TEST (Download, AWholeBodyAnswerToARangeReplacesThePartialFile)
     EXPECT_EQ (sha256Of (f.target()), sha256Of (f.body));
 }
 
+TEST (Download, ARangeAnswerThatDoesNotContinueThePartialFileStartsOverFromNothing)
+{
+    struct Case
+    {
+        const char* name;
+        Mode mode;
+    };
+
+    // "bytes 0-1499/1500" with the whole body, and "bytes 1000-1199/1500" with 200 bytes: neither is the
+    // rest of the 1000 bytes on disk.
+    const Case cases[] = {{"whole body as a range", Mode::wholeBodyAsRange},
+                          {"a short range", Mode::shortRange}};
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DownloadFixture f;
+        f.writePartial (1000);
+        f.server.setMode (c.mode, 200);
+
+        EXPECT_EQ (f.download.download (true), vice::Download::finished);
+        EXPECT_EQ (f.target().getSize(), 1500);
+        EXPECT_EQ (sha256Of (f.target()), sha256Of (f.body));
+        ASSERT_EQ (f.server.getRequestCount(), 2);
+        EXPECT_EQ (f.server.getRequests()[0].headers.getValue ("Range", {}), "bytes=1000-");
+        EXPECT_EQ (f.lastRange(), "");
+    }
+}
+
+TEST (Download, AResumeNamesThePartialFilesValidatorAndAChangedFileIsFetchedWhole)
+{
+    DownloadFixture f;
+    f.server.setETag ("pack.zip", "\"v1\"");
+    f.server.setMode (Mode::cutBody, 600);
+    EXPECT_EQ (f.download.download (true), vice::Download::failed);
+    const auto validator = vice::Download::validatorFileFor (f.target());
+    EXPECT_EQ (validator.loadFileAsString(), "\"v1\"");
+
+    // The same file: the rest is asked for under its validator.
+    f.server.setMode (Mode::normal);
+    EXPECT_EQ (f.download.download (true), vice::Download::finished);
+    EXPECT_EQ (f.lastRange(), "bytes=600-");
+    EXPECT_EQ (f.server.getRequests().back().headers.getValue ("If-Range", {}), "\"v1\"");
+    EXPECT_EQ (sha256Of (f.target()), sha256Of (f.body));
+    EXPECT_FALSE (validator.exists()) << "it goes with the partial file";
+
+    // A file that changed between the attempts is never spliced onto the old bytes.
+    f.target().deleteFile();
+    f.server.setMode (Mode::cutBody, 600);
+    EXPECT_EQ (f.download.download (true), vice::Download::failed);
+    const auto changed = patternBytes (1500, 2);
+    f.server.addFile ("pack.zip", changed);
+    f.server.setETag ("pack.zip", "\"v2\"");
+    f.server.setMode (Mode::normal);
+    EXPECT_EQ (f.download.download (true), vice::Download::finished);
+    EXPECT_EQ (sha256Of (f.target()), sha256Of (changed));
+
+    // A stop asked for takes the validator with the partial file.
+    f.target().deleteFile();
+    f.server.setMode (Mode::cutBody, 600);
+    EXPECT_EQ (f.download.download (true), vice::Download::failed);
+    ASSERT_TRUE (validator.existsAsFile());
+    EXPECT_EQ (f.download.download (false), vice::Download::failed);
+    EXPECT_FALSE (validator.exists());
+}
+
+TEST (Download, EveryErrorStatusFailsAndNothingIsReportedFinished)
+{
+    for (const auto* statusLine : {"204 No Content", "304 Not Modified", "403 Forbidden", "404 Not Found",
+                                   "410 Gone", "500 Internal Server Error", "503 Service Unavailable"})
+    {
+        SCOPED_TRACE (statusLine);
+        DownloadFixture f;
+        f.server.setStatusFor ("pack.zip", statusLine);
+        f.writePartial (1000);
+        EXPECT_EQ (f.download.download (true), vice::Download::failed);
+        EXPECT_EQ (f.target().getSize(), 1000);
+        EXPECT_EQ (f.download.download (false), vice::Download::failed);
+    }
+}
+
 TEST (Download, AnErrorStatusFailsBeforeWriting)
 {
     DownloadFixture f;

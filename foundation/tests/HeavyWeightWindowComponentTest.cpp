@@ -146,7 +146,63 @@ int countingErrorHandler (::Display*, XErrorEvent*)
     return 0;
 }
 
+std::atomic<int> badColormaps{0};
+
+int colormapErrorHandler (::Display*, XErrorEvent* error)
+{
+    if (error->error_code == BadColor)
+        ++badColormaps;
+    return 0;
+}
+
 } // namespace
+
+TEST (HeavyWeightWindowComponent, EveryNativeWindowsColormapIsFreedWithIt)
+{
+    TestDisplay x;
+    std::vector<::Colormap> made;
+    {
+        TopWindow window;
+        ASSERT_TRUE (waitUntil ([&] { return window.isShowing(); }));
+
+        for (int i = 0; i < 20; ++i)
+        {
+            Surface surface;
+            window.addAndMakeVisible (surface);
+            surface.setBounds (10, 10, 40, 30);
+            ASSERT_TRUE (surface.createNativeView());
+            XWindowAttributes a{};
+            ASSERT_TRUE (x.attributes (surface.getNativeView(), a));
+            made.push_back (a.colormap);
+        }
+
+        // One more that X destroys with its window before the component goes.
+        auto doomed = std::make_unique<TopWindow>();
+        Surface last;
+        doomed->addAndMakeVisible (last);
+        last.setBounds (0, 0, 40, 30);
+        ASSERT_TRUE (waitUntil ([&] { return doomed->isShowing(); }));
+        ASSERT_TRUE (last.createNativeView());
+        XWindowAttributes a{};
+        ASSERT_TRUE (x.attributes (last.getNativeView(), a));
+        made.push_back (a.colormap);
+        doomed.reset();
+    }
+
+    // A freed colormap is unknown to the server: asking about it is an error.
+    auto* previousHandler = XSetErrorHandler (colormapErrorHandler);
+    badColormaps = 0;
+
+    for (auto colormap : made)
+    {
+        XColor colour{};
+        XQueryColor (x.display, colormap, &colour);
+    }
+
+    XSync (x.display, False);
+    XSetErrorHandler (previousHandler);
+    EXPECT_EQ (badColormaps.load(), static_cast<int> (made.size()));
+}
 
 TEST (HeavyWeightWindowComponent, CreatesAMappedChildOfThePeersWindowOverTheComponent)
 {

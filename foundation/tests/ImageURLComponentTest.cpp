@@ -60,6 +60,17 @@ bool settled (vice::ImageURLComponent& c)
     return waitUntil ([&] { return !c.isWaiting(); });
 }
 
+void expectNothingShownOrCached (const ImageServer& s, const juce::String& name)
+{
+    SCOPED_TRACE (name);
+    auto c = makeComponent();
+    c->setURL (s.url (name));
+    ASSERT_TRUE (settled (*c));
+    EXPECT_TRUE (c->getCurrentImage().isNull());
+    EXPECT_FALSE (
+        juce::ImageCache::getFromHashCode (vice::ImageURLComponent::cacheKeyFor (s.url (name))).isValid());
+}
+
 TEST (ImageURLComponent, DownloadsAPictureCachesItAndShowsItFromTheCacheAfterwards)
 {
     ImageServer s ("a-");
@@ -105,15 +116,7 @@ TEST (ImageURLComponent, FailuresShowNothingAndAreNotCached)
     ImageServer s ("c-");
 
     for (const juce::String name : {"bytes.png", "missing.png", "logo.SVG", "huge.svg"})
-    {
-        SCOPED_TRACE (name);
-        auto c = makeComponent();
-        c->setURL (s.url (name));
-        ASSERT_TRUE (settled (*c));
-        EXPECT_TRUE (c->getCurrentImage().isNull());
-        EXPECT_FALSE (juce::ImageCache::getFromHashCode (vice::ImageURLComponent::cacheKeyFor (s.url (name)))
-                          .isValid());
-    }
+        expectNothingShownOrCached (s, name);
 
     // Oversized bodies are not read into a picture.
     juce::MemoryBlock big (static_cast<size_t> (vice::ImageURLComponent::kMaxBodyBytes) + 10, true);
@@ -122,6 +125,60 @@ TEST (ImageURLComponent, FailuresShowNothingAndAreNotCached)
     c->setURL (s.url ("big.png"));
     ASSERT_TRUE (settled (*c));
     EXPECT_TRUE (c->getCurrentImage().isNull());
+}
+
+TEST (ImageURLComponent, ErrorPagesHostileDrawingsAndOversizedBitmapsShowNothing)
+{
+    ImageServer s ("h-");
+    // A picture as the body of an error page is still an error page.
+    s.server.addFile ("h-error.png", pngOf (12, 12, juce::Colours::red));
+    s.server.setStatusFor ("h-error.png", "404 Not Found");
+    s.server.addFile ("h-wide.png", pngOf (9000, 1, juce::Colours::red));
+    s.server.addFile ("h-deep.svg", textOf ("<svg xmlns=\"http://www.w3.org/2000/svg\">" +
+                                            juce::String::repeatedString ("<g>", 200000)));
+    s.server.addFile ("h-entity.svg", textOf ("<!DOCTYPE r [<!ENTITY a \"&xa;\">]><svg>&a;</svg>"));
+
+    for (const juce::String name : {"error.png", "wide.png", "deep.svg", "entity.svg"})
+        expectNothingShownOrCached (s, name);
+}
+
+TEST (ImageURLComponent, ABitmapsSizeIsReadFromItsHeader)
+{
+    juce::MemoryOutputStream jpeg;
+    juce::Image picture (juce::Image::RGB, 33, 17, true);
+    juce::JPEGImageFormat().writeImageToStream (picture, jpeg);
+    const auto png = pngOf (40, 20, juce::Colours::red);
+    const juce::uint8 gif[] = {'G', 'I', 'F', '8', '9', 'a', 0x10, 0x01, 0x20, 0x00, 0, 0, 0};
+
+    using Size = std::optional<std::pair<juce::int64, juce::int64>>;
+    struct Case
+    {
+        const char* name;
+        const void* data;
+        size_t size;
+        Size expected;
+    };
+
+    const Case cases[] = {
+        {"png", png.getData(), png.getSize(), Size ({40, 20})},
+        {"jpeg", jpeg.getData(), jpeg.getDataSize(), Size ({33, 17})},
+        {"gif", gif, sizeof (gif), Size ({272, 32})},
+        {"png cut short", png.getData(), 20, std::nullopt},
+        {"jpeg cut short", jpeg.getData(), 40, std::nullopt},
+        {"no picture", "this is no picture", 18, std::nullopt},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (vice::ImageURLComponent::pictureSizeFromHeader (c.data, c.size), c.expected);
+    }
+
+    EXPECT_TRUE (vice::ImageURLComponent::isDecodablePictureSize (Size ({4096, 4096})));
+    EXPECT_FALSE (vice::ImageURLComponent::isDecodablePictureSize (Size ({9000, 1})));
+    EXPECT_FALSE (vice::ImageURLComponent::isDecodablePictureSize (Size ({8000, 8000})));
+    EXPECT_FALSE (vice::ImageURLComponent::isDecodablePictureSize (Size ({0, 10})));
+    EXPECT_FALSE (vice::ImageURLComponent::isDecodablePictureSize (std::nullopt));
 }
 
 TEST (ImageURLComponent, AnSvgIsDrawnAtTheDisplayScale)

@@ -155,6 +155,30 @@ TEST_F (ZipArchive, ExistingFilesAndFoldersAtATargetAreReplaced)
     EXPECT_EQ (destination().getNumberOfChildFiles (juce::File::findFiles, "*.tmp"), 0);
 }
 
+TEST_F (ZipArchive, EntriesWithNamesAsLongAsTheFileSystemAllowsExtract)
+{
+    for (const size_t length : {size_t (240), size_t (241), size_t (255)})
+    {
+        SCOPED_TRACE (length);
+        const std::string name (length, 'n');
+        writeRawArchive (archivePath(), {{name, "file"}, {"d/" + name, "inside"}});
+
+        // A folder of the same name is in the way of the first entry: it is replaced, not lost midway.
+        ASSERT_TRUE (
+            destination().getChildFile (juce::String (name)).getChildFile ("old.txt").create().wasOk());
+        vice::ZipArchiveReader reader (archivePath().getFullPathName(), {});
+        reader.setDestinationFolder (destination());
+        bool failedEarly = true;
+        EXPECT_EQ (extractAll (reader, failedEarly).size(), 2);
+        EXPECT_FALSE (failedEarly);
+        EXPECT_EQ (destination().getChildFile (juce::String (name)).loadFileAsString(), "file");
+        EXPECT_EQ (destination().getChildFile ("d").getChildFile (juce::String (name)).loadFileAsString(),
+                   "inside");
+        EXPECT_EQ (destination().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*.tmp"), 0);
+        destination().deleteRecursively();
+    }
+}
+
 TEST_F (ZipArchive, NamesLeavingOrNamingTheDestinationAreRefusedAndTouchNothing)
 {
     const std::vector<std::string> names{"../escaped.txt", "a/../../escaped.txt", "/", "", "a/..",

@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <optional>
+
 namespace vice
 {
 
@@ -26,6 +28,52 @@ namespace
 
         const auto digits = range.fromFirstOccurrenceOf ("/", false, false).trim();
         return digits.isNotEmpty() && digits.containsOnly ("0123456789") ? digits.getLargeIntValue() : -1;
+    }
+
+    /** The first, last and total of a "Content-Range: bytes F-L/T" answer; nothing for any other form. */
+    struct ContentRange
+    {
+        juce::int64 first = -1, last = -1, total = -1;
+    };
+
+    std::optional<ContentRange> contentRangeOf (juce::WebInputStream& connection)
+    {
+        const auto range = connection.getResponseHeaders().getValue ("Content-Range", {}).trim();
+
+        if (!range.startsWithIgnoreCase ("bytes "))
+            return std::nullopt;
+
+        const auto spec = range.substring (6).trim();
+        const auto first = spec.upToFirstOccurrenceOf ("-", false, false).trim();
+        const auto last =
+            spec.fromFirstOccurrenceOf ("-", false, false).upToFirstOccurrenceOf ("/", false, false).trim();
+        const auto total = spec.fromFirstOccurrenceOf ("/", false, false).trim();
+
+        for (const auto* part : {&first, &last, &total})
+            if (part->isEmpty() || part->length() > 18 || !part->containsOnly ("0123456789"))
+                return std::nullopt;
+
+        return ContentRange{first.getLargeIntValue(), last.getLargeIntValue(), total.getLargeIntValue()};
+    }
+
+    /** The answer's strong validator: a strong ETag, else its Last-Modified date; empty without one, or
+        when it would not fit on one header line. */
+    juce::String validatorOf (juce::WebInputStream& connection)
+    {
+        const auto headers = connection.getResponseHeaders();
+        auto validator = headers.getValue ("ETag", {}).trim();
+
+        if (validator.isEmpty() || validator.startsWith ("W/"))
+            validator = headers.getValue ("Last-Modified", {}).trim();
+
+        if (validator.length() > 256)
+            return {};
+
+        for (auto p = validator.getCharPointer(); !p.isEmpty(); ++p)
+            if (*p < 32 || *p == 127)
+                return {};
+
+        return validator;
     }
 } // namespace
 
@@ -69,6 +117,11 @@ bool Download::isApplicationQuitting() const
     return messages != nullptr && messages->hasStopMessageBeenSent();
 }
 
+juce::File Download::validatorFileFor (const juce::File& target)
+{
+    return target.getSiblingFile (target.getFileName() + ".validator");
+}
+
 juce::String Download::targetNameFor (const juce::URL& address)
 {
     const auto text = address.toString (false);
@@ -101,6 +154,7 @@ int Download::download (bool resume)
     if (name.isEmpty() || !isFetchableAddress (url) || targetFile.isDirectory())
         return fail();
 
+    const auto validatorFile = validatorFileFor (targetFile);
     juce::int64 offset = 0;
 
     if (targetFile.existsAsFile())
@@ -116,11 +170,47 @@ int Download::download (bool resume)
         }
     }
 
-    if (!connection.open (url, offset, timeoutMs, kMaxRedirects) || shouldStop())
-        return fail();
+    // A validator belongs to the partial file it was saved with.
+    if (offset == 0)
+        validatorFile.deleteFile();
+
+    const auto result = transfer (offset, resume);
+
+    if (result == Attempt::restart)
+    {
+        // A range answer that does not continue the partial file: the partial file goes and the whole
+        // file is asked for once more.
+        targetFile.deleteFile();
+        validatorFile.deleteFile();
+        connection.close();
+        return transfer (0, resume) == Attempt::finished ? status : fail();
+    }
+
+    return result == Attempt::finished ? status : fail();
+}
+
+Download::Attempt Download::transfer (juce::int64 offset, bool resume)
+{
+    const auto validatorFile = validatorFileFor (targetFile);
+
+    // A resumed request names the partial file's validator: a resource that has changed since then is
+    // answered whole, never spliced onto the old bytes.
+    juce::String extraHeaders;
+
+    if (offset > 0 && validatorFile.existsAsFile())
+    {
+        const auto validator = validatorFile.loadFileAsString().trim();
+
+        if (validator.isNotEmpty() && !validator.containsAnyOf ("\r\n"))
+            extraHeaders = "If-Range: " + validator;
+    }
+
+    if (!connection.open (url, offset, timeoutMs, kMaxRedirects, extraHeaders) || shouldStop())
+        return Attempt::failed;
 
     // Where the body goes: a range answer continues the partial file, a whole answer replaces it.
-    juce::int64 writeFrom = 0;
+    juce::int64 writeFrom = 0, finalSize = -1;
+    const juce::int64 total = connection->getTotalLength();
 
     switch (connection->getStatusCode())
     {
@@ -128,8 +218,19 @@ int Download::download (bool resume)
         break;
 
     case 206:
+    {
+        // Only the rest of this very file continues it: the range starts at the partial file's end and
+        // runs to the end of a file whose size the answer states.
+        const auto range = contentRangeOf (*connection.get());
+
+        if (offset == 0 || !range.has_value() || range->first != offset || range->last + 1 != range->total ||
+            (total >= 0 && total != range->total - offset))
+            return offset > 0 ? Attempt::restart : Attempt::failed;
+
         writeFrom = offset;
+        finalSize = range->total;
         break;
+    }
 
     case 416:
         if (offset > 0)
@@ -137,19 +238,26 @@ int Download::download (bool resume)
             if (unsatisfiedRangeSize (*connection.get()) == offset)
             {
                 connection.close();
+                validatorFile.deleteFile();
                 status = finished;
-                return status;
+                return Attempt::finished;
             }
 
             targetFile.deleteFile();
+            validatorFile.deleteFile();
         }
-        return fail();
+        return Attempt::failed;
 
     default:
-        return fail();
+        return Attempt::failed;
     }
 
-    const juce::int64 total = connection->getTotalLength();
+    // The validator is kept beside the partial file for a later resume.
+    if (const auto validator = validatorOf (*connection.get()); validator.isNotEmpty())
+        validatorFile.replaceWithText (validator);
+    else
+        validatorFile.deleteFile();
+
     bool written = false, stopRequested = false, loopFailed = false, cleanEnd = false;
     juce::int64 received = 0;
 
@@ -159,7 +267,7 @@ int Download::download (bool resume)
         juce::FileOutputStream out (targetFile, kBufferBytes);
 
         if (out.failedToOpen())
-            return fail();
+            return Attempt::failed;
 
         if (!out.setPosition (writeFrom) || (writeFrom == 0 && out.truncate().failed()))
             loopFailed = true;
@@ -236,8 +344,10 @@ int Download::download (bool resume)
         written = out.getStatus().wasOk() && !loopFailed;
     }
 
+    const auto size = targetFile.getSize();
     const bool complete = written && cleanEnd && !stopRequested &&
-                          (total < 0 || (received >= total && targetFile.getSize() == writeFrom + total));
+                          (total < 0 || (received >= total && size == writeFrom + total)) &&
+                          (finalSize < 0 || size == finalSize);
 
     if (complete)
     {
@@ -246,8 +356,9 @@ int Download::download (bool resume)
             owner->downloadProgressChanged (*this, 1.0);
 
         connection.close();
+        validatorFile.deleteFile();
         status = finished;
-        return status;
+        return Attempt::finished;
     }
 
     // A stop the owner asked for leaves nothing behind, unless the application is quitting: then the
@@ -256,9 +367,12 @@ int Download::download (bool resume)
     const bool userStop = stopRequested && !isApplicationQuitting();
 
     if (userStop || !resume)
+    {
         targetFile.deleteFile();
+        validatorFile.deleteFile();
+    }
 
-    return fail();
+    return Attempt::failed;
 }
 
 } // namespace vice

@@ -81,12 +81,25 @@ public:
         or one of dots only). Any thread. */
     static juce::String targetNameFor (const juce::URL& url);
 
+    /** The small file beside a partial target that keeps the validator of the answer it came from (a
+        strong ETag, else Last-Modified), sent as "If-Range" when the file is resumed: the target's name
+        followed by ".validator". It goes with the partial file. Any thread. */
+    static juce::File validatorFileFor (const juce::File& target);
+
 protected:
     /** True once the application is shutting down (a quit message was posted). The download's thread. */
     virtual bool isApplicationQuitting() const;
 
 private:
+    enum class Attempt
+    {
+        finished,
+        failed,
+        restart // a range answer that does not continue the partial file
+    };
+
     int fail();
+    Attempt transfer (juce::int64 offset, bool resume);
 
     DownloadOwner* owner;
     int status = idle;

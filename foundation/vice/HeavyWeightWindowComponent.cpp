@@ -60,9 +60,11 @@ void HeavyWeightWindowComponent::destroyNativeWindow()
 
 void HeavyWeightWindowComponent::forgetDeadNativeWindow()
 {
-    // X destroys a child with the window that held it; its id must never be used again.
+    // X destroys a child with the window that held it; its id must never be used again, and what was
+    // made for it is freed.
     if (nativeWindow != 0 && !NativeChildWindow::exists (nativeWindow))
     {
+        NativeChildWindow::destroy (nativeWindow);
         nativeWindow = 0;
         attachedParent = 0;
     }
@@ -70,11 +72,7 @@ void HeavyWeightWindowComponent::forgetDeadNativeWindow()
 
 bool HeavyWeightWindowComponent::createNativeView()
 {
-    if (resizeLocker != nullptr)
-        resizeLocker->lockForResize();
     const auto attached = recreateNativeView();
-    if (resizeLocker != nullptr)
-        resizeLocker->unlockAfterResize (true);
 
     nativeViewCreated (getNativeView());
     return attached;
@@ -86,6 +84,10 @@ bool HeavyWeightWindowComponent::recreateNativeView()
     if (getPeer() != nullptr)
         peerWatcher = std::make_unique<HeavyWeightWindowComponentWatcher> (*getTopLevelComponent(), *this);
 
+    // The old window goes and the new one comes under the render thread's lock, between two frames.
+    if (resizeLocker != nullptr)
+        resizeLocker->lockForResize();
+
     if (nativeWindow != 0)
     {
         NativeChildWindow::destroy (nativeWindow);
@@ -95,7 +97,12 @@ bool HeavyWeightWindowComponent::recreateNativeView()
 
     nativeWindow = NativeChildWindow::create (nativeFrame);
     hadNativeWindow = nativeWindow != 0;
-    return attachNativeView();
+    const auto attached = attachNativeView();
+
+    if (resizeLocker != nullptr)
+        resizeLocker->unlockAfterResize (true);
+
+    return attached;
 }
 
 bool HeavyWeightWindowComponent::attachNativeView()
@@ -124,7 +131,7 @@ void* HeavyWeightWindowComponent::getNativeView() const noexcept
     return reinterpret_cast<void*> (static_cast<uintptr_t> (nativeWindow));
 }
 
-bool HeavyWeightWindowComponent::applyNativeFrame()
+bool HeavyWeightWindowComponent::computeNativeFrame()
 {
     auto* top = getTopLevelComponent();
     auto* peer = top != nullptr ? top->getPeer() : nullptr;
@@ -134,6 +141,14 @@ bool HeavyWeightWindowComponent::applyNativeFrame()
     const auto scale = juce::Desktop::getInstance().getGlobalScaleFactor() * peer->getPlatformScaleFactor();
     const auto area = top->getLocalArea (this, getLocalBounds()).toDouble() * scale;
     nativeFrame = area.toNearestInt();
+    return true;
+}
+
+bool HeavyWeightWindowComponent::applyNativeFrame()
+{
+    if (!computeNativeFrame())
+        return false;
+
     if (nativeWindow != 0)
         NativeChildWindow::setFrame (nativeWindow, nativeFrame);
     return true;
@@ -147,9 +162,15 @@ bool HeavyWeightWindowComponent::updateNativeBounds()
         return false;
     }
 
-    resizeLocker->lockForResize();
+    // The server is asked about the window before the lock is taken: while the render thread waits on
+    // the lock only the move itself goes out, without a round trip.
     forgetDeadNativeWindow();
-    const auto applied = applyNativeFrame();
+    const auto applied = computeNativeFrame();
+    resizeLocker->lockForResize();
+
+    if (applied && nativeWindow != 0)
+        NativeChildWindow::setFrameWithoutWaiting (nativeWindow, nativeFrame);
+
     resizeLocker->unlockAfterResize (applied);
     return true;
 }

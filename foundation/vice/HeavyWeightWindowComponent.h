@@ -54,10 +54,6 @@ public:
         component is in a window, then calls `nativeViewCreated`; true when attached. Message thread only. */
     bool createNativeView();
 
-    /** Replaces the watcher of the top-level component (when in a window), destroys any native window and
-        creates a new one with the stored frame, then attaches it; true when attached. Message thread only. */
-    bool recreateNativeView();
-
     /** Puts the native window into the window peer's window (once per window); false without a peer or
         native window. Message thread only. */
     bool attachNativeView();
@@ -127,6 +123,14 @@ protected:
 
 private:
     friend class HeavyWeightWindowComponentWatcher;
+
+    /** Replaces the watcher of the top-level component (when in a window), then, under the resize lock,
+        destroys any native window and creates a new one with the stored frame and attaches it; true when
+        attached. */
+    bool recreateNativeView();
+
+    /** The frame from the component's area in its top-level component; false without one. */
+    bool computeNativeFrame();
 
     void notifyBounds();
     void notifyVisibility (bool visible);

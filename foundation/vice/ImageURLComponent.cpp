@@ -1,6 +1,9 @@
 #include "foundation/vice/ImageURLComponent.h"
 
+#include "foundation/vice/GuardedXmlParser.h"
+
 #include <cmath>
+#include <cstring>
 
 namespace vice
 {
@@ -16,7 +19,93 @@ namespace
         const auto text = address.toString (false);
         return text.startsWithIgnoreCase ("http://") || text.startsWithIgnoreCase ("https://");
     }
+
+    int bigEndian16 (const juce::uint8* p) noexcept
+    {
+        return (p[0] << 8) | p[1];
+    }
+    int littleEndian16 (const juce::uint8* p) noexcept
+    {
+        return p[0] | (p[1] << 8);
+    }
+
+    juce::int64 bigEndian32 (const juce::uint8* p) noexcept
+    {
+        return (static_cast<juce::int64> (p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    }
+
+    // The dimensions of a JPEG from its first frame header.
+    std::optional<std::pair<juce::int64, juce::int64>> jpegSize (const juce::uint8* p, size_t size)
+    {
+        for (size_t at = 2; at + 4 <= size;)
+        {
+            if (p[at] != 0xff)
+                return std::nullopt;
+
+            const auto marker = p[at + 1];
+
+            if (marker == 0xff) // fill byte
+            {
+                ++at;
+                continue;
+            }
+
+            if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            {
+                at += 2;
+                continue;
+            }
+
+            const auto length = static_cast<size_t> (bigEndian16 (p + at + 2));
+            const bool isFrame =
+                marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+
+            if (isFrame)
+            {
+                if (at + 9 > size || length < 7)
+                    return std::nullopt;
+
+                return std::pair<juce::int64, juce::int64> (bigEndian16 (p + at + 7),
+                                                            bigEndian16 (p + at + 5));
+            }
+
+            if (length < 2)
+                return std::nullopt;
+
+            at += 2 + length;
+        }
+
+        return std::nullopt;
+    }
 } // namespace
+
+std::optional<std::pair<juce::int64, juce::int64>> ImageURLComponent::pictureSizeFromHeader (const void* data,
+                                                                                             size_t size)
+{
+    const auto* p = static_cast<const juce::uint8*> (data);
+
+    if (size >= 24 && std::memcmp (p, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp (p + 12, "IHDR", 4) == 0)
+        return std::pair<juce::int64, juce::int64> (bigEndian32 (p + 16), bigEndian32 (p + 20));
+
+    if (size >= 10 && (std::memcmp (p, "GIF87a", 6) == 0 || std::memcmp (p, "GIF89a", 6) == 0))
+        return std::pair<juce::int64, juce::int64> (littleEndian16 (p + 6), littleEndian16 (p + 8));
+
+    if (size >= 4 && p[0] == 0xff && p[1] == 0xd8)
+        return jpegSize (p, size);
+
+    return std::nullopt;
+}
+
+bool ImageURLComponent::isDecodablePictureSize (
+    const std::optional<std::pair<juce::int64, juce::int64>>& size)
+{
+    if (!size.has_value())
+        return false;
+
+    const auto [width, height] = *size;
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
 
 ImageURLComponent::ImageURLComponent (const juce::String& name)
     : juce::ImageComponent (name), juce::Thread ("ImageURLComponent")
@@ -139,9 +228,10 @@ juce::Image ImageURLComponent::fetch (const juce::URL& address, const juce::Stri
     juce::MemoryBlock body;
     bool readWhole = false;
 
-    // A body announced as too large is not read at all.
+    // A body announced as too large is not read at all, nor one of an answer other than 200: an error
+    // page is no picture, whatever it holds.
     if (connection.open (address, 0, kConnectionTimeoutMs, kRedirects, headers) && !threadShouldExit() &&
-        connection->getTotalLength() <= kMaxBodyBytes)
+        connection->getStatusCode() == 200 && connection->getTotalLength() <= kMaxBodyBytes)
     {
         char piece[32768];
 
@@ -167,10 +257,13 @@ juce::Image ImageURLComponent::fetch (const juce::URL& address, const juce::Stri
     if (!readWhole || static_cast<juce::int64> (body.getSize()) > kMaxBodyBytes)
         return {};
 
+    // A bitmap's size is read from its header before anything is decoded or allocated for it.
     if (!address.toString (false).endsWith ("svg"))
-        return juce::ImageFileFormat::loadFrom (body.getData(), body.getSize());
+        return isDecodablePictureSize (pictureSizeFromHeader (body.getData(), body.getSize()))
+                   ? juce::ImageFileFormat::loadFrom (body.getData(), body.getSize())
+                   : juce::Image();
 
-    auto xml = juce::parseXML (body.toString());
+    auto xml = GuardedXmlParser::parse (body.toString());
     auto drawable = xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
 
     if (drawable == nullptr)

@@ -5,6 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+#include <utility>
+
 namespace vice
 {
 
@@ -24,6 +27,19 @@ public:
 
     /** Largest side of a drawn SVG picture, in pixels: a larger one gives no picture. */
     static constexpr int kMaxSvgSide = 8192;
+
+    /** Largest side of a downloaded bitmap, in pixels, and its largest area: a larger one is not decoded. */
+    static constexpr juce::int64 kMaxPictureSide = 8192;
+    static constexpr juce::int64 kMaxPicturePixels = 4096 * 4096;
+
+    /** Width and height of a PNG, GIF or JPEG read from its header, without decoding it; nothing for
+        another format or a header cut short. Any thread. */
+    static std::optional<std::pair<juce::int64, juce::int64>> pictureSizeFromHeader (const void* data,
+                                                                                     size_t size);
+
+    /** Whether a picture of the size from its header may be decoded: known, not empty, within the limits.
+        Any thread. */
+    static bool isDecodablePictureSize (const std::optional<std::pair<juce::int64, juce::int64>>& size);
 
     /** A component showing nothing. Message thread. */
     explicit ImageURLComponent (const juce::String& name = {});

@@ -4,6 +4,7 @@
 #include <GL/glx.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace vice
@@ -11,9 +12,36 @@ namespace vice
 
 namespace
 {
+    // JUCE's connection when it exists: after JUCE has shut its connection down none is made again.
     ::Display* display()
     {
-        return juce::XWindowSystem::getInstance()->getDisplay();
+        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+        return system != nullptr ? system->getDisplay() : nullptr;
+    }
+
+    // The colormap made for each window, freed with it (X keeps a colormap after its window is gone).
+    std::map<uint64_t, ::Colormap>& colormaps()
+    {
+        static std::map<uint64_t, ::Colormap> made;
+        return made;
+    }
+
+    void freeColormapOf (uint64_t window)
+    {
+        auto& made = colormaps();
+        const auto found = made.find (window);
+
+        if (found == made.end())
+            return;
+
+        if (auto* d = display())
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            XFreeColormap (d, found->second);
+            XFlush (d);
+        }
+
+        made.erase (found);
     }
 
     unsigned int side (int length)
@@ -47,6 +75,12 @@ uint64_t NativeChildWindow::create (juce::Rectangle<int> frame)
                                        CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &set);
     if (info != nullptr)
         XFree (info);
+
+    if (window != 0)
+        colormaps()[static_cast<uint64_t> (window)] = set.colormap;
+    else
+        XFreeColormap (d, set.colormap);
+
     XSync (d, False);
     return static_cast<uint64_t> (window);
 }
@@ -86,12 +120,26 @@ bool NativeChildWindow::exists (uint64_t window)
 
 void NativeChildWindow::destroy (uint64_t window)
 {
-    if (!exists (window))
+    if (exists (window))
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        XDestroyWindow (display(), static_cast<::Window> (window));
+        XSync (display(), False);
+    }
+
+    freeColormapOf (window);
+}
+
+void NativeChildWindow::setFrameWithoutWaiting (uint64_t window, juce::Rectangle<int> frame)
+{
+    auto* d = display();
+    if (d == nullptr || window == 0)
         return;
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    XDestroyWindow (display(), static_cast<::Window> (window));
-    XSync (display(), False);
+    XMoveResizeWindow (d, static_cast<::Window> (window), frame.getX(), frame.getY(), side (frame.getWidth()),
+                       side (frame.getHeight()));
+    XFlush (d);
 }
 
 bool NativeChildWindow::reparent (uint64_t window, uint64_t parent, juce::Rectangle<int> frame)

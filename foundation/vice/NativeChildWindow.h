@@ -17,7 +17,8 @@ public:
     /** A new unmapped child of the root window with the frame (physical pixels), or 0. */
     static uint64_t create (juce::Rectangle<int> frame);
 
-    /** Destroys the window when it still exists. */
+    /** Destroys the window when it still exists, and frees what was made for it (also when X has
+        destroyed it with its parent). */
     static void destroy (uint64_t window);
 
     /** Whether the server still knows the window (X destroys children with their parent). */
@@ -28,6 +29,11 @@ public:
 
     /** Gives the window the frame (within its parent). */
     static void setFrame (uint64_t window, juce::Rectangle<int> frame);
+
+    /** Sends the frame without any round trip to the server (no check that the window still exists, no
+        wait for the server): for callers holding a lock that another thread waits on, after they have
+        checked the window themselves. */
+    static void setFrameWithoutWaiting (uint64_t window, juce::Rectangle<int> frame);
 
     /** Maps or unmaps the window. */
     static void setMapped (uint64_t window, bool mapped);

@@ -189,8 +189,8 @@ bool ZipArchiveReader::writeEntry (zip_file* file, int64_t size, const juce::Fil
 {
     using namespace zip_archive_reader_detail;
 
-    const auto temporary = target.getParentDirectory().getNonexistentChildFile (
-        "." + target.getFileName() + ".unpacking", ".tmp", false);
+    // A short name of its own: one built from the entry's name could pass the file system's name limit.
+    const auto temporary = target.getParentDirectory().getNonexistentChildFile (".unpacking", ".tmp", false);
 
     bool written = false;
     {
@@ -224,10 +224,27 @@ bool ZipArchiveReader::writeEntry (zip_file* file, int64_t size, const juce::Fil
 
     if (written && temporary.getSize() == size)
     {
+        // A folder in the way is moved aside first and comes back when the file cannot take its place.
+        juce::File aside;
         if (target.isDirectory() && !target.isSymbolicLink())
-            target.deleteRecursively();
+        {
+            aside = target.getParentDirectory().getNonexistentChildFile (".replaced", ".tmp", false);
+            if (std::rename (target.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
+            {
+                temporary.deleteFile();
+                return false;
+            }
+        }
+
         if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        {
+            if (aside != juce::File())
+                aside.deleteRecursively();
             return true;
+        }
+
+        if (aside != juce::File())
+            std::rename (aside.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8());
     }
     temporary.deleteFile();
     return false;

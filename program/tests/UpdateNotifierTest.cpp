@@ -109,6 +109,10 @@ TEST (UpdateReply, BodiesAreReadOrRefused)
 {
     EXPECT_TRUE (program::UpdateReply::fromBody ("").failed);
     EXPECT_TRUE (program::UpdateReply::fromBody ("<reply><unclosed>").failed);
+    EXPECT_TRUE (program::UpdateReply::fromBody ("<!DOCTYPE r [<!ENTITY a \"&xa;\">]><r>&a;</r>").failed);
+    EXPECT_TRUE (
+        program::UpdateReply::fromBody ("<r a=\"1\" a=\"2\">" + juce::String::repeatedString ("<n>", 60000))
+            .failed);
     EXPECT_TRUE (
         program::UpdateReply::fromBody ("<r>" + juce::String::repeatedString ("x", 300 * 1024) + "</r>")
             .failed);

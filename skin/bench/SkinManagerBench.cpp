@@ -1,5 +1,5 @@
-// Saving the skin state with 500 persistent nodes and 50 skins' values, and icon lookups from four
-// threads, hits and misses.
+// Saving the skin state with 500 persistent nodes and 50 skins' values, icon lookups from four threads,
+// hits and misses, and the script call of a parameter with a 100,000-character name or value.
 
 #include "skin/tests/support/MemorySkinSource.h"
 #include "skin/tests/support/SkinSettings.h"
@@ -100,8 +100,23 @@ void BM_IconLookupMiss (benchmark::State& state)
 
     state.SetItemsProcessed (state.iterations());
 }
+
+// The name checked whole, then the call text built: state.range (0) is 0 for a long name, 1 for a long
+// number value.
+void BM_ParameterCallOfALongName (benchmark::State& state)
+{
+    const auto longText = juce::String::repeatedString (state.range (0) == 0 ? "a" : "7", 100000);
+    const auto name = state.range (0) == 0 ? longText : juce::String ("n");
+    const auto value = state.range (0) == 0 ? juce::String ("1") : longText;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (maquillage::SkinManager::makeParameterCall (name, value));
+
+    state.SetItemsProcessed (state.iterations());
+}
 } // namespace
 
 BENCHMARK (BM_SaveState)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IconLookupHit)->Threads (1)->Threads (4)->UseRealTime();
 BENCHMARK (BM_IconLookupMiss)->Threads (1)->Threads (4)->UseRealTime();
+BENCHMARK (BM_ParameterCallOfALongName)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);

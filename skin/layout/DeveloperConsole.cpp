@@ -61,6 +61,10 @@ DeveloperConsole::DeveloperConsole()
     setComponentID ("DeveloperConsole");
     setName ("DeveloperConsole");
 
+    // Made again while the program's layout manager runs (the developer window's end takes the console
+    // with it), the console stays as quiet as the layout manager made the first one.
+    autoShow = LayoutManager::getInstanceWithoutCreating() == nullptr;
+
     toolbarFactory = std::make_unique<DeveloperConsoleToolbarItemFactory> (*this);
 
     // No "Courier New" on Linux: JUCE falls back to its default typeface for the name.
@@ -134,9 +138,27 @@ void DeveloperConsole::appendLine (const juce::String& text, int level)
     const auto colour = colourOfLevel (level).value_or (getRunningColour());
     output.setColour (juce::TextEditor::textColourId, colour);
     output.moveCaretToEnd();
+    const auto before = output.getTotalNumChars();
     output.insertTextAtCaret (text + "\n");
     output.setColour (juce::TextEditor::textColourId, juce::Colour (kRunningColour));
-    lineColours.add (colour);
+    lines.push_back ({colour, output.getTotalNumChars() - before});
+
+    // The oldest lines go once an eighth more than the limit has gathered, so trimming stays rare.
+    if (static_cast<int> (lines.size()) > kMaxLines + kMaxLines / 8)
+    {
+        int removed = 0;
+
+        while (static_cast<int> (lines.size()) > kMaxLines)
+        {
+            removed += lines.front().length;
+            lines.pop_front();
+        }
+
+        output.setHighlightedRegion ({0, removed});
+        output.insertTextAtCaret ({});
+        output.moveCaretToEnd();
+        lastMatch = lastMatch.getStart() >= removed ? lastMatch - removed : juce::Range<int>();
+    }
 
     if (autoShow && !isOnDesktop())
         DeveloperWindow::showToolOfInstance (true, this);
@@ -150,13 +172,15 @@ void DeveloperConsole::appendLine (const juce::String& text, int level)
 
 juce::Colour DeveloperConsole::getLineColour (int line) const
 {
-    return juce::isPositiveAndBelow (line, lineColours.size()) ? lineColours[line] : juce::Colour();
+    return juce::isPositiveAndBelow (line, static_cast<int> (lines.size()))
+               ? lines[static_cast<size_t> (line)].colour
+               : juce::Colour();
 }
 
 void DeveloperConsole::clear()
 {
     output.clear();
-    lineColours.clear();
+    lines.clear();
 }
 
 void DeveloperConsole::handleMessage (const Message& message)

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <deque>
 
 namespace maquillage
 {
@@ -26,6 +27,9 @@ class DeveloperConsole : public juce::Component,
                          public vice::MessageListener
 {
 public:
+    /** The most lines the log keeps: older ones go, a batch at a time, with their colours. */
+    static constexpr int kMaxLines = 3000;
+
     /** The colour a line is shown in after every line: light grey. */
     static constexpr juce::uint32 kRunningColour = 0xffd3d3d3;
 
@@ -65,8 +69,8 @@ public:
     /** The whole log text. The message thread. */
     juce::String getText() const { return output.getText(); }
 
-    /** The colour the given line (from 0) was written in, or transparent black for no such line. The
-        message thread. */
+    /** The colour the given line (from 0, the oldest kept) was written in, or transparent black for no
+        such line. The message thread. */
     juce::Colour getLineColour (int line) const;
 
     /** The colour new text would be written in now. The message thread. */
@@ -137,7 +141,13 @@ private:
     TextEditorWithHistory commandLine{50};
     juce::String lastSearch;
     juce::Range<int> lastMatch;
-    juce::Array<juce::Colour> lineColours;
+    struct LoggedLine
+    {
+        juce::Colour colour;
+        int length = 0; // characters in the log, its line end included
+    };
+
+    std::deque<LoggedLine> lines;
     bool autoShow = true;
 
     static SingletonSlot<DeveloperConsole> slot;

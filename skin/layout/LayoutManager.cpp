@@ -120,7 +120,7 @@ namespace
     struct AutoSurvey
     {
         int count = 0;
-        int fixed = 0;
+        juce::int64 fixed = 0; // sums of sizes and clamps are kept wide: two maxima of 2e9 pass int's range
         juce::Array<int> maxima;
         juce::Array<int> minima;
     };
@@ -133,7 +133,8 @@ namespace
         if (n == 0)
             return 0;
 
-        int reserved = 0, reservedCount = 0, divisor = n, lastShare = 0;
+        juce::int64 reserved = 0;
+        int reservedCount = 0, divisor = n, lastShare = 0;
 
         for (;;)
         {
@@ -142,7 +143,7 @@ namespace
             lastShare = s1;
 
             juce::Array<int> capped;
-            int cappedSum = 0;
+            juce::int64 cappedSum = 0;
 
             for (auto m : survey.maxima)
                 if (m < s1)
@@ -167,7 +168,7 @@ namespace
             lastShare = s2;
 
             juce::Array<int> over;
-            int overSum = 0, minimaSum = 0;
+            juce::int64 overSum = 0, minimaSum = 0;
 
             for (auto m : survey.minima)
             {
@@ -414,7 +415,7 @@ namespace
         const auto mode = (component->describedStyle.*axis.mode).getValue();
         const auto own = parentComponent->getIndexOfChildComponent (component);
         const auto limit = parent != nullptr ? (parent->displayedStyle.*axis.shownSize).getValue() : -1;
-        int sum = 0;
+        juce::int64 sum = 0; // wide, like the shares: huge siblings' sizes pass int's range
 
         for (int i = 0; i < own; ++i)
         {
@@ -459,7 +460,8 @@ namespace
             sum += axis.clamp (term, style, limit);
         }
 
-        return sum;
+        return (int)juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max(), sum);
     }
 } // namespace
 

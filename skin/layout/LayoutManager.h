@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace settings
@@ -606,16 +607,23 @@ public:
     juce::String getActiveTouchbar();
 
     /** Marks the message thread as blocked in a synchronous script call for the scope: queries from other
-        threads then read the maps at once instead of waiting for the message thread. */
+        threads then read the maps at once instead of waiting for the message thread. Leaving the scope
+        waits for a query that is reading them. */
     class ScopedSynchronousScriptCall
     {
     public:
         /** Marks the manager's message thread blocked. The message thread. */
         explicit ScopedSynchronousScriptCall (LayoutManager& m) : manager (m)
         {
+            const std::lock_guard lock (manager.blockedCallLock);
             ++manager.scriptCallsBlocking;
         }
-        ~ScopedSynchronousScriptCall() { --manager.scriptCallsBlocking; }
+
+        ~ScopedSynchronousScriptCall()
+        {
+            const std::lock_guard lock (manager.blockedCallLock);
+            --manager.scriptCallsBlocking;
+        }
 
     private:
         LayoutManager& manager;
@@ -729,7 +737,8 @@ private:
     void registerAgainKeepingOrder (LayoutComponent* node);
 
     TouchbarManager* touchbarManager = nullptr;
-    std::atomic<int> scriptCallsBlocking{0};
+    std::mutex blockedCallLock;  // held by a query reading the maps for a blocked message thread
+    int scriptCallsBlocking = 0; // under blockedCallLock
 
     // Scripts, settings and start-up.
     void loadScripts (const juce::XmlElement& head, const juce::String& documentName);

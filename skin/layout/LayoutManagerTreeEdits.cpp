@@ -184,10 +184,18 @@ void LayoutManager::postClosure (std::function<void()> run)
 template <typename Result>
 Result LayoutManager::answerOnMessageThread (std::function<Result()> query, Result fallback)
 {
-    // While the message thread waits for a synchronous script call it touches nothing, so the maps can be
-    // read here; waiting for it instead would only run out the time.
-    if (!isElsewhere() || scriptCallsBlocking.load() > 0)
+    if (!isElsewhere())
         return query();
+
+    {
+        // While the message thread waits for a synchronous script call it touches nothing, so the maps
+        // can be read here; waiting for it instead would only run out the time. The check and the walk
+        // share the lock that the message thread takes before it leaves the call.
+        const std::lock_guard lock (blockedCallLock);
+
+        if (scriptCallsBlocking > 0)
+            return query();
+    }
 
     auto answer = std::make_shared<std::optional<Result>>();
     auto* closure = new ClosurePort::Closure();

@@ -7,26 +7,96 @@
 #include "skin/layout/SkinSourceFile.h"
 #include "skin/style/LookAndFeelCatalog.h"
 
-#include <regex>
-
 namespace maquillage
 {
 namespace
 {
     constexpr const char* kInvalidSkin = "Invalid Skin";
 
+    bool isAsciiLetter (char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+
+    bool isAsciiDigit (char c) noexcept
+    {
+        return c >= '0' && c <= '9';
+    }
+
+    // Identifiers joined by dots ("a", "skin.set_BG$"): one pass over the name's bytes, whatever its length
+    // (every character allowed is ASCII, so any other byte ends the check).
     bool isScriptName (const juce::String& name)
     {
-        static const std::regex identifier ("[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*");
-        return std::regex_match (name.toStdString(), identifier);
+        bool atPartStart = true;
+
+        for (auto* p = name.toRawUTF8(); *p != 0; ++p)
+        {
+            const auto c = *p;
+
+            if (c == '.' && !atPartStart)
+            {
+                atPartStart = true;
+                continue;
+            }
+
+            const bool startChar = isAsciiLetter (c) || c == '_' || c == '$';
+
+            if (!(startChar || (!atPartStart && isAsciiDigit (c))))
+                return false;
+
+            atPartStart = false;
+        }
+
+        return !atPartStart;
+    }
+
+    // An optional minus, digits with an optional point and fraction (or a point and digits), then an
+    // optional exponent: one pass over the text's bytes.
+    bool isPlainNumber (const juce::String& text)
+    {
+        auto* p = text.toRawUTF8();
+        auto digits = [&p]
+        {
+            int count = 0;
+
+            for (; isAsciiDigit (*p); ++p)
+                ++count;
+
+            return count;
+        };
+
+        if (*p == '-')
+            ++p;
+
+        const auto whole = digits();
+        int fraction = 0;
+
+        if (*p == '.')
+        {
+            ++p;
+            fraction = digits();
+        }
+
+        if (whole == 0 && fraction == 0)
+            return false;
+
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            if (digits() == 0)
+                return false;
+        }
+
+        return *p == 0;
     }
 
     bool isPlainLiteral (const juce::String& value)
     {
-        static const std::regex number ("-?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
-
-        if (value == "true" || value == "false" || value == "null" ||
-            std::regex_match (value.toStdString(), number))
+        if (value == "true" || value == "false" || value == "null" || isPlainNumber (value))
             return true;
 
         // One quoted literal: the same quote at both ends and none, no escape and no line break inside.
@@ -90,11 +160,15 @@ void SkinManager::deleteInstance()
 
 SkinManager::~SkinManager()
 {
-    if (currentSource != defaultSource.get())
-        delete currentSource;
+    {
+        const std::lock_guard lock (sourceLock);
 
-    currentSource = nullptr;
-    defaultSource.reset();
+        if (currentSource != defaultSource.get())
+            delete currentSource;
+
+        currentSource = nullptr;
+        defaultSource.reset();
+    }
 
     if (auto* layout = LayoutManager::getInstanceWithoutCreating())
         layout->removeListener (this);
@@ -105,6 +179,8 @@ SkinManager::~SkinManager()
 
 void SkinManager::setDefaultSkinSource (std::unique_ptr<SkinSource> source)
 {
+    const std::lock_guard lock (sourceLock);
+
     if (currentSource == defaultSource.get())
         currentSource = nullptr;
 
@@ -129,19 +205,26 @@ void SkinManager::setCurrentSkinSource (SkinSource* source, int index)
 
     saveParameterValues();
 
-    // The source left behind goes when the manager owns it: a zip source would keep its archive open.
-    if (currentSource != nullptr && currentSource != source && currentSource != defaultSource.get())
-        delete currentSource;
+    {
+        // The source left behind goes when the manager owns it: a zip source would keep its archive open.
+        // An icon load on another thread finishes with it first.
+        const std::lock_guard lock (sourceLock);
 
-    currentSource = source;
+        if (currentSource != nullptr && currentSource != source && currentSource != defaultSource.get())
+            delete currentSource;
+
+        currentSource = source;
+
+        // Selecting changes what the source loads from: not while an icon is being loaded from it.
+        if (source != nullptr)
+            source->selectSkin (index);
+    }
+
     currentIndex = index;
     releaseIcons();
 
     if (source != nullptr)
-    {
-        source->selectSkin (index);
         restoreParameterValues();
-    }
 }
 
 bool SkinManager::loadCurrentSkin()
@@ -181,10 +264,15 @@ void SkinManager::releaseCurrentSkin()
 {
     saveParameterValues();
 
-    if (currentSource != defaultSource.get())
-        delete currentSource;
+    {
+        const std::lock_guard lock (sourceLock);
 
-    currentSource = nullptr;
+        if (currentSource != defaultSource.get())
+            delete currentSource;
+
+        currentSource = nullptr;
+    }
+
     currentIndex = -1;
 }
 
@@ -401,6 +489,8 @@ void SkinManager::restoreParameterValues()
     for (int i = 0; i < restored.scriptValues.size(); ++i)
         runScriptValue (restored.scriptValues.getAllKeys()[i], restored.scriptValues.getAllValues()[i]);
 
+    // The values shape what the source loads: not changed while an icon is being loaded from it.
+    const std::lock_guard lock (sourceLock);
     currentSource->setParameterValues (restored);
 }
 
@@ -422,7 +512,11 @@ std::optional<juce::String> SkinManager::makeParameterCall (const juce::String& 
     // value a plain literal, or it goes as a string.
     if (!isScriptName (name))
     {
-        DeveloperConsole::logLine ("Skin parameter not passed to the scripts, not a script name: " + name, 3);
+        // The name is shown cut short: a console line as long as a hostile name would stall the log.
+        constexpr int kShownLength = 200;
+        const auto shown = name.length() > kShownLength ? name.substring (0, kShownLength) + "..." : name;
+        DeveloperConsole::logLine ("Skin parameter not passed to the scripts, not a script name: " + shown,
+                                   3);
         return std::nullopt;
     }
 
@@ -443,13 +537,13 @@ void SkinManager::runScriptValue (const juce::String& name, const juce::String& 
 //==================================================================================================
 // Icons.
 
-RefCountedDrawable* SkinManager::findCachedIcon (juce::int64 key) const
+core::Ref<RefCountedDrawable> SkinManager::findCachedIcon (juce::int64 key) const
 {
     const std::shared_lock lock (iconLock);
 
     for (auto entry = iconCache.rbegin(); entry != iconCache.rend(); ++entry)
         if (entry->key == key)
-            return entry->drawable.get();
+            return entry->drawable;
 
     return nullptr;
 }
@@ -465,32 +559,34 @@ void SkinManager::cacheIcon (RefCountedDrawable* drawable, juce::int64 key)
 
 std::unique_ptr<juce::Drawable> SkinManager::loadIconDrawable (const juce::String& iconName) const
 {
-    auto* source = currentSource;
-
-    if (source == nullptr || iconName.isEmpty())
+    if (iconName.isEmpty())
         return nullptr;
 
     const auto path = LookAndFeelCatalog::getInstance().getIconPath (iconName);
-    return path.isNotEmpty() ? source->loadDrawable (path) : nullptr;
+
+    // The source is read from under the lock: a skin switch deletes it only after the load.
+    const std::lock_guard lock (sourceLock);
+    return currentSource != nullptr && path.isNotEmpty() ? currentSource->loadDrawable (path) : nullptr;
 }
 
-RefCountedDrawable* SkinManager::getIcon (const juce::String& iconName)
+core::Ref<RefCountedDrawable> SkinManager::getIcon (const juce::String& iconName)
 {
     const auto key = iconName.hashCode64();
 
-    if (auto* cached = findCachedIcon (key))
+    if (auto cached = findCachedIcon (key))
         return cached;
 
-    // Loaded outside the lock: two threads may both load one icon, and later lookups take the newer.
+    // Loaded outside the cache's lock: two threads may both load one icon, and later lookups take the
+    // newer.
     auto drawable = loadIconDrawable (iconName);
 
     if (drawable == nullptr)
         return nullptr;
 
-    auto* icon = new RefCountedDrawable (std::move (drawable));
-    core::Ref<RefCountedDrawable> hold (icon);
-    cacheIcon (icon, key);
-    return findCachedIcon (key);
+    core::Ref<RefCountedDrawable> icon (new RefCountedDrawable (std::move (drawable)));
+    cacheIcon (icon.get(), key);
+    auto cached = findCachedIcon (key);
+    return cached ? cached : icon;
 }
 
 int SkinManager::getNumCachedIcons() const

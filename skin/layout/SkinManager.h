@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace maquillage
@@ -181,11 +182,13 @@ public:
     // Icons.
 
     /** The icon the look-and-feel declares under the name, from the cache or loaded from the current skin;
-        null when there is none. The cache keeps a reference. Any thread. */
-    RefCountedDrawable* getIcon (const juce::String& iconName);
+        null when there is none. The reference is taken under the cache's lock, so the icon outlives a
+        skin switch that empties the cache. Any thread. */
+    core::Ref<RefCountedDrawable> getIcon (const juce::String& iconName);
 
-    /** The cached icon of the key, newest first, or null. Any thread. */
-    RefCountedDrawable* findCachedIcon (juce::int64 key) const;
+    /** The cached icon of the key, newest first, or null; the reference is taken under the lock. Any
+        thread. */
+    core::Ref<RefCountedDrawable> findCachedIcon (juce::int64 key) const;
 
     /** Caches the icon under the key (nothing for a null one or one without a drawing). Any thread. */
     void cacheIcon (RefCountedDrawable* drawable, juce::int64 key);
@@ -215,7 +218,8 @@ private:
 
     InternalSettings* internalSettings = nullptr;
     std::unique_ptr<SkinSource> defaultSource;
-    SkinSource* currentSource = nullptr;
+    SkinSource* currentSource = nullptr; // written on the message thread under sourceLock
+    mutable std::mutex sourceLock;       // the current source against icon loads from other threads
     int currentIndex = -1;
     mutable std::shared_mutex iconLock; // lookups share it; adding and emptying take it alone
     std::vector<IconEntry> iconCache;

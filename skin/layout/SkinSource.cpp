@@ -385,6 +385,11 @@ void SkinSource::clearTextCache()
     releaseCachedResources();
 }
 
+juce::int64 SkinSource::pictureCacheKey (const juce::String& sourceIdentity, const juce::String& name)
+{
+    return (sourceIdentity + "\n" + name).hashCode64();
+}
+
 juce::URL SkinSource::nameToUrl (const juce::String& name)
 {
     return juce::URL (name.replace ("+", "%2B"));

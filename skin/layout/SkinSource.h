@@ -150,6 +150,10 @@ public:
         "undefined" when it fails. Any thread. */
     static juce::String evaluateExpression (const juce::String& expression);
 
+    /** The image cache key of a picture: the hash of the source's identity and the picture's name, so
+        that two sources' pictures of one name never stand for each other. Any thread. */
+    static juce::int64 pictureCacheKey (const juce::String& sourceIdentity, const juce::String& name);
+
 protected:
     /** Stores the root path and the initial skin; the concrete source reads the manifest at the end of its
         own construction. */

@@ -32,7 +32,7 @@ juce::String SkinSourceBinaryData::readText (const juce::String& path)
 
 juce::Image SkinSourceBinaryData::readImage (const juce::String& path)
 {
-    const auto hash = path.hashCode64();
+    const auto hash = pictureCacheKey (getPictureCacheIdentity(), path);
     auto image = juce::ImageCache::getFromHashCode (hash);
 
     if (image.isValid())

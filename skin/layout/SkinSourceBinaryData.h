@@ -19,7 +19,7 @@ public:
     /** The resource's text, or an empty text. */
     juce::String readText (const juce::String& path) override;
 
-    /** The resource as a picture, cached by the path's hash, or null. */
+    /** The resource as a picture, cached under this source's identity and the path, or null. */
     juce::Image readImage (const juce::String& path) override;
 
     /** The resource as an SVG drawing, else as a picture, or null. */
@@ -29,6 +29,10 @@ public:
     std::unique_ptr<juce::InputStream> createInputStream (const juce::String&) override { return {}; }
 
 protected:
+    /** What tells this source's pictures from other sources' of the same name in the image cache; a
+        derived built-in source gives its own. */
+    virtual juce::String getPictureCacheIdentity() const { return "built-in:engine"; }
+
     /** Looks a resource up by its exact name; null with a size of 0 when missing. */
     virtual const char* findResource (const juce::String& name, int& size) const;
 

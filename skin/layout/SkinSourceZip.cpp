@@ -43,7 +43,13 @@ juce::String SkinSourceZip::readText (const juce::String& path)
 juce::Image SkinSourceZip::readImage (const juce::String& path)
 {
     const auto name = path.replaceCharacter ('\\', '/');
-    const auto hash = name.hashCode64();
+
+    // Pictures are the archive's own: keyed by its path and modification time as well as the name.
+    const auto identity = manifestFile != nullptr
+                              ? manifestFile->getFullPathName() + "@" +
+                                    juce::String (manifestFile->getLastModificationTime().toMilliseconds())
+                              : juce::String();
+    const auto hash = pictureCacheKey ("zip:" + identity, name);
     auto image = juce::ImageCache::getFromHashCode (hash);
 
     if (image.isValid())

@@ -30,6 +30,7 @@ struct InspectedSkin
     {
         maquillage::DeveloperWindow::deleteInstance();
         manager->clear (true, true, true, true);
+        LayoutManager::deleteInstance(); // the next test starts without the program's layout manager
     }
 
     void reload()

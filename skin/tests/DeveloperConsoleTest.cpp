@@ -38,6 +38,28 @@ TEST (DeveloperConsole, EachLevelHasItsColourAndOthersTheRunningOne)
     EXPECT_TRUE (console->getText().startsWith ("level 0\nlevel 1\n"));
 }
 
+TEST (DeveloperConsole, TheLogKeepsItsLastLinesWithTheirColours)
+{
+    auto* console = DeveloperConsole::getInstance();
+    console->clear();
+    const auto total = DeveloperConsole::kMaxLines + DeveloperConsole::kMaxLines / 8 + 50;
+
+    for (int i = 0; i < total; ++i)
+        console->log ("line " + juce::String (i), i % 2 == 0 ? 1 : 3);
+
+    const auto kept = juce::StringArray::fromLines (console->getText().trimEnd());
+    EXPECT_LE (kept.size(), DeveloperConsole::kMaxLines + DeveloperConsole::kMaxLines / 8);
+    EXPECT_GE (kept.size(), DeveloperConsole::kMaxLines);
+    EXPECT_EQ (kept[kept.size() - 1], "line " + juce::String (total - 1));
+
+    // The oldest line kept still has its own colour, and so has every other.
+    const auto oldest = kept[0].fromFirstOccurrenceOf ("line ", false, false).getIntValue();
+    EXPECT_EQ (oldest, total - kept.size());
+    EXPECT_EQ (console->getLineColour (0), *DeveloperConsole::colourOfLevel (oldest % 2 == 0 ? 1 : 3));
+    EXPECT_EQ (console->getLineColour (1), *DeveloperConsole::colourOfLevel (oldest % 2 == 0 ? 3 : 1));
+    console->clear();
+}
+
 TEST (DeveloperConsole, AWorkersLineShowsAfterATurnOfTheMessageLoop)
 {
     auto* console = DeveloperConsole::getInstance();

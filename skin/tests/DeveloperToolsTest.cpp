@@ -278,6 +278,12 @@ TEST (DeveloperTools, TheProgramsLayoutManagerTakesTheToolsWithIt)
     EXPECT_NE (DeveloperWindow::getInstanceWithoutCreating(), nullptr);
     EXPECT_EQ (DeveloperConsole::getInstanceWithoutCreating(), console);
 
+    // A console made again while the layout manager runs stays quiet too.
+    DeveloperWindow::deleteInstance();
+    ASSERT_EQ (DeveloperConsole::getInstanceWithoutCreating(), nullptr);
+    EXPECT_FALSE (DeveloperConsole::getInstance()->isAutoShown());
+    ASSERT_NE (DeveloperWindow::getInstance(), nullptr);
+
     juce::ignoreUnused (layout);
     maquillage::LayoutManager::deleteInstance();
     EXPECT_EQ (DeveloperWindow::getInstanceWithoutCreating(), nullptr);
@@ -310,6 +316,7 @@ TEST (DeveloperTools, ReloadSkinRebuildsTheProgramsSkinKeepingItsValues)
     EXPECT_NE (layout->getComponent ("box", false), nullptr);
     EXPECT_EQ (source->getKeywordParameterValue ("shade"), "dark");
     layout->clear (true, true, true, true);
+    maquillage::LayoutManager::deleteInstance();
 }
 
 TEST (DeveloperTools, AnErrorLineBringsTheConsoleForwardWithTheFocus)

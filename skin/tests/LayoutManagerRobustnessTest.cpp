@@ -4,6 +4,7 @@
 
 #include "skin/layout/BuiltInResources.h"
 #include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/SkinDocumentParser.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,51 @@ TEST (LayoutManagerRobustness, IncludeChainsDeeperThanTheLimitAreRefused)
         << console->getText();
     EXPECT_TRUE (manager.getComponents ("n5").isEmpty())
         << "every element is an include and stands for its body";
+}
+
+TEST (LayoutManagerRobustness, HostileDocumentsAreRefusedWithALocatedMessageWhereverTheyAreRead)
+{
+    // Each of these ends the process when JUCE's parser is given it.
+    const juce::String deep = juce::String::repeatedString ("<n>", 200000);
+    const juce::String hostile[] = {"<!DOCTYPE r [<!ENTITY a \"&xa;\">]><r>&a;</r>",
+                                    "<application a=\"1\" a=\"2\">" + deep, "<application>\x01" + deep};
+    auto* console = maquillage::DeveloperConsole::getInstance();
+    LayoutManager manager;
+    skin_testing::registerTestWidgets (manager);
+
+    for (auto& text : hostile)
+    {
+        SCOPED_TRACE (text.substring (0, 40));
+        juce::String error;
+        EXPECT_EQ (maquillage::SkinDocumentParser::parse (text, error), nullptr);
+        EXPECT_TRUE (error.startsWith ("line 1")) << error;
+
+        console->clear();
+        skin_testing::MemorySkinSource manifest ("", {{"manifest.xml", text}});
+        EXPECT_EQ (manifest.getNumSkins(), 0);
+        EXPECT_TRUE (console->getText().startsWith ("manifest.xml, line 1")) << console->getText();
+
+        console->clear();
+        EXPECT_EQ (load (manager, applicationText(), text, kInclude), 0);
+        skin_testing::MemorySkinSource styled ("", {{"manifest.xml", "<application/>"},
+                                                    {"application.xml", applicationText()},
+                                                    {"style.xml", text}});
+        ASSERT_EQ (manager.loadSkin (&styled, -1, true, true, true, nullptr), 0);
+        EXPECT_TRUE (console->getText().contains ("style.xml, line 1")) << console->getText();
+
+        skin_testing::MemorySkinSource application (
+            "", {{"manifest.xml", "<application/>"}, {"application.xml", text}});
+        EXPECT_EQ (manager.loadSkin (&application, -1, true, true, true, nullptr), 3);
+
+        skin_testing::MemorySkinSource boxed (
+            "", {{"manifest.xml", "<application/>"},
+                 {"application.xml", "<application><body><block id=\"box\"/></body></application>"}});
+        ASSERT_EQ (manager.loadSkin (&boxed, -1, true, true, true, nullptr), 0);
+        ASSERT_EQ (manager.getComponents ("box").size(), 1);
+        const auto children = manager.getComponents ("box")[0]->getNumChildComponents();
+        manager.appendChild ("box", text);
+        EXPECT_EQ (manager.getComponents ("box")[0]->getNumChildComponents(), children);
+        manager.clear (true, true, true, true);
+        console->clear();
+    }
 }

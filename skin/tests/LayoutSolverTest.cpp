@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using maquillage::LayoutComponent;
 using maquillage::LayoutManager;
 using skin_testing::LayoutTree;
@@ -74,6 +76,27 @@ TEST (LayoutSolver, AutoWidthsShareTheFreeSpaceWithinTheirClamps)
             EXPECT_EQ (shown (nodes[i]).getX(), c.xs[i]) << i;
         }
     }
+}
+
+TEST (LayoutSolver, HugeClampsAreSummedWithoutOverflow)
+{
+    // Two minima of 2e9 sum past int's range: they do not fit, so the third child gets nothing.
+    LayoutTree tree;
+    auto* parent = tree.root (300, 50);
+    LayoutComponent* nodes[3];
+
+    for (int i = 0; i < 3; ++i)
+    {
+        nodes[i] = tree.node (parent, {{"xPositionning", "left"}, {"width", "auto"}, {"height", "10"}});
+
+        if (i < 2)
+            nodes[i]->describedStyle.setProperty ("min-width", "2000000000");
+    }
+
+    tree.layoutChildren (parent);
+    EXPECT_EQ (shown (nodes[2]).getWidth(), 0);
+    EXPECT_EQ (shown (nodes[2]).getX(), std::numeric_limits<int>::max())
+        << "placed at the far end, not wrapped";
 }
 
 TEST (LayoutSolver, AutoWithoutFlowingSiblingsAndConflictingClamps)

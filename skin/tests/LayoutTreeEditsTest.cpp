@@ -347,6 +347,50 @@ TEST (LayoutTreeEdits, AWorkersQueriesAreAnsweredByTheMessageThreadOrReadWhileIt
     EXPECT_EQ (found, skin.node ("box"));
 }
 
+TEST (LayoutTreeEdits, AQueryAnsweredForABlockedMessageThreadEndsBeforeTheThreadLeavesTheCall)
+{
+    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"/>)");
+    auto& manager = skin.manager;
+    std::atomic<bool> blocked{false}, inCall{false}, stop{false};
+    std::atomic<int> answers{0};
+
+    // A script thread asks while the message thread is blocked; the message thread then leaves the call
+    // and changes the maps that the query walks.
+    std::thread script (
+        [&]
+        {
+            while (!stop)
+            {
+                if (!blocked)
+                    continue;
+
+                inCall = true;
+                manager.getComponent ("box", false);
+                inCall = false;
+                ++answers;
+            }
+        });
+
+    for (int round = 0; round < 100; ++round)
+    {
+        {
+            LayoutManager::ScopedSynchronousScriptCall call (manager);
+            const auto before = answers.load();
+            blocked = true;
+            ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return answers > before; }));
+            blocked = false;
+        }
+
+        manager.appendChild ("box", R"(<block id="added"/>)");
+        manager.removeAllChildren ("box", 0);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return !inCall.load(); }));
+    }
+
+    stop = true;
+    script.join();
+    EXPECT_NE (skin.node ("box"), nullptr);
+}
+
 TEST (LayoutTreeEdits, DeletingTheLayoutParentOfADesktopWindowDeletesTheWindow)
 {
     EditedSkin skin (
@@ -534,6 +578,7 @@ TEST (LayoutTreeEdits, TheBodyDeletedOutsideALoadClearsTheTreeAndReleasesAFolder
     EXPECT_EQ (maquillage::SkinManager::getInstance()->getCurrentSkinSource(), nullptr)
         << "the folder skin is released";
     manager->clear (true, true, true, true);
+    LayoutManager::deleteInstance();
 }
 
 TEST (LayoutTreeEdits, SkinComponentIdsFollowIncludesAndPathsOpenTheirSources)

@@ -110,3 +110,26 @@ TEST (SkinDocumentRobustness, AFailingDocumentIsLoggedWithItsName)
         << console->getText();
     EXPECT_EQ (console->getLineColour (0), juce::Colour (0xffff0000));
 }
+
+TEST (SkinDocumentRobustness, TheBuiltInDocumentsCutAnywhereAreReadOrLocated)
+{
+    for (const auto* name :
+         {"manifest.xml", "application.xml", "debugger_icon.svg", "clear_icon.svg", "reload_icon.svg"})
+    {
+        SCOPED_TRACE (name);
+        int size = 0;
+        const auto* data = maquillage::getNamedResource (name, size);
+        ASSERT_NE (data, nullptr);
+
+        for (int step = 0; step < 50; ++step)
+        {
+            const auto cut = juce::String::fromUTF8 (data, size * step / 50);
+            juce::String error;
+
+            if (SkinDocumentParser::parse (cut, error) == nullptr && !error.startsWith ("line "))
+            {
+                ASSERT_FALSE (SkinDocumentParser::survey (cut).failed) << error;
+            }
+        }
+    }
+}

@@ -262,8 +262,17 @@ TEST (SkinManagerList, StoredScriptValuesReachScriptsOnlyAsLiterals)
                           {"label", "alert(1)", "label(\"alert(1)\")"},
                           {"label", "'a'+steal()+'b'", "label(\"'a'+steal()+'b'\")"},
                           {"label", "\"x\\\"); evil(\"", "label(\"\\\"x\\\\\\\"); evil(\\\"\")"},
+                          {"n", "5.", "n(5.)"},
+                          {"n", ".5", "n(.5)"},
+                          {"n", ".", "n(\".\")"},
+                          {"n", "1e", "n(\"1e\")"},
+                          {"n", "-", "n(\"-\")"},
+                          {"a.$b_1", "1", "a.$b_1(1)"},
                           {"bad name", "1", ""},
                           {"x);evil(", "1", ""},
+                          {"a..b", "1", ""},
+                          {"a.1b", "1", ""},
+                          {"a.", "1", ""},
                           {"", "1", ""}};
 
     for (auto& c : cases)
@@ -271,6 +280,17 @@ TEST (SkinManagerList, StoredScriptValuesReachScriptsOnlyAsLiterals)
         SCOPED_TRACE (juce::String (c.name) + " = " + c.value);
         EXPECT_EQ (SkinManager::makeParameterCall (c.name, c.value).value_or (""), c.call);
     }
+}
+
+TEST (SkinManagerList, AVeryLongNameOrNumberIsCheckedInOnePass)
+{
+    // A check that recursed per character would end the process on texts this long.
+    const auto longName = juce::String::repeatedString ("a", 100000);
+    const auto longNumber = juce::String::repeatedString ("7", 100000);
+
+    EXPECT_EQ (SkinManager::makeParameterCall (longName + " ", "1"), std::nullopt);
+    EXPECT_EQ (SkinManager::makeParameterCall (longName, "1").value_or (""), longName + "(1)");
+    EXPECT_EQ (SkinManager::makeParameterCall ("n", longNumber).value_or (""), "n(" + longNumber + ")");
 }
 
 TEST (SkinManagerList, OneIconIsOneDrawableUntilTheSkinChanges)
@@ -282,7 +302,7 @@ TEST (SkinManagerList, OneIconIsOneDrawableUntilTheSkinChanges)
         R"(<c><lookAndFeel name="icons"><icons active="true"><play icon="icons/play.svg"/></icons></lookAndFeel></c>)");
     skins->getSkinSource()->selectSkin (0);
 
-    auto* first = skins->getIcon ("play");
+    auto first = skins->getIcon ("play");
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (skins->getIcon ("play"), first);
     EXPECT_EQ (skins->getNumCachedIcons(), 1);
@@ -310,9 +330,35 @@ TEST (SkinManagerList, OneIconIsOneDrawableUntilTheSkinChanges)
     EXPECT_EQ (found.load(), 4000);
     EXPECT_EQ (skins->getNumCachedIcons(), 1);
 
+    // An icon taken before a switch stays whole after it.
     skins->setSkinFromPath (program.pathA(), 0);
     EXPECT_EQ (skins->getNumCachedIcons(), 0) << "switching skins empties the cache";
+    EXPECT_NE (first->getDrawable(), nullptr);
+    EXPECT_EQ (first->getReferenceCount(), 1);
     EXPECT_EQ (skins->getIcon ("play"), nullptr) << "skin A has no such drawing";
+
+    // Lookups from another thread while the message thread switches skins back and forth.
+    std::atomic<bool> done{false};
+    std::thread looker (
+        [&]
+        {
+            while (!done)
+            {
+                if (auto icon = skins->getIcon ("play"))
+                {
+                    EXPECT_NE (icon->getDrawable(), nullptr);
+                }
+            }
+        });
+
+    for (int i = 0; i < 20; ++i)
+    {
+        skins->setSkinFromPath ({}, 0);
+        skins->setSkinFromPath (program.pathA(), 0);
+    }
+
+    done = true;
+    looker.join();
 }
 
 TEST (SkinManagerList, SavingStateWritesValuesThenTheStoreThenTheDataSources)

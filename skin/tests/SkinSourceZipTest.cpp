@@ -93,3 +93,37 @@ TEST (SkinSourceZip, AFileThatIsNoArchiveServesNothing)
     SkinSourceZip missing (dir.file ("none.zip").getFullPathName(), -1);
     EXPECT_EQ (missing.loadApplicationDocument(), "");
 }
+
+TEST (SkinSourceZip, PicturesOfTheSameNameInTwoArchivesStayApart)
+{
+    testing_support::TempDirectory dir;
+
+    auto archiveWith = [&dir] (const juce::String& name, juce::Colour colour)
+    {
+        juce::Image picture (juce::Image::ARGB, 4, 4, true);
+        picture.clear (picture.getBounds(), colour);
+        const auto png = dir.file (name + ".png");
+        {
+            juce::FileOutputStream out (png);
+            juce::PNGImageFormat().writeImageToStream (picture, out);
+        }
+
+        juce::ZipFile::Builder builder;
+        builder.addFile (png, 0, "img.png");
+        auto archive = dir.file (name + ".zip");
+        juce::FileOutputStream out (archive);
+        builder.writeToStream (out, nullptr);
+        return archive;
+    };
+
+    const auto redArchive = archiveWith ("red", juce::Colours::red);
+    const auto blueArchive = archiveWith ("blue", juce::Colours::blue);
+    SkinSourceZip red (redArchive.getFullPathName(), -1);
+    SkinSourceZip blue (blueArchive.getFullPathName(), -1);
+
+    const auto first = red.readImage ("img.png");
+    const auto second = blue.readImage ("img.png");
+    ASSERT_TRUE (first.isValid() && second.isValid());
+    EXPECT_EQ (first.getPixelAt (1, 1).getRed(), 255);
+    EXPECT_EQ (second.getPixelAt (1, 1).getBlue(), 255) << "not the first archive's picture";
+}

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -27,11 +28,13 @@ public:
         normal,
         wholeBodyForRanges,
         notFound,
-        cutBody,    // announces the whole length, sends `cutAfter` bytes, closes
-        stallBody,  // sends `cutAfter` bytes, then waits until released (or 20 s)
-        noLength,   // no Content-Length: the body ends when the connection closes
-        hugeLength, // announces 2^50 bytes
-        serverError // answers 500 to everything
+        cutBody,          // announces the whole length, sends `cutAfter` bytes, closes
+        stallBody,        // sends `cutAfter` bytes, then waits until released (or 20 s)
+        noLength,         // no Content-Length: the body ends when the connection closes
+        hugeLength,       // announces 2^50 bytes
+        serverError,      // answers 500 to everything
+        wholeBodyAsRange, // answers a range with 206 "bytes 0-(size-1)/size" and the whole body
+        shortRange        // answers a range with 206 and only `cutAfter` bytes of it, announced as such
     };
 
     struct Request
@@ -57,11 +60,27 @@ public:
         stopThread (20000);
     }
 
-    /** Serves `body` at "/name". Before requests are made. */
+    /** Serves `body` at "/name", replacing an earlier body of the name. Any thread. */
     void addFile (const juce::String& name, const juce::MemoryBlock& body)
     {
         const juce::ScopedLock sl (lock);
         files[name] = body;
+    }
+
+    /** Serves "/name" with the status line ("404 Not Found") and its body as it stands. Before requests
+        are made. */
+    void setStatusFor (const juce::String& name, const juce::String& statusLine)
+    {
+        const juce::ScopedLock sl (lock);
+        statuses[name] = statusLine;
+    }
+
+    /** Sends the validator with "/name" as its ETag; a range request whose If-Range differs gets the
+        whole body. Any thread. */
+    void setETag (const juce::String& name, const juce::String& etag)
+    {
+        const juce::ScopedLock sl (lock);
+        etags[name] = etag;
     }
 
     void setMode (Mode newMode, juce::int64 newCutAfter = 0)
@@ -207,11 +226,16 @@ private:
             return;
         }
 
-        const juce::MemoryBlock* served = nullptr;
+        std::optional<juce::MemoryBlock> served;
+        juce::String statusLine, etag;
         {
             const juce::ScopedLock sl (lock);
             if (auto found = files.find (path); found != files.end())
-                served = &found->second; // entries are never removed, so the body stays put
+                served = found->second; // a copy: a test may replace the body while it is being sent
+            if (auto found = statuses.find (path); found != statuses.end())
+                statusLine = found->second;
+            if (auto found = etags.find (path); found != etags.end())
+                etag = found->second;
         }
 
         if (mode == Mode::serverError)
@@ -221,7 +245,7 @@ private:
             return;
         }
 
-        if (mode == Mode::notFound || served == nullptr)
+        if (mode == Mode::notFound || !served.has_value())
         {
             sendText (client,
                       "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
@@ -230,11 +254,26 @@ private:
 
         const auto& body = *served;
         const auto size = static_cast<juce::int64> (body.getSize());
-        const auto range = request.headers.getValue ("Range", {});
+        auto range = request.headers.getValue ("Range", {});
         juce::int64 from = 0;
-        juce::String status = "200 OK", extra;
+        juce::String status = statusLine.isNotEmpty() ? statusLine : juce::String ("200 OK"), extra;
 
-        if (range.startsWith ("bytes=") && mode != Mode::wholeBodyForRanges)
+        if (etag.isNotEmpty())
+        {
+            extra << "ETag: " << etag << "\r\n";
+            const auto ifRange = request.headers.getValue ("If-Range", {});
+
+            if (ifRange.isNotEmpty() && ifRange != etag)
+                range.clear();
+        }
+
+        if (range.startsWith ("bytes=") && mode == Mode::wholeBodyAsRange)
+        {
+            status = "206 Partial Content";
+            extra << "Content-Range: bytes 0-" << juce::String (size - 1) << "/" << juce::String (size)
+                  << "\r\n";
+        }
+        else if (range.startsWith ("bytes=") && statusLine.isEmpty() && mode != Mode::wholeBodyForRanges)
         {
             from = range.fromFirstOccurrenceOf ("=", false, false).getLargeIntValue();
 
@@ -247,12 +286,18 @@ private:
                 return;
             }
 
+            // A huge answer states a huge file in its range too, as a real server's would.
+            const auto huge = juce::int64 (1) << 50;
+            const auto whole = mode == Mode::hugeLength ? from + huge : size;
+            const auto last =
+                mode == Mode::shortRange ? juce::jmin (size, from + cutAfter.load()) - 1 : whole - 1;
             status = "206 Partial Content";
-            extra = "Content-Range: bytes " + juce::String (from) + "-" + juce::String (size - 1) + "/" +
-                    juce::String (size) + "\r\n";
+            extra << "Content-Range: bytes " << juce::String (from) << "-" << juce::String (last) << "/"
+                  << juce::String (whole) << "\r\n";
         }
 
-        const auto length = size - from;
+        const auto length =
+            mode == Mode::shortRange && from > 0 ? juce::jmin (size - from, cutAfter.load()) : size - from;
         // JUCE's curl reader drops the first header line after the status line, as real servers'
         // "Server:" or "Date:" lines would be: the answer starts with one that matters to nobody.
         juce::String header = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + extra;
@@ -285,6 +330,7 @@ private:
 
     juce::StreamingSocket listener;
     std::map<juce::String, juce::MemoryBlock> files;
+    std::map<juce::String, juce::String> statuses, etags;
     std::atomic<Mode> mode{Mode::normal};
     std::atomic<juce::int64> cutAfter{0};
     juce::WaitableEvent stallReleased;
