@@ -2,11 +2,14 @@
 
 #include "audio/SharedAsynchronousOutputStreamThread.h"
 
+#include <algorithm>
+
 namespace rec
 {
 
 AsynchronousOutputStream::AsynchronousOutputStream (juce::OutputStream* s, bool own)
-    : OutputStreamDecorator (s, own), position (s->getPosition())
+    : OutputStreamDecorator (s, own), position (s->getPosition()), wrappedPosition (position),
+      writtenExtent (position)
 {
     registration = SharedAsynchronousOutputStreamThread::getInstance().registerStream (*this);
 }
@@ -80,11 +83,42 @@ bool AsynchronousOutputStream::performOne()
         requests.pop_front();
     }
 
-    // After the first failure the file is no longer what the writer meant; later requests are dropped.
-    if (!hasFailed() && !request->perform (getWrapped()))
-        failure->store (true);
-
+    performOnWrapped (*request);
     return true;
+}
+
+void AsynchronousOutputStream::performOnWrapped (WriteRequest& request)
+{
+    if (!request.isData())
+    {
+        if (request.perform (getWrapped()))
+            wrappedPosition = getWrapped().getPosition();
+        else if (!hasFailed())
+            failure->store (true);
+
+        return;
+    }
+
+    const auto size = static_cast<juce::int64> (request.getSize());
+
+    // After a failure nothing grows the file any more, but rewrites of bytes already there (a writer
+    // finishing its header) still land, so the file stays readable up to the failure.
+    if (hasFailed() && (wrappedPosition < 0 || wrappedPosition + size > writtenExtent))
+    {
+        wrappedPosition = -1; // unknown until the next position request
+        return;
+    }
+
+    if (request.perform (getWrapped()))
+    {
+        wrappedPosition += size;
+        writtenExtent = std::max (writtenExtent, wrappedPosition);
+    }
+    else
+    {
+        failure->store (true);
+        wrappedPosition = -1;
+    }
 }
 
 } // namespace rec

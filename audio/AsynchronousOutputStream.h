@@ -13,7 +13,9 @@ namespace rec
 /** An output stream that only queues writes and position changes; the shared output-stream thread (or a
     flush on any thread) performs them on the wrapped stream in the order they were made. The first write,
     seek or flush of the wrapped stream that fails is kept: from then on `write` and `setPosition` answer
-    false. Writer: one thread; performing: any thread. */
+    false. After it, position changes and writes that fall within the bytes already written are still
+    performed (a writer's closing header rewrite), while nothing that would grow the file is, so the file
+    stays readable up to the failure. Writer: one thread; performing: any thread. */
 class AsynchronousOutputStream : public OutputStreamDecorator
 {
 public:
@@ -28,6 +30,9 @@ public:
 
         /** Performs the operation on the target; false when the target refused it. */
         virtual bool perform (juce::OutputStream& target) = 0;
+
+        /** The bytes a data write writes; 0 for other requests. */
+        virtual size_t getSize() const noexcept { return 0; }
     };
 
     /** A queued position change. */
@@ -55,6 +60,7 @@ public:
         {
             return target.write (bytes.data(), bytes.size());
         }
+        size_t getSize() const noexcept override { return bytes.size(); }
 
     private:
         std::vector<juce::uint8> bytes;
@@ -97,7 +103,13 @@ private:
     std::shared_ptr<std::atomic<bool>> failure = std::make_shared<std::atomic<bool>> (false);
     std::shared_ptr<void> registration;
 
+    // Performing side, under writeLock: the wrapped stream's position as the performed requests left it
+    // (−1 when unknown) and the end of the bytes written to it.
+    juce::int64 wrappedPosition = 0;
+    juce::int64 writtenExtent = 0;
+
     void flushWrapped();
+    void performOnWrapped (WriteRequest& request);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AsynchronousOutputStream)
 };

@@ -20,7 +20,7 @@ BufferingAudioSinkThread::~BufferingAudioSinkThread()
 
 void BufferingAudioSinkThread::setInputChannels (const juce::BigInteger& channels)
 {
-    const juce::ScopedLock sl (sinkLock);
+    const juce::ScopedLock sl (readerLock);
     selection.setChannels (channels);
     blockBuffer.setSize (selection.getNumChannels(), blockSize);
     blockBuffer.clear();
@@ -36,22 +36,19 @@ void BufferingAudioSinkThread::audioDeviceIOCallback (const float* const* inputs
 
 void BufferingAudioSinkThread::write (const juce::AudioBuffer<float>& buffer)
 {
-    {
-        const juce::ScopedLock sl (sinkLock);
+    // One writer and one reader on a lock-free ring: the audio thread never waits for the worker's copy.
+    if (selection.getNumChannels() == 0)
+        return;
 
-        if (selection.getNumChannels() == 0)
-            return;
+    selection.setSource (&buffer);
+    const int frames = selection.getNumFrames();
 
-        selection.setSource (&buffer);
-        const int frames = selection.getNumFrames();
+    if (fifo.write (selection.getPointers(), selection.getNumChannels(), 0, frames))
+        framesStored += frames;
+    else
+        onFifoOverflow();
 
-        if (fifo.write (selection.getPointers(), selection.getNumChannels(), 0, frames))
-            framesStored += frames;
-        else
-            onFifoOverflow();
-
-        selection.reset();
-    }
+    selection.reset();
 
     if (fifo.getNumReady() >= blockSize)
         wake();
@@ -59,7 +56,7 @@ void BufferingAudioSinkThread::write (const juce::AudioBuffer<float>& buffer)
 
 void BufferingAudioSinkThread::prepare (int frames, double rate)
 {
-    const juce::ScopedLock sl (sinkLock);
+    const juce::ScopedLock sl (readerLock);
     AudioSink::prepare (frames, rate);
     signalDetected = false;
 
@@ -98,7 +95,7 @@ void BufferingAudioSinkThread::stopWorker()
 
 bool BufferingAudioSinkThread::takeBlock (int frames)
 {
-    const juce::ScopedLock sl (sinkLock);
+    const juce::ScopedLock sl (readerLock);
     return selection.getNumChannels() > 0 && fifo.read (blockBuffer, 0, frames);
 }
 

@@ -37,7 +37,8 @@ public:
                                 int numOutputs, int numSamples) override;
 
     /** Stores the selected channels of the buffer, or calls `onFifoOverflow` when they do not fit; wakes
-        the worker once a block is ready. Audio thread. */
+        the worker once a block is ready. Takes no lock: the FIFO is a single-writer, single-reader ring.
+        Audio thread. */
     void write (const juce::AudioBuffer<float>& buffer) override;
 
     /** Marks the sink prepared, clears the signal mark, empties the FIFO and restarts frame numbering.
@@ -78,7 +79,7 @@ protected:
     /** Handles one block read from the FIFO. Worker thread (or the draining thread). */
     virtual void processBlock (juce::AudioBuffer<float>& block) = 0;
 
-    /** A block did not fit into the FIFO and is lost. Audio thread, under the sink lock. */
+    /** A block did not fit into the FIFO and is lost. Audio thread: no locks, allocation or I/O. */
     virtual void onFifoOverflow() = 0;
 
     /** True once a derived class saw its first signal since the last prepare. Any thread. */
@@ -87,7 +88,8 @@ protected:
 private:
     const int blockSize;
     MultichannelFifo fifo;
-    juce::CriticalSection sinkLock;
+    // The worker's reads against prepare and channel changes; never taken by the audio thread.
+    juce::CriticalSection readerLock;
     ChannelSelection selection;
     juce::AudioBuffer<float> blockBuffer;
     juce::WaitableEvent wakeUp;

@@ -50,8 +50,8 @@ void ExtendedSampleMemoryReadWriter::writeFinished (void* self, SampleMemoryRead
 {
     auto& owner = *static_cast<ExtendedSampleMemoryReadWriter*> (self);
 
-    if (auto* file = dynamic_cast<juce::FileOutputStream*> (reader->getOutputStream()))
-        MediaFormatTrasher::getInstance()->renameReader (&owner, file->getFile().getFullPathName());
+    if (const auto& file = reader->getOutputFile(); file != juce::File())
+        MediaFormatTrasher::getInstance()->renameReader (&owner, file.getFullPathName());
 
     if (owner.callerCallback != nullptr)
         owner.callerCallback (owner.callerUserData, reader, error);

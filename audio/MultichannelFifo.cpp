@@ -3,20 +3,19 @@
 namespace rec
 {
 
-MultichannelFifo::MultichannelFifo (int channels, int size) : storage (channels, size + 1)
+// An AbstractFifo of N slots holds N − 1 items: one slot more than the frames the ring holds.
+MultichannelFifo::MultichannelFifo (int channels, int size)
+    : positions (size + 2), storage (channels, size + 2)
 {
     storage.clear();
 }
 
 bool MultichannelFifo::write (const float* const* channels, int numChannels, int start, int n) noexcept
 {
-    const juce::ScopedLock sl (writeLock);
-    const int length = storage.getNumSamples();
-
-    if (n < 0 || ready.load() + n > length)
+    if (n < 0 || positions.getFreeSpace() < n)
         return false;
 
-    const int first = juce::jmin (n, length - writePos);
+    const auto scope = positions.write (n);
 
     for (int c = 0; c < storage.getNumChannels(); ++c)
     {
@@ -25,66 +24,50 @@ bool MultichannelFifo::write (const float* const* channels, int numChannels, int
 
         if (source == nullptr)
         {
-            juce::FloatVectorOperations::clear (target + writePos, first);
-            juce::FloatVectorOperations::clear (target, n - first);
+            juce::FloatVectorOperations::clear (target + scope.startIndex1, scope.blockSize1);
+            juce::FloatVectorOperations::clear (target + scope.startIndex2, scope.blockSize2);
         }
         else
         {
-            juce::FloatVectorOperations::copy (target + writePos, source + start, first);
-            juce::FloatVectorOperations::copy (target, source + start + first, n - first);
+            juce::FloatVectorOperations::copy (target + scope.startIndex1, source + start, scope.blockSize1);
+            juce::FloatVectorOperations::copy (target + scope.startIndex2, source + start + scope.blockSize1,
+                                               scope.blockSize2);
         }
     }
 
-    writePos = (writePos + n) % length;
-    ready += n;
     return true;
 }
 
 bool MultichannelFifo::read (juce::AudioBuffer<float>& destination, int start, int n)
 {
-    const juce::ScopedLock sl (readLock);
-    const int length = storage.getNumSamples();
-
-    if (n < 0 || ready.load() < n)
+    if (n < 0 || positions.getNumReady() < n)
         return false;
 
     destination.setSize (storage.getNumChannels(), start + n, false, false, true);
-    const int first = juce::jmin (n, length - readPos);
+    const auto scope = positions.read (n);
 
     for (int c = 0; c < storage.getNumChannels(); ++c)
     {
         const float* source = storage.getReadPointer (c);
         float* target = destination.getWritePointer (c) + start;
-        juce::FloatVectorOperations::copy (target, source + readPos, first);
-        juce::FloatVectorOperations::copy (target + first, source, n - first);
+        juce::FloatVectorOperations::copy (target, source + scope.startIndex1, scope.blockSize1);
+        juce::FloatVectorOperations::copy (target + scope.blockSize1, source + scope.startIndex2,
+                                           scope.blockSize2);
     }
 
-    readPos = (readPos + n) % length;
-    ready -= n;
     return true;
 }
 
 void MultichannelFifo::reset() noexcept
 {
-    {
-        const juce::ScopedLock sl (writeLock);
-        writePos = 0;
-    }
-    {
-        const juce::ScopedLock sl (readLock);
-        readPos = 0;
-    }
-    ready = 0;
+    positions.reset();
 }
 
 void MultichannelFifo::setNumChannels (int channels)
 {
-    const juce::ScopedLock wl (writeLock);
-    const juce::ScopedLock rl (readLock);
     storage.setSize (channels, storage.getNumSamples(), false, true, false);
     storage.clear();
-    writePos = readPos = 0;
-    ready = 0;
+    positions.reset();
 }
 
 } // namespace rec

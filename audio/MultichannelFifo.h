@@ -2,21 +2,20 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <atomic>
-
 namespace rec
 {
 
-/** A multichannel ring of float frames with one writer and one reader, each under its own lock. A write
-    is stored whole or refused whole. Writer: audio thread; reader: worker thread. */
+/** A multichannel ring of float frames with one writer and one reader and no lock between them: the
+    positions are a juce::AbstractFifo's. A write is stored whole or refused whole. Writer: audio thread;
+    reader: worker thread. */
 class MultichannelFifo
 {
 public:
-    /** A ring of `channels` channels holding up to `size` frames. Owner's thread. */
+    /** A ring of `channels` channels holding up to `size` + 1 frames. Owner's thread. */
     MultichannelFifo (int channels, int size);
 
     /** Stores n frames of every channel from `start` (a null channel stores silence); false and nothing
-        stored when they do not fit. Allocates nothing. Writer's thread. */
+        stored when they do not fit. No lock, no allocation. Writer's thread. */
     bool write (const float* const* channels, int numChannels, int start, int n) noexcept;
 
     /** Takes n frames into `destination`, resized to the ring's channels × n; false and nothing taken when
@@ -33,14 +32,10 @@ public:
     int getNumChannels() const noexcept { return storage.getNumChannels(); }
 
     /** The frames stored. Any thread. */
-    int getNumReady() const noexcept { return ready.load(); }
+    int getNumReady() const noexcept { return positions.getNumReady(); }
 
 private:
-    juce::CriticalSection writeLock;
-    juce::CriticalSection readLock;
-    std::atomic<int> ready{0};
-    int writePos = 0;
-    int readPos = 0;
+    juce::AbstractFifo positions;
     juce::AudioBuffer<float> storage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultichannelFifo)

@@ -43,9 +43,11 @@ namespace
         return lock;
     }
 
+    // The back end's saturating rule: NaN gives silence, anything beyond full scale the full scale.
     int toSixteenBits (float x) noexcept
     {
-        const double scaled = juce::jlimit (-32767.0, 32767.0, static_cast<double> (x) * 32767.0);
+        const double value = x == x ? static_cast<double> (x) * 32767.0 : 0.0;
+        const double scaled = juce::jlimit (-32767.0, 32767.0, value);
         return static_cast<int> (std::nearbyint (scaled)) * 65536;
     }
 } // namespace

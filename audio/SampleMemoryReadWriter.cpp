@@ -4,12 +4,16 @@
 #include "audio/SharedSampleMemoryWritingThread.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brio
 {
 
 namespace
 {
+    // The reader whose completion runs on this thread, if any.
+    thread_local const SampleMemoryReadWriter* completingReader = nullptr;
+
     std::unique_ptr<juce::AudioFormat> formatForText (const juce::String& text)
     {
         if (text.contains ("wav"))
@@ -37,14 +41,17 @@ void SampleMemoryReadWriter::stopWriting()
 {
     SharedSampleMemoryWritingThread::remove (this);
 
-    if (auto failed = failedWrite)
+    if (auto pending = pendingCompletion)
     {
-        const juce::ScopedLock sl (failed->lock);
-        failed->reader = nullptr;
-        failed->done.signal();
+        // A completion that took the reader first is running or has run: let it end, unless this is its
+        // own thread, inside the callback.
+        if (pending->reader.exchange (nullptr) == nullptr && completingReader != this)
+            pending->done.wait (-1);
+
+        pending->done.signal();
     }
 
-    failedWrite.reset();
+    pendingCompletion.reset();
     writer.reset();
     outputStream = nullptr;
     writing = false;
@@ -72,11 +79,13 @@ bool SampleMemoryReadWriter::writeTo (juce::OutputStream* stream, const juce::St
     completionCallback = callback;
     callbackUserData = userData;
     outputStream = stream;
+    auto* fileStream = dynamic_cast<juce::FileOutputStream*> (stream);
+    outputFile = fileStream != nullptr ? fileStream->getFile() : juce::File();
     writer = std::move (created);
     writeChannels = channels;
     writeBlock.malloc (static_cast<size_t> (channels) * kWriteChunk);
     errorText.clear();
-    failedWrite.reset();
+    pendingCompletion.reset();
     samplesWritten = 0;
     writing = true;
     SharedSampleMemoryWritingThread::add (this);
@@ -107,25 +116,47 @@ bool SampleMemoryReadWriter::writeNextChunk()
         }
 
         errorText = kWriteError;
-        failedWrite = std::make_shared<FailedWrite>();
-        failedWrite->reader = this;
-        SharedSampleMemoryWritingThread::completeOnMessageThread (failedWrite);
+        handOverCompletion (true);
         return false;
     }
 
     errorText.clear();
-    finishWrite();
+    handOverCompletion (false);
     return false;
+}
+
+void SampleMemoryReadWriter::handOverCompletion (bool onMessageThread)
+{
+    // The step runs under the writing thread's lock: the callback, which may take other locks, runs later.
+    pendingCompletion = std::make_shared<PendingCompletion>();
+    pendingCompletion->reader = this;
+    pendingCompletion->onMessageThread = onMessageThread;
+    SharedSampleMemoryWritingThread::complete (pendingCompletion);
+}
+
+void SampleMemoryReadWriter::PendingCompletion::run()
+{
+    if (auto* taken = reader.exchange (nullptr))
+    {
+        const auto* outer = std::exchange (completingReader, taken);
+        taken->finishWrite();
+        completingReader = outer;
+    }
+
+    done.signal();
 }
 
 void SampleMemoryReadWriter::finishWrite()
 {
-    if (completionCallback != nullptr)
-        completionCallback (callbackUserData, this, errorText);
-
+    // Callers act on the file: it is finished and closed before they hear of it.
     writer.reset();
     outputStream = nullptr;
+    const auto callback = completionCallback;
+    const auto error = errorText;
     writing = false;
+
+    if (callback != nullptr)
+        callback (callbackUserData, this, error);
 }
 
 void SampleMemoryReadWriter::readForWriting (int* const* destination, int numChannelsToFill,

@@ -18,9 +18,9 @@ namespace brio
 class SampleMemoryReadWriter : public juce::AudioFormatReader, public Cachable
 {
 public:
-    /** Called once a write is over: (user data, the reader, "" or "Error while writing."). Runs on the
-        writing thread after a complete write, on the message thread after a failed one. It must not
-        delete the reader. */
+    /** Called once a write is over and the file is finished and closed: (user data, the reader, "" or
+        "Error while writing."). Runs on the writing thread after a complete write, outside every lock of
+        that thread, and on the message thread after a failed one. It must not delete the reader. */
     using CompletionCallback = void (*) (void* userData, SampleMemoryReadWriter* reader,
                                          const juce::String& error);
 
@@ -60,29 +60,38 @@ public:
     /** Whether a write is running (from a successful writeTo until the completion step). Any thread. */
     bool isWriting() const noexcept { return writing.load(); }
 
-    /** The stream given to the running write, or null. Inside the completion callback, or the writing
-        thread. */
+    /** The stream given to the running write, or null; null again once the write is over, before the
+        completion callback. The writing thread. */
     juce::OutputStream* getOutputStream() const noexcept { return outputStream; }
+
+    /** The file the running or last write went to, when its stream was a file stream; else none. Inside
+        the completion callback, or the writing thread. */
+    const juce::File& getOutputFile() const noexcept { return outputFile; }
 
     /** Samples written by the running or last write. Any thread. */
     juce::int64 getSamplesWritten() const noexcept { return samplesWritten.load(); }
 
-    /** Takes the reader off the writing thread, waiting for a running step, and cancels a failed write's
+    /** Takes the reader off the writing thread, waiting for a running step or completion, and cancels a
         pending completion. A running write ends without its callback; the file is finished as far as
         written. The destructor of a derived class calls it first. Not on the writing thread. */
     void stopWriting();
 
-    /** The completion step: calls the callback, then deletes the writer, which finishes the file. The
-        writing thread, or the message thread for a failed write. */
+    /** The completion step: deletes the writer, which finishes and closes the file, then calls the
+        callback. The writing thread after its round, or the message thread for a failed write. */
     void finishWrite();
 
-    /** The completion step of a failed write handed to the message thread; the reader clears it when it
-        goes first. */
-    struct FailedWrite
+    /** The completion step of a write, handed from the writing step to the writing thread's end of round
+        (or, for a failed write, to the message thread). Whoever takes the reader out first owns the step:
+        the completion runs it, or the reader, going first, cancels it. No lock is held while the callback
+        runs, so the callback may take any lock the reader's owner holds while it deletes another reader. */
+    struct PendingCompletion
     {
-        juce::CriticalSection lock;
-        SampleMemoryReadWriter* reader = nullptr;
-        juce::WaitableEvent done;
+        std::atomic<SampleMemoryReadWriter*> reader{nullptr};
+        bool onMessageThread = false;
+        juce::WaitableEvent done{true}; // signalled once the step has run or was cancelled
+
+        /** Runs the step unless it was cancelled, then signals. The completing thread. */
+        void run();
     };
 
 protected:
@@ -96,12 +105,15 @@ private:
     void* callbackUserData = nullptr;
     std::unique_ptr<juce::AudioFormatWriter> writer;
     juce::OutputStream* outputStream = nullptr;
+    juce::File outputFile;
     juce::String errorText;
     std::atomic<juce::int64> samplesWritten{0};
     std::atomic<bool> writing{false};
     juce::HeapBlock<int> writeBlock;
     int writeChannels = 0;
-    std::shared_ptr<FailedWrite> failedWrite;
+    std::shared_ptr<PendingCompletion> pendingCompletion;
+
+    void handOverCompletion (bool onMessageThread);
 
     JUCE_DECLARE_NON_COPYABLE (SampleMemoryReadWriter)
 };

@@ -3,34 +3,38 @@
 namespace brio
 {
 
-void SharedSampleMemoryWritingThread::completeOnMessageThread (
-    std::shared_ptr<SampleMemoryReadWriter::FailedWrite> failed)
+SharedSampleMemoryWritingThread::~SharedSampleMemoryWritingThread()
+{
+    stopWorking();
+
+    for (auto& completion : std::exchange (completions, {}))
+        completion->run();
+}
+
+void SharedSampleMemoryWritingThread::complete (
+    std::shared_ptr<SampleMemoryReadWriter::PendingCompletion> completion)
 {
     if (auto* worker = getInstanceWithoutCreating())
-        worker->failedWrites.push_back (std::move (failed));
+        worker->completions.push_back (std::move (completion));
 }
 
 void SharedSampleMemoryWritingThread::afterRound()
 {
-    auto pending = std::move (failedWrites);
-    failedWrites.clear();
+    auto pending = std::exchange (completions, {});
 
-    for (auto& failed : pending)
+    for (auto& completion : pending)
     {
+        if (!completion->onMessageThread)
+        {
+            completion->run();
+            continue;
+        }
+
         // The message may arrive after this thread is gone: it holds the hand-off, never the thread.
-        juce::MessageManager::callAsync (
-            [failed]
-            {
-                const juce::ScopedLock sl (failed->lock);
-
-                if (auto* reader = std::exchange (failed->reader, nullptr))
-                    reader->finishWrite();
-
-                failed->done.signal();
-            });
+        juce::MessageManager::callAsync ([completion] { completion->run(); });
 
         // The reader's destructor signals too, so a reader deleted on the message thread never waits.
-        while (!failed->done.wait (50))
+        while (!completion->done.wait (50))
             if (threadShouldExit())
                 return;
     }

@@ -22,12 +22,13 @@ public:
     /** One writing step of an item. The writing thread. */
     static bool step (SampleMemoryReadWriter& item) { return item.writeNextChunk(); }
 
-    /** Queues the completion of a failed write, run on the message thread after the current round, with
-        the worker's lock released. The writing thread, inside a step. */
-    static void completeOnMessageThread (std::shared_ptr<SampleMemoryReadWriter::FailedWrite> failed);
+    /** Queues the completion of a write, run after the current round with every lock of the worker
+        released: on the writing thread, or on the message thread for a failed write. The writing thread,
+        inside a step. */
+    static void complete (std::shared_ptr<SampleMemoryReadWriter::PendingCompletion> completion);
 
-    /** The thread ends before the failed writes it still holds go. */
-    ~SharedSampleMemoryWritingThread() override { stopWorking(); }
+    /** The thread ends; completions it still holds run on the destroying thread. */
+    ~SharedSampleMemoryWritingThread() override;
 
 private:
     friend class SharedWorkerThread<SampleMemoryReadWriter, SharedSampleMemoryWritingThread>;
@@ -35,8 +36,8 @@ private:
 
     void afterRound();
 
-    // Touched only on the writing thread.
-    std::vector<std::shared_ptr<SampleMemoryReadWriter::FailedWrite>> failedWrites;
+    // Touched only on the writing thread, and by the destructor once it has ended.
+    std::vector<std::shared_ptr<SampleMemoryReadWriter::PendingCompletion>> completions;
 };
 
 } // namespace brio

@@ -9,10 +9,7 @@ namespace fx
 
 AsyncTweakPoller::AsyncTweakPoller (Fx* effect) : owner (effect) {}
 
-AsyncTweakPoller::~AsyncTweakPoller()
-{
-    cancelPendingUpdate();
-}
+AsyncTweakPoller::~AsyncTweakPoller() = default;
 
 void AsyncTweakPoller::addPoll (int tweakIndex, double periodMs)
 {
@@ -20,6 +17,9 @@ void AsyncTweakPoller::addPoll (int tweakIndex, double periodMs)
     entry.tweakIndex = tweakIndex;
     entry.periodMs = periodMs;
     entries.push_back (entry);
+
+    if (due == nullptr)
+        due = std::make_unique<task::MessageThreadFlag> ([this] { owner->notifyTweakableChanged(); });
 }
 
 void AsyncTweakPoller::prepare (const audio::ProcessSetup& setup)
@@ -31,7 +31,7 @@ void AsyncTweakPoller::prepare (const audio::ProcessSetup& setup)
     }
 }
 
-int AsyncTweakPoller::process (juce::AudioBuffer<float>& block)
+int AsyncTweakPoller::process (juce::AudioBuffer<float>& block) noexcept
 {
     const int frames = block.getNumSamples();
     for (auto& entry : entries)
@@ -42,7 +42,7 @@ int AsyncTweakPoller::process (juce::AudioBuffer<float>& block)
         const double r = std::fmod (old - entry.startMs, entry.periodMs);
         entry.positionMs = old + frames / (entry.sampleRate / 1000.0);
         if (entry.periodMs < entry.positionMs - (old - r))
-            triggerAsyncUpdate();
+            due->raise();
     }
     return 0;
 }
@@ -51,11 +51,6 @@ void AsyncTweakPoller::release()
 {
     for (auto& entry : entries)
         entry.sampleRate = 0.0;
-}
-
-void AsyncTweakPoller::handleAsyncUpdate()
-{
-    owner->notifyTweakableChanged();
 }
 
 } // namespace fx

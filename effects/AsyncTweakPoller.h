@@ -2,9 +2,10 @@
 
 #include "effects/Unit.h"
 
-#include <juce_events/juce_events.h>
+#include "foundation/task/MessageThreadFlag.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace fx
@@ -14,14 +15,15 @@ class Fx;
 
 /** Counts audio time for each polled read-only tweak of an effect and, each time a tweak's period has
     passed, has the effect's listeners told on the message thread that its tweaks changed. Run by the
-    effect after each block; several triggers before the message thread runs give one notification. */
-class AsyncTweakPoller final : public audio::Unit, private juce::AsyncUpdater
+    effect after each block; the audio thread only raises a flag that the message thread reads, and
+    several periods before it reads the flag give one notification. */
+class AsyncTweakPoller final : public audio::Unit
 {
 public:
     /** A poller of `owner`'s tweaks (not owned). Main thread. */
     explicit AsyncTweakPoller (Fx* owner);
 
-    /** Cancels a pending notification. Message thread. */
+    /** Drops a pending notification. Any thread without polls, else the message thread. */
     ~AsyncTweakPoller() override;
 
     /** Polls a tweak every periodMs of audio. Main thread, before prepare. */
@@ -33,15 +35,15 @@ public:
     /** Starts counting at the setup's rate from each entry's start. Audio thread or stopped. */
     void prepare (const audio::ProcessSetup& setup) override;
 
-    /** Counts the block's duration and triggers the notification when a period has passed. Audio
-        thread. */
-    int process (juce::AudioBuffer<float>& block) override;
+    /** Counts the block's duration and raises the notification flag when a period has passed. Audio
+        thread: no locks, allocation or I/O. */
+    int process (juce::AudioBuffer<float>& block) noexcept override;
 
     /** Stops counting. Audio thread or stopped. */
     void release() override;
 
     /** Whether a notification is waiting for the message thread. Any thread. */
-    bool isNotificationPending() const noexcept { return isUpdatePending(); }
+    bool isNotificationPending() const noexcept { return due != nullptr && due->isRaised(); }
 
 private:
     struct Entry
@@ -55,8 +57,7 @@ private:
 
     Fx* owner;
     std::vector<Entry> entries;
-
-    void handleAsyncUpdate() override;
+    std::unique_ptr<task::MessageThreadFlag> due; // made by the first poll: a poller without any has none
 };
 
 } // namespace fx

@@ -3,6 +3,7 @@
 #include "effects/MultiTweak.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace fx
@@ -149,7 +150,8 @@ bool TweakSheetModel::apply (Tweakable& tweakable) const
 {
     for (const auto& record : records)
     {
-        if (!record.hasValidName())
+        // A sheet comes from outside: a non-finite value is refused, as the tweak setters refuse it.
+        if (!record.hasValidName() || !std::isfinite (record.value))
             continue;
         const int index = tweakable.findTweak (record.getName());
         if (index < 0)

@@ -6,6 +6,16 @@
 namespace fx
 {
 
+namespace
+{
+    // The limiter is the master's last stage: what leaves it is finite and within full scale, so a
+    // non-finite product (std::clamp passes NaN through) becomes silence.
+    double safeOutput (double value) noexcept
+    {
+        return std::isfinite (value) ? std::clamp (value, -1.0, 1.0) : 0.0;
+    }
+} // namespace
+
 void W1LimiterCore::setParameters (double threshold, double ceiling, double releaseSeconds,
                                    double sampleRate) noexcept
 {
@@ -50,8 +60,9 @@ float W1LimiterCore::process (float* left, float* right, int frames, int stride)
         inputGain = static_cast<float> (inputGain + (inputTarget - inputGain) * 0.001);
         outputGain = static_cast<float> (outputGain + (outputTarget - outputGain) * 0.001);
 
-        const double level =
-            std::max (1.0, static_cast<double> (inputGain) * std::max (std::fabs (inL), std::fabs (inR)));
+        // A non-finite input must not reach the gain: it counts as full scale in the detector.
+        const double raised = static_cast<double> (inputGain) * std::max (std::fabs (inL), std::fabs (inR));
+        const double level = std::isfinite (raised) ? std::max (1.0, raised) : 1.0;
 
         // Running maxima in rings of 2, 4, 8, 16 and 32 (stored one after the other from element 1):
         // together with element 0 they hold the largest level of the last 64 frames.
@@ -87,8 +98,8 @@ float W1LimiterCore::process (float* left, float* right, int frames, int stride)
             sum2 = partial2;
 
         const double scale = static_cast<double> (outputGain) * g;
-        const double outL = std::clamp (delayLeft[static_cast<size_t> (p)] * scale, -1.0, 1.0);
-        const double outR = std::clamp (delayRight[static_cast<size_t> (p)] * scale, -1.0, 1.0);
+        const double outL = safeOutput (delayLeft[static_cast<size_t> (p)] * scale);
+        const double outR = safeOutput (delayRight[static_cast<size_t> (p)] * scale);
         delayLeft[static_cast<size_t> (p)] = inL;
         delayRight[static_cast<size_t> (p)] = inR;
         l = static_cast<float> (outL);

@@ -241,6 +241,14 @@ bool isReadable (const juce::File& file)
     return isReadable (file.getFullPathName());
 }
 
+void forgetIdentity()
+{
+    const std::scoped_lock sl (identityMutex);
+    identityText.clear();
+    cachedIdentity = -1;
+    retrieversCreated = 0;
+}
+
 int getNumIdentityRetrieversCreated() noexcept
 {
     return retrieversCreated.load();

@@ -48,7 +48,12 @@ bool isReadable (const juce::String& path);
 /** True when this process may read the file or folder. Any thread. */
 bool isReadable (const juce::File& file);
 
-/** How many identity threads `initialise` has made in this run. Any thread. */
+/** How many identity threads `initialise` has made in this run (since the last `forgetIdentity`). Any
+    thread. */
 int getNumIdentityRetrieversCreated() noexcept;
+
+/** Forgets the identity text, its number and the count of identity threads, so that the next query reads
+    the system again (a test's own system root, say). With no identity thread running. */
+void forgetIdentity();
 
 } // namespace machine

@@ -157,17 +157,15 @@ int AvWrapper::avcodec_parameters_copy (AVCodecParameters* destination, const AV
     return ::avcodec_parameters_copy (destination, source);
 }
 
-// Own lock only -------------------------------------------------------------------------------------------
+// Own lock only, and (from av_frame_alloc to av_image_fill_arrays) no lock of the wrapper -------------------
 
 AVFrame* AvWrapper::av_frame_alloc()
 {
-    const juce::ScopedLock sl (ownLock);
     return ::av_frame_alloc();
 }
 
 void AvWrapper::av_frame_free (AVFrame** frame)
 {
-    const juce::ScopedLock sl (ownLock);
     ::av_frame_free (frame);
 }
 
@@ -191,44 +189,37 @@ const AVCodec* AvWrapper::avcodec_find_encoder (AVCodecID id)
 
 int AvWrapper::avcodec_send_packet (AVCodecContext* codec, const AVPacket* packet)
 {
-    const juce::ScopedLock sl (ownLock);
     return ::avcodec_send_packet (codec, packet);
 }
 
 int AvWrapper::avcodec_receive_frame (AVCodecContext* codec, AVFrame* frame)
 {
-    const juce::ScopedLock sl (ownLock);
     return ::avcodec_receive_frame (codec, frame);
 }
 
 int AvWrapper::av_read_frame (AVFormatContext* context, AVPacket* packet)
 {
-    const juce::ScopedLock sl (ownLock);
     return ::av_read_frame (context, packet);
 }
 
 int AvWrapper::av_seek_frame (AVFormatContext* context, int streamIndex, int64_t timestamp, int flags)
 {
-    const juce::ScopedLock sl (ownLock);
     return ::av_seek_frame (context, streamIndex, timestamp, flags);
 }
 
 void AvWrapper::av_packet_unref (AVPacket* packet)
 {
-    const juce::ScopedLock sl (ownLock);
     ::av_packet_unref (packet);
 }
 
 void AvWrapper::avcodec_flush_buffers (AVCodecContext* codec)
 {
-    const juce::ScopedLock sl (ownLock);
     ::avcodec_flush_buffers (codec);
 }
 
 int AvWrapper::av_image_fill_arrays (uint8_t* data[4], int lineSizes[4], const uint8_t* source,
                                      AVPixelFormat format, int width, int height, int align)
 {
-    const juce::ScopedLock sl (ownLock);
     return ::av_image_fill_arrays (data, lineSizes, source, format, width, height, align);
 }
 

@@ -14,10 +14,12 @@ namespace video
 {
 
 /** Every FFmpeg call of the video engine goes through here. Calls that create, probe or destroy demuxer,
-    stream or codec state take the shared process-wide FFmpeg lock, then the wrapper's own lock; calls on
-    state one caller already owns (reading packets, decoding, seeking, flushing, frame allocation, decoder
-    look-up, picture filling, file I/O) take the own lock only; pure computations, memory helpers, scaling,
-    encoding and muxing take none. Both locks are recursive. Results are handed back unchanged. */
+    stream or codec state take the shared process-wide FFmpeg lock, then the wrapper's own lock; decoder
+    look-up and file I/O take the own lock only; the per-packet and per-frame calls on contexts one caller
+    owns (reading packets, decoding, seeking, flushing, frame allocation, picture filling) take neither, so
+    that decoders on several threads never wait for each other: the caller's own lock serialises its
+    contexts. Pure computations, memory helpers, scaling, encoding and muxing take none either. Both locks
+    are recursive. Results are handed back unchanged. */
 class AvWrapper : private juce::DeletedAtShutdown
 {
 public:
@@ -53,11 +55,16 @@ public:
     int avcodec_parameters_copy (AVCodecParameters* destination, const AVCodecParameters* source);
 
     // Own lock only.
-    AVFrame* av_frame_alloc();
-    void av_frame_free (AVFrame** frame);
     const AVCodec* avcodec_find_decoder (AVCodecID id);
     const AVCodec* avcodec_find_decoder_by_name (const char* name);
     const AVCodec* avcodec_find_encoder (AVCodecID id);
+    int avio_open (AVIOContext** io, const char* url, int flags);
+    int avio_close (AVIOContext* io);
+    int avio_closep (AVIOContext** io);
+
+    // No lock of the wrapper: the caller's own lock guards the contexts.
+    AVFrame* av_frame_alloc();
+    void av_frame_free (AVFrame** frame);
     int avcodec_send_packet (AVCodecContext* codec, const AVPacket* packet);
     int avcodec_receive_frame (AVCodecContext* codec, AVFrame* frame);
     int av_read_frame (AVFormatContext* context, AVPacket* packet);
@@ -66,9 +73,6 @@ public:
     void avcodec_flush_buffers (AVCodecContext* codec);
     int av_image_fill_arrays (uint8_t* data[4], int lineSizes[4], const uint8_t* source, AVPixelFormat format,
                               int width, int height, int align);
-    int avio_open (AVIOContext** io, const char* url, int flags);
-    int avio_close (AVIOContext* io);
-    int avio_closep (AVIOContext** io);
 
     // No lock.
     const AVOutputFormat* av_guess_format (const char* shortName, const char* fileName, const char* mimeType);

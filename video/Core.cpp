@@ -1,6 +1,8 @@
 #include "video/Core.h"
 
 #include "video/OutputViewX11.h"
+#include "video/Recorder.h"
+#include "video/SamplerSlots.h"
 #include "video/VideoTextureManager.h"
 
 #include <OGRE/OgreLogManager.h>
@@ -64,6 +66,7 @@ Core::Core (int count)
 
 Core::~Core()
 {
+    renderTree->getSlots().cancelOpens();
     stopThreadAndWait();
     dropQueuedMessages (false);
     renderTree.reset();
@@ -71,6 +74,8 @@ Core::~Core()
     registrar.reset();
     auto* self = this;
     current.compare_exchange_strong (self, nullptr);
+    if (cacheFileMaker.joinable())
+        cacheFileMaker.join();
 }
 
 void Core::setRecorderListener (RecorderListener* listener) noexcept
@@ -121,6 +126,9 @@ bool Core::setOutputWindows (const std::vector<void*>& views)
 
 void Core::start()
 {
+    // The first take would otherwise write the 100 MiB frame cache on the render thread.
+    if (!cacheFileMaker.joinable())
+        cacheFileMaker = std::thread ([] { Recorder::createCacheFile(); });
     startAllowed.store (true);
     if (!isThreadRunning())
         startThread (juce::Thread::Priority::high);
@@ -129,6 +137,7 @@ void Core::start()
 void Core::stop()
 {
     renderTree->stopSources();
+    renderTree->getSlots().cancelOpens();
     stopThreadAndWait();
     dropQueuedMessages (false);
 }
@@ -161,21 +170,23 @@ void Core::postMessage (const ControlMessage& message)
 
 void Core::dropQueuedMessages (bool synchronousOnly)
 {
-    const std::lock_guard<std::mutex> hold (messageMutex);
-    for (auto* queue : {readQueue, writeQueue})
+    std::deque<ControlMessage*> dropped;
     {
-        std::deque<ControlMessage*> kept;
-        for (auto* message : *queue)
+        const std::lock_guard<std::mutex> hold (messageMutex);
+        for (auto* queue : {readQueue, writeQueue})
         {
-            if (synchronousOnly && !message->hasWaitEvent())
-            {
-                kept.push_back (message);
-                continue;
-            }
-            message->signalWaitEvent();
-            delete message;
+            std::deque<ControlMessage*> kept;
+            for (auto* message : *queue)
+                (synchronousOnly && !message->hasWaitEvent() ? kept : dropped).push_back (message);
+            queue->swap (kept);
         }
-        queue->swap (kept);
+    }
+    // Woken and released outside the lock: a dropped load's source may take a while to go.
+    for (auto* message : dropped)
+    {
+        message->signalWaitEvent();
+        renderTree->getSlots().discardMessage (*message);
+        delete message;
     }
 }
 
@@ -384,10 +395,6 @@ bool Core::checkOpenGl()
 
 void Core::run()
 {
-    {
-        const std::lock_guard<std::mutex> hold (messageMutex);
-        draining = true;
-    }
     running.store (false);
     inFrameLoop.store (false);
     outputReadyFlag.store (false);
@@ -399,6 +406,11 @@ void Core::run()
         for (int waited = 0; !threadShouldExit() && !outputReadyFlag.load() && waited <= kOutputWaitLimitMs;
              waited += kOutputWaitMs)
             wait (kOutputWaitMs);
+        {
+            // Only from here on does a pass take the queue: a synchronous poster is answered from now.
+            const std::lock_guard<std::mutex> hold (messageMutex);
+            draining = !threadShouldExit();
+        }
         renderFrames (kWarmUpFrames);
         if (!threadShouldExit())
             renderLoop();
@@ -536,20 +548,22 @@ void Core::renderLoop()
 
 bool Core::processMessages()
 {
-    bool changed = false;
+    // The messages are taken under the lock and handled outside it, so a poster never waits for a handler
+    // (and a handler may post).
     {
         const std::lock_guard<std::mutex> hold (messageMutex);
         std::swap (readQueue, writeQueue);
-        while (!readQueue->empty())
-        {
-            const std::unique_ptr<ControlMessage> message (readQueue->front());
-            readQueue->pop_front();
-            changed = guarded ("a control message", [&] { return renderTree->handleMessage (*message); }) ||
-                      changed;
-            message->signalWaitEvent();
-        }
+        handling.swap (*readQueue);
     }
-    // The registrar answers a selection with a message of its own: the queue must be free by then.
+    bool changed = false;
+    while (!handling.empty())
+    {
+        const std::unique_ptr<ControlMessage> message (handling.front());
+        handling.pop_front();
+        changed =
+            guarded ("a control message", [&] { return renderTree->handleMessage (*message); }) || changed;
+        message->signalWaitEvent();
+    }
     return guarded ("the transition selection", [this] { return renderTree->selectPendingTransition(); }) ||
            changed;
 }

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Ogre
@@ -99,7 +100,8 @@ public:
     /** The stored owner pointer. Any thread. */
     void* getOwner() const override { return owner.load(); }
 
-    /** Starts the render thread. Engine thread. */
+    /** Starts the render thread; the first start also has the video recorder's frame cache file written
+        on a thread of its own, when it is missing. Engine thread. */
     void start();
 
     /** Stops the slot sources and the thread (waiting for its end), then drops the queued messages,
@@ -110,7 +112,8 @@ public:
     bool isRunning() const noexcept { return running.load() && outputReadyFlag.load(); }
 
     /** Queues a copy of the message and wakes the render thread; a synchronous message is woken and
-        dropped at once while no render thread drains the queue. Any thread. */
+        dropped at once while no render pass takes the queue (before the output is ready, and after the
+        loop ended). Never waits for a message being handled. Any thread. */
     void postMessage (const ControlMessage& message) override;
 
     /** Loads media into a slot now (running) or at the next start (pending). Engine thread. */
@@ -228,7 +231,8 @@ private:
     std::deque<ControlMessage*>* readQueue = &queueA;
     std::deque<ControlMessage*>* writeQueue = &queueB;
     std::mutex messageMutex;
-    bool draining = false; // guarded by messageMutex: a render thread will drain the queue
+    bool draining = false;                // guarded by messageMutex: a render pass will drain the queue
+    std::deque<ControlMessage*> handling; // render thread: the messages taken by the pass
 
     std::atomic<SyncClock*> syncClock{nullptr};
     std::atomic<SyncAudio*> syncAudio{nullptr};
@@ -237,6 +241,7 @@ private:
 
     VersionProbe versionProbe;
     std::atomic<int> loopPasses{0};
+    std::thread cacheFileMaker;
 
     static std::atomic<Core*> current;
 };

@@ -77,7 +77,7 @@ juce::String FxBox::uriAt (int listIndex) const
     auto* source = list.load();
     if (source == nullptr || listIndex < 0 || listIndex >= source->getNumItems())
         return {};
-    return source->getItemProperty (listIndex, "shaderUri").toString();
+    return source->getStringAt (listIndex, "shaderUri");
 }
 
 void FxBox::selectFx (int index, int listIndex)
@@ -216,17 +216,18 @@ void FxBox::compareWithList()
     }
 }
 
-void FxBox::dataSourceChanged (maquillage::DataSourceBase* source)
+void FxBox::dataSourceChanged (const maquillage::DataSourceBase* source)
 {
     if (source == list.load())
         listChanged = true;
 }
 
-void FxBox::dataSourceReplaced (maquillage::DataSourceBase* oldSource, maquillage::DataSourceBase* newSource)
+void FxBox::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                                const maquillage::DataSourceBase* newSource)
 {
     if (oldSource != list.load())
         return;
-    list = dynamic_cast<maquillage::DataSource*> (newSource);
+    list = const_cast<maquillage::DataSourceBase*> (newSource);
     listChanged = true;
 }
 

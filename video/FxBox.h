@@ -102,11 +102,11 @@ public:
     FxModel& getNeutralModel() noexcept { return neutral; }
 
     /** Marks the list changed; the next update compares the models with it. Message thread. */
-    void dataSourceChanged (maquillage::DataSourceBase* source) override;
+    void dataSourceChanged (const maquillage::DataSourceBase* source) override;
 
     /** Follows the list to its replacement. Message thread. */
-    void dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                             maquillage::DataSourceBase* newSource) override;
+    void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                             const maquillage::DataSourceBase* newSource) override;
 
 private:
     void timerCallback (int timerId) override;
@@ -116,7 +116,7 @@ private:
     std::array<std::unique_ptr<FxModel>, kModels> models;
     FxModel neutral;
     std::map<int, FxTarget*> targets;
-    std::atomic<maquillage::DataSource*> list{nullptr};
+    std::atomic<maquillage::DataSourceBase*> list{nullptr};
     std::atomic<bool> refresh{false};
     std::atomic<bool> listChanged{false};
 };

@@ -75,6 +75,7 @@ juce::Image ImageExtractor::askRenderThread (const juce::String& path, double fr
     if (path.startsWithIgnoreCase (kCameraPrefix))
     {
         auto camera = std::make_unique<SourceCamera>();
+        camera->keepPrivate();
         if (!camera->openPath (path, false))
             return {};
         request->setCamera (std::move (camera));

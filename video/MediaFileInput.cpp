@@ -54,10 +54,22 @@ AVFormatContext* MediaFileInput::open (const juce::String& path, const char* all
     close();
     auto& wrapper = *AvWrapper::getInstance();
 
-    fd = ::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, and only a regular file is read: a FIFO or a device named like a clip
+    // would hold the reader for ever.
+    fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
     if (fd < 0)
         return nullptr;
+
+    struct stat info
+    {
+    };
+
+    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
+    {
+        close();
+        return nullptr;
+    }
 
     auto* buffer = static_cast<unsigned char*> (wrapper.av_malloc (kIoBufferBytes));
 

@@ -69,9 +69,10 @@ Recorder::Recorder (int index, Parts parts)
     if (clock)
         encoder->setClock (clock);
 
-    // At most one frame per block can be waiting, so the queues never grow while frames are appended.
-    queueA.reserve ((size_t)FrameBlockPool::maxBlocks);
-    queueB.reserve ((size_t)FrameBlockPool::maxBlocks);
+    // At most one capture per block can be waiting, each of at most kMaxFramesPerCapture entries, so the
+    // queues never grow while frames are appended.
+    queueA.reserve ((size_t)FrameBlockPool::maxBlocks * kMaxFramesPerCapture);
+    queueB.reserve ((size_t)FrameBlockPool::maxBlocks * kMaxFramesPerCapture);
 }
 
 Recorder::~Recorder()
@@ -180,6 +181,8 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
     }
 
     missedFrames = 0;
+    takeStart = now();
+    nextPeriod = 0;
     recording = true;
 
     if (encoder->threaded != 0)
@@ -192,7 +195,7 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
 bool Recorder::isFrameDue() const
 {
     return recording.load() && !stopRequested.load() &&
-           (now() - lastFrameTime).inMilliseconds() >= kFrameIntervalMs;
+           (now() - takeStart).inMilliseconds() >= nextPeriod * kFrameIntervalMs;
 }
 
 bool Recorder::captureFrame (const Ogre::TexturePtr& texture)
@@ -213,7 +216,11 @@ bool Recorder::captureFrameFrom (const ReadBack& readBack)
     if (!isFrameDue())
         return false;
 
-    lastFrameTime = now();
+    // Every period begun since the last capture gets a frame; the first of them is the period due.
+    const auto current = (std::int64_t) ((now() - takeStart).inMilliseconds() / kFrameIntervalMs);
+    const auto firstPeriod = std::max (nextPeriod, current - kMaxFramesPerCapture + 1);
+    const auto count = (int)(current - firstPeriod + 1);
+    nextPeriod = current + 1;
 
     if (encoder->threaded != 0 && framePool->freeCount() == 0)
     {
@@ -221,7 +228,6 @@ bool Recorder::captureFrameFrom (const ReadBack& readBack)
         return false;
     }
 
-    ++frameCounter;
     auto* block = framePool->acquire ((std::uint64_t)frameBytes);
 
     if (block == nullptr)
@@ -239,19 +245,28 @@ bool Recorder::captureFrameFrom (const ReadBack& readBack)
         return false;
     }
 
-    return submitFrame (box, encoder->currentTimestamp(), frameCounter);
+    return submitFrames (box, firstPeriod, count);
 }
 
-bool Recorder::submitFrame (const Ogre::PixelBox& box, std::int64_t timestamp, int index)
+bool Recorder::submitFrames (const Ogre::PixelBox& box, std::int64_t firstPeriod, int count)
 {
+    const auto timestampOf = [&] (int i)
+    { return encoder->timestampAt ((double)((firstPeriod + i) * kFrameIntervalMs)); };
+    // A frame's index is its period's number from 1: a dropped frame leaves its index unused.
+    const auto indexOf = [&] (int i) { return (int)(firstPeriod + i + 1); };
+
     if (encoder->threaded != 0)
     {
+        // The repeats share the block; the last entry gives it back once all of them are encoded.
         const std::lock_guard<std::mutex> hold (queueLock);
-        producerQueue->push_back ({box, timestamp, index, true});
+        for (int i = 0; i < count; ++i)
+            producerQueue->push_back ({box, timestampOf (i), indexOf (i), i == count - 1});
         return true;
     }
 
-    const auto encoded = encoder->encodeFrame (box, timestamp, index);
+    bool encoded = true;
+    for (int i = 0; i < count; ++i)
+        encoded = encoder->encodeFrame (box, timestampOf (i), indexOf (i)) && encoded;
     framePool->release (box.data);
     return encoded;
 }

@@ -83,7 +83,7 @@ public:
     /** Whether the take was asked to stop. Any thread. */
     bool isStopRequested() const noexcept { return stopRequested.load(); }
 
-    /** Whether a frame is due: recording, not stopping, and 40 whole ms since the last capture. Render
+    /** Whether a frame is due: recording, not stopping, and the take's next 40 ms period begun. Render
         thread. */
     bool isFrameDue() const;
 
@@ -95,7 +95,10 @@ public:
     /** Reads a frame back into the pixel box given (it may throw to drop the frame). */
     using ReadBack = std::function<void (const Ogre::PixelBox&)>;
 
-    /** captureFrame with the read-back given. Render thread. */
+    /** captureFrame with the read-back given. The frames sit on the take's 40 ms grid: a pass that comes
+        later than one period hands the picture over once for every period begun since the last capture
+        (at most kMaxFramesPerCapture), so a slow render loop still gives 25 frames a second. Render
+        thread. */
     bool captureFrameFrom (const ReadBack& readBack);
 
     /** The take's size; -1 before a start. Any thread. */
@@ -130,8 +133,11 @@ public:
     /** The cache's usable size. */
     static constexpr std::uint64_t kCacheBytes = 104857600;
 
-    /** The least time between two captured frames. */
+    /** The period of the take's frames. */
     static constexpr int kFrameIntervalMs = 40;
+
+    /** The most frames one capture gives (a second of them); periods beyond are skipped. */
+    static constexpr int kMaxFramesPerCapture = 25;
 
     /** Hands the joiner's progress to the listeners. Joining thread. */
     void videoRecorderMuxProgress (double progress) override;
@@ -151,7 +157,7 @@ private:
     void run() override;
     void tell (const core::Notification<Recorder, RecorderListener>& notification);
     juce::Time now() const { return clock ? clock() : juce::Time::getCurrentTime(); }
-    bool submitFrame (const Ogre::PixelBox& box, std::int64_t timestamp, int index);
+    bool submitFrames (const Ogre::PixelBox& box, std::int64_t firstPeriod, int count);
     void drain();
     void finish();
     bool muxRecording();
@@ -164,8 +170,8 @@ private:
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> recording{false};
     juce::String videoPath, audioPath, filesList;
-    juce::Time lastFrameTime;
-    int frameCounter = 0;
+    juce::Time takeStart;
+    std::int64_t nextPeriod = 0; // the take's next 40 ms period without a frame
     std::atomic<int> width{-1}, height{-1};
     int frameBytes = 0;
     std::unique_ptr<FrameBlockPool> framePool;

@@ -27,6 +27,10 @@ public:
     /** The timestamp for the frame captured now, in the encoder's units. Render thread. */
     virtual std::int64_t currentTimestamp() const = 0;
 
+    /** The timestamp of a frame elapsedMs after the take's start, in the encoder's units (milliseconds
+        unless an encoder says otherwise). Render thread. */
+    virtual std::int64_t timestampAt (double elapsedMs) const { return (std::int64_t)elapsedMs; }
+
     /** Milliseconds covered by the frames written. */
     virtual double duration() const = 0;
 

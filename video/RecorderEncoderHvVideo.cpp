@@ -235,7 +235,12 @@ bool RecorderEncoderHvVideo::openCodec()
 
 std::int64_t RecorderEncoderHvVideo::currentTimestamp() const
 {
-    const auto elapsed = (std::int64_t) (now() - startTime).inMilliseconds();
+    return timestampAt ((double)(now() - startTime).inMilliseconds());
+}
+
+std::int64_t RecorderEncoderHvVideo::timestampAt (double elapsedMs) const
+{
+    const auto elapsed = (std::int64_t)std::llround (elapsedMs);
     return stream != nullptr ? av_rescale_q (elapsed, kMilliseconds, stream->time_base) : elapsed;
 }
 

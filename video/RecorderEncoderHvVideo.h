@@ -21,6 +21,7 @@ public:
     bool close() override;
 
     std::int64_t currentTimestamp() const override;
+    std::int64_t timestampAt (double elapsedMs) const override;
     double duration() const override;
     bool encodeFrame (const Ogre::PixelBox& frame, std::int64_t timestamp, int index) override;
 

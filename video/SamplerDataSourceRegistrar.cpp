@@ -85,32 +85,31 @@ namespace
                                                     "data://video/fx2/AV",
                                                     "data://video/devices"};
 
-    juce::NamedValueSet namedItem (const juce::String& name, const juce::String& shaderUri,
-                                   const char* iconUri)
+    juce::PropertySet namedItem (const juce::String& name, const juce::String& shaderUri, const char* iconUri)
     {
-        juce::NamedValueSet item;
-        item.set ("default", juce::String (name).toUpperCase());
-        item.set ("shaderUri", shaderUri);
+        juce::PropertySet item;
+        item.setValue ("default", juce::String (name).toUpperCase());
+        item.setValue ("shaderUri", shaderUri);
         if (iconUri != nullptr)
-            item.set ("iconUri", juce::String::fromUTF8 (iconUri));
+            item.setValue ("iconUri", juce::String::fromUTF8 (iconUri));
         return item;
     }
 
-    juce::NamedValueSet assignmentItem (const Assignment& a)
+    juce::PropertySet assignmentItem (const Assignment& a)
     {
-        juce::NamedValueSet item;
-        item.set ("default", a.text);
+        juce::PropertySet item;
+        item.setValue ("default", a.text);
         if (a.iconUri != nullptr)
-            item.set ("iconUri", a.iconUri);
+            item.setValue ("iconUri", a.iconUri);
         if (a.selectedIconUri != nullptr)
-            item.set ("selectedIconUri", a.selectedIconUri);
+            item.setValue ("selectedIconUri", a.selectedIconUri);
         return item;
     }
 
-    juce::NamedValueSet deviceItem (const juce::String& name)
+    juce::PropertySet deviceItem (const juce::String& name)
     {
-        juce::NamedValueSet item;
-        item.set ("default", name);
+        juce::PropertySet item;
+        item.setValue ("default", name);
         return item;
     }
 
@@ -147,6 +146,7 @@ SamplerDataSourceRegistrar::SamplerDataSourceRegistrar (CoreBase& c, const juce:
 
 SamplerDataSourceRegistrar::~SamplerDataSourceRegistrar()
 {
+    cancelPendingUpdate();
     stopTimer (deviceTimer);
     for (auto which : {mixerAV, fx1AV, fx2AV, devices, fx, allFx, defaultFx, allTransitions, transitions,
                        defaultTransitions})
@@ -175,14 +175,14 @@ void SamplerDataSourceRegistrar::buildTransitions()
     for (auto which : {allTransitions, transitions, defaultTransitions})
         registry.registerDataSource (&list (which), false);
     if (list (transitions).getNumItems() > 0)
-        list (transitions).setItemSelected (0, true, true);
+        list (transitions).select (0, true, true);
     list (transitions).setPersistent (true);
     list (transitions).addListener (this, true);
 }
 
 void SamplerDataSourceRegistrar::buildEffects (const juce::File& effectFolder)
 {
-    const auto addEffect = [this] (const juce::NamedValueSet& item)
+    const auto addEffect = [this] (const juce::PropertySet& item)
     {
         for (auto which : {allFx, fx, defaultFx})
             list (which).addItem (item, false);
@@ -204,7 +204,7 @@ void SamplerDataSourceRegistrar::buildEffects (const juce::File& effectFolder)
     }
 
     list (fx).addListener (this, true);
-    list (fx).setItemSelected (0, true, true);
+    list (fx).select (0, true, true);
     list (fx).setPersistent (true);
     auto& registry = maquillage::DataSourceRegistry::getInstance();
     for (auto which : {fx, allFx, defaultFx})
@@ -232,10 +232,10 @@ void SamplerDataSourceRegistrar::buildAssignments()
 void SamplerDataSourceRegistrar::buildDevices()
 {
     fillDevices (CameraDevice::getAvailableDevices());
-    list (devices).setTitle ("Video Input");
+    list (devices).setSectionTitle ("Video Input");
     list (devices).setPersistent (false);
     list (devices).addListener (this);
-    list (devices).setItemSelected (0, true, true);
+    list (devices).select (0, true, true);
     maquillage::DataSourceRegistry::getInstance().registerDataSource (&list (devices), false);
     startTimer (deviceTimer, deviceRefreshMs);
 }
@@ -252,15 +252,32 @@ void SamplerDataSourceRegistrar::refreshDevices()
     auto& source = list (devices);
     bool same = names.size() == source.getNumItems();
     for (int i = 0; same && i < names.size(); ++i)
-        same = source.getItemProperty (i, "default").toString() == names[i];
+        same = source.getStringAt (i, "default") == names[i];
     if (same)
         return;
-    source.clear (false);
+    source.clear();
     fillDevices (names);
     source.postDataSourceChanged();
 }
 
 void SamplerDataSourceRegistrar::selectTransition (int index)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        cancelPendingUpdate();
+        selectTransitionNow (index);
+        return;
+    }
+    askedTransition.store (index);
+    triggerAsyncUpdate();
+}
+
+void SamplerDataSourceRegistrar::handleAsyncUpdate()
+{
+    selectTransitionNow (askedTransition.load());
+}
+
+void SamplerDataSourceRegistrar::selectTransitionNow (int index)
 {
     auto& source = list (transitions);
     const int n = source.getNumItems();
@@ -270,23 +287,23 @@ void SamplerDataSourceRegistrar::selectTransition (int index)
         index = 0;
     else if (index < 0)
         index = n - 1;
-    source.setItemSelected (index, true, true);
+    source.select (index, true, true);
 }
 
 juce::String SamplerDataSourceRegistrar::getTransitionUri()
 {
     auto& source = list (transitions);
-    if (source.getSelectedIndex() < 0)
-        source.setItemSelected (0, true, false);
-    return source.getItemProperty (source.getSelectedIndex(), "shaderUri").toString();
+    if (source.getFirstSelected() < 0)
+        source.select (0, true, false);
+    return source.getStringAt (source.getFirstSelected(), "shaderUri");
 }
 
 int SamplerDataSourceRegistrar::getSelectedTransition()
 {
     auto& source = list (transitions);
-    if (source.getSelectedIndex() < 0)
-        source.setItemSelected (0, true, false);
-    return source.getSelectedIndex();
+    if (source.getFirstSelected() < 0)
+        source.select (0, true, false);
+    return source.getFirstSelected();
 }
 
 void SamplerDataSourceRegistrar::publish()
@@ -296,28 +313,29 @@ void SamplerDataSourceRegistrar::publish()
             source->postDataSourceChanged();
 }
 
-void SamplerDataSourceRegistrar::selectionChanged (maquillage::DataSourceBase* source)
+void SamplerDataSourceRegistrar::selectionChanged (const maquillage::DataSourceBase* source)
 {
     if (source == lists[transitions])
     {
-        const int index = list (transitions).getSelectedIndex();
+        const int index = list (transitions).getFirstSelected();
         if (index < 0)
             return;
-        const auto uri = list (transitions).getItemProperty (index, "shaderUri").toString();
+        const auto uri = list (transitions).getStringAt (index, "shaderUri");
         usesTime.store (uri.contains ("time="), std::memory_order_relaxed);
         core.postMessage (ControlMessage (-1, setTransitionId, uri));
     }
     else if (source == lists[fx])
     {
-        if (list (fx).getSelectedIndex() == 0)
+        if (list (fx).getFirstSelected() == 0)
             core.postMessage (ControlMessage (0, selectFxId, 0));
     }
 }
 
-void SamplerDataSourceRegistrar::dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                                                     maquillage::DataSourceBase* newSource)
+void SamplerDataSourceRegistrar::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                                                     const maquillage::DataSourceBase* newSource)
 {
-    auto* replacement = dynamic_cast<maquillage::DataSource*> (newSource);
+    auto* replacement =
+        dynamic_cast<maquillage::DataSource*> (const_cast<maquillage::DataSourceBase*> (newSource));
     if (oldSource == nullptr || replacement == nullptr)
         return;
     for (auto*& source : lists)

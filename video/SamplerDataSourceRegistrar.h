@@ -16,7 +16,9 @@ namespace video
 /** Publishes the video choices the user interface offers as data sources: the transitions, the video
     effects, the audio/video assignment lists of the mixer and of the two effect units, and the video input
     devices; a selection made there reaches the render thread as a control message. */
-class SamplerDataSourceRegistrar : public maquillage::DataSourceListener, public juce::MultiTimer
+class SamplerDataSourceRegistrar : public maquillage::DataSourceListener,
+                                   public juce::MultiTimer,
+                                   private juce::AsyncUpdater
 {
 public:
     /** Builds and registers the lists, the effect files taken from "Fxs/Video" in the settings folder, and
@@ -31,7 +33,9 @@ public:
     ~SamplerDataSourceRegistrar() override;
 
     /** Selects, with notification, the transition at index; an index at or beyond the list's length
-        becomes 0, a negative one the last (nothing on an empty list). Render thread. */
+        becomes 0, a negative one the last (nothing on an empty list). The list and its listeners belong to
+        the message thread: asked on another thread (the render thread), the selection is made there
+        later, the last index asked winning. Any thread. */
     void selectTransition (int index);
 
     /** The selected transition's shader URI, item 0 being selected silently when none is. Render thread.
@@ -55,16 +59,19 @@ public:
 
     /** The transition list posts the transition's URI to the render core; the effect list's position 0
         selects effect position 0 of model 0. The thread that changed the selection. */
-    void selectionChanged (maquillage::DataSourceBase* source) override;
+    void selectionChanged (const maquillage::DataSourceBase* source) override;
 
     /** Follows a list of ours that the registry replaced. Message thread. */
-    void dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                             maquillage::DataSourceBase* newSource) override;
+    void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                             const maquillage::DataSourceBase* newSource) override;
 
     /** Timer 0: the device refresh. Message thread. */
     void timerCallback (int timerId) override;
 
 private:
+    void handleAsyncUpdate() override;
+    void selectTransitionNow (int index);
+
     enum List
     {
         allTransitions,
@@ -90,6 +97,7 @@ private:
 
     CoreBase& core;
     std::atomic<bool> usesTime{false};
+    std::atomic<int> askedTransition{0};
     std::array<maquillage::DataSource*, listCount> lists{};
     std::array<std::unique_ptr<maquillage::DataSource>, listCount> owned;
 

@@ -41,14 +41,66 @@ namespace
         return (message.getId() - baseId) * kRows + row;
     }
 
-    // The value 126 carries to mark a load whose choice the render thread makes.
+    // The value 126 carries to mark a load whose choice the render thread makes, and one whose new source
+    // was opened on a worker already.
     constexpr int kChooseMark = 1;
+    constexpr int kOpenedMark = 2;
+    // And a camera load: the render thread makes the source (sharing an installed camera) and has a new
+    // one opened on a worker; value 0 carries the request's number then.
+    constexpr int kCameraMark = 3;
+
+    bool isCameraPath (const juce::String& path)
+    {
+        return path.startsWithIgnoreCase ("device://");
+    }
+
+    // Opens running at once: a session's load opens many clips, each on one worker.
+    constexpr int kOpenerThreads = 4;
+    constexpr int kOpenerWaitLogMs = 10000;
+
+    Source* sourceOf (const ControlMessage& message)
+    {
+        return reinterpret_cast<Source*> (
+            static_cast<std::intptr_t> (static_cast<juce::int64> (message.getValue0())));
+    }
 
 } // namespace
 
+/** Opens one new source on a worker, then hands it to the slot unless a later request came first. A job
+    removed before it ran releases its source. */
+class SamplerSlots::OpenJob final : public juce::ThreadPoolJob
+{
+public:
+    OpenJob (SamplerSlots& owner, int slotIndex, std::uint64_t number, Source* toOpen,
+             juce::String pathToOpen, bool openOption)
+        : juce::ThreadPoolJob ("SlotOpen"), slots (owner), slot (slotIndex), generation (number),
+          source (toOpen), path (std::move (pathToOpen)), option (openOption)
+    {
+    }
+
+    ~OpenJob() override { slots.releaseSource (source, false); }
+
+    JobStatus runJob() override
+    {
+        const bool opened = source->openPath (path, option);
+        if (opened && !shouldExit())
+            slots.handOver (slot, generation, std::exchange (source, nullptr), path, option, kOpenedMark);
+        return jobHasFinished;
+    }
+
+private:
+    SamplerSlots& slots;
+    const int slot;
+    const std::uint64_t generation;
+    Source* source;
+    const juce::String path;
+    const bool option;
+};
+
 SamplerSlots::SamplerSlots (SamplerCoreRenderTree& t, Core& c, int count)
     : tree (t), core (c), slotCount (count), slots (static_cast<size_t> (count)),
-      requestedPaths (static_cast<size_t> (count))
+      requestedPaths (static_cast<size_t> (count)), requestNumbers (static_cast<size_t> (count), 0),
+      opener (std::make_unique<juce::ThreadPool> (kOpenerThreads))
 {
     // Heap memory that is never cleared: the pages of idle slots are never touched.
     for (auto& slot : slots)
@@ -58,7 +110,31 @@ SamplerSlots::SamplerSlots (SamplerCoreRenderTree& t, Core& c, int count)
     { return Source::create (path, option, doOpen, doLoad, memory, second, &tree); };
 }
 
-SamplerSlots::~SamplerSlots() = default;
+SamplerSlots::~SamplerSlots()
+{
+    cancelOpens();
+}
+
+void SamplerSlots::cancelOpens()
+{
+    {
+        // Every request so far is superseded: an open that ends from now on hands nothing over.
+        const std::lock_guard<std::mutex> hold (requestMutex);
+        for (auto& number : requestNumbers)
+            ++number;
+    }
+    // An open cannot be interrupted inside FFmpeg: wait however long it takes, as for the render thread.
+    while (!opener->removeAllJobs (true, kOpenerWaitLogMs))
+        juce::Logger::writeToLog ("video::SamplerSlots: a slot's media is still opening after 10 s");
+}
+
+void SamplerSlots::discardMessage (const ControlMessage& message)
+{
+    if (message.getId() != 126 || static_cast<int> (message.getValue3()) == kCameraMark)
+        return;
+    auto* source = sourceOf (message);
+    releaseSource (source, false);
+}
 
 void SamplerSlots::setFactory (Factory newFactory)
 {
@@ -93,45 +169,91 @@ bool SamplerSlots::loadSlotMedia (int slot, const juce::String& path, bool optio
 {
     if (slotAt (slot) == nullptr || !tree.hasMixerScene())
         return false;
+    std::uint64_t number = 0;
     {
         const std::lock_guard<std::mutex> hold (requestMutex);
         auto& requested = requestedPaths[static_cast<size_t> (slot)];
         if (!path.endsWith (".glsl") && path.isNotEmpty() && requested == path)
             return true;
         requested = path;
+        number = ++requestNumbers[static_cast<size_t> (slot)];
+    }
+    if (isCameraPath (path))
+    {
+        // The cameras' list and use counts belong to the render thread.
+        const std::lock_guard<std::mutex> hold (requestMutex);
+        if (requestNumbers[static_cast<size_t> (slot)] == number)
+            core.postMessage (ControlMessage (slot, 126, (juce::int64)number, path, option, kCameraMark));
+        return true;
     }
     Source* made = nullptr;
     if (path.isNotEmpty())
         made = factory (path, option, false, false, slots[static_cast<size_t> (slot)].memory.get(), nullptr);
     if (made != nullptr)
         made->setSourceFlag (slots[static_cast<size_t> (slot)].flag);
-    // The render thread chooses between the new, the standby and the shown source (nothing of a slot's
-    // entries changes off it).
-    core.postMessage (ControlMessage (slot, 126,
-                                      static_cast<juce::int64> (reinterpret_cast<std::intptr_t> (made)), path,
-                                      option, kChooseMark));
+    if (made != nullptr && made->opensOffRenderThread())
+        opener->addJob (new OpenJob (*this, slot, number, made, path, option), true);
+    else
+        handOver (slot, number, made, path, option, kChooseMark);
     return made != nullptr;
 }
 
-void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String& path, bool option)
+void SamplerSlots::makeCamera (int slot, std::uint64_t number, const juce::String& path, bool option)
+{
+    auto* made = factory (path, option, false, false, nullptr, nullptr);
+    if (made == nullptr)
+        return chooseAndInstall (slot, nullptr, path, option, false);
+    made->setSourceFlag (slots[static_cast<size_t> (slot)].flag);
+    // A camera another slot shows is shared as it is; a new one opens on a worker.
+    if (made->getUseCount() > 1 || !made->opensOffRenderThread())
+        return chooseAndInstall (slot, made, path, option, made->getUseCount() > 1);
+    opener->addJob (new OpenJob (*this, slot, number, made, path, option), true);
+}
+
+void SamplerSlots::handOver (int slot, std::uint64_t number, Source* made, const juce::String& path,
+                             bool option, int mark)
+{
+    {
+        // Checked and posted under the lock, so that a later request's message always comes after.
+        const std::lock_guard<std::mutex> hold (requestMutex);
+        if (requestNumbers[static_cast<size_t> (slot)] == number)
+        {
+            // The render thread chooses between the new, the standby and the shown source (nothing of a
+            // slot's entries changes off it).
+            core.postMessage (
+                ControlMessage (slot, 126, static_cast<juce::int64> (reinterpret_cast<std::intptr_t> (made)),
+                                path, option, mark));
+            return;
+        }
+    }
+    releaseSource (made, false);
+}
+
+void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String& path, bool option,
+                                     bool opened)
 {
     auto& slot = slots[static_cast<size_t> (index)];
     if (auto* mixer = tree.getMixerPlane())
         mixer->setEnabled (true);
+    // A source opened on a worker replaces a kept one unless that one shows the path already: reopening
+    // it here would hold the render thread for the whole open.
+    const auto keepsPath = [&] (const Source* kept) { return !opened || kept->getPath() == path; };
     Source* chosen = made;
     bool fromStandby = false;
     if (made == nullptr)
         chosen = slot.empty;
     else if (slot.standby != nullptr)
     {
-        if (slot.standby->getTypeName() == made->getTypeName() && made->isReusable())
+        if (slot.standby->getTypeName() == made->getTypeName() && made->isReusable() &&
+            keepsPath (slot.standby))
         {
             chosen = slot.standby;
             fromStandby = true;
         }
     }
     else if (slot.current != nullptr && slot.current->isReusable() &&
-             slot.current->getTypeName() == made->getTypeName() && !isEmptyType (slot.current))
+             slot.current->getTypeName() == made->getTypeName() && !isEmptyType (slot.current) &&
+             keepsPath (slot.current))
         chosen = slot.current;
     if (chosen == nullptr)
         return;
@@ -214,7 +336,13 @@ bool SamplerSlots::setSlotSource (int index, Source* source)
         core.setContinuousPolling();
     // An active slot whose source changed, or reloaded under a new texture, would keep its column on the
     // old texture.
-    if (slot->active && (old != source || source->getTextureName() != textureBefore))
+    if (slot->active && old != source && !toEmpty)
+    {
+        // A source opened on a worker may arrive after the pad started playing: it starts as the
+        // slot's activation would have started it.
+        applyActive (index);
+    }
+    else if (slot->active && (old != source || source->getTextureName() != textureBefore))
     {
         const int other = columnActiveSlot (index / kRows);
         connectSlot (toEmpty && other >= 0 ? other : index, true, toEmpty && other < 0);
@@ -399,13 +527,20 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
         return false;
     case 126:
     {
-        auto* source = reinterpret_cast<Source*> (
-            static_cast<std::intptr_t> (static_cast<juce::int64> (message.getValue0())));
-        if (static_cast<int> (message.getValue3()) == kChooseMark)
+        const auto mark = static_cast<int> (message.getValue3());
+        if (mark == kCameraMark)
+        {
+            if (slotAt (target) != nullptr)
+                makeCamera (target, (std::uint64_t) static_cast<juce::int64> (message.getValue0()),
+                            message.getValue1().toString(), static_cast<bool> (message.getValue2()));
+            return false;
+        }
+        auto* source = sourceOf (message);
+        if (mark == kChooseMark || mark == kOpenedMark)
         {
             if (slotAt (target) != nullptr)
                 chooseAndInstall (target, source, message.getValue1().toString(),
-                                  static_cast<bool> (message.getValue2()));
+                                  static_cast<bool> (message.getValue2()), mark == kOpenedMark);
             else
                 releaseSource (source);
         }
@@ -461,15 +596,22 @@ bool SamplerSlots::setActive (const ControlMessage& message)
     auto* slot = slotAt (index);
     if (slot == nullptr)
         return true;
-    const bool on = static_cast<bool> (message.getValue0());
+    slot->active = static_cast<bool> (message.getValue0());
+    applyActive (index);
+    return true;
+}
+
+void SamplerSlots::applyActive (int index)
+{
+    auto* slot = slotAt (index);
+    if (slot == nullptr || slot->current == nullptr)
+        return;
+    const bool on = slot->active;
     const int column = index / kRows;
-    slot->active = on;
-    if (slot->current == nullptr)
-        return true;
     slot->current->setActive (on);
     auto* mixer = tree.getMixerPlane();
     if (mixer == nullptr)
-        return true;
+        return;
     const bool ownReal = !isEmptyType (slot->current);
     const bool columnActive = columnHasActiveSource (column);
     mixer->setUniform ("sampler" + columnLetterOf (column) + "IsActive", true, false,
@@ -480,7 +622,6 @@ bool SamplerSlots::setActive (const ControlMessage& message)
         const bool refresh = slot->current != slot->empty;
         connectSlot (index, refresh, !on);
     }
-    return true;
 }
 
 void SamplerSlots::setKey (const ControlMessage& message)
@@ -638,6 +779,8 @@ void SamplerSlots::releaseAll()
     const std::lock_guard<std::mutex> hold (requestMutex);
     for (auto& path : requestedPaths)
         path = {};
+    for (auto& number : requestNumbers)
+        ++number;
 }
 
 Source* SamplerSlots::getCurrent (int slot) const

@@ -55,9 +55,18 @@ public:
     void createDefaultSources();
 
     /** Hands a pad's media to the slot: the same path (shader files apart) changes nothing and answers
-        true; otherwise a source is made here and the render thread chooses what to show (message 126).
-        Answers whether a source was made. No Ogre call. Message or engine thread. */
+        true; otherwise a source is made here and the render thread chooses what to show (message 126). A
+        source that opens off the render thread (a video file) is opened on a worker first and handed over
+        once open; a failed open changes nothing. A later load of the slot supersedes an earlier one still
+        opening. Answers whether a source was made. No Ogre call. Message or engine thread. */
     bool loadSlotMedia (int slot, const juce::String& path, bool option);
+
+    /** Waits for the opens under way; those that finish afterwards hand nothing over. Not the render
+        thread. */
+    void cancelOpens();
+
+    /** Releases what a dropped slot message carried (the source of message 126). Any thread. */
+    void discardMessage (const ControlMessage& message);
 
     /** Whether the messages of this identifier are the slots'. Any thread. */
     static bool handles (int id) noexcept;
@@ -151,11 +160,17 @@ private:
 
     Slot* slotAt (int slot);
     const Slot* slotAt (int slot) const;
-    void chooseAndInstall (int slot, Source* made, const juce::String& path, bool option);
+    class OpenJob;
+
+    void chooseAndInstall (int slot, Source* made, const juce::String& path, bool option, bool opened);
+    void handOver (int slot, std::uint64_t generation, Source* made, const juce::String& path, bool option,
+                   int mark);
+    void makeCamera (int slot, std::uint64_t number, const juce::String& path, bool option);
     void releaseSource (Source*& entry, bool onRenderThread = true);
     void applyOutputRoute (int output, bool force);
     void refreshPreviewSize();
     bool setActive (const ControlMessage& message);
+    void applyActive (int slot);
     void setKey (const ControlMessage& message);
     void setPlacement (const ControlMessage& message);
     void sendEvent (int slot, const char* event, const ControlMessage& message, int values);
@@ -167,9 +182,14 @@ private:
     std::vector<Slot> slots;
     Factory factory;
 
-    // The last path asked of each slot by `loadSlotMedia`, on its caller's side.
+    // The last path asked of each slot by `loadSlotMedia`, on its caller's side, and the number of its
+    // request: only the newest request of a slot hands its source over.
     std::mutex requestMutex;
     std::vector<juce::String> requestedPaths;
+    std::vector<std::uint64_t> requestNumbers;
+
+    // Opens new sources off the render thread; made with the slots, emptied by cancelOpens.
+    std::unique_ptr<juce::ThreadPool> opener;
 
     std::atomic<bool> stopRequested{false};
     std::array<int, 2> routes{};

@@ -13,6 +13,8 @@
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreTechnique.h>
 
+#include <utility>
+
 namespace video
 {
 
@@ -261,6 +263,7 @@ std::unique_ptr<ShaderDescription> ShaderDescription::create (const juce::String
         return description;
     description->name = programName;
     description->file = file;
+    description->rememberWatchedName();
     description->prepared = prepare (file.loadFileAsString(), file);
     description->compile();
     return description;
@@ -268,9 +271,12 @@ std::unique_ptr<ShaderDescription> ShaderDescription::create (const juce::String
 
 ShaderDescription::~ShaderDescription()
 {
-    const juce::ScopedLock hold (lock);
-    if (watchId >= 0)
-        sys::FileWatchService::removeWatch (watchId);
+    efsw::WatchID ended = -1;
+    {
+        const juce::ScopedLock hold (lock);
+        ended = std::exchange (watchId, -1);
+    }
+    endWatch (ended);
 }
 
 juce::String ShaderDescription::getSource() const
@@ -294,29 +300,35 @@ void ShaderDescription::reload()
 
 void ShaderDescription::setFile (const juce::File& newFile)
 {
-    const juce::ScopedLock hold (lock);
-    if (watchId >= 0 && newFile.getParentDirectory() != file.getParentDirectory())
+    efsw::WatchID ended = -1;
     {
-        sys::FileWatchService::removeWatch (watchId);
-        watchId = -1;
+        const juce::ScopedLock hold (lock);
+        if (watchId >= 0 && newFile.getParentDirectory() != file.getParentDirectory())
+            ended = std::exchange (watchId, -1);
+        file = newFile;
+        rememberWatchedName();
+        reload();
     }
-    file = newFile;
-    reload();
+    endWatch (ended);
     updateWatch();
 }
 
 void ShaderDescription::addListener (Listener* listener)
 {
-    const juce::ScopedLock hold (lock);
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    {
+        const juce::ScopedLock hold (lock);
+        if (listener != nullptr)
+            listeners.addIfNotAlreadyThere (listener);
+    }
     updateWatch();
 }
 
 void ShaderDescription::removeListener (Listener* listener)
 {
-    const juce::ScopedLock hold (lock);
-    listeners.removeFirstMatchingValue (listener);
+    {
+        const juce::ScopedLock hold (lock);
+        listeners.removeFirstMatchingValue (listener);
+    }
     updateWatch();
 }
 
@@ -334,28 +346,51 @@ bool ShaderDescription::isWatching() const
 
 void ShaderDescription::updateWatch()
 {
-    if (listeners.isEmpty() && watchId >= 0)
+    efsw::WatchID ended = -1;
     {
-        sys::FileWatchService::removeWatch (watchId);
-        watchId = -1;
+        const juce::ScopedLock hold (lock);
+        if (listeners.isEmpty() && watchId >= 0)
+        {
+            ended = std::exchange (watchId, -1);
+        }
+        else if (!listeners.isEmpty() && watchId < 0 && file != juce::File())
+        {
+            // Adding waits for no delivery, so it may happen under the lock.
+            const auto folder = file.isDirectory() ? file : file.getParentDirectory();
+            const auto id = sys::FileWatchService::addWatch (folder.getFullPathName(), this);
+            watchId = id >= 0 ? id : -1;
+        }
     }
-    else if (!listeners.isEmpty() && watchId < 0 && file != juce::File())
-    {
-        const auto folder = file.isDirectory() ? file : file.getParentDirectory();
-        const auto id = sys::FileWatchService::addWatch (folder.getFullPathName(), this);
-        watchId = id >= 0 ? id : -1;
-    }
+    endWatch (ended);
+}
+
+void ShaderDescription::endWatch (efsw::WatchID ended)
+{
+    // Removing waits for a delivery under way, which takes the lock: never remove while holding it.
+    if (ended >= 0)
+        sys::FileWatchService::removeWatch (ended);
+}
+
+void ShaderDescription::rememberWatchedName()
+{
+    const juce::ScopedLock hold (nameLock);
+    watchedFolder = file.getParentDirectory();
+    watchedName = file.getFileName();
 }
 
 void ShaderDescription::handleFileAction (efsw::WatchID, const std::string& folder,
                                           const std::string& fileName, efsw::Action, std::string)
 {
+    // An empty name is the watcher's notice that it lost events: the file may have changed.
+    {
+        const juce::ScopedLock hold (nameLock);
+        if (watchedName.isEmpty() || juce::File (juce::String (folder)) != watchedFolder ||
+            (!fileName.empty() && juce::String (fileName) != watchedName))
+            return;
+    }
     juce::Array<Listener*> toTell;
     {
         const juce::ScopedLock hold (lock);
-        if (juce::File (juce::String (folder)) != file.getParentDirectory() ||
-            juce::String (fileName) != file.getFileName())
-            return;
         reload();
         toTell = listeners;
     }

@@ -143,7 +143,8 @@ public:
     /** The program name. Any thread. */
     const juce::String& getName() const noexcept { return name; }
 
-    /** Ends the file's watch, if any. Owner's thread. */
+    /** Ends the file's watch, if any, waiting for a change notice under way. Owner's thread, never
+        from inside a listener. */
     ~ShaderDescription() override;
 
     /** The prepared source (the raw text after a change; empty when nothing was read). Any thread. */
@@ -164,7 +165,8 @@ public:
     /** Whether the file's folder is being watched. Any thread. */
     bool isWatching() const;
 
-    /** Reloads and tells the listeners when the change is the shader file's. File-watch thread. */
+    /** Reloads and tells the listeners when the change is the shader file's, or when the watcher lost
+        events (an empty name). File-watch thread. */
     void handleFileAction (efsw::WatchID watchId, const std::string& folder, const std::string& fileName,
                            efsw::Action action, std::string oldName = "") override;
 
@@ -194,6 +196,8 @@ private:
     void compile();
     void reload();
     void updateWatch();
+    void endWatch (efsw::WatchID ended);
+    void rememberWatchedName();
 
     juce::String name;
     juce::File file;
@@ -202,6 +206,12 @@ private:
     mutable juce::CriticalSection lock; // guards the source, header, file, listeners and watch
     juce::Array<Listener*> listeners;
     efsw::WatchID watchId = -1;
+
+    // The file's folder and name as the watcher's thread compares them, apart from the main lock so that
+    // the comparison never waits for an owner that is ending the watch.
+    juce::CriticalSection nameLock;
+    juce::File watchedFolder;
+    juce::String watchedName;
 };
 
 } // namespace video

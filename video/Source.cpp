@@ -10,6 +10,8 @@
 
 #include <initializer_list>
 
+#include <sys/stat.h>
+
 namespace video
 {
 
@@ -52,12 +54,29 @@ namespace
         return endsWithAnyOf (path, {"mp3", "m4a", "aac", "wav", "aif", "aiff", "ogg", "flac", "wma"});
     }
 
+    juce::File mediaFileAt (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path)
+                   ? juce::File (path)
+                   : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    // A FIFO, device or folder named like media would hold or fail whoever opens it: only regular files
+    // are media.
     bool isRegularFile (const juce::String& path)
     {
-        const auto file = juce::File::isAbsolutePath (path)
-                              ? juce::File (path)
-                              : juce::File::getCurrentWorkingDirectory().getChildFile (path);
-        return file.existsAsFile();
+        struct stat info
+        {
+        };
+        return ::stat (mediaFileAt (path).getFullPathName().toRawUTF8(), &info) == 0 &&
+               S_ISREG (info.st_mode);
+    }
+
+    // Something is there, and it is not a regular file (pictures and shaders may also name built-in
+    // resources, which are no files at all).
+    bool isOtherThanRegularFile (const juce::String& path)
+    {
+        return mediaFileAt (path).exists() && !isRegularFile (path);
     }
 
     Source* makeSource (const juce::String& path, FrameBlockPool* mainMemory, FrameBlockPool* alternateMemory)
@@ -84,6 +103,8 @@ namespace
         }
         if (path.startsWithIgnoreCase (kFrameSharePrefix))
             return new SourceFrameShare();
+        if ((isShaderPath (path) || isPicturePath (path)) && isOtherThanRegularFile (path))
+            return nullptr;
         if (isShaderPath (path))
             return new SourceShader();
         if (isPicturePath (path))

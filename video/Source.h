@@ -48,6 +48,10 @@ public:
     /** Whether the tree may reopen this object with another path of the same type. Render thread. */
     virtual bool isReusable() const { return true; }
 
+    /** Whether open touches nothing of the render thread, so that a new source may be opened on a worker
+        before it is installed (a slow open then never holds a render pass). Any thread. */
+    virtual bool opensOffRenderThread() const { return false; }
+
     /** Whether the source must be released on the render thread. Any thread. */
     virtual bool needsRenderThreadRelease() const { return false; }
 

@@ -73,8 +73,6 @@ bool SourceCamera::open (const juce::String& newPath, bool)
     }
     device->addListener (this);
     textureName = makeUniqueTextureName (deviceIndexText);
-    if (std::find (cameraList.begin(), cameraList.end(), this) == cameraList.end())
-        cameraList.push_back (this);
     return true;
 }
 
@@ -82,6 +80,12 @@ bool SourceCamera::load (const juce::String& newPath)
 {
     if (withoutPrefix (newPath) != deviceIndexText)
         return false;
+    // Listed once installed: the list belongs to the render thread, the open may have run on a worker.
+    if (device != nullptr && !listed && !privateUse)
+    {
+        cameraList.push_back (this);
+        listed = true;
+    }
     return recreateBuffers (-1, -1);
 }
 
@@ -237,7 +241,9 @@ bool SourceCamera::unload()
 
 void SourceCamera::forget()
 {
-    cameraList.erase (std::remove (cameraList.begin(), cameraList.end(), this), cameraList.end());
+    // A camera never installed (opened on a worker, then superseded) was never listed.
+    if (std::exchange (listed, false))
+        cameraList.erase (std::remove (cameraList.begin(), cameraList.end(), this), cameraList.end());
     closeDevice();
     const std::lock_guard<std::recursive_mutex> hold (lock);
     SourceTextures::remove (texture, textureName);

@@ -35,13 +35,17 @@ public:
 
     /** Opens the numbered device (the prefix removed in any letter case) and listens to it; false for a
         number below 1 or a device that cannot be opened. An already open source of that number stays as it
-        is. Render thread. */
+        is. Render thread, or a worker before the source is installed. */
     bool open (const juce::String& path, bool flag) override;
 
-    /** Makes buffers and texture at the current size; false for another device's path. Render thread. */
+    /** Makes buffers and texture at the current size and lists the opened camera for sharing (findOpened);
+        false for another device's path. Render thread. */
     bool load (const juce::String& path) override;
 
     bool isReusable() const override { return false; }
+
+    /** Opening a device takes a while and touches no list: a new camera is opened on a worker. */
+    bool opensOffRenderThread() const override { return true; }
 
     /** Closes the device and frees texture and buffers, unless other slots still hold the source. Render
         thread. */
@@ -78,6 +82,10 @@ public:
         before them counts for waitForFirstImage only), then updates; false on time-out. Render thread. */
     bool waitForCopiedFrame (int timeoutMs);
 
+    /** Keeps this camera out of the shared list (a picture grab's own camera, which no slot may take).
+        Before load. */
+    void keepPrivate() noexcept { privateUse = true; }
+
     /** The opened camera source of that number text, or null. Render thread. */
     static SourceCamera* findOpened (const juce::String& deviceIndexText);
 
@@ -107,6 +115,8 @@ private:
     int bytesPerPixel = 4;
     int requestedWidth = -1, requestedHeight = -1;
 
+    bool listed = false;                          // in cameraList; render thread
+    bool privateUse = false;                      // never listed
     static std::vector<SourceCamera*> cameraList; // render thread only
 };
 

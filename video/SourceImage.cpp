@@ -1,5 +1,6 @@
 #include "video/SourceImage.h"
 
+#include "video/PictureFileReader.h"
 #include "video/SourceTextures.h"
 
 #include <OGRE/OgreDataStream.h>
@@ -35,8 +36,11 @@ std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path)
     {
         const auto file = fileAt (path);
         juce::MemoryBlock bytes;
-        if (file.existsAsFile() && file.loadFileAsData (bytes))
+        if (file.exists())
         {
+            // Read without blocking, from a regular file only.
+            if (!PictureFileReader::read (file.getFullPathName(), bytes))
+                return nullptr;
             if (!path.containsChar ('.'))
                 return nullptr;
             const auto type = path.fromLastOccurrenceOf (".", false, false).toLowerCase();

@@ -42,8 +42,12 @@ public:
 
     juce::String getTypeName() const override { return "SourceVideoClientThreaded"; }
 
+    /** Opening starts the servers, decodes and seeks: a new client is opened on a worker. */
+    bool opensOffRenderThread() const override { return true; }
+
     /** Opens the servers on the file and divides the frame memory; false when the file cannot be opened or
-        gives no pictures (pool and lists kept). Render thread. */
+        gives no pictures (pool and lists kept). Render thread, or a worker before the source is installed.
+     */
     bool open (const juce::String& path, bool allowHardwareDecoder) override;
 
     /** Makes the texture and starts decoding; false for another file than the servers hold. Render

@@ -2,6 +2,8 @@
 
 #include "video/MediaFileInput.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace video
@@ -203,6 +205,21 @@ void SourceVideoServerHvVideo::freeState (DecoderState& state)
     }
 }
 
+namespace
+{
+    std::atomic<int> decoderThreads{SourceVideoServerHvVideo::kDefaultDecoderThreads};
+} // namespace
+
+void SourceVideoServerHvVideo::setDecoderThreads (int count) noexcept
+{
+    decoderThreads.store (std::clamp (count, 1, 16));
+}
+
+int SourceVideoServerHvVideo::getDecoderThreads() noexcept
+{
+    return decoderThreads.load();
+}
+
 bool SourceVideoServerHvVideo::open (const juce::String& pathToOpen, bool allowHardwareDecoder)
 {
     const juce::ScopedLock sl (decoderLock);
@@ -315,9 +332,9 @@ bool SourceVideoServerHvVideo::openFile (const juce::String& pathToOpen, bool al
     codec->skip_loop_filter = AVDISCARD_DEFAULT;
     codec->skip_idct = AVDISCARD_DEFAULT;
     codec->error_concealment = 3;
-    if (!hardware && (codecId == AV_CODEC_ID_MPEG4 || codecId == AV_CODEC_ID_H264 ||
-                      codecId == AV_CODEC_ID_CAVS || codecId == AV_CODEC_ID_VP8))
-        codec->thread_count = 2;
+    // Every codec that can decode on threads does (VP9 among them), each server with its own threads.
+    if (!hardware && (decoder->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS)) != 0)
+        codec->thread_count = getDecoderThreads();
 
     // 7. Open it; a hardware decoder that refuses falls back to software with the same settings.
     if (wrapper.avcodec_open2 (codec, decoder, nullptr) < 0)

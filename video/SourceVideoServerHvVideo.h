@@ -67,6 +67,15 @@ public:
     /** The process-wide pool of two threads that runs every server's seek jobs. */
     static juce::ThreadPool& getSeekJobPool();
 
+    /** The threads of each software decoder whose codec decodes on threads (frame or slice threads);
+        kDefaultDecoderThreads until set, 1 decodes on the server's own thread. Opens made afterwards use
+        it. Any thread. */
+    static void setDecoderThreads (int count) noexcept;
+    static int getDecoderThreads() noexcept;
+
+    /** Two threads a server: a pool of eight servers keeps to about the cores of a small machine. */
+    static constexpr int kDefaultDecoderThreads = 2;
+
     /** The demuxers a file may be opened with. */
     static const char* const allowedDemuxers;
 

@@ -1,11 +1,42 @@
 #include "audio/RecorderThread.h"
 
+#include "audio/tests/support/MediaTools.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+#include <vector>
+
 namespace
 {
+
+/** A file stream that refuses whatever would end past `limit` bytes, as a full volume does, while bytes
+    already written may be written again. */
+class FullVolumeStream : public juce::FileOutputStream
+{
+public:
+    FullVolumeStream (const juce::File& target, juce::int64 limitBytes)
+        : juce::FileOutputStream (target), limit (limitBytes)
+    {
+    }
+
+    bool write (const void* data, size_t n) override
+    {
+        if (getPosition() + static_cast<juce::int64> (n) > limit)
+            return false;
+        return juce::FileOutputStream::write (data, n);
+    }
+
+private:
+    juce::int64 limit;
+};
+
+// The stereo WAV header the recorder's writer puts before the samples (its format chunk is the extensible
+// one, and room is kept for a 64-bit header).
+constexpr juce::int64 kWavHeaderBytes = 104;
 
 class RecorderThreadTest : public testing::Test
 {
@@ -131,6 +162,86 @@ TEST_F (RecorderThreadTest, PausesItselfWhenTheVolumeIsAlmostFull)
         EXPECT_EQ (thread.getFramesRecorded(), c.pauses ? 1000 : 2000) << c.freeBytes;
         EXPECT_TRUE (thread.closeAll());
     }
+}
+
+TEST_F (RecorderThreadTest, ATakeOnAFullVolumeFailsItsCloseAndStaysReadableUpToTheFailure)
+{
+    static constexpr juce::int64 limit = 400000;
+    thread.setStreamOpener ([] (const juce::File& file) -> std::unique_ptr<juce::FileOutputStream>
+                            { return std::make_unique<FullVolumeStream> (file, limit); });
+    ASSERT_TRUE (thread.openStems (nullptr, rec::RecorderThread::stemA));
+    const juce::File file (thread.getFilePaths()[0]);
+
+    // Ten blocks of 16,384 frames: the first six fit beside the header.
+    for (int block = 0; block < 10; ++block)
+        feed (16384, 0.5f);
+    EXPECT_FALSE (thread.closeAll());
+
+    constexpr int fit = 6 * 16384;
+    EXPECT_EQ (file.getSize(), kWavHeaderBytes + 4 * fit);
+    auto reader = testing_support::openWithBasicFormats (file);
+    ASSERT_NE (reader, nullptr);
+    ASSERT_GE (reader->lengthInSamples, fit);
+    juce::AudioBuffer<float> back (2, fit);
+    ASSERT_TRUE (reader->read (&back, 0, fit, 0, true, true));
+    EXPECT_EQ (back.findMinMax (0, 0, fit), juce::Range<float> (16384.0f / 32768.0f, 16384.0f / 32768.0f));
+    EXPECT_EQ (testing_support::soxi ("-t", file), "wav");
+    EXPECT_GE (testing_support::soxi ("-s", file).getLargeIntValue(), fit);
+}
+
+TEST_F (RecorderThreadTest, AVolumeFullAtAnyByteOfAShortTakeNeverBreaksTheClose)
+{
+    constexpr int frames = 100;
+    constexpr juce::int64 complete = kWavHeaderBytes + 4 * frames;
+
+    for (juce::int64 limit = 0; limit <= complete; ++limit)
+    {
+        SCOPED_TRACE (limit);
+        thread.setStreamOpener ([limit] (const juce::File& file) -> std::unique_ptr<juce::FileOutputStream>
+                                { return std::make_unique<FullVolumeStream> (file, limit); });
+        thread.prepare (512, 44100.0);
+        ASSERT_TRUE (thread.openStems (nullptr, rec::RecorderThread::stemA));
+        const juce::File file (thread.getFilePaths()[0]);
+        feed (frames, 0.25f);
+        EXPECT_EQ (thread.closeAll(), limit == complete);
+
+        // Once the header fits, the file reads as a WAV file again.
+        if (limit >= kWavHeaderBytes)
+        {
+            EXPECT_NE (testing_support::openWithBasicFormats (file), nullptr);
+        }
+        file.deleteFile();
+    }
+}
+
+TEST_F (RecorderThreadTest, NonFiniteAndOverloudSamplesAreWrittenSaturated)
+{
+    ASSERT_TRUE (thread.openStems (nullptr, rec::RecorderThread::stemA));
+    const juce::File file (thread.getFilePaths()[0]);
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            2.0f,
+                            -3.0e38f,
+                            0.5f};
+    constexpr int count = static_cast<int> (std::size (values));
+    juce::AudioBuffer<float> buffer (2, count);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < count; ++i)
+            buffer.setSample (c, i, values[i]);
+    thread.write (buffer);
+    thread.drain();
+    EXPECT_TRUE (thread.closeAll());
+
+    auto reader = testing_support::openWithBasicFormats (file);
+    ASSERT_NE (reader, nullptr);
+    ASSERT_EQ (reader->lengthInSamples, count);
+    std::vector<int> left (count), right (count);
+    int* channels[] = {left.data(), right.data()};
+    ASSERT_TRUE (reader->read (channels, 2, 0, count, false));
+    const int expected[] = {0, 32767, -32767, 32767, -32767, 16384};
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ (left[static_cast<size_t> (i)] >> 16, expected[i]) << i;
 }
 
 TEST_F (RecorderThreadTest, QualityTextsAreClampedToTheOptions)

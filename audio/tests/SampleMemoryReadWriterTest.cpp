@@ -5,6 +5,7 @@
 #include "audio/SampleMemoryReadWriterFromReader.h"
 #include "audio/SharedCachableLoadingThread.h"
 #include "audio/tests/support/AudioTestReaders.h"
+#include "audio/tests/support/MediaTools.h"
 
 #include "foundation/tests/support/TestSupport.h"
 
@@ -129,6 +130,8 @@ struct Completion
     bool onMessageThread = false;
     SampleMemoryReadWriter* reader = nullptr;
     juce::int64 writtenAtCallback = -1;
+    juce::File file;                       // when set, opened inside the callback
+    juce::int64 lengthSeenAtCallback = -1; // the frames a reader opened there finds
 
     static void callback (void* self, SampleMemoryReadWriter* reader, const juce::String& error)
     {
@@ -139,6 +142,11 @@ struct Completion
         c.onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
         c.reader = reader;
         c.writtenAtCallback = reader->getSamplesWritten();
+        if (c.file != juce::File())
+        {
+            const auto opened = testing_support::openWithBasicFormats (c.file);
+            c.lengthSeenAtCallback = opened != nullptr ? opened->lengthInSamples : -1;
+        }
         ++c.calls;
     }
 };
@@ -177,20 +185,6 @@ public:
     juce::WaitableEvent goOn{true}, failedWrite{true};
 };
 
-std::unique_ptr<juce::AudioFormatReader> openWritten (const juce::File& file)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
-}
-
-juce::String soxi (const juce::String& option, const juce::File& file)
-{
-    juce::ChildProcess process;
-    if (!process.start (juce::StringArray{"soxi", option, file.getFullPathName()}))
-        return {};
-    return process.readAllProcessOutput().trim();
-}
 } // namespace sample_memory_test
 
 using namespace sample_memory_test;
@@ -353,21 +347,26 @@ TEST (SampleMemoryReadWriter, WritesEachFormatAndSoxAgreesOnWhatWasWritten)
         const auto file = folder.file (c.fileName);
         auto stream = std::make_unique<juce::FileOutputStream> (file);
         Completion done;
+        done.file = file;
         ASSERT_TRUE (memory.writeTo (stream.get(), c.format, 2, 16, &Completion::callback, 44100.0, &done));
         stream.release();
         ASSERT_TRUE (waitUntil ([&] { return done.calls.load() == 1 && !memory.isWriting(); }, kLongWait));
+        if (c.exact) // the file is finished and closed before the callback
+        {
+            EXPECT_EQ (done.lengthSeenAtCallback, c.length);
+        }
 
         EXPECT_EQ (done.error, "");
         EXPECT_EQ (done.threadName, "SharedSampleMemoryWritingThread");
         EXPECT_EQ (done.reader, &memory);
         EXPECT_EQ (done.writtenAtCallback, c.length); // all written before the step that calls back
 
-        EXPECT_EQ (soxi ("-t", file), c.soxType);
-        EXPECT_EQ (soxi ("-r", file), "44100");
-        EXPECT_EQ (soxi ("-c", file), "2");
-        EXPECT_EQ (soxi ("-s", file), juce::String (c.length));
+        EXPECT_EQ (testing_support::soxi ("-t", file), c.soxType);
+        EXPECT_EQ (testing_support::soxi ("-r", file), "44100");
+        EXPECT_EQ (testing_support::soxi ("-c", file), "2");
+        EXPECT_EQ (testing_support::soxi ("-s", file), juce::String (c.length));
 
-        auto back = openWritten (file);
+        auto back = testing_support::openWithBasicFormats (file);
         ASSERT_NE (back, nullptr);
         ASSERT_EQ (back->lengthInSamples, c.length);
 
@@ -405,7 +404,7 @@ TEST (SampleMemoryReadWriter, WritesWhatIsNotLoadedYetByTheSameRule)
     EXPECT_LT (memory.getNumLoaded(), count);
     hold.release.signal();
 
-    auto back = openWritten (file);
+    auto back = testing_support::openWithBasicFormats (file);
     ASSERT_NE (back, nullptr);
     juce::AudioBuffer<int> ints (2, count);
     back->read (ints.getArrayOfWritePointers(), 2, 0, count, false);
@@ -442,7 +441,7 @@ TEST (SampleMemoryReadWriter, RefusesFormatsItCannotWriteAndASecondWriteWhileWri
     EXPECT_EQ (done.error, "");
     testing_support::drainMessages (std::chrono::milliseconds (20));
     EXPECT_EQ (done.calls.load(), 1); // the refused write never calls back
-    EXPECT_EQ (openWritten (folder.file ("held.wav"))->lengthInSamples, 3 * 65536);
+    EXPECT_EQ (testing_support::openWithBasicFormats (folder.file ("held.wav"))->lengthInSamples, 3 * 65536);
 }
 
 TEST (SampleMemoryReadWriter, AFailedWriteReportsOnTheMessageThreadWithoutHoldingUpOtherTakes)
@@ -457,6 +456,7 @@ TEST (SampleMemoryReadWriter, AFailedWriteReportsOnTheMessageThreadWithoutHoldin
     auto* stream = new LimitedFileStream (folder.file ("full.wav"), 44 + 65536 * 4 + 100);
     stream->failedWrite.reset();
     Completion failed, second;
+    failed.file = folder.file ("full.wav");
     ASSERT_TRUE (memory.writeTo (stream, "wav", 2, 16, &Completion::callback, 44100.0, &failed));
     ASSERT_TRUE (waitUntil ([&] { return stream->failing.load(); }, kLongWait));
 
@@ -472,9 +472,10 @@ TEST (SampleMemoryReadWriter, AFailedWriteReportsOnTheMessageThreadWithoutHoldin
     EXPECT_EQ (second.error, "");
     ASSERT_TRUE (waitUntil ([&] { return !memory.isWriting(); }, kLongWait));
 
-    auto back = openWritten (folder.file ("full.wav"));
+    auto back = testing_support::openWithBasicFormats (folder.file ("full.wav"));
     ASSERT_NE (back, nullptr);
-    EXPECT_EQ (back->lengthInSamples, 65536); // finished as far as it was written
+    EXPECT_EQ (back->lengthInSamples, 65536);       // finished as far as it was written
+    EXPECT_EQ (failed.lengthSeenAtCallback, 65536); // and so before the callback
 }
 
 TEST (SampleMemoryReadWriter, BadRatesGiveAnEmptyReaderAndExtraChannelsReadAsSilence)
@@ -536,4 +537,44 @@ TEST (ExtendedSampleMemoryReadWriter, OnceWrittenIsRegisteredUnderTheFilesFullPa
     EXPECT_EQ (found, shared);
     registry->releaseReader (found);
     registry->releaseReader (shared);
+}
+
+TEST (ExtendedSampleMemoryReadWriter, AWriteEndsWhileTheRegistryDeletesOtherReadersWithoutWaitingOnEachOther)
+{
+    testing_support::TempDirectory folder;
+    auto* registry = brio::MediaFormatTrasher::getInstance();
+    const juce::String prefix (brio::MediaFormatTrasher::kSampleMemoryPrefix);
+
+    // The completion registers the written reader under the registry's lock while the registry, under the
+    // same lock, deletes readers, which takes them off the writing thread.
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE (round);
+        auto* memory = new Memory (signal (3000), 0, 3000, 0, 44100.0);
+        auto* written = new brio::ExtendedSampleMemoryReadWriter (memory);
+        brio::ExtendedAudioFormatReader* registered = written;
+        ASSERT_TRUE (registry->addReader (prefix + "w" + juce::String (round), registered));
+        ASSERT_TRUE (waitLoaded (*memory));
+
+        Completion done;
+        const auto file = folder.file ("take" + juce::String (round) + ".wav");
+        ASSERT_TRUE (written->writeTo (new juce::FileOutputStream (file), "wav", 2, 16, &Completion::callback,
+                                       44100.0, &done));
+
+        const auto deadline = std::chrono::steady_clock::now() + kLongWait;
+        for (int other = 0; done.calls.load() == 0 && std::chrono::steady_clock::now() < deadline; ++other)
+        {
+            auto* passing =
+                new brio::ExtendedSampleMemoryReadWriter (new Memory (signal (10), 0, 10, 0, 44100.0));
+            brio::ExtendedAudioFormatReader* added = passing;
+            ASSERT_TRUE (registry->addReader (prefix + "o" + juce::String (other), added));
+            registry->releaseReader (passing);
+        }
+
+        ASSERT_EQ (done.calls.load(), 1);
+        auto* found = registry->findReader (file.getFullPathName());
+        EXPECT_EQ (found, written);
+        registry->releaseReader (found);
+        registry->releaseReader (written);
+    }
 }

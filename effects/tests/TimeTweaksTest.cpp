@@ -166,24 +166,27 @@ TEST (AsyncTweakPoller, TriggersOnTheNinthBlockAndNotifiesOnceOnTheMessageThread
 
     juce::AudioBuffer<float> block (2, 512);
     block.clear();
+    // The message thread looks at the poller's flag on a timer: a quiet spell of a few polls shows that
+    // nothing more is coming.
+    const auto quietSpell = std::chrono::milliseconds (40);
     for (int i = 0; i < 8; ++i)
         effect->process (block);
-    testing_support::drainMessages();
+    testing_support::drainMessages (quietSpell);
     EXPECT_EQ (listener.changes, 0);
 
     effect->process (block);
-    testing_support::drainMessages();
-    EXPECT_EQ (listener.changes, 1);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return listener.changes == 1; }));
 
     for (int i = 0; i < 30; ++i) // three more periods before the message thread runs
         effect->process (block);
-    testing_support::drainMessages();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return listener.changes >= 2; }));
+    testing_support::drainMessages (quietSpell);
     EXPECT_EQ (listener.changes, 2);
 
     effect->release();
     for (int i = 0; i < 30; ++i)
         effect->process (block);
-    testing_support::drainMessages();
+    testing_support::drainMessages (quietSpell);
     EXPECT_EQ (listener.changes, 2);
     effect->removeListener (&listener);
 }

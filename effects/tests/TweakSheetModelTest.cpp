@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace tweak_sheet_model_test
@@ -227,6 +228,27 @@ TEST (TweakSheetModel, RecordsTheTargetCannotTakeAreSkipped)
     ASSERT_TRUE (fx::TweakSheetModel::loadFromMemory (bytes.getData(), bytes.getSize(), *macro));
     EXPECT_EQ (macro->getTweak (amount).getValue (0), 0.3);
     EXPECT_EQ (macro->getTweak (amount).getValue (1), 0.5);
+}
+
+TEST (TweakSheetModel, NonFiniteValuesAreSkipped)
+{
+    for (const double bad : {std::nan (""), HUGE_VAL, -HUGE_VAL})
+    {
+        SCOPED_TRACE (bad);
+        core::Ref<ThreeTweaks> target (new ThreeTweaks());
+        target->first.setValue (0.25);
+        target->pair.setValue (0.5, 0).setValue (0.75, 1);
+        fx::TweakSheetModel sheet;
+        sheet.addRecord (0, "First", bad);
+        sheet.addRecord (1, "Pair", bad);
+        sheet.addRecord (0, "Last", 0.5);
+        auto bytes = written (sheet);
+
+        ASSERT_TRUE (fx::TweakSheetModel::loadFromMemory (bytes.getData(), bytes.getSize(), *target));
+        EXPECT_EQ (target->first.getValue(), 0.25);
+        EXPECT_EQ (target->pair.getValue (1), 0.75);
+        EXPECT_EQ (target->last.getValue(), 0.5);
+    }
 }
 
 TEST (TweakSheetModel, ANameWithoutItsZeroSkipsItsRecord)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <limits>
 #include <cmath>
 #include <thread>
 
@@ -138,10 +140,86 @@ TEST (W1LimiterFx, WithPollingTheLimitAmountsListenersHearOfItOnTheMessageThread
         block.clear();
         limiter->process (block); // 11.6 ms: one period
         EXPECT_EQ (listener.changes, 0);
-        testing_support::drainMessages();
+        if (poll)
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return listener.changes == 1; }));
+        else
+            testing_support::drainMessages (std::chrono::milliseconds (30));
         EXPECT_EQ (listener.changes, poll ? 1 : 0);
         limiter->removeListener (&listener);
         limiter->release();
+    }
+}
+
+TEST (W1LimiterFx, APolledLimiterRunsWithoutAllocatingAndItsListenersHearOnceAfterTheBurst)
+{
+    core::Ref<fx::W1LimiterFx> limiter (new fx::W1LimiterFx (true));
+    fx_test::CountingListener listener;
+    limiter->addListener (&listener);
+    limiter->prepare ({44100.0, 512});
+    juce::AudioBuffer<float> block (2, 512);
+    {
+        testing_support::ScopedRealtimeCheck realtime;
+        for (int b = 0; b < 100; ++b)
+        {
+            block.clear();
+            limiter->process (block);
+        }
+        EXPECT_EQ (realtime.getAllocationCount(), 0);
+    }
+    EXPECT_EQ (listener.changes, 0);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return listener.changes > 0; }));
+    testing_support::drainMessages (std::chrono::milliseconds (30));
+    EXPECT_EQ (listener.changes, 1);
+    limiter->removeListener (&listener);
+    limiter->release();
+}
+
+TEST (W1LimiterFx, NonFiniteAndDenormalInputLeavesFiniteWithinFullScaleAndKeepsTheLimitAmount)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::function<float (int frame, float sine)> sample;
+    };
+    const Case cases[] = {
+        {"a NaN and a +Inf in a sine", [] (int f, float x) { return f == 100   ? nan
+                                                                    : f == 300 ? inf
+                                                                               : x; }},
+        {"all NaN", [] (int, float) { return nan; }},
+        {"all +Inf", [] (int, float) { return inf; }},
+        {"all -Inf", [] (int, float) { return -inf; }},
+        {"denormals", [] (int f, float) { return (f % 2 == 0 ? 1.0f : -1.0f) * 1.0e-41f; }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        core::Ref<fx::W1LimiterFx> limiter (new fx::W1LimiterFx (false));
+        limiter->prepare ({44100.0, 512});
+        juce::AudioBuffer<float> block (2, 512);
+
+        // A 0.8 sine, the bad block, then the sine again: the bad samples leave 64 frames later.
+        for (int b = 0; b < 4; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const auto sine =
+                        0.8f * static_cast<float> (std::sin (2.0 * M_PI * 440.0 * (b * 512 + i) / 44100.0));
+                    block.setSample (ch, i, b == 1 ? c.sample (i, sine) : sine);
+                }
+            limiter->process (block);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const float out = block.getSample (ch, i);
+                    ASSERT_TRUE (std::isfinite (out) && std::fabs (out) <= 1.0f)
+                        << "block " << b << " channel " << ch << " frame " << i << ": " << out;
+                }
+            EXPECT_GT (limiter->getLimitAmount(), 0.0f) << "block " << b;
+        }
     }
 }
 

@@ -91,7 +91,7 @@ void FocusedFx::syncNamesSelection()
 {
     auto* slot = getTarget();
     if (namesSource != nullptr && slot != nullptr)
-        namesSource->setItemSelected (slot->getSelectedEffect(), true, true);
+        namesSource->select (slot->getSelectedEffect(), true, true);
 }
 
 //==============================================================================
@@ -146,34 +146,34 @@ bool FocusedFx::getValue (const control::ControlAddress& address, control::Contr
 }
 
 //==============================================================================
-void FocusedFx::followNamesSelection (maquillage::DataSourceBase* source)
+void FocusedFx::followNamesSelection (const maquillage::DataSourceBase* source)
 {
     auto* slot = getTarget();
     if (source == nullptr || source != namesSource || slot == nullptr)
         return;
-    const int selected = namesSource->getSelectedIndex();
+    const int selected = namesSource->getFirstSelected();
     if (selected >= 0 && selected != slot->getSelectedEffect())
         slot->selectFx (selected);
 }
 
-void FocusedFx::dataSourceChanged (maquillage::DataSourceBase* source)
+void FocusedFx::dataSourceChanged (const maquillage::DataSourceBase* source)
 {
     followNamesSelection (source);
 }
 
-void FocusedFx::selectionChanged (maquillage::DataSourceBase* source)
+void FocusedFx::selectionChanged (const maquillage::DataSourceBase* source)
 {
     followNamesSelection (source);
 }
 
-void FocusedFx::dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                                    maquillage::DataSourceBase* newSource)
+void FocusedFx::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                                    const maquillage::DataSourceBase* newSource)
 {
     if (oldSource != nullptr && oldSource == namesSource)
-        namesSource = dynamic_cast<maquillage::DataSource*> (newSource);
+        namesSource = const_cast<maquillage::DataSourceBase*> (newSource);
 }
 
-void FocusedFx::dataSourceIsBeingDeleted (maquillage::DataSourceBase* source)
+void FocusedFx::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
 {
     if (source != nullptr && source == namesSource)
         namesSource = nullptr;

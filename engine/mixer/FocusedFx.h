@@ -9,7 +9,7 @@
 
 namespace maquillage
 {
-class DataSource;
+class DataSourceBase;
 class DataSourceRegistry;
 } // namespace maquillage
 
@@ -64,7 +64,7 @@ public:
     void syncNamesSelection();
 
     /** The held names list, or null. Message thread. */
-    maquillage::DataSource* getNamesSource() const noexcept { return namesSource; }
+    maquillage::DataSourceBase* getNamesSource() const noexcept { return namesSource; }
 
     /** Controls 1 to 13 go to the target under its own address (false without one); Focus is ours. The
         caller's thread. */
@@ -73,16 +73,16 @@ public:
     bool applyCommand (const control::ControlCommand& command, const control::Modifiers& modifiers) override;
     bool getValue (const control::ControlAddress& address, control::ControlValue& value) const override;
 
-    void dataSourceChanged (maquillage::DataSourceBase* source) override;
-    void selectionChanged (maquillage::DataSourceBase* source) override;
-    void dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                             maquillage::DataSourceBase* newSource) override;
-    void dataSourceIsBeingDeleted (maquillage::DataSourceBase* source) override;
+    void dataSourceChanged (const maquillage::DataSourceBase* source) override;
+    void selectionChanged (const maquillage::DataSourceBase* source) override;
+    void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                             const maquillage::DataSourceBase* newSource) override;
+    void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
 
 private:
     bool isForwarded (const control::ControlAddress& address) const noexcept;
     control::ControlCommand toTarget (const control::ControlCommand& command) const;
-    void followNamesSelection (maquillage::DataSourceBase* source);
+    void followNamesSelection (const maquillage::DataSourceBase* source);
 
     mutable std::recursive_mutex focusLock;
     std::atomic<Fx*> target{nullptr};
@@ -90,7 +90,7 @@ private:
     std::atomic<uint32_t> targetFamily{kFamily};
     std::atomic<uint32_t> targetDevice{0};
     maquillage::DataSourceRegistry* registry;
-    maquillage::DataSource* namesSource = nullptr;
+    maquillage::DataSourceBase* namesSource = nullptr;
 };
 
 } // namespace torvane_engine

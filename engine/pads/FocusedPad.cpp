@@ -560,25 +560,25 @@ void FocusedPad::mediaProgressChanged (Pad* pad, double progress)
         timeline->setPlayPosition (progress);
 }
 
-void FocusedPad::dataSourceChanged (maquillage::DataSourceBase* source)
+void FocusedPad::dataSourceChanged (const maquillage::DataSourceBase* source)
 {
     followList (source);
 }
 
-void FocusedPad::selectionChanged (maquillage::DataSourceBase* source)
+void FocusedPad::selectionChanged (const maquillage::DataSourceBase* source)
 {
     dataSourceChanged (source);
 }
 
-void FocusedPad::dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                                     maquillage::DataSourceBase* newSource)
+void FocusedPad::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                                     const maquillage::DataSourceBase* newSource)
 {
     for (auto** source : {&instrumentsSource, &videoCategoriesSource, &typesSource, &keysSource})
         if (oldSource != nullptr && *source == oldSource)
-            *source = dynamic_cast<maquillage::DataSource*> (newSource);
+            *source = const_cast<maquillage::DataSourceBase*> (newSource);
 }
 
-void FocusedPad::dataSourceIsBeingDeleted (maquillage::DataSourceBase* source)
+void FocusedPad::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
 {
     for (auto** stored : {&instrumentsSource, &videoCategoriesSource, &typesSource, &keysSource})
         if (source != nullptr && *stored == source)
@@ -637,24 +637,24 @@ void FocusedPad::feedTimeline (Pad& shown)
 void FocusedPad::selectListItems (Pad& shown)
 {
     if (instrumentsSource != nullptr)
-        instrumentsSource->setItemSelected (shown.getMediaInstrumentId(), true, true);
+        instrumentsSource->select (shown.getMediaInstrumentId(), true, true);
     if (videoCategoriesSource != nullptr)
-        videoCategoriesSource->setItemSelected (shown.getMediaVideoCategoryId(), true, true);
+        videoCategoriesSource->select (shown.getMediaVideoCategoryId(), true, true);
     if (typesSource != nullptr)
-        typesSource->setItemSelected (shown.getMediaSampleTypeId() - 1, true, true);
+        typesSource->select (shown.getMediaSampleTypeId() - 1, true, true);
     if (keysSource != nullptr)
     {
         const auto key = shown.getMediaKey();
         for (int i = 0; i < keysSource->getNumItems(); ++i)
-            if (keysSource->getItemProperty (i, "default").toString() == key)
+            if (keysSource->getStringAt (i, "default") == key)
             {
-                keysSource->setItemSelected (i, true, true);
+                keysSource->select (i, true, true);
                 break;
             }
     }
 }
 
-void FocusedPad::followList (maquillage::DataSourceBase* source)
+void FocusedPad::followList (const maquillage::DataSourceBase* source)
 {
     auto* shown = getTarget();
     if (shown == nullptr || source == nullptr)
@@ -662,28 +662,28 @@ void FocusedPad::followList (maquillage::DataSourceBase* source)
 
     if (source == instrumentsSource)
     {
-        const int h = instrumentsSource->getSelectedIndex();
+        const int h = instrumentsSource->getFirstSelected();
         if (h >= 0 && h != shown->getMediaInstrumentId())
             shown->setMediaInstrumentId (h);
     }
     else if (source == videoCategoriesSource)
     {
-        const int h = videoCategoriesSource->getSelectedIndex();
+        const int h = videoCategoriesSource->getFirstSelected();
         if (h >= 0 && h != shown->getMediaVideoCategoryId())
             shown->setMediaVideoCategoryId (h);
     }
     else if (source == typesSource)
     {
-        const int h = typesSource->getSelectedIndex();
+        const int h = typesSource->getFirstSelected();
         if (h >= -1 && h + 1 != shown->getMediaSampleTypeId())
             shown->setMediaSampleTypeId (h + 1);
     }
     else if (source == keysSource)
     {
-        const int h = keysSource->getSelectedIndex();
+        const int h = keysSource->getFirstSelected();
         if (h < 0)
             return;
-        const auto text = keysSource->getItemProperty (h, "default").toString();
+        const auto text = keysSource->getStringAt (h, "default");
         if (text.isNotEmpty() && text != shown->getMediaKey())
             shown->setMediaKey (text);
     }

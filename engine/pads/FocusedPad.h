@@ -10,7 +10,7 @@
 
 namespace maquillage
 {
-class DataSource;
+class DataSourceBase;
 class DataSourceRegistry;
 } // namespace maquillage
 
@@ -152,11 +152,11 @@ public:
 
     void timerCallback (int timerId) override;
     void padChanged (Pad* pad, unsigned int column, unsigned int row) override;
-    void dataSourceChanged (maquillage::DataSourceBase* source) override;
-    void selectionChanged (maquillage::DataSourceBase* source) override;
-    void dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                             maquillage::DataSourceBase* newSource) override;
-    void dataSourceIsBeingDeleted (maquillage::DataSourceBase* source) override;
+    void dataSourceChanged (const maquillage::DataSourceBase* source) override;
+    void selectionChanged (const maquillage::DataSourceBase* source) override;
+    void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                             const maquillage::DataSourceBase* newSource) override;
+    void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
     void mediaProgressChanged (Pad* pad, double progress) override;
 
 private:
@@ -168,7 +168,7 @@ private:
     void updateViews (int what);
     void feedTimeline (Pad& shown);
     void selectListItems (Pad& shown);
-    void followList (maquillage::DataSourceBase* source);
+    void followList (const maquillage::DataSourceBase* source);
     void leaveLists();
     int gridSize() const;
 
@@ -179,10 +179,10 @@ private:
     std::atomic<int> selectedAdsrProperty{0};
     std::unique_ptr<PadTimelineView> timeline;
     std::atomic<bool> focusLocked{false};
-    maquillage::DataSource* instrumentsSource = nullptr;
-    maquillage::DataSource* videoCategoriesSource = nullptr;
-    maquillage::DataSource* typesSource = nullptr;
-    maquillage::DataSource* keysSource = nullptr;
+    maquillage::DataSourceBase* instrumentsSource = nullptr;
+    maquillage::DataSourceBase* videoCategoriesSource = nullptr;
+    maquillage::DataSourceBase* typesSource = nullptr;
+    maquillage::DataSourceBase* keysSource = nullptr;
     std::atomic<bool> editLoopBpmMode{false};
     std::atomic<juce::uint8> targetFamily{0}, targetDevice{0};
     std::atomic<int> pendingColumn{0}, pendingRow{0};

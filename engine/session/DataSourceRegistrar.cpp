@@ -12,7 +12,7 @@ namespace
 {
 
     constexpr const char* kVideoDevicesUri = "data://video/devices";
-    const juce::Identifier kDefaultKey ("default");
+    const juce::String kDefaultKey ("default");
 
     /** The URI stem, the table and whether rows with a negative id are left out, per pair. */
     struct PairSource
@@ -35,10 +35,10 @@ namespace
         return collection != nullptr ? collection->getDatabase() : nullptr;
     }
 
-    juce::NamedValueSet itemOf (const juce::var& text)
+    juce::PropertySet itemOf (const juce::var& text)
     {
-        juce::NamedValueSet item;
-        item.set (kDefaultKey, text);
+        juce::PropertySet item;
+        item.setValue (kDefaultKey, text);
         return item;
     }
 
@@ -154,14 +154,14 @@ void DataSourceRegistrar::rebuildFocusedFxNames()
 {
     if (fxNames == nullptr)
         return;
-    fxNames->clear (false);
+    fxNames->clear();
     const auto* slot = session != nullptr ? session->getFx (1) : nullptr;
     if (slot != nullptr && slot->getMiniFx() != nullptr)
         for (const auto& name : session->getEffectNames())
             fxNames->addItem (itemOf (name), false);
     for (int i = 0; i < fxNames->getNumItems(); ++i)
-        fxNames->setItemEnabled (i, true);
-    fxNames->setItemSelected (0, true, true);
+        fxNames->setAvailable (i, true);
+    fxNames->select (0, true, true);
     fxNames->setPersistent (true);
     fxNames->postDataSourceChanged();
 }
@@ -174,7 +174,7 @@ void DataSourceRegistrar::rebuildPair (Pair pair)
     {
         if (list == nullptr)
             continue;
-        list->clear (true);
+        list->removeAllItems (true);
         if (database != nullptr)
             for (const auto& row : database->selectItems (source.table))
                 if (!source.skipNegativeIds || row->getId() >= 0)
@@ -202,7 +202,7 @@ void DataSourceRegistrar::handleAsyncUpdate()
         rebuildPair (videoCategoriesPair);
 }
 
-void DataSourceRegistrar::followDevices (maquillage::DataSource* devices)
+void DataSourceRegistrar::followDevices (maquillage::DataSourceBase* devices)
 {
     if (videoDevices != nullptr)
         videoDevices->removeListener (this);
@@ -211,23 +211,23 @@ void DataSourceRegistrar::followDevices (maquillage::DataSource* devices)
         videoDevices->addListener (this);
 }
 
-void DataSourceRegistrar::dataSourceChanged (maquillage::DataSourceBase* source)
+void DataSourceRegistrar::dataSourceChanged (const maquillage::DataSourceBase* source)
 {
     if (source != nullptr && source == videoDevices)
         syncVideoInputTracks (false);
 }
 
-void DataSourceRegistrar::dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                                              maquillage::DataSourceBase* newSource)
+void DataSourceRegistrar::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                                              const maquillage::DataSourceBase* newSource)
 {
     if (oldSource == nullptr || oldSource != videoDevices)
         return;
     // The registry has moved this listener to the new list already.
-    videoDevices = dynamic_cast<maquillage::DataSource*> (newSource);
+    videoDevices = const_cast<maquillage::DataSourceBase*> (newSource);
     syncVideoInputTracks (false);
 }
 
-void DataSourceRegistrar::dataSourceIsBeingDeleted (maquillage::DataSourceBase* source)
+void DataSourceRegistrar::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
 {
     if (source == nullptr || source != videoDevices)
         return;
@@ -244,7 +244,7 @@ void DataSourceRegistrar::syncVideoInputTracks (bool purge)
     juce::StringArray devices;
     const int count = videoDevices != nullptr ? videoDevices->getNumItems() : 0;
     for (int i = 0; i < count; ++i)
-        devices.add (videoDevices->getItemProperty (i, kDefaultKey).toString());
+        devices.add (videoDevices->getStringAt (i, kDefaultKey));
 
     juce::NamedValueSet inputs;
     inputs.set ("videoCategoryId", -1);

@@ -46,14 +46,14 @@ public:
                        juce::int64 rowId) override;
 
     /** The video devices list changed: the video-input tracks follow it. Message thread. */
-    void dataSourceChanged (maquillage::DataSourceBase* source) override;
+    void dataSourceChanged (const maquillage::DataSourceBase* source) override;
 
     /** The video devices placeholder was replaced: follows the new list. Message thread. */
-    void dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                             maquillage::DataSourceBase* newSource) override;
+    void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                             const maquillage::DataSourceBase* newSource) override;
 
     /** The video devices list goes: forgets it (no devices, so no video-input tracks). Message thread. */
-    void dataSourceIsBeingDeleted (maquillage::DataSourceBase* source) override;
+    void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
 
     /** Keeps exactly one "sampleTracks" row of category -1 per item of the video devices list, matched by
         name; a kept track's "device://" number follows its device's position. With purge every such
@@ -84,13 +84,13 @@ private:
     void handleAsyncUpdate() override;
     void addList (std::unique_ptr<maquillage::DataSource>& slot, const juce::String& uri);
     void rebuildPair (Pair pair);
-    void followDevices (maquillage::DataSource* devices);
+    void followDevices (maquillage::DataSourceBase* devices);
 
     const Fx::SessionServices* session;
     const bool withFx, videoEdition;
     std::unique_ptr<maquillage::DataSource> fxNames;
     std::array<std::array<std::unique_ptr<maquillage::DataSource>, 2>, pairCount> pairs;
-    maquillage::DataSource* videoDevices = nullptr;
+    maquillage::DataSourceBase* videoDevices = nullptr;
     std::atomic<bool> instrumentsDirty{false}, videoCategoriesDirty{false};
 
     static inline std::mutex instanceLock;

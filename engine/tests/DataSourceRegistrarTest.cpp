@@ -5,6 +5,7 @@
 #include "library/Collection.h"
 #include "library/tests/support/LibraryTestSupport.h"
 #include "skin/data/DataSourceRegistry.h"
+#include "skin/data/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ struct RegistrarLibrary
         juce::StringArray result;
         auto* list = maquillage::DataSourceRegistry::getInstance().getDataSource (uri);
         for (int i = 0; i < list->getNumItems(); ++i)
-            result.add (list->getItemProperty (i, "default").toString());
+            result.add (list->getStringAt (i, "default"));
         return result;
     }
 
@@ -83,11 +84,11 @@ struct DeviceList
 
     void set (const juce::StringArray& names)
     {
-        list.clear (false);
+        list.clear();
         for (const auto& name : names)
         {
-            juce::NamedValueSet item;
-            item.set ("default", name);
+            juce::PropertySet item;
+            item.setValue ("default", name);
             list.addItem (item, false);
         }
     }
@@ -124,7 +125,7 @@ TEST (DataSourceRegistrar, ListsFollowTheProductFeatures)
             auto* names =
                 maquillage::DataSourceRegistry::getInstance().getDataSource ("data://focusedFxNames");
             EXPECT_EQ (RegistrarLibrary::texts ("data://focusedFxNames"), slots.session.effectNames);
-            EXPECT_EQ (names->getSelectedIndex(), 0);
+            EXPECT_EQ (names->getFirstSelected(), 0);
             EXPECT_TRUE (names->isPersistent());
         }
         if (c.videoCategories)
@@ -199,14 +200,14 @@ TEST (DataSourceRegistrar, CameraTracksFollowTheDevicesAndSurviveARestart)
     // Unplugging A: its track goes, B's now opens the first device.
     devices.set ({"B"});
     devices.list.postDataSourceChanged();
-    devices.list.deliverPendingChange();
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (library.inputTracks(), juce::StringArray ({"B=device://1"}));
     EXPECT_EQ (library.db->selectItems ("sampleTracks", where).getFirst()->getId(), cameraB);
 
     // A name with a quote is an ordinary name.
     devices.set ({"B", "Cam 'x' OR '1'='1"});
     devices.list.postDataSourceChanged();
-    devices.list.deliverPendingChange();
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (library.inputTracks(), juce::StringArray ({"B=device://1", "Cam 'x' OR '1'='1=device://2"}));
 }
 
@@ -218,7 +219,7 @@ TEST (DataSourceRegistrar, ADeletedOrLateDeviceListIsFollowed)
     {
         DeviceList devices ({"Cam"});
         devices.list.postDataSourceChanged();
-        devices.list.deliverPendingChange();
+        ASSERT_TRUE (skin_data_testing::deliverPosted());
         EXPECT_EQ (library.inputTracks(), juce::StringArray ({"Cam=device://1"}));
     }
     // The list went: no devices, so no video-input tracks.

@@ -4,6 +4,7 @@
 
 #include "skin/data/DataSource.h"
 #include "skin/data/DataSourceRegistry.h"
+#include "skin/data/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ protected:
         auto source = std::make_unique<maquillage::DataSource> (FocusedFx::kNamesUri, 0, 0);
         for (const auto& name : bank.session.effectNames)
         {
-            juce::NamedValueSet item;
-            item.set ("default", name);
+            juce::PropertySet item;
+            item.setValue ("default", name);
             source->addItem (item, false);
         }
         names = source.get();
@@ -78,7 +79,7 @@ TEST_F (FocusedFxFixture, CommandsReachTheFocusedSlotWhichPostsUnderBothAddresse
     EXPECT_EQ (bank.slot (3).getSelectedEffect(), 5);
     EXPECT_EQ (posted (31, 4, FocusIds::selectFx).back().getInteger(), 5);
     EXPECT_EQ (posted (32, 1, FocusIds::selectFx).back().getInteger(), 5);
-    EXPECT_EQ (names->getSelectedIndex(), 5);
+    EXPECT_EQ (names->getFirstSelected(), 5);
 
     ControlValue value;
     ASSERT_TRUE (bank.focused->getValue (
@@ -93,17 +94,19 @@ TEST_F (FocusedFxFixture, CommandsReachTheFocusedSlotWhichPostsUnderBothAddresse
 TEST_F (FocusedFxFixture, ChoosingANameSelectsThatEffectOnTheFocusedSlot)
 {
     bank.focused->setFocus (1);
-    names->setItemSelected (2, true, true);
+    names->select (2, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (bank.slot (1).getSelectedEffect(), 2);
     const auto posts = posted (31, 2, FocusIds::selectFx).size();
 
-    names->setItemSelected (2, true, true);
+    names->select (2, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (posted (31, 2, FocusIds::selectFx).size(), posts) << "the item already selected does nothing";
 
     // Focusing another slot shows that slot's effect in the list.
     bank.slot (4).selectFx (6);
     bank.focused->setFocus (4);
-    EXPECT_EQ (names->getSelectedIndex(), 6);
+    EXPECT_EQ (names->getFirstSelected(), 6);
 }
 
 TEST_F (FocusedFxFixture, AFocusWithoutASlotAnswersNothingAndBadFocusesAreIgnored)
@@ -118,7 +121,8 @@ TEST_F (FocusedFxFixture, AFocusWithoutASlotAnswersNothingAndBadFocusesAreIgnore
     EXPECT_FALSE (
         bank.focused->getValue (ControlAddress (ControlAddress::controlTag, 32, 1, FocusIds::onOff), value));
     EXPECT_FALSE (perform (integerCommand (32, 1, FocusIds::selectFx, 2)));
-    names->setItemSelected (3, true, true);
+    names->select (3, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     for (int s = 0; s < 11; ++s)
         EXPECT_EQ (bank.slot (s).getSelectedEffect(), 0) << s;
 

@@ -16,6 +16,7 @@
 #include "program/AliasRegistry.h"
 #include "skin/data/DataSource.h"
 #include "skin/data/DataSourceRegistry.h"
+#include "skin/data/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -438,7 +439,7 @@ TEST (FocusedPad, TheDrumListsFollowTheFocusAndSetThePadInFocus)
     {
         auto* source = new maquillage::DataSource (name, 0, 0);
         for (const auto& item : items)
-            source->addItem ({{"default", item}}, false);
+            source->addItem (skin_data_testing::entryOf (item), false);
         registry.registerDataSource (source, true);
         return source;
     };
@@ -452,16 +453,19 @@ TEST (FocusedPad, TheDrumListsFollowTheFocusAndSetThePadInFocus)
     focused.setFocus (2, 1);
     ASSERT_EQ (focused.getTarget(), drum.pad.get());
     testing_support::drainMessages();
-    EXPECT_EQ (instruments->getSelectedIndex(), 2);
-    EXPECT_EQ (types->getSelectedIndex(), 2) << "sample type ids count from 1";
-    EXPECT_EQ (keys->getSelectedIndex(), 1);
-    EXPECT_EQ (loopKeys->getSelectedIndex(), -1) << "the drum focused pad uses the drum lists";
+    EXPECT_EQ (instruments->getFirstSelected(), 2);
+    EXPECT_EQ (types->getFirstSelected(), 2) << "sample type ids count from 1";
+    EXPECT_EQ (keys->getFirstSelected(), 1);
+    EXPECT_EQ (loopKeys->getFirstSelected(), -1) << "the drum focused pad uses the drum lists";
 
-    instruments->setItemSelected (3, true, true);
+    instruments->select (3, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (drum.pad->getMediaInstrumentId(), 3);
-    types->setItemSelected (0, true, true);
+    types->select (0, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (drum.pad->getMediaSampleTypeId(), 1);
-    keys->setItemSelected (2, true, true);
+    keys->select (2, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (drum.pad->getMediaKey(), "E");
     EXPECT_EQ (drum.pad->getTrackRow()->getInstrumentId(), 3) << "stored in the pad's track row";
 }

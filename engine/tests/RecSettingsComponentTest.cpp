@@ -50,6 +50,13 @@ struct RecPageRig
 
     testing_support::TempDirectory folder;
     settings::SettingsManager manager;
+    // A recorder of its own deletes the shared recorder thread when it goes: the process-wide recorder,
+    // which would keep using that thread, goes first.
+    const bool processRecorderGone = []
+    {
+        brio::Recorder::deleteInstance();
+        return true;
+    }();
     brio::Recorder recorder;
 };
 

@@ -158,6 +158,13 @@ protected:
 
     testing_support::TempDirectory temp;
     RecorderPosts host;
+    // A recorder of its own deletes the shared recorder thread when it goes: the process-wide recorder,
+    // which would keep using that thread, goes first.
+    const bool processRecorderGone = []
+    {
+        brio::Recorder::deleteInstance();
+        return true;
+    }();
     brio::Recorder recorder;
     WaitingListener waiting;
     RecordingSession session{recorder};

@@ -17,8 +17,8 @@ class CameraListVideo final : public torvane_engine::Video
 public:
     CameraListVideo()
     {
-        juce::NamedValueSet item;
-        item.set ("default", "Cam");
+        juce::PropertySet item;
+        item.setValue ("default", "Cam");
         cameras.addItem (item, false);
         maquillage::DataSourceRegistry::getInstance().registerDataSource (&cameras, false);
     }

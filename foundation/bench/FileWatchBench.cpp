@@ -180,7 +180,67 @@ Burst watchWithInotifywait()
     burst.lagSeconds = std::chrono::duration<double> (last - createdAt).count();
     return burst;
 }
+/** Counts additions; its first call holds the watcher thread until opened. */
+struct Gated final : efsw::FileWatchListener
+{
+    std::atomic<int> additions{0};
+    std::atomic<bool> held{false};
+    std::atomic<bool> open{false};
+
+    void handleFileAction (efsw::WatchID, const std::string&, const std::string&, efsw::Action action,
+                           std::string) override
+    {
+        if (!held.exchange (true))
+            while (!open.load())
+                std::this_thread::yield();
+        else if (action == efsw::Action::add)
+            ++additions;
+    }
+};
+
+/** Seconds the watcher takes to hand out a burst already waiting in the kernel's queue. */
+double deliverQueuedBurst()
+{
+    const Folder temp;
+    efsw::FileWatcher watcher;
+    watcher.watch();
+    Gated listener;
+    watcher.addWatch (temp.folder.getFullPathName().toStdString(), &listener, false);
+    temp.folder.getChildFile ("gate").create();
+    while (!listener.held.load())
+        std::this_thread::yield();
+
+    createFiles (temp.folder);
+    const auto start = Clock::now();
+    listener.open = true;
+    const auto deadline = start + std::chrono::seconds (30);
+    while (listener.additions.load() < kFiles && Clock::now() < deadline)
+        std::this_thread::yield();
+    return std::chrono::duration<double> (Clock::now() - start).count();
+}
 } // namespace file_watch_bench
+
+// Delivery alone: the burst waits in the kernel's queue (below its length) while the watcher thread is
+// held, then the time to hand all of it to a listener that only counts.
+static void BM_FileWatchDeliveryOfAQueuedBurst (benchmark::State& state)
+{
+    using namespace file_watch_bench;
+    double total = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto seconds = deliverQueuedBurst();
+        state.SetIterationTime (seconds);
+        total += seconds;
+    }
+
+    state.counters["events_per_s"] = kFiles * static_cast<double> (state.iterations()) / total;
+}
+
+BENCHMARK (BM_FileWatchDeliveryOfAQueuedBurst)
+    ->UseManualTime()
+    ->Iterations (5)
+    ->Unit (benchmark::kMillisecond);
 
 static void BM_FileWatchBurstOf10000Creations (benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace efsw
 {
@@ -56,6 +57,13 @@ namespace
             return fileRemote;
 
         return 0;
+    }
+
+    // Whether the path is the folder or lies below it.
+    bool isInside (const std::string& path, const std::string& folder)
+    {
+        return path == folder || (path.size() > folder.size() &&
+                                  path.compare (0, folder.size(), folder) == 0 && path[folder.size()] == '/');
     }
 
     WatchID errorOfErrno (int error)
@@ -246,12 +254,27 @@ void FileWatcher::handleEvent (int descriptor, uint32_t mask, uint32_t cookie, c
         if ((mask & IN_MOVED_TO) != 0 && cookie == pending.cookie && descriptor == pending.descriptor)
         {
             const auto oldName = std::move (pending.name);
+            const bool folderMoved = pending.isFolder;
             pending = PendingMove{};
+
+            if (folderMoved)
+            {
+                const std::scoped_lock sl (tableMutex);
+                if (const auto found = kernelWatches.find (descriptor); found != kernelWatches.end())
+                    repath (found->second.folder + "/" + oldName, found->second.folder + "/" + name);
+            }
+
             deliver (descriptor, name, Action::moved, oldName);
             return;
         }
 
         flushPendingMove (pending);
+    }
+
+    if ((mask & IN_Q_OVERFLOW) != 0)
+    {
+        deliverOverflow();
+        return;
     }
 
     if ((mask & IN_IGNORED) != 0)
@@ -272,13 +295,29 @@ void FileWatcher::handleEvent (int descriptor, uint32_t mask, uint32_t cookie, c
             const auto subFolder = found->second.folder + "/" + name;
             const auto owner = watches.find (watchId);
 
-            if (owner != watches.end() && owner->second.recursive && addKernelWatch (watchId, subFolder) >= 0)
-                addSubFolders (watchId, subFolder);
+            if (owner != watches.end() && owner->second.recursive)
+            {
+                // A folder moved in from elsewhere in the watch may still have its kernel watch, under
+                // its old path.
+                const auto added = ::inotify_add_watch (inotifyFd, subFolder.c_str(), kWatchMask);
+                const auto known = kernelWatches.find (added);
+
+                if (known != kernelWatches.end())
+                {
+                    if (known->second.folder != subFolder)
+                        repath (known->second.folder, subFolder);
+                }
+                else if (added >= 0)
+                {
+                    kernelWatches[added] = KernelWatch{watchId, subFolder};
+                    addSubFolders (watchId, subFolder);
+                }
+            }
         }
     }
 
     if ((mask & IN_MOVED_FROM) != 0)
-        pending = PendingMove{descriptor, cookie, name};
+        pending = PendingMove{descriptor, cookie, name, (mask & IN_ISDIR) != 0};
     else if ((mask & (IN_CREATE | IN_MOVED_TO)) != 0)
         deliver (descriptor, name, Action::add, {});
     else if ((mask & IN_DELETE) != 0)
@@ -294,15 +333,65 @@ void FileWatcher::flushPendingMove (PendingMove& pending)
 
     const auto moved = std::move (pending);
     pending = PendingMove{};
+
+    // A folder that left the watch keeps its kernel watches, which would go on reporting under its old
+    // path: they end here (the folder is watched afresh if it turns up again inside).
+    if (moved.isFolder)
+    {
+        const std::scoped_lock sl (tableMutex);
+        if (const auto found = kernelWatches.find (moved.descriptor); found != kernelWatches.end())
+            forgetFolder (found->second.folder + "/" + moved.name);
+    }
+
     deliver (moved.descriptor, moved.name, Action::remove, {});
+}
+
+void FileWatcher::repath (const std::string& oldFolder, const std::string& newFolder)
+{
+    for (auto& [descriptor, kernelWatch] : kernelWatches)
+        if (isInside (kernelWatch.folder, oldFolder))
+            kernelWatch.folder = newFolder + kernelWatch.folder.substr (oldFolder.size());
+}
+
+void FileWatcher::forgetFolder (const std::string& folder)
+{
+    for (auto it = kernelWatches.begin(); it != kernelWatches.end();)
+    {
+        const auto owner = watches.find (it->second.watchId);
+
+        // The folder a watch was asked for stays: only sub-folder watches of recursive watches go.
+        if (isInside (it->second.folder, folder) && owner != watches.end() &&
+            owner->second.folder != it->second.folder)
+        {
+            ::inotify_rm_watch (inotifyFd, it->first);
+            it = kernelWatches.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+void FileWatcher::deliverOverflow()
+{
+    juce::Logger::writeToLog ("File watcher: the kernel's event queue overflowed; changes in the watched "
+                              "folders were lost, their listeners are told to look again");
+    std::vector<WatchID> ids;
+    {
+        const std::scoped_lock sl (tableMutex);
+        for (const auto& [watchId, watch] : watches)
+            ids.push_back (watchId);
+    }
+
+    for (const auto watchId : ids)
+        deliverTo (watchId, {}, {}, Action::modified, {});
 }
 
 void FileWatcher::deliver (int descriptor, const std::string& name, Action action, const std::string& oldName)
 {
     WatchID watchId = 0;
     std::string folder;
-    FileWatchListener* listener = nullptr;
-
     {
         const std::scoped_lock sl (tableMutex);
         const auto kernelWatch = kernelWatches.find (descriptor);
@@ -310,13 +399,28 @@ void FileWatcher::deliver (int descriptor, const std::string& name, Action actio
         if (kernelWatch == kernelWatches.end())
             return;
 
-        const auto watch = watches.find (kernelWatch->second.watchId);
+        watchId = kernelWatch->second.watchId;
+        folder = kernelWatch->second.folder;
+    }
+
+    deliverTo (watchId, std::move (folder), name, action, oldName);
+}
+
+void FileWatcher::deliverTo (WatchID watchId, std::string folder, const std::string& name, Action action,
+                             const std::string& oldName)
+{
+    FileWatchListener* listener = nullptr;
+
+    {
+        const std::scoped_lock sl (tableMutex);
+        const auto watch = watches.find (watchId);
 
         if (watch == watches.end())
             return;
 
-        watchId = watch->first;
-        folder = kernelWatch->second.folder;
+        if (folder.empty())
+            folder = watch->second.folder;
+
         listener = watch->second.listener;
         deliveringWatch = watchId;
     }

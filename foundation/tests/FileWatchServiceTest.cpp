@@ -16,6 +16,7 @@ using testing_support::waitUntilWithoutMessageLoop;
 
 struct FileEvent
 {
+    std::string folder;
     std::string name;
     efsw::Action action;
     std::string oldName;
@@ -28,11 +29,11 @@ class RecordingListener : public efsw::FileWatchListener
 public:
     explicit RecordingListener (std::thread::id callerThread) : testThread (callerThread) {}
 
-    void handleFileAction (efsw::WatchID, const std::string&, const std::string& name, efsw::Action action,
-                           std::string oldName) override
+    void handleFileAction (efsw::WatchID, const std::string& folder, const std::string& name,
+                           efsw::Action action, std::string oldName) override
     {
         const std::scoped_lock sl (mutex);
-        events.push_back ({name, action, oldName, std::this_thread::get_id() != testThread});
+        events.push_back ({folder, name, action, oldName, std::this_thread::get_id() != testThread});
     }
 
     std::vector<FileEvent> get() const
@@ -48,6 +49,16 @@ public:
                 return true;
 
         return false;
+    }
+
+    /** The folders the name was reported in, in order. */
+    std::vector<std::string> foldersOf (const std::string& name) const
+    {
+        std::vector<std::string> folders;
+        for (const auto& e : get())
+            if (e.name == name)
+                folders.push_back (e.folder);
+        return folders;
     }
 
 private:
@@ -298,4 +309,91 @@ TEST (FileWatcher, RecursiveWatchesHearSubFoldersMadeLater)
     ASSERT_TRUE (temp.file ("new/deep.txt").create().wasOk());
     EXPECT_TRUE (
         waitUntilWithoutMessageLoop ([&] { return listener.heard ("deep.txt", efsw::Action::add); }));
+}
+
+namespace
+{
+/** Records like RecordingListener, but holds the watcher thread in its first call until opened. */
+class GatedListener : public RecordingListener
+{
+public:
+    GatedListener() : RecordingListener (std::this_thread::get_id()) {}
+
+    void handleFileAction (efsw::WatchID id, const std::string& folder, const std::string& name,
+                           efsw::Action action, std::string oldName) override
+    {
+        if (!held.exchange (true))
+            waitUntilWithoutMessageLoop ([this] { return open.load(); }, std::chrono::seconds (30));
+        RecordingListener::handleFileAction (id, folder, name, action, oldName);
+    }
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> open{false};
+};
+
+int kernelQueueLength()
+{
+    const auto text = juce::File ("/proc/sys/fs/inotify/max_queued_events").loadFileAsString().trim();
+    return text.isEmpty() ? 16384 : text.getIntValue();
+}
+} // namespace
+
+TEST (FileWatcher, AnOverflowedQueueReachesEveryWatchAsOneModifiedNoticeWithoutAName)
+{
+    const TempDirectory held, flooded;
+    efsw::FileWatcher watcher;
+    watcher.watch();
+    GatedListener gate;
+    RecordingListener other (std::this_thread::get_id());
+    const auto heldFolder = held.getFolder().getFullPathName().toStdString();
+    const auto floodedFolder = flooded.getFolder().getFullPathName().toStdString();
+    ASSERT_GE (watcher.addWatch (heldFolder, &gate, false), 0);
+    ASSERT_GE (watcher.addWatch (floodedFolder, &other, false), 0);
+
+    ASSERT_TRUE (held.file ("first").create().wasOk());
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return gate.held.load(); }));
+
+    // More events than the kernel queues while the watcher thread is held.
+    const int files = kernelQueueLength() + 100;
+    for (int i = 0; i < files; ++i)
+        ASSERT_TRUE (flooded.file ("f" + juce::String (i)).create().wasOk());
+    gate.open = true;
+
+    for (auto* listener : {static_cast<RecordingListener*> (&gate), &other})
+    {
+        const auto& folder = listener == &other ? floodedFolder : heldFolder;
+        ASSERT_TRUE (waitUntilWithoutMessageLoop (
+            [&] { return listener->heard ("", efsw::Action::modified); }, std::chrono::seconds (30)));
+        EXPECT_EQ (listener->foldersOf (""), std::vector<std::string> ({folder}));
+    }
+}
+
+TEST (FileWatcher, ARenamedSubFolderReportsUnderItsNewPathAndOneMovedOutIsNoLongerHeard)
+{
+    const TempDirectory temp, outside;
+    ASSERT_TRUE (temp.file ("old/deep").createDirectory().wasOk());
+    ASSERT_TRUE (temp.file ("leaving").createDirectory().wasOk());
+    efsw::FileWatcher watcher;
+    watcher.watch();
+    RecordingListener listener (std::this_thread::get_id());
+    ASSERT_GE (watcher.addWatch (temp.getFolder().getFullPathName().toStdString(), &listener, true), 0);
+
+    ASSERT_TRUE (temp.file ("old").moveFileTo (temp.file ("new")));
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return listener.heard ("new", efsw::Action::moved); }));
+    ASSERT_TRUE (temp.file ("leaving").moveFileTo (outside.file ("left")));
+    ASSERT_TRUE (
+        waitUntilWithoutMessageLoop ([&] { return listener.heard ("leaving", efsw::Action::remove); }));
+
+    ASSERT_TRUE (temp.file ("new/a.txt").create().wasOk());
+    ASSERT_TRUE (temp.file ("new/deep/b.txt").create().wasOk());
+    ASSERT_TRUE (outside.file ("left/gone.txt").create().wasOk());
+    ASSERT_TRUE (temp.file ("marker").create().wasOk());
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return listener.heard ("marker", efsw::Action::add); }));
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return listener.heard ("b.txt", efsw::Action::add); }));
+
+    EXPECT_EQ (listener.foldersOf ("a.txt"),
+               std::vector<std::string> ({temp.file ("new").getFullPathName().toStdString()}));
+    EXPECT_EQ (listener.foldersOf ("b.txt"),
+               std::vector<std::string> ({temp.file ("new/deep").getFullPathName().toStdString()}));
+    EXPECT_TRUE (listener.foldersOf ("gone.txt").empty());
 }

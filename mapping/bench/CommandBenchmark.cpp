@@ -14,11 +14,6 @@
 namespace
 {
 
-void countCommand (const control::ControlCommand&, void* count)
-{
-    ++*static_cast<long*> (count);
-}
-
 // A trigger wired to a sink that counts the commands it is handed.
 template <typename Trigger> struct CountingRig
 {
@@ -33,7 +28,7 @@ template <typename Trigger> struct CountingRig
                                    control::ControlAddress (control::ControlAddress::controlTag, 1, 2, 0x21)),
                                false);
         trigger->findInputPin ("action")->setValueText (control::ControlAction::typeName (type), false);
-        sink->setCommandHandler (&countCommand, &commands);
+        sink->setCommandHandler (&mapping_bench::countCommand, &commands);
     }
 
     void checkOneCommandPerStep (benchmark::State& state) const

@@ -39,4 +39,9 @@ void timeSteps (benchmark::State& state, const char* what, const std::function<v
     state.counters["allocations"] = double (allocated);
 }
 
+void countCommand (const control::ControlCommand&, void* count)
+{
+    ++*static_cast<long*> (count);
+}
+
 } // namespace mapping_bench

@@ -91,6 +91,7 @@ TEST (Machine, InitialisingTwiceMakesOneRetrieverThatCachesTheIdentity)
 
 TEST (Machine, InitialisingWithoutRetrievalFixesTheIdentityToZero)
 {
+    const SystemRootFixture root;
     machine::initialise (false);
 
     EXPECT_EQ (machine::getNumIdentityRetrieversCreated(), 0);

@@ -2,76 +2,109 @@
 
 #include "skin/data/DataSourceBase.h"
 
-#include <vector>
-
 namespace maquillage
 {
 
-/** A list of items, each a property set ("default" holds its text), with a selection guarded by the
-    source's own lock. */
+/** The keys of an entry with a fixed meaning. */
+namespace DataSourceKeys
+{
+    /** The entry's text; "---" draws a separator and ">>>" followed by a title a section heading. */
+    inline const juce::String defaultKey ("default");
+
+    /** False: the entry does not take the selection when it moves there after a removal. */
+    inline const juce::String selectableEntryType ("selectableEntryType");
+
+    /** True: the user made the entry; only these go into the saved state. */
+    inline const juce::String userEditableEntryType ("userEditableEntryType");
+
+    /** The entry's icon in list widgets. */
+    inline const juce::String iconUri ("iconUri");
+
+    /** The entry's icon in list widgets while it is selected. */
+    inline const juce::String selectedIconUri ("selectedIconUri");
+} // namespace DataSourceKeys
+
+/** A list of entries (property sets) with a selection and an availability. Selection behaviour 0 selects
+    one entry at a time, 1 any number, 2 marks entries without selecting them (for availability 1 and 2).
+    Availability behaviour 1: an entry is available unless selected; 2: the same, entry 0 always; 3: unless
+    made unavailable; any other value: always.
+
+    Threads: the entries, the selection and the unavailable set are guarded by the selection's own
+    recursive lock, so any thread may change the list; references handed out (getItemProperties,
+    getEditableItem, getSelection) are read under that lock by whoever shares the list with other
+    threads. */
 class DataSource : public DataSourceBase
 {
 public:
-    /** An empty list named uri. Selection behaviour 0 selects one item at a time; availability behaviour
-        is kept for whoever shows the list. Message thread. */
+    /** An empty list named uri: nothing selected, everything available, not persistent, header "---".
+        Any thread. */
     DataSource (const juce::String& uri, int selectionBehaviour, int availabilityBehaviour);
 
-    /** Appends an item and returns its position; with notify posts a change notification. Message
+    /** A list named uri with the other's behaviours, persistence and copies of its entries; no
+        selection, no unavailable entries, no listeners and a new header. Any thread. */
+    DataSource (const juce::String& uri, const DataSource& other);
+
+    void setSectionTitle (const juce::String& title) override;
+    juce::PropertySet& getProperties() override;
+    void clear() override;
+    int getNumItems() const override;
+    juce::PropertySet getItem (int index) const override;
+    juce::PropertySet& getEditableItem (int index) override;
+    juce::String getStringAt (int index, const juce::String& key) const override;
+    const juce::PropertySet& getItemProperties (int index) const override;
+    bool containsText (const juce::String& text) const override;
+    int indexOfText (const juce::String& text) const override;
+    bool isMultipleSelection() const override;
+    bool select (int index, bool shouldBeSelected, bool notify) override;
+    bool isSelected (int index) const override;
+    int getFirstSelected() const override;
+    const Selection& getSelection() const override;
+    bool selectWhere (const juce::String& key, const juce::String& value, bool shouldBeSelected,
+                      bool notify) override;
+    int indexOfItemWhere (const juce::String& key, const juce::String& value) const override;
+    void setAllAvailable() override;
+    void setAvailable (int index, bool available) override;
+    bool isAvailable (int index) const override;
+    void setPersistent (bool shouldBePersistent) override;
+    bool isPersistent() const override;
+    void restoreFromXml (const juce::String& text) override;
+    juce::String toXmlText (bool onlyUserEditableItems, bool wrapInCdata) const override;
+
+    /** Appends a copy of the entry and answers its index; with notify posts dataSourceChanged. Any
         thread. */
-    int addItem (const juce::NamedValueSet& item, bool notify);
+    virtual int addItem (const juce::PropertySet& entry, bool notify);
 
-    /** Removes every item and the selection; with notify posts a change notification. Message thread. */
-    void clear (bool notify);
+    /** Inserts a copy of the entry at index (appends out of range), moving the selection after it; with
+        notify posts dataSourceChanged. Answers the index of the last entry. Any thread. */
+    virtual int insertItem (const juce::PropertySet& entry, int index, bool notify);
 
-    /** Removes every item, posting a change notification. Message thread. */
-    void removeAllItems() { clear (true); }
+    /** Removes the entry at index; a single selection on the last entry moves to the new last one. With
+        notify posts dataSourceChanged, selectionChanged when index was selected, then
+        elementHasBeenDeleted, also for an index without an entry. Any thread. */
+    virtual void removeItem (int index, bool notify);
 
-    /** The number of items. Any thread. */
-    int getNumItems() const;
+    /** clear, then with notify posts dataSourceChanged. Any thread. */
+    virtual void removeAllItems (bool notify);
 
-    /** The item's property under key; void when absent or out of range. Any thread. */
-    juce::var getItemProperty (int index, const juce::Identifier& key) const;
+    /** The selection behaviour (given at construction or read from a document). Any thread. */
+    int getSelectionBehaviour() const;
 
-    /** Selects an item not yet selected (single selection clears the previous one first; index -1
-        clears the selection) or deselects one; tells the listeners `selectionChanged` when notify is
-        set and something changed. False when nothing changed. Any thread (listeners hear it there). */
-    bool setItemSelected (int index, bool selected, bool notify);
-
-    /** The first selected position, -1 when none. Any thread. */
-    int getSelectedIndex() const;
-
-    /** Enables or disables an item, telling the listeners `enablementChanged` when it changed. Message
-        thread. */
-    void setItemEnabled (int index, bool enabled);
-
-    /** Whether the item is enabled (false out of range). Any thread. */
-    bool isItemEnabled (int index) const;
-
-    /** Whether the registry saves and restores the selection. Message thread. */
-    void setPersistent (bool shouldBePersistent) noexcept { persistent = shouldBePersistent; }
-
-    /** Whether the registry saves and restores the selection. Message thread. */
-    bool isPersistent() const noexcept { return persistent; }
-
-    /** The selection behaviour given at construction. Any thread. */
-    int getSelectionBehaviour() const noexcept { return selectionBehaviour; }
-
-    /** The availability behaviour given at construction. Any thread. */
-    int getAvailabilityBehaviour() const noexcept { return availabilityBehaviour; }
+    /** The availability behaviour (given at construction or read from a document). Any thread. */
+    int getAvailabilityBehaviour() const;
 
 private:
-    struct Item
-    {
-        juce::NamedValueSet properties;
-        bool selected = false;
-        bool enabled = true;
-    };
+    const juce::CriticalSection& lock() const noexcept { return selection.getLock(); }
+    int indexWhereLocked (const juce::String& key, const juce::String& value) const;
 
-    const int selectionBehaviour;
-    const int availabilityBehaviour;
     bool persistent = false;
-    mutable juce::CriticalSection lock;
-    std::vector<Item> items;
+    juce::Array<juce::PropertySet> entries;
+    int selectionBehaviour;
+    Selection selection;
+    int availabilityBehaviour;
+    juce::SortedSet<int> unavailable;
+    juce::PropertySet properties;
+
+    JUCE_DECLARE_NON_COPYABLE (DataSource)
 };
 
 } // namespace maquillage

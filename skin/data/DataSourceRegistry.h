@@ -3,44 +3,93 @@
 #include "skin/data/DataSource.h"
 
 #include <map>
-#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace settings
+{
+class SettingsManager;
+}
 
 namespace maquillage
 {
 
-/** Where every data source is found by its "data://" name. A name asked for before its owner registers
-    it gets a placeholder, whose listeners move to the real source when it comes. */
+/** Where every data source is found by its "data://" URI. A URI asked for before its owner registers it
+    gets a placeholder, whose listeners move to the real source when it comes. Persistent sources get
+    their saved state back from one setting and write it there at shut-down.
+
+    Threads: the maps and saved states are guarded by one mutex, never held while a source or listener
+    is called. Listeners move on the message thread: a registration on another thread hands them over
+    in a message, in registration order. */
 class DataSourceRegistry
 {
 public:
-    /** The process's registry. Message thread. */
+    /** An empty registry without settings. Any thread. */
+    DataSourceRegistry();
+
+    /** Deletes the placeholders (their listeners hear it), then the sources registered as owned, and
+        clears the instance when it is this one. Message thread. */
+    virtual ~DataSourceRegistry();
+
+    /** The process's registry, made on first use under the instance lock. Any thread. */
     static DataSourceRegistry& getInstance();
 
-    /** The source registered under uri or, when none, an empty placeholder kept under that uri. Message
+    /** The process's registry, or null when none exists. Any thread. */
+    static DataSourceRegistry* getInstanceWithoutCreating() noexcept;
+
+    /** Clears the instance under the instance lock, then deletes the registry. Message thread. */
+    static void deleteInstance();
+
+    /** The source registered under uri, else its placeholder, made on the first ask. Never null. Any
         thread. */
-    DataSource* getDataSource (const juce::String& uri);
+    DataSourceBase* getDataSource (const juce::String& uri);
 
-    /** Registers source under its name, owned when owning is set; a placeholder of that name hands its
-        listeners over and goes; a persistent source gets its saved selection back. Message thread. */
-    void registerDataSource (DataSource* source, bool owning);
+    /** Registers the source under its URI (false, and nothing else, when one is registered there): a
+        persistent source gets its saved state, an owned one dies with the registry, and the listeners
+        of a placeholder under the URI move to it. The source's owner's thread. */
+    bool registerDataSource (DataSourceBase* source, bool owned);
 
-    /** Removes source without deleting it, saving a persistent source's selection first. Message
-        thread. */
-    void unregisterDataSource (DataSource* source);
+    /** Removes the source's registration when its URI names it; the source keeps its listeners and, when
+        owned, still dies with the registry. The source's owner's thread. */
+    void unregisterDataSource (DataSourceBase* source);
 
-    /** Whether a source (not a placeholder) is registered under uri. Message thread. */
+    /** Whether a source (not a placeholder) is registered under uri. Any thread. */
     bool isRegistered (const juce::String& uri) const;
 
-private:
-    struct Entry
-    {
-        DataSource* source = nullptr;
-        std::unique_ptr<DataSource> owned;
-        bool placeholder = false;
-    };
+    /** Keeps the settings and loads the saved states from the setting, then restores every registered
+        persistent source. Message thread. */
+    void setSettings (settings::SettingsManager* manager, int settingId);
 
-    std::map<juce::String, Entry> entries;
-    std::map<juce::String, int> savedSelections;
+    /** Refreshes the saved states from the registered persistent sources and, with settings, writes them
+        into the setting. Message thread. */
+    void saveSettings();
+
+    /** The registered sources plus the placeholders. Any thread. */
+    int getNumDataSources() const;
+
+    /** The n-th source: registered ones in URI order, then placeholders in URI order; null past the end.
+        Any thread. */
+    DataSourceBase* getDataSourceAt (int n) const;
+
+    /** The URI of getDataSourceAt (n), "" past the end. Any thread. */
+    juce::String getUriAt (int n) const;
+
+private:
+    class Handover;
+
+    void moveListeners (DataSource* placeholder, DataSourceBase* source);
+    juce::String savedStateOf (const juce::String& uri) const;
+
+    std::map<juce::String, DataSourceBase*> registered;
+    std::map<juce::String, DataSource*> placeholders;
+    juce::PropertySet savedStates;
+    settings::SettingsManager* settingsManager = nullptr;
+    int settingId = -1;
+    std::vector<DataSourceBase*> owned;
+    mutable std::recursive_mutex mutex;
+    std::unique_ptr<Handover> handover;
+
+    JUCE_DECLARE_NON_COPYABLE (DataSourceRegistry)
 };
 
 } // namespace maquillage

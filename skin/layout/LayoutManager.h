@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/data/DataSourceRegistrar.h"
 #include "skin/layout/InternalSettings.h"
 #include "skin/layout/LayoutManagerListener.h"
 #include "skin/layout/Request.h"
@@ -758,7 +759,7 @@ private:
     };
 
     std::unique_ptr<InternalSettings> internalSettings = std::make_unique<InternalSettings>();
-    std::shared_ptr<void> dataSourceRegistrar;
+    std::unique_ptr<DataSourceRegistrar> dataSourceRegistrar = std::make_unique<DataSourceRegistrar>();
     GuiActionManager* guiActionManager = nullptr;
     std::unique_ptr<GuiActionManager> ownedGuiActionManager;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;

@@ -3,7 +3,7 @@
 
 #include "skin/layout/LayoutManager.h"
 
-#include "skin/layout/DataSourceHooks.h"
+#include "skin/data/DataSourceRegistry.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinDocumentParser.h"
 #include "skin/layout/SkinManager.h"
@@ -67,8 +67,7 @@ void LayoutManager::deleteInstance()
     MutualisedTimer::deleteInstance();
     LookAndFeelCatalog::deleteInstance();
 
-    if (auto& deleteRegistry = DataSourceHooks::get().deleteRegistry)
-        deleteRegistry();
+    DataSourceRegistry::deleteInstance();
 
     SkinManager::deleteInstance();
 }

@@ -2,8 +2,8 @@
 
 #include "skin/layout/LayoutManager.h"
 
+#include "skin/data/DataSourceRegistry.h"
 #include "skin/layout/ApplicationMainWindow.h"
-#include "skin/layout/DataSourceHooks.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinManager.h"
 #include "skin/tools/DebugBodyProxyComponent.h"
@@ -14,9 +14,6 @@ namespace maquillage
 
 LayoutManager::LayoutManager()
 {
-    if (auto& make = DataSourceHooks::get().makeRegistrar)
-        dataSourceRegistrar = make();
-
     // The console comes up by itself only once asked to (setDeveloperConsolePopUp).
     setDeveloperConsolePopUp (false);
 }
@@ -48,8 +45,7 @@ void LayoutManager::initialise (juce::Component* host, settings::SettingsManager
     {
         internalSettings->bind (settings, internalSettingsId);
 
-        if (auto& load = DataSourceHooks::get().loadSettings)
-            load (settings, dataSourceSettingsId);
+        DataSourceRegistry::getInstance().setSettings (settings, dataSourceSettingsId);
     }
 
     if (scripting)
@@ -139,8 +135,7 @@ void LayoutManager::saveState()
     internalSettings->save (persistentComponents);
 
     if (isTheInstance())
-        if (auto& save = DataSourceHooks::get().saveSettings)
-            save();
+        DataSourceRegistry::getInstance().saveSettings();
 }
 
 void LayoutManager::setInternalValue (const juce::String& key, const juce::String& text)

@@ -259,6 +259,8 @@ TEST (DeveloperTools, LinesBringUpTheWindowWhichHidesOnClose)
 
 TEST (DeveloperTools, TheProgramsLayoutManagerTakesTheToolsWithIt)
 {
+    // A manager left by an earlier test would keep its console settings: this one starts from none.
+    maquillage::LayoutManager::deleteInstance();
     DeveloperWindow::deleteInstance();
     DeveloperConsole::deleteInstance();
     auto* layout = maquillage::LayoutManager::getInstance();

@@ -3,46 +3,34 @@
 #include "skin/tests/support/SkinSettings.h"
 #include "skin/tests/support/SkinWidgets.h"
 
-#include "skin/layout/DataSourceHooks.h"
+#include "skin/data/DataSourceRegistry.h"
 #include "skin/layout/SkinManager.h"
 #include "skin/layout/SkinSourceBinaryData.h"
 #include "skin/style/LookAndFeelCatalog.h"
 
 #include <gtest/gtest.h>
 
-using maquillage::DataSourceHooks;
+using maquillage::DataSourceRegistry;
 using maquillage::LayoutManager;
 using maquillage::SkinManager;
 using skin_testing::SkinSettingsProvider;
 
 namespace
 {
-/** Records what the layout manager asks of the data-source registry while it lives. */
-struct RecordedDataSourceHooks
+constexpr const char* kKeptUri = "data://test/startUpKept";
+
+/** A persistent list of the data-source states: one user entry saved under kKeptUri. */
+juce::String savedStatesWithOneUserEntry()
 {
-    RecordedDataSourceHooks()
-    {
-        auto& hooks = DataSourceHooks::get();
-        hooks.makeRegistrar = [this]
-        {
-            calls.add ("make");
-            return std::shared_ptr<void> (new int (0),
-                                          [this] (void* registrar)
-                                          {
-                                              calls.add ("release");
-                                              delete static_cast<int*> (registrar);
-                                          });
-        };
-        hooks.loadSettings = [this] (settings::SettingsManager*, int id)
-        { calls.add ("load " + juce::String::toHexString (id)); };
-        hooks.saveSettings = [this] { calls.add ("save"); };
-        hooks.deleteRegistry = [this] { calls.add ("delete"); };
-    }
-
-    ~RecordedDataSourceHooks() { DataSourceHooks::get() = {}; }
-
-    juce::StringArray calls;
-};
+    maquillage::DataSource kept (kKeptUri, 0, 0);
+    juce::PropertySet entry;
+    entry.setValue ("default", "mine");
+    entry.setValue ("userEditableEntryType", true);
+    kept.addItem (entry, false);
+    juce::PropertySet states;
+    states.setValue (kKeptUri, kept.toXmlText (true, true));
+    return states.createXml ("maquillageDatasourceSettings")->toString();
+}
 } // namespace
 
 // The program editor's start-up: the layout manager singleton initialised with the main window, the
@@ -51,7 +39,8 @@ TEST (LayoutManagerStartUp, TheProgramEditorsStartUpBindsTheSkinSettingsAndShows
 {
     skin_testing::TemporarySkinSettings settings;
     skin_testing::ScopedRecordingEngine recording;
-    RecordedDataSourceHooks hooks;
+    settings.manager->setValue (SkinSettingsProvider::kDataSourcesSettingsId,
+                                settings::PropertyValue (savedStatesWithOneUserEntry()), false);
     juce::DocumentWindow window ("main", juce::Colours::black, juce::DocumentWindow::allButtons, true);
     window.setUsingNativeTitleBar (true);
 
@@ -59,7 +48,11 @@ TEST (LayoutManagerStartUp, TheProgramEditorsStartUpBindsTheSkinSettingsAndShows
     skin_testing::registerTestWidgets (*layout);
     layout->initialise (&window, settings.manager.get(), SkinSettingsProvider::kInternalSettingsId,
                         SkinSettingsProvider::kDataSourcesSettingsId, false, true);
-    EXPECT_EQ (hooks.calls, juce::StringArray ("make", "load ff020013"));
+    EXPECT_TRUE (DataSourceRegistry::getInstance().isRegistered ("data://system/fonts")) << "the fonts list";
+    maquillage::DataSource kept (kKeptUri, 0, 0);
+    kept.setPersistent (true);
+    ASSERT_TRUE (DataSourceRegistry::getInstance().registerDataSource (&kept, false));
+    EXPECT_EQ (kept.getStringAt (0, {}), "mine") << "the saved states were loaded from 0xff020013";
     EXPECT_TRUE (layout->getInternalSettings().isBound());
     EXPECT_EQ (layout->getCommandManager(), nullptr) << "the host's own commands serve";
     ASSERT_NE (layout->getGuiActionManager(), nullptr);
@@ -81,8 +74,13 @@ TEST (LayoutManagerStartUp, TheProgramEditorsStartUpBindsTheSkinSettingsAndShows
     ASSERT_TRUE (layout->getGuiActionManager()->waitUntilIdle (5000));
     EXPECT_TRUE (recording.log->sources().contains ("env"));
 
+    kept.getEditableItem (0).setValue ("default", "mine, changed");
     layout->saveState();
-    EXPECT_EQ (hooks.calls[hooks.calls.size() - 1], "save");
+    DataSourceRegistry::getInstance().unregisterDataSource (&kept);
+    EXPECT_TRUE (settings.manager->getValueCopy (SkinSettingsProvider::kDataSourcesSettingsId)
+                     .getString()
+                     .contains ("mine, changed"))
+        << "the data sources were saved";
     auto stored = juce::parseXML (settings.storedText());
     ASSERT_NE (stored, nullptr);
     EXPECT_EQ (stored->getTagName(), "maquillageInternalSettings");
@@ -90,8 +88,7 @@ TEST (LayoutManagerStartUp, TheProgramEditorsStartUpBindsTheSkinSettingsAndShows
         << "the built-in skin's parameter values";
 
     LayoutManager::deleteInstance();
-    EXPECT_TRUE (hooks.calls.contains ("release"));
-    EXPECT_EQ (hooks.calls[hooks.calls.size() - 1], "delete");
+    EXPECT_EQ (DataSourceRegistry::getInstanceWithoutCreating(), nullptr) << "the registry went last";
 }
 
 TEST (LayoutManagerStartUp, LookAndFeelAndTouchBarDocumentsAreReadFromTheHead)

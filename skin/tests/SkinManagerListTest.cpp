@@ -3,7 +3,7 @@
 #include "skin/tests/support/SkinSettings.h"
 #include "skin/tests/support/SkinWidgets.h"
 
-#include "skin/layout/DataSourceHooks.h"
+#include "skin/data/DataSourceRegistry.h"
 #include "skin/layout/SkinManager.h"
 #include "skin/style/LookAndFeelCatalog.h"
 
@@ -324,11 +324,27 @@ TEST (SkinManagerList, SavingStateWritesValuesThenTheStoreThenTheDataSources)
     skins->getSkinSource()->setKeywordParameterValue ("BG", "green");
     const auto identifier = skins->getSkinSource()->getSkinIdentifier();
 
+    // A persistent source notes the store at the moment the data sources are saved.
+    struct WatchedSource : maquillage::DataSource
+    {
+        explicit WatchedSource (std::function<void()> watch)
+            : DataSource ("data://test/watched", 0, 0), onSave (std::move (watch))
+        {
+            setPersistent (true);
+        }
+        juce::String toXmlText (bool onlyUserEditableItems, bool wrapInCdata) const override
+        {
+            onSave();
+            return DataSource::toXmlText (onlyUserEditableItems, wrapInCdata);
+        }
+        std::function<void()> onSave;
+    };
     juce::String storedWhenSaved;
-    maquillage::DataSourceHooks::get().saveSettings = [&]
-    { storedWhenSaved = program.settings.storedText(); };
+    WatchedSource watched ([&] { storedWhenSaved = program.settings.storedText(); });
+    auto& registry = maquillage::DataSourceRegistry::getInstance();
+    ASSERT_TRUE (registry.registerDataSource (&watched, false));
     program.layout->saveState();
-    maquillage::DataSourceHooks::get().saveSettings = nullptr;
+    registry.unregisterDataSource (&watched);
 
     EXPECT_TRUE (storedWhenSaved.contains ("name=\"" + identifier + "\"")) << storedWhenSaved;
     EXPECT_TRUE (storedWhenSaved.contains ("green")) << "the values were saved before the store";

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -156,6 +157,53 @@ void BM_LoadToFirstShownFrame (benchmark::State& state)
     state.counters["passes_worst"] = passes.back();
 }
 BENCHMARK (BM_LoadToFirstShownFrame)->UseManualTime()->Iterations (kLoads)->Unit (benchmark::kMillisecond);
+
+// The longest gap between two render passes while a 1080p movie loads into a playing slot, from the load
+// to its first shown frame, in milliseconds (mean, p99 and worst over the loads). Two movies take turns,
+// so every load opens a new source; a first load, not counted, has the renderer build its shaders.
+void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
+{
+    if (!benchClips().made)
+        return state.SkipWithError ("ffmpeg made no clips");
+    std::array<juce::File, 2> clips{benchClips().scratch.folder.getChildFile ("full-hd-a.mp4"),
+                                    benchClips().scratch.folder.getChildFile ("full-hd-b.mp4")};
+    for (const auto& clip : clips)
+        if (!clip.existsAsFile() &&
+            !video_testing::makeClip (clip, "1920x1080", 25.0, kClipMs / 1000.0,
+                                      {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}))
+            return state.SkipWithError ("ffmpeg made no 1080p clip");
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    world.core.postMessage (video::ControlMessage (0, 39, true));
+    std::vector<double> gaps;
+    for (int load = 0; load <= kLoads; ++load)
+    {
+        const auto path = clips[(size_t)load % 2].getFullPathName();
+        // The first gap runs from the load: a pass held up by it counts.
+        world.core.loadSlot (0, path, nullptr, 0, 0);
+        const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+        double last = startedMs, longest = 0.0;
+        const bool shown = world.eachPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                longest = std::max (longest, now - last);
+                last = now;
+                advanceClock (world, startedMs);
+                return !movieShown (tree, 0, path);
+            });
+        if (!shown)
+            return state.SkipWithError ("a load never showed its frame");
+        if (load > 0)
+            gaps.push_back (longest / 1000.0);
+    }
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileA1080pMovieLoads)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
 
 // The frame-end hand-over of a running take at 854 x 480 (mode 2): one call a pass, so the cheap calls
 // between the 40 ms captures and the captures' read-backs both count. The recorder's frame cache is

@@ -520,6 +520,20 @@ void Video::setAudioWaveformEnabled (int index, bool on)
 
 void Video::declareShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs)
 {
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        {
+            const std::lock_guard<std::mutex> hold (shaderInputsMutex);
+            pendingShaderInputs.emplace_back (slot, inputs);
+        }
+        postToSelf (shaderInputsMessage);
+        return;
+    }
+    applyShaderInputs (slot, inputs);
+}
+
+void Video::applyShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs)
+{
     auto* pad = getPadForSlot (slot);
     if (pad == nullptr)
         return;

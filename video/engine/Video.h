@@ -104,7 +104,8 @@ public:
         muxStoppedMessage = 5,
         recorderSuccessMessage = 6,
         sharingFailedMessage = 7,
-        sharingWarningMessage = 8
+        sharingWarningMessage = 8,
+        shaderInputsMessage = 9
     };
 
     /** The longest wait for the render thread to prepare a recording, in milliseconds. */
@@ -217,6 +218,8 @@ public:
     void setAudioWaveformEnabled (int index, bool on) override;
     float getDefaultFactor() override { return 1.0f; }
     bool isAvailable() override { return true; }
+    /** The slot's pad declares the inputs as its controls; off the message thread (the render thread reads
+        shader descriptions) they are handed to the message thread first. Any thread. */
     void declareShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs) override;
 
     /** The loop grid's pad that sampler slot s addresses (column s / rows, row s mod rows), or null. Any
@@ -275,11 +278,11 @@ public:
     void settingChanged (const settings::SettingsManager* manager, int id) override;
 
     /** Follows a list of ours that the registry replaced. Message thread. */
-    void dataSourceReplaced (maquillage::DataSourceBase* oldSource,
-                             maquillage::DataSourceBase* newSource) override;
+    void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                             const maquillage::DataSourceBase* newSource) override;
 
     /** Forgets a list that goes. Message thread. */
-    void dataSourceIsBeingDeleted (maquillage::DataSourceBase* source) override;
+    void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
 
     //==============================================================================================
     // Engine events into render messages (the thread that calls them unless said otherwise).
@@ -343,10 +346,10 @@ public:
     void videoRecorderSuccess (video::Recorder* recorder, const juce::String& files);
 
     /** A list of ours changed: as its selection changing. Message thread. */
-    void dataSourceChanged (maquillage::DataSourceBase* source) override;
+    void dataSourceChanged (const maquillage::DataSourceBase* source) override;
 
     /** The effect list's selection sets the effect; both lists' selections are reported. Message thread. */
-    void selectionChanged (maquillage::DataSourceBase* source) override;
+    void selectionChanged (const maquillage::DataSourceBase* source) override;
 
     /** Handles the messages the object posted to itself. Message thread. */
     void handleMessage (const juce::Message& message) override;
@@ -431,8 +434,8 @@ private:
     std::atomic<double> masterVolume{1.0}, masterHue{0.5}, masterContrast{0.5}, masterBrightness{0.5},
         masterSaturation{0.5};
     std::array<std::atomic<double>, 4> perspectiveX{}, perspectiveY{};
-    std::atomic<maquillage::DataSource*> effectList{nullptr};
-    std::atomic<maquillage::DataSource*> transitionList{nullptr};
+    std::atomic<maquillage::DataSourceBase*> effectList{nullptr};
+    std::atomic<maquillage::DataSourceBase*> transitionList{nullptr};
     std::array<juce::Component::SafePointer<vice::HeavyWeightWindowComponent>, 2> attached;
     std::atomic<int> effectIndex{0};
     std::atomic<bool> effectLocked{false}, effectOn{false};
@@ -448,6 +451,12 @@ private:
     std::mutex recordedMutex;
     juce::String recordedFiles;  // guarded by recordedMutex
     double recordedValue = -1.0; // guarded by recordedMutex
+
+    // Shader inputs read on the render thread wait here for the message thread, which gives them to the
+    // pads.
+    std::mutex shaderInputsMutex;
+    std::vector<std::pair<int, std::vector<video::ShaderDescription::Input>>> pendingShaderInputs;
+    void applyShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs);
 
     // The host exchange: what the audio thread read from the host waits in the requests for the message
     // thread, which applies it through the setters.

@@ -251,26 +251,26 @@ void Video::videoRecorderSuccess (video::Recorder* recorder, const juce::String&
 //==================================================================================================
 // The video lists.
 
-void Video::dataSourceChanged (maquillage::DataSourceBase* source)
+void Video::dataSourceChanged (const maquillage::DataSourceBase* source)
 {
     if (source != nullptr && (source == effectList.load() || source == transitionList.load()))
         selectionChanged (source);
 }
 
-void Video::selectionChanged (maquillage::DataSourceBase* source)
+void Video::selectionChanged (const maquillage::DataSourceBase* source)
 {
-    auto* list = dynamic_cast<maquillage::DataSource*> (source);
+    const auto* list = source;
     if (list == nullptr)
         return;
     const bool effects = list == effectList.load();
     if (!effects && list != transitionList.load())
         return;
-    const int index = list->getSelectedIndex();
+    const int index = list->getFirstSelected();
     if (index < 0)
         return;
     if (effects)
         setVideoFxIndex (index + 1);
-    sendEvent ("VIDEO", effects ? "Fx" : "Mix", list->getItemProperty (index, "default").toString());
+    sendEvent ("VIDEO", effects ? "Fx" : "Mix", list->getStringAt (index, "default"));
 }
 
 //==================================================================================================
@@ -335,6 +335,17 @@ void Video::handleMessage (const juce::Message& message)
     case muxStoppedMessage:
         setMuxProgress (-1.0);
         break;
+    case shaderInputsMessage:
+    {
+        std::vector<std::pair<int, std::vector<video::ShaderDescription::Input>>> inputs;
+        {
+            const std::lock_guard<std::mutex> hold (shaderInputsMutex);
+            inputs.swap (pendingShaderInputs);
+        }
+        for (const auto& [slot, declared] : inputs)
+            applyShaderInputs (slot, declared);
+        break;
+    }
     case recorderSuccessMessage:
     {
         juce::String files;
@@ -344,11 +355,13 @@ void Video::handleMessage (const juce::Message& message)
             files = recordedFiles;
             value = recordedValue;
         }
+        // The recorder lists the audio takes first and its video file last; the audio takes may already
+        // be gone (joined into the video), so only the last file is the take to file.
         juce::StringArray tokens;
         tokens.addTokens (files, ";", "\"");
         tokens.removeEmptyStrings();
         if (!tokens.isEmpty())
-            session.addRecording (tokens[0].unquoted(), true, value);
+            session.addRecording (tokens[tokens.size() - 1].unquoted(), true, value);
         break;
     }
     case sharingFailedMessage:

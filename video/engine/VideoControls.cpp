@@ -433,15 +433,16 @@ void Video::applyPerspectiveSetting (const juce::String& setting)
     }
 }
 
-void Video::dataSourceReplaced (maquillage::DataSourceBase* oldSource, maquillage::DataSourceBase* newSource)
+void Video::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
+                                const maquillage::DataSourceBase* newSource)
 {
-    auto* replacement = dynamic_cast<maquillage::DataSource*> (newSource);
+    auto* replacement = const_cast<maquillage::DataSourceBase*> (newSource);
     for (auto* list : {&effectList, &transitionList})
         if (list->load() == oldSource)
             list->store (replacement);
 }
 
-void Video::dataSourceIsBeingDeleted (maquillage::DataSourceBase* source)
+void Video::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
 {
     for (auto* list : {&effectList, &transitionList})
         if (list->load() == source)

@@ -7,7 +7,9 @@
 #include <OGRE/OgreGpuProgramParams.h>
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgrePass.h>
+#include <OGRE/OgreTechnique.h>
 
 #include <gtest/gtest.h>
 
@@ -393,6 +395,62 @@ Colour transitionReference (UV uv, const std::array<int, 4>& route, const Unifor
 } // namespace shaders_test
 
 using namespace shaders_test;
+
+TEST_F (BuiltInShaders, EveryProgramOfEveryScriptCompilesAndLinksUnderEveryRouting)
+{
+    // Each GLSL fragment program the scripts declare (every routing of a routed script is a program of
+    // its own) is drawn once: compiling and linking it on the GL render system, its failures by name.
+    std::vector<std::string> failures, drawn;
+    thread->run (
+        [&]
+        {
+            std::vector<Ogre::HighLevelGpuProgramPtr> programs;
+            auto all = Ogre::HighLevelGpuProgramManager::getSingleton().getResourceIterator();
+            while (all.hasMoreElements())
+            {
+                auto program = Ogre::static_pointer_cast<Ogre::HighLevelGpuProgram> (all.getNext());
+                if (program->getGroup() == video::ShaderResources::kGroup &&
+                    program->getLanguage() == "glsl" && program->getType() == Ogre::GPT_FRAGMENT_PROGRAM &&
+                    program->getName() != "shadersSplitMixer")
+                    programs.push_back (program);
+            }
+            video_testing::Offscreen offscreen (8, 8);
+            if (!Ogre::TextureManager::getSingleton().resourceExists ("shadersCompileInput", "General"))
+                video_testing::makeTexture ("shadersCompileInput", 8, 8, Inputs::solid);
+            int counter = 0;
+            for (const auto& program : programs)
+            {
+                video_testing::OgreErrorLog log;
+                try
+                {
+                    const auto material = video_testing::makeProgramMaterial (
+                        "shaderCompile" + std::to_string (++counter), program->getName(),
+                        std::vector<std::string> (8, "shadersCompileInput"));
+                    material->getTechnique (0)
+                        ->getPass (0)
+                        ->getFragmentProgramParameters()
+                        ->setIgnoreMissingParams (true);
+                    offscreen.render (material->getName());
+                    Ogre::MaterialManager::getSingleton().remove (material);
+                }
+                catch (const Ogre::Exception& e)
+                {
+                    log.errors.push_back (e.getFullDescription());
+                }
+                if (program->hasCompileError() || !program->isLoaded() || !log.errors.empty())
+                    failures.push_back (program->getName() + ": " +
+                                        (log.errors.empty() ? "not loaded" : log.errors[0]));
+                drawn.push_back (program->getName());
+            }
+        });
+    for (const auto& failure : failures)
+        ADD_FAILURE() << failure;
+    // The routed scripts are among them, under every routing.
+    for (const auto* name :
+         {"halvorn_transition_fade_AL_CL_BR_DR_glsl", "halvorn_transition_wipe_AT_CT_BT_DT_glsl",
+          "halvorn_transition_zoom_AL_CT_BT_DR_glsl"})
+        EXPECT_NE (std::find (drawn.begin(), drawn.end(), name), drawn.end()) << name;
+}
 
 TEST_F (BuiltInShaders, IdentityColoursAndPictureControlMatchTheirFormulas)
 {

@@ -146,7 +146,8 @@ TEST (Core, FramesOfAZeroSideAreStoredAsFourByTwoAndFewViewsChangeNothing)
 TEST (Core, ASynchronousMessageWithoutARenderThreadIsWokenAndDropped)
 {
     Core core (64);
-    // Counted with the effect selection the core's data sources queue at construction.
+    // The core's data sources hand their start selections over through the message loop, which does not
+    // run here: nothing of theirs is queued yet.
     const auto before = ControlMessage::getInstanceCount();
     juce::WaitableEvent event;
     ControlMessage message (80, 169, "a.mov", 0.0, 0);
@@ -156,7 +157,8 @@ TEST (Core, ASynchronousMessageWithoutARenderThreadIsWokenAndDropped)
     core.postMessage (ControlMessage (0, 2));
     EXPECT_EQ (ControlMessage::getInstanceCount(), before + 2) << "a plain message stays queued";
     core.stop();
-    EXPECT_EQ (ControlMessage::getInstanceCount(), before) << "the stop drops both queued messages";
+    EXPECT_EQ (ControlMessage::getInstanceCount(), before + 1)
+        << "the stop drops the queued message, not this one";
 }
 
 TEST (Core, ListenersAreAddedOnceAndHearTheOutputLastAddedFirst)

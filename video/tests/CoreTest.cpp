@@ -1,5 +1,6 @@
 // Built outside the unity build: it looks at the output views through Xlib on a connection of its own.
 #include "video/Core.h"
+#include "video/Recorder.h"
 #include "video/tests/support/TopWindow.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -315,12 +316,12 @@ TEST (Core, AStopDuringTheOutputWaitRendersAtMostOneWarmUpFrameAndNoLoop)
     juce::WaitableEvent handled;
     ControlMessage request (0, 144);
     request.setWaitEvent (&handled);
-    // The effect selection the core's data sources queued at construction waits too, and goes with the stop.
-    const auto before = ControlMessage::getInstanceCount() - 1;
+    // The core's data sources hand their start selections over through the message loop, which does not
+    // run here: nothing of theirs is queued.
+    const auto before = ControlMessage::getInstanceCount();
     stage.core.postMessage (request);
-    EXPECT_FALSE (handled.wait (0)) << "queued while the output is awaited";
+    EXPECT_TRUE (handled.wait (100)) << "a request made while the output is awaited is refused at once";
     stage.core.stop();
-    EXPECT_TRUE (handled.wait (0)) << "a dropped request still wakes its poster";
     EXPECT_EQ (ControlMessage::getInstanceCount(), before);
     EXPECT_FALSE (stage.core.isInFrameLoop());
     EXPECT_LE (stage.core.getRenderTree().getFramesEnded(), 2) << "the check's frame and one warm-up";
@@ -388,7 +389,23 @@ TEST (Core, WithoutViewsAHiddenWindowHoldsTheContext)
     EXPECT_FALSE (core.isRunning());
 }
 
-TEST (Core, ATransitionGivenByItsIndexIsSelectedOnTheRenderThread)
+TEST (Core, AStartHasTheRecordersFrameCacheWrittenBeforeAnyTake)
+{
+    testing_support::TempDirectory home;
+    const auto previous = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
+    ::setenv ("XDG_CACHE_HOME", home.getFolder().getFullPathName().toRawUTF8(), 1);
+    const auto file = video::Recorder::getCacheFile();
+    {
+        Core core (64);
+        core.start();
+        EXPECT_TRUE (
+            waitUntil ([&] { return file.getSize() >= (juce::int64)video::Recorder::kCacheBytes; }, 30s));
+        core.stop();
+    }
+    ::setenv ("XDG_CACHE_HOME", previous.toRawUTF8(), 1);
+}
+
+TEST (Core, ATransitionGivenByItsIndexIsSelectedFromTheRenderThread)
 {
     Core core (64);
     EXPECT_EQ (core.getTransitionIndex(), 0);

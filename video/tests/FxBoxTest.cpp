@@ -146,9 +146,10 @@ TEST (FxBoxTest, ClockChangesOnlyMarkModelsWhoseUriAsksForTheClock)
 
 TEST (FxBoxTest, APositionPastTheListGivesTheIdentityOnceAndAChangedListIsFollowedAtTheNextUpdate)
 {
-    auto* list = maquillage::DataSourceRegistry::getInstance().getDataSource (video::FxBox::kEffectList);
+    auto* list = dynamic_cast<maquillage::DataSource*> (
+        maquillage::DataSourceRegistry::getInstance().getDataSource (video::FxBox::kEffectList));
     ASSERT_NE (list, nullptr);
-    list->clear (false);
+    list->clear();
     video::FxBox box;
     auto& model = *box.getModel (0);
     model.setAllChanged (false);
@@ -161,8 +162,8 @@ TEST (FxBoxTest, APositionPastTheListGivesTheIdentityOnceAndAChangedListIsFollow
 
     box.selectFx (1, 0);
     box.update(); // takes the notice of the box's construction
-    juce::NamedValueSet item;
-    item.set ("shaderUri", "halvorn_fx_mirror/");
+    juce::PropertySet item;
+    item.setValue ("shaderUri", "halvorn_fx_mirror/");
     list->addItem (item, false);
     box.update();
     EXPECT_EQ (box.getModel (1)->getShaderUri (false), "halvorn_fx_identity/"); // not told yet
@@ -176,5 +177,5 @@ TEST (FxBoxTest, APositionPastTheListGivesTheIdentityOnceAndAChangedListIsFollow
     box.dataSourceChanged (list);
     box.update();
     EXPECT_EQ (box.getModel (0)->getShaderUri (false), "halvorn_fx_picturecontrol");
-    list->clear (false);
+    list->clear();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -42,6 +43,7 @@ public:
         juce::WaitableEvent released{true};
         std::mutex lock;
         std::vector<int> indices;
+        std::vector<std::int64_t> timestamps;
         std::vector<juce::uint8> firstBytes;
         juce::Point<int> openedSize;
         int closes_ = 0;
@@ -77,13 +79,14 @@ public:
     std::int64_t currentTimestamp() const override { return (now() - start).inMilliseconds(); }
     double duration() const override { return 1234.0; }
 
-    bool encodeFrame (const Ogre::PixelBox& frame, std::int64_t, int index) override
+    bool encodeFrame (const Ogre::PixelBox& frame, std::int64_t timestamp, int index) override
     {
         if (script.stalled.load())
             script.released.wait (-1);
 
         const std::lock_guard<std::mutex> hold (script.lock);
         script.indices.push_back (index);
+        script.timestamps.push_back (timestamp);
         script.firstBytes.push_back (*static_cast<const juce::uint8*> (frame.data));
         return true;
     }
@@ -406,6 +409,40 @@ TEST (VideoRecorder, FramesAreDueEveryFortyWholeMillisecondsWhileRecording)
     take.recorder->stopRecording();
     take.clock.advance (400);
     EXPECT_FALSE (take.recorder->isFrameDue()) << "a stopped recorder refuses frames";
+}
+
+TEST (VideoRecorder, ARenderLoopOfSixtyPassesASecondKeepsTwentyFiveFramesASecondOnTheGrid)
+{
+    for (const int threaded : {0, 1})
+    {
+        SCOPED_TRACE (threaded != 0 ? "threaded" : "on the render thread");
+        ScriptedTake take (1, threaded);
+        ASSERT_TRUE (take.start());
+        const auto startMs = take.clock.ms.load();
+        // Ten seconds of passes 16.67 ms apart on a millisecond clock, with one pass held up 130 ms.
+        for (int pass = 0; pass < 600; ++pass)
+        {
+            const auto late = pass >= 300 ? 130.0 : 0.0;
+            take.clock.ms = startMs + (juce::int64)std::floor (pass * (1000.0 / 60.0) + late);
+            // The encoder thread keeps up with a live take; here the passes come faster than it.
+            ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+                [&] { return take.recorder->getFramePool()->freeCount() > 0; }));
+            if (take.recorder->isFrameDue())
+                take.recorder->captureFrameFrom ([] (const Ogre::PixelBox&) {});
+        }
+        take.recorder->stopRecording();
+        ASSERT_TRUE (take.waitForTheEnd());
+
+        const std::lock_guard<std::mutex> hold (take.script.lock);
+        EXPECT_GE (take.script.indices.size(), 245u);
+        EXPECT_LE (take.script.indices.size(), 254u);
+        // One frame for every period, each stamped with its period's start.
+        for (size_t i = 0; i < take.script.indices.size(); ++i)
+        {
+            ASSERT_EQ (take.script.indices[i], (int)i + 1);
+            ASSERT_EQ (take.script.timestamps[i], (std::int64_t)i * Recorder::kFrameIntervalMs);
+        }
+    }
 }
 
 TEST (VideoRecorder, AStalledEncoderMakesTheHundredAndFourteenthFrameTheFirstMissed)

@@ -328,9 +328,9 @@ TEST_F (RenderTreeTest, ATransitionReadingTheTimeKeepsTheUpdatesComing)
     auto* transitions = dynamic_cast<maquillage::DataSource*> (
         maquillage::DataSourceRegistry::getInstance().getDataSource ("data://video/transitions"));
     ASSERT_NE (transitions, nullptr);
-    juce::NamedValueSet item;
-    item.set ("default", "Timed");
-    item.set ("shaderUri", juce::String (kSamplerScreen) + "/?time=true");
+    juce::PropertySet item;
+    item.setValue ("default", "Timed");
+    item.setValue ("shaderUri", juce::String (kSamplerScreen) + "/?time=true");
     transitions->addItem (item, false);
     const int timed = transitions->getNumItems() - 1;
 
@@ -536,13 +536,16 @@ struct SolidCounts
     std::atomic<int> made{0}, opens{0}, loads{0}, stops{0}, unloads{0}, released{0};
     std::mutex mutex;
     std::vector<juce::String> events; // guarded by mutex
+    juce::WaitableEvent gate{true};   // "held:" and "slow:" opens wait for it
 };
 
-/** A solid-colour picture that counts what the slots do with it; "fixed:" paths cannot be reused. */
+/** A solid-colour picture that counts what the slots do with it; "fixed:" paths cannot be reused;
+    "held:" and "slow:" paths open only once the gate opens, "slow:" ones off the render thread. */
 class SolidSource final : public video::SourceEmpty
 {
 public:
-    SolidSource (SolidCounts& journal, bool reusable) : counts (journal), canReuse (reusable)
+    SolidSource (SolidCounts& journal, bool reusable, bool gated = false, bool offRenderThread = false)
+        : counts (journal), canReuse (reusable), waits (gated), offThread (offRenderThread)
     {
         ++counts.made;
     }
@@ -550,9 +553,12 @@ public:
 
     juce::String getTypeName() const override { return "SourceSolid"; }
     bool isReusable() const override { return canReuse; }
+    bool opensOffRenderThread() const override { return offThread; }
     bool open (const juce::String&, bool) override
     {
         ++counts.opens;
+        if (waits)
+            counts.gate.wait (60000);
         return true;
     }
     bool load (const juce::String& p) override
@@ -583,7 +589,7 @@ public:
 
 private:
     SolidCounts& counts;
-    const bool canReuse;
+    const bool canReuse, waits, offThread;
 };
 
 /** The render tree's fixture with the solid sources as the slots' factory. */
@@ -601,6 +607,8 @@ protected:
                     made = new video::SourceEmpty();
                 else if (path.startsWith ("solid:") || path.startsWith ("fixed:"))
                     made = new SolidSource (counts, path.startsWith ("solid:"));
+                else if (path.startsWith ("held:") || path.startsWith ("slow:"))
+                    made = new SolidSource (counts, true, true, path.startsWith ("slow:"));
                 if (made != nullptr && doOpen)
                     made->openPath (path, option);
                 if (made != nullptr && doLoad)
@@ -643,6 +651,9 @@ public:
 
 using render_tree_slots_test::SlotsTest;
 using render_tree_slots_test::SolidSource;
+using testing_support::waitUntil;
+using testing_support::waitUntilWithoutMessageLoop;
+using namespace std::chrono_literals;
 
 TEST_F (SlotsTest, TheSamePathPostsNothingAnEmptyPathShowsBlackAndKeepsTheStandbyToTakeBack)
 {
@@ -694,6 +705,41 @@ TEST_F (SlotsTest, TheSamePathPostsNothingAnEmptyPathShowsBlackAndKeepsTheStandb
 
     core.stop();
     EXPECT_EQ (counts.released.load(), 2);
+}
+
+TEST_F (SlotsTest, ASlowOpenHoldsNeitherTheRenderThreadNorItsPostersAndOnlyTheNewestLoadIsShown)
+{
+    // A source opened on the render thread holds its pass (and the frame lock, which the message loop's
+    // view timers take: no loop runs meanwhile), but a poster still gets through.
+    EXPECT_TRUE (load (3, "held:x"));
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return counts.opens.load() == 1; }, 10s));
+    std::atomic<bool> posted{false};
+    std::thread poster (
+        [&]
+        {
+            post (ControlMessage (0, 2));
+            posted = true;
+        });
+    EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return posted.load(); }, 5s));
+    counts.gate.signal();
+    poster.join();
+    ASSERT_TRUE (
+        eventually ([] (auto& tree) { return tree.getSlots().getCurrent (3)->getPath() == "held:x"; }));
+
+    // A clip opens on a worker while the passes go on; a later load of the slot wins over it.
+    counts.gate.reset();
+    EXPECT_TRUE (load (2, "slow:a"));
+    ASSERT_TRUE (waitUntil ([&] { return counts.opens.load() == 2; }));
+    const auto passes = core.getLoopPasses();
+    EXPECT_TRUE (waitUntil ([&] { return core.getLoopPasses() > passes + 10; }, 5s));
+    EXPECT_TRUE (load (2, "slow:b"));
+    ASSERT_TRUE (waitUntil ([&] { return counts.opens.load() == 3; }));
+    run ([] (auto& tree) { EXPECT_TRUE (tree.getSlots().isSlotEmpty (2)) << "nothing shown while opening"; });
+    counts.gate.signal();
+    EXPECT_TRUE (
+        eventually ([] (auto& tree) { return tree.getSlots().getCurrent (2)->getPath() == "slow:b"; }));
+    EXPECT_TRUE (waitUntil ([&] { return counts.released.load() == 1; })) << "the superseded source goes";
+    run ([] (auto& tree) { EXPECT_EQ (tree.getSlots().getCurrent (2)->getPath(), "slow:b"); });
 }
 
 TEST_F (SlotsTest, AReplacedMovieReloadsInPlaceOrGoesExactlyOnceAndThePlayingColumnFollows)
@@ -1054,9 +1100,8 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
         }))
         << "shows frame " << shown;
 
-    // Another movie on the playing pad reopens the same source in place; the column follows its texture.
-    video::Source* first = nullptr;
-    run ([&] (video::SamplerCoreRenderTree& tree) { first = tree.getSlots().getCurrent (2); });
+    // Another movie on the playing pad opens a source of its own off the render thread, which takes the
+    // shown one's place; the column follows its texture.
     clock.position = 200.0; // frame 5
     ASSERT_TRUE (load (2, render_tree_files_test::slotFiles().otherMovie));
     ASSERT_TRUE (eventually (
@@ -1068,12 +1113,8 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
                    (shown == 5 || shown == 6);
         }))
         << "shows frame " << shown;
-    run (
-        [&] (video::SamplerCoreRenderTree& tree)
-        {
-            EXPECT_EQ (tree.getSlots().getCurrent (2), first);
-            EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded"));
-        });
+    run ([&] (video::SamplerCoreRenderTree& tree)
+         { EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded")); });
 }
 
 TEST_F (SlotFilesTest, APictureFileShowsItsPixelsInItsColumn)

@@ -4,9 +4,12 @@
 
 #include "foundation/tests/support/TestSupport.h"
 #include "skin/data/DataSourceRegistry.h"
+#include "skin/data/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace registrar_testing
@@ -39,23 +42,24 @@ public:
 
 struct ChangeCounter : maquillage::DataSourceListener
 {
-    void dataSourceChanged (maquillage::DataSourceBase*) override { ++changes; }
+    void dataSourceChanged (const maquillage::DataSourceBase*) override { ++changes; }
     int changes = 0;
 };
 
 maquillage::DataSource& source (const char* uri)
 {
-    return *maquillage::DataSourceRegistry::getInstance().getDataSource (uri);
+    return dynamic_cast<maquillage::DataSource&> (
+        *maquillage::DataSourceRegistry::getInstance().getDataSource (uri));
 }
 
 juce::String text (const char* uri, int index)
 {
-    return source (uri).getItemProperty (index, "default").toString();
+    return source (uri).getStringAt (index, "default");
 }
 
 juce::String shaderUri (const char* uri, int index)
 {
-    return source (uri).getItemProperty (index, "shaderUri").toString();
+    return source (uri).getStringAt (index, "shaderUri");
 }
 
 constexpr const char* allNames[] = {"data://video/all_transitions",
@@ -78,6 +82,7 @@ protected:
     std::unique_ptr<video::SamplerDataSourceRegistrar> make()
     {
         auto registrar = std::make_unique<video::SamplerDataSourceRegistrar> (core, effects.getFolder());
+        EXPECT_TRUE (skin_data_testing::deliverPosted());
         core.posted.clear();
         return registrar;
     }
@@ -100,33 +105,36 @@ TEST_F (SamplerDataSourceRegistrarTest, PublishesTheTenListsUntilItGoes)
         for (const auto* uri : allNames)
             EXPECT_TRUE (maquillage::DataSourceRegistry::getInstance().isRegistered (uri)) << uri;
 
-        // Transition 0 is selected before the registrar listens; effect position 0 after.
-        ASSERT_EQ (core.posted.size(), 1u);
-        EXPECT_EQ (core.posted[0].getId(), 137);
-        EXPECT_EQ (source ("data://video/transitions").getSelectedIndex(), 0);
+        // The first transition and effect position 0 are selected at start; the core hears both once the
+        // selections are delivered.
+        ASSERT_TRUE (skin_data_testing::deliverPosted());
+        ASSERT_EQ (core.posted.size(), 2u);
+        EXPECT_EQ (core.posted[0].getId(), 1);
+        EXPECT_EQ (core.posted[1].getId(), 137);
+        EXPECT_EQ (source ("data://video/transitions").getFirstSelected(), 0);
 
         for (const auto* uri :
              {"data://video/all_transitions", "data://video/transitions", "data://video/default_transitions"})
             EXPECT_EQ (source (uri).getNumItems(), 7) << uri;
         EXPECT_EQ (text ("data://video/transitions", 1), juce::String::fromUTF8 ("LAYERS \xe2\x86\x90"));
-        EXPECT_EQ (source ("data://video/transitions").getItemProperty (6, "iconUri").toString(),
+        EXPECT_EQ (source ("data://video/transitions").getStringAt (6, "iconUri"),
                    "Video::TransitionMultiply");
         EXPECT_EQ (text ("data://video/fx", 2), "COLOR EDGE");
         EXPECT_EQ (shaderUri ("data://video/all_fx", 12), "halvorn_fx_swirl/&time=1");
         EXPECT_EQ (source ("data://video/default_fx").getNumItems(), 18);
 
         EXPECT_EQ (text ("data://video/mixer/AV", 2), "A+V");
-        EXPECT_TRUE (source ("data://video/mixer/AV").getItemProperty (0, "iconUri").isVoid());
-        EXPECT_EQ (source ("data://video/fx2/AV").getItemProperty (2, "selectedIconUri").toString(),
+        EXPECT_TRUE (source ("data://video/mixer/AV").getStringAt (0, "iconUri").isEmpty());
+        EXPECT_EQ (source ("data://video/fx2/AV").getStringAt (2, "selectedIconUri"),
                    "Video::FxAudioVideoSelected");
 
         auto& devices = source ("data://video/devices");
-        EXPECT_EQ (devices.getProperty ("default").toString(), ">>>Video Input");
+        EXPECT_EQ (devices.getProperties().getValue ("default"), ">>>Video Input");
         EXPECT_EQ (devices.getAvailabilityBehaviour(), 3);
         EXPECT_FALSE (devices.isPersistent());
         EXPECT_TRUE (source ("data://video/transitions").isPersistent());
         EXPECT_EQ (text ("data://video/devices", 0), "Cam A");
-        EXPECT_EQ (devices.getSelectedIndex(), 0);
+        EXPECT_EQ (devices.getFirstSelected(), 0);
     }
     for (const auto* uri : allNames)
         EXPECT_FALSE (maquillage::DataSourceRegistry::getInstance().isRegistered (uri)) << uri;
@@ -168,9 +176,10 @@ TEST_F (SamplerDataSourceRegistrarTest, TransitionIndexWrapsAndPostsItsUri)
     };
     for (const auto c : {Case{9, 0}, Case{-1, 6}, Case{3, 3}, Case{7, 0}})
     {
-        source ("data://video/transitions").setItemSelected (-1, true, false);
+        source ("data://video/transitions").select (-1, true, false);
         core.posted.clear();
         registrar->selectTransition (c.asked);
+        ASSERT_TRUE (skin_data_testing::deliverPosted());
         EXPECT_EQ (registrar->getSelectedTransition(), c.selected) << c.asked;
         ASSERT_EQ (core.posted.size(), 1u) << c.asked;
         EXPECT_EQ (core.posted[0].getId(), 1);
@@ -180,10 +189,32 @@ TEST_F (SamplerDataSourceRegistrarTest, TransitionIndexWrapsAndPostsItsUri)
     }
 }
 
+TEST_F (SamplerDataSourceRegistrarTest, ATransitionAskedForOnAnotherThreadIsSelectedOnTheMessageThread)
+{
+    auto registrar = make();
+    struct SelectionWatch : maquillage::DataSourceListener
+    {
+        void selectionChanged (maquillage::DataSourceBase*) override
+        {
+            onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+            ++heard;
+        }
+        std::atomic<int> heard{0};
+        std::atomic<bool> onMessageThread{false};
+    } watch;
+    auto& transitions = source ("data://video/transitions");
+    transitions.addListener (&watch);
+    std::thread ([&] { registrar->selectTransition (4); }).join();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return watch.heard.load() > 0; }));
+    EXPECT_TRUE (watch.onMessageThread.load());
+    EXPECT_EQ (registrar->getSelectedTransition(), 4);
+    transitions.removeListener (&watch);
+}
+
 TEST_F (SamplerDataSourceRegistrarTest, NothingSelectedReadsAsTheFirstTransitionSilently)
 {
     auto registrar = make();
-    source ("data://video/transitions").setItemSelected (-1, true, false);
+    source ("data://video/transitions").select (-1, true, false);
     EXPECT_EQ (registrar->getTransitionUri(), "halvorn_sampler_transition_screen/");
     EXPECT_EQ (registrar->getSelectedTransition(), 0);
     EXPECT_TRUE (core.posted.empty());
@@ -193,16 +224,19 @@ TEST_F (SamplerDataSourceRegistrarTest, OnlyEffectPositionZeroPostsTheEffectSele
 {
     auto registrar = make();
     auto& fx = source ("data://video/fx");
-    fx.setItemSelected (3, true, true);
+    fx.select (3, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_TRUE (core.posted.empty());
-    fx.setItemSelected (0, true, true);
+    fx.select (0, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     ASSERT_EQ (core.posted.size(), 1u);
     EXPECT_EQ (core.posted[0].getId(), 137);
     EXPECT_EQ (core.posted[0].getTarget(), 0);
     EXPECT_EQ ((int)core.posted[0].getValue0(), 0);
 
     core.posted.clear();
-    source ("data://video/mixer/AV").setItemSelected (1, true, true);
+    source ("data://video/mixer/AV").select (1, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_TRUE (core.posted.empty()) << "the assignment lists are only kept";
 }
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -202,4 +204,102 @@ TEST (ShaderDescription, ARewrittenFileReachesItsListenersLastAddedFirstWhileAny
     description->removeListener (&first);
     description->removeListener (&second);
     EXPECT_FALSE (description->isWatching());
+}
+
+namespace
+{
+/** Holds the watcher thread in its first change notice until opened; counts the notices. */
+struct HoldingShaderListener final : ShaderDescription::Listener
+{
+    void shaderDescriptionChanged (ShaderDescription*) override
+    {
+        if (!held.exchange (true))
+            testing_support::waitUntilWithoutMessageLoop ([this] { return open.load(); },
+                                                          std::chrono::seconds (30));
+        ++changes;
+    }
+    std::atomic<bool> held{false};
+    std::atomic<bool> open{false};
+    std::atomic<int> changes{0};
+};
+
+struct CountingShaderListener final : ShaderDescription::Listener
+{
+    void shaderDescriptionChanged (ShaderDescription*) override { ++changes; }
+    std::atomic<int> changes{0};
+};
+} // namespace
+
+TEST (ShaderDescription, EndingTheWatchWhileTheFileChangesNeverWaitsForTheNotice)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("busy.glsl");
+    shader.replaceWithText ("void main() {}\n");
+    sys::FileWatchService::start();
+
+    std::atomic<bool> stop{false};
+    std::thread writer (
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+                shader.replaceWithText ("// " + juce::String (i) + "\nvoid main() {}\n");
+        });
+
+    // Watches begin and end, by the last listener leaving and by destruction, while notices arrive.
+    std::atomic<bool> finished{false};
+    std::thread owner (
+        [&]
+        {
+            CountingShaderListener listener;
+            for (int round = 0; round < 300; ++round)
+            {
+                auto description = ShaderDescription::create ("busy", shader);
+                description->setFile (shader);
+                description->addListener (&listener);
+                testing_support::waitUntilWithoutMessageLoop (
+                    [&] { return listener.changes.load() > round / 2; }, std::chrono::milliseconds (5));
+                if (round % 2 == 0)
+                    description->removeListener (&listener);
+            }
+            finished = true;
+        });
+
+    const bool returned = testing_support::waitUntilWithoutMessageLoop ([&] { return finished.load(); },
+                                                                        std::chrono::seconds (30));
+    stop = true;
+    writer.join();
+    if (!returned)
+    {
+        owner.detach(); // stuck for good: the failure is reported, the process ends without it
+        FAIL() << "the owner hung ending a watch";
+    }
+    owner.join();
+}
+
+TEST (ShaderDescription, AWatcherThatLostEventsHasTheFileReadAgain)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("lost.glsl");
+    shader.replaceWithText ("void main() {}\n");
+    sys::FileWatchService::start();
+    auto description = ShaderDescription::create ("lost", shader);
+    description->setFile (shader);
+    HoldingShaderListener listener;
+    description->addListener (&listener);
+
+    shader.replaceWithText ("// first\nvoid main() {}\n");
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return listener.held.load(); }));
+
+    // While the watcher thread is held, more events than the kernel queues, then the change that matters:
+    // its own event is lost in the overflow.
+    const auto queued =
+        juce::File ("/proc/sys/fs/inotify/max_queued_events").loadFileAsString().getIntValue();
+    for (int i = 0; i < juce::jmax (16384, queued) + 100; ++i)
+        ASSERT_TRUE (folder.file ("f" + juce::String (i)).create().wasOk());
+    shader.replaceWithText ("/* {\"DESCRIPTION\": \"after\"} */ void main() {}\n");
+    listener.open = true;
+
+    EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+        [&] { return description->getHeader().getDescription() == "after"; }, std::chrono::seconds (30)));
+    description->removeListener (&listener);
 }

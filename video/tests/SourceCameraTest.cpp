@@ -58,16 +58,24 @@ TEST (SourceCamera, OpensTheNumberedDeviceCountedFromOne)
             EXPECT_EQ (first.getDevice()->getName(), "Cam A");
             EXPECT_EQ (first.getWidth(), 160) << "the device's size lies within the bounds";
             EXPECT_TRUE (first.getTextureName().startsWith ("1_randomseed_"));
-            EXPECT_EQ (SourceCamera::findOpened ("1"), &first);
+            EXPECT_EQ (SourceCamera::findOpened ("1"), nullptr) << "listed once installed, not when opened";
 
             EXPECT_FALSE (first.load ("device://2"));
             ASSERT_TRUE (first.load ("device://1"));
+            EXPECT_EQ (SourceCamera::findOpened ("1"), &first);
             EXPECT_TRUE (first.textureRecreated());
             EXPECT_FALSE (first.textureRecreated());
 
             SourceCamera second;
             ASSERT_TRUE (second.openPath ("device://2", false));
             EXPECT_EQ (second.getDevice()->getName(), "Cam B");
+
+            // A picture grab's own camera is never offered to the slots.
+            SourceCamera grab;
+            grab.keepPrivate();
+            ASSERT_TRUE (grab.openPath ("device://2", false));
+            ASSERT_TRUE (grab.load ("device://2"));
+            EXPECT_EQ (SourceCamera::findOpened ("2"), nullptr);
         }));
 }
 

@@ -2,6 +2,8 @@
 
 #include "video/SourceCamera.h"
 #include "video/SourceEmpty.h"
+#include "video/SourceImage.h"
+#include "video/SourceVideoServerHvVideo.h"
 #include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/TaskRenderThread.h"
 
@@ -9,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -26,6 +34,10 @@ TEST (Source, TheFactoryPicksTheClassByPath)
     ASSERT_TRUE (picture.replaceWithText ("not decoded here"));
     const auto gif = folder.file ("CLIP.GIF");
     ASSERT_TRUE (gif.replaceWithText ("a video file"));
+    for (const auto* name : {"x.mp4", "x.png", "x.glsl"})
+        ASSERT_EQ (::mkfifo (folder.file (name).getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto* name : {"d.mp4", "d.png", "d.glsl"})
+        ASSERT_TRUE (folder.file (name).createDirectory());
 
     struct Case
     {
@@ -46,6 +58,12 @@ TEST (Source, TheFactoryPicksTheClassByPath)
         {"mp3", folder.file ("song.mp3").getFullPathName(), nullptr},
         {"remote track", "remote-track://1234", nullptr},
         {"text", folder.file ("notes.txt").getFullPathName(), nullptr},
+        {"FIFO named like a clip", folder.file ("x.mp4").getFullPathName(), nullptr},
+        {"FIFO named like a picture", folder.file ("x.png").getFullPathName(), nullptr},
+        {"FIFO named like a shader", folder.file ("x.glsl").getFullPathName(), nullptr},
+        {"folder named like a clip", folder.file ("d.mp4").getFullPathName(), nullptr},
+        {"folder named like a picture", folder.file ("d.png").getFullPathName(), nullptr},
+        {"folder named like a shader", folder.file ("d.glsl").getFullPathName(), nullptr},
     };
     for (const auto& c : cases)
     {
@@ -61,6 +79,28 @@ TEST (Source, TheFactoryPicksTheClassByPath)
         EXPECT_EQ (source->getUseCount(), 1);
         EXPECT_TRUE (source->getPath().isEmpty()) << "nothing opened";
     }
+}
+
+TEST (Source, AClipOrPictureReaderGivenAFifoFailsAtOnce)
+{
+    testing_support::TempDirectory folder;
+    const auto fifo = folder.file ("x.mp4").getFullPathName();
+    ASSERT_EQ (::mkfifo (fifo.toRawUTF8(), 0600), 0);
+    std::atomic<int> failed{0};
+    std::thread opener (
+        [&]
+        {
+            video::SourceVideoServerHvVideo server;
+            failed += server.open (fifo, false) ? 0 : 1;
+            video::SourceImage picture;
+            failed += picture.open (fifo, false) ? 0 : 1;
+        });
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return failed.load() == 2; }, std::chrono::seconds (10)));
+    // A reader still waiting for a writer is let go: a writer comes and leaves at once.
+    const int writer = ::open (fifo.toRawUTF8(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close (writer);
+    opener.join();
 }
 
 TEST (Source, SetSizeStoresTheHeightOnlyWhenTheWidthWasTaken)

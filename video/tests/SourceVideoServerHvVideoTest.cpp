@@ -350,7 +350,7 @@ TEST_F (SourceVideoServerHvVideoTest, BadFilesFailToOpenOrStopDecodingWithWhatWa
     }
 }
 
-TEST_F (SourceVideoServerHvVideoTest, OpeningAndDecodingTakeTheSharedAndOwnLocks)
+TEST_F (SourceVideoServerHvVideoTest, OpeningTakesTheSharedLockAndDecodingNeitherOfTheWrappersLocks)
 {
     const auto file = clip ("locks.mp4", "160x120", 25, 1, {"-c:v", "mpeg4"});
     auto* wrapper = video::AvWrapper::getInstance();
@@ -369,22 +369,23 @@ TEST_F (SourceVideoServerHvVideoTest, OpeningAndDecodingTakeTheSharedAndOwnLocks
     opener.join();
     ASSERT_TRUE (opened.load());
 
-    // Decoding takes the wrapper's own lock.
+    // Seeking and decoding run under the server's own lock only: another decoder holding both of the
+    // wrapper's locks does not hold them up.
     std::atomic<bool> decoded{false};
     std::thread decoder;
     {
+        const juce::ScopedLock shared (ffmpegutils::AvWrapper::getLock());
         const juce::ScopedLock own (wrapper->getOwnLock());
         decoder = std::thread (
             [&]
             {
+                ClientLists lists (server.getFrameByteSize());
                 server.seek (false, 0.0);
-                decoded = true;
+                decoded = server.decodeFrames (&lists.cache, false, 5, false, 0, nullptr) >= 0.0;
             });
-        EXPECT_FALSE (
-            waitUntilWithoutMessageLoop ([&] { return decoded.load(); }, std::chrono::milliseconds (200)));
+        EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return decoded.load(); }, std::chrono::seconds (10)));
     }
     decoder.join();
-    EXPECT_TRUE (decoded.load());
 }
 
 } // namespace

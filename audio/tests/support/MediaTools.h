@@ -1,9 +1,11 @@
 #pragma once
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace testing_support
@@ -19,6 +21,20 @@ inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 6000
     if (!process.waitForProcessToFinish (timeoutMs) || process.getExitCode() != 0)
         return {};
     return out;
+}
+
+/** One field of `soxi` for the file ("-t" the type, "-s" the samples, …), empty when it fails. */
+inline juce::String soxi (const juce::String& option, const juce::File& file)
+{
+    return runTool ({"soxi", option, file.getFullPathName()}).trim();
+}
+
+/** A reader of the file through the basic formats of an `AudioFormatManager`, or null. */
+inline std::unique_ptr<juce::AudioFormatReader> openWithBasicFormats (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
 }
 
 /** One value of `ffprobe -show_streams` for the first audio stream ("codec_name", "channels", …). */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "control/ControlCommand.h"
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -11,5 +13,8 @@ namespace mapping_bench
     the 99th percentile and the worst run in nanoseconds ("mean<What>Ns" and so on) and the heap
     allocations the steps made on this thread. */
 void timeSteps (benchmark::State& state, const char* what, const std::function<void (int)>& step);
+
+/** A command sink's handler that counts the commands it is handed in the long its user pointer names. */
+void countCommand (const control::ControlCommand& command, void* count);
 
 } // namespace mapping_bench

@@ -12,12 +12,20 @@ namespace machine_test_support
 {
 
 /** A system root with /etc, /proc and /sys files written by the test; the machine queries read it
-    while it lives. */
+    while it lives, the identity computed afresh from it. */
 class SystemRootFixture
 {
 public:
-    SystemRootFixture() { machine::setSystemRoot (temp.getFolder()); }
-    ~SystemRootFixture() { machine::setSystemRoot (juce::File ("/")); }
+    SystemRootFixture()
+    {
+        machine::forgetIdentity();
+        machine::setSystemRoot (temp.getFolder());
+    }
+    ~SystemRootFixture()
+    {
+        machine::setSystemRoot (juce::File ("/"));
+        machine::forgetIdentity();
+    }
 
     /** Writes a file under the root. */
     void write (const juce::String& path, const juce::String& text) const

@@ -8,6 +8,7 @@
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
 #include "skin/data/DataSourceRegistry.h"
+#include "skin/data/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -303,19 +304,26 @@ TEST (VideoBridge, TheVideoRecordersNewsReachTheMessageThread)
     drainMessages();
     EXPECT_EQ (video.getMuxProgress(), -1.0);
 
-    // A success files its first file as a video with its value; nothing without files.
-    video.videoRecorderSuccess (nullptr, R"("/takes/a;b.mp4";/takes/c.ogg)", 1234.0);
+    // A success files the recorder's video file (listed after the audio takes, kept or not) as a video
+    // with its value; nothing without files.
+    video.videoRecorderSuccess (nullptr, "a.ogg;b.ogg;/takes/x Video.webm", 1234.0);
+    drainMessages();
+    video.videoRecorderSuccess (nullptr, "a.ogg;b.ogg;/takes/x.ogg;/takes/y Video.webm");
     drainMessages();
     video.videoRecorderSuccess (nullptr, ";;");
     drainMessages();
-    video.videoRecorderSuccess (nullptr, "/takes/d.mp4");
+    video.videoRecorderSuccess (nullptr, R"(/takes/c.ogg;"/takes/a;b.mp4")");
     drainMessages();
-    ASSERT_EQ (rig.session.recordings.size(), 2u);
-    EXPECT_EQ (rig.session.recordings[0].path, "/takes/a;b.mp4");
+    video.videoRecorderSuccess (nullptr, ";/takes/d.mp4");
+    drainMessages();
+    ASSERT_EQ (rig.session.recordings.size(), 4u);
+    EXPECT_EQ (rig.session.recordings[0].path, "/takes/x Video.webm");
     EXPECT_TRUE (rig.session.recordings[0].video);
     EXPECT_EQ (rig.session.recordings[0].durationMs, 1234.0);
-    EXPECT_EQ (rig.session.recordings[1].path, "/takes/d.mp4");
+    EXPECT_EQ (rig.session.recordings[1].path, "/takes/y Video.webm");
     EXPECT_EQ (rig.session.recordings[1].durationMs, -1.0);
+    EXPECT_EQ (rig.session.recordings[2].path, "/takes/a;b.mp4");
+    EXPECT_EQ (rig.session.recordings[3].path, "/takes/d.mp4");
 }
 
 TEST (VideoBridge, SharingAlertsNeedATextAndAFailureSwitchesSharingOff)
@@ -355,32 +363,32 @@ TEST (VideoBridge, TheVideoListsSelectionsSetTheEffectAndAreReported)
     ASSERT_NE (transitions, nullptr);
     ASSERT_GT (effects->getNumItems(), 2);
     ASSERT_GT (transitions->getNumItems(), 1);
+    ASSERT_TRUE (skin_data_testing::deliverPosted()); // the selections made at start
     rig.tracker.events.clear();
 
-    effects->setItemSelected (2, true, true);
-    drainMessages();
+    effects->select (2, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (video.getVideoFxIndex(), 3);
-    EXPECT_EQ (rig.tracker.events,
-               juce::StringArray ("VIDEO/Fx/" + effects->getItemProperty (2, "default").toString()));
+    EXPECT_EQ (rig.tracker.events, juce::StringArray ("VIDEO/Fx/" + effects->getStringAt (2, "default")));
 
     rig.tracker.events.clear();
-    transitions->setItemSelected (1, true, true);
-    drainMessages();
+    transitions->select (1, true, true);
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (video.getVideoFxIndex(), 3);
     EXPECT_EQ (rig.tracker.events,
-               juce::StringArray ("VIDEO/Mix/" + transitions->getItemProperty (1, "default").toString()));
+               juce::StringArray ("VIDEO/Mix/" + transitions->getStringAt (1, "default")));
 
     // A replaced list: the new one is followed, the old one no longer.
     maquillage::DataSource replacement ("data://test/fx", 0, 0);
     for (const char* name : {"ONE", "TWO"})
     {
-        juce::NamedValueSet item;
-        item.set ("default", name);
+        juce::PropertySet item;
+        item.setValue ("default", name);
         replacement.addItem (item, false);
     }
     video.dataSourceReplaced (effects, &replacement);
     rig.tracker.events.clear();
-    replacement.setItemSelected (1, true, false);
+    replacement.select (1, true, false);
     video.selectionChanged (&replacement);
     video.selectionChanged (effects);
     EXPECT_EQ (video.getVideoFxIndex(), 2);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <limits>
 
 namespace video_sync_test
@@ -146,6 +148,13 @@ TEST (VideoSync, AShadersInputsBecomeThePadsControlsInOrder)
 
     video.declareShaderInputs (9, {speed}); // no pad: nothing
     EXPECT_EQ (pad.getShaderInputName (1), "invert");
+
+    // Read on the render thread, the inputs change the pad on the message thread only.
+    video::ShaderDescription::Input level ("level", "float", 0.25, 0.0, 1.0);
+    std::thread ([&] { video.declareShaderInputs (2, {level}); }).join();
+    EXPECT_EQ (pad.getShaderInputName (0), "speed") << "not yet: the message thread has not run";
+    testing_support::drainMessages();
+    EXPECT_EQ (pad.getShaderInputName (0), "level");
 }
 
 /** The plug-in host's three parameters of the video effect. */
