@@ -2,10 +2,16 @@
 // result is the process's exit code. The main window's content builds the engine.
 
 #include "app/SessionEditor.h"
+#include "engine/settings/AudioSettingsComponent.h"
+#include "engine/settings/AutopilotSettingsComponent.h"
+#include "engine/settings/GeneralSettingsComponent.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
+#include "program/ProgramAccessors.h"
 #include "program/MessageMemoryPoolFactory.h"
 #include "program/Program.h"
 
 #include "settings/ProgramVersion.h"
+#include "settings/SettingsFile.h"
 
 #include "foundation/vice/MessageMemoryFactory.h"
 
@@ -34,6 +40,25 @@ public:
     int run (const lube::Properties&, const lube::Values&) override
     {
         return runApplication (mainWindowApplication);
+    }
+
+    /** The engine's settings, declared before the settings file is read, and the groups of their pages. */
+    void registerSettingsPages() override
+    {
+        auto* settings = torvane_program::getSettingsFile();
+
+        if (settings == nullptr)
+            return;
+
+        torvane_engine::TorvaneSettingsProvider provider (getProductFeatures(), torvane_program::getUserDataFolder());
+        settings->addProvider (provider);
+        settings->addGroup (std::make_unique<torvane_engine::GeneralSettings> (*settings));
+
+        if (!getProductFeatures().audioPluginSpec)
+            settings->addGroup (std::make_unique<torvane_engine::AudioSettings> (*settings));
+
+        if (getProductFeatures().selkirt)
+            settings->addGroup (std::make_unique<torvane_engine::AutopilotSettings> (*settings));
     }
 
     /** The main window's content, which builds and owns the Session. */

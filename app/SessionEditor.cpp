@@ -17,7 +17,6 @@
 #include "settings/SettingsFile.h"
 #include "sharing/RecordSharingService.h"
 #include "video/engine/VideoFactory.h"
-#include "video/engine/VideoSettings.h"
 
 namespace selkirt_app
 {
@@ -30,8 +29,6 @@ SessionEditor::SessionEditor()
     {
         torvane_engine::PackArchives::declareSettings (*settings);
         torvane_engine::Store::declareSettings (*settings);
-        if (videoEdition)
-            torvane_engine_video::VideoSettings::declare (*settings, torvane_program::getUserDataFolder());
     }
 
     // The hooks the Session and its objects call: in place before it is made.

@@ -1,6 +1,6 @@
 #include "engine/graph/TesselAudioIO.h"
 
-#include "engine/graph/EngineAudioSettings.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
 #include "engine/graph/EngineContext.h"
 
 #include "audio/ProcessSingleton.h"
@@ -215,7 +215,7 @@ bool TesselAudioIO::resetToDefaultDevice()
     if (error.isNotEmpty())
         return false;
     if (settingsManager != nullptr)
-        settingsManager->setValue (EngineAudioSettings::kSoundcardConfigurationId,
+        settingsManager->setValue (TorvaneSettingsProvider::kSoundcardConfigurationId,
                                    settings::PropertyValue (juce::String()), false);
     return true;
 }
@@ -230,7 +230,7 @@ void TesselAudioIO::reopenFromSettings()
 {
     const auto text =
         settingsManager != nullptr
-            ? settingsManager->getValueCopy (EngineAudioSettings::kSoundcardConfigurationId).getString()
+            ? settingsManager->getValueCopy (TorvaneSettingsProvider::kSoundcardConfigurationId).getString()
             : juce::String();
     if (text.isNotEmpty())
         openConfiguration (text);
@@ -250,7 +250,7 @@ void TesselAudioIO::restartDevice()
 
 void TesselAudioIO::settingChanged (const settings::SettingsManager* manager, int id)
 {
-    if (id != EngineAudioSettings::kSoundcardConfigurationId || manager == nullptr)
+    if (id != TorvaneSettingsProvider::kSoundcardConfigurationId || manager == nullptr)
         return;
     const auto text = manager->getValueCopy (id).getString();
     if (text.isNotEmpty())

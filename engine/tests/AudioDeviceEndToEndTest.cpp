@@ -1,4 +1,4 @@
-#include "engine/graph/EngineAudioSettings.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
@@ -88,11 +88,11 @@ TEST (AudioDeviceEndToEnd, APadLoopPlaysThroughWrapperAdapterAndSessionOnJacksDu
     ASSERT_TRUE (server.waitUntilRunning()) << "no JACK server named " << server.name;
 
     settings::SettingsManager manager;
-    torvane_engine::EngineAudioSettings provider;
+    torvane_engine::TorvaneSettingsProvider provider;
     manager.addProvider (provider);
     torvane_engine::TesselAudioIO::setAlertHook ([] (const juce::String&, const juce::String&) {});
     torvane_engine::TesselAudioIO io (&manager);
-    manager.setValue (torvane_engine::EngineAudioSettings::kSoundcardConfigurationId,
+    manager.setValue (torvane_engine::TorvaneSettingsProvider::kSoundcardConfigurationId,
                       settings::PropertyValue (
                           juce::String ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" "
                                         "audioInputDeviceName=\"system\" audioDeviceRate=\"48000\" "

@@ -6,7 +6,7 @@
 #include "engine/session/VideoStandIn.h"
 #include "engine/session/VstMidi.h"
 
-#include "engine/graph/EngineAudioSettings.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/graph/VirtualAudioIO.h"

@@ -1,4 +1,4 @@
-#include "engine/graph/EngineAudioSettings.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/tests/support/FakeAudioDevice.h"
@@ -14,7 +14,7 @@
 namespace tessel_io_test
 {
 
-using torvane_engine::EngineAudioSettings;
+using torvane_engine::TorvaneSettingsProvider;
 using torvane_engine::TesselAudioIO;
 
 /** A callback that writes down what reaches it. */
@@ -89,16 +89,16 @@ protected:
 
     void setConfiguration (const juce::String& text)
     {
-        manager.setValue (EngineAudioSettings::kSoundcardConfigurationId, settings::PropertyValue (text));
+        manager.setValue (TorvaneSettingsProvider::kSoundcardConfigurationId, settings::PropertyValue (text));
     }
 
     juce::String configuration()
     {
-        return manager.getValueCopy (EngineAudioSettings::kSoundcardConfigurationId).getString();
+        return manager.getValueCopy (TorvaneSettingsProvider::kSoundcardConfigurationId).getString();
     }
 
     settings::SettingsManager manager;
-    EngineAudioSettings provider;
+    TorvaneSettingsProvider provider;
     fake_device::Control control;
     juce::StringArray alerts;
     std::unique_ptr<TesselAudioIO> io;
@@ -164,7 +164,7 @@ TEST_F (TesselAudioIOTest, TheStoredConfigurationReopensTheDeviceAndBadTextOpens
     const int opens = control.opens;
 
     // Other settings and an empty text leave the device alone.
-    manager.setValue (EngineAudioSettings::kReactToAudioInputId, settings::PropertyValue (true));
+    manager.setValue (TorvaneSettingsProvider::kReactToAudioInputId, settings::PropertyValue (true));
     setConfiguration ("");
     EXPECT_EQ (control.opens, opens);
     EXPECT_EQ (io->getCurrentDevice()->getName(), "Fake B");

@@ -45,12 +45,12 @@ public:
     /** The ratio modes, in their order. */
     static juce::StringArray getRatioModeNames();
 
-    /** Declares every setting of the block that the manager does not have yet, with its key and default;
-        the recordings folder is "Recordings" in the data folder. The ratio mode and generator resolution
-        are lists on the "Video" group's "General" page, the sharing output a check box there with the
-        feature "VideoScreenSharing", the perspective and the four picture controls rows of "Picture
-        control" with the feature "Selkirt"; the rest, and those without their feature, stay internal.
-        Message thread, at start-up. */
+    /** Declares the engine's settings block (these settings with it) through the engine's provider, unless
+        declared already: the recordings folder is "Recordings" in the data folder; the ratio mode and
+        generator resolution are lists on the "Video" group's "General" page, the sharing output a check
+        box there with the feature "VideoScreenSharing", the perspective and the four picture controls
+        rows of "Picture control" with the feature "Selkirt"; the rest, and those without their feature,
+        stay internal. Message thread, at start-up. */
     static void declare (settings::SettingsManager& manager, const juce::File& dataFolder,
                          const ProductFeatures& features = getProductFeatures());
 };
