@@ -7,16 +7,29 @@
 #include <map>
 #include <vector>
 
+#include <atomic>
+
 namespace vice
 {
 
 namespace
 {
-    // JUCE's connection when it exists: after JUCE has shut its connection down none is made again.
+    // JUCE's connection, made on first use like JUCE's own; after JUCE has shut its connection down none is
+    // made again.
     ::Display* display()
     {
-        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-        return system != nullptr ? system->getDisplay() : nullptr;
+        static std::atomic<bool> connected{false};
+
+        if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating())
+        {
+            connected = true;
+            return system->getDisplay();
+        }
+
+        if (connected.exchange (true))
+            return nullptr;
+
+        return juce::XWindowSystem::getInstance()->getDisplay();
     }
 
     // The colormap made for each window, freed with it (X keeps a colormap after its window is gone).
