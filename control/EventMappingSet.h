@@ -48,7 +48,8 @@ public:
     /** The centre given at construction. Any thread. */
     ControlCenter* getControlCenter() const noexcept { return controlCenter; }
 
-    /** The command handler every preset circuit of the set gets, with the set as user data: sends the
+    /** The command handler every preset circuit of the set gets, with the set as user data (a pointer to
+        the EventMappingSet itself, so static_cast a subclass's this before handing it over): sends the
         command through emitCommand, then has the centre perform it with a fresh, empty modifier bank, on
         the calling thread. The thread that delivers the event; no lock. */
     static void commandSink (const ControlCommand& command, void* set);

@@ -118,7 +118,8 @@ public:
     {
         for (const auto& m : mappings)
             if (drives (m, event))
-                control::EventMappingSet::commandSink (m.getFirstCommand(), this);
+                control::EventMappingSet::commandSink (m.getFirstCommand(),
+                                                       static_cast<control::EventMappingSet*> (this));
     }
 
     void setMappingName (const control::EventMapping&, int, const juce::String&) override {}
