@@ -39,4 +39,9 @@ void timeSteps (benchmark::State& state, const char* what, const std::function<v
     state.counters["allocations"] = double (allocated);
 }
 
+long allocationsSoFar() noexcept
+{
+    return bench_support::threadAllocations();
+}
+
 } // namespace mapping_bench

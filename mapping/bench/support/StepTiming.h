@@ -12,4 +12,7 @@ namespace mapping_bench
     allocations the steps made on this thread. */
 void timeSteps (benchmark::State& state, const char* what, const std::function<void (int)>& step);
 
+/** The heap allocations made on the calling thread so far. */
+long allocationsSoFar() noexcept;
+
 } // namespace mapping_bench
