@@ -22,14 +22,6 @@ namespace
 {
 using TestSet = control_testing::MappingSetDouble<control::EventMappingSet>;
 
-EventMapping keyMapping (int key, const ControlAddress& target)
-{
-    EventMapping mapping;
-    mapping.addEvent (EventPtr (new control::KeyboardEvent (juce::KeyPress (key))));
-    mapping.addCommand (ControlCommand (target, ControlAction::trigger));
-    return mapping;
-}
-
 // Hears mapping changes in a shared log and runs the test's step each time.
 struct LoggingListener : control::EventMappingSetListener
 {
@@ -46,14 +38,6 @@ struct LoggingListener : control::EventMappingSetListener
     std::function<void()> onChange;
 };
 
-struct RecordingOutputSet : control::OutputMappingSet
-{
-    using OutputMappingSet::OutputMappingSet;
-    bool readMappings (const juce::XmlElement&, control::AliasTranslator&) override { return false; }
-    std::unique_ptr<juce::XmlElement> writeMappings (control::AliasTranslator&) override { return {}; }
-    void retryUnresolvedMappings (int, control::AliasTranslator&) override {}
-    void clearMappings() override {}
-};
 } // namespace
 
 TEST (EventMappingSet, TheQueryForAControlHoldsItsGroupOnItsDeviceAndNoEvents)
@@ -101,8 +85,8 @@ TEST (EventMappingSet, OperationsByAddressGoThroughTheQueryOfTheControl)
     const auto stop = GroupedPads::address (1, 20);
 
     for (int key : {'a', 'b', 'c'})
-        set.add (keyMapping (key, stop));
-    set.add (keyMapping ('d', GroupedPads::address (1, 21)));
+        set.add (control_testing::keyMapping (key, stop));
+    set.add (control_testing::keyMapping ('d', GroupedPads::address (1, 21)));
 
     EXPECT_EQ (set.getMappingCountOfControl (stop), 3);
     EXPECT_EQ (set.getMappingCountOfControl (GroupedPads::address (2, 20)), 0);
@@ -139,7 +123,7 @@ TEST (EventMappingSet, ChangeNotificationsKeepTheNotifiersRules)
     EXPECT_EQ (staying.heardSet, &set);
 
     log.clear();
-    set.add (keyMapping ('a', GroupedPads::address (1, 20)));
+    set.add (control_testing::keyMapping ('a', GroupedPads::address (1, 20)));
     EXPECT_EQ (log, (std::vector<const LoggingListener*>{&staying}));
     EXPECT_EQ (set.getNumListeners(), 1);
 }
@@ -147,7 +131,7 @@ TEST (EventMappingSet, ChangeNotificationsKeepTheNotifiersRules)
 TEST (EventMappingSet, TheBaseHasAnEmptyFeedbackTableAndIgnoresItsOutputSet)
 {
     TestSet set, other;
-    RecordingOutputSet output (nullptr);
+    control_testing::OutputSetDouble output;
 
     EXPECT_TRUE (set.getFeedbackTable().empty());
     EXPECT_EQ (&set.getFeedbackTable(), &other.getFeedbackTable());
@@ -168,8 +152,8 @@ TEST (EventMappingSet, TheCommandSinkHasTheCentrePerformOnTheCallingThreadWithEm
     set.dispatchEvent (a);
     EXPECT_TRUE (g.pads1.applied.empty());
 
-    set.add (keyMapping ('a', GroupedPads::address (1, 20)));
-    set.add (keyMapping ('b', GroupedPads::address (2, 21)));
+    set.add (control_testing::keyMapping ('a', GroupedPads::address (1, 20)));
+    set.add (control_testing::keyMapping ('b', GroupedPads::address (2, 21)));
 
     std::thread other ([&] { set.dispatchEvent (a); });
     other.join();

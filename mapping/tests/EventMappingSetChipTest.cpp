@@ -69,22 +69,6 @@ public:
     KeyEventPin* const input;
 };
 
-control::EventMapping keyMapping (int key, const control::ControlAddress& target)
-{
-    control::EventMapping mapping;
-    mapping.addEvent (control::EventPtr (new control::KeyboardEvent (juce::KeyPress (key))));
-    mapping.addCommand (ControlCommand (target, ControlAction::trigger));
-    return mapping;
-}
-
-struct NoOutputs : control::OutputMappingSet
-{
-    NoOutputs() : OutputMappingSet (nullptr) {}
-    bool readMappings (const juce::XmlElement&, control::AliasTranslator&) override { return false; }
-    std::unique_ptr<juce::XmlElement> writeMappings (control::AliasTranslator&) override { return {}; }
-    void retryUnresolvedMappings (int, control::AliasTranslator&) override {}
-    void clearMappings() override {}
-};
 } // namespace
 
 TEST (EventMappingSetChip, TheOutputPinIsRegisteredFirst)
@@ -110,7 +94,7 @@ TEST (EventMappingSetChip, WithoutMappingsEveryEventIsIgnored)
     for (uint32_t id : {10u, 20u, 21u})
         EXPECT_EQ (set->getMappingCountOfControl (GroupedPads::address (1, id)), 0);
 
-    NoOutputs outputs;
+    control_testing::OutputSetDouble outputs;
     set->setOutputMappingSet (&outputs);
     EXPECT_TRUE (set->getFeedbackTable().empty());
     set->getOutputPin().removeListener (&heard);
@@ -121,7 +105,7 @@ TEST (EventMappingSetChip, ACommandIsOnTheOutputBeforeTheCentrePerformsItOnTheCa
     control_testing::GroupedCentre g;
     core::Ref<KeySetChip> set (new KeySetChip (&g.centre));
     const auto stop = GroupedPads::address (1, 20);
-    set->add (keyMapping ('s', stop));
+    set->add (control_testing::keyMapping ('s', stop));
 
     auto probe = mapping_testing::makeProbe();
     auto* connected = probe->input<control::ControlCommandPin> ("command");

@@ -2,6 +2,8 @@
 
 #include "control/EventMapping.h"
 #include "control/EventMappingSet.h"
+#include "control/KeyboardEvent.h"
+#include "control/OutputMappingSet.h"
 
 #include <algorithm>
 #include <vector>
@@ -168,5 +170,24 @@ private:
         return -1;
     }
 };
+
+/** An output set without mappings: only the base's behaviour. */
+struct OutputSetDouble : control::OutputMappingSet
+{
+    explicit OutputSetDouble (control::ControlCenter* centre = nullptr) : OutputMappingSet (centre) {}
+    bool readMappings (const juce::XmlElement&, control::AliasTranslator&) override { return false; }
+    std::unique_ptr<juce::XmlElement> writeMappings (control::AliasTranslator&) override { return {}; }
+    void retryUnresolvedMappings (int, control::AliasTranslator&) override {}
+    void clearMappings() override {}
+};
+
+/** A mapping of one key (without modifier keys) that triggers the target. */
+inline control::EventMapping keyMapping (int key, const control::ControlAddress& target)
+{
+    control::EventMapping mapping;
+    mapping.addEvent (control::EventPtr (new control::KeyboardEvent (juce::KeyPress (key))));
+    mapping.addCommand (control::ControlCommand (target, control::ControlAction::trigger));
+    return mapping;
+}
 
 } // namespace control_testing
