@@ -1,6 +1,7 @@
 #include "control/ApplicationCommandServices.h"
 
 #include "control/ControllerMappingTable.h"
+#include "control/KeyboardEvent.h"
 
 namespace control
 {
@@ -34,14 +35,15 @@ void ApplicationCommandServices::takeShortcutsFromKeyboardMappings (juce::Comman
     {
         const auto mapping = mappings.get (ControllerMapping::Kinds::keyboard, m);
         const auto& set = mapping->getInputMappings();
-        const int count = set.count (address);
+        const int count = set.getMappingCountOfControl (address);
 
         for (int i = 0; i < count; ++i)
         {
             EventMapping eventMapping;
+            set.getMappingOfControl (address, i, eventMapping);
 
-            if (set.get (address, i, eventMapping))
-                keyMappings->addKeyPress (commandId, eventMapping.getKeyPress());
+            if (const auto* keys = dynamic_cast<const KeyboardEvent*> (eventMapping.getFirstEvent()))
+                keyMappings->addKeyPress (commandId, keys->getKeyPress());
         }
     }
 }

@@ -221,7 +221,7 @@ void CatalogueQueries::fillChannelChoices (const EventMapping& mapping, ChannelC
     if (mapping.getCommandCount() != 1 || mapping.targetsModifier())
         return;
 
-    const auto& address = mapping.getCommand (0).getAddress();
+    const auto address = mapping.getFirstCommand().getAddress();
     ControlInfo info;
 
     if (!describer.getControlInfo (address, info) || !queriesIsControlSpace (info.address))

@@ -1,31 +1,24 @@
 #include "control/EventMapping.h"
 
+#include "control/ControlCenter.h"
+#include "control/ControlInfo.h"
+
+#include <algorithm>
+
 namespace control
 {
 
-EventMapping::EventMapping (const EventMapping& other) : commands (other.commands)
+void EventMapping::clear()
 {
-    events.reserve (other.events.size());
-
-    for (const auto& event : other.events)
-        events.push_back (event->clone());
+    events.clear();
+    commands.clear();
+    outputMapping = false;
 }
 
-EventMapping& EventMapping::operator= (const EventMapping& other)
+void EventMapping::addEvent (const EventPtr& event)
 {
-    if (this != &other)
-    {
-        EventMapping copy (other);
-        *this = std::move (copy);
-    }
-
-    return *this;
-}
-
-void EventMapping::addEvent (std::unique_ptr<ControllerEvent> event)
-{
-    if (event != nullptr)
-        events.push_back (std::move (event));
+    if (!event.isEmpty())
+        events.push_back (event);
 }
 
 void EventMapping::addCommand (const ControlCommand& command)
@@ -33,23 +26,58 @@ void EventMapping::addCommand (const ControlCommand& command)
     commands.push_back (command);
 }
 
+void EventMapping::removeCommand (const ControlCommand& command)
+{
+    const auto found = std::find (commands.begin(), commands.end(), command);
+
+    if (found != commands.end())
+        commands.erase (found);
+}
+
 bool EventMapping::targetsModifier() const noexcept
 {
     return !commands.empty() && commands.front().getAddress().getSpace() == ControlAddress::Spaces::modifier;
 }
 
-bool EventMapping::targets (const ControlAddress& address) const noexcept
+bool EventMapping::hasCatalogName (const ControlCenter& centre) const
 {
-    for (const auto& command : commands)
-        if (command.getAddress() == address)
-            return true;
-
-    return false;
+    return !commands.empty() && centre.getControlName (commands.front().getAddress()).isNotEmpty();
 }
 
-juce::KeyPress EventMapping::getKeyPress() const
+void EventMapping::expandByName (const ControlCenter& centre)
 {
-    return events.empty() ? juce::KeyPress() : events.front()->getKeyPress();
+    if (commands.empty())
+        return;
+
+    const auto first = commands.front().getAddress();
+    const auto name = centre.getControlName (first);
+
+    // Without a name there is no group: every unnamed control would otherwise count as its member.
+    if (name.isEmpty())
+        return;
+
+    const auto members = centre.findControlsByName (first.getDevice(), name);
+    commands.clear();
+
+    for (const auto& member : members)
+        commands.emplace_back (member);
+}
+
+bool EventMapping::isAlertControl (const ControlCenter& centre) const
+{
+    ControlInfo info;
+    return !commands.empty() && centre.getControlInfo (commands.front().getAddress(), info) &&
+           info.alertSound;
+}
+
+juce::String EventMapping::describeControl (const ControlCenter& centre) const
+{
+    ControlInfo info;
+
+    if (commands.empty() || !centre.getControlInfo (commands.front().getAddress(), info))
+        return {};
+
+    return info.label.isNotEmpty() ? info.label : info.name;
 }
 
 } // namespace control

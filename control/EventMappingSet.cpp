@@ -1,34 +1,69 @@
 #include "control/EventMappingSet.h"
 
+#include "control/ControlCenter.h"
+#include "control/Modifiers.h"
+#include "foundation/core/NullaryNotification.h"
+
 namespace control
 {
 
-void EventMappingSet::add (const EventMapping& mapping)
+void EventMappingSet::commandSink (const ControlCommand& command, void* set)
 {
-    mappings.push_back (mapping);
+    auto* self = static_cast<EventMappingSet*> (set);
+
+    if (self == nullptr)
+        return;
+
+    self->emitCommand (command);
+
+    if (self->controlCenter != nullptr)
+    {
+        Modifiers modifiers;
+        self->controlCenter->performCommand (command, modifiers);
+    }
 }
 
-int EventMappingSet::count (const ControlAddress& address) const noexcept
+EventMapping EventMappingSet::mappingForControl (const ControlAddress& address) const
 {
-    int n = 0;
+    EventMapping query;
+    query.addCommand (ControlCommand (address));
 
-    for (const auto& mapping : mappings)
-        if (mapping.targets (address))
-            ++n;
+    if (controlCenter != nullptr && query.hasCatalogName (*controlCenter))
+        query.expandByName (*controlCenter);
 
-    return n;
+    return query;
 }
 
-bool EventMappingSet::get (const ControlAddress& address, int index, EventMapping& mapping) const
+void EventMappingSet::removeMappingOfControl (const ControlAddress& address, int position)
 {
-    for (const auto& candidate : mappings)
-        if (candidate.targets (address) && index-- == 0)
-        {
-            mapping = candidate;
-            return true;
-        }
-
-    return false;
+    removeMapping (mappingForControl (address), position);
 }
+
+int EventMappingSet::getMappingCountOfControl (const ControlAddress& address) const
+{
+    return getMappingCount (mappingForControl (address));
+}
+
+void EventMappingSet::getMappingOfControl (const ControlAddress& address, int position,
+                                           EventMapping& mapping) const
+{
+    getMapping (mappingForControl (address), position, mapping);
+}
+
+void EventMappingSet::notifyMappingChanged()
+{
+    notify (this, core::NullaryNotification<EventMappingSet, EventMappingSetListener,
+                                            &EventMappingSetListener::mappingChanged>());
+}
+
+void EventMappingSet::setOutputMappingSet (OutputMappingSet*) {}
+
+const FeedbackTable& EventMappingSet::getFeedbackTable() const
+{
+    static const FeedbackTable empty;
+    return empty;
+}
+
+void EventMappingSet::emitCommand (const ControlCommand&) {}
 
 } // namespace control

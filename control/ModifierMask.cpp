@@ -121,6 +121,19 @@ bool ModifierMask::fromString (const juce::String& text)
     return true;
 }
 
+bool ModifierMask::readAttribute (const juce::XmlElement& element)
+{
+    return fromString (element.getStringAttribute ("modifiers"));
+}
+
+void ModifierMask::writeAttribute (juce::XmlElement& element) const
+{
+    const auto text = toString();
+
+    if (text.isNotEmpty())
+        element.setAttribute ("modifiers", text);
+}
+
 ModifierKind ModifierMask::getModifierKind (int index) noexcept
 {
     if (!modifierIndexIsValid (index))

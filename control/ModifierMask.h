@@ -64,6 +64,14 @@ public:
         stops at the first element that is not a condition, keeping the conditions before it. Any thread. */
     bool fromString (const juce::String& text);
 
+    /** Reads the attribute "modifiers" through fromString; a missing attribute reads as the empty text.
+        Any thread. */
+    bool readAttribute (const juce::XmlElement& element);
+
+    /** Sets the attribute "modifiers" to the text form, only when that text is not empty: an empty mask
+        writes no attribute. Any thread. */
+    void writeAttribute (juce::XmlElement& element) const;
+
     /** The kind of the modifier (1 to 10); None outside that range. Any thread. */
     static ModifierKind getModifierKind (int index) noexcept;
 

@@ -1,27 +1,25 @@
 #pragma once
 
-#include "control/ControlValue.h"
-#include "control/InputControl.h"
+#include "control/TriggerInputControl.h"
 
 namespace control
 {
 
-/** An input control of kind Trigger bound to an action of its owner: every value handed to it fires the
-    action. setValue runs on the thread that performs the command. */
-template <typename Owner> class TriggerMethodInputControl : public InputControl
+/** A trigger control bound to an action of its owner: every value handed to it fires the action. Runs on
+    the thread that performs the command. */
+template <typename Owner> class TriggerMethodInputControl : public TriggerInputControl
 {
 public:
     using Action = void (Owner::*)();
 
     /** Binds the owner's action. Any thread. */
     TriggerMethodInputControl (Owner* ownerObject, Action actionMethod) noexcept
-        : Control (ControlValue::Kind::trigger), InputControl (ControlValue::Kind::trigger),
-          owner (ownerObject), action (actionMethod)
+        : Control (ControlValue::Kind::trigger), owner (ownerObject), action (actionMethod)
     {
     }
 
     /** Fires the action. */
-    void setValue (const ControlValue&) override { (owner->*action)(); }
+    void trigger() override { (owner->*action)(); }
 
 private:
     Owner* owner;

@@ -2,7 +2,8 @@
 
 #include "control/ControllerMappingTable.h"
 
-#include "control/tests/KeyPressEventDouble.h"
+#include "control/KeyboardEvent.h"
+#include "control/tests/support/MappingSetDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,22 @@ struct ServicesTestTarget : juce::ApplicationCommandTarget
     bool perform (const InvocationInfo&) override { return true; }
 };
 
+using ServicesTestSet = control_testing::MappingSetDouble<control::EventMappingSet>;
+
 struct ServicesTestKeyboard : control::ControllerMapping
 {
+    ServicesTestKeyboard() : ControllerMapping (new ServicesTestSet(), nullptr, nullptr) {}
+
     int32_t getKind() const override { return Kinds::keyboard; }
 
     void bind (juce::KeyPress key, juce::CommandID id)
     {
         control::EventMapping mapping;
-        mapping.addEvent (std::make_unique<control_test_doubles::KeyPressEventDouble> (key));
+        mapping.addEvent (control::EventPtr (new control::KeyboardEvent (key)));
         mapping.addCommand (control::ControlCommand (
             ControlAddress (ControlAddress::applicationTag, static_cast<uint32_t> (id)),
             control::ControlAction::trigger));
-        getInputMappings().add (mapping);
+        static_cast<ServicesTestSet&> (getInputMappings()).add (mapping);
     }
 };
 

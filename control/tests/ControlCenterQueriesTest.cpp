@@ -14,6 +14,8 @@
 #include "control/StateChangeListener.h"
 #include "foundation/tests/support/TestSupport.h"
 
+#include "control/tests/support/MappingSetDouble.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -124,6 +126,11 @@ struct NoAliases : control::AliasTranslator
 
 struct QueriesMidiMapping : control::ControllerMapping
 {
+    QueriesMidiMapping()
+        : ControllerMapping (new control_testing::MappingSetDouble<control::EventMappingSet>(), nullptr,
+                             nullptr)
+    {
+    }
     int32_t getKind() const override { return Kinds::midi; }
 };
 } // namespace

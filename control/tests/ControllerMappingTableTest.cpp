@@ -1,10 +1,9 @@
 #include "control/ControllerMappingTable.h"
 
-#include "control/tests/KeyPressEventDouble.h"
+#include "control/tests/support/MappingSetDouble.h"
 
 #include <gtest/gtest.h>
 
-using control::ControlAddress;
 using control::ControllerMapping;
 using control::ControllerMappingTable;
 
@@ -12,7 +11,12 @@ namespace
 {
 struct TableTestMapping : ControllerMapping
 {
-    explicit TableTestMapping (int32_t mappingKind) : kind (mappingKind) {}
+    explicit TableTestMapping (int32_t mappingKind)
+        : ControllerMapping (new control_testing::MappingSetDouble<control::EventMappingSet>(), nullptr,
+                             nullptr),
+          kind (mappingKind)
+    {
+    }
     int32_t getKind() const override { return kind; }
     int32_t kind;
 };
@@ -59,35 +63,4 @@ TEST (ControllerMappingTable, HoldsMappingsByKindInInsertionOrder)
     table.clear();
     EXPECT_EQ (table.getCount (Kinds::keyboard), 0);
     EXPECT_EQ (keys->getReferenceCount(), 2);
-}
-
-TEST (EventMappingSet, FindsTheEventMappingsThatTargetAnAddressAndCopiesTheirEvents)
-{
-    const ControlAddress play (ControlAddress::applicationTag, 5);
-    const ControlAddress stop (ControlAddress::applicationTag, 6);
-    control::EventMappingSet set;
-
-    for (auto [key, target] : {std::pair{'p', play}, std::pair{'s', stop}, std::pair{'q', play}})
-    {
-        control::EventMapping mapping;
-        mapping.addEvent (std::make_unique<control_test_doubles::KeyPressEventDouble> (juce::KeyPress (key)));
-        mapping.addCommand (control::ControlCommand (target, control::ControlAction::trigger));
-        set.add (mapping);
-    }
-
-    EXPECT_EQ (set.count (play), 2);
-    EXPECT_EQ (set.count (ControlAddress (ControlAddress::modifierTag, 1)), 0);
-
-    control::EventMapping found;
-    ASSERT_TRUE (set.get (play, 1, found));
-    EXPECT_EQ (found.getKeyPress(), juce::KeyPress ('q'));
-    EXPECT_EQ (found.getCommandCount(), 1);
-    EXPECT_FALSE (found.targetsModifier());
-    EXPECT_FALSE (set.get (play, 2, found));
-    EXPECT_EQ (found.getKeyPress(), juce::KeyPress ('q'));
-
-    control::EventMapping onModifier;
-    onModifier.addCommand (control::ControlCommand (ControlAddress (ControlAddress::modifierTag, 1)));
-    EXPECT_TRUE (onModifier.targetsModifier());
-    EXPECT_FALSE (onModifier.getKeyPress().isValid());
 }

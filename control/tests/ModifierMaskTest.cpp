@@ -98,3 +98,28 @@ TEST (ModifierMask, ReadingStopsAtTheFirstElementThatIsNoCondition)
     EXPECT_EQ (mask.bits(), 2u); // an unknown letter is skipped
     EXPECT_FALSE (mask.fromString ("MQ0, ML2"));
 }
+
+TEST (ModifierMask, TheModifiersAttributeIsWrittenOnlyForConditions)
+{
+    DeclaredModifierKinds kinds{{1, ModifierKind::Logic}, {2, ModifierKind::Logic}};
+
+    juce::XmlElement element ("midi");
+    ModifierMask().writeAttribute (element);
+    EXPECT_FALSE (element.hasAttribute ("modifiers"));
+
+    ModifierMask read (7);
+    EXPECT_TRUE (read.readAttribute (element));
+    EXPECT_TRUE (read.isEmpty());
+
+    ModifierMask both;
+    both.setLogic (1, true);
+    both.setLogic (2, true);
+    both.writeAttribute (element);
+    EXPECT_EQ (element.getStringAttribute ("modifiers"), "ML1, ML2");
+    EXPECT_TRUE (read.readAttribute (element));
+    EXPECT_EQ (read.bits(), both.bits());
+
+    element.setAttribute ("modifiers", "ML2, MLx, ML1");
+    EXPECT_FALSE (read.readAttribute (element));
+    EXPECT_EQ (read.bits(), 2u); // the conditions before the unreadable one are kept
+}

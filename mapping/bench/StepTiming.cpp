@@ -44,4 +44,9 @@ void countCommand (const control::ControlCommand&, void* count)
     ++*static_cast<long*> (count);
 }
 
+long allocationsSoFar() noexcept
+{
+    return bench_support::threadAllocations();
+}
+
 } // namespace mapping_bench

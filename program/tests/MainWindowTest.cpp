@@ -4,6 +4,7 @@
 
 #include "control/ControlCenter.h"
 #include "control/KeyboardControllerMapping.h"
+#include "control/tests/support/MappingSetDouble.h"
 
 #include "settings/IntPairPropertyValue.h"
 #include "settings/SettingsFile.h"
@@ -35,6 +36,12 @@ public:
 class CountingKeyboardMapping : public control::KeyboardControllerMapping
 {
 public:
+    CountingKeyboardMapping()
+        : KeyboardControllerMapping (new control_testing::MappingSetDouble<control::EventMappingSet>(),
+                                     nullptr)
+    {
+    }
+
     juce::KeyListener& getKeyboardEventPool() override { return pool; }
 
     CountingKeyListener pool;
@@ -44,6 +51,12 @@ public:
 class OtherKindZeroMapping : public control::ControllerMapping
 {
 public:
+    OtherKindZeroMapping()
+        : ControllerMapping (new control_testing::MappingSetDouble<control::EventMappingSet>(), nullptr,
+                             nullptr)
+    {
+    }
+
     int32_t getKind() const override { return Kinds::keyboard; }
 };
 

@@ -17,4 +17,7 @@ void timeSteps (benchmark::State& state, const char* what, const std::function<v
 /** A command sink's handler that counts the commands it is handed in the long its user pointer names. */
 void countCommand (const control::ControlCommand& command, void* count);
 
+/** The heap allocations made on the calling thread so far. */
+long allocationsSoFar() noexcept;
+
 } // namespace mapping_bench

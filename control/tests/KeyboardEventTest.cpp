@@ -1,0 +1,75 @@
+#include "control/KeyboardEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using control::KeyboardEvent;
+
+namespace
+{
+const juce::KeyPress shiftY ('Y', juce::ModifierKeys::shiftModifier, 0);
+} // namespace
+
+TEST (KeyboardEvent, TheKeyHoldsTheModifierFlagsAboveTheKeyCode)
+{
+    EXPECT_EQ (KeyboardEvent (shiftY).getKey(), juce::ModifierKeys::shiftModifier * 16777216 + 'Y');
+    EXPECT_NE (KeyboardEvent (shiftY).getKey(), KeyboardEvent (juce::KeyPress ('Y')).getKey());
+    EXPECT_EQ (KeyboardEvent().getKey(), 0);
+
+    const std::unique_ptr<control::Event> copy (KeyboardEvent (shiftY).clone());
+    EXPECT_EQ (copy->getKey(), KeyboardEvent (shiftY).getKey());
+}
+
+TEST (KeyboardEvent, LocalisedDescriptionsTranslateTheModifierNamesOnly)
+{
+    juce::LocalisedStrings::setCurrentMappings (
+        new juce::LocalisedStrings ("language: Test\n\"shift\" = \"maj\"\n\"Y\" = \"why\"\n", false));
+
+    EXPECT_EQ (KeyboardEvent (shiftY).getDescription (false), "shift + Y");
+    EXPECT_EQ (KeyboardEvent (shiftY).getDescription (true), "maj + Y");
+    EXPECT_EQ (KeyboardEvent (shiftY).getShortDescription (true), "maj + Y");
+    EXPECT_EQ (KeyboardEvent (juce::KeyPress ('Y')).getDescription (true), "Y");
+    EXPECT_EQ (KeyboardEvent().getDescription (true), "");
+
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
+TEST (KeyboardEvent, ReadsBackTheKeyboardElementItWritesAndRefusesOthersUnchanged)
+{
+    const auto written = KeyboardEvent (shiftY).createXml();
+    ASSERT_TRUE (written->hasTagName ("keyboard"));
+    EXPECT_EQ (written->getStringAttribute ("keys"), "shift + Y");
+
+    KeyboardEvent read;
+    EXPECT_TRUE (read.loadXml (written.get()));
+    EXPECT_EQ (read.getKeyPress(), shiftY);
+
+    for (const char* text : {"spacebar", "1", ",", "shift + Y"})
+    {
+        SCOPED_TRACE (text);
+        juce::XmlElement element ("keyboard");
+        element.setAttribute ("keys", text);
+        ASSERT_TRUE (read.loadXml (&element));
+        EXPECT_EQ (read.createXml()->getStringAttribute ("keys"), text);
+    }
+
+    // The command key of the built-in documents is the platform's main modifier.
+    juce::XmlElement command ("keyboard");
+    command.setAttribute ("keys", "command + ,");
+    ASSERT_TRUE (read.loadXml (&command));
+    EXPECT_EQ (read.getKeyPress(), juce::KeyPress (',', juce::ModifierKeys::commandModifier, 0));
+
+    juce::XmlElement otherName ("midi");
+    otherName.setAttribute ("keys", "1");
+    juce::XmlElement emptyKeys ("keyboard");
+    emptyKeys.setAttribute ("keys", "");
+    const juce::XmlElement noKeys ("keyboard");
+    const juce::XmlElement* const bads[]{nullptr, &otherName, &emptyKeys, &noKeys};
+    for (const auto* bad : bads)
+    {
+        KeyboardEvent event (shiftY);
+        EXPECT_FALSE (event.loadXml (bad));
+        EXPECT_EQ (event.getKeyPress(), shiftY);
+    }
+}
