@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace
+namespace mapped_plugin_test
 {
 
 juce::String valueOf (const mapping::Chip& chip, const char* pinName)
@@ -53,7 +53,9 @@ juce::StringArray classNames (const mapped::Plugin& plugin)
     return names;
 }
 
-} // namespace
+} // namespace mapped_plugin_test
+
+using namespace mapped_plugin_test;
 
 TEST (MappedPlugin, CreatesChipsByTheirExactRegisteredNames)
 {
