@@ -107,7 +107,8 @@ void PressThroughAHeldButtonCircuit (benchmark::State& state)
                               });
 
     sink->clearCommandHandler();
-    state.counters["commandsPerPress"] = static_cast<double> (commands) / static_cast<double> (state.iterations());
+    state.counters["commandsPerPress"] =
+        static_cast<double> (commands) / static_cast<double> (state.iterations());
 }
 BENCHMARK (PressThroughAHeldButtonCircuit)->Iterations (1 << 16);
 

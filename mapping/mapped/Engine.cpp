@@ -12,32 +12,32 @@ namespace mapped
 namespace
 {
 
-juce::String textOf (const char* utf8)
-{
-    return juce::String::fromUTF8 (utf8 != nullptr ? utf8 : "");
-}
-
-void describePins (const mapping::Chip::PinTable::PinsByName& pins, int32_t direction,
-                   graph_plugin::PortDescriptionList& list)
-{
-    for (const auto& [name, pin] : pins)
+    juce::String textOf (const char* utf8)
     {
-        const auto* utf8 = name.toRawUTF8();
-
-        if (dynamic_cast<const mapping::TriggerPin*> (pin) != nullptr)
-            list.addTriggerPort (utf8, direction);
-        else if (dynamic_cast<const mapping::LogicPin*> (pin) != nullptr)
-            list.addLogicPort (utf8, direction);
-        else if (const auto* enumeration = dynamic_cast<const mapping::EnumPin*> (pin))
-        {
-            const int port = list.addEnumPort (utf8, direction);
-            for (int i = 0; i < enumeration->getNumItems(); ++i)
-                list.addChoice (port, enumeration->getItem (i).toRawUTF8());
-        }
-        else
-            list.addValuePort (utf8, direction); // also for a name without a pin object
+        return juce::String::fromUTF8 (utf8 != nullptr ? utf8 : "");
     }
-}
+
+    void describePins (const mapping::Chip::PinTable::PinsByName& pins, int32_t direction,
+                       graph_plugin::PortDescriptionList& list)
+    {
+        for (const auto& [name, pin] : pins)
+        {
+            const auto* utf8 = name.toRawUTF8();
+
+            if (dynamic_cast<const mapping::TriggerPin*> (pin) != nullptr)
+                list.addTriggerPort (utf8, direction);
+            else if (dynamic_cast<const mapping::LogicPin*> (pin) != nullptr)
+                list.addLogicPort (utf8, direction);
+            else if (const auto* enumeration = dynamic_cast<const mapping::EnumPin*> (pin))
+            {
+                const int port = list.addEnumPort (utf8, direction);
+                for (int i = 0; i < enumeration->getNumItems(); ++i)
+                    list.addChoice (port, enumeration->getItem (i).toRawUTF8());
+            }
+            else
+                list.addValuePort (utf8, direction); // also for a name without a pin object
+        }
+    }
 
 } // namespace
 

@@ -52,7 +52,8 @@ public:
     void describePorts (const lube::Id& id, graph_plugin::PortDescriptionList& list) override;
 
     /** Sets an input pin from its text; false for no such chip or input. */
-    bool setPortValue (const lube::Id& id, const char* pinName, const char* valueText, bool propagate) override;
+    bool setPortValue (const lube::Id& id, const char* pinName, const char* valueText,
+                       bool propagate) override;
 
     /** The text of the input, else the output, of that name, or null. The text is this engine's and stays
         valid until its next getPortValue. */
@@ -89,7 +90,8 @@ private:
 
     /** The source's output and the destination's input of those names; false when any is missing. */
     bool findEnds (const lube::Id& sourceId, const char* sourcePin, const lube::Id& destinationId,
-                   const char* destinationPin, mapping::ChipPin*& source, mapping::ChipPin*& destination) const;
+                   const char* destinationPin, mapping::ChipPin*& source,
+                   mapping::ChipPin*& destination) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Engine)
 };

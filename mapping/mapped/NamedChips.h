@@ -49,7 +49,8 @@ using NormalCenter = NamedChip<mapping::NormalCenter, "NormalCenter">;
 using NormalMapToPolar = NamedChip<mapping::NormalMapToPolar, "NormalMapToPolar">;
 using NormalDiscretizeToInteger = NamedChip<mapping::NormalDiscretizeToInteger, "NormalDiscretizeToInteger">;
 using NormalMapToInteger = NamedChip<mapping::NormalMapToInteger, "NormalMapToInteger">;
-using NormalDiscretizeToSelector = NamedChip<mapping::NormalDiscretizeToSelector, "NormalDiscretizeToSelector">;
+using NormalDiscretizeToSelector =
+    NamedChip<mapping::NormalDiscretizeToSelector, "NormalDiscretizeToSelector">;
 using NormalMapToIncDecSelector = NamedChip<mapping::NormalMapToIncDecSelector, "NormalMapToIncDecSelector">;
 using NormalMapToSelector = NamedChip<mapping::NormalMapToSelector, "NormalMapToSelector">;
 using PolarSign = NamedChip<mapping::PolarSign, "PolarSign">;
@@ -60,7 +61,8 @@ using NormalFactor = NamedChip<mapping::NormalFactor, "NormalFactor">;
 using PolarFactor = NamedChip<mapping::PolarFactor, "PolarFactor">;
 using IntegerNormalFactor = NamedChip<mapping::IntegerNormalFactor, "IntegerNormalFactor">;
 using IntegerFactor = NamedChip<mapping::IntegerFactor, "IntegerFactor">;
-using RoundedNormalIntegerFactor = NamedChip<mapping::RoundedNormalIntegerFactor, "RoundedNormalIntegerFactor">;
+using RoundedNormalIntegerFactor =
+    NamedChip<mapping::RoundedNormalIntegerFactor, "RoundedNormalIntegerFactor">;
 
 using Countdown = NamedChip<mapping::Countdown, "Countdown">;
 using Metronom = NamedChip<mapping::Metronom, "Metronom">;

@@ -25,7 +25,10 @@ struct MappedEngineRig
 
     ~MappedEngineRig() { plugin.destroyEngine (engine); }
 
-    mapping::Chip* chip (int id) const { return static_cast<mapping::Chip*> (engine->getObject (lube::Id (id))); }
+    mapping::Chip* chip (int id) const
+    {
+        return static_cast<mapping::Chip*> (engine->getObject (lube::Id (id)));
+    }
 
     juce::String value (int id, const char* pinName) const
     {
@@ -168,7 +171,8 @@ TEST (MappedEngine, ConnectsOutputsToInputsOnce)
     EXPECT_FALSE (rig.engine->connect (on, "output", countdown, "TimeOut")); // a trigger into an integer
     EXPECT_TRUE (rig.engine->connect (on, "output", countdown, "Start"));
     EXPECT_FALSE (rig.engine->connect (on, "output", countdown, "Start"));
-    EXPECT_TRUE (rig.chip (1)->findOutputPin ("output")->isConnectedTo (rig.chip (2)->findInputPin ("Start")));
+    EXPECT_TRUE (
+        rig.chip (1)->findOutputPin ("output")->isConnectedTo (rig.chip (2)->findInputPin ("Start")));
 
     EXPECT_FALSE (rig.engine->disconnect (countdown, "Start", on, "output"));
     EXPECT_TRUE (rig.engine->disconnect (on, "output", countdown, "Start"));
@@ -318,8 +322,8 @@ TEST (MappedEngine, ADocumentCircuitTurnsAPressIntoOneCommand)
 
     // The mapping's command goes into both prototypes with propagation before the handler is installed.
     const control::ControlAddress address (control::ControlAddress::controlTag, 1, 2, 0x21);
-    const control::ControlCommand mappingCommand (address,
-                                                  control::ControlAction (control::ControlAction::Types::trigger));
+    const control::ControlCommand mappingCommand (
+        address, control::ControlAction (control::ControlAction::Types::trigger));
     action->setPrototype (mappingCommand, true);
     sink->setPrototype (mappingCommand);
 
