@@ -17,6 +17,13 @@
 namespace mapped_engine_test
 {
 
+// The engine's text of the pin, or "(null)".
+juce::String valueText (graph_plugin::GraphEngine& engine, int id, const char* pinName)
+{
+    const char* text = engine.getPortValue (lube::Id (id), pinName);
+    return text != nullptr ? juce::String::fromUTF8 (text) : juce::String ("(null)");
+}
+
 // An engine of a plugin of its own, handed back when the rig goes.
 struct MappedEngineRig
 {
@@ -30,11 +37,7 @@ struct MappedEngineRig
         return static_cast<mapping::Chip*> (engine->getObject (lube::Id (id)));
     }
 
-    juce::String value (int id, const char* pinName) const
-    {
-        const char* text = engine->getPortValue (lube::Id (id), pinName);
-        return text != nullptr ? juce::String::fromUTF8 (text) : juce::String ("(null)");
-    }
+    juce::String value (int id, const char* pinName) const { return valueText (*engine, id, pinName); }
 };
 
 // Inner chips that write their creation number to a log when they go.
@@ -74,11 +77,7 @@ struct DocumentRig
         return object != nullptr ? static_cast<mapping::Chip*> (object->getEngineObject()) : nullptr;
     }
 
-    juce::String value (int id, const char* pinName) const
-    {
-        const char* text = engine()->getPortValue (lube::Id (id), pinName);
-        return text != nullptr ? juce::String::fromUTF8 (text) : juce::String ("(null)");
-    }
+    juce::String value (int id, const char* pinName) const { return valueText (*engine(), id, pinName); }
 };
 
 } // namespace mapped_engine_test
