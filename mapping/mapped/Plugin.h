@@ -29,7 +29,8 @@ using ChipClassProvider = void (*) (ChipFactory& factory);
 
 /** The graph plugin of the mapping circuits: it owns the registry of named chips and creates the engines
     that build circuits from them. One plugin serves the process (PluginHolder). Every engine it made is
-    destroyed before it is. The thread that builds circuits. */
+    destroyed before it is. Whoever keeps its address beyond a call keeps a juce::WeakReference to it,
+    which clears when the plugin goes. The thread that builds circuits. */
 class Plugin : public graph_plugin::GraphPlugin
 {
 public:
