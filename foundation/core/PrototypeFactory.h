@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <type_traits>
 
 namespace core
 {
@@ -55,6 +56,17 @@ public:
 
         for (const auto& entry : prototypes)
             keys.setUnchecked (index++, entry.first);
+    }
+
+    /** Empties the caller's list and fills it with the keys in order; for text keys only. */
+    void getKeys (juce::StringArray& keys) const
+    {
+        static_assert (std::is_same_v<K, juce::String>, "only text keys fill a juce::StringArray");
+        keys.clearQuick();
+        keys.ensureStorageAllocated (static_cast<int> (prototypes.size()));
+
+        for (const auto& entry : prototypes)
+            keys.add (entry.first);
     }
 
     /** Always true. Any thread. */

@@ -67,4 +67,8 @@ TEST (PrototypeFactory, KeysComeInCaseSensitiveOrderAndResizeTheCallersArray)
     juce::Array<juce::String> keys{"x", "y", "z", "w", "v"};
     factory.getKeys (keys);
     EXPECT_EQ (keys, (juce::Array<juce::String>{"B", "a", "b"}));
+
+    juce::StringArray texts{"x", "y", "z", "w", "v"};
+    factory.getKeys (texts);
+    EXPECT_EQ (texts, (juce::StringArray{"B", "a", "b"}));
 }
