@@ -248,13 +248,41 @@ void Session::setQuantizeValue (double beats)
     if (!std::isfinite (beats))
         return;
 
-    if (currentPack != nullptr && isQuantizeValue (beats))
+    if (isQuantizeValue (beats))
     {
-        currentPack->setQuantize (beats, true);
-        packQuantize.store (currentPack->getQuantize(), std::memory_order_release);
+        if (!onMessageThread())
+        {
+            // The pack row is the message thread's: the value takes effect now, the row follows there.
+            if (currentPackId.load (std::memory_order_acquire) != -1)
+            {
+                packQuantize.store (beats, std::memory_order_release);
+                packRowFlag.raise();
+            }
+        }
+        else if (currentPack != nullptr)
+        {
+            currentPack->setQuantize (beats, true);
+            packQuantize.store (currentPack->getQuantize(), std::memory_order_release);
+        }
     }
     postControl (Ids::quantizeValue,
                  control::ControlValue (control::ControlValue::realTag, getPackQuantize()));
+}
+
+void Session::writePackRow()
+{
+    if (currentPack == nullptr)
+    {
+        // A write that raced the pack going leaves no value behind it.
+        packQuantize.store (-1.0, std::memory_order_release);
+        packDrumQuantize.store (-1.0, std::memory_order_release);
+        return;
+    }
+    if (const auto beats = packQuantize.load (std::memory_order_acquire); beats != currentPack->getQuantize())
+        currentPack->setQuantize (beats, true);
+    if (const auto beats = packDrumQuantize.load (std::memory_order_acquire);
+        beats != currentPack->getDrumQuantize())
+        currentPack->setDrumQuantize (beats, true);
 }
 
 int Session::getQuantizeIndex() const
@@ -278,10 +306,21 @@ void Session::setDrumQuantizeValue (double beats)
     if (!std::isfinite (beats))
         return;
 
-    if (currentPack != nullptr && isQuantizeValue (beats))
+    if (isQuantizeValue (beats))
     {
-        currentPack->setDrumQuantize (beats, true);
-        packDrumQuantize.store (currentPack->getDrumQuantize(), std::memory_order_release);
+        if (!onMessageThread())
+        {
+            if (currentPackId.load (std::memory_order_acquire) != -1)
+            {
+                packDrumQuantize.store (beats, std::memory_order_release);
+                packRowFlag.raise();
+            }
+        }
+        else if (currentPack != nullptr)
+        {
+            currentPack->setDrumQuantize (beats, true);
+            packDrumQuantize.store (currentPack->getDrumQuantize(), std::memory_order_release);
+        }
     }
 
     for (auto& channel : mixerChannels)
