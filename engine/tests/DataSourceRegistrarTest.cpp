@@ -197,9 +197,8 @@ TEST (DataSourceRegistrar, CameraTracksFollowTheDevicesAndSurviveARestart)
                                      {"sampleTrackId", track}});
     const auto padsOf = [&library] (juce::int64 track)
     {
-        return library_testing::queryInt (*library.db,
-                                          "SELECT count(*) FROM samplePads WHERE sampleTrackId = " +
-                                              juce::String (track));
+        return library_testing::queryInt (
+            *library.db, "SELECT count(*) FROM samplePads WHERE sampleTrackId = " + juce::String (track));
     };
 
     // A restart with the same devices keeps the rows, so the pads holding the cameras survive.

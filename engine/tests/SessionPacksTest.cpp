@@ -419,10 +419,11 @@ TEST (SessionPacks, ControlThreadsWritingDuringPackSwitchesActAtOnceAndTheirRowW
     EXPECT_TRUE (testing_support::waitUntil (
         [&]
         {
-            return countRows ("SELECT count(*) FROM samplePacks WHERE quantize = 8.0 AND id = " + pack) == 1 &&
+            return countRows ("SELECT count(*) FROM samplePacks WHERE quantize = 8.0 AND id = " + pack) ==
+                       1 &&
                    countRows ("SELECT count(*)" + column + " AND c.isMute = 1") == 1 &&
-                   countRows ("SELECT count(*)" + column + " AND c.effectXParam = " +
-                              juce::String (slot->getParamX())) == 1;
+                   countRows ("SELECT count(*)" + column +
+                              " AND c.effectXParam = " + juce::String (slot->getParamX())) == 1;
         }));
     samples::CollectionGenericElement::setDefaultSaveDelay (5000);
 }
