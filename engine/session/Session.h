@@ -597,6 +597,9 @@ private:
     void postPackStrings();
     void postGridSize();
     void applyPackTempo();
+    void storePackQuantize (std::atomic<double>& mirror, double beats,
+                            void (samples::SamplePack::*set) (double, bool),
+                            double (samples::SamplePack::*get)() const noexcept);
     void writePackRow();
     bool insertUserPackRows (const juce::String& json, juce::int64& packId);
     void postMeter (uint32_t id, double level, double& last);

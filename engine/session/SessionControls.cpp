@@ -249,24 +249,30 @@ void Session::setQuantizeValue (double beats)
         return;
 
     if (isQuantizeValue (beats))
-    {
-        if (!onMessageThread())
-        {
-            // The pack row is the message thread's: the value takes effect now, the row follows there.
-            if (currentPackId.load (std::memory_order_acquire) != -1)
-            {
-                packQuantize.store (beats, std::memory_order_release);
-                packRowFlag.raise();
-            }
-        }
-        else if (currentPack != nullptr)
-        {
-            currentPack->setQuantize (beats, true);
-            packQuantize.store (currentPack->getQuantize(), std::memory_order_release);
-        }
-    }
+        storePackQuantize (packQuantize, beats, &samples::SamplePack::setQuantize,
+                           &samples::SamplePack::getQuantize);
     postControl (Ids::quantizeValue,
                  control::ControlValue (control::ControlValue::realTag, getPackQuantize()));
+}
+
+void Session::storePackQuantize (std::atomic<double>& mirror, double beats,
+                                 void (samples::SamplePack::*set) (double, bool),
+                                 double (samples::SamplePack::*get)() const noexcept)
+{
+    if (!onMessageThread())
+    {
+        // The pack row is the message thread's: the value takes effect now, the row follows there.
+        if (currentPackId.load (std::memory_order_acquire) != -1)
+        {
+            mirror.store (beats, std::memory_order_release);
+            packRowFlag.raise();
+        }
+    }
+    else if (currentPack != nullptr)
+    {
+        (currentPack.get()->*set) (beats, true);
+        mirror.store ((currentPack.get()->*get)(), std::memory_order_release);
+    }
 }
 
 void Session::writePackRow()
@@ -307,21 +313,8 @@ void Session::setDrumQuantizeValue (double beats)
         return;
 
     if (isQuantizeValue (beats))
-    {
-        if (!onMessageThread())
-        {
-            if (currentPackId.load (std::memory_order_acquire) != -1)
-            {
-                packDrumQuantize.store (beats, std::memory_order_release);
-                packRowFlag.raise();
-            }
-        }
-        else if (currentPack != nullptr)
-        {
-            currentPack->setDrumQuantize (beats, true);
-            packDrumQuantize.store (currentPack->getDrumQuantize(), std::memory_order_release);
-        }
-    }
+        storePackQuantize (packDrumQuantize, beats, &samples::SamplePack::setDrumQuantize,
+                           &samples::SamplePack::getDrumQuantize);
 
     for (auto& channel : mixerChannels)
         for (int row = 0; row < channel->getLoopPadCount(); ++row)

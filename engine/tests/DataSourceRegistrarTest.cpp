@@ -201,6 +201,13 @@ TEST (DataSourceRegistrar, CameraTracksFollowTheDevicesAndSurviveARestart)
             *library.db, "SELECT count(*) FROM samplePads WHERE sampleTrackId = " + juce::String (track));
     };
 
+    const auto plug = [&devices] (const juce::StringArray& names)
+    {
+        devices.set (names);
+        devices.list.postDataSourceChanged();
+        devices.list.deliverPendingChange();
+    };
+
     // A restart with the same devices keeps the rows, so the pads holding the cameras survive.
     DataSourceRegistrar::deleteInstance();
     library.start();
@@ -208,25 +215,19 @@ TEST (DataSourceRegistrar, CameraTracksFollowTheDevicesAndSurviveARestart)
     EXPECT_EQ (library_testing::queryInt (*library.db, "SELECT count(*) FROM samplePads"), 2);
 
     // Unplugging A: its track and its pad stay, opening no camera; B's track now opens the first device.
-    devices.set ({"B"});
-    devices.list.postDataSourceChanged();
-    devices.list.deliverPendingChange();
+    plug ({"B"});
     EXPECT_EQ (library.inputTracks(), juce::StringArray ({"A=device://0/A", "B=device://1"}));
     EXPECT_EQ (trackOf ("B"), cameraB);
     EXPECT_EQ (padsOf (cameraA), 1);
 
     // A plugged in again: the same track, with its pad, opens it at its new place.
-    devices.set ({"B", "A"});
-    devices.list.postDataSourceChanged();
-    devices.list.deliverPendingChange();
+    plug ({"B", "A"});
     EXPECT_EQ (library.inputTracks(), juce::StringArray ({"A=device://2", "B=device://1"}));
     EXPECT_EQ (trackOf ("A"), cameraA);
     EXPECT_EQ (padsOf (cameraA), 1);
 
     // A name with a quote is an ordinary name.
-    devices.set ({"B", "Cam 'x' OR '1'='1"});
-    devices.list.postDataSourceChanged();
-    devices.list.deliverPendingChange();
+    plug ({"B", "Cam 'x' OR '1'='1"});
     EXPECT_EQ (library.inputTracks(),
                juce::StringArray ({"A=device://0/A", "B=device://1", "Cam 'x' OR '1'='1=device://2"}));
 }
