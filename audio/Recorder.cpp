@@ -73,7 +73,7 @@ void Recorder::deleteInstance()
 }
 
 Recorder::Recorder()
-    : thread (*torvane_engine::getRecorderThread()),
+    : thread (torvane_engine::acquireRecorderThread()),
       callback (std::make_unique<rec::RecorderCallback> (thread))
 {
     thread.setPaused (true);
@@ -87,7 +87,7 @@ Recorder::~Recorder()
     thread.stopWorker();
     thread.closeAll();
     callback.reset();
-    torvane_engine::deleteRecorderThread();
+    torvane_engine::releaseRecorderThread();
     Slot::forget (this);
 }
 

@@ -500,6 +500,17 @@ namespace
 {
     using Slot = brio::ProcessSingleton<rec::RecorderThread>;
     std::atomic<bool> constructing{false};
+    int threadUsers = 0; // recorders holding the thread, under the creation lock
+
+    rec::RecorderThread* createUnderLock()
+    {
+        if (Slot::instance.load() == nullptr && !constructing.exchange (true))
+        {
+            Slot::instance.store (new rec::RecorderThread());
+            constructing = false;
+        }
+        return Slot::instance.load();
+    }
 } // namespace
 
 rec::RecorderThread* getRecorderThread()
@@ -508,20 +519,31 @@ rec::RecorderThread* getRecorderThread()
         return existing;
 
     const juce::ScopedLock sl (Slot::creationLock());
+    return createUnderLock();
+}
 
-    if (Slot::instance.load() == nullptr && !constructing.exchange (true))
-    {
-        Slot::instance.store (new rec::RecorderThread());
-        constructing = false;
-    }
+rec::RecorderThread& acquireRecorderThread()
+{
+    const juce::ScopedLock sl (Slot::creationLock());
+    auto* thread = createUnderLock();
+    jassert (thread != nullptr);
+    ++threadUsers;
+    return *thread;
+}
 
-    return Slot::instance.load();
+void releaseRecorderThread()
+{
+    const juce::ScopedLock sl (Slot::creationLock());
+    jassert (threadUsers > 0);
+    if (threadUsers > 0 && --threadUsers == 0)
+        delete Slot::instance.exchange (nullptr);
 }
 
 void deleteRecorderThread()
 {
     const juce::ScopedLock sl (Slot::creationLock());
-    delete Slot::instance.exchange (nullptr);
+    if (threadUsers == 0)
+        delete Slot::instance.exchange (nullptr);
 }
 
 } // namespace torvane_engine

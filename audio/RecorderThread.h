@@ -192,7 +192,15 @@ namespace torvane_engine
     while it is being built. Any thread. */
 rec::RecorderThread* getRecorderThread();
 
-/** Deletes the process-wide recorder thread under its creation lock. Owner's thread. */
+/** The process-wide recorder thread for a recorder that uses it until releaseRecorderThread: created when
+    there is none, and counted, so that it outlives every recorder sharing it. Any thread. */
+rec::RecorderThread& acquireRecorderThread();
+
+/** Ends one recorder's use of the thread; the last user deletes it. Owner's thread. */
+void releaseRecorderThread();
+
+/** Deletes the process-wide recorder thread under its creation lock when no recorder uses it (a thread
+    some recorder holds stays). Owner's thread. */
 void deleteRecorderThread();
 
 } // namespace torvane_engine

@@ -64,3 +64,10 @@ target_compile_definitions (selkirt_juce INTERFACE "${_juce_defs}")
 
 # JUCE's own sources are not ours to warn about.
 target_compile_options (selkirt_juce PRIVATE -w)
+
+# JUCE's undefined-behaviour reports may be recovered from, so that the suppressions in tests/ubsan.supp
+# apply to them (a check that may not recover ends the process before they are read); any report they do
+# not name still stops the test program (halt_on_error in scripts/test-environment).
+if (SELKIRT_SANITIZE MATCHES "undefined")
+    target_compile_options (selkirt_juce PRIVATE -fsanitize-recover=undefined)
+endif()

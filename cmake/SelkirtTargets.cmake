@@ -6,6 +6,9 @@
 # selkirt_add_benchmarks: the folder's Google Benchmark executable from bench/*.cpp; nothing when
 #   SELKIRT_BUILD_BENCHMARKS is off.
 
+# The sanitizer options every test runs with (one place for CTest and scripts/test).
+set (SELKIRT_TEST_ENVIRONMENT "${PROJECT_SOURCE_DIR}/scripts/test-environment")
+
 function (selkirt_add_layer name)
     cmake_parse_arguments (ARG "" "" "DEPENDS;LIBRARIES;EXCLUDE" ${ARGN})
     file (GLOB_RECURSE _relative RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
@@ -70,14 +73,14 @@ function (selkirt_add_tests name)
     endif()
     target_compile_definitions (selkirt_${name}_tests PRIVATE
         SELKIRT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-    # Every test process runs on a display of its own (see scripts/own-display).
+    # Every test process runs with the project's sanitizer options and suppression files
+    # (scripts/test-environment) on a display of its own (scripts/own-display).
     set_target_properties (selkirt_${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16
-        CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/own-display")
-    set (_environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+        CROSSCOMPILING_EMULATOR "${SELKIRT_TEST_ENVIRONMENT};${PROJECT_SOURCE_DIR}/scripts/own-display")
     gtest_discover_tests (selkirt_${name}_tests
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 300 LABELS ${name} ENVIRONMENT "${_environment}")
+        PROPERTIES TIMEOUT 300 LABELS ${name})
 endfunction()
 
 function (selkirt_add_benchmarks name)

@@ -315,7 +315,16 @@ bool ControlCenter::isOwnerEnabled (const ControlAddress& address) const
 
 template <typename Visit> void ControlCenter::walkChain (Visit&& visit) const
 {
-    auto* current = impl->root.load();
+    // Counted as commands are, before the root is read: a state posted or a value read outside any
+    // command is never inside a chain whose owner has taken the root away and waited for the count.
+    struct Counted
+    {
+        std::atomic<int>& count;
+        explicit Counted (std::atomic<int>& c) : count (c) { count.fetch_add (1, std::memory_order_seq_cst); }
+        ~Counted() { count.fetch_sub (1, std::memory_order_seq_cst); }
+    } counted (impl->commandsInFlight);
+
+    auto* current = impl->root.load (std::memory_order_seq_cst);
     for (int tried = 0; current != nullptr && current != this && tried < centreMaxChainLength; ++tried)
     {
         if (visit (*current))

@@ -103,8 +103,9 @@ public:
         something performed it. The caller's thread; no lock. */
     bool performCommand (const ControlCommand& command, const Modifiers& modifiers) override;
 
-    /** How many Control-space commands are inside the chain right now. A root that was taken away is left
-        by every command once this reaches 0. Any thread. */
+    /** How many Control-space commands and chain walks (states posted, values read) are inside the chain
+        right now. A root that was taken away is left by every one of them once this reaches 0. Any
+        thread. */
     int getCommandsInFlight() const noexcept;
 
     /** The command manager of menus and key mappings. Message thread. */

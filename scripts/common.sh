@@ -71,3 +71,34 @@ selkirt_with_display()
         "$root/scripts/own-display" "$@"
     fi
 }
+
+# selkirt_run_whole_programs BUILD_DIR JOBS: runs every selkirt_*_tests program of the build folder once,
+# whole and unfiltered, through scripts/test-environment and scripts/own-display, JOBS at a time (at most
+# a few, as each program runs its own threads and display). Prints each failing program's failures; fails
+# when any program fails or hangs past SELKIRT_WHOLE_TIMEOUT seconds (default 900).
+selkirt_run_whole_programs()
+{
+    local dir="$1" jobs="$2" logs failed=0
+    [ "$jobs" -gt 4 ] && jobs=4
+    logs="$(mktemp -d "${TMPDIR:-/tmp}/selkirt-whole.XXXXXX")"
+    export SELKIRT_WHOLE_LOGS="$logs" SELKIRT_WHOLE_ROOT="$root"
+    export SELKIRT_WHOLE_TIMEOUT="${SELKIRT_WHOLE_TIMEOUT:-900}"
+    find "$dir" -type f -perm -u+x -name 'selkirt_*_tests' -not -path '*/CMakeFiles/*' | sort |
+        xargs -r -P "$jobs" -I{} bash -c '
+            name="$(basename "$1")"
+            if timeout "$SELKIRT_WHOLE_TIMEOUT" "$SELKIRT_WHOLE_ROOT/scripts/test-environment" \
+                "$SELKIRT_WHOLE_ROOT/scripts/own-display" "$1" >"$SELKIRT_WHOLE_LOGS/$name.log" 2>&1; then
+                echo "whole run: $name passed"
+            else
+                echo "whole run: $name FAILED" | tee "$SELKIRT_WHOLE_LOGS/$name.failed"
+            fi' _ {}
+    for marker in "$logs"/*.failed; do
+        [ -e "$marker" ] || continue
+        failed=1
+        echo "---- $(basename "$marker" .failed), run whole: its failures, then the end of its output"
+        grep -E -A8 ': Failure$' "${marker%.failed}.log" | head -n 120
+        tail -n 15 "${marker%.failed}.log"
+    done
+    rm -rf "$logs"
+    return "$failed"
+}

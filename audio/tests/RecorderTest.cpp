@@ -99,6 +99,25 @@ TEST_F (RecorderTest, AddingAListenerTellsEveryListenerAgain)
     recorder.removeListener (&second);
 }
 
+TEST_F (RecorderTest, ARecorderGoingAwayLeavesTheSharedThreadToTheOthers)
+{
+    recorder.setSampleRate (48000.0);
+    {
+        brio::Recorder second;
+        second.setSampleRate (32000.0);
+    }
+    torvane_engine::deleteRecorderThread(); // refused while the fixture's recorder holds the thread
+
+    // The thread the fixture's recorder holds is still the process's, with the rate it was given last.
+    EXPECT_EQ (torvane_engine::getRecorderThread()->getSampleRate(), 32000.0);
+    recorder.setSampleRate (44100.0);
+    EXPECT_EQ (torvane_engine::getRecorderThread()->getSampleRate(), 44100.0);
+    LoggingListener late;
+    recorder.addListener (&late);
+    EXPECT_FALSE (late.log.isEmpty());
+    recorder.removeListener (&late);
+}
+
 TEST_F (RecorderTest, RefusedStartsLeaveTheRecorderIdle)
 {
     // An empty mask, a veto and a folder that cannot be made.

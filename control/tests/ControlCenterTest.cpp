@@ -326,6 +326,50 @@ TEST (ControlCenter, PostedStatesReachListenersOnTheDeliveryThread)
     EXPECT_EQ (f.collector.threadName, "ControlCenterImplControlStateOut");
 }
 
+namespace
+{
+// A column whose owner check, once armed, holds the caller inside the chain until it is let go.
+class HeldColumn : public CentreColumn
+{
+public:
+    using CentreColumn::CentreColumn;
+    bool isEnabled (const ControlAddress& address) const override
+    {
+        if (armed.load())
+        {
+            entered = true;
+            while (!released.load())
+                std::this_thread::yield();
+        }
+        return CentreColumn::isEnabled (address);
+    }
+
+    std::atomic<bool> armed{false}, released{false};
+    mutable std::atomic<bool> entered{false};
+};
+} // namespace
+
+TEST (ControlCenter, AStatePostedOutsideACommandIsCountedWhileItIsInsideTheChain)
+{
+    HeldColumn column{1};
+    Controlled session{&column};
+    session.setAddress (1, 1, "Session");
+    ControlCenter centre;
+    centre.registerControllable (column);
+    centre.registerRootControllable (session);
+
+    column.armed = true;
+    std::thread poster (
+        [&] { centre.postState (ControlState (column.level, ControlValue (ControlValue::realTag, 0.5))); });
+    const bool inside = testing_support::waitUntilWithoutMessageLoop ([&] { return column.entered.load(); });
+    const int counted = centre.getCommandsInFlight(); // a root taken away now is waited for
+    column.released = true;
+    poster.join();
+    EXPECT_TRUE (inside);
+    EXPECT_EQ (counted, 1);
+    EXPECT_EQ (centre.getCommandsInFlight(), 0);
+}
+
 TEST (ControlCenter, SendAllStatesPostsOutputControlsModifiersAndRegisters)
 {
     CentreFixture f;

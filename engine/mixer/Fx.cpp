@@ -28,6 +28,11 @@ namespace effect_slot_detail
     constexpr double kAttachedTimeDivisionBeats = 2.0;
     constexpr int kNoQuantization = 9;
 
+    bool onMessageThread() noexcept
+    {
+        return juce::MessageManager::existsAndIsCurrentThread();
+    }
+
     struct ToggleRow
     {
         double beats;
@@ -165,7 +170,12 @@ void Fx::selectFx (int effectIndex)
     if (isFocusedSlot())
         session->focusedFxSelectionChanged();
 
-    if (columnRow != nullptr || sessionRow != nullptr)
+    if (!effect_slot_detail::onMessageThread())
+    {
+        rowEffectIndex.store (effectIndex, std::memory_order_release);
+        leaveRowWrite (effectWrite);
+    }
+    else if (columnRow != nullptr || sessionRow != nullptr)
     {
         const auto effectId = effectIdOfIndex (effectIndex);
         if (columnRow != nullptr)
@@ -211,6 +221,11 @@ void Fx::setLock (bool locked)
 
     setOn (locked);
     postState (Ids::lock, control::ControlValue (control::ControlValue::logicTag, locked));
+    if (!effect_slot_detail::onMessageThread())
+    {
+        leaveRowWrite (lockWrite);
+        return;
+    }
     if (columnRow != nullptr)
         columnRow->setEffectLockParam (locked, true);
     if (sessionRow != nullptr)
@@ -230,12 +245,10 @@ void Fx::setParam (int axis, double value)
         else
             unit->setValueY (value);
         applied = axis == 0 ? unit->getValueX() : unit->getValueY();
-        if (columnRow != nullptr)
-            axis == 0 ? columnRow->setEffectXParam (applied, true)
-                      : columnRow->setEffectYParam (applied, true);
-        if (sessionRow != nullptr)
-            axis == 0 ? sessionRow->setEffectXParam (applied, true)
-                      : sessionRow->setEffectYParam (applied, true);
+        if (!effect_slot_detail::onMessageThread())
+            leaveRowWrite (axis == 0 ? xWrite : yWrite);
+        else
+            writeParamRows (axis, applied);
     }
     postState (axis == 0 ? Ids::paramX : Ids::paramY,
                control::ControlValue (control::ControlValue::normalTag, applied));
@@ -369,6 +382,47 @@ void Fx::settleRows()
     retiredSessionRow.reset();
     if (std::exchange (packRebuildPending, false))
         rebuildPackRow();
+    writePendingRows();
+}
+
+void Fx::leaveRowWrite (uint32_t write) noexcept
+{
+    rowWrites.fetch_or (write, std::memory_order_acq_rel);
+    rowFlag.raise();
+}
+
+void Fx::writeParamRows (int axis, double applied)
+{
+    if (columnRow != nullptr)
+        axis == 0 ? columnRow->setEffectXParam (applied, true) : columnRow->setEffectYParam (applied, true);
+    if (sessionRow != nullptr)
+        axis == 0 ? sessionRow->setEffectXParam (applied, true) : sessionRow->setEffectYParam (applied, true);
+}
+
+void Fx::writePendingRows()
+{
+    // The values are read now: rows bound since the write get what the slot has.
+    const auto writes = rowWrites.exchange (0, std::memory_order_acq_rel);
+    if ((writes & effectWrite) != 0 && (columnRow != nullptr || sessionRow != nullptr))
+    {
+        const auto effectId = effectIdOfIndex (rowEffectIndex.load (std::memory_order_acquire));
+        if (columnRow != nullptr)
+            columnRow->setEffectId ((int)effectId, true);
+        if (sessionRow != nullptr)
+            sessionRow->setEffectId (effectId, true);
+    }
+    if ((writes & lockWrite) != 0)
+    {
+        const bool locked = isLocked();
+        if (columnRow != nullptr)
+            columnRow->setEffectLockParam (locked, true);
+        if (sessionRow != nullptr)
+            sessionRow->setEffectLockParam (locked, true);
+    }
+    if ((writes & xWrite) != 0)
+        writeParamRows (0, getParamX());
+    if ((writes & yWrite) != 0)
+        writeParamRows (1, getParamY());
 }
 
 void Fx::rebindSessionRow()

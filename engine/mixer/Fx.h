@@ -39,7 +39,9 @@ class DeviceMapper;
 
     Setters and getters run on the thread that performs the command or reads the value (message, MIDI,
     OSC, the control centre's); the fields they share are atomics and the mini effect guards its own
-    state. Binding and row callbacks run on the message thread. */
+    state. Binding and row callbacks run on the message thread, and the row objects are the message
+    thread's alone: a setter on another thread acts on the mini effect at once and leaves its row write to
+    the message thread. */
 class Fx : public control::Controlled, public samples::CollectionGenericElement::Listener
 {
 public:
@@ -205,6 +207,18 @@ private:
     void rebuildPackRow();
     void retire (std::unique_ptr<samples::SampleSession> row);
     void settleRows();
+    void leaveRowWrite (uint32_t write) noexcept;
+    void writeParamRows (int axis, double applied);
+    void writePendingRows();
+
+    /** Row writes left to the message thread by a setter on another thread. */
+    enum RowWrite : uint32_t
+    {
+        effectWrite = 1,
+        lockWrite = 2,
+        xWrite = 4,
+        yWrite = 8
+    };
 
     const int index;
     std::atomic<brio::MiniFx*> miniFx{nullptr};
@@ -215,6 +229,8 @@ private:
     std::unique_ptr<samples::SamplePack> packRow;
     std::unique_ptr<samples::SampleSession> sessionRow;
     std::unique_ptr<samples::SampleSession> retiredSessionRow;
+    std::atomic<uint32_t> rowWrites{0};
+    std::atomic<int> rowEffectIndex{0};
     LastFirstListeners<Listener> listeners;
     bool packRebuildPending = false;
     task::MessageThreadFlag rowFlag{[this] { settleRows(); }};

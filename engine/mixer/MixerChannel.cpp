@@ -30,6 +30,11 @@ namespace mixer_channel_detail
     {
         return hostChange ? 2 : 1;
     }
+
+    bool onMessageThread() noexcept
+    {
+        return juce::MessageManager::existsAndIsCurrentThread();
+    }
 } // namespace mixer_channel_detail
 
 MixerChannel::MixerChannel (DeviceMapper& mapper, int columnIndex, SessionServices* services,
@@ -321,7 +326,9 @@ void MixerChannel::setMute (bool mute)
     const bool flag = isMute();
     post (Ids::mute, control::ControlValue (control::ControlValue::logicTag, flag));
     listeners.call ([this, flag] (Listener& l) { l.muteChanged (this, flag); });
-    if (row != nullptr)
+    if (!mixer_channel_detail::onMessageThread())
+        leaveRowWrite (muteWrite);
+    else if (row != nullptr)
         row->setMute (flag, true);
 }
 
@@ -349,7 +356,9 @@ void MixerChannel::refreshSoloState()
 {
     const bool solo = isSolo();
     post (Ids::solo, control::ControlValue (control::ControlValue::logicTag, solo));
-    if (row != nullptr)
+    if (!mixer_channel_detail::onMessageThread())
+        leaveRowWrite (soloWrite);
+    else if (row != nullptr)
         row->setSolo (solo, true);
 }
 
@@ -370,18 +379,30 @@ int MixerChannel::defaultColorId (int columnIndex) noexcept
 
 int MixerChannel::getColorId() const
 {
-    return hasColorId() ? row->getColorId() : defaultColorId (column);
+    const int id = rowColourId.load (std::memory_order_acquire);
+    return id >= 0 ? id : defaultColorId (column);
 }
 
 bool MixerChannel::hasColorId() const
 {
-    return row != nullptr && row->getColorId() >= 0;
+    return rowColourId.load (std::memory_order_acquire) >= 0;
 }
 
 void MixerChannel::setColorId (int id, bool save)
 {
-    if (row != nullptr)
+    if (!mixer_channel_detail::onMessageThread())
+    {
+        if (rowBound.load (std::memory_order_acquire))
+        {
+            rowColourId.store (id, std::memory_order_release);
+            leaveRowWrite (save ? colourSavedWrite : colourWrite);
+        }
+    }
+    else if (row != nullptr)
+    {
         row->setColorId (id, save);
+        rowColourId.store (row->getColorId(), std::memory_order_release);
+    }
     recolourPads();
     post (Ids::colorId, control::ControlValue (control::ControlValue::integerTag, getColorId()));
 }
@@ -429,6 +450,8 @@ bool MixerChannel::bindRow (samples::Database::DatabaseItem::Ptr item)
         setEqTreble (treble);
     }
 
+    rowColourId.store (row->getColorId(), std::memory_order_release);
+    rowBound.store (true, std::memory_order_release);
     setMute (row->isMute());
     recolourPads();
     return true;
@@ -436,9 +459,32 @@ bool MixerChannel::bindRow (samples::Database::DatabaseItem::Ptr item)
 
 void MixerChannel::releaseRow()
 {
+    rowBound.store (false, std::memory_order_release);
+    rowColourId.store (-1, std::memory_order_release);
     if (row != nullptr)
         row->removeListener (this);
     row.reset();
+}
+
+void MixerChannel::leaveRowWrite (uint32_t write) noexcept
+{
+    rowWrites.fetch_or (write, std::memory_order_acq_rel);
+    updateFlag.raise();
+}
+
+void MixerChannel::writePendingRows()
+{
+    const auto writes = rowWrites.exchange (0, std::memory_order_acq_rel);
+    if (writes == 0 || row == nullptr)
+        return;
+    // The values are read now, so a row bound since the write gets the state the audio has.
+    if ((writes & muteWrite) != 0)
+        row->setMute (isMute(), true);
+    if ((writes & soloWrite) != 0)
+        row->setSolo (isSolo(), true);
+    if ((writes & (colourWrite | colourSavedWrite)) != 0)
+        if (const int id = rowColourId.load (std::memory_order_acquire); id != row->getColorId())
+            row->setColorId (id, (writes & colourSavedWrite) != 0);
 }
 
 void MixerChannel::elementChanged (samples::CollectionGenericElement* element)
@@ -547,6 +593,8 @@ void MixerChannel::audioProcessorParameterChanged (juce::AudioProcessor* process
 
 void MixerChannel::handleUpdate()
 {
+    writePendingRows();
+
     if (muteChangedMark.exchange (false, std::memory_order_acq_rel))
     {
         const bool muted = effectiveMute.load (std::memory_order_acquire);

@@ -38,7 +38,9 @@ class GroupAudioProcessor;
     centre's); they act on the groups directly. The groups tell the channel of their parameter changes on
     the thread that made them, the audio thread included: that path only marks what changed and raises a
     flag, and the update (listeners, host-change posts, row writes) runs on the message thread. The meter
-    and the row callbacks run on the message thread. */
+    and the row callbacks run on the message thread. The row object is the message thread's alone: a mute,
+    solo or colour set on another thread acts at once (the groups, the colour mirror) and leaves its row
+    write to the update. */
 class MixerChannel : public control::Controlled,
                      public samples::CollectionGenericElement::Listener,
                      private juce::Timer,
@@ -174,7 +176,8 @@ public:
     void setBiFilter (double value);
     double getBiFilter() const;
 
-    /** ColumnMute: every group's mute flag; posts it, tells the listeners, stores "isMute". */
+    /** ColumnMute: every group's mute flag; posts it, tells the listeners, stores "isMute" (off the message
+        thread, from the update). */
     void setMute (bool mute);
     bool isMute() const;
 
@@ -182,7 +185,8 @@ public:
     void setSolo (bool solo);
     /** The audio graph's solo of the column; without a session the row's "isSolo". */
     bool isSolo() const;
-    /** Posts ColumnSolo and stores "isSolo". The session, after a solo change took effect. */
+    /** Posts ColumnSolo and stores "isSolo" (off the message thread, from the update). The session, after a
+        solo change took effect. */
     void refreshSoloState();
 
     /** ColumnVuMeter: the groups' display levels combined, last value measured. Any thread. */
@@ -190,11 +194,12 @@ public:
     /** The groups' display levels combined now. Any thread. */
     double getVuLevel() const;
 
-    /** ColorId: the row's "colorId" when 0 or more, else the column's default colour. */
+    /** ColorId: the row's "colorId" when 0 or more, else the column's default colour. Any thread. */
     int getColorId() const;
-    /** Whether the bound row holds a colour of its own. */
+    /** Whether the bound row holds a colour of its own. Any thread. */
     bool hasColorId() const;
-    /** Stores "colorId" (saving later when asked), makes every pad re-post its colour and posts ColorId. */
+    /** Stores "colorId" (saving later when asked; off the message thread the row is written by the update),
+        makes every pad re-post its colour and posts ColorId. Nothing is stored without a bound row. */
     void setColorId (int id, bool save);
     /** The ColorId control: setColorId with saving. */
     void setColorIdAndSave (int id) { setColorId (id, true); }
@@ -250,6 +255,15 @@ private:
         markCount
     };
 
+    /** Row writes left to the update by a setter off the message thread. */
+    enum RowWrite : uint32_t
+    {
+        muteWrite = 1,
+        soloWrite = 2,
+        colourWrite = 4,
+        colourSavedWrite = 8
+    };
+
     void registerControls();
     void createPads();
     void timerCallback() override;
@@ -257,6 +271,8 @@ private:
     void post (uint32_t id, const control::ControlValue& value) const;
     void postNormal (uint32_t id, double value) const;
     void recolourPads();
+    void leaveRowWrite (uint32_t write) noexcept;
+    void writePendingRows();
     void setEqBand (int band, uint32_t id, double value);
     double getEqBand (int band) const;
     bool isAttached (const juce::AudioProcessor* processor) const noexcept;
@@ -282,6 +298,9 @@ private:
 
     std::atomic<double> lastMeterValue{0.0};
     std::unique_ptr<samples::SamplePackColumn> row;
+    std::atomic<bool> rowBound{false};
+    std::atomic<int> rowColourId{-1}; // the bound row's "colorId", readable on any thread
+    std::atomic<uint32_t> rowWrites{0};
     LastFirstListeners<Listener> listeners;
     std::atomic<bool> muteChangedMark{false};
     std::atomic<bool> effectiveMute{false};

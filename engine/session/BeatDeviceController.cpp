@@ -199,11 +199,13 @@ void BeatDeviceController::decrementBpm()
 
 void BeatDeviceController::tapTempo()
 {
-    if (!tapper.tap().first)
+    // The tap's own answer: a tap from another thread may have changed the estimate since.
+    const auto [inRange, bpm] = tapper.tap();
+    if (!inRange)
         return;
 
     setAudioInputBpm (false);
-    applyClamped (tapper.getTempo());
+    applyClamped (bpm);
 }
 
 void BeatDeviceController::setAudioInputBpm (bool on)

@@ -47,6 +47,13 @@ namespace
         return "device://" + juce::String (index + 1);
     }
 
+    /** Where the track of a camera that is gone points meanwhile: cameras count from 1, so number 0 opens
+        none (never another camera at the old place), and the name keeps the path unique. */
+    juce::String absentDevicePath (const juce::String& name)
+    {
+        return "device://0/" + name;
+    }
+
 } // namespace
 
 DataSourceRegistrar* DataSourceRegistrar::getInstance (const Fx::SessionServices* session)
@@ -229,10 +236,10 @@ void DataSourceRegistrar::dataSourceReplaced (const maquillage::DataSourceBase* 
 
 void DataSourceRegistrar::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
 {
+    // A list on its way out says nothing about the devices: the tracks are left as they are.
     if (source == nullptr || source != videoDevices)
         return;
     videoDevices = nullptr;
-    syncVideoInputTracks (false);
 }
 
 void DataSourceRegistrar::syncVideoInputTracks (bool purge)
@@ -250,15 +257,26 @@ void DataSourceRegistrar::syncVideoInputTracks (bool purge)
     inputs.set ("videoCategoryId", -1);
     auto tracks = database->selectItems ("sampleTracks", inputs);
 
-    // One track per device name: the first of a name is kept, the others (and, with purge, all) go.
+    // One track per device name: the first of a name is kept, the others (and, with purge, all) go. The
+    // track of a device that is gone stays: pads hold it (a removed track takes them with it), it opens
+    // no camera meanwhile, and it opens the device again when the device comes back. Gone devices leave
+    // their places first, so that the devices still there can take them.
     juce::StringArray kept;
     for (const auto& row : tracks)
     {
         const auto name = row->values["name"].toString();
-        if (purge || !devices.contains (name) || kept.contains (name))
+        if (purge || kept.contains (name))
+        {
             samples::SampleTrack (row).remove (false);
-        else
-            kept.add (name);
+            continue;
+        }
+        kept.add (name);
+        if (!devices.contains (name))
+        {
+            samples::SampleTrack track (row);
+            if (track.getFilePath() != absentDevicePath (name))
+                track.setFilePath (absentDevicePath (name), true);
+        }
     }
 
     for (int i = 0; i < devices.size(); ++i)

@@ -52,13 +52,14 @@ public:
     void dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
                              const maquillage::DataSourceBase* newSource) override;
 
-    /** The video devices list goes: forgets it (no devices, so no video-input tracks). Message thread. */
+    /** The video devices list goes: forgets it and leaves the video-input tracks alone. Message thread. */
     void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
 
-    /** Keeps exactly one "sampleTracks" row of category -1 per item of the video devices list, matched by
-        name; a kept track's "device://" number follows its device's position. With purge every such
-        track is removed first (never done at start: it would drop the pads that hold cameras). Message
-        thread. */
+    /** Keeps one "sampleTracks" row of category -1 per item of the video devices list, matched by name;
+        a kept track's "device://" number follows its device's position, and the track of a device that
+        went stays (its pads with it), opening no camera ("device://0/" + its name) until the device
+        returns. With purge every such track is removed
+        first (never done at start: it would drop the pads that hold cameras). Message thread. */
     void syncVideoInputTracks (bool purge);
 
     /** The list published under uri, or null. Message thread. */

@@ -182,6 +182,11 @@ bool DeviceMapper::getControlInfo (const ControlAddress& address, control::Contr
         return getControlInfo (target, info);
     }
 
+    // All is described by the family's first device. Any other device not registered in the family
+    // (Default among them) exists nowhere: described, it would let states be posted for it.
+    if (device != kAllDevices)
+        return false;
+
     auto first = address;
     first.setDevice (devices->second.begin()->first);
     return describe (*devices->second.begin()->second, first);

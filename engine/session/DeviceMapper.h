@@ -68,8 +68,9 @@ public:
     /** As performCommand, with the object's applyCommand. The caller's thread. */
     bool applyCommand (const control::ControlCommand& command, const control::Modifiers& modifiers) override;
 
-    /** Whether an object takes the address: its own answer, marked enabled; an unregistered device is
-        described by the family's first object. Any thread. */
+    /** Whether an object takes the address: its own answer, marked enabled; all devices (255) are
+        described by the family's first object, and any other device the family lacks by nobody (false,
+        the info untouched). Any thread. */
     bool getControlInfo (const control::ControlAddress& address, control::ControlInfo& info) const override;
 
     /** The value from the object under the address; false for a wildcard address. Any thread. */

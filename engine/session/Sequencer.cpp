@@ -17,6 +17,7 @@ namespace
     constexpr int kRelease = 1;
     constexpr int kGatePlayMode = 2;
     constexpr double kQuantumEpsilon = std::numeric_limits<double>::epsilon();
+    constexpr double kLengthTolerance = 1.0e-9; // of a unit: a take stopped on a boundary stays there
 
     // Orders a sequence's events by pad, then time, then kind (press first), keeping stored order for ties.
     void sortByPadTimeAndKind (const Sequencer::Sequence& sequence, std::vector<int>& order) noexcept
@@ -294,12 +295,20 @@ void Sequencer::stepPlaying (double loopPhase) noexcept
 
     if (position < state.lastPosition)
     {
+        // The loop wrapped inside the block: what lies between the last position and the loop's end
+        // plays first, then the held pads are let go and the pass starts again.
+        playUpTo (state.copy.length);
         releaseHeldPads();
         rewind();
     }
 
     state.lastPosition = position;
+    playUpTo (position);
+}
 
+void Sequencer::playUpTo (double position) noexcept
+{
+    auto& state = *playCopy;
     const auto& events = state.copy.events;
 
     while (playing.load() && state.nextEventTime >= 0.0 && state.nextEventTime <= position)
@@ -343,7 +352,11 @@ void Sequencer::stepRecording (double beatPosition) noexcept
 
     if (finishRequestedGeneration.compare_exchange_strong (finishGeneration, 0))
     {
-        take.sequence.length = take.positionTicks;
+        // The take keeps what was played: its length is rounded up to the quantum (whole beats at
+        // least, as the pad counts its loop in beats), and the recording runs on to that end.
+        const auto quantumBeats = quantum.load();
+        const auto unit = (quantumBeats >= 1.0 ? quantumBeats : 1.0) * kTicksPerBeat;
+        take.sequence.length = std::ceil (take.positionTicks / unit - kLengthTolerance) * unit;
     }
     else if (take.positionTicks > take.sequence.length)
     {
@@ -453,6 +466,7 @@ void Sequencer::quantiseCopy (double beats) noexcept
     sortByPadTimeAndKind (state.copy, state.order);
 
     const auto q = beats * kTicksPerBeat;
+    const auto length = state.copy.length;
 
     if (q > 0.0)
     {
@@ -472,8 +486,11 @@ void Sequencer::quantiseCopy (double beats) noexcept
 
             if (event.kind == kPress && !open)
             {
-                // Nearest multiple, halves to even (the default rounding mode).
-                const auto moved = std::nearbyint (event.time / q) * q;
+                // Nearest multiple, halves to even (the default rounding mode); a press moved onto the
+                // loop's end or past it belongs to the start of the next pass, its release with it.
+                auto moved = std::nearbyint (event.time / q) * q;
+                if (length > 0.0 && moved >= length)
+                    moved -= length;
                 shift = moved - event.time;
                 event.time = moved;
                 open = true;

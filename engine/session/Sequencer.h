@@ -231,6 +231,7 @@ private:
 
     void stepIdle (double beatPosition) noexcept;
     void stepPlaying (double loopPhase) noexcept;
+    void playUpTo (double position) noexcept;
     void stepRecording (double beatPosition) noexcept;
     void endRecording() noexcept;
     void adoptPendingPlayCopy() noexcept;

@@ -125,7 +125,10 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
     // 12: the clock's controllable over the first beat device.
     beatController = std::make_unique<BeatDeviceController> (deviceMapper, 0, this, settingsManager);
     if (auto* beatDevice = audioProcessor->getBeatDevice (0))
+    {
         beatController->attachBeatDevice (*beatDevice);
+        beatDevice->setSessionHooks (this);
+    }
 
     // 13 and 14: the columns with their loop pads, then the drum grid over them.
     createMixerChannels();
@@ -208,6 +211,8 @@ Session::~Session()
     // reaches the Session once it is off the root, and the ones already inside are let out first.
     leaveControlCentre();
     cancelPendingUpdate();
+    if (auto* beatDevice = audioProcessor->getBeatDevice (0))
+        beatDevice->setSessionHooks (nullptr);
 
     // 1 to 5: settings, the store window, a running recording, the timers, the library information.
     if (settingsListening)

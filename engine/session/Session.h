@@ -9,6 +9,7 @@
 #include "engine/graph/DrummingGrid.h"
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/LiveBpmDetectorListener.h"
+#include "engine/graph/SessionClockHooks.h"
 #include "engine/import/CurrentPackSession.h"
 #include "engine/pads/PreviewPadSession.h"
 #include "engine/import/ImportSession.h"
@@ -16,6 +17,7 @@
 #include "engine/pads/PadSession.h"
 
 #include "control/Controlled.h"
+#include "foundation/task/MessageThreadFlag.h"
 #include "library/CollectionGenericElement.h"
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsListener.h"
@@ -95,7 +97,8 @@ class Session : public control::Controlled,
                 public BeatDeviceController::SessionServices,
                 public RecorderControllable::SessionServices,
                 public SessionAnimation::SessionServices,
-                public AutopilotGrid
+                public AutopilotGrid,
+                public SessionClockHooks
 {
 public:
     /** The Session's own control address. */
@@ -459,6 +462,12 @@ public:
     void stopOthersExclusive (int column, int row, int quantizeType) override;
     void setSequenceStep (int column, int row, bool play) override;
     void resetClockWhenIdle() override;
+
+    /** With Link on, hands the clock's tempo to Link after each tempo change of the clock. The thread that
+        set the tempo (the audio thread included): no lock, no allocation. */
+    void pushTempoToLink() override;
+    /** Tells the clock's controllable that the clock's phase moved. Message thread. */
+    void refreshClockPosition() override;
     void focusPad (int column, int row) override;
     void focusPadLater (int column, int row) override;
     bool isPadFocused (int gridKind, int column, int row) const override;
@@ -588,6 +597,10 @@ private:
     void postPackStrings();
     void postGridSize();
     void applyPackTempo();
+    void storePackQuantize (std::atomic<double>& mirror, double beats,
+                            void (samples::SamplePack::*set) (double, bool),
+                            double (samples::SamplePack::*get)() const noexcept);
+    void writePackRow();
     bool insertUserPackRows (const juce::String& json, juce::int64& packId);
     void postMeter (uint32_t id, double level, double& last);
     void sendUsageEvent (const juce::String& action, const juce::String& label, int value);
@@ -668,6 +681,8 @@ private:
     bool settingsListening = false;
     bool processorListening = false;
     juce::CriticalSection fallbackLock;
+    // Last, so that it goes first: the pack row writes that control threads leave to the message thread.
+    task::MessageThreadFlag packRowFlag{[this] { writePackRow(); }};
 
     JUCE_LEAK_DETECTOR (Session)
 };

@@ -248,13 +248,47 @@ void Session::setQuantizeValue (double beats)
     if (!std::isfinite (beats))
         return;
 
-    if (currentPack != nullptr && isQuantizeValue (beats))
-    {
-        currentPack->setQuantize (beats, true);
-        packQuantize.store (currentPack->getQuantize(), std::memory_order_release);
-    }
+    if (isQuantizeValue (beats))
+        storePackQuantize (packQuantize, beats, &samples::SamplePack::setQuantize,
+                           &samples::SamplePack::getQuantize);
     postControl (Ids::quantizeValue,
                  control::ControlValue (control::ControlValue::realTag, getPackQuantize()));
+}
+
+void Session::storePackQuantize (std::atomic<double>& mirror, double beats,
+                                 void (samples::SamplePack::*set) (double, bool),
+                                 double (samples::SamplePack::*get)() const noexcept)
+{
+    if (!onMessageThread())
+    {
+        // The pack row is the message thread's: the value takes effect now, the row follows there.
+        if (currentPackId.load (std::memory_order_acquire) != -1)
+        {
+            mirror.store (beats, std::memory_order_release);
+            packRowFlag.raise();
+        }
+    }
+    else if (currentPack != nullptr)
+    {
+        (currentPack.get()->*set) (beats, true);
+        mirror.store ((currentPack.get()->*get)(), std::memory_order_release);
+    }
+}
+
+void Session::writePackRow()
+{
+    if (currentPack == nullptr)
+    {
+        // A write that raced the pack going leaves no value behind it.
+        packQuantize.store (-1.0, std::memory_order_release);
+        packDrumQuantize.store (-1.0, std::memory_order_release);
+        return;
+    }
+    if (const auto beats = packQuantize.load (std::memory_order_acquire); beats != currentPack->getQuantize())
+        currentPack->setQuantize (beats, true);
+    if (const auto beats = packDrumQuantize.load (std::memory_order_acquire);
+        beats != currentPack->getDrumQuantize())
+        currentPack->setDrumQuantize (beats, true);
 }
 
 int Session::getQuantizeIndex() const
@@ -278,11 +312,9 @@ void Session::setDrumQuantizeValue (double beats)
     if (!std::isfinite (beats))
         return;
 
-    if (currentPack != nullptr && isQuantizeValue (beats))
-    {
-        currentPack->setDrumQuantize (beats, true);
-        packDrumQuantize.store (currentPack->getDrumQuantize(), std::memory_order_release);
-    }
+    if (isQuantizeValue (beats))
+        storePackQuantize (packDrumQuantize, beats, &samples::SamplePack::setDrumQuantize,
+                           &samples::SamplePack::getDrumQuantize);
 
     for (auto& channel : mixerChannels)
         for (int row = 0; row < channel->getLoopPadCount(); ++row)

@@ -169,7 +169,8 @@ bool Session::startRecording()
     if (!features.recording || takeRecorder == nullptr)
         return false;
 
-    takeRecorder->setFilenamePattern ("%Y %m %D - " + getPackName() + " - ");
+    // The pack's name as last posted: the pack row itself is the message thread's.
+    takeRecorder->setFilenamePattern ("%Y %m %D - " + getPackNameText() + " - ");
     if (takeRecorder->isRecording() || takeRecorder->isWaitingForSignal())
         return true;
 

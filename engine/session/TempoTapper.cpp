@@ -20,9 +20,9 @@ TempoTapper::TempoTapper (TimeSource source) : timeSource (std::move (source))
 
 std::pair<bool, double> TempoTapper::tap()
 {
-    const auto now = timeSource();
+    // The time is read under the lock: two taps at once are held in the order of their times.
     const std::lock_guard<std::mutex> guard (lock);
-    return estimate (now);
+    return estimate (timeSource());
 }
 
 double TempoTapper::getTempo() const

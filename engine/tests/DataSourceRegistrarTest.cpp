@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 namespace registrar_test
 {
@@ -179,36 +180,57 @@ TEST (DataSourceRegistrar, CameraTracksFollowTheDevicesAndSurviveARestart)
     library.start();
     EXPECT_EQ (library.inputTracks(), juce::StringArray ({"A=device://1", "B=device://2"}));
 
-    juce::NamedValueSet where;
-    where.set ("name", "B");
-    where.set ("videoCategoryId", -1);
-    const auto cameraB = library.db->selectItems ("sampleTracks", where).getFirst()->getId();
+    const auto trackOf = [&library] (const juce::String& name)
+    {
+        juce::NamedValueSet where;
+        where.set ("name", name);
+        where.set ("videoCategoryId", -1);
+        return library.db->selectItems ("sampleTracks", where).getFirst()->getId();
+    };
+    const auto cameraA = trackOf ("A"), cameraB = trackOf ("B");
     pad_test::insertPackWithGrids (*library.db);
-    library_testing::insertRow (*library.db, "samplePads",
-                                {{"sampleGridId", pad_test::kPackLoopGridId},
-                                 {"columnNo", 0},
-                                 {"rowNo", 0},
-                                 {"playModeId", 0},
-                                 {"sampleTrackId", cameraB}});
+    for (const auto& [row, track] : {std::pair (0, cameraA), std::pair (1, cameraB)})
+        library_testing::insertRow (*library.db, "samplePads",
+                                    {{"sampleGridId", pad_test::kPackLoopGridId},
+                                     {"columnNo", 0},
+                                     {"rowNo", row},
+                                     {"playModeId", 0},
+                                     {"sampleTrackId", track}});
+    const auto padsOf = [&library] (juce::int64 track)
+    {
+        return library_testing::queryInt (
+            *library.db, "SELECT count(*) FROM samplePads WHERE sampleTrackId = " + juce::String (track));
+    };
 
-    // A restart with the same devices keeps the rows, so the pad holding camera B survives.
+    const auto plug = [&devices] (const juce::StringArray& names)
+    {
+        devices.set (names);
+        devices.list.postDataSourceChanged();
+        EXPECT_TRUE (skin_data_testing::deliverPosted());
+    };
+
+    // A restart with the same devices keeps the rows, so the pads holding the cameras survive.
     DataSourceRegistrar::deleteInstance();
     library.start();
-    EXPECT_EQ (library.db->selectItems ("sampleTracks", where).getFirst()->getId(), cameraB);
-    EXPECT_EQ (library_testing::queryInt (*library.db, "SELECT count(*) FROM samplePads"), 1);
+    EXPECT_EQ (trackOf ("B"), cameraB);
+    EXPECT_EQ (library_testing::queryInt (*library.db, "SELECT count(*) FROM samplePads"), 2);
 
-    // Unplugging A: its track goes, B's now opens the first device.
-    devices.set ({"B"});
-    devices.list.postDataSourceChanged();
-    ASSERT_TRUE (skin_data_testing::deliverPosted());
-    EXPECT_EQ (library.inputTracks(), juce::StringArray ({"B=device://1"}));
-    EXPECT_EQ (library.db->selectItems ("sampleTracks", where).getFirst()->getId(), cameraB);
+    // Unplugging A: its track and its pad stay, opening no camera; B's track now opens the first device.
+    plug ({"B"});
+    EXPECT_EQ (library.inputTracks(), juce::StringArray ({"A=device://0/A", "B=device://1"}));
+    EXPECT_EQ (trackOf ("B"), cameraB);
+    EXPECT_EQ (padsOf (cameraA), 1);
+
+    // A plugged in again: the same track, with its pad, opens it at its new place.
+    plug ({"B", "A"});
+    EXPECT_EQ (library.inputTracks(), juce::StringArray ({"A=device://2", "B=device://1"}));
+    EXPECT_EQ (trackOf ("A"), cameraA);
+    EXPECT_EQ (padsOf (cameraA), 1);
 
     // A name with a quote is an ordinary name.
-    devices.set ({"B", "Cam 'x' OR '1'='1"});
-    devices.list.postDataSourceChanged();
-    ASSERT_TRUE (skin_data_testing::deliverPosted());
-    EXPECT_EQ (library.inputTracks(), juce::StringArray ({"B=device://1", "Cam 'x' OR '1'='1=device://2"}));
+    plug ({"B", "Cam 'x' OR '1'='1"});
+    EXPECT_EQ (library.inputTracks(),
+               juce::StringArray ({"A=device://0/A", "B=device://1", "Cam 'x' OR '1'='1=device://2"}));
 }
 
 TEST (DataSourceRegistrar, ADeletedOrLateDeviceListIsFollowed)
@@ -222,8 +244,8 @@ TEST (DataSourceRegistrar, ADeletedOrLateDeviceListIsFollowed)
         ASSERT_TRUE (skin_data_testing::deliverPosted());
         EXPECT_EQ (library.inputTracks(), juce::StringArray ({"Cam=device://1"}));
     }
-    // The list went: no devices, so no video-input tracks.
-    EXPECT_TRUE (library.inputTracks().isEmpty());
+    // The list went: that says nothing of the cameras, and their tracks stay as they were.
+    EXPECT_EQ (library.inputTracks(), juce::StringArray ({"Cam=device://1"}));
 }
 
 } // namespace registrar_test

@@ -149,6 +149,18 @@ TEST_F (MapperFixture, WildcardQueriesAskNobodyAndDescriptionsAreMarkedEnabled)
     EXPECT_TRUE (mapper.getControlInfo (ControlAddress (ControlAddress::controlTag, 6, 255, 2), info));
     EXPECT_EQ (1u, info.address.getDevice());
     EXPECT_FALSE (mapper.getControlInfo (ControlAddress (ControlAddress::controlTag, 6, 255, 77), info));
+
+    // A device the family does not have is described by nobody, and the answer is left untouched.
+    for (const uint32_t device : {0u, 4u, 77u, 200u})
+    {
+        ControlInfo untouched;
+        untouched.name = "kept";
+        EXPECT_FALSE (
+            mapper.getControlInfo (ControlAddress (ControlAddress::controlTag, 6, device, 2), untouched))
+            << device;
+        EXPECT_EQ (untouched.name, "kept") << device;
+        EXPECT_TRUE (untouched.enabled) << device; // as it was given
+    }
 }
 
 TEST_F (MapperFixture, ControlsAreListedInRegistrationOrder)

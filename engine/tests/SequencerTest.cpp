@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -390,6 +393,89 @@ TEST_F (SequencerTest, QuantisingMovesPressesToTheNearestMultipleAndTheirRelease
     const auto played = takePlayed();
     ASSERT_EQ (2u, played.size());
     EXPECT_DOUBLE_EQ (500.0, played[0].position);
+}
+
+TEST_F (SequencerTest, PressesAtTheLoopsEndPlayOncePerPassAtTheWrapWhateverTheBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        double press, release, quantum;
+        size_t expected; // over 20 wraps
+    };
+
+    // A press on the last tick plays at each wrap; one quantised onto the loop's length belongs to the
+    // start of each pass, the first pass included.
+    for (const auto& c :
+         {Case{"the last tick", 1999, 2000, 0.0, 20}, Case{"onto the length", 1800, 1850, 1.0, 21}})
+    {
+        SCOPED_TRACE (c.name);
+        Sequencer::Sequence sequence;
+        sequence.length = 2000;
+        sequence.events = {{0, true, false, 4, c.press}, {1, true, false, 4, c.release}};
+        const auto file = folder.file ("end.mid");
+        ASSERT_TRUE (Sequencer::writeMidiFile (file, sequence));
+
+        Sequencer sequencer (owner);
+        ASSERT_TRUE (sequencer.loadSequence (file));
+        sequencer.setQuantize (c.quantum);
+        sequencer.startPlayback();
+        takePlayed();
+
+        // Blocks of 5.8 ticks from a phase of 1 tick, over 20 wraps.
+        for (auto ticks = 1.0; ticks < 20.0 * 2000.0 + 10.0; ticks += 5.8)
+        {
+            owner.position = std::fmod (ticks, 2000.0);
+            sequencer.process (owner.position / 2000.0, 0.0);
+        }
+
+        const auto played = takePlayed();
+        std::vector<PlayedEvent> presses;
+        std::copy_if (played.begin(), played.end(), std::back_inserter (presses),
+                      [] (const PlayedEvent& e) { return e.pressed; });
+        EXPECT_EQ (c.expected, presses.size());
+        // Each within one block of its time, across the wrap too.
+        const auto time = c.quantum > 0.0 ? 0.0 : c.press;
+        for (const auto& press : presses)
+        {
+            EXPECT_EQ (4, press.pad);
+            EXPECT_LE (std::fmod (press.position - time + 2000.0, 2000.0), 5.8 + 1.0e-9) << press.position;
+        }
+    }
+}
+
+TEST_F (SequencerTest, ATakeStoppedEarlyKeepsItsLengthRoundedUpToTheQuantum)
+{
+    struct Case
+    {
+        double quantum, lengthTicks;
+    };
+
+    // 3.7 beats played: 4 beats with a beat's quantum (or a finer one), 8 with two bars'.
+    for (const auto& c : {Case{1.0, 2000.0}, Case{0.25, 2000.0}, Case{8.0, 4000.0}})
+    {
+        SCOPED_TRACE (c.quantum);
+        owner.recorded.clear();
+        Sequencer sequencer (owner);
+        sequencer.setQuantize (c.quantum);
+        const auto file = folder.file ("early.mid");
+        sequencer.startRecording (file, false, 16.0);
+        sequencer.process (0.0, 1.0);
+        sequencer.recordEvent (2, true);
+        sequencer.process (0.0, 1.5);
+        sequencer.process (0.0, 4.7);
+        sequencer.finishRecording();
+        sequencer.process (0.0, 4.7);
+
+        for (auto beat = 4.8; sequencer.isRecording() && beat < 40.0; beat += 0.1)
+            sequencer.process (0.0, beat);
+        sequencer.process (0.0, 40.0);
+        ASSERT_TRUE (waitUntil ([&] { return owner.recorded.size() == 1; }));
+
+        const auto back = Sequencer::readMidiFile (file);
+        ASSERT_NE (nullptr, back);
+        EXPECT_DOUBLE_EQ (c.lengthTicks, back->length);
+    }
 }
 
 TEST_F (SequencerTest, MarkingKeepsOnePressATickAndGateModeSkipsTheGroup)

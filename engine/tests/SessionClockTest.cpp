@@ -167,6 +167,34 @@ TEST (SessionClock, TempoChangesReachLinkAndLinksTempoAndPeersReachTheClockAndTh
     EXPECT_TRUE (w.session().isLiveBpmActive());
 }
 
+TEST (SessionClock, TheClocksOwnTempoChangesReachLinkAtOnceAndItsMovesReachTheClockControl)
+{
+    ClockWorld w;
+    auto* device = w.processor().getBeatDevice (0);
+    ASSERT_NE (device, nullptr);
+
+    // A tempo set on the clock itself (as the host's or the audio thread's is) goes to Link with it.
+    w.session().setAbletonLink (true);
+    device->getClock().setTempo (false, 123.0);
+    EXPECT_EQ (w.link->requestedTempo.load(), 123.0);
+
+    // The running clock's phase reaches the clock control's listeners.
+    struct Progress : torvane_engine::BeatDeviceController::Listener
+    {
+        void beatProgressChanged (torvane_engine::BeatDeviceController*, double, double) override { ++told; }
+        int told = 0;
+    } progress;
+    w.beat().addListener (&progress);
+    device->prepareToPlay (48000.0, 480);
+    device->startIfStopped();
+    juce::AudioBuffer<float> block (2, 480);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 20; ++i)
+        device->processBlock (block, midi);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return progress.told > 0; }));
+    w.beat().removeListener (&progress);
+}
+
 TEST (SessionClock, APackOpenedWhileLinkIsOnKeepsTheTempoAndWithLinkOffTakesThePacks)
 {
     ClockWorld w;

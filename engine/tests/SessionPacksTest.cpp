@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -365,6 +366,66 @@ TEST (SessionPacks, PackWritesFromOtherThreadsActLaterOnTheMainThread)
     midi.join();
     EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getPackName() == "FromMidi"; }));
     EXPECT_EQ (session.getPackInappIdText(), "com.remote.two");
+}
+
+TEST (SessionPacks, ControlThreadsWritingDuringPackSwitchesActAtOnceAndTheirRowWritesAreSaved)
+{
+    SessionWorld world ({"TorvaneAudioFx"});
+    auto& session = world.build();
+    session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"First"})");
+    const auto first = session.getPackRowId();
+    session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"Second"})");
+    const auto second = session.getPackRowId();
+    ASSERT_NE (first, second);
+    auto* channel = session.getMixerChannel (0);
+    auto* slot = session.getFx (1);
+    ASSERT_NE (channel, nullptr);
+    ASSERT_NE (slot, nullptr);
+
+    // A MIDI thread writes the pack's, the column's and the effect slot's controls while packs switch.
+    std::atomic<bool> switching{true};
+    std::thread midi (
+        [&]
+        {
+            for (int i = 0; switching.load(); ++i)
+            {
+                session.setQuantizeValue (i % 2 == 0 ? 2.0 : 0.5);
+                channel->setMute (i % 2 == 0);
+                slot->setParamX ((i % 10) / 10.0);
+            }
+        });
+    for (int i = 0; i < 400; ++i)
+        session.setSamplePackId (i % 2 == 0 ? first : second);
+    switching = false;
+    midi.join();
+    testing_support::drainMessages (std::chrono::milliseconds (30));
+
+    // A write off the main thread acts at once and reaches the library with the deferred save.
+    samples::CollectionGenericElement::setDefaultSaveDelay (50);
+    std::thread osc (
+        [&]
+        {
+            session.setQuantizeValue (8.0);
+            channel->setMute (true);
+            slot->setParamX (0.25);
+        });
+    osc.join();
+    EXPECT_EQ (session.getPackQuantize(), 8.0);
+    EXPECT_TRUE (channel->isMute());
+    const auto pack = juce::String (session.getPackRowId());
+    const auto column = " FROM samplePackColumns c JOIN sampleSessions s ON c.sampleSessionId = s.id "
+                        "WHERE c.columnNo = 0 AND s.samplePackId = " +
+                        pack;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            return countRows ("SELECT count(*) FROM samplePacks WHERE quantize = 8.0 AND id = " + pack) ==
+                       1 &&
+                   countRows ("SELECT count(*)" + column + " AND c.isMute = 1") == 1 &&
+                   countRows ("SELECT count(*)" + column +
+                              " AND c.effectXParam = " + juce::String (slot->getParamX())) == 1;
+        }));
+    samples::CollectionGenericElement::setDefaultSaveDelay (5000);
 }
 
 TEST (SessionPacks, AProductIdOpensOnlyItsOwnPack)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -61,15 +63,19 @@ INSTANTIATE_TEST_SUITE_P (
         TapCase{"EqualStampsThenARunOfFour", {500, 500, 0, 500, 500, 500}, true, 120.0, 4}),
     [] (const ::testing::TestParamInfo<TapCase>& tapCase) { return std::string (tapCase.param.name); });
 
-TEST (TempoTapper, TapsFromTwoThreadsAreAllHeldWithoutTearingTheList)
+TEST (TempoTapper, TapsFromTwoThreadsAreAllHeldInTheOrderOfTheirTimes)
 {
     std::atomic<double> clock{0.0};
     TempoTapper tapper ([&] { return clock.fetch_add (500.0) + 500.0; });
+    std::atomic<bool> steady{true};
 
+    // Every stamp is 500 ms after the one before: held in that order, each answer from the fourth tap of
+    // a thread on is 120 beats per minute.
     auto tapMany = [&]
     {
         for (int i = 0; i < 2000; ++i)
-            tapper.tap();
+            if (const auto answer = tapper.tap(); i >= 3 && answer != std::pair (true, 120.0))
+                steady = false;
     };
 
     std::thread a (tapMany);
@@ -77,8 +83,8 @@ TEST (TempoTapper, TapsFromTwoThreadsAreAllHeldWithoutTearingTheList)
     a.join();
     b.join();
 
-    // Stamps may arrive slightly out of order between the threads; the held list never exceeds 16.
-    EXPECT_LE (tapper.getNumTaps(), TempoTapper::kMaxTaps);
+    EXPECT_TRUE (steady.load());
+    EXPECT_EQ (tapper.getNumTaps(), TempoTapper::kMaxTaps);
 }
 
 } // namespace

@@ -81,11 +81,15 @@ volatile int zero = 0;
 volatile int seven = 7;
 volatile int* volatile nowhere = nullptr;
 
-void divideByZero()
+// The faults are raised on purpose: built without the sanitizers' checks, which would end the process with
+// a report of their own before the signal the test is about.
+#define SELKIRT_RAISES_FAULT __attribute__ ((no_sanitize ("address", "undefined")))
+
+SELKIRT_RAISES_FAULT void divideByZero()
 {
     zero = seven / zero;
 }
-void writeToNull()
+SELKIRT_RAISES_FAULT void writeToNull()
 {
     *nowhere = 1;
 }
@@ -94,7 +98,7 @@ void trap()
     __builtin_trap();
 }
 
-void readPastTheEndOfAMappedFile()
+SELKIRT_RAISES_FAULT void readPastTheEndOfAMappedFile()
 {
     char name[] = "/tmp/selkirt-crash-XXXXXX";
     const auto fd = ::mkstemp (name);
