@@ -356,11 +356,13 @@ juce::int64 WarpingAudioSource::advancePosition (juce::int64 position)
         return cursor->consume ((int)heard);
     }
 
+    // What was heard: the scratch holds the frames it read ahead for its interpolator.
     const juce::int64 reached = connector.getNextReadPosition();
     const int consumed = scratch->takeConsumedInputFrames();
     if (cursor != nullptr && !cursor->isEmpty())
         cursor->consume (consumed);
-    return reached;
+    const juce::int64 held = scratch->getMethod().getHeldLookAhead();
+    return connector.isReversed() ? reached + held : std::max<juce::int64> (reached - held, 0);
 }
 
 void WarpingAudioSource::updateEffectiveSpeed() noexcept

@@ -439,12 +439,13 @@ TEST (PadAudioProcessor, LocksThePhaseBySmallCorrectionsAndJumpsOnLargeErrors)
         transport.setPositionMs (transport.getPositionMs() + ms);
     };
 
-    // One sample (0.023 ms) off: nothing to correct.
+    // One sample (0.023 ms) off: at most a nudge, the interpolator's refilled look-ahead (a few frames)
+    // being measured with it since the position is the heard one.
     seekBy (-1000.0 / kRate);
     rig.render();
     rig.render();
-    EXPECT_EQ (rig.pad.getCorrectionMs(), 0.0);
-    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.0, 1e-6);
+    EXPECT_LT (std::abs (rig.pad.getCorrectionMs()), std::log (1.0 + 8000.0 / kRate));
+    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.0, 0.005);
     seekBy (1000.0 / kRate);
     rig.render();
     rig.render();
@@ -454,8 +455,8 @@ TEST (PadAudioProcessor, LocksThePhaseBySmallCorrectionsAndJumpsOnLargeErrors)
     rig.render();
     rig.render();
     // The seek lands on whole samples: 10.02 ms.
-    EXPECT_NEAR (rig.pad.getCorrectionMs(), std::log (11.0), 5e-3);
-    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.0 + std::log (11.0) / 50.0, 1e-4);
+    EXPECT_NEAR (rig.pad.getCorrectionMs(), std::log (11.0), 0.04);
+    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.0 + std::log (11.0) / 50.0, 1e-3);
 
     // 200 ms off against a bound of 50: a jump to the target phase.
     for (int i = 0; i < 40; ++i)
@@ -761,3 +762,78 @@ TEST (PadAudioProcessor, ReplaysItsSequencerPatternInStepWithTheLoop)
     EXPECT_TRUE (rig.pad.isPlaying());
     rig.pad.setSequencer (nullptr);
 }
+
+namespace pad_report_test
+{
+
+/** Hears the processor's parameter changes: on which thread, and whether another thread could take the
+    audio lock meanwhile. */
+struct LockProbe : juce::AudioProcessorListener
+{
+    explicit LockProbe (juce::CriticalSection& lockToTry) : lock (lockToTry) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        ++calls;
+        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        bool taken = false;
+        std::thread other (
+            [&]
+            {
+                taken = lock.tryEnter();
+                if (taken)
+                    lock.exit();
+            });
+        other.join();
+        lockFree = lockFree && taken;
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::CriticalSection& lock;
+    std::atomic<int> calls{0};
+    bool onMessageThread = false;
+    bool lockFree = true;
+};
+
+struct StartTarget : brio::QuantizedActionTarget
+{
+    bool quantizedActionDue() override
+    {
+        processor->startPlayback (true);
+        return true;
+    }
+    torvane_engine::PadAudioProcessor* processor = nullptr;
+};
+
+TEST (PadAudioProcessorReports, ListenersHearStartsAndStopsOutsideTheAudioLockAndNeverOnTheAudioThread)
+{
+    pad_test::PadRig rig (false);
+    rig.pad.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine(), 44100), 4, 120.0);
+    LockProbe probe (rig.context.lock);
+    rig.pad.addListener (&probe);
+
+    // A command thread's start and stop: told once the lock is released.
+    rig.pad.startPlayback (false);
+    rig.pad.stopPlayback();
+    EXPECT_EQ (probe.calls.load(), 2);
+    EXPECT_TRUE (probe.lockFree);
+
+    // A start made inside the block by the quantised action: told later, on the message thread.
+    StartTarget target;
+    target.processor = &rig.pad;
+    rig.pad.createQuantizedAction (&target);
+    rig.runClock (120.0);
+    rig.render();
+    rig.pad.scheduleQuantizedAction (3, 0.0);
+    const int before = probe.calls.load();
+    for (int b = 0; b < 200 && !rig.pad.isPlaying(); ++b)
+        rig.render();
+    ASSERT_TRUE (rig.pad.isPlaying());
+    EXPECT_EQ (probe.calls.load(), before);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return probe.calls.load() > before; }));
+    EXPECT_TRUE (probe.onMessageThread);
+    EXPECT_TRUE (probe.lockFree);
+    rig.pad.removeListener (&probe);
+}
+
+} // namespace pad_report_test
