@@ -224,7 +224,10 @@ void WarpingAudioSource::forgetReadAhead() noexcept
 
 void WarpingAudioSource::repositionChain (juce::int64 position)
 {
+    // What the scratch read ahead came from the old position: played, it would put the seek that many
+    // frames late.
     forgetReadAhead();
+    scratch->getMethod().dropLookAhead();
     connector.setNextReadPosition (position);
     if (cursor != nullptr)
         cursor->resetTo (position);

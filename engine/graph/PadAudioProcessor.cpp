@@ -698,11 +698,23 @@ void PadAudioProcessor::startNow (bool follow)
 
     // A stopped pad started by its quantised action begins on the grid point's frame.
     startFrame = state == kStopped ? actionFrame : 0;
+    // A fresh start places the transport at "Start Offset" itself, so a seek asked for that very place is
+    // done already; left pending, the follow path would read it as a place within the region. The lock
+    // still takes its phase afresh, as after the seek.
+    if (state == kStopped && repositionOnStart && seekPending && param (kReverse) < 0.5f &&
+        param (kSeekRequest) == param (kStartOffset))
+    {
+        seekPending = false;
+        storeQuietly (kSeekRequest, 0.0);
+        phaseReference = 1.0;
+    }
     transport->start (false);
     warping->setPlaying (true);
     envelopeGain = 1.0;
     reversed = param (kReverse) >= 0.5f;
     applyStartPosition();
+    // The phase lock measures the pad where its first block begins.
+    playPositionMs = transport->getPositionMs();
     if (mediaSource != nullptr)
     {
         if (looping)

@@ -439,13 +439,12 @@ TEST (PadAudioProcessor, LocksThePhaseBySmallCorrectionsAndJumpsOnLargeErrors)
         transport.setPositionMs (transport.getPositionMs() + ms);
     };
 
-    // One sample (0.023 ms) off: at most a nudge, the interpolator's refilled look-ahead (a few frames)
-    // being measured with it since the position is the heard one.
+    // One sample (0.023 ms) off: nothing to correct.
     seekBy (-1000.0 / kRate);
     rig.render();
     rig.render();
-    EXPECT_LT (std::abs (rig.pad.getCorrectionMs()), std::log (1.0 + 8000.0 / kRate));
-    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.0, 0.005);
+    EXPECT_EQ (rig.pad.getCorrectionMs(), 0.0);
+    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.0, 1e-6);
     seekBy (1000.0 / kRate);
     rig.render();
     rig.render();
@@ -455,8 +454,8 @@ TEST (PadAudioProcessor, LocksThePhaseBySmallCorrectionsAndJumpsOnLargeErrors)
     rig.render();
     rig.render();
     // The seek lands on whole samples: 10.02 ms.
-    EXPECT_NEAR (rig.pad.getCorrectionMs(), std::log (11.0), 0.04);
-    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.0 + std::log (11.0) / 50.0, 1e-3);
+    EXPECT_NEAR (rig.pad.getCorrectionMs(), std::log (11.0), 5e-3);
+    EXPECT_NEAR (rig.pad.getTargetSpeed(), 1.0 + std::log (11.0) / 50.0, 1e-4);
 
     // 200 ms off against a bound of 50: a jump to the target phase.
     for (int i = 0; i < 40; ++i)
@@ -468,6 +467,23 @@ TEST (PadAudioProcessor, LocksThePhaseBySmallCorrectionsAndJumpsOnLargeErrors)
     EXPECT_EQ (rig.pad.getPhaseJumpCount(), 1);
     rig.render();
     EXPECT_LT (std::abs (rig.pad.getCorrectionMs()), std::log (2.0));
+}
+
+TEST (PadAudioProcessor, AFreshFollowingStartFromStartOffsetPlaysFromItWithoutASeekOrJump)
+{
+    // As the pad asks for a new start: a seek to "Start Offset" (a fraction of the media), then the start.
+    pad_test::PadRig rig (false);
+    rig.pad.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine(), 176400), 8, 120.0);
+    rig.pad.setLocalParameter (PadAudioProcessor::kStartOffset, false, 0.25);
+    rig.runClock (120.0);
+    rig.pad.requestSeek (0.25);
+    rig.pad.startPlayback (true);
+    rig.render();
+    EXPECT_NEAR (rig.pad.getTransport().getPositionMs(), 1000.0 + kBlockMs, 1.0);
+    EXPECT_EQ (rig.pad.getLocalParameter (PadAudioProcessor::kSeekRequest), 0.0);
+    for (int i = 0; i < 100; ++i)
+        rig.render();
+    EXPECT_EQ (rig.pad.getPhaseJumpCount(), 0);
 }
 
 TEST (PadAudioProcessor, AStretchedLoopStaysLockedWithoutJumps)
