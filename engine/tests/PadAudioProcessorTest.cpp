@@ -852,4 +852,54 @@ TEST (PadAudioProcessorReports, ListenersHearStartsAndStopsOutsideTheAudioLockAn
     rig.pad.removeListener (&probe);
 }
 
+/** A slow listener: while it is told of a change, it waits for the render thread to render three more
+    blocks, which it can only do when the audio lock is free. */
+struct SlowListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        const int from = blocks.load();
+        ranOn = ranOn && testing_support::waitUntilWithoutMessageLoop ([&] { return blocks.load() >= from + 3; });
+        ++calls;
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::atomic<int> blocks{0};
+    std::atomic<int> calls{0};
+    bool ranOn = true;
+};
+
+TEST (PadAudioProcessorReports, BlocksRunOnWhileASlowListenerIsToldOfACommandThreadsStartAndStop)
+{
+    pad_test::PadRig rig (false);
+    rig.pad.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine(), 44100), 4, 120.0);
+    SlowListener listener;
+    rig.pad.addListener (&listener);
+    std::atomic<bool> done{false};
+    std::thread render (
+        [&]
+        {
+            juce::AudioBuffer<float> block (2, 256);
+            juce::MidiBuffer midi;
+            while (!done.load())
+            {
+                const juce::ScopedTryLock audio (rig.context.lock);
+                if (audio.isLocked())
+                {
+                    block.clear();
+                    rig.pad.processBlock (block, midi);
+                    ++listener.blocks;
+                }
+                std::this_thread::yield();
+            }
+        });
+    rig.pad.startPlayback (false);
+    rig.pad.stopPlayback();
+    done = true;
+    render.join();
+    rig.pad.removeListener (&listener);
+    EXPECT_GE (listener.calls.load(), 2);
+    EXPECT_TRUE (listener.ranOn);
+}
+
 } // namespace pad_report_test

@@ -527,14 +527,7 @@ private:
             return;
         }
         rig.session.context.clock.advance (block);
-        block.clear();
-        for (auto* processor : processors)
-        {
-            own.clear();
-            processor->processBlock (own, midi);
-            for (int c = 0; c < block.getNumChannels(); ++c)
-                block.addFrom (c, 0, own, c, 0, block.getNumSamples());
-        }
+        pad_test::PadSessionDouble::playInto (processors, block, own, midi);
     }
 
     pad_test::PlayRig& rig;

@@ -257,6 +257,13 @@ public:
         const juce::ScopedLock audio (context.lock);
         juce::AudioBuffer<float> own (block.getNumChannels(), block.getNumSamples());
         juce::MidiBuffer midi;
+        playInto (processors, block, own, midi);
+    }
+
+    /** Plays each processor into own, a buffer the block's size, and adds it into the block. */
+    static void playInto (const std::vector<torvane_engine::PadAudioProcessor*>& processors,
+                          juce::AudioBuffer<float>& block, juce::AudioBuffer<float>& own, juce::MidiBuffer& midi)
+    {
         block.clear();
         for (auto* processor : processors)
         {
