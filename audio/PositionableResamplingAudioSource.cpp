@@ -68,8 +68,10 @@ void PositionableResamplingAudioSource::setNextReadPosition (juce::int64 newPosi
     input->setNextReadPosition (
         static_cast<juce::int64> (static_cast<double> (newPosition) * resampler->getResamplingRatio() + 0.5));
 
-    // The samples the resampler read ahead belong to the old position.
-    resampler->flushBuffers();
+    // The samples the resampler read ahead belong to the old position. One that never ran holds none, and
+    // is left alone: its flush takes a lock.
+    if (resamplerHoldsInput)
+        resampler->flushBuffers();
     resamplerHoldsInput = false;
 }
 

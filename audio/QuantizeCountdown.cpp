@@ -6,6 +6,12 @@
 namespace brio
 {
 
+namespace
+{
+    // Left when a grid point falls on a block's end: still running, and due at the next block's frame 0.
+    constexpr double kDueAtNextBlockMs = 1.0e-9;
+} // namespace
+
 void QuantizeCountdown::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
@@ -36,16 +42,34 @@ bool QuantizeCountdown::advance (double& blockMs) noexcept
     if (!isRunning())
         return false;
 
-    // A grid point within one sample of the block's end belongs to this block: waiting for the next one
-    // would make the action a whole block late.
-    if (blockMs > remainingMs || std::abs (blockMs - remainingMs) <= toleranceMs)
+    // The grid point belongs to the block that holds its frame: one on the block's end is the first frame
+    // of the next block, never the first of this one.
+    if (remainingMs < blockMs - toleranceMs * 0.5)
     {
-        blockMs = std::min (remainingMs, blockMs);
+        blockMs = std::max (remainingMs, 0.0);
         remainingMs = 0.0;
         return true;
     }
 
-    remainingMs -= blockMs;
+    remainingMs = std::max (remainingMs - blockMs, kDueAtNextBlockMs);
+    return false;
+}
+
+bool QuantizeCountdown::advanceFrames (double stepMs, int numFrames, int& offsetFrames) noexcept
+{
+    if (!isRunning())
+        return false;
+
+    const double msPerFrame = sampleRate > 0.0 ? 1000.0 / sampleRate : 0.0;
+    const double frame = msPerFrame > 0.0 ? std::nearbyint (remainingMs / msPerFrame) : 0.0;
+    if (frame < (double)numFrames)
+    {
+        offsetFrames = (int)std::max (frame, 0.0);
+        remainingMs = 0.0;
+        return true;
+    }
+
+    remainingMs = std::max (remainingMs - stepMs, kDueAtNextBlockMs);
     return false;
 }
 

@@ -29,8 +29,14 @@ public:
     bool isRunning() const noexcept { return remainingMs > 0.0 || remainingSamples > 0; }
 
     /** Counts one block of blockMs down; true when the grid point falls in it, and then blockMs becomes
-        the grid point's offset into the block. Audio thread. */
+        the grid point's offset into the block. A grid point on the block's end (within half a sample)
+        belongs to the next block, where it is due at offset 0. Audio thread. */
     bool advance (double& blockMs) noexcept;
+
+    /** The same for a block of numFrames frames that moved the clock by stepMs: true when the grid point's
+        frame lies inside the block, and then offsetFrames is that frame (0 .. numFrames - 1). Audio
+        thread. */
+    bool advanceFrames (double stepMs, int numFrames, int& offsetFrames) noexcept;
 
     /** The same in samples: blockSamples becomes the offset when due. Audio thread. */
     bool advanceSamples (int& blockSamples) noexcept;

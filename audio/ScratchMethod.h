@@ -70,6 +70,10 @@ public:
     /** Frames fetched from the input and not yet played past (kept ahead of the read position). */
     int getHeldLookAhead() const noexcept { return heldLookAhead; }
 
+    /** Forgets the frames fetched ahead, keeping the history: the input was moved, and they belong to
+        where it was. */
+    void dropLookAhead() noexcept { heldLookAhead = 0; }
+
     /** The fractional history frame of the next output frame. */
     double getReadPosition() const noexcept { return readPosition; }
 

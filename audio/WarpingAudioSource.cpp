@@ -224,7 +224,10 @@ void WarpingAudioSource::forgetReadAhead() noexcept
 
 void WarpingAudioSource::repositionChain (juce::int64 position)
 {
+    // What the scratch read ahead came from the old position: played, it would put the seek that many
+    // frames late.
     forgetReadAhead();
+    scratch->getMethod().dropLookAhead();
     connector.setNextReadPosition (position);
     if (cursor != nullptr)
         cursor->resetTo (position);
@@ -356,11 +359,13 @@ juce::int64 WarpingAudioSource::advancePosition (juce::int64 position)
         return cursor->consume ((int)heard);
     }
 
+    // What was heard: the scratch holds the frames it read ahead for its interpolator.
     const juce::int64 reached = connector.getNextReadPosition();
     const int consumed = scratch->takeConsumedInputFrames();
     if (cursor != nullptr && !cursor->isEmpty())
         cursor->consume (consumed);
-    return reached;
+    const juce::int64 held = scratch->getMethod().getHeldLookAhead();
+    return connector.isReversed() ? reached + held : std::max<juce::int64> (reached - held, 0);
 }
 
 void WarpingAudioSource::updateEffectiveSpeed() noexcept

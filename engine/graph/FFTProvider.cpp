@@ -3,9 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace torvane_engine
 {
+
+namespace
+{
+    /** A reader counts itself in before it looks at the capacity, and out when it is done with the
+        buffers. */
+    class ReaderScope
+    {
+    public:
+        explicit ReaderScope (std::atomic<int>& counter) noexcept : readers (counter) { readers.fetch_add (1); }
+        ~ReaderScope() { readers.fetch_sub (1); }
+        ReaderScope (const ReaderScope&) = delete;
+        ReaderScope& operator= (const ReaderScope&) = delete;
+
+    private:
+        std::atomic<int>& readers;
+    };
+} // namespace
 
 FFTProvider::FFTProvider() = default;
 
@@ -14,10 +32,19 @@ FFTProvider::~FFTProvider()
     release();
 }
 
+void FFTProvider::closeForReaders() noexcept
+{
+    // A reader that counted itself in before the capacity fell to 0 may still copy: its copy ends before
+    // the buffers go. One that comes after sees the 0 and reads nothing.
+    capacity.store (0);
+    while (readers.load() != 0)
+        std::this_thread::yield();
+}
+
 void FFTProvider::prepare (double sampleRate)
 {
     const int frames = (int)(sampleRate * 12800.0 / 1000.0);
-    capacity.store (0, std::memory_order_release);
+    closeForReaders();
     publishedWrite.store (0, std::memory_order_relaxed);
     publishedReady.store (0, std::memory_order_relaxed);
     framesWritten.store (0, std::memory_order_relaxed);
@@ -42,7 +69,7 @@ void FFTProvider::prepare (double sampleRate)
 
 void FFTProvider::release()
 {
-    capacity.store (0, std::memory_order_release);
+    closeForReaders();
     publishedReady.store (0, std::memory_order_release);
     pastAudio.release();
     analyser.reset();
@@ -99,7 +126,8 @@ void FFTProvider::computeSpectrum() noexcept
 int FFTProvider::getSpectrum (float* destination, int count, float smoothingFactor) noexcept
 {
     const int m = std::min (count, kSpectrumSize);
-    if (m <= 0 || destination == nullptr || capacity.load (std::memory_order_acquire) <= 0)
+    const ReaderScope reading (readers);
+    if (m <= 0 || destination == nullptr || capacity.load() <= 0)
         return kSpectrumSize;
 
     if ((sharedSlot.load (std::memory_order_relaxed) & kFreshSlot) != 0)
@@ -134,7 +162,8 @@ int FFTProvider::readPastAudio (float* destination, int count, int channel) noex
         return 0;
 
     int copied = 0;
-    if (capacity.load (std::memory_order_acquire) > 0)
+    const ReaderScope reading (readers);
+    if (capacity.load() > 0)
     {
         // Retried when the writer went round into the copied frames meanwhile (a stalled reader).
         for (int attempt = 0; attempt < 3; ++attempt)

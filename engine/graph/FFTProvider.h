@@ -39,10 +39,12 @@ public:
     FFTProvider& operator= (const FFTProvider&) = delete;
 
     /** Makes the ring (2 channels of (int) (sampleRate × 12.8) frames), the analyser and the spectrum,
-        all empty. Allocates; message thread, while no block and no reader runs. */
+        all empty. Allocates; message thread, while no block runs. A reader meanwhile is waited for, and
+        one that comes while it works finds nothing prepared. */
     void prepare (double sampleRate);
 
-    /** Frees the ring, the analyser and the spectrum. Message thread, while no block and no reader runs. */
+    /** Frees the ring, the analyser and the spectrum; waits for a reader as prepare does. Message thread,
+        while no block runs. */
     void release();
 
     /** Writes the block's channels (up to 32; the ring keeps the first two) into the ring. Audio thread. */
@@ -80,6 +82,7 @@ private:
     std::vector<float> smoothing; ///< the reader's blend of the spectrum
 
     std::atomic<int> capacity{0};
+    std::atomic<int> readers{0}; ///< render-thread calls inside getSpectrum and readPastAudio
     std::atomic<int> publishedWrite{0};
     std::atomic<int> publishedReady{0};
     std::atomic<uint64_t> framesWritten{0};
@@ -90,6 +93,7 @@ private:
     static constexpr int kFreshSlot = 4;
 
     void copyNewest (float* destination, int channel, int frames, int writeIndex) const noexcept;
+    void closeForReaders() noexcept;
 };
 
 } // namespace torvane_engine

@@ -27,6 +27,8 @@ MetronomeAudioProcessor::MetronomeAudioProcessor()
 
 void MetronomeAudioProcessor::prepareToPlay (double rate, int)
 {
+    // The clicks are loaded afresh at the rate: a click in progress belongs to the old ones.
+    endClick();
     sampleRate.store (rate);
     if (rate > 0.0)
         loadSound (currentSet.load());
@@ -35,6 +37,13 @@ void MetronomeAudioProcessor::prepareToPlay (double rate, int)
 void MetronomeAudioProcessor::releaseResources()
 {
     sampleRate.store (0.0);
+    endClick();
+}
+
+void MetronomeAudioProcessor::endClick() noexcept
+{
+    remaining = -1;
+    accentPlaying = false;
 }
 
 void MetronomeAudioProcessor::setEnabled (bool on, int clickQuantizeType) noexcept
@@ -149,6 +158,8 @@ void MetronomeAudioProcessor::processBlock (juce::AudioBuffer<float>& block, juc
     if (remaining > 0)
     {
         const auto& click = getClick (accentPlaying);
+        // Never more than the click holds, so the frame it goes on from lies inside it.
+        remaining = juce::jmin (remaining, click.getNumSamples());
         const int k = juce::jmin (frames, remaining);
         addClick (block, click, click.getNumSamples() - remaining, 0, k);
         remaining -= k;

@@ -78,6 +78,8 @@ private:
                    int frames) noexcept;
     void takePendingSet() noexcept;
     void loadWantedSound();
+    /** Ends the click in progress. Off the audio thread while no block runs. */
+    void endClick() noexcept;
 
     std::atomic<clocks::BeatClock*> clock{nullptr};
     std::atomic<int> clickType{kBeatType};

@@ -1,5 +1,6 @@
 #include "engine/graph/PadAudioProcessor.h"
 
+#include "engine/graph/AudioBlockScope.h"
 #include "engine/pads/AdsrParameters.h"
 
 #include "audio/BeatClock.h"
@@ -74,6 +75,9 @@ namespace
     {
         return std::abs (a - b) > kPadEpsilon;
     }
+
+    // How many audio-lock scopes of pad processors the calling thread is inside.
+    thread_local int reportScopeDepth = 0;
 } // namespace
 
 PadAudioProcessor::PadAudioProcessor (const juce::String& processorName, bool withTimeStretch,
@@ -92,10 +96,12 @@ PadAudioProcessor::PadAudioProcessor (const juce::String& processorName, bool wi
     gainStage = std::make_unique<brio::GainStageAudioProcessor> (2, 2.0f, 0.0f);
     volumeStage = std::make_unique<brio::VolumeStageAudioProcessor> (2);
     balance = std::make_unique<brio::BalanceAudioProcessor>();
+    reportsWaiting = std::make_unique<task::MessageThreadFlag> ([this] { deliverReports(); });
 }
 
 PadAudioProcessor::~PadAudioProcessor()
 {
+    reportsWaiting.reset();
     if (auto* clock = context.getSessionClock())
         clock->removeListener (this);
 
@@ -117,7 +123,7 @@ PadAudioProcessor::~PadAudioProcessor()
 
 void PadAudioProcessor::prepareToPlay (double rate, int samplesPerBlock)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     if (prepared)
         return;
 
@@ -136,7 +142,7 @@ void PadAudioProcessor::prepareToPlay (double rate, int samplesPerBlock)
 
 void PadAudioProcessor::releaseResources()
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     if (!prepared)
         return;
 
@@ -151,6 +157,7 @@ void PadAudioProcessor::releaseResources()
 
 void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    const AudioBlockScope insideBlock;
     const int n = buffer.getNumSamples();
     if (!prepared || n <= 0 || sampleRate <= 0.0)
     {
@@ -263,7 +270,8 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     reversed = param (kReverse) >= 0.5f;
 
-    // Quantised action: counted down only while the clock moves normally.
+    // Quantised action: counted down only while the clock moves normally. A start it makes lands on the
+    // grid point's frame inside the block.
     if (clock != nullptr && quantizedAction != nullptr)
     {
         double step = clock->getLastStepMs();
@@ -271,16 +279,30 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
             step = blockMs;
         if (step > 0.0 && step < 3.0 * blockMs)
         {
-            if (countdown.advance (step))
-                quantizedAction->fire (step);
+            int offset = 0;
+            if (countdown.advanceFrames (step, n, offset))
+            {
+                actionFrame = offset;
+                quantizedAction->fire (offset * 1000.0 / sampleRate);
+            }
             if (!countdown.isRunning())
+            {
+                actionFrame = passedGridFrame (*clock, n);
                 quantizedAction->process (*clock, countdown);
+            }
+            actionFrame = 0;
         }
         else if (hostSync && !countdown.isRunning())
         {
             quantizedAction->process (*clock, countdown);
         }
     }
+
+    // A start in this block plays from its frame on; the frames before it stay silent.
+    const int first = std::clamp (startFrame, 0, n - 1);
+    startFrame = 0;
+    const int frames = n - first;
+    const double framesMs = frames * 1000.0 / sampleRate;
 
     // The working buffer refers to the output's first two channels.
     if (!buffer.hasBeenCleared())
@@ -291,17 +313,17 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         return;
     channels.fill (nullptr);
     for (int c = 0; c < available; ++c)
-        channels[(size_t)c] = buffer.getWritePointer (c);
+        channels[(size_t)c] = buffer.getWritePointer (c) + first;
     // The chain renders in stereo: a buffer with fewer channels lends the missing ones from the spare
     // channel, which is heard nowhere.
     int numChannels = available;
-    if (available < wanted && n <= (int)spareChannel.size())
+    if (available < wanted && frames <= (int)spareChannel.size())
     {
-        std::fill (spareChannel.begin(), spareChannel.begin() + n, 0.0f);
+        std::fill (spareChannel.begin(), spareChannel.begin() + frames, 0.0f);
         for (; numChannels < wanted; ++numChannels)
             channels[(size_t)numChannels] = spareChannel.data();
     }
-    working.setDataToReferTo (channels.data(), numChannels, n);
+    working.setDataToReferTo (channels.data(), numChannels, frames);
     buffer.setNotClear();
 
     if (seekToStartPending)
@@ -319,15 +341,17 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
             mediaSource->stopLooping();
     }
 
-    lockPhase();
+    // The clock has moved over the whole block already: the lock measures it where this block's play
+    // began.
+    lockPhase (frames * 1000.0 / sampleRate);
 
     // Render.
     warping->setCursor (cursor.get());
     const auto readPosition = (double)transport->getNextReadPosition();
     const auto totalLength = (double)transport->getTotalLength();
-    transport->getNextAudioBlock (juce::AudioSourceChannelInfo (&working, 0, n));
+    transport->getNextAudioBlock (juce::AudioSourceChannelInfo (&working, 0, frames));
     if (totalLength > 0.0)
-        applyEnvelope (readPosition, totalLength + n, n);
+        applyEnvelope (readPosition, totalLength + frames, frames);
 
     int nextState = state;
     if (mediaSource != nullptr)
@@ -335,14 +359,14 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         const double position = transport->getPositionMs();
         playPositionMs = position;
         if (state != kStopped)
-            playedMs = playedMs + blockMs * targetSpeed;
+            playedMs = playedMs + framesMs * targetSpeed;
         const auto& range = mediaSource->getLoopRangeMs();
         insideLoop = range.getLength() != 0.0 && range.getStart() <= position && position <= range.getEnd();
         const bool endReached = reversed ? startMs >= position : position >= regionEnd();
         if (!looping && endReached && (state == kPlaying || state == kStarting))
         {
             if (recording)
-                sendParamChangeMessageToListeners (idToIndex[kLoopEnd], 1.0f);
+                sendParameterChange (kLoopEnd);
             else
                 nextState = kStopped;
         }
@@ -426,7 +450,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (targetSpeed == 0.0)
     {
         if (warping->getTargetSpeed() != 0.0)
-            ramp (0, n, 1.0, 0.0);
+            ramp (0, frames, 1.0, 0.0);
         else
             working.clear();
     }
@@ -434,7 +458,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     switch (state)
     {
     case kStarting:
-        ramp (0, n, fadeLevel < 0.0 ? 0.0 : fadeLevel, 1.0);
+        ramp (0, frames, fadeLevel < 0.0 ? 0.0 : fadeLevel, 1.0);
         state = kPlaying;
         fadeLevel = -1.0;
         break;
@@ -445,19 +469,19 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
             fadeLength = std::max ((int)(param (kRelease) * totalLength), blockSize);
         const double f = std::max (fadeLength, 1);
         const double from = fadeLevel >= 0.0 ? fadeLevel : std::min ((f - fadeCounter) / f, 1.0);
-        fadeCounter += n;
+        fadeCounter += frames;
         const double to = std::max ((f - fadeCounter) / f, 0.0);
-        ramp (0, n, from, to);
+        ramp (0, frames, from, to);
         fadeLevel = to;
         if (fadeCounter >= fadeLength)
             stopNow();
         break;
     }
     case kRegionRestored:
-        ramp (0, n, 0.0, 1.0);
+        ramp (0, frames, 0.0, 1.0);
         break;
     case kRegionChanging:
-        ramp (0, n, 1.0, 0.0);
+        ramp (0, frames, 1.0, 0.0);
         break;
     case kRegionStillChanging:
         working.clear();
@@ -516,8 +540,38 @@ void PadAudioProcessor::storeQuietly (int id, double value)
 
 void PadAudioProcessor::sendParameterChange (int id)
 {
-    const int index = idToIndex[(size_t)id];
-    sendParamChangeMessageToListeners (index, getParameterValue (index));
+    // Listeners are told outside the audio lock, and never from the audio thread: inside the block the
+    // report waits for the message thread, under a command's lock for the lock's release.
+    pendingReports.fetch_or (1u << (unsigned)id, std::memory_order_acq_rel);
+    if (AudioBlockScope::isActive())
+        reportsWaiting->raise();
+    else if (reportScopeDepth == 0)
+        deliverReports();
+}
+
+void PadAudioProcessor::deliverReports()
+{
+    const auto ids = pendingReports.exchange (0, std::memory_order_acq_rel);
+    for (int id = 0; id < kNumLocalIds; ++id)
+        if ((ids & (1u << (unsigned)id)) != 0)
+        {
+            const int index = idToIndex[(size_t)id];
+            sendParamChangeMessageToListeners (index, id == kLoopEnd ? 1.0f : getParameterValue (index));
+        }
+}
+
+PadAudioProcessor::ReportScope::ReportScope (PadAudioProcessor& processorToLock) : processor (processorToLock)
+{
+    ++reportScopeDepth;
+    lock.emplace ([&processorToLock]() -> juce::CriticalSection& { return processorToLock.context.getAudioLock(); });
+}
+
+PadAudioProcessor::ReportScope::~ReportScope()
+{
+    lock.reset();
+    if (--reportScopeDepth == 0 && !AudioBlockScope::isActive() &&
+        processor.pendingReports.load (std::memory_order_acquire) != 0)
+        processor.deliverReports();
 }
 
 // Media
@@ -535,7 +589,7 @@ void PadAudioProcessor::setMediaSource (brio::MediaSource* source, int newBeats,
     {
         // No block runs meanwhile; with no device open no block runs at all, so the source is installed
         // at once rather than left waiting for a device.
-        const juce::ScopedLock audio (context.getAudioLock());
+        const ReportScope audio (*this);
         old.reset (mediaSource);
         installSource (source, newBeats, bpm, newLengthMs);
     }
@@ -553,7 +607,7 @@ brio::MediaSource* PadAudioProcessor::exchangeMediaSource (brio::MediaSource* so
         newLengthMs = source->getLengthMs();
         source->setLoopRangeMs (core::Interval (0.0, newLengthMs));
     }
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     auto* old = mediaSource;
     installSource (source, newBeats, bpm, newLengthMs, false);
     return old;
@@ -616,13 +670,13 @@ bool PadAudioProcessor::clearMediaSource()
 
 void PadAudioProcessor::setMediaPending (bool pending)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     mediaPending = pending;
 }
 
 void PadAudioProcessor::setLengthFromSessionTempo (bool fromSessionTempo)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     lengthFromSessionTempo = fromSessionTempo;
 }
 
@@ -630,7 +684,7 @@ void PadAudioProcessor::setLengthFromSessionTempo (bool fromSessionTempo)
 
 void PadAudioProcessor::startPlayback (bool follow)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     startNow (follow);
 }
 
@@ -642,11 +696,25 @@ void PadAudioProcessor::startNow (bool follow)
         return;
     }
 
+    // A stopped pad started by its quantised action begins on the grid point's frame.
+    startFrame = state == kStopped ? actionFrame : 0;
+    // A fresh start places the transport at "Start Offset" itself, so a seek asked for that very place is
+    // done already; left pending, the follow path would read it as a place within the region. The lock
+    // still takes its phase afresh, as after the seek.
+    if (state == kStopped && repositionOnStart && seekPending && param (kReverse) < 0.5f &&
+        param (kSeekRequest) == param (kStartOffset))
+    {
+        seekPending = false;
+        storeQuietly (kSeekRequest, 0.0);
+        phaseReference = 1.0;
+    }
     transport->start (false);
     warping->setPlaying (true);
     envelopeGain = 1.0;
     reversed = param (kReverse) >= 0.5f;
     applyStartPosition();
+    // The phase lock measures the pad where its first block begins.
+    playPositionMs = transport->getPositionMs();
     if (mediaSource != nullptr)
     {
         if (looping)
@@ -678,7 +746,7 @@ void PadAudioProcessor::applyStartPosition()
 
 void PadAudioProcessor::stopPlayback()
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     stopNow();
 }
 
@@ -705,7 +773,7 @@ void PadAudioProcessor::stopNow()
 
 void PadAudioProcessor::requestStop (bool reposition)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     requestStopNow (reposition);
 }
 
@@ -724,7 +792,7 @@ void PadAudioProcessor::requestStopNow (bool reposition)
 
 void PadAudioProcessor::cancelStop()
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     if (state == kStopping)
     {
         state = kStarting;
@@ -734,13 +802,13 @@ void PadAudioProcessor::cancelStop()
 
 void PadAudioProcessor::requestRetrigger()
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     retriggerRequested = true;
 }
 
 void PadAudioProcessor::setPlayMode (int mode)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     playMode = mode;
     if (tempoSyncAllowed)
     {
@@ -756,7 +824,7 @@ void PadAudioProcessor::setPlayMode (int mode)
 
 void PadAudioProcessor::setLooping (bool shouldLoop)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     looping = shouldLoop;
 }
 
@@ -764,13 +832,13 @@ void PadAudioProcessor::setLooping (bool shouldLoop)
 
 void PadAudioProcessor::setTempoSyncAllowed (bool allowed)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     tempoSyncAllowed = allowed;
 }
 
 void PadAudioProcessor::setMediaTempo (int newBeats, double bpm)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     pendingBeats = newBeats;
     pendingBpm = tempoSyncAllowed ? bpm : 0.0;
     correctionBoundMs = 500.0;
@@ -779,7 +847,7 @@ void PadAudioProcessor::setMediaTempo (int newBeats, double bpm)
 
 void PadAudioProcessor::setFollowTempo (double bpm)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     lastClockTempo = bpm;
     if (!editLoop)
         followTempo = bpm;
@@ -798,26 +866,26 @@ void PadAudioProcessor::followClockTempo (clocks::BeatClock& clock)
 
 void PadAudioProcessor::setLoopQuantizeType (int type)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     loopQuantizeType = type;
     phaseReference = 0.0;
 }
 
 void PadAudioProcessor::setRepeatQuantizeType (int type)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     repeatQuantizeType = type;
 }
 
 void PadAudioProcessor::resetPhaseReference()
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     phaseReference = 0.0;
 }
 
 void PadAudioProcessor::skipNextCorrection (bool skip)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     if (skip)
         skipCorrectionOnce = true;
 }
@@ -827,20 +895,20 @@ void PadAudioProcessor::skipNextCorrection (bool skip)
 void PadAudioProcessor::createQuantizedAction (brio::QuantizedActionTarget* target)
 {
     auto action = std::make_unique<brio::QuantizedAction> (target);
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     std::swap (quantizedAction, action);
 }
 
 void PadAudioProcessor::scheduleQuantizedAction (int type, double anticipationMs)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     if (quantizedAction != nullptr && quantizedAction->scheduleTargetCall (type, anticipationMs))
         countdown.reset();
 }
 
 void PadAudioProcessor::cancelQuantizedAction()
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     countdown.reset();
     if (quantizedAction != nullptr)
         quantizedAction->reset();
@@ -850,15 +918,14 @@ void PadAudioProcessor::swapQuantizedAction (PadAudioProcessor& other)
 {
     if (&other == this)
         return;
-    const juce::ScopedLock audio (context.getAudioLock());
-    const juce::ScopedLock otherAudio (other.context.getAudioLock());
+    const ReportScope audio (*this);
     std::swap (quantizedAction, other.quantizedAction);
 }
 
 brio::QuantizedAction* PadAudioProcessor::exchangeQuantizedAction (brio::QuantizedAction* action)
 {
     std::unique_ptr<brio::QuantizedAction> incoming (action);
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     std::swap (quantizedAction, incoming);
     return incoming.release();
 }
@@ -877,7 +944,7 @@ bool PadAudioProcessor::isWaitingQuantize()
 
 void PadAudioProcessor::requestSeek (double fraction)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     setLocalParameter (kSeekRequest, false, fraction);
     seekPending = true;
 }
@@ -992,10 +1059,27 @@ int PadAudioProcessor::getBlockDurationMs() const noexcept
 
 void PadAudioProcessor::setSequencer (PadSequencer* newSequencer)
 {
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ReportScope audio (*this);
     sequencer = newSequencer;
     if (sequencer != nullptr && prepared)
         sequencer->setSampleRate (sampleRate);
+}
+
+int PadAudioProcessor::passedGridFrame (const clocks::BeatClock& clock, int numFrames) const noexcept
+{
+    // The action fires at once for a grid point that passed less than its late window ago; the clock
+    // stands at the block's end, so a grid point inside the block lies that far back from it.
+    if (quantizedAction == nullptr || quantizedAction->waitsForGrid() ||
+        quantizedAction->getType() == brio::QuantizedAction::noQuantization || !clock.isRunning() ||
+        clock.isRunningBackwards())
+        return 0;
+    const double late = -clock.previousGridPointMs (quantizedAction->getType(),
+                                                     quantizedAction->getAnticipationMs());
+    const double back = std::nearbyint (late * sampleRate / 1000.0);
+    if (!(back >= 0.0) || back >= (double)numFrames)
+        return 0;
+    // A grid point on the block's end belongs to the next block; this one can only start on its last frame.
+    return std::min (numFrames - (int)back, numFrames - 1);
 }
 
 bool PadAudioProcessor::clockRuns() noexcept
@@ -1124,7 +1208,7 @@ void PadAudioProcessor::seekPendingFraction()
     }
 }
 
-void PadAudioProcessor::lockPhase()
+void PadAudioProcessor::lockPhase (double playedBlockMs)
 {
     auto* clock = context.getSessionClock();
     if (!(tempoSyncActive && param (kTempoFollow) >= 0.5f && clock != nullptr && clock->isRunning()))
@@ -1176,7 +1260,9 @@ void PadAudioProcessor::lockPhase()
     const double unitMs = clock->getQuantizeDurationMs (type);
     if (unitMs <= 0.0)
         return;
-    const double frac = clock->previousGridPointMs (type, 0.0) / unitMs;
+    // Where the clock stood as this block's play began: the block's own length back, in reference ms.
+    const double back = playedBlockMs * clock->getValue (0) / 120.0;
+    const double frac = clock->previousGridPointMs (type, -back) / unitMs;
 
     if (resync)
     {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/graph/AudioBlockScope.h"
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/PadSequencer.h"
+
+#include "foundation/task/MessageThreadFlag.h"
 
 #include "audio/BalanceAudioProcessor.h"
 #include "audio/BeatClockListener.h"
@@ -17,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace brio
@@ -34,9 +38,10 @@ namespace torvane_engine
 
     Threads: the block runs on the audio thread under the context's audio lock (the session holds it for
     its whole block). Every operation that changes what the block reads or moves the source chain takes
-    the same lock (it is recursive, so the audio thread's own calls, from a quantised action or from the
-    block, pass); the getters other threads ask read atomics. Sources are built and deleted off the audio
-    thread. */
+    the same lock from a command thread; called from inside the block (a quantised action, the session's
+    requests) it takes nothing. Listeners hear of changes after the lock is released, and never on the
+    audio thread: changes made inside the block reach them on the message thread. The getters other
+    threads ask read atomics. Sources are built and deleted off the audio thread. */
 class PadAudioProcessor : public brio::BrioAudioProcessor, public clocks::BeatClockListener
 {
 public:
@@ -243,6 +248,10 @@ public:
     /** The action, or null. Under the audio lock. */
     brio::QuantizedAction* getQuantizedAction() const noexcept { return quantizedAction.get(); }
 
+    /** Tells the listeners now what changed inside the blocks since they were last told (the message
+        thread's flag does it within its poll otherwise). Message thread. */
+    void deliverPendingReports() { deliverReports(); }
+
     /** Writes "Waiting Quantize" 1 or 0. Control threads. */
     void setWaitingQuantize (bool waiting);
 
@@ -374,9 +383,25 @@ public:
     brio::WarpingAudioSource& getWarpingSource() noexcept { return *warping; }
 
 private:
+    /** Holds the audio lock (nothing inside the block) and tells the listeners what changed once it is
+        released. */
+    class ReportScope
+    {
+    public:
+        explicit ReportScope (PadAudioProcessor& processor);
+        ~ReportScope();
+        ReportScope (const ReportScope&) = delete;
+        ReportScope& operator= (const ReportScope&) = delete;
+
+    private:
+        PadAudioProcessor& processor;
+        std::optional<ScopedAudioLock> lock;
+    };
+
     float param (int id) { return getParameterValue (idToIndex[(size_t)id]); }
     void storeQuietly (int id, double value);
     void sendParameterChange (int id);
+    void deliverReports();
 
     void startNow (bool follow);
     void stopNow();
@@ -388,7 +413,8 @@ private:
     double regionEnd();
     void updateSpeed();
     void updateRepeatAndRegion();
-    void lockPhase();
+    void lockPhase (double playedBlockMs);
+    int passedGridFrame (const clocks::BeatClock& clock, int numFrames) const noexcept;
     void seekPendingFraction();
     void seekToPhase (double target, double loopMs);
     void applyEnvelope (double position, double length, int n);
@@ -466,6 +492,8 @@ private:
     // Quantise.
     brio::QuantizeCountdown countdown;
     std::unique_ptr<brio::QuantizedAction> quantizedAction;
+    int actionFrame = 0; // while the action fires: the frame of the block its grid point falls on
+    int startFrame = 0;  // the frame of this block at which a start made by the action begins
     std::atomic<int> loopQuantizeType{9};
     int repeatQuantizeType = 9;
 
@@ -483,6 +511,10 @@ private:
     int envelopeSegment = 0;
 
     PadSequencer* sequencer = nullptr;
+
+    // Parameter changes waiting to be told to the listeners, one bit per local id.
+    std::atomic<uint32_t> pendingReports{0};
+    std::unique_ptr<task::MessageThreadFlag> reportsWaiting;
 
     JUCE_DECLARE_NON_COPYABLE (PadAudioProcessor)
 };

@@ -1,5 +1,6 @@
 #include "engine/graph/SessionAudioProcessor.h"
 
+#include "engine/graph/AudioBlockScope.h"
 #include "engine/graph/Autopilot.h"
 #include "engine/graph/DrummingGrid.h"
 
@@ -204,7 +205,16 @@ void SessionAudioProcessor::releaseResources()
 
 void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const juce::ScopedLock audio (getAudioLock());
+    // The block only tries its lock: a command thread holds it for no more than a swap, and a block that
+    // misses it is silent rather than late. With a device open the device's callback already holds it.
+    const juce::ScopedTryLock audio (getAudioLock());
+    if (!audio.isLocked())
+    {
+        buffer.clear();
+        missedBlocks.fetch_add (1, std::memory_order_relaxed);
+        return;
+    }
+    const AudioBlockScope insideBlock;
     if (!prepared.load (std::memory_order_acquire))
     {
         buffer.clear();
@@ -506,10 +516,9 @@ void SessionAudioProcessor::handlePadRequests() noexcept
     {
         const bool wereActive = padsActive.load (std::memory_order_relaxed);
         active = context.isFocusedPadBusy();
-        bool scanning = true;
-        for (int column = 0; column < kRequestColumns && scanning; ++column)
+        for (int column = 0; column < kRequestColumns; ++column)
         {
-            for (int row = 0; row < columns && scanning; ++row)
+            for (int row = 0; row < columns; ++row)
             {
                 bool play = false;
                 if (!takePadRequest (column, row, play))
@@ -528,14 +537,10 @@ void SessionAudioProcessor::handlePadRequests() noexcept
                         idle = device.get();
                 if (idle != nullptr)
                 {
-                    // The clock starts now and the pad in the next block, on the running clock.
+                    // The clock starts now and the pad with it, so the pad's first frame is the clock's 0.
                     idle->startIfStopped();
-                    active = true;
-                    requestPadPlay (column, row, true);
                     if (!wereActive)
                         setLocalParameter (bypassClockParam, true, 0.0f);
-                    scanning = false;
-                    continue;
                 }
                 active = true;
                 if (pad != nullptr && !pad->isPlaying())

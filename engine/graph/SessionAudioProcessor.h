@@ -241,6 +241,8 @@ public:
     /** The lock that excludes the audio graph's blocks: in the standalone build the device manager's
         callback lock while the device wrapper has a device open, else the processor's own. Any thread. */
     juce::CriticalSection& getAudioLock() noexcept override;
+    /** Blocks left silent because a command thread held the audio lock as they began. Any thread. */
+    int getMissedBlockCount() const noexcept { return missedBlocks.load (std::memory_order_relaxed); }
 
     /** Asks the network session for the tempo; unless that session is enabled (its answer comes back
         through tempoChanged and the blocks), sets "Target BPM" to bpm / 999.99 as well. */
@@ -389,6 +391,7 @@ private:
     std::atomic<double> sampleRate{0.0};
     std::atomic<int> blockSize{0};
     std::atomic<bool> prepared{false};
+    std::atomic<int> missedBlocks{0};
     juce::CriticalSection ownLock;
     juce::CriticalSection* lockPointer = &ownLock;
     double currentTempo = 120.0;

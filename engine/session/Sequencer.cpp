@@ -49,7 +49,7 @@ namespace
 } // namespace
 
 // The copy playback walks, with the sequence it was made from (quantising starts again from that) and the
-// ordering index, both allocated by the thread that starts playback.
+// ordering index, all made on the message thread ahead of the start that takes them.
 struct Sequencer::PlayCopy : Retirable
 {
     explicit PlayCopy (const Sequence& source) : original (source), copy (source)
@@ -95,6 +95,7 @@ Sequencer::~Sequencer()
     delete playCopy;
     delete recording;
     delete pendingPlayCopy.exchange (nullptr);
+    delete spareCopy.exchange (nullptr);
     delete pendingRecording.exchange (nullptr);
 
     for (auto* r = finished.exchange (nullptr); r != nullptr;)
@@ -120,6 +121,7 @@ bool Sequencer::loadSequence (const juce::File& file)
 
     loaded.store (read);
     hasLoaded.store (read != nullptr);
+    delete spareCopy.exchange (read != nullptr ? new PlayCopy (*read) : nullptr);
     return read != nullptr;
 }
 
@@ -127,6 +129,20 @@ void Sequencer::unloadSequence()
 {
     loaded.store ({});
     hasLoaded.store (false);
+    delete spareCopy.exchange (nullptr);
+}
+
+void Sequencer::makeSpareCopy()
+{
+    if (spareCopy.load() != nullptr)
+        return;
+    if (const auto sequence = loaded.load())
+    {
+        auto* fresh = new PlayCopy (*sequence);
+        PlayCopy* none = nullptr;
+        if (!spareCopy.compare_exchange_strong (none, fresh))
+            delete fresh;
+    }
 }
 
 double Sequencer::getLengthInBeats() const
@@ -135,15 +151,24 @@ double Sequencer::getLengthInBeats() const
     return sequence != nullptr ? sequence->length / kTicksPerBeat : 0.0;
 }
 
-void Sequencer::startPlayback()
+void Sequencer::startPlayback() noexcept
 {
-    const auto sequence = loaded.load();
-
-    if (sequence == nullptr || playing.load())
+    if (!hasLoaded.load() || playing.load())
         return;
 
-    // A copy not yet adopted by the audio thread is replaced; one it took is retired by it.
-    delete pendingPlayCopy.exchange (new PlayCopy (*sequence));
+    // The spare copy the message thread made goes to the audio thread, and the message thread makes the
+    // next. Without one (a start that came before it did) the copy played last plays again from its
+    // start. A copy not yet adopted is replaced, and freed on the message thread.
+    if (auto* fresh = spareCopy.exchange (nullptr))
+    {
+        if (auto* waiting = pendingPlayCopy.exchange (fresh))
+            retire (waiting);
+        messageThreadFlag.raise();
+    }
+    else
+    {
+        replayRequested.store (true);
+    }
     playing.store (true);
 }
 
@@ -221,7 +246,7 @@ void Sequencer::process (double loopPhase, double beatPosition) noexcept
         }
 
         // A playback started again before this thread saw it stop begins afresh with the new copy.
-        if (pendingPlayCopy.load() != nullptr)
+        if (pendingPlayCopy.load() != nullptr || replayRequested.exchange (false))
         {
             releaseHeldPads();
             adoptPendingPlayCopy();
@@ -249,6 +274,7 @@ void Sequencer::stepIdle (double beatPosition) noexcept
 {
     if (playing.load())
     {
+        replayRequested.store (false);
         adoptPendingPlayCopy();
 
         if (playCopy != nullptr)
@@ -541,6 +567,7 @@ void Sequencer::handleOnMessageThread()
 {
     for (auto* r = retired.exchange (nullptr); r != nullptr;)
         delete std::exchange (r, r->nextRetired);
+    makeSpareCopy();
 
     // Newest first on the list: written oldest first.
     std::vector<std::unique_ptr<Recording>> takes;

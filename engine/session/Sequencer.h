@@ -136,8 +136,8 @@ public:
     double getLengthInBeats() const;
 
     /** Plays a fresh copy of the loaded sequence from its start; nothing when none is loaded or playback
-        runs. Control threads (allocates). */
-    void startPlayback();
+        runs. Any thread, the audio thread included: the copy was made on the message thread. */
+    void startPlayback() noexcept;
 
     /** Stops playback: in the next block every pad the sequence holds is released in ascending order, and
         the block after tells the owner. Any thread. */
@@ -242,6 +242,7 @@ private:
     void retire (Retirable* item) noexcept;
     void pushFinished (Recording* recording) noexcept;
     void handleOnMessageThread();
+    void makeSpareCopy();
     void writeRecording (Recording& recording);
 
     SequenceOwner& owner;
@@ -259,6 +260,8 @@ private:
     std::atomic<bool> waitForQuantizedStart{false};
     std::atomic<uint32_t> nextGeneration{1};
     std::atomic<PlayCopy*> pendingPlayCopy{nullptr};
+    std::atomic<PlayCopy*> spareCopy{nullptr}; ///< made by the message thread, taken by a start
+    std::atomic<bool> replayRequested{false};  ///< a start found no spare: the last copy plays again
     std::atomic<Recording*> pendingRecording{nullptr};
     core::BoundedMpscQueue<RecordedPress, kPressQueueCapacity> presses;
     std::atomic<int> droppedEvents{0};

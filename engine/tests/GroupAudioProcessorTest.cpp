@@ -403,6 +403,51 @@ TEST (GroupAudioProcessor, AReadBeforeTheRingFillsZeroesWhatIsNotThereYet)
     EXPECT_EQ (provider.getPastAudioCapacity(), 0);
 }
 
+TEST (GroupAudioProcessor, ADeviceRestartWaitsForTheRenderThreadsReadAndNeverFreesUnderIt)
+{
+    // The ring and the spectrum are freed and remade while a render thread reads them (under the address
+    // sanitizer a read of freed memory ends the run).
+    torvane_engine::FFTProvider provider;
+    provider.prepare (8000.0);
+    juce::AudioBuffer<float> block (2, 4096);
+    for (int i = 0; i < block.getNumSamples(); ++i)
+        for (int c = 0; c < 2; ++c)
+            block.setSample (c, i, 0.5f);
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> wrong{0};
+    std::thread render (
+        [&]
+        {
+            std::vector<float> spectrum (1024);
+            std::vector<float> past (4096);
+            while (!done.load())
+            {
+                provider.getSpectrum (spectrum.data(), 1024, 0.5f);
+                const int r = provider.readPastAudio (past.data(), 4096, 0);
+                for (int i = 0; i < r; ++i)
+                    if (past[(size_t)i] != 0.5f)
+                    {
+                        ++wrong;
+                        break;
+                    }
+                ++reads;
+            }
+        });
+    for (int restart = 0; restart < 300 || (reads.load() < 300 && restart < 30000); ++restart)
+    {
+        provider.pushPastAudio (block);
+        provider.computeSpectrum();
+        provider.release();
+        provider.prepare (restart % 2 == 0 ? 4000.0 : 8000.0);
+        provider.pushPastAudio (block);
+    }
+    done = true;
+    render.join();
+    EXPECT_GE (reads.load(), 300);
+    EXPECT_EQ (wrong.load(), 0);
+}
+
 TEST (GroupAudioProcessor, RealPadsThroughEqFilterMiniEffectAndRollAllocateNothingInTheSteadyState)
 {
     pad_test::TestEngineContext context;

@@ -187,6 +187,27 @@ TEST (MetronomeAudioProcessor, AStoppedClockLetsTheClickFinishAndAnInvalidTempoC
     EXPECT_EQ (firstDifference (quiet.heard, std::vector<float> (quiet.heard.size(), 0.0f)), -1);
 }
 
+TEST (MetronomeAudioProcessor, APrepareOrReleaseEndsTheClickInProgress)
+{
+    // Re-prepared at a lower rate mid-click, the clicks are shorter than what was left to play.
+    MetronomeRig rig (120.0, 96000.0);
+    rig.render (2);
+    rig.metronome.prepareToPlay (22050.0, 256);
+    rig.clock.setSampleRate (22050.0);
+    rig.heard.clear();
+    rig.render (20); // up to 0.23 s: the next beat is at 0.5 s
+    EXPECT_EQ (firstDifference (rig.heard, std::vector<float> (rig.heard.size(), 0.0f)), -1);
+
+    // Released mid-click and prepared again: silence until the next beat.
+    MetronomeRig released (120.0);
+    released.render (2);
+    released.metronome.releaseResources();
+    released.metronome.prepareToPlay (44100.0, 256);
+    released.heard.clear();
+    released.render (10);
+    EXPECT_EQ (firstDifference (released.heard, std::vector<float> (released.heard.size(), 0.0f)), -1);
+}
+
 TEST (MetronomeAudioProcessor, ANewSoundTakesEffectAtTheNextClickAndTheLastOfTwoChangesIsKept)
 {
     MetronomeRig rig (120.0);

@@ -469,6 +469,23 @@ TEST (PadAudioProcessor, LocksThePhaseBySmallCorrectionsAndJumpsOnLargeErrors)
     EXPECT_LT (std::abs (rig.pad.getCorrectionMs()), std::log (2.0));
 }
 
+TEST (PadAudioProcessor, AFreshFollowingStartFromStartOffsetPlaysFromItWithoutASeekOrJump)
+{
+    // As the pad asks for a new start: a seek to "Start Offset" (a fraction of the media), then the start.
+    pad_test::PadRig rig (false);
+    rig.pad.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine(), 176400), 8, 120.0);
+    rig.pad.setLocalParameter (PadAudioProcessor::kStartOffset, false, 0.25);
+    rig.runClock (120.0);
+    rig.pad.requestSeek (0.25);
+    rig.pad.startPlayback (true);
+    rig.render();
+    EXPECT_NEAR (rig.pad.getTransport().getPositionMs(), 1000.0 + kBlockMs, 1.0);
+    EXPECT_EQ (rig.pad.getLocalParameter (PadAudioProcessor::kSeekRequest), 0.0);
+    for (int i = 0; i < 100; ++i)
+        rig.render();
+    EXPECT_EQ (rig.pad.getPhaseJumpCount(), 0);
+}
+
 TEST (PadAudioProcessor, AStretchedLoopStaysLockedWithoutJumps)
 {
     // The time-stretch engine reads ahead of what it plays; the lock follows what is heard.
@@ -761,3 +778,128 @@ TEST (PadAudioProcessor, ReplaysItsSequencerPatternInStepWithTheLoop)
     EXPECT_TRUE (rig.pad.isPlaying());
     rig.pad.setSequencer (nullptr);
 }
+
+namespace pad_report_test
+{
+
+/** Hears the processor's parameter changes: on which thread, and whether another thread could take the
+    audio lock meanwhile. */
+struct LockProbe : juce::AudioProcessorListener
+{
+    explicit LockProbe (juce::CriticalSection& lockToTry) : lock (lockToTry) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        ++calls;
+        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        bool taken = false;
+        std::thread other (
+            [&]
+            {
+                taken = lock.tryEnter();
+                if (taken)
+                    lock.exit();
+            });
+        other.join();
+        lockFree = lockFree && taken;
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::CriticalSection& lock;
+    std::atomic<int> calls{0};
+    bool onMessageThread = false;
+    bool lockFree = true;
+};
+
+struct StartTarget : brio::QuantizedActionTarget
+{
+    bool quantizedActionDue() override
+    {
+        processor->startPlayback (true);
+        return true;
+    }
+    torvane_engine::PadAudioProcessor* processor = nullptr;
+};
+
+TEST (PadAudioProcessorReports, ListenersHearStartsAndStopsOutsideTheAudioLockAndNeverOnTheAudioThread)
+{
+    pad_test::PadRig rig (false);
+    rig.pad.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine(), 44100), 4, 120.0);
+    LockProbe probe (rig.context.lock);
+    rig.pad.addListener (&probe);
+
+    // A command thread's start and stop: told once the lock is released.
+    rig.pad.startPlayback (false);
+    rig.pad.stopPlayback();
+    EXPECT_EQ (probe.calls.load(), 2);
+    EXPECT_TRUE (probe.lockFree);
+
+    // A start made inside the block by the quantised action: told later, on the message thread.
+    StartTarget target;
+    target.processor = &rig.pad;
+    rig.pad.createQuantizedAction (&target);
+    rig.runClock (120.0);
+    rig.render();
+    rig.pad.scheduleQuantizedAction (3, 0.0);
+    const int before = probe.calls.load();
+    for (int b = 0; b < 200 && !rig.pad.isPlaying(); ++b)
+        rig.render();
+    ASSERT_TRUE (rig.pad.isPlaying());
+    EXPECT_EQ (probe.calls.load(), before);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return probe.calls.load() > before; }));
+    EXPECT_TRUE (probe.onMessageThread);
+    EXPECT_TRUE (probe.lockFree);
+    rig.pad.removeListener (&probe);
+}
+
+/** A slow listener: while it is told of a change, it waits for the render thread to render three more
+    blocks, which it can only do when the audio lock is free. */
+struct SlowListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        const int from = blocks.load();
+        ranOn = ranOn && testing_support::waitUntilWithoutMessageLoop ([&] { return blocks.load() >= from + 3; });
+        ++calls;
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::atomic<int> blocks{0};
+    std::atomic<int> calls{0};
+    bool ranOn = true;
+};
+
+TEST (PadAudioProcessorReports, BlocksRunOnWhileASlowListenerIsToldOfACommandThreadsStartAndStop)
+{
+    pad_test::PadRig rig (false);
+    rig.pad.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine(), 44100), 4, 120.0);
+    SlowListener listener;
+    rig.pad.addListener (&listener);
+    std::atomic<bool> done{false};
+    std::thread render (
+        [&]
+        {
+            juce::AudioBuffer<float> block (2, 256);
+            juce::MidiBuffer midi;
+            while (!done.load())
+            {
+                const juce::ScopedTryLock audio (rig.context.lock);
+                if (audio.isLocked())
+                {
+                    block.clear();
+                    rig.pad.processBlock (block, midi);
+                    ++listener.blocks;
+                }
+                std::this_thread::yield();
+            }
+        });
+    rig.pad.startPlayback (false);
+    rig.pad.stopPlayback();
+    done = true;
+    render.join();
+    rig.pad.removeListener (&listener);
+    EXPECT_GE (listener.calls.load(), 2);
+    EXPECT_TRUE (listener.ranOn);
+}
+
+} // namespace pad_report_test

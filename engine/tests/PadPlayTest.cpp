@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -445,3 +446,130 @@ TEST (PadPlay, CommandsFromTwoThreadsRunAgainstTheAudioThread)
 }
 
 } // namespace pad_play_test
+
+namespace pad_realtime_test
+{
+
+using torvane_engine::Pad;
+
+/** Renders the rig's processors block by block on a thread of its own, the way the device's callback
+    does: the block only tries the audio lock, and what its thread allocates or locks meanwhile is
+    counted. The message thread asks for each block and hears what changed between blocks. */
+class AudioThread
+{
+public:
+    explicit AudioThread (pad_test::PlayRig& rigToRender)
+        : rig (rigToRender), block (2, pad_test::kPlayRigBlock), own (2, pad_test::kPlayRigBlock)
+    {
+        for (auto& cell : rig.cells)
+            processors.push_back (cell->processor.get());
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread()
+    {
+        quit = true;
+        thread.join();
+    }
+
+    AudioThread (const AudioThread&) = delete;
+    AudioThread& operator= (const AudioThread&) = delete;
+
+    /** Renders up to n blocks, delivering between them what the message thread would; stops after the
+        block in which until() holds. Message thread. */
+    bool render (int n, const std::function<bool()>& until = {})
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const int asked = ++requested;
+            if (!testing_support::waitUntilWithoutMessageLoop ([&] { return rendered.load() == asked; }))
+                return false;
+            for (auto* processor : processors)
+                processor->deliverPendingReports();
+            rig.session.context.clock.deliverPositionChange();
+            testing_support::drainMessages();
+            if (until && until())
+                return true;
+        }
+        return !until;
+    }
+
+    std::atomic<long> allocations{0}, locks{0}, missed{0};
+
+private:
+    void run()
+    {
+        juce::MidiBuffer midi;
+        while (!quit.load())
+        {
+            if (rendered.load() == requested.load())
+            {
+                std::this_thread::yield();
+                continue;
+            }
+            const long locksBefore = testing_support::mutexLocksOnThisThread();
+            {
+                const testing_support::ScopedRealtimeCheck check;
+                renderBlock (midi);
+                allocations += check.getAllocationCount();
+            }
+            locks += testing_support::mutexLocksOnThisThread() - locksBefore;
+            ++rendered;
+        }
+    }
+
+    void renderBlock (juce::MidiBuffer& midi)
+    {
+        const juce::ScopedTryLock audio (rig.session.context.lock);
+        if (!audio.isLocked())
+        {
+            ++missed;
+            return;
+        }
+        rig.session.context.clock.advance (block);
+        pad_test::PadSessionDouble::playInto (processors, block, own, midi);
+    }
+
+    pad_test::PlayRig& rig;
+    std::vector<torvane_engine::PadAudioProcessor*> processors;
+    juce::AudioBuffer<float> block, own;
+    std::atomic<int> requested{0}, rendered{0};
+    std::atomic<bool> quit{false};
+    std::thread thread;
+};
+
+TEST (PadPlayRealtime, QuantisedStartsAndStopsLoopEndsAndOneShotEndsNeitherAllocateNorLockOnTheAudioThread)
+{
+    pad_test::PlayRig rig;
+    auto& loop = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    auto& shot = rig.add (1, Pad::loopGrid, 0, 1, rig.shortShot);
+    for (auto* cell : {&loop, &shot})
+        cell->pad->setQuantizeValue (1.0);
+    rig.session.realtimeSteps = true;
+    rig.runClock();
+    AudioThread audio (rig);
+    ASSERT_TRUE (audio.render (4));
+
+    // A quantised start of the loop, then of the one-shot, which plays to its end.
+    loop.pad->setPlay (true);
+    ASSERT_TRUE (audio.render (200, [&] { return loop.pad->isPlaying(); }));
+    shot.pad->setPlay (true);
+    ASSERT_TRUE (audio.render (200, [&] { return shot.pad->isPlaying(); }));
+    ASSERT_TRUE (audio.render (200, [&] { return !shot.pad->isPlaying(); }));
+
+    // The loop wraps at its end (2 s), then stops on the grid.
+    ASSERT_TRUE (audio.render (400));
+    EXPECT_TRUE (loop.pad->isPlaying());
+    loop.pad->setPlay (false); // a release: ignored in this mode
+    loop.pad->setPlay (true);
+    ASSERT_TRUE (audio.render (200, [&] { return !loop.pad->isPlaying(); }));
+
+    EXPECT_EQ (audio.allocations.load(), 0);
+    if (testing_support::countsMutexLocks())
+    {
+        EXPECT_EQ (audio.locks.load(), 0);
+    }
+    EXPECT_EQ (audio.missed.load(), 0);
+}
+
+} // namespace pad_realtime_test

@@ -600,6 +600,36 @@ TEST_F (SequencerTest, TheBlockAllocatesNothingWhilePlayingQuantisingAndRecordin
     }
 }
 
+TEST_F (SequencerTest, StartsOnTheAudioThreadTakeACopyMadeAheadAndAllocateNothing)
+{
+    Sequencer::Sequence sequence;
+    sequence.length = 1000;
+    sequence.events = {{0, true, false, 5, 0}, {0, true, false, 7, 500}};
+    const auto file = folder.file ("ahead.mid");
+    ASSERT_TRUE (Sequencer::writeMidiFile (file, sequence));
+    Sequencer sequencer (owner);
+    ASSERT_TRUE (sequencer.loadSequence (file));
+
+    // A start, a stop, and a start again before the message thread made the next copy: the copy played
+    // last plays again from its start.
+    for (int start = 0; start < 2; ++start)
+    {
+        SCOPED_TRACE (start);
+        owner.played.reserve (100);
+        {
+            const ScopedRealtimeCheck check;
+            sequencer.startPlayback();
+            playLoop (sequencer, 1000, 0, 600);
+            sequencer.stopPlayback();
+            playLoop (sequencer, 1000, 600, 620);
+            EXPECT_EQ (0, check.getAllocationCount());
+        }
+        const std::vector<PlayedEvent> expected{{true, 5, 0}, {true, 7, 500}, {false, 5, 600}, {false, 7, 600}};
+        EXPECT_EQ (expected, takePlayed());
+    }
+    testing_support::drainMessages();
+}
+
 TEST_F (SequencerTest, PressesFromTwoThreadsAreEachStampedOnceWhileTheAudioThreadRuns)
 {
     Sequencer sequencer (owner);

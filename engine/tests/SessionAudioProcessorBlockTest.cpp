@@ -154,7 +154,7 @@ juce::AudioPlayHead::PositionInfo hostAt (bool playing, double seconds, double b
 
 using namespace session_block_test;
 
-TEST (SessionAudioProcessorBlock, APadRequestOnAnIdleClockStartsTheClockThenThePadAndTheInputIsNeverHeard)
+TEST (SessionAudioProcessorBlock, APadRequestOnAnIdleClockStartsTheClockAndThePadInOneBlockAndTheInputIsNeverHeard)
 {
     SessionRig rig;
     rig.giveMedia (rig.pad());
@@ -167,10 +167,11 @@ TEST (SessionAudioProcessorBlock, APadRequestOnAnIdleClockStartsTheClockThenTheP
     EXPECT_GT (rig.session->getInputVuDisplayLevel (0), 0.0f);
     EXPECT_FALSE (rig.clock().isRunning());
 
+    // The pad's first frame is the clock's 0.
     ASSERT_TRUE (rig.session->requestPadPlay (0, 0, true));
     rig.render (0.3f);
     EXPECT_TRUE (rig.clock().isRunning());
-    EXPECT_FALSE (rig.pad().isPlaying());
+    EXPECT_TRUE (rig.pad().isPlaying());
     EXPECT_EQ (rig.session->getLocalParameter (Session::bypassClockParam), 0.0f);
     EXPECT_TRUE (rig.session->arePadsActive());
 

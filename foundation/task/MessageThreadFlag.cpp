@@ -33,6 +33,13 @@ public:
             compact();
     }
 
+    /** What each tick does, at once (nothing inside a poll). */
+    void pollNow()
+    {
+        if (!polling)
+            timerCallback();
+    }
+
 private:
     Poller() = default;
     ~Poller() override { stopTimer(); }
@@ -70,6 +77,11 @@ MessageThreadFlag::MessageThreadFlag (std::function<void()> handlerToRun) : hand
 MessageThreadFlag::~MessageThreadFlag()
 {
     Poller::get().remove (this);
+}
+
+void MessageThreadFlag::deliverAllNow()
+{
+    Poller::get().pollNow();
 }
 
 void MessageThreadFlag::deliverNow()

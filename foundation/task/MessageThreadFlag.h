@@ -37,6 +37,9 @@ public:
     /** Lowers the flag and runs the handler now when it was raised. Message thread. */
     void deliverNow();
 
+    /** Runs now what the next poll would: the handler of every raised flag. Message thread. */
+    static void deliverAllNow();
+
 private:
     class Poller;
 

@@ -112,6 +112,9 @@ struct PlayRig
         for (int i = 0; i < n; ++i)
         {
             session.render (processors, block);
+            // The message thread hears what the block changed, as its flag would tell it.
+            for (auto* processor : processors)
+                processor->deliverPendingReports();
             session.context.clock.deliverPositionChange();
             if (listen != nullptr && first < 0 && listen->processor->isPlaying())
                 first = blocksRendered;

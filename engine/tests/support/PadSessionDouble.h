@@ -81,6 +81,13 @@ public:
 
     void setSequenceStep (int column, int row, bool play) override
     {
+        // Marked in a table of atomics, as the session audio processor's requests are, when the audio
+        // thread may ask: render() takes them in.
+        if (realtimeSteps && column >= 0 && column < kStepColumns && row >= 0 && row < kStepRows)
+        {
+            realtimeStepTable[(size_t)(column * kStepRows + row)].store (play ? 2 : 1, std::memory_order_release);
+            return;
+        }
         const std::lock_guard<std::mutex> locked (stepMutex);
         steps.push_back ({column, row, play});
     }
@@ -229,6 +236,9 @@ public:
             const std::lock_guard<std::mutex> locked (stepMutex);
             due.swap (steps);
         }
+        for (int slot = 0; slot < kStepColumns * kStepRows; ++slot)
+            if (const int marked = realtimeStepTable[(size_t)slot].exchange (0); marked != 0)
+                due.push_back ({slot / kStepRows, slot % kStepRows, marked == 2});
         for (auto [column, row, play] : due)
         {
             ++appliedSteps;
@@ -247,6 +257,13 @@ public:
         const juce::ScopedLock audio (context.lock);
         juce::AudioBuffer<float> own (block.getNumChannels(), block.getNumSamples());
         juce::MidiBuffer midi;
+        playInto (processors, block, own, midi);
+    }
+
+    /** Plays each processor into own, a buffer the block's size, and adds it into the block. */
+    static void playInto (const std::vector<torvane_engine::PadAudioProcessor*>& processors,
+                          juce::AudioBuffer<float>& block, juce::AudioBuffer<float>& own, juce::MidiBuffer& midi)
+    {
         block.clear();
         for (auto* processor : processors)
         {
@@ -281,6 +298,10 @@ public:
     std::atomic<int> recordingChanges = 0, appliedSteps = 0;
     std::mutex stepMutex; // steps, focus calls and hits
     std::vector<std::tuple<int, int, bool>> steps;
+    // With realtimeSteps the steps asked go to the table instead: 0 none, 1 stop, 2 play.
+    static constexpr int kStepColumns = 32, kStepRows = 16;
+    bool realtimeSteps = false;
+    std::array<std::atomic<int>, kStepColumns * kStepRows> realtimeStepTable{};
     std::vector<std::pair<int, int>> focusCalls, laterFocusCalls;
     std::vector<std::tuple<int, int, bool>> hits;
     std::optional<std::tuple<int, int, int>> focused;

@@ -9,6 +9,8 @@
 #include "engine/session/Session.h"
 #include "engine/session/VideoFactory.h"
 
+#include "foundation/task/MessageThreadFlag.h"
+
 #include "control/ControlCenter.h"
 #include "control/ControlCommand.h"
 #include "control/ControlInfo.h"
@@ -20,6 +22,7 @@
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsManager.h"
 
+#include "foundation/task/MessageThreadFlag.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <atomic>
@@ -141,11 +144,13 @@ struct SessionBlocks
                                  1.0f);
     }
 
-    /** Renders n blocks, then delivers the messages posted meanwhile. Message thread. */
+    /** Renders n blocks, then delivers what they raised and the messages posted meanwhile. Message
+        thread. */
     void render (int n = 4)
     {
         for (int i = 0; i < n; ++i)
             graph.processBlock (block, midi);
+        task::MessageThreadFlag::deliverAllNow();
         testing_support::drainMessages();
     }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <new>
+#include <pthread.h>
 #include <thread>
 
 namespace testing_support
@@ -19,12 +21,15 @@ namespace
     thread_local bool realtimeCheckActive = false;
     thread_local long allocationsInsideCheck = 0;
     thread_local long releasesInsideCheck = 0;
+    thread_local long threadMutexLocks = 0;
+    std::atomic<long> processAllocations{0};
 } // namespace
 
 // Called from the allocation functions: they only count. Reporting here could re-enter the test
 // framework while it holds its own locks, so the failure is reported when the check ends.
 void noteAllocation() noexcept
 {
+    processAllocations.fetch_add (1, std::memory_order_relaxed);
     ++threadAllocations;
     if (realtimeCheckActive)
         ++allocationsInsideCheck;
@@ -40,6 +45,30 @@ void noteRelease() noexcept
 long allocationsOnThisThread() noexcept
 {
     return threadAllocations;
+}
+
+long allocationsInProcess() noexcept
+{
+    return processAllocations.load (std::memory_order_relaxed);
+}
+
+void noteMutexLock() noexcept
+{
+    ++threadMutexLocks;
+}
+
+long mutexLocksOnThisThread() noexcept
+{
+    return threadMutexLocks;
+}
+
+bool countsMutexLocks() noexcept
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return true;
+#endif
 }
 
 void prepareDisplayWithoutWindowManager()
@@ -293,6 +322,23 @@ extern "C"
             testing_support::noteRelease();
 
         __libc_free (p);
+    }
+
+    // Waiting locks are counted per thread; tries are not. The C library's own function is found once,
+    // its internal locks never come back here.
+    using MutexLockFunction = int (*) (pthread_mutex_t*);
+    std::atomic<MutexLockFunction> nextMutexLock{nullptr}; // constant-initialised: no guard, no lock
+
+    int pthread_mutex_lock (pthread_mutex_t* mutex)
+    {
+        auto next = nextMutexLock.load (std::memory_order_acquire);
+        if (next == nullptr)
+        {
+            next = reinterpret_cast<MutexLockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+            nextMutexLock.store (next, std::memory_order_release);
+        }
+        testing_support::noteMutexLock();
+        return next (mutex);
     }
 }
 

@@ -69,4 +69,15 @@ void prepareDisplayWithoutWindowManager();
 /** Allocations made on the calling thread since it started. */
 long allocationsOnThisThread() noexcept;
 
+/** Allocations made on every thread of the process since it started. */
+long allocationsInProcess() noexcept;
+
+/** Waiting mutex locks (pthread_mutex_lock; tries are not counted) taken by the calling thread since it
+    started; always 0 where countsMutexLocks is false. */
+long mutexLocksOnThisThread() noexcept;
+
+/** Whether the test build counts mutex locks: not under a sanitizer, whose own lock interceptors come
+    first. */
+bool countsMutexLocks() noexcept;
+
 } // namespace testing_support

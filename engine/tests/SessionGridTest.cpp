@@ -1,0 +1,248 @@
+// Pads on the beat grid, listened to: click loops rendered through the session, their onsets found in the
+// output and compared with the frames of the clock's beats.
+
+#include "engine/graph/GroupAudioProcessor.h"
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/graph/SessionAudioProcessor.h"
+#include "engine/graph/SessionBeatDevice.h"
+#include "engine/tests/support/PadTestRig.h"
+
+#include "audio/QuantizedActionTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace session_grid_test
+{
+
+using Session = torvane_engine::SessionAudioProcessor;
+using Pad = torvane_engine::PadAudioProcessor;
+
+/** The frames the session's output lags the clock by at speed 1: the delay of the chain's interpolator and
+    of the output stages, the same at every block size and for every pad (a frame more at 48 kHz from where
+    the click's rise crosses the detector's threshold). */
+constexpr int kChainDelayFrames = 64;
+
+struct GridContext : torvane_engine::EngineContext
+{
+    torvane_engine::BeatClock* getSessionClock() noexcept override { return clock; }
+    juce::CriticalSection& getAudioLock() noexcept override { return session->getAudioLock(); }
+
+    torvane_engine::BeatClock* clock = nullptr;
+    Session* session = nullptr;
+};
+
+/** Stands in for the pad object: the quantised action starts the processor on the grid. */
+struct StartOnGrid : brio::QuantizedActionTarget
+{
+    bool quantizedActionDue() override
+    {
+        processor->startPlayback (true);
+        return true;
+    }
+    Pad* processor = nullptr;
+};
+
+/** A 4-beat loop at 120 BPM: a low constant level with a click on every beat. */
+std::function<float (juce::int64)> clickLoop (double rate)
+{
+    const auto beat = (juce::int64)std::llround (rate / 2.0);
+    return [beat] (juce::int64 frame) { return frame % beat < 4 ? 0.9f : 0.1f; };
+}
+
+/** A session at the rate and block size with pad A in column 0 (heard on the left) and pad B in column 1
+    (heard on the right), both playing the click loop; the whole output is kept. */
+struct GridRig
+{
+    GridRig (double rateToUse, int blockToUse) : rate (rateToUse), blockSize (blockToUse), block (2, blockToUse)
+    {
+        ProductFeatures features;
+        features.selkirt = false;
+        features.drumming = false;
+        session = std::make_unique<Session> (2, 2, context, nullptr, features);
+        context.session = session.get();
+        context.clock = &session->getBeatDevice (0)->getClock();
+        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
+        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.1f);
+        const auto loopFrames = (juce::int64)std::llround (rate * 2.0);
+        for (int column = 0; column < 2; ++column)
+        {
+            auto& pad = this->pad (column);
+            pad.setMediaSource (pad_test::makeFunctionMedia (clickLoop (rate), loopFrames, rate), 4, 120.0);
+            pad.setLocalParameter (Pad::kPan, false, column == 0 ? 0.0 : 1.0);
+        }
+        target.processor = &pad (0);
+        pad (0).createQuantizedAction (&target);
+        session->prepareToPlay (rate, blockSize);
+        // One silent block settles the pans before anything plays; the clock stays idle.
+        block.clear();
+        session->processBlock (block, midi);
+    }
+
+    ~GridRig()
+    {
+        session->releaseResources();
+        session.reset();
+    }
+
+    Pad& pad (int column) { return *session->getGroupProcessor (column)->getPadProcessor (0); }
+
+    /** Renders blocks until frames frames are rendered, keeping the output from frame keepFrom on (the
+        kept output's first frame is then frame keepFrom). */
+    void renderUntil (juce::int64 frames, juce::int64 keepFrom = 0)
+    {
+        while (rendered < frames)
+        {
+            block.clear();
+            session->processBlock (block, midi);
+            for (int i = 0; i < blockSize; ++i, ++rendered)
+            {
+                if (rendered < keepFrom)
+                    continue;
+                if (left.empty())
+                    keptFrom = rendered;
+                left.push_back (block.getSample (0, i));
+                right.push_back (block.getSample (1, i));
+            }
+        }
+    }
+
+    juce::int64 beatFrames() const { return (juce::int64)std::llround (rate / 2.0); }
+
+    double rate;
+    int blockSize;
+    GridContext context;
+    std::unique_ptr<Session> session;
+    StartOnGrid target;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    std::vector<float> left, right;
+    juce::int64 rendered = 0;
+    juce::int64 keptFrom = 0;
+};
+
+/** The frames where a click begins, from frame from on. */
+std::vector<juce::int64> onsets (const std::vector<float>& channel, juce::int64 from, juce::int64 spacing)
+{
+    std::vector<juce::int64> found;
+    for (auto i = std::max<juce::int64> (from, 1); i < (juce::int64)channel.size(); ++i)
+        if (channel[(size_t)i] > 0.3f && channel[(size_t)i - 1] <= 0.3f &&
+            (found.empty() || i - found.back() > spacing / 2))
+            found.push_back (i);
+    return found;
+}
+
+/** The first frame from frame from on that is not silent. */
+juce::int64 firstSound (const std::vector<float>& channel, juce::int64 from)
+{
+    for (auto i = from; i < (juce::int64)channel.size(); ++i)
+        if (channel[(size_t)i] != 0.0f)
+            return i;
+    return -1;
+}
+
+enum class Start
+{
+    idleClock,
+    onABar,
+    afterPhaseReset
+};
+
+TEST (SessionGrid, QuantisedPadsPlayEveryClickOnTheClocksBeatToTheFrame)
+{
+    const double rates[] = {44100.0, 48000.0};
+    const int blocks[] = {64, 256, 1000};
+    const Start starts[] = {Start::idleClock, Start::onABar, Start::afterPhaseReset};
+
+    for (const double rate : rates)
+        for (const int blockSize : blocks)
+            for (const Start start : starts)
+            {
+                SCOPED_TRACE (juce::String (rate) + " Hz, blocks of " + juce::String (blockSize) + ", start " +
+                              juce::String ((int)start));
+                GridRig rig (rate, blockSize);
+                const auto beat = rig.beatFrames();
+                const auto tolerance = (juce::int64)std::floor (rate * 0.0005);
+                juce::int64 startFrame = 0; // where pad A's first frame belongs
+                juce::int64 checkFrom = 0;  // pad A's clicks from here on are on the grid
+
+                if (start == Start::idleClock)
+                {
+                    rig.session->requestPadPlay (0, 0, true);
+                    rig.session->requestPadPlay (1, 0, true);
+                }
+                else
+                {
+                    // Pad B starts the clock; pad A joins later.
+                    rig.session->requestPadPlay (1, 0, true);
+                    rig.renderUntil ((juce::int64)(rate * 1.37));
+                    if (start == Start::onABar)
+                    {
+                        rig.pad (0).scheduleQuantizedAction (5, 0.0);
+                        startFrame = 4 * beat;
+                        checkFrom = startFrame;
+                    }
+                    else
+                    {
+                        rig.pad (0).startPlayback (true);
+                        rig.pad (0).resetPhaseReference();
+                        checkFrom = 6 * beat - beat / 2;
+                    }
+                }
+                rig.renderUntil ((juce::int64)(rate * 10.0));
+
+                if (start == Start::onABar)
+                {
+                    // Nothing of pad A before its grid point, in the block that holds it or before.
+                    EXPECT_GE (firstSound (rig.left, 0), startFrame + kChainDelayFrames);
+                }
+
+                const auto heardA = onsets (rig.left, checkFrom + beat / 2, beat);
+                const auto heardB = onsets (rig.right, beat / 2, beat);
+                ASSERT_GE (heardA.size(), 5u);
+                for (const auto frame : heardA)
+                {
+                    const auto onBeat = (frame - kChainDelayFrames + beat / 2) / beat * beat;
+                    EXPECT_NEAR ((double)(frame - kChainDelayFrames), (double)onBeat, (double)tolerance)
+                        << "pad A's click at frame " << frame;
+                }
+                for (const auto frame : heardB)
+                {
+                    const auto onBeat = (frame - kChainDelayFrames + beat / 2) / beat * beat;
+                    EXPECT_NEAR ((double)(frame - kChainDelayFrames), (double)onBeat, (double)tolerance)
+                        << "pad B's click at frame " << frame;
+                }
+                ASSERT_FALSE (heardB.empty());
+                EXPECT_NEAR ((double)heardA.back(), (double)heardB.back(), (double)tolerance);
+                EXPECT_EQ (rig.pad (1).getPhaseJumpCount(), 0);
+            }
+}
+
+TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
+{
+    GridRig rig (48000.0, 256);
+    const auto beat = rig.beatFrames();
+    rig.session->requestPadPlay (1, 0, true);
+    rig.renderUntil (3 * beat);
+    rig.pad (0).scheduleQuantizedAction (5, 0.0);
+
+    const auto total = (juce::int64)(48000.0 * 480.0);
+    rig.left.clear();
+    rig.right.clear();
+    rig.renderUntil (total, total - 8 * beat);
+    const auto heardA = onsets (rig.left, beat / 2, beat);
+    const auto heardB = onsets (rig.right, beat / 2, beat);
+    ASSERT_GE (heardA.size(), 4u);
+    ASSERT_EQ (heardA.size(), heardB.size());
+    for (size_t k = 0; k < heardA.size(); ++k)
+    {
+        EXPECT_NEAR ((double)heardA[k], (double)heardB[k], 24.0);
+        const auto frame = rig.keptFrom + heardA[k] - kChainDelayFrames;
+        EXPECT_NEAR ((double)(frame - (frame + beat / 2) / beat * beat), 0.0, 24.0);
+    }
+}
+
+} // namespace session_grid_test
