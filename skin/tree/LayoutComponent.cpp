@@ -148,7 +148,8 @@ LayoutComponent::~LayoutComponent()
 
 void LayoutComponent::setName (const juce::String& newName)
 {
-    id = newName;
+    // Forced: a resolved id taken as the new text drops the placeholders it was filled from.
+    id.setText (newName, true);
     setComponentID (newName);
     juce::Component::setName ("[" + newName + "]");
 
