@@ -22,7 +22,9 @@ namespace layout_component_test
 {
 
 /** A skin widget that records what the node asks of it. */
-class TestWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
+class TestWidget : public juce::Component,
+                   public juce::SettableTooltipClient,
+                   public maquillage::ComponentAdditionalBehaviour
 {
 public:
     ~TestWidget() override
@@ -244,6 +246,8 @@ TEST (LayoutComponent, NamesAndTexts)
 
     onWorker ([&] { node.setTooltip ("hint"); });
     EXPECT_EQ (node.getTooltip(), "hint");
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return widget->getTooltip() == "hint"; }))
+        << "the widget takes it on the message thread";
 }
 
 TEST (LayoutComponent, ListenersMayRemoveThemselvesOthersOrTheNodeWhileTold)

@@ -313,6 +313,15 @@ void LayoutComponent::setTooltip (const juce::String& newTooltip)
         tooltip = newTooltip;
     }
 
+    // The widget's own tooltip belongs to the message thread.
+    if (!isMessageThread())
+    {
+        vice::MessageListener::MessagePtr message (new vice::MessageListener::Message());
+        message->type = applyTooltipMessage;
+        postMessage (message);
+        return;
+    }
+
     applyTooltip();
 }
 
@@ -874,6 +883,8 @@ void LayoutComponent::handleMessage (const vice::MessageListener::Message& messa
         grabKeyboardFocus();
     else if (type == textChangedMessage)
         textChanged();
+    else if (type == applyTooltipMessage)
+        applyTooltip();
     else if (type >= backgroundImageMessage && type <= backgroundOverlayColorActiveMessage
              && message.payload != nullptr)
         static_cast<const PostedValue*> (message.payload)
@@ -973,7 +984,11 @@ bool LayoutComponent::setTemplateArgument (const juce::String& key, const juce::
 
 void LayoutComponent::collectTemplateKeys (juce::StringArray& keys) const
 {
-    keys.addArray (text.getTemplateKeys());
+    {
+        const juce::SpinLock::ScopedLockType hold (textLock);
+        keys.addArray (text.getTemplateKeys());
+    }
+
     keys.addArray (describedStyle.classes.getAllTemplateKeys());
 
     for (auto* script : {&onClick, &onLeftMouseUp, &onRightMouseUp, &dragDescription})

@@ -115,7 +115,8 @@ public:
         the message thread it is posted to the node. Any thread. */
     void textChanged();
 
-    /** Stores the tooltip and gives it to a widget that takes tooltips. Any thread. */
+    /** Stores the tooltip and gives it to a widget that takes tooltips, on the message thread (posted from
+        elsewhere). Any thread. */
     void setTooltip (const juce::String& newTooltip);
 
     /** The tooltip. Any thread. */
@@ -249,7 +250,8 @@ public:
         backgroundColorMessage = 27,
         backgroundColorActiveMessage = 28,
         backgroundOverlayColorMessage = 29,
-        backgroundOverlayColorActiveMessage = 30
+        backgroundOverlayColorActiveMessage = 30,
+        applyTooltipMessage = 31
     };
 
     /** Runs a posted operation by its MessageType. */
