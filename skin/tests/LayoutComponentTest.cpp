@@ -60,22 +60,34 @@ public:
 
     void collectTemplateKeys (juce::StringArray& keys) override { keys.add ("widgetKey"); }
 
-    void setBackgroundColour (const juce::String& colour) override { colourCall ("setBackgroundColour", colour); }
-    void setBackgroundColourActive (const juce::String& c) override { colourCall ("setBackgroundColourActive", c); }
-    void setBackgroundOverlayColour (const juce::String& c) override { colourCall ("setBackgroundOverlayColour", c); }
+    void setBackgroundColour (const juce::String& colour) override
+    {
+        colourCall ("setBackgroundColour", colour);
+    }
+    void setBackgroundColourActive (const juce::String& c) override
+    {
+        colourCall ("setBackgroundColourActive", c);
+    }
+    void setBackgroundOverlayColour (const juce::String& c) override
+    {
+        colourCall ("setBackgroundOverlayColour", c);
+    }
     void setBackgroundOverlayColourActive (const juce::String& c) override
     {
         colourCall ("setBackgroundOverlayColourActive", c);
     }
     void setBorderColour (const juce::String& colour) override { colourCall ("setBorderColour", colour); }
-    void setBorderColourOver (const juce::String& colour) override { colourCall ("setBorderColourOver", colour); }
+    void setBorderColourOver (const juce::String& colour) override
+    {
+        colourCall ("setBorderColourOver", colour);
+    }
 
     /** Records the call with whether the node's style already held the colour. */
     void colourCall (const juce::String& name, const juce::String& colour)
     {
         auto* node = dynamic_cast<LayoutComponent*> (getParentComponent());
-        const auto stored = node != nullptr && node->describedStyle.backgroundColor.isSet()
-                            && node->describedStyle.backgroundColor.toString() == colour;
+        const auto stored = node != nullptr && node->describedStyle.backgroundColor.isSet() &&
+                            node->describedStyle.backgroundColor.toString() == colour;
         calls.add (name + (stored ? "(stored)" : "(not stored)"));
     }
 
@@ -147,7 +159,6 @@ struct ScopedActions
     maquillage::GuiActionManager actions;
 };
 
-
 TEST (LayoutComponent, ConstructionFollowsTheStyle)
 {
     {
@@ -158,7 +169,8 @@ TEST (LayoutComponent, ConstructionFollowsTheStyle)
     }
 
     auto* widget = new TestWidget();
-    const auto scrolling = styleOf ({{"overflow", "true"}, {"overflow-align", "left top"}, {"isOnDesktop", "1"}});
+    const auto scrolling =
+        styleOf ({{"overflow", "true"}, {"overflow-align", "left top"}, {"isOnDesktop", "1"}});
     LayoutComponent node (widget, &scrolling, nullptr, true);
     EXPECT_TRUE (node.isOpaque()) << "a node for the desktop";
     ASSERT_EQ (node.getNumChildComponents(), 2);
@@ -197,7 +209,8 @@ TEST (LayoutComponent, OwnershipAndUnregisteringOnDestruction)
     TestWidget borrowed;
     {
         auto node = std::make_unique<LayoutComponent> (&borrowed, &style, nullptr, false);
-        juce::Component::SafePointer<LayoutComponent> child (new LayoutComponent (nullptr, &style, nullptr, true));
+        juce::Component::SafePointer<LayoutComponent> child (
+            new LayoutComponent (nullptr, &style, nullptr, true));
         node->addAndMakeVisible (child.getComponent());
         node.reset();
         EXPECT_EQ (child.getComponent(), nullptr) << "child nodes go with the node";
@@ -427,7 +440,8 @@ TEST (LayoutComponent, TemplateArgumentsNameTheNodeOnceAndFillItsTexts)
 
     juce::StringArray keys;
     node.collectTemplateKeys (keys);
-    EXPECT_EQ (keys, juce::StringArray ({"index", "index", "widgetKey"})) << "the id's keys are not collected";
+    EXPECT_EQ (keys, juce::StringArray ({"index", "index", "widgetKey"}))
+        << "the id's keys are not collected";
 
     node.describedStyle.visible = false;
     EXPECT_TRUE (node.setTemplateArgument ("index", "3"));
@@ -482,13 +496,34 @@ TEST (LayoutComponent, EachSetterPostsItsTypeAndStartsItsFollowUp)
     using maquillage::LayoutColor;
     using maquillage::LayoutInt;
     using maquillage::LayoutPosition;
-    const LayoutInt seven = [] { LayoutInt v; v = 7; return v; }();
-    const LayoutPosition twelve = [] { LayoutPosition v; v = 12; return v; }();
-    const LayoutColor red = [] { LayoutColor v; v = juce::Colours::red; return v; }();
-    const maquillage::LayoutString picture = [] { maquillage::LayoutString v; v = juce::String ("a.png"); return v; }();
+    const LayoutInt seven = []
+    {
+        LayoutInt v;
+        v = 7;
+        return v;
+    }();
+    const LayoutPosition twelve = []
+    {
+        LayoutPosition v;
+        v = 12;
+        return v;
+    }();
+    const LayoutColor red = []
+    {
+        LayoutColor v;
+        v = juce::Colours::red;
+        return v;
+    }();
+    const maquillage::LayoutString picture = []
+    {
+        maquillage::LayoutString v;
+        v = juce::String ("a.png");
+        return v;
+    }();
     auto isSeven = [] (const LayoutInt& v) { return v.isSet() && v.getValue() == 7; };
     auto isTwelve = [] (const LayoutPosition& v) { return v.isSet() && v.getValue() == 12; };
-    auto isRed = [&red] (const LayoutColor& v) { return v.isSet() && v.toString() == LayoutColor (red).toString(); };
+    auto isRed = [&red] (const LayoutColor& v)
+    { return v.isSet() && v.toString() == LayoutColor (red).toString(); };
 
     const std::vector<Case> cases = {
         {3, styleApplied, [&] (LayoutComponent& n) { n.setBackgroundImage (picture); },
@@ -568,8 +603,10 @@ TEST (LayoutComponent, EachSetterPostsItsTypeAndStartsItsFollowUp)
 
         const auto laidOut = node.displayedStyle.width.getLayoutPass() >= 0;
         EXPECT_EQ (laidOut, c.followUp == parentLayout) << c.type;
-        EXPECT_EQ (widget->calls.size(), c.followUp == colour || c.followUp == styleApplied ? 1 : 0) << c.type;
-        EXPECT_EQ (listener.heard.size(), c.followUp == colour || c.followUp == styleApplied ? 1 : 0) << c.type;
+        EXPECT_EQ (widget->calls.size(), c.followUp == colour || c.followUp == styleApplied ? 1 : 0)
+            << c.type;
+        EXPECT_EQ (listener.heard.size(), c.followUp == colour || c.followUp == styleApplied ? 1 : 0)
+            << c.type;
         EXPECT_EQ (node.getDesktopRequests().size(), c.followUp == desktop ? 1 : 0) << c.type;
 
         node.removeListener (&listener);

@@ -495,9 +495,10 @@ void LayoutComponent::applyEffect()
 
         deleteEffectsExcept (shadowEffect.get());
         const auto alpha = juce::jlimit (0.0f, 1.0f, styleEffect.get (2).getFloatValue());
-        const juce::DropShadow shadow (juce::Colours::black.withAlpha (alpha),
-                                       juce::jmax (0, static_cast<int> (styleEffect.get (1).getFloatValue())),
-                                       {styleEffect.get (3).getIntValue(), styleEffect.get (4).getIntValue()});
+        const juce::DropShadow shadow (
+            juce::Colours::black.withAlpha (alpha),
+            juce::jmax (0, static_cast<int> (styleEffect.get (1).getFloatValue())),
+            {styleEffect.get (3).getIntValue(), styleEffect.get (4).getIntValue()});
         shadowEffect->setShadowProperties (shadow);
         shown->setComponentEffect (shadowEffect.get());
     }
@@ -844,7 +845,8 @@ void LayoutComponent::setBackgroundColorActive (const LayoutColor& value)
 
 void LayoutComponent::setBackgroundOverlayColor (const LayoutColor& value)
 {
-    setStyleValue (&LayoutComponentStyle::backgroundOverlayColor, value, backgroundOverlayColorMessage, false);
+    setStyleValue (&LayoutComponentStyle::backgroundOverlayColor, value, backgroundOverlayColorMessage,
+                   false);
 }
 
 void LayoutComponent::setBackgroundOverlayColorActive (const LayoutColor& value)
@@ -871,8 +873,9 @@ void LayoutComponent::restoreViewPosition()
     if (viewport == nullptr || scrollContent == nullptr)
         return;
 
-    viewport->setViewPosition (static_cast<int> (static_cast<float> (scrollContent->getWidth()) * scrollRatioX),
-                               static_cast<int> (static_cast<float> (scrollContent->getHeight()) * scrollRatioY));
+    viewport->setViewPosition (
+        static_cast<int> (static_cast<float> (scrollContent->getWidth()) * scrollRatioX),
+        static_cast<int> (static_cast<float> (scrollContent->getHeight()) * scrollRatioY));
 }
 
 void LayoutComponent::handleMessage (const vice::MessageListener::Message& message)
@@ -885,8 +888,8 @@ void LayoutComponent::handleMessage (const vice::MessageListener::Message& messa
         textChanged();
     else if (type == applyTooltipMessage)
         applyTooltip();
-    else if (type >= backgroundImageMessage && type <= backgroundOverlayColorActiveMessage
-             && message.payload != nullptr)
+    else if (type >= backgroundImageMessage && type <= backgroundOverlayColorActiveMessage &&
+             message.payload != nullptr)
         static_cast<const PostedValue*> (message.payload)
             ->apply (*this, static_cast<MessageType> (type), message.firstArgument != 0);
 }
@@ -930,9 +933,9 @@ void LayoutComponent::readActionAttributes (const juce::XmlElement& element)
     if (element.hasAttribute ("onMouseUp"))
         onLeftMouseUp = onRightMouseUp = element.getStringAttribute ("onMouseUp");
 
-    for (auto [attribute, script] : {std::pair{"onLeftMouseUp", &onLeftMouseUp},
-                                     std::pair{"onRightMouseUp", &onRightMouseUp},
-                                     std::pair{"dragDescription", &dragDescription}})
+    for (auto [attribute, script] :
+         {std::pair{"onLeftMouseUp", &onLeftMouseUp}, std::pair{"onRightMouseUp", &onRightMouseUp},
+          std::pair{"dragDescription", &dragDescription}})
         if (element.hasAttribute (attribute))
             *script = element.getStringAttribute (attribute);
 

@@ -26,9 +26,7 @@ class SkinSource;
     "overflow", a scroll container holding its layout children. Message thread, unless stated; the setters
     of single style values and setText may be called from any thread, and off the message thread they
     post their work to the node. */
-class LayoutComponent : public juce::Component,
-                        public juce::ComponentListener,
-                        public vice::MessageListener
+class LayoutComponent : public juce::Component, public juce::ComponentListener, public vice::MessageListener
 {
 public:
     /** A node wrapping the widget (may be null) with the style: the node owns the widget, while its child
