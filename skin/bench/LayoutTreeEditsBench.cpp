@@ -74,7 +74,7 @@ void BM_PostedAddClassFromAWorker (benchmark::State& state)
     {
         std::atomic<int>& count;
         explicit Counting (std::atomic<int>& c) : count (c) {}
-        void componentStyleChanged (maquillage::LayoutComponent&) override { ++count; }
+        void styleChanged (maquillage::LayoutComponent*) override { ++count; }
     } counting (handled);
     auto* target = skin.manager.getComponentsByName ("target").getFirst();
     target->addListener (&counting);

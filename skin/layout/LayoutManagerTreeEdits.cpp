@@ -101,7 +101,7 @@ namespace tree_edits
             return {};
 
         node.removeChildComponent (widget);
-        return std::unique_ptr<juce::Component> (node.releaseComponent());
+        return std::unique_ptr<juce::Component> (node.detachComponent());
     }
 
     /** The ids a body element declares, with those of the documents it includes. */
@@ -362,10 +362,7 @@ LayoutComponent* LayoutManager::editClasses (const juce::String& id, const juce:
     style.applyClassList (list, styleClasses, true);
 
     if (style.cursor.isSet())
-    {
-        node->setCursorFromText (style.cursor.toString());
-        node->setMouseCursor (style.cursor.getMouseCursor (currentSource));
-    }
+        node->applyCursor();
 
     if (auto* behaviour = node->getBehaviour())
         behaviour->applyStyle (style, currentSource, updateLayout);
@@ -374,7 +371,7 @@ LayoutComponent* LayoutManager::editClasses (const juce::String& id, const juce:
         node->notifyStyleChanged();
 
     if (hadEffect || style.effect.isSet())
-        node->rebuildEffects();
+        node->resetEffect();
 
     return node;
 }

@@ -52,7 +52,7 @@ TEST (LayoutDetachedTree, ADetachedTreeIsOwnedByItsRootAndStaysOutOfTheMaps)
 
     juce::StringArray keys;
     root->collectTemplateKeys (keys);
-    EXPECT_EQ (keys, juce::StringArray ({"name", "bpm", "name"}));
+    EXPECT_EQ (keys, juce::StringArray ({"name", "id", "bpm", "name"})) << "texts, then the click script's";
 
     juce::StringPairArray arguments;
     arguments.set ("name", "Kick");

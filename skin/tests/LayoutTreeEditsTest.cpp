@@ -215,7 +215,7 @@ TEST (LayoutTreeEdits, TreeOperationsActOnTheFirstNodeAndRestyleEvenWhenNothingC
 
     struct StyleListener : LayoutComponent::Listener
     {
-        void componentStyleChanged (LayoutComponent&) override { ++heard; }
+        void styleChanged (LayoutComponent*) override { ++heard; }
         int heard = 0;
     } listener;
     auto* box = skin.node ("box");
@@ -231,12 +231,14 @@ TEST (LayoutTreeEdits, TreeOperationsActOnTheFirstNodeAndRestyleEvenWhenNothingC
 
     manager.addClass ("box", " hand\tglow ", false, false);
     EXPECT_EQ (skin.classesOf ("box"), juce::StringArray ("box", "hand", "glow"));
-    EXPECT_EQ (box->getCursorText(), "PointingHandCursor");
+    EXPECT_EQ (box->getCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
     EXPECT_EQ (box->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-    EXPECT_EQ (box->getEffectRebuildCount(), 1);
+    EXPECT_NE (box->getGlowEffect(), nullptr);
+    EXPECT_EQ (widget->getComponentEffect(), box->getGlowEffect());
 
     manager.removeClass ("box", "glow", false, false);
-    EXPECT_EQ (box->getEffectRebuildCount(), 2) << "the effect was set before";
+    EXPECT_EQ (widget->getComponentEffect(), nullptr) << "the effect was set before";
+    EXPECT_EQ (box->getGlowEffect(), nullptr);
     EXPECT_EQ (listener.heard, 2) << "removing tells no listener";
 
     manager.addClass ("nobody", "red", true, false);

@@ -50,7 +50,7 @@ LayoutComponentPropertyPanel::LayoutComponentPropertyPanel()
         [] (LayoutComponent& node, const juce::String& value) { node.setName (value); });
     addTextRow (
         kGeneral, "text", kShortText, [] (LayoutComponent& node) { return node.getOwnText(); },
-        [] (LayoutComponent& node, const juce::String& value) { node.setTextQuietly (value); });
+        [] (LayoutComponent& node, const juce::String& value) { node.setText (value); });
 
     addTextRow (
         kAction, "dataSource", kHandlerText, [] (LayoutComponent& node) { return node.dataSource; },
@@ -329,7 +329,7 @@ void LayoutComponentPropertyPanel::changeListenerCallback (juce::ChangeBroadcast
         if (row.broadcaster == source)
         {
             row.apply (*node);
-            node->refreshStyle (skinSource);
+            node->applyStyle (skinSource);
             return;
         }
     }

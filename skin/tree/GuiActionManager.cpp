@@ -243,6 +243,13 @@ bool GuiActionManager::waitUntilIdle (int timeoutMilliseconds) const
     return done->wait (timeoutMilliseconds);
 }
 
+void GuiActionManager::updateComponentLayout (LayoutComponent* node, bool animate)
+{
+    if (layoutManager != nullptr)
+        layoutManager->updateLayoutOf (node, animate, false, false,
+                                       static_cast<int> (juce::Time::getMillisecondCounter()));
+}
+
 void GuiActionManager::switchCase (const juce::String& switchId, const juce::String& caseId)
 {
     if (layoutManager != nullptr)

@@ -21,6 +21,7 @@ class SettingsManager;
 namespace maquillage
 {
 
+class LayoutComponent;
 class LayoutManager;
 
 /** The skin's scripting and action layer: runs scripts on its one script thread through a script engine,
@@ -101,6 +102,10 @@ public:
 
     /** The layout manager, or null. */
     LayoutManager* getLayoutManager() const noexcept { return layoutManager; }
+
+    /** Lays the node's children out again through the layout manager (the whole body for null); nothing
+        without a layout manager. Any thread, as the layout manager's updateLayoutOf. */
+    void updateComponentLayout (LayoutComponent* node, bool animate);
 
     /** The alias translator, or null. */
     const control::AliasTranslator* getAliasTranslator() const noexcept { return aliasTranslator; }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "foundation/vice/MessageListener.h"
 #include "skin/layout/TemplatedString.h"
 #include "skin/style/LayoutComponentDisplayedStyle.h"
 #include "skin/style/LayoutComponentStyle.h"
 
+#include "control/ControlAddress.h"
+#include "control/ControlValue.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -13,17 +18,31 @@ namespace maquillage
 {
 
 class ComponentAdditionalBehaviour;
+class LayoutComponentProxy;
 class SkinSource;
 
 /** One node of the skin tree: a component that may wrap a widget, with its described and displayed
-    styles, its text and id. Message thread. */
-class LayoutComponent : public juce::Component
+    styles, its text and id, its listeners, its effects and cursor, and, when its style asks for
+    "overflow", a scroll container holding its layout children. Message thread, unless stated; the setters
+    of single style values and setText may be called from any thread, and off the message thread they
+    post their work to the node. */
+class LayoutComponent : public juce::Component, public juce::ComponentListener, public vice::MessageListener
 {
 public:
-    /** A node wrapping the widget (may be null) with the style. */
+    /** A node wrapping the widget (may be null) with the style: the node owns the widget, while its child
+        nodes belong to whoever built the tree (the layout manager). */
     explicit LayoutComponent (std::unique_ptr<juce::Component> widget = nullptr,
                               const LayoutComponentStyle& style = {});
 
+    /** A node built from a style (null: no widget is attached, even when one is given, and no scroll
+        container is built) with the skin source of its images and cursors (may be null). With owns true
+        the node deletes every child, the widget included; otherwise it takes its layout children off
+        when it goes, deletes the nodes among them, and leaves the widget alive. */
+    LayoutComponent (juce::Component* widget, const LayoutComponentStyle* style, SkinSource* source,
+                     bool owns);
+
+    /** Unregisters the node (and its subtree) from the layout manager first, then lets go of the widget,
+        the effects, the data source and the children. */
     ~LayoutComponent() override;
 
     /** Sets the id and component ID to the name, the node's name to "[name]" and the widget's to the
@@ -46,9 +65,15 @@ public:
         never deletes it. */
     void setBorrowedComponent (juce::Component* borrowed);
 
-    /** Forgets the widget without removing it from the children; the caller owns it. A borrowed widget
-        stays with the node (null). */
-    juce::Component* releaseComponent();
+    /** Forgets the widget without removing it from the children: it stops sending mouse and component
+        events to the node, and the caller owns it. A borrowed widget stays with the node (null). */
+    juce::Component* detachComponent();
+
+    /** Whether the node takes clicks itself, on the node and then on the widget. */
+    void setHandlesMouseEvents (bool handles);
+
+    /** Whether the node deletes every child when it goes. */
+    bool getOwnsChildren() const noexcept { return ownsChildren; }
 
     /** The widget fills the node. */
     void resized() override;
@@ -56,28 +81,182 @@ public:
     /** The widget as a skin widget, or null. */
     ComponentAdditionalBehaviour* getBehaviour() const noexcept;
 
-    /** The number of layout children: the node's own children. */
-    int getNumLayoutChildren() const { return getNumChildComponents(); }
+    /** The number of layout children: the node's own children, then those of its scroll content node,
+        then those of its native proxy. */
+    int getNumLayoutChildren() const;
 
-    /** The layout child at the index, null past the end. */
-    juce::Component* getLayoutChild (int index) const { return getChildComponent (index); }
+    /** The layout child at the index in the order of getNumLayoutChildren, null past the end. */
+    juce::Component* getLayoutChild (int index) const;
+
+    /** The scroll container, or null when the style asked for no "overflow". */
+    juce::Viewport* getViewport() const noexcept { return viewport.get(); }
+
+    /** The content node of the scroll container, or null. */
+    LayoutComponentProxy* getScrollContent() const noexcept { return scrollContent; }
+
+    /** Whether scroll bars may appear ("overflow-visible"). */
+    bool areScrollbarsAllowed() const noexcept { return scrollbarsAllowed; }
 
     /** The widget's text when it is a skin widget, else the node's own. */
     juce::String getText() const;
 
-    /** The node's own text, its placeholders filled from the template arguments. */
-    const juce::String& getOwnText() const noexcept { return text.getText(); }
+    /** The node's own text, its placeholders filled from the template arguments. Any thread. */
+    juce::String getOwnText() const;
 
-    /** Stores the node's own text (it may hold "{{key}}" placeholders). */
-    void setOwnText (const juce::String& newText) { text.setText (newText, true); }
+    /** Stores the node's own text (it may hold "{{key}}" placeholders) without telling anyone. */
+    void setOwnText (const juce::String& newText);
 
-    /** Stores the node's own text, gives it to the widget when the widget's text differs, and tells the
-        listeners; from another thread it is posted to the node. Any thread. */
-    void setTextQuietly (const juce::String& newText);
+    /** Stores the node's own text on the calling thread, then textChanged. Any thread. */
+    void setText (const juce::String& newText);
+
+    /** Gives the own text to the widget when the widget's text differs, then tells the listeners; off
+        the message thread it is posted to the node. Any thread. */
+    void textChanged();
+
+    /** Stores the tooltip and gives it to a widget that takes tooltips, on the message thread (posted from
+        elsewhere). Any thread. */
+    void setTooltip (const juce::String& newTooltip);
+
+    /** The tooltip. Any thread. */
+    juce::String getTooltip() const;
+
+    /** Gives the tooltip to a widget that takes tooltips. */
+    void applyTooltip();
+
+    /** Gives the control value to the widget; a String value on a node whose width is "text" then lays
+        its parent out again, animated. */
+    void setControlValue (const control::ControlAddress& address, const control::ControlValue& value);
+
+    /** The widget's value for the address; an empty value when the widget is not a skin widget. */
+    control::ControlValue getControlValue (const control::ControlAddress& address) const;
+
+    //==============================================================================================
+    // Appearance.
 
     /** Hands the described style to the widget, sets the opacity of widget and node (forceOpaque, else
-        the widget's) and tells the listeners; no layout pass follows. Message thread. */
-    void refreshStyle (SkinSource* source);
+        the widget's) and tells the listeners; no layout pass follows. */
+    void applyStyle (SkinSource* source);
+
+    /** applyStyle with the node's own skin source. */
+    void reapplyStyle() { applyStyle (skinSource); }
+
+    /** Gives the widget the component effect the style's "effect" names (opacity, glow, shadow or
+        desaturate); an unset effect removes it, an unknown one keeps the current one. */
+    void applyEffect();
+
+    /** The widget loses its component effect and the effect objects go. */
+    void clearEffects();
+
+    /** clearEffects, then applyEffect. */
+    void resetEffect();
+
+    /** Takes the style's cursor (the normal one when unset) for the widget and the node. */
+    void applyCursor();
+
+    /** The cursor last applied. */
+    const juce::MouseCursor& getCursor() const noexcept { return cursor; }
+
+    /** The glow, shadow and desaturation objects, each null unless in use or kept for reuse. */
+    juce::GlowEffect* getGlowEffect() const noexcept { return glowEffect.get(); }
+    juce::DropShadowEffect* getShadowEffect() const noexcept { return shadowEffect.get(); }
+    juce::ImageEffectFilter* getDesaturateEffect() const noexcept { return desaturateEffect.get(); }
+
+    /** Tells the widget it was placed in the tree. */
+    void notifyAddedToLayout();
+
+    /** Tells the widget the solver laid it out. */
+    void notifyLaidOut();
+
+    /** The skin source images and cursors come from (may be null). */
+    SkinSource* getSkinSource() const noexcept { return skinSource; }
+
+    /** Changes the skin source. */
+    void setSkinSource (SkinSource* source) noexcept { skinSource = source; }
+
+    //==============================================================================================
+    // Style setters: on the message thread they store the value (unset values unset the property) and
+    // start the follow-up that shows it; elsewhere they post it to the node and return. Any thread.
+
+    void setBackgroundImage (const LayoutString& value);
+    void setDesktopFlags (const LayoutInt& value);
+    void setMarginTop (const LayoutInt& value);
+    void setMarginBottom (const LayoutInt& value);
+    void setMarginLeft (const LayoutInt& value);
+    void setMarginRight (const LayoutInt& value);
+    void setPaddingTop (const LayoutInt& value);
+    void setPaddingBottom (const LayoutInt& value);
+    void setPaddingLeft (const LayoutInt& value);
+    void setPaddingRight (const LayoutInt& value);
+    void setWidth (const LayoutPosition& value, bool animate);
+    void setMaxWidth (const LayoutPosition& value);
+    void setMinWidth (const LayoutPosition& value);
+    void setHeight (const LayoutPosition& value, bool animate);
+    void setMaxHeight (const LayoutPosition& value);
+    void setMinHeight (const LayoutPosition& value);
+    void setX (const LayoutPosition& value, bool animate);
+    void setMaxX (const LayoutPosition& value);
+    void setMinX (const LayoutPosition& value);
+    void setY (const LayoutPosition& value, bool animate);
+    void setMaxY (const LayoutPosition& value);
+    void setMinY (const LayoutPosition& value);
+    void setBorderColor (const LayoutColor& value);
+    void setBorderColorOver (const LayoutColor& value);
+    void setBackgroundColor (const LayoutColor& value);
+    void setBackgroundColorActive (const LayoutColor& value);
+    void setBackgroundOverlayColor (const LayoutColor& value);
+    void setBackgroundOverlayColorActive (const LayoutColor& value);
+
+    /** Gives the keyboard focus to the node, on the message thread. Any thread. */
+    void grabKeyboardFocusAsync();
+
+    /** Scrolls the scroll container to the stored fractions of the content node's size. */
+    void restoreViewPosition();
+
+    /** The view position of the scroll container as fractions of the content node's width and height. */
+    float scrollRatioX = 0.0f, scrollRatioY = 0.0f;
+
+    /** The codes of the node's posted messages; others are ignored. */
+    enum MessageType
+    {
+        grabKeyboardFocusMessage = 0,
+        setOnDesktopMessage = 1,
+        textChangedMessage = 2,
+        backgroundImageMessage = 3,
+        desktopFlagsMessage = 4,
+        marginTopMessage = 5,
+        marginBottomMessage = 6,
+        marginLeftMessage = 7,
+        marginRightMessage = 8,
+        paddingTopMessage = 9,
+        paddingBottomMessage = 10,
+        paddingLeftMessage = 11,
+        paddingRightMessage = 12,
+        widthMessage = 13,
+        maxWidthMessage = 14,
+        minWidthMessage = 15,
+        heightMessage = 16,
+        maxHeightMessage = 17,
+        minHeightMessage = 18,
+        xMessage = 19,
+        maxXMessage = 20,
+        minXMessage = 21,
+        yMessage = 22,
+        maxYMessage = 23,
+        minYMessage = 24,
+        borderColorMessage = 25,
+        borderColorOverMessage = 26,
+        backgroundColorMessage = 27,
+        backgroundColorActiveMessage = 28,
+        backgroundOverlayColorMessage = 29,
+        backgroundOverlayColorActiveMessage = 30,
+        applyTooltipMessage = 31
+    };
+
+    /** Runs a posted operation by its MessageType. */
+    void handleMessage (const vice::MessageListener::Message& message) override;
+
+    /** Forgets the cursor target when it goes. */
+    void componentBeingDeleted (juce::Component& component) override;
 
     /** The node's id. */
     const TemplatedString& getId() const noexcept { return id; }
@@ -118,21 +297,41 @@ public:
     //==============================================================================================
     // What run-time edits of the tree read and change.
 
-    /** Hears a node's style changes. Message thread. */
+    /** Hears a node's mouse, drag, style and text events; every operation does nothing by default. A
+        listener may remove itself or others, or delete the node, while it is told. Message thread. */
     class Listener
     {
     public:
         virtual ~Listener() = default;
 
-        /** The node's described style changed and was applied. */
-        virtual void componentStyleChanged (LayoutComponent& node) = 0;
+        virtual void leftMouseUp (LayoutComponent*) {}
+        virtual void leftMouseDown (LayoutComponent*) {}
+        virtual void rightMouseUp (LayoutComponent*) {}
+        virtual void rightMouseDown (LayoutComponent*) {}
+        virtual void middleMouseUp (LayoutComponent*) {}
+        virtual void middleMouseDown (LayoutComponent*) {}
+        virtual void mouseEnter (LayoutComponent*) {}
+        virtual void mouseExit (LayoutComponent*) {}
+        virtual void mouseDoubleClick (LayoutComponent*) {}
+        virtual void mouseDrag (LayoutComponent*) {}
+        virtual void itemDragEnter (LayoutComponent*) {}
+        virtual void itemDragExit (LayoutComponent*) {}
+
+        /** The style was applied again or a colour changed. */
+        virtual void styleChanged (LayoutComponent*) {}
+
+        /** The node's text changed. */
+        virtual void textChanged (LayoutComponent*) {}
     };
 
-    /** Adds a listener (not owned). Message thread. */
-    void addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }
+    /** Adds a listener (not owned); null and listeners already there are ignored. Message thread. */
+    void addListener (Listener* listener);
 
-    /** Removes a listener. Message thread. */
-    void removeListener (Listener* listener) { listeners.removeAllInstancesOf (listener); }
+    /** Removes a listener, keeping the order of the others. Message thread. */
+    void removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
+
+    /** Tells every listener, the last registered first, with the notification. Message thread. */
+    void notifyListeners (void (Listener::*notification) (LayoutComponent*));
 
     /** Tells the listeners that the node's style changed. Message thread. */
     void notifyStyleChanged();
@@ -141,18 +340,20 @@ public:
         source): a "controlAddress" or "controlAddressIn" empties the in-address list. Message thread. */
     void clearActionAttributes (const juce::XmlElement& element);
 
-    /** Stores a template argument of the node's texts; true when it is new or changed. Message thread. */
+    /** setTemplateArguments with the one pair. Message thread. */
     bool setTemplateArgument (const juce::String& key, const juce::String& value);
 
-    /** The template arguments set so far. */
+    /** The template arguments last applied. */
     const juce::StringPairArray& getTemplateArguments() const noexcept { return templateArguments; }
 
-    /** Appends the placeholder names of the own texts of this node and its layout descendants, depth
-        first. Message thread. */
+    /** Appends the placeholder names of the own text, the classes and the templated scripts of this node
+        and of its layout descendants and their widgets, depth first; the id's are not collected. Message
+        thread. */
     void collectTemplateKeys (juce::StringArray& keys) const;
 
-    /** Fills the placeholders of the texts of this node and its layout descendants from the arguments;
-        true when a resolved text changed. Message thread. */
+    /** Fills the placeholders of this node, its layout descendants and their widgets from the arguments;
+        a templated id names the node once, for good. True when a resolved text changed, after which the
+        classes are applied again ("visible" kept) and the listeners told. Message thread. */
     bool setTemplateArguments (const juce::StringPairArray& arguments);
 
     /** Takes ownership of the nodes of a tree built apart from the body (see
@@ -162,18 +363,12 @@ public:
     /** The scripts the element gave for a click and a double click on the node (may hold placeholders). */
     TemplatedString onClickScript, onDblClickScript;
 
-    /** Takes the mouse cursor named by a cursor text ("pointer", "text", "crosshair", "move", "wait",
-        "none"; anything else the normal cursor). Message thread. */
-    void setCursorFromText (const juce::String& cursorText);
+    /** The templated scripts of the left and right button's release, and the drag description. */
+    TemplatedString onLeftMouseUp, onRightMouseUp, dragDescription;
 
-    /** The cursor text last given. */
-    const juce::String& getCursorText() const noexcept { return cursorText; }
-
-    /** Rebuilds the node's visual effects from the described style's effect. Message thread. */
-    void rebuildEffects();
-
-    /** How many times the effects were rebuilt. */
-    int getEffectRebuildCount() const noexcept { return effectRebuilds; }
+    /** Whether the node may be learned to a controller, and how a learned controller drives it. */
+    bool learnable = true;
+    juce::String mappingHint;
 
     /** The data source the node was read with ("dataSource"; writing it binds nothing anew). */
     juce::String dataSource;
@@ -199,19 +394,61 @@ public:
     juce::String switchId, switchCaseId;
 
 private:
+    struct PostedValue;
+    template <typename Value> struct PostedStyleValue;
+    enum class FollowUp;
+
+    template <typename Value>
+    void setStyleValue (Value LayoutComponentStyle::*property, const Value& value, MessageType type,
+                        bool animate);
+    void followUp (MessageType type, bool animate);
+    void relayoutParent (bool animate);
+    void changeSize (const LayoutPosition& size, bool horizontal, bool animate);
+    void buildScrollContainer();
+    void attach (juce::Component* newWidget);
+    void stopListeningToWidget();
+    void deleteEffectsExcept (const void* kept);
+    void stopFollowingCursorTarget();
+
+    std::unique_ptr<juce::GlowEffect> glowEffect;
+    std::unique_ptr<juce::DropShadowEffect> shadowEffect;
+    std::unique_ptr<juce::ImageEffectFilter> desaturateEffect;
+    SkinSource* skinSource = nullptr;
     std::unique_ptr<juce::Component> widget;
     juce::Component::SafePointer<juce::Component> borrowedWidget;
+    juce::SpinLock textLock; // text and tooltip, which scripts write from their own thread
     TemplatedString text;
+    juce::String tooltip;
     TemplatedString id;
     juce::Array<int> desktopRequests;
     juce::StringArray controlAddresses;
     juce::Array<Listener*> listeners;
     juce::StringPairArray templateArguments{true};
-    juce::String cursorText;
-    int effectRebuilds = 0;
+    std::unique_ptr<juce::Viewport> viewport;
+    LayoutComponentProxy* scrollContent = nullptr; // the viewport's
+    bool scrollbarsAllowed = true;
+    bool ownsChildren = false;
+    bool childNodesOwnedElsewhere = true;
+    juce::MouseCursor cursor{juce::MouseCursor::NormalCursor};
+    juce::Component* cursorTarget = nullptr;
     juce::OwnedArray<LayoutComponent> ownedDescendants; // last, so that they go first
 
     JUCE_DECLARE_NON_COPYABLE (LayoutComponent)
+};
+
+/** The content node of a scroll container: a node without widget or skin source that owns its
+    children. Message thread. */
+class LayoutComponentProxy : public LayoutComponent
+{
+public:
+    explicit LayoutComponentProxy (const LayoutComponentStyle& style);
+    ~LayoutComponentProxy() override;
+
+    /** The number of content nodes alive. Any thread. */
+    static int getInstanceCount() noexcept { return instances.load(); }
+
+private:
+    static inline std::atomic<int> instances{0};
 };
 
 } // namespace maquillage

@@ -62,6 +62,7 @@ LayoutComponentFactory::createComponent (const juce::String& type, const juce::S
     if (prototype != nullptr)
         node->setBorrowedComponent (prototype);
 
+    node->setSkinSource (source);
     node->setName (id);
     node->setOwnText (text);
 

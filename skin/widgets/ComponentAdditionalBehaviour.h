@@ -37,6 +37,15 @@ public:
     /** Takes a control value sent to the widget's address. */
     virtual void setControlValue (const control::ControlAddress&, const control::ControlValue&) {}
 
+    /** The widget's value for the address; an empty value by default. */
+    virtual control::ControlValue getControlValue (const control::ControlAddress&) const { return {}; }
+
+    /** Fills the placeholders of the widget's own texts; true when a resolved text changed. */
+    virtual bool setTemplateArguments (const juce::StringPairArray&) { return false; }
+
+    /** Appends the placeholder names of the widget's own texts. */
+    virtual void collectTemplateKeys (juce::StringArray&) {}
+
     /** Called once the widget's node is in the tree. */
     virtual void componentAddedToTree() {}
 

@@ -247,7 +247,7 @@ void StylableImageButtonComponent::setControlValue (const control::ControlAddres
                                : (value.getString() != nullptr ? *value.getString() : juce::String());
         setWidgetText (shown);
         if (auto* node = dynamic_cast<LayoutComponent*> (getParentComponent()))
-            node->setTextQuietly (textPainter.getText());
+            node->setText (textPainter.getText());
     }
 
     if (controlValue != nullptr && !value.isLogic())
