@@ -49,7 +49,10 @@ bool AsynchronousOutputStream::setPosition (juce::int64 newPosition)
     const juce::ScopedLock sl (queueLock);
     requests.push_back (std::make_unique<PositionRequest> (newPosition));
     position = newPosition;
-    return !hasFailed();
+
+    // After a failure a seek back into the bytes already written still succeeds: a writer finishing its
+    // header gives up on a refused seek, and the file would read as empty.
+    return !hasFailed() || newPosition <= writtenExtent.load();
 }
 
 juce::int64 AsynchronousOutputStream::getPosition()
@@ -112,7 +115,7 @@ void AsynchronousOutputStream::performOnWrapped (WriteRequest& request)
     if (request.perform (getWrapped()))
     {
         wrappedPosition += size;
-        writtenExtent = std::max (writtenExtent, wrappedPosition);
+        writtenExtent = std::max (writtenExtent.load(), wrappedPosition);
     }
     else
     {

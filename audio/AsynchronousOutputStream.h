@@ -106,7 +106,7 @@ private:
     // Performing side, under writeLock: the wrapped stream's position as the performed requests left it
     // (−1 when unknown) and the end of the bytes written to it.
     juce::int64 wrappedPosition = 0;
-    juce::int64 writtenExtent = 0;
+    std::atomic<juce::int64> writtenExtent{0}; // read by setPosition on the writer's thread
 
     void flushWrapped();
     void performOnWrapped (WriteRequest& request);

@@ -116,7 +116,8 @@ TEST (AsynchronousOutputStream, TheFirstFailedWriteIsKeptAndAnsweredFromThenOn)
         stream.flush();
         EXPECT_TRUE (stream.hasFailed());
         EXPECT_FALSE (stream.write ("9", 1));
-        EXPECT_FALSE (stream.setPosition (0));
+        EXPECT_TRUE (stream.setPosition (0)) << "a seek back into the written bytes still lands";
+        EXPECT_FALSE (stream.setPosition (10)) << "one past them does not";
     }
 
     EXPECT_TRUE (failure->load());

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using maquillage::ColourEditorComponent;
 using maquillage::ColourSelectorComp;
 
@@ -37,26 +40,31 @@ public:
     int setCalls = 0;
 };
 
-ColourSelectorComp* findOpenChooser()
+/** Every chooser on the desktop, showing or not. */
+std::vector<ColourSelectorComp*> findOpenChoosers()
 {
-    auto& desktop = juce::Desktop::getInstance();
-    std::function<ColourSelectorComp*(juce::Component&)> search = [&] (juce::Component& parent)
+    std::vector<ColourSelectorComp*> found;
+    std::function<void (juce::Component&)> search = [&] (juce::Component& parent)
     {
         if (auto* chooser = dynamic_cast<ColourSelectorComp*> (&parent))
-            return chooser;
+            found.push_back (chooser);
 
         for (auto* child : parent.getChildren())
-            if (auto* found = search (*child))
-                return found;
-
-        return static_cast<ColourSelectorComp*> (nullptr);
+            search (*child);
     };
 
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* found = search (*desktop.getComponent (i)))
-            return found;
+    auto& desktop = juce::Desktop::getInstance();
 
-    return nullptr;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        search (*desktop.getComponent (i));
+
+    return found;
+}
+
+ColourSelectorComp* findOpenChooser()
+{
+    const auto all = findOpenChoosers();
+    return all.empty() ? nullptr : all.front();
 }
 
 /** An editor on a window, whose pop-up a click opens and the fixture's end closes. */
@@ -78,12 +86,22 @@ struct OpenEditor
         testing_support::waitUntil ([] { return findOpenChooser() == nullptr; });
     }
 
+    /** The chooser this click opened: one that another test's pop-up left on the desktop is not it. */
     ColourSelectorComp* open()
     {
+        const auto before = findOpenChoosers();
         editor.mouseDown (component_test_support::mouseEventOn (editor));
+        ColourSelectorComp* opened = nullptr;
         testing_support::waitUntil (
-            [] { return findOpenChooser() != nullptr && findOpenChooser()->isShowing(); });
-        return findOpenChooser();
+            [&]
+            {
+                for (auto* chooser : findOpenChoosers())
+                    if (std::find (before.begin(), before.end(), chooser) == before.end() && chooser->isShowing())
+                        opened = chooser;
+
+                return opened != nullptr;
+            });
+        return opened;
     }
 
     CountingColourEditor editor;
