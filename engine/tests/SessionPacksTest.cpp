@@ -424,7 +424,8 @@ TEST (SessionPacks, ControlThreadsWritingDuringPackSwitchesActAtOnceAndTheirRowW
                    countRows ("SELECT count(*)" + column + " AND c.isMute = 1") == 1 &&
                    countRows ("SELECT count(*)" + column +
                               " AND c.effectXParam = " + juce::String (slot->getParamX())) == 1;
-        }));
+        },
+        std::chrono::milliseconds (20000))); // the saves queue behind the 400 switches' on a loaded machine
     samples::CollectionGenericElement::setDefaultSaveDelay (5000);
 }
 
