@@ -44,6 +44,10 @@ public:
         if (padded > size - position)
             return fail ("a string lacks its padding");
 
+        // JUCE's UTF-8 reading trusts its input: anything else is refused before it reads.
+        if (!juce::CharPointer_UTF8::isValidString (start, (int)length))
+            return fail ("a string is not UTF-8");
+
         text = juce::String::fromUTF8 (start, (int)length);
         position += padded;
         return true;
