@@ -104,13 +104,13 @@ TEST (OscTransportTcp, TwoPeersShareTheClientAndOneLeavingEndsIt)
     ASSERT_TRUE (second.pingAnswered ("two"));
 
     f.centre.postState (control::ControlState (f.deck.logic, control::ControlValue (control::ControlValue::logicTag, true)));
+    // The full state of the new client (Mute off) may come first.
     for (auto* peer : {&first, &second})
     {
         auto got = peer->next();
-        while (got && got->getAddressPattern().toString() != "/Mute")
+        while (got && (got->getAddressPattern().toString() != "/Mute" || (*got)[0].getInt32() != 1))
             got = peer->next();
-        ASSERT_TRUE (got.has_value());
-        EXPECT_EQ ((*got)[0].getInt32(), 1);
+        EXPECT_TRUE (got.has_value());
     }
 
     first.socket.close();
