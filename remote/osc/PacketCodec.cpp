@@ -8,114 +8,114 @@ namespace osc
 namespace
 {
 
-void writePadding (juce::MemoryOutputStream& out, size_t written)
-{
-    while ((written++ % 4) != 0)
+    void writePadding (juce::MemoryOutputStream& out, size_t written)
+    {
+        while ((written++ % 4) != 0)
+            out.writeByte (0);
+    }
+
+    void writeString (juce::MemoryOutputStream& out, const juce::String& text)
+    {
+        const auto bytes = text.getNumBytesAsUTF8();
+        out.write (text.toRawUTF8(), bytes);
         out.writeByte (0);
-}
-
-void writeString (juce::MemoryOutputStream& out, const juce::String& text)
-{
-    const auto bytes = text.getNumBytesAsUTF8();
-    out.write (text.toRawUTF8(), bytes);
-    out.writeByte (0);
-    writePadding (out, bytes + 1);
-}
-
-// Reads the fields of one packet front to back, refusing to step past its end.
-class PacketReader
-{
-public:
-    PacketReader (const char* packetData, size_t packetSize) : data (packetData), size (packetSize) {}
-
-    bool atEnd() const noexcept { return position >= size; }
-
-    bool readString (juce::String& text)
-    {
-        const auto* start = data + position;
-        const auto* zero = static_cast<const char*> (std::memchr (start, 0, size - position));
-
-        if (zero == nullptr)
-            return fail ("a string has no end");
-
-        const auto length = (size_t)(zero - start);
-        const auto padded = (length + 4) & ~(size_t)3;
-
-        if (padded > size - position)
-            return fail ("a string lacks its padding");
-
-        // JUCE's UTF-8 reading trusts its input: anything else is refused before it reads.
-        if (!juce::CharPointer_UTF8::isValidString (start, (int)length))
-            return fail ("a string is not UTF-8");
-
-        text = juce::String::fromUTF8 (start, (int)length);
-        position += padded;
-        return true;
+        writePadding (out, bytes + 1);
     }
 
-    bool readInt (int32_t& value)
+    // Reads the fields of one packet front to back, refusing to step past its end.
+    class PacketReader
     {
-        if (size - position < 4)
-            return fail ("a number is cut short");
+    public:
+        PacketReader (const char* packetData, size_t packetSize) : data (packetData), size (packetSize) {}
 
-        uint32_t raw = 0;
-        std::memcpy (&raw, data + position, 4);
-        value = (int32_t)juce::ByteOrder::swapIfLittleEndian (raw);
-        position += 4;
-        return true;
-    }
+        bool atEnd() const noexcept { return position >= size; }
 
-    bool readFloat (float& value)
-    {
-        int32_t bits = 0;
+        bool readString (juce::String& text)
+        {
+            const auto* start = data + position;
+            const auto* zero = static_cast<const char*> (std::memchr (start, 0, size - position));
 
-        if (!readInt (bits))
+            if (zero == nullptr)
+                return fail ("a string has no end");
+
+            const auto length = (size_t)(zero - start);
+            const auto padded = (length + 4) & ~(size_t)3;
+
+            if (padded > size - position)
+                return fail ("a string lacks its padding");
+
+            // JUCE's UTF-8 reading trusts its input: anything else is refused before it reads.
+            if (!juce::CharPointer_UTF8::isValidString (start, (int)length))
+                return fail ("a string is not UTF-8");
+
+            text = juce::String::fromUTF8 (start, (int)length);
+            position += padded;
+            return true;
+        }
+
+        bool readInt (int32_t& value)
+        {
+            if (size - position < 4)
+                return fail ("a number is cut short");
+
+            uint32_t raw = 0;
+            std::memcpy (&raw, data + position, 4);
+            value = (int32_t)juce::ByteOrder::swapIfLittleEndian (raw);
+            position += 4;
+            return true;
+        }
+
+        bool readFloat (float& value)
+        {
+            int32_t bits = 0;
+
+            if (!readInt (bits))
+                return false;
+
+            std::memcpy (&value, &bits, 4);
+            return true;
+        }
+
+        bool readBlob (juce::MemoryBlock& blob)
+        {
+            int32_t length = 0;
+
+            if (!readInt (length))
+                return false;
+
+            if (length < 0 || (size_t)length > size - position)
+                return fail ("a blob runs past the end");
+
+            const auto padded = ((size_t)length + 3) & ~(size_t)3;
+
+            if (padded > size - position)
+                return fail ("a blob lacks its padding");
+
+            blob.replaceAll (data + position, (size_t)length);
+            position += padded;
+            return true;
+        }
+
+        bool fail (const juce::String& why)
+        {
+            error = why;
             return false;
+        }
 
-        std::memcpy (&value, &bits, 4);
-        return true;
-    }
+        juce::String error;
 
-    bool readBlob (juce::MemoryBlock& blob)
+    private:
+        const char* data;
+        size_t size;
+        size_t position = 0;
+    };
+
+    DecodedPacket malformed (const juce::String& why)
     {
-        int32_t length = 0;
-
-        if (!readInt (length))
-            return false;
-
-        if (length < 0 || (size_t)length > size - position)
-            return fail ("a blob runs past the end");
-
-        const auto padded = ((size_t)length + 3) & ~(size_t)3;
-
-        if (padded > size - position)
-            return fail ("a blob lacks its padding");
-
-        blob.replaceAll (data + position, (size_t)length);
-        position += padded;
-        return true;
+        DecodedPacket packet;
+        packet.error = "The OSC packet is malformed: " + why + ".";
+        return packet;
     }
-
-    bool fail (const juce::String& why)
-    {
-        error = why;
-        return false;
-    }
-
-    juce::String error;
-
-private:
-    const char* data;
-    size_t size;
-    size_t position = 0;
-};
-
-DecodedPacket malformed (const juce::String& why)
-{
-    DecodedPacket packet;
-    packet.error = "The OSC packet is malformed: " + why + ".";
-    return packet;
-}
 
 } // namespace
 
@@ -183,46 +183,46 @@ DecodedPacket decodePacket (const void* data, size_t size)
 
     try
     {
-        juce::OSCMessage message { juce::OSCAddressPattern (address) };
+        juce::OSCMessage message{juce::OSCAddressPattern (address)};
 
         for (auto tag = tags.getCharPointer() + 1; !tag.isEmpty(); ++tag)
         {
             switch (*tag)
             {
-                case 'i':
-                {
-                    int32_t value = 0;
-                    if (!reader.readInt (value))
-                        return malformed (reader.error);
-                    message.addInt32 (value);
-                    break;
-                }
-                case 'f':
-                {
-                    float value = 0.0f;
-                    if (!reader.readFloat (value))
-                        return malformed (reader.error);
-                    message.addFloat32 (value);
-                    break;
-                }
-                case 's':
-                {
-                    juce::String value;
-                    if (!reader.readString (value))
-                        return malformed (reader.error);
-                    message.addString (value);
-                    break;
-                }
-                case 'b':
-                {
-                    juce::MemoryBlock value;
-                    if (!reader.readBlob (value))
-                        return malformed (reader.error);
-                    message.addBlob (std::move (value));
-                    break;
-                }
-                default:
-                    return malformed ("it has an unknown type tag");
+            case 'i':
+            {
+                int32_t value = 0;
+                if (!reader.readInt (value))
+                    return malformed (reader.error);
+                message.addInt32 (value);
+                break;
+            }
+            case 'f':
+            {
+                float value = 0.0f;
+                if (!reader.readFloat (value))
+                    return malformed (reader.error);
+                message.addFloat32 (value);
+                break;
+            }
+            case 's':
+            {
+                juce::String value;
+                if (!reader.readString (value))
+                    return malformed (reader.error);
+                message.addString (value);
+                break;
+            }
+            case 'b':
+            {
+                juce::MemoryBlock value;
+                if (!reader.readBlob (value))
+                    return malformed (reader.error);
+                message.addBlob (std::move (value));
+                break;
+            }
+            default:
+                return malformed ("it has an unknown type tag");
             }
         }
 

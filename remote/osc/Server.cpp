@@ -7,6 +7,7 @@
 #include "control/ControlCommand.h"
 #include "control/ControlState.h"
 #include "control/Modifiers.h"
+#include "settings/SettingsManager.h"
 #include "skin/data/DataSource.h"
 #include "skin/data/DataSourceRegistry.h"
 
@@ -18,52 +19,52 @@ namespace osc
 namespace
 {
 
-std::atomic<int> lastClientId{0};
+    std::atomic<int> lastClientId{0};
 
-juce::StringArray tokensOf (const juce::String& text, const char* breaks)
-{
-    juce::StringArray tokens;
-    tokens.addTokens (text, breaks, "\"");
-    return tokens;
-}
-
-// The last "delta=<d>" token of the text, when there is one.
-bool findDelta (const juce::String& text, int32_t& delta)
-{
-    auto found = false;
-
-    for (const auto& token : tokensOf (text, ","))
+    juce::StringArray tokensOf (const juce::String& text, const char* breaks)
     {
-        const auto parts = tokensOf (token, "=");
-
-        if (parts.size() == 2 && parts[0] == "delta")
-        {
-            delta = parts[1].getIntValue();
-            found = true;
-        }
+        juce::StringArray tokens;
+        tokens.addTokens (text, breaks, "\"");
+        return tokens;
     }
 
-    return found;
-}
+    // The last "delta=<d>" token of the text, when there is one.
+    bool findDelta (const juce::String& text, int32_t& delta)
+    {
+        auto found = false;
 
-int32_t intOf (const juce::OSCArgument& argument)
-{
-    if (argument.isInt32())
-        return argument.getInt32();
+        for (const auto& token : tokensOf (text, ","))
+        {
+            const auto parts = tokensOf (token, "=");
 
-    if (argument.isFloat32())
-        return (int32_t)argument.getFloat32();
+            if (parts.size() == 2 && parts[0] == "delta")
+            {
+                delta = parts[1].getIntValue();
+                found = true;
+            }
+        }
 
-    return 0;
-}
+        return found;
+    }
 
-double doubleOf (const juce::OSCArgument& argument)
-{
-    if (argument.isFloat32())
-        return argument.getFloat32();
+    int32_t intOf (const juce::OSCArgument& argument)
+    {
+        if (argument.isInt32())
+            return argument.getInt32();
 
-    return argument.isInt32() ? argument.getInt32() : 0.0;
-}
+        if (argument.isFloat32())
+            return (int32_t)argument.getFloat32();
+
+        return 0;
+    }
+
+    double doubleOf (const juce::OSCArgument& argument)
+    {
+        if (argument.isFloat32())
+            return argument.getFloat32();
+
+        return argument.isInt32() ? argument.getInt32() : 0.0;
+    }
 
 } // namespace
 
@@ -114,7 +115,10 @@ public:
             receiver->disconnect();
     }
 
-    void messageReceived (const juce::OSCMessage& message) override { server.queueIncoming (message, clientId); }
+    void messageReceived (const juce::OSCMessage& message) override
+    {
+        server.queueIncoming (message, clientId);
+    }
 
     void connectionMade (TransportReceiver*) override { server.sendFullStatus (clientId); }
 
@@ -185,6 +189,8 @@ Server::Server() : juce::Thread ("OSC::Server")
 
 Server::~Server()
 {
+    followSetting (nullptr);
+
     if (auto* centre = control::ControlCenter::getInstance())
     {
         centre->removeStateChangeListener (this);
@@ -231,6 +237,44 @@ void Server::setAliasRegistry (const control::AliasTranslator* registry)
 
     if (registry != nullptr && startPending.exchange (false))
         start();
+
+    applyEnabledSetting();
+}
+
+void Server::followSetting (settings::SettingsManager* manager)
+{
+    if (settingFollower.manager != nullptr)
+        settingFollower.manager->removeListener (&settingFollower);
+
+    settingFollower.manager = manager;
+
+    if (manager != nullptr)
+    {
+        manager->addListener (&settingFollower);
+        applyEnabledSetting();
+    }
+}
+
+void Server::SettingFollower::settingChanged (const settings::SettingsManager*, int id)
+{
+    if (manager != nullptr && id == manager->getSettingId (enabledSettingName))
+        server.applyEnabledSetting();
+}
+
+void Server::applyEnabledSetting()
+{
+    auto* manager = settingFollower.manager;
+
+    if (manager == nullptr || aliasTranslator == nullptr)
+        return;
+
+    const auto id = manager->getSettingId (enabledSettingName);
+    const auto enabled = id != -1 && manager->getValueCopy (id).getBool();
+
+    if (enabled && !isThreadRunning())
+        start();
+    else if (!enabled && isThreadRunning())
+        stop();
 }
 
 bool Server::start()
@@ -368,8 +412,9 @@ bool Server::addClient (const juce::String& host, int remotePort, const juce::St
 {
     if (!RemoteClient::hasTransportFor (serviceType))
     {
-        juce::Logger::writeToLog ("OSC remote: the client " + serviceName + " at " + host + " offers the unknown "
-                                  + "service type \"" + serviceType + "\" and is not added.");
+        juce::Logger::writeToLog ("OSC remote: the client " + serviceName + " at " + host +
+                                  " offers the unknown " + "service type \"" + serviceType +
+                                  "\" and is not added.");
         return false;
     }
 
@@ -581,48 +626,48 @@ void Server::dispatchInteger (const juce::OSCMessage& message, const juce::Strin
 
     switch (centre->getControlValueKind (address))
     {
-        case Value::Kind::trigger:
-            performAction (address, Types::trigger, Value());
+    case Value::Kind::trigger:
+        performAction (address, Types::trigger, Value());
+        break;
+
+    case Value::Kind::logic:
+        performAction (address, Types::setLogic, Value (Value::logicTag, n > 0));
+        break;
+
+    case Value::Kind::integer:
+    {
+        int32_t delta = 0;
+
+        if (message.size() == 2 && message[1].isString() && findDelta (message[1].getString(), delta))
+            performAction (address, Types::addInteger, Value (Value::integerTag, delta));
+        else
+            performAction (address, Types::setInteger, Value (Value::integerTag, n));
+        break;
+    }
+
+    case Value::Kind::scratch:
+    {
+        // A gesture needs all six of its arguments.
+        if (message.size() < 6)
             break;
 
-        case Value::Kind::logic:
-            performAction (address, Types::setLogic, Value (Value::logicTag, n > 0));
-            break;
+        control::ScratchGesture gesture;
+        gesture.move = intOf (message[0]) > 0;
+        gesture.speed = doubleOf (message[1]);
+        gesture.position = (double)intOf (message[2]);
+        gesture.shouldPitchBend = intOf (message[3]) > 0;
+        gesture.touch = intOf (message[3]) > 0 || intOf (message[4]) > 0;
+        gesture.timeStamp = doubleOf (message[5]);
+        gesture.usePosition = true;
 
-        case Value::Kind::integer:
-        {
-            int32_t delta = 0;
+        auto scratchAddress = address;
+        scratchAddress.setControlId (100);
+        performAction (scratchAddress, Types::setScratch, Value (Value::scratchTag, gesture));
+        break;
+    }
 
-            if (message.size() == 2 && message[1].isString() && findDelta (message[1].getString(), delta))
-                performAction (address, Types::addInteger, Value (Value::integerTag, delta));
-            else
-                performAction (address, Types::setInteger, Value (Value::integerTag, n));
-            break;
-        }
-
-        case Value::Kind::scratch:
-        {
-            // A gesture needs all six of its arguments.
-            if (message.size() < 6)
-                break;
-
-            control::ScratchGesture gesture;
-            gesture.move = intOf (message[0]) > 0;
-            gesture.speed = doubleOf (message[1]);
-            gesture.position = (double)intOf (message[2]);
-            gesture.shouldPitchBend = intOf (message[3]) > 0;
-            gesture.touch = intOf (message[3]) > 0 || intOf (message[4]) > 0;
-            gesture.timeStamp = doubleOf (message[5]);
-            gesture.usePosition = true;
-
-            auto scratchAddress = address;
-            scratchAddress.setControlId (100);
-            performAction (scratchAddress, Types::setScratch, Value (Value::scratchTag, gesture));
-            break;
-        }
-
-        default:
-            break;
+    default:
+        break;
     }
 }
 
@@ -689,33 +734,33 @@ void Server::stateChanged (const control::ControlState& state)
 
         switch (value.getKind())
         {
-            case control::ControlValue::Kind::normal:
-                message.addFloat32 ((float)value.getNormal());
-                recorded = (double)(float)value.getNormal();
-                break;
-            case control::ControlValue::Kind::real:
-                message.addFloat32 ((float)value.getReal());
-                recorded = (double)(float)value.getReal();
-                break;
-            case control::ControlValue::Kind::logic:
-                message.addInt32 (value.getLogic() ? 1 : 0);
-                recorded = value.getLogic();
-                break;
-            case control::ControlValue::Kind::integer:
-                message.addInt32 (value.getInteger());
-                recorded = value.getInteger();
-                break;
-            case control::ControlValue::Kind::string:
-            {
-                const auto text = value.getString() != nullptr ? *value.getString() : juce::String();
-                message.addString (text);
-                recorded = text;
-                break;
-            }
-            case control::ControlValue::Kind::trigger:
-                break;
-            default:
-                return;
+        case control::ControlValue::Kind::normal:
+            message.addFloat32 ((float)value.getNormal());
+            recorded = (double)(float)value.getNormal();
+            break;
+        case control::ControlValue::Kind::real:
+            message.addFloat32 ((float)value.getReal());
+            recorded = (double)(float)value.getReal();
+            break;
+        case control::ControlValue::Kind::logic:
+            message.addInt32 (value.getLogic() ? 1 : 0);
+            recorded = value.getLogic();
+            break;
+        case control::ControlValue::Kind::integer:
+            message.addInt32 (value.getInteger());
+            recorded = value.getInteger();
+            break;
+        case control::ControlValue::Kind::string:
+        {
+            const auto text = value.getString() != nullptr ? *value.getString() : juce::String();
+            message.addString (text);
+            recorded = text;
+            break;
+        }
+        case control::ControlValue::Kind::trigger:
+            break;
+        default:
+            return;
         }
 
         queueOutgoing (alias, message, recorded, -1);
@@ -724,8 +769,8 @@ void Server::stateChanged (const control::ControlState& state)
     {
         const juce::ScopedLock held (neededCommandsLock);
         unaddressableAliases.insert (alias);
-        juce::Logger::writeToLog ("OSC remote: the alias \"" + alias
-                                  + "\" cannot be an OSC address; its changes are not sent.");
+        juce::Logger::writeToLog ("OSC remote: the alias \"" + alias +
+                                  "\" cannot be an OSC address; its changes are not sent.");
     }
 }
 
@@ -749,8 +794,8 @@ void Server::sendString (const juce::String& alias, const juce::String& text, in
     }
 }
 
-void Server::queueOutgoing (const juce::String& alias, const juce::OSCMessage& message, const juce::var& value,
-                            int clientId)
+void Server::queueOutgoing (const juce::String& alias, const juce::OSCMessage& message,
+                            const juce::var& value, int clientId)
 {
     {
         const juce::ScopedLock held (outgoingLock);
@@ -867,8 +912,8 @@ void Server::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
 void Server::sendDataSource (const maquillage::DataSourceBase* source, int clientId)
 {
     // A placeholder is no source yet: it has nothing to tell.
-    if (dynamic_cast<const maquillage::DataSource*> (source) == nullptr
-        || !maquillage::DataSourceRegistry::getInstance().isRegistered (source->getUri()))
+    if (dynamic_cast<const maquillage::DataSource*> (source) == nullptr ||
+        !maquillage::DataSourceRegistry::getInstance().isRegistered (source->getUri()))
         return;
 
     sendString (source->getUri(), source->toXmlText (false, false), clientId);

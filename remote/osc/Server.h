@@ -3,6 +3,7 @@
 #include "remote/osc/Transport.h"
 
 #include "control/AliasTranslator.h"
+#include "settings/SettingsListener.h"
 #include "control/ControlCenter.h"
 #include "control/StateChangeListener.h"
 #include "skin/data/DataSourceListener.h"
@@ -87,6 +88,13 @@ public:
         what is queued. Main thread. */
     void stop();
 
+    /** The persistent setting that switches the remote on; off by default. */
+    static inline const juce::String enabledSettingName{"oscRemoteEnabled"};
+
+    /** Starts and stops with the manager's setting "oscRemoteEnabled" from now on, once the alias registry
+        is installed; null stops following. The manager outlives the following. Message thread. */
+    void followSetting (settings::SettingsManager* manager);
+
     /** Whether the server runs. Any thread. */
     bool isRunning() const noexcept { return running; }
 
@@ -165,6 +173,14 @@ public:
 private:
     class RemoteClient;
 
+    struct SettingFollower : settings::SettingsListener
+    {
+        explicit SettingFollower (Server& s) : server (s) {}
+        void settingChanged (const settings::SettingsManager*, int id) override;
+        Server& server;
+        settings::SettingsManager* manager = nullptr;
+    };
+
     struct IncomingEntry
     {
         juce::OSCMessage message;
@@ -186,9 +202,11 @@ private:
     void handleAsyncUpdate() override;
 
     void stopThreadAfterMessageInHand();
+    void applyEnabledSetting();
     void updateConnections();
     void notifyClientCount (int count);
-    void performAction (const control::ControlAddress& address, int32_t type, const control::ControlValue& value);
+    void performAction (const control::ControlAddress& address, int32_t type,
+                        const control::ControlValue& value);
     void dispatchInteger (const juce::OSCMessage& message, const juce::String& alias);
     void dispatchString (const juce::String& alias, const juce::String& text, int clientId);
     void queueOutgoing (const juce::String& alias, const juce::OSCMessage& message, const juce::var& value,
@@ -215,6 +233,7 @@ private:
     std::vector<ServerListener*> listeners;
     mutable std::recursive_mutex listenersLock;
     std::atomic<int> clientCount{0};
+    SettingFollower settingFollower{*this};
 
     juce::CriticalSection outgoingLock;
     std::deque<OutgoingEntry> outgoing[2];

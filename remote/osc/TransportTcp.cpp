@@ -15,30 +15,30 @@ namespace osc
 namespace
 {
 
-void setSocketOptions (int handle)
-{
-    const int on = 1;
-    const int idleSeconds = 10;
-    timeval sendTimeout{};
-    sendTimeout.tv_sec = 10;
+    void setSocketOptions (int handle)
+    {
+        const int on = 1;
+        const int idleSeconds = 10;
+        timeval sendTimeout{};
+        sendTimeout.tv_sec = 10;
 
-    setsockopt (handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
-    setsockopt (handle, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof (on));
-    setsockopt (handle, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof (idleSeconds));
-    setsockopt (handle, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof (sendTimeout));
-}
+        setsockopt (handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
+        setsockopt (handle, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof (on));
+        setsockopt (handle, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof (idleSeconds));
+        setsockopt (handle, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof (sendTimeout));
+    }
 
-uint32_t readLittleEndian (const uint8_t* bytes)
-{
-    return (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16)
-           | ((uint32_t)bytes[3] << 24);
-}
+    uint32_t readLittleEndian (const uint8_t* bytes)
+    {
+        return (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) |
+               ((uint32_t)bytes[3] << 24);
+    }
 
-void writeLittleEndian (uint8_t* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = (uint8_t)(value >> (8 * i));
-}
+    void writeLittleEndian (uint8_t* bytes, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = (uint8_t)(value >> (8 * i));
+    }
 
 } // namespace
 
@@ -125,8 +125,8 @@ bool TcpInterprocessConnection::sendMessage (const juce::MemoryBlock& payload)
 
     while (written < frame.size())
     {
-        const auto sent = ::send (socket->getRawSocketHandle(), frame.data() + written, frame.size() - written,
-                                  MSG_NOSIGNAL);
+        const auto sent = ::send (socket->getRawSocketHandle(), frame.data() + written,
+                                  frame.size() - written, MSG_NOSIGNAL);
 
         if (sent <= 0)
             return false;

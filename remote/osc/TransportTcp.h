@@ -57,25 +57,25 @@ private:
 
 namespace detail
 {
-// The two sides of one transport object ask different things under the same names; these give each
-// side's question a name of its own.
-class TcpSendingSide : public TransportSender
-{
-public:
-    bool disconnect() final { return disconnectSender(); }
-    bool isConnected() final { return isSenderConnected(); }
-    virtual bool disconnectSender() = 0;
-    virtual bool isSenderConnected() = 0;
-};
+    // The two sides of one transport object ask different things under the same names; these give each
+    // side's question a name of its own.
+    class TcpSendingSide : public TransportSender
+    {
+    public:
+        bool disconnect() final { return disconnectSender(); }
+        bool isConnected() final { return isSenderConnected(); }
+        virtual bool disconnectSender() = 0;
+        virtual bool isSenderConnected() = 0;
+    };
 
-class TcpReceivingSide : public TransportReceiver
-{
-public:
-    bool disconnect() final { return disconnectReceiver(); }
-    bool isConnected() final { return isReceiverConnected(); }
-    virtual bool disconnectReceiver() = 0;
-    virtual bool isReceiverConnected() = 0;
-};
+    class TcpReceivingSide : public TransportReceiver
+    {
+    public:
+        bool disconnect() final { return disconnectReceiver(); }
+        bool isConnected() final { return isReceiverConnected(); }
+        virtual bool disconnectReceiver() = 0;
+        virtual bool isReceiverConnected() = 0;
+    };
 } // namespace detail
 
 /** A client's TCP transport: listens on a local port and serves every peer of the client's host that

@@ -49,7 +49,8 @@ struct TransportUdpReceiver::Delivery
 class TransportUdpReceiver::Reader : public juce::Thread
 {
 public:
-    Reader (std::shared_ptr<Delivery> target, juce::String clientHost, std::unique_ptr<juce::DatagramSocket> s)
+    Reader (std::shared_ptr<Delivery> target, juce::String clientHost,
+            std::unique_ptr<juce::DatagramSocket> s)
         : juce::Thread ("OSC::UdpReceiver"), delivery (std::move (target)), host (std::move (clientHost)),
           socket (std::move (s))
     {
@@ -87,8 +88,8 @@ public:
             if (packet.kind != DecodedPacket::Kind::message)
                 continue;
 
-            juce::MessageManager::callAsync (
-                [target = delivery, message = std::move (*packet.message)] { target->deliver (message); });
+            juce::MessageManager::callAsync ([target = delivery, message = std::move (*packet.message)]
+                                             { target->deliver (message); });
         }
     }
 

@@ -75,17 +75,20 @@ TEST (OscPacketCodec, DropsMalformedPacketsAndRecognisesBundles)
         {"truncated string", {'/', 'a', 'b'}, osc::DecodedPacket::Kind::malformed},
         {"missing padding", join ({address, {',', 'i', 0}}), osc::DecodedPacket::Kind::malformed},
         {"no type tags", address, osc::DecodedPacket::Kind::malformed},
-        {"tags without comma", join ({address, text ("i", 4), {0, 0, 0, 1}}), osc::DecodedPacket::Kind::malformed},
+        {"tags without comma", join ({address, text ("i", 4), {0, 0, 0, 1}}),
+         osc::DecodedPacket::Kind::malformed},
         {"unknown tag", join ({address, text (",x", 4), {0, 0, 0, 1}}), osc::DecodedPacket::Kind::malformed},
         {"number cut short", join ({address, text (",i", 4), {0, 0}}), osc::DecodedPacket::Kind::malformed},
         {"blob past the end", join ({address, text (",b", 4), {0, 0, 0, 9, 1, 2, 3, 4}}),
          osc::DecodedPacket::Kind::malformed},
         {"negative blob", join ({address, text (",b", 4), {0xff, 0xff, 0xff, 0xff}}),
          osc::DecodedPacket::Kind::malformed},
-        {"address with a space", join ({text ("/a b", 8), text (",", 4)}), osc::DecodedPacket::Kind::malformed},
+        {"address with a space", join ({text ("/a b", 8), text (",", 4)}),
+         osc::DecodedPacket::Kind::malformed},
         {"string not UTF-8", join ({address, text (",s", 4), {0xc3, 0x28, 0, 0}}),
          osc::DecodedPacket::Kind::malformed},
-        {"address without slash", join ({text ("ab", 4), text (",", 4)}), osc::DecodedPacket::Kind::malformed},
+        {"address without slash", join ({text ("ab", 4), text (",", 4)}),
+         osc::DecodedPacket::Kind::malformed},
         {"bundle", join ({text ("#bundle", 8), {0, 0, 0, 0, 0, 0, 0, 1}}), osc::DecodedPacket::Kind::bundle},
         {"valid", join ({address, text (",i", 4), {0, 0, 0, 1}}), osc::DecodedPacket::Kind::message},
     };
@@ -118,9 +121,15 @@ TEST (OscPacketCodec, SurvivesMutatedPackets)
         {
             switch (random() % 3)
             {
-                case 0: bytes[random() % bytes.size()] = (uint8_t)random(); break;
-                case 1: bytes.resize (random() % (bytes.size() + 1)); break;
-                default: bytes.insert (bytes.begin() + (long)(random() % (bytes.size() + 1)), (uint8_t)random()); break;
+            case 0:
+                bytes[random() % bytes.size()] = (uint8_t)random();
+                break;
+            case 1:
+                bytes.resize (random() % (bytes.size() + 1));
+                break;
+            default:
+                bytes.insert (bytes.begin() + (long)(random() % (bytes.size() + 1)), (uint8_t)random());
+                break;
             }
             if (bytes.empty())
                 break;

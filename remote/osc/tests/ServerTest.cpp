@@ -1,6 +1,7 @@
 #include "remote/osc/tests/support/RemoteFixture.h"
 
 #include "control/ControlAction.h"
+#include "settings/SettingsManager.h"
 #include "skin/data/DataSourceRegistry.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,30 @@ TEST (OscServer, MessagesSentBeforeTheAliasRegistryRunAfterItInOrder)
     EXPECT_EQ (seen[2].type, Types::trigger);
 }
 
+TEST (OscServer, TheRemoteRunsWhileItsSettingIsOnOnceTheAliasRegistryIsThere)
+{
+    RemoteFixture f;
+    settings::SettingsManager manager;
+    settings::Setting enabled (5);
+    enabled.declare (osc::Server::enabledSettingName, settings::PropertyValue (false));
+    manager.addSetting (enabled);
+
+    f.server->followSetting (&manager);
+    manager.setValue (5, settings::PropertyValue (true));
+    EXPECT_FALSE (f.server->isRunning());
+
+    f.server->setAliasRegistry (&f.aliases);
+    EXPECT_TRUE (f.server->isRunning());
+    manager.setValue (5, settings::PropertyValue (false));
+    EXPECT_FALSE (f.server->isRunning());
+    manager.setValue (5, settings::PropertyValue (true));
+    EXPECT_TRUE (f.server->isRunning());
+
+    f.server->followSetting (nullptr);
+    manager.setValue (5, settings::PropertyValue (false));
+    EXPECT_TRUE (f.server->isRunning());
+}
+
 TEST (OscServer, AnIntegerForADataUriSelectsOnlyAListedRegisteredSource)
 {
     RemoteFixture f;
@@ -215,9 +240,10 @@ juce::StringArray textsOf (const std::vector<juce::OSCMessage>& messages)
         auto text = m.getAddressPattern().toString();
         for (const auto& a : m)
             text << " " << juce::String::charToString ((juce::juce_wchar)a.getType()) << ":"
-                 << (a.isInt32() ? juce::String (a.getInt32())
+                 << (a.isInt32()     ? juce::String (a.getInt32())
                      : a.isFloat32() ? juce::String (a.getFloat32())
-                                     : a.isString() ? a.getString() : juce::String());
+                     : a.isString()  ? a.getString()
+                                     : juce::String());
         texts.add (text);
     }
     return texts;

@@ -50,7 +50,8 @@ public:
                 uint8_t header[8];
                 if (socket.read (header, 8, true) != 8)
                     return closed = true;
-                const auto length = (int)(header[4] | (header[5] << 8) | (header[6] << 16) | (header[7] << 24));
+                const auto length =
+                    (int)(header[4] | (header[5] << 8) | (header[6] << 16) | (header[7] << 24));
                 std::vector<uint8_t> payload ((size_t)length);
                 if (socket.read (payload.data(), length, true) != length)
                     return closed = true;
@@ -103,7 +104,8 @@ TEST (OscTransportTcp, TwoPeersShareTheClientAndOneLeavingEndsIt)
     ASSERT_TRUE (second.connect());
     ASSERT_TRUE (second.pingAnswered ("two"));
 
-    f.centre.postState (control::ControlState (f.deck.logic, control::ControlValue (control::ControlValue::logicTag, true)));
+    f.centre.postState (
+        control::ControlState (f.deck.logic, control::ControlValue (control::ControlValue::logicTag, true)));
     // The full state of the new client (Mute off) may come first.
     for (auto* peer : {&first, &second})
     {
@@ -136,7 +138,8 @@ TEST (OscTransportTcp, EmptyFramesAndBundlesChangeNothingAndABadFrameEndsTheConn
         uint32_t magic;
         uint32_t length;
     };
-    for (const auto& c : {Case{"wrong magic", 0x12345678, 4}, Case{"over a mebibyte", osc::TcpInterprocessConnection::magic, (1u << 20) + 1}})
+    for (const auto& c : {Case{"wrong magic", 0x12345678, 4},
+                          Case{"over a mebibyte", osc::TcpInterprocessConnection::magic, (1u << 20) + 1}})
     {
         SCOPED_TRACE (c.name);
         if (f.server->getClientCount() == 0)
@@ -228,8 +231,8 @@ TEST (OscTransportUdp, AStandardOscToolTalksToTheServer)
     juce::StringArray shell;
     shell.add ("/bin/sh");
     shell.add ("-c");
-    shell.add ("exec " + oscdump.getFullPathName() + " -L " + juce::String (port) + " > "
-               + dump.getFullPathName().quoted ('\''));
+    shell.add ("exec " + oscdump.getFullPathName() + " -L " + juce::String (port) + " > " +
+               dump.getFullPathName().quoted ('\''));
     ASSERT_TRUE (dumper.start (shell, 0));
     ASSERT_TRUE (f.server->addClient ("127.0.0.1", port, "dump", osc::Server::udpServiceType));
 
@@ -259,7 +262,8 @@ TEST (OscTransportUdp, AStandardOscToolTalksToTheServer)
     send ({"/neededCommands", "s", "Mute"});
     send ({"/ping", "s", "listed"});
     ASSERT_TRUE (dumped ("/pong s \"listed\""));
-    f.centre.postState (control::ControlState (f.deck.logic, control::ControlValue (control::ControlValue::logicTag, true)));
+    f.centre.postState (
+        control::ControlState (f.deck.logic, control::ControlValue (control::ControlValue::logicTag, true)));
     EXPECT_TRUE (dumped ("/Mute i 1"));
 
     dumper.kill();

@@ -62,7 +62,8 @@ public:
 class ScratchInput : public control::InputControl
 {
 public:
-    ScratchInput() : Control (control::ControlValue::Kind::scratch), InputControl (control::ControlValue::Kind::scratch)
+    ScratchInput()
+        : Control (control::ControlValue::Kind::scratch), InputControl (control::ControlValue::Kind::scratch)
     {
     }
     void setValue (const control::ControlValue&) override {}
