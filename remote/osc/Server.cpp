@@ -677,6 +677,10 @@ void Server::dispatchString (const juce::String& alias, const juce::String& text
     {
         const juce::ScopedLock held (neededCommandsLock);
         neededCommands = tokensOf (text, ",");
+        neededCommandIndex.clear();
+
+        for (const auto& listed : neededCommands)
+            neededCommandIndex.set (listed, true);
     }
     else if (alias == "neededDatasources")
     {
@@ -721,7 +725,8 @@ void Server::stateChanged (const control::ControlState& state)
     {
         const juce::ScopedLock held (neededCommandsLock);
 
-        if (alias.isEmpty() || !neededCommands.contains (alias) || unaddressableAliases.count (alias) != 0)
+        if (alias.isEmpty() || !neededCommandIndex.contains (alias) ||
+            unaddressableAliases.count (alias) != 0)
             return;
     }
 

@@ -224,6 +224,7 @@ private:
     std::map<int, std::map<uint32_t, juce::var>> sentValues;
     juce::CriticalSection sentValuesLock;
     juce::StringArray neededCommands;
+    juce::HashMap<juce::String, bool> neededCommandIndex; // neededCommands, for the look-up per change
     std::set<juce::String> unaddressableAliases;
     juce::CriticalSection neededCommandsLock;
     juce::StringArray neededDatasources;

@@ -19,6 +19,9 @@ namespace
 {
 constexpr int benchAliases = 1000;
 
+// Changes per batch: few enough that a batch fits the receiver's default socket buffer.
+constexpr int benchBatch = 100;
+
 class BenchAliases : public control::AliasTranslator
 {
 public:
@@ -100,27 +103,31 @@ void BM_StateChangesToDatagrams (benchmark::State& state)
     std::vector<double> costs;
     costs.reserve (1 << 20);
     long sent = 0;
-    int round = 0;
+    long shortBatches = 0;
+    size_t next = 0;
     const auto start = std::chrono::steady_clock::now();
 
     for (auto _ : state)
     {
-        ++round;
-        for (const auto& address : aliases.addresses)
+        for (int i = 0; i < benchBatch; ++i, ++next)
         {
+            // Each pass over the aliases sends new values.
+            const auto& address = aliases.addresses[next % aliases.addresses.size()];
+            const auto value = (double)((next / aliases.addresses.size()) % 100) / 100.0;
             const control::ControlState change (
-                address, control::ControlValue (control::ControlValue::normalTag, (round % 100) / 100.0));
+                address, control::ControlValue (control::ControlValue::normalTag, value));
             const auto before = std::chrono::steady_clock::now();
             server.stateChanged (change);
             costs.push_back (
                 std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - before).count());
         }
-        sent += benchAliases;
+        sent += benchBatch;
 
         // The batch leaves before the next one comes, within a deadline (loopback may drop datagrams).
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
         while (receiver.received < sent && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
+        shortBatches += receiver.received < sent ? 1 : 0;
         sent = receiver.received;
     }
 
@@ -134,9 +141,10 @@ void BM_StateChangesToDatagrams (benchmark::State& state)
     state.counters["stateChanged_mean_ns"] = total / (double)costs.size();
     state.counters["stateChanged_p99_ns"] = costs[costs.size() * 99 / 100];
     state.counters["stateChanged_worst_ns"] = costs.back();
+    state.counters["short_batches"] = (double)shortBatches;
 
     osc::Server::deleteInstance();
 }
 
-BENCHMARK (BM_StateChangesToDatagrams)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (200);
+BENCHMARK (BM_StateChangesToDatagrams)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2000);
 } // namespace
