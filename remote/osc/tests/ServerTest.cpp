@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using osc_testing::message;
 using osc_testing::RemoteFixture;
 using Types = control::ControlAction::Types;
@@ -311,6 +313,39 @@ TEST (OscServer, ChangesWaitingForABusyThreadLeaveAsTheLastValueOnce)
 
     f.deck.holdTriggers (false);
     EXPECT_EQ (textsOf (f.peer.messagesBeforePong ("busy")), juce::StringArray ("/Gain f:1"));
+}
+
+TEST (OscServer, ProducersOnFiveThreadsLoseNothing)
+{
+    FeedbackFixture f;
+    constexpr int perThread = 200;
+    std::vector<std::thread> producers;
+
+    // Commands arrive from transports while states leave towards the client, all at once.
+    for (int t = 0; t < 5; ++t)
+        producers.emplace_back (
+            [&f, t]
+            {
+                for (int i = 0; i < perThread; ++i)
+                {
+                    f.server->queueIncoming (message ("/Bank", t * perThread + i), 1);
+                    f.server->stateChanged (control::ControlState (
+                        f.deck.normal,
+                        Value (Value::normalTag, (double)(t * perThread + i) / (5.0 * perThread))));
+                }
+            });
+    for (auto& p : producers)
+        p.join();
+
+    size_t performed = 0;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            performed += f.deck.takeCommands().size();
+            return performed >= 5 * perThread;
+        }));
+    EXPECT_EQ (performed, (size_t)(5 * perThread));
+    f.peer.messagesBeforePong ("drained");
 }
 
 TEST (OscServer, AListedSourceIsSentToTheClientOnceItRegisters)
