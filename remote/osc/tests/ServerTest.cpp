@@ -348,6 +348,32 @@ TEST (OscServer, ProducersOnFiveThreadsLoseNothing)
     f.peer.messagesBeforePong ("drained");
 }
 
+TEST (OscServer, StopWaitsForTheCommandInHandInsteadOfKillingTheThread)
+{
+    RemoteFixture f;
+    f.server->setAliasRegistry (&f.aliases);
+    f.server->start();
+    f.deck.holdTriggers (true);
+    f.server->queueIncoming (message ("/Fire", 1), 1);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return f.deck.isHeld(); }));
+
+    std::atomic<bool> stopped{false};
+    std::thread stopper (
+        [&]
+        {
+            f.server->stop();
+            stopped = true;
+        });
+
+    // Longer than any kill time-out: the stop is still waiting for the trigger to finish.
+    EXPECT_FALSE (testing_support::waitUntilWithoutMessageLoop ([&] { return stopped.load(); },
+                                                                std::chrono::milliseconds (1500)));
+    f.deck.holdTriggers (false);
+    stopper.join();
+    EXPECT_TRUE (stopped);
+    EXPECT_FALSE (f.server->isRunning());
+}
+
 TEST (OscServer, AListedSourceIsSentToTheClientOnceItRegisters)
 {
     FeedbackFixture f;
