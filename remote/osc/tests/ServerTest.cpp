@@ -224,12 +224,40 @@ struct FeedbackFixture : RemoteFixture
             initial.addIfNotAlreadyThere (m->getAddressPattern().toString());
         }
         EXPECT_EQ (initial.size(), 3);
+        centre.addStateChangeListener (&delivered);
     }
 
+    ~FeedbackFixture() { centre.removeStateChangeListener (&delivered); }
+
+    // Posts the state and returns once the centre has handed it to the server (and everything posted
+    // before it).
     void post (const control::ControlAddress& address, const Value& value)
     {
-        centre.postState (control::ControlState (address, value));
+        const control::ControlState state (address, value);
+        centre.postState (state);
+        EXPECT_TRUE (
+            testing_support::waitUntilWithoutMessageLoop ([&] { return delivered.take (state.toString()); }));
     }
+
+    // Listens after the server, so a state it has seen the server has seen.
+    struct Delivered : control::StateChangeListener
+    {
+        void stateChanged (const control::ControlState& state) override
+        {
+            const std::lock_guard held (lock);
+            texts.add (state.toString());
+        }
+        bool take (const juce::String& text)
+        {
+            const std::lock_guard held (lock);
+            const auto found = texts.contains (text);
+            if (found)
+                texts.clear();
+            return found;
+        }
+        std::mutex lock;
+        juce::StringArray texts;
+    } delivered;
 
     osc_testing::UdpPeer peer;
 };
@@ -269,9 +297,11 @@ TEST (OscServer, StateChangesReachTheClientByKindWithoutRepeatsOrEchoes)
     // The centre re-sends the deck's own values on "commandStatus": the deck holds what was posted.
     f.deck.setGain (0.5);
     f.peer.send (message ("/commandStatus", juce::String()));
-    f.peer.messagesBeforePong ("status");
+    // The centre's re-sending may come before or after the change posted here; either sends it once.
+    auto again = textsOf (f.peer.messagesBeforePong ("status"));
+    testing_support::drainMessages();
     f.post (f.deck.normal, Value (Value::normalTag, 0.5));
-    const auto again = textsOf (f.peer.messagesBeforePong ("again"));
+    again.addArray (textsOf (f.peer.messagesBeforePong ("again")));
     EXPECT_TRUE (again.contains ("/Gain f:0.5")) << again.joinIntoString (", ");
 
     // The client's own change is not echoed back to it.
