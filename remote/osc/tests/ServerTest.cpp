@@ -320,6 +320,20 @@ TEST (OscServer, StateChangesReachTheClientByKindWithoutRepeatsOrEchoes)
     EXPECT_TRUE (f.peer.next().has_value());
 }
 
+TEST (OscServer, AnAliasThatCannotBeAnAddressIsSkippedAndDeliveryGoesOn)
+{
+    FeedbackFixture f;
+    const control::ControlAddress unsendable (control::ControlAddress::controlTag, 7, 1, 50);
+    f.aliases.addAlias ("Bad Gain#", unsendable);
+    f.peer.send (message ("/neededCommands", juce::String ("Gain,Bad Gain#")));
+    f.peer.messagesBeforePong ("listed");
+
+    for (auto value : {0.25, 0.5})
+        f.server->stateChanged (control::ControlState (unsendable, Value (Value::normalTag, value)));
+    f.server->stateChanged (control::ControlState (f.deck.normal, Value (Value::normalTag, 0.75)));
+    EXPECT_EQ (textsOf (f.peer.messagesBeforePong ("skipped")), juce::StringArray ("/Gain f:0.75"));
+}
+
 TEST (OscServer, ChangesWaitingForABusyThreadLeaveAsTheLastValueOnce)
 {
     FeedbackFixture f;
