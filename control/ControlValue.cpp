@@ -392,6 +392,11 @@ ControlValue::ControlValue (int32_t kindNumber) : ControlValue()
     if (!isValidKind (kindNumber))
         return;
 
+    // The payload holds only a number so far: a gesture's default keeps the pitch bend it finds, so it
+    // must find a whole gesture.
+    if (kindNumber == Kind::scratch)
+        payload.scratch = ScratchGesture();
+
     kind = kindNumber;
     if (type()->hasDefault())
         type()->setDefault (*this);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
+#include <new>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -93,6 +95,15 @@ TEST (ControlValue, ScratchDefaultKeepsPitchBendAndStringDefaultRemovesTheText)
     EXPECT_EQ (g.position, 0.0);
     EXPECT_EQ (g.timeStamp, 0.0);
     EXPECT_TRUE (g.shouldPitchBend);
+
+    // A new Scratch value by kind has nothing to keep: it starts without pitch bend, whatever the memory
+    // it is built in held before.
+    alignas (ControlValue) unsigned char storage[sizeof (ControlValue)];
+    std::memset (storage, 0xff, sizeof (storage));
+    auto* byKind = new (storage) ControlValue (ControlValue::Kind::scratch);
+    EXPECT_FALSE (byKind->getScratch().shouldPitchBend);
+    EXPECT_EQ (byKind->getScratch().speed, 1.0);
+    byKind->~ControlValue();
 
     ControlValue text (ControlValue::stringTag, "hello");
     text.setDefault();

@@ -1,0 +1,272 @@
+#include "remote/osc/TransportTcp.h"
+#include "remote/osc/TransportUdp.h"
+#include "remote/osc/tests/support/RemoteFixture.h"
+
+#include <gtest/gtest.h>
+
+using osc_testing::message;
+using osc_testing::RemoteFixture;
+
+namespace
+{
+
+void putLittleEndian (std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back ((uint8_t)(value >> (8 * i)));
+}
+
+// A TCP peer of the transport on 127.0.0.1, speaking frames.
+class TcpPeer
+{
+public:
+    bool connect() { return socket.connect ("127.0.0.1", osc::Server::tcpPort, 2000); }
+
+    void sendFrame (const void* payload, size_t size, uint32_t magic = osc::TcpInterprocessConnection::magic)
+    {
+        std::vector<uint8_t> frame;
+        putLittleEndian (frame, magic);
+        putLittleEndian (frame, (uint32_t)size);
+        const auto* bytes = static_cast<const uint8_t*> (payload);
+        frame.insert (frame.end(), bytes, bytes + size);
+        socket.write (frame.data(), (int)frame.size());
+    }
+
+    void send (const juce::OSCMessage& m)
+    {
+        const auto packet = osc::encodePacket (m);
+        sendFrame (packet.getData(), packet.getSize());
+    }
+
+    /** The next message, or nothing when the connection closed or the deadline passed. */
+    std::optional<juce::OSCMessage> next()
+    {
+        std::optional<juce::OSCMessage> got;
+        testing_support::waitUntil (
+            [&]
+            {
+                if (closed || socket.waitUntilReady (true, 0) != 1)
+                    return closed;
+                uint8_t header[8];
+                if (socket.read (header, 8, true) != 8)
+                    return closed = true;
+                const auto length =
+                    (int)(header[4] | (header[5] << 8) | (header[6] << 16) | (header[7] << 24));
+                std::vector<uint8_t> payload ((size_t)length);
+                if (socket.read (payload.data(), length, true) != length)
+                    return closed = true;
+                got = osc::decodePacket (payload.data(), payload.size()).message;
+                return got.has_value();
+            });
+        return got;
+    }
+
+    /** Pings and waits for the answer; false when it never came. */
+    bool pingAnswered (const juce::String& word)
+    {
+        send (message ("/ping", word));
+        while (auto m = next())
+            if (m->getAddressPattern().toString() == "/pong" && (*m)[0].getString() == word)
+                return true;
+        return false;
+    }
+
+    bool waitForClose()
+    {
+        while (next())
+        {
+        }
+        return closed;
+    }
+
+    juce::StreamingSocket socket;
+    bool closed = false;
+};
+
+// A started server whose one client is served over TCP.
+struct TcpFixture : RemoteFixture
+{
+    TcpFixture()
+    {
+        server->setAliasRegistry (&aliases);
+        server->start();
+        server->addClient ("127.0.0.1", 40200, "tcp", osc::Server::tcpServiceType);
+    }
+};
+
+TEST (OscTransportTcp, TwoPeersShareTheClientAndOneLeavingEndsIt)
+{
+    TcpFixture f;
+    TcpPeer first, second;
+    ASSERT_TRUE (first.connect());
+    first.send (message ("/neededCommands", juce::String ("Mute")));
+    ASSERT_TRUE (first.pingAnswered ("one"));
+    ASSERT_TRUE (second.connect());
+    ASSERT_TRUE (second.pingAnswered ("two"));
+
+    f.centre.postState (
+        control::ControlState (f.deck.logic, control::ControlValue (control::ControlValue::logicTag, true)));
+    // The full state of the new client (Mute off) may come first.
+    for (auto* peer : {&first, &second})
+    {
+        auto got = peer->next();
+        while (got && (got->getAddressPattern().toString() != "/Mute" || (*got)[0].getInt32() != 1))
+            got = peer->next();
+        EXPECT_TRUE (got.has_value());
+    }
+
+    first.socket.close();
+    EXPECT_TRUE (second.waitForClose());
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return f.server->getClientCount() == 0; }));
+}
+
+TEST (OscTransportTcp, EmptyFramesAndBundlesChangeNothingAndABadFrameEndsTheConnection)
+{
+    TcpFixture f;
+    TcpPeer peer;
+    ASSERT_TRUE (peer.connect());
+
+    peer.sendFrame (nullptr, 0);
+    const uint8_t bundle[] = {'#', 'b', 'u', 'n', 'd', 'l', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    peer.sendFrame (bundle, sizeof (bundle));
+    ASSERT_TRUE (peer.pingAnswered ("kept"));
+    EXPECT_TRUE (f.deck.takeCommands().empty());
+
+    struct Case
+    {
+        const char* name;
+        uint32_t magic;
+        uint32_t length;
+    };
+    for (const auto& c : {Case{"wrong magic", 0x12345678, 4},
+                          Case{"over a mebibyte", osc::TcpInterprocessConnection::magic, (1u << 20) + 1}})
+    {
+        SCOPED_TRACE (c.name);
+        if (f.server->getClientCount() == 0)
+            f.server->addClient ("127.0.0.1", 40200, "tcp", osc::Server::tcpServiceType);
+        TcpPeer bad;
+        ASSERT_TRUE (bad.connect());
+        ASSERT_TRUE (bad.pingAnswered ("before"));
+        std::vector<uint8_t> header;
+        putLittleEndian (header, c.magic);
+        putLittleEndian (header, c.length);
+        bad.socket.write (header.data(), (int)header.size());
+        EXPECT_TRUE (bad.waitForClose());
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return f.server->getClientCount() == 0; }));
+    }
+}
+
+struct SilentOwner : osc::TransportReceiverOwner
+{
+    void messageReceived (const juce::OSCMessage&) override {}
+    void connectionMade (osc::TransportReceiver*) override {}
+    void connectionLost (osc::TransportReceiver*) override {}
+};
+
+TEST (OscTransportTcp, ReceiversReportUnconnectedOnceDisconnectedAndStrangersAreClosed)
+{
+    SilentOwner owner;
+    {
+        osc::TransportTcp tcp (owner, "127.0.0.1");
+        auto& sender = static_cast<osc::TransportSender&> (tcp);
+        auto& receiver = static_cast<osc::TransportReceiver&> (tcp);
+        ASSERT_TRUE (receiver.connect (osc::Server::tcpPort));
+        EXPECT_TRUE (sender.isConnected());
+        EXPECT_FALSE (receiver.isConnected());
+
+        TcpPeer peer;
+        ASSERT_TRUE (peer.connect());
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return receiver.isConnected(); }));
+        EXPECT_TRUE (receiver.disconnect());
+        EXPECT_FALSE (sender.isConnected());
+        EXPECT_FALSE (receiver.isConnected());
+    }
+    {
+        osc::TransportUdpReceiver udp (owner, "127.0.0.1");
+        ASSERT_TRUE (udp.connect (osc::Server::udpPort));
+        EXPECT_TRUE (udp.isConnected());
+        EXPECT_TRUE (udp.disconnect());
+        EXPECT_FALSE (udp.isConnected());
+    }
+    {
+        // A transport for another host closes a peer from this one unheard.
+        osc::TransportTcp tcp (owner, "127.0.0.9");
+        ASSERT_TRUE (static_cast<osc::TransportReceiver&> (tcp).connect (osc::Server::tcpPort));
+        TcpPeer stranger;
+        ASSERT_TRUE (stranger.connect());
+        EXPECT_TRUE (stranger.waitForClose());
+        EXPECT_EQ (tcp.getNumConnections(), 0);
+    }
+}
+
+//==============================================================================
+juce::File findTool (const char* name)
+{
+    for (auto dir : {"/usr/bin", "/usr/local/bin"})
+        if (auto f = juce::File (dir).getChildFile (name); f.existsAsFile())
+            return f;
+    return {};
+}
+
+TEST (OscTransportUdp, AStandardOscToolTalksToTheServer)
+{
+    const auto oscsend = findTool ("oscsend");
+    const auto oscdump = findTool ("oscdump");
+    if (!oscsend.exists() || !oscdump.exists())
+        GTEST_SKIP() << "liblo-tools is not installed";
+
+    RemoteFixture f;
+    f.server->setAliasRegistry (&f.aliases);
+    f.server->start();
+
+    int port = 0;
+    {
+        juce::DatagramSocket probe (false);
+        probe.bindToPort (0, "127.0.0.1");
+        port = probe.getBoundPort();
+    }
+    testing_support::TempDirectory folder;
+    const auto dump = folder.file ("dump.txt");
+    juce::ChildProcess dumper;
+    juce::StringArray shell;
+    shell.add ("/bin/sh");
+    shell.add ("-c");
+    shell.add ("exec " + oscdump.getFullPathName() + " -L " + juce::String (port) + " > " +
+               dump.getFullPathName().quoted ('\''));
+    ASSERT_TRUE (dumper.start (shell, 0));
+    ASSERT_TRUE (f.server->addClient ("127.0.0.1", port, "dump", osc::Server::udpServiceType));
+
+    const auto send = [&] (std::initializer_list<const char*> words)
+    {
+        juce::StringArray arguments;
+        arguments.add (oscsend.getFullPathName());
+        arguments.add ("osc.udp://127.0.0.1:" + juce::String (osc::Server::udpPort));
+        for (auto* word : words)
+            arguments.add (word);
+        juce::ChildProcess sender;
+        ASSERT_TRUE (sender.start (arguments, 0));
+        ASSERT_TRUE (sender.waitForProcessToFinish (5000));
+    };
+    const auto dumped = [&] (const char* line)
+    { return testing_support::waitUntil ([&] { return dump.loadFileAsString().contains (line); }); };
+
+    // oscdump may still be binding its port: ask until it hears the answer.
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            send ({"/ping", "s", "hello"});
+            f.server->sendFullStatus (-1);
+            return dumped ("/pong s \"hello\"");
+        }));
+
+    send ({"/neededCommands", "s", "Mute"});
+    send ({"/ping", "s", "listed"});
+    ASSERT_TRUE (dumped ("/pong s \"listed\""));
+    f.centre.postState (
+        control::ControlState (f.deck.logic, control::ControlValue (control::ControlValue::logicTag, true)));
+    EXPECT_TRUE (dumped ("/Mute i 1"));
+
+    dumper.kill();
+}
+
+} // namespace
