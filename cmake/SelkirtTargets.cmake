@@ -54,7 +54,7 @@ function (_selkirt_links_layer target layer result)
 endfunction()
 
 function (selkirt_add_tests name)
-    cmake_parse_arguments (ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments (ARG "" "RESOURCE_LOCK" "DEPENDS" ${ARGN})
     if (NOT SELKIRT_BUILD_TESTS)
         return()
     endif()
@@ -77,10 +77,15 @@ function (selkirt_add_tests name)
     # (scripts/test-environment) on a display of its own (scripts/own-display).
     set_target_properties (selkirt_${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16
         CROSSCOMPILING_EMULATOR "${SELKIRT_TEST_ENVIRONMENT};${PROJECT_SOURCE_DIR}/scripts/own-display")
+    # Tests that take a resource of the machine (a fixed network port) run one at a time (RESOURCE_LOCK).
+    set (_lock)
+    if (ARG_RESOURCE_LOCK)
+        set (_lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests (selkirt_${name}_tests
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 300 LABELS ${name})
+        PROPERTIES TIMEOUT 300 LABELS ${name} ${_lock})
 endfunction()
 
 function (selkirt_add_benchmarks name)
