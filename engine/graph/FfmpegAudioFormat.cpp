@@ -209,9 +209,8 @@ bool FfmpegAudioFormatReader::openStreams()
 
     pause();
     AVDictionary* none = nullptr;
-    av.avcodec_open2 (codecContext, decoder, &none);
+    decoderOpen = av.avcodec_open2 (codecContext, decoder, &none) == 0;
     av_dict_free (&none);
-    decoderOpen = true;
     pendingFrames = 0;
     return true;
 }
@@ -638,7 +637,7 @@ bool FfmpegAudioFormatReader::readSamples (int* const* destChannels, int numDest
 
     if (numSamples <= 0)
         return true;
-    if (silent || codecContext == nullptr)
+    if (silent || !decoderOpen)
     {
         zero (startOffsetInDestBuffer, numSamples);
         return silent;
