@@ -283,36 +283,26 @@ double FfmpegAudioFormatReader::packetEndMs (const AVPacket& p, const AVStream& 
     return static_cast<double> (last) * av_q2d (stream.time_base) * 1000.0;
 }
 
+void FfmpegAudioFormatReader::keepOnly (int mediaType)
+{
+    for (unsigned i = 0; i < formatContext->nb_streams; ++i)
+        formatContext->streams[i]->discard =
+            formatContext->streams[i]->codecpar->codec_type == mediaType ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+}
+
 double FfmpegAudioFormatReader::estimateDurationFromVideoPackets()
 {
     if (videoStreamIndex < 0)
         return 0.0;
 
-    auto& av = wrapper();
-    for (unsigned i = 0; i < formatContext->nb_streams; ++i)
-        formatContext->streams[i]->discard =
-            formatContext->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? AVDISCARD_DEFAULT
-                                                                                   : AVDISCARD_ALL;
-
-    auto* p = av.av_packet_alloc();
-    double result = 0.0;
-    while (p != nullptr && av.av_read_frame (formatContext, p) >= 0)
-    {
-        if (p->stream_index == videoStreamIndex && p->dts != AV_NOPTS_VALUE)
-            result = packetEndMs (*p, *formatContext->streams[videoStreamIndex]);
-        av.av_packet_unref (p);
-    }
-    av.av_packet_free (&p);
-    return result;
+    keepOnly (AVMEDIA_TYPE_VIDEO);
+    return lastPacketEndMs (videoStreamIndex);
 }
 
 double FfmpegAudioFormatReader::estimateDurationFromTail (double fraction)
 {
     auto& av = wrapper();
-    for (unsigned i = 0; i < formatContext->nb_streams; ++i)
-        formatContext->streams[i]->discard =
-            formatContext->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO ? AVDISCARD_DEFAULT
-                                                                                   : AVDISCARD_ALL;
+    keepOnly (AVMEDIA_TYPE_AUDIO);
 
     const auto size = av.avio_size (formatContext->pb);
     if (size <= 0)
@@ -321,12 +311,18 @@ double FfmpegAudioFormatReader::estimateDurationFromTail (double fraction)
                           static_cast<int64_t> (static_cast<double> (size) * fraction), AVSEEK_FLAG_BYTE) < 0)
         return 0.0;
 
+    return lastPacketEndMs (audioStreamIndex);
+}
+
+double FfmpegAudioFormatReader::lastPacketEndMs (int streamIndex)
+{
+    auto& av = wrapper();
     auto* p = av.av_packet_alloc();
     double result = 0.0;
     while (p != nullptr && av.av_read_frame (formatContext, p) >= 0)
     {
-        if (p->stream_index == audioStreamIndex && p->dts != AV_NOPTS_VALUE)
-            result = packetEndMs (*p, *formatContext->streams[audioStreamIndex]);
+        if (p->stream_index == streamIndex && p->dts != AV_NOPTS_VALUE)
+            result = packetEndMs (*p, *formatContext->streams[streamIndex]);
         av.av_packet_unref (p);
     }
     av.av_packet_free (&p);

@@ -103,6 +103,8 @@ private:
     double estimateDurationFromVideoPackets();
     double estimateDurationFromTail (double fraction);
     double packetEndMs (const AVPacket& packet, const AVStream& stream) const;
+    double lastPacketEndMs (int streamIndex);
+    void keepOnly (int mediaType);
     juce::int64 startOffset() const;
     void rewind();
     void seekTo (juce::int64 position);
