@@ -5,6 +5,8 @@
 #include "engine/graph/BeatClock.h"
 #include "engine/pads/AdsrSettings.h"
 
+#include "foundation/bench/support/RunStatistics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,18 +15,8 @@
 namespace
 {
 
-double percentile99 (const std::vector<double>& runs)
-{
-    std::vector<double> sorted (runs);
-    std::sort (sorted.begin(), sorted.end());
-    return sorted[std::min (sorted.size() - 1,
-                            static_cast<size_t> (0.99 * static_cast<double> (sorted.size())))];
-}
-
-double worst (const std::vector<double>& runs)
-{
-    return *std::max_element (runs.begin(), runs.end());
-}
+using bench_support::percentile99;
+using bench_support::worst;
 
 void BM_ClockAdvanceAndGridPair (benchmark::State& state)
 {

@@ -6,6 +6,8 @@
 #include "engine/session/DataSourceRegistrar.h"
 #include "skin/data/bench/support/DeliverPosted.h"
 
+#include "foundation/bench/support/RunStatistics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,18 +16,8 @@
 namespace data_source_registrar_bench
 {
 
-static double percentile99 (const std::vector<double>& runs)
-{
-    std::vector<double> sorted (runs);
-    std::sort (sorted.begin(), sorted.end());
-    return sorted[std::min (sorted.size() - 1,
-                            static_cast<size_t> (0.99 * static_cast<double> (sorted.size())))];
-}
-
-static double worst (const std::vector<double>& runs)
-{
-    return *std::max_element (runs.begin(), runs.end());
-}
+using bench_support::percentile99;
+using bench_support::worst;
 
 using data_source_bench::deliverPosted;
 
