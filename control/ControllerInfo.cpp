@@ -1,5 +1,7 @@
 #include "control/ControllerInfo.h"
 
+#include "control/IconDecoder.h"
+
 namespace control
 {
 
@@ -135,7 +137,7 @@ void ControllerInfo::fillDefaults()
 
 void ControllerInfo::registerDefaultIcon (const void* pngData, size_t size)
 {
-    defaultIcon() = normalise (juce::ImageFileFormat::loadFrom (pngData, size));
+    defaultIcon() = normalise (IconDecoder::decode (pngData, size));
 }
 
 } // namespace control

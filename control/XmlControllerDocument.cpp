@@ -1,5 +1,7 @@
 #include "control/XmlControllerDocument.h"
 
+#include "control/IconDecoder.h"
+
 #include "foundation/vice/GuardedXmlParser.h"
 
 namespace control
@@ -322,7 +324,7 @@ bool XmlControllerDocument::readController (const juce::XmlElement& element, int
     juce::MemoryBlock iconBytes;
 
     if (decodeIconData (icon->getStringAttribute ("Data"), iconBytes))
-        record.setIcon (juce::ImageFileFormat::loadFrom (iconBytes.getData(), iconBytes.getSize()));
+        record.setIcon (IconDecoder::decode (iconBytes.getData(), iconBytes.getSize()));
 
     replaceInfoQuietly (record);
 

@@ -235,6 +235,24 @@ TEST (XmlControllerDocument, IconDataIsTheMemoryBlockTextAndBadDataLeavesTheIcon
     EXPECT_FALSE (icon->hasAttribute ("Data"));
 }
 
+TEST (XmlControllerDocument, IconsMayComeAsJpegOrPng)
+{
+    const auto picture = filledImage (40, 40, juce::Colours::blue);
+    juce::MemoryOutputStream jpeg;
+    juce::JPEGImageFormat().writeImageToStream (picture, jpeg);
+
+    for (const auto& data : {jpeg.getMemoryBlock().toBase64Encoding(), pngData (picture)})
+    {
+        XmlControllerDocument document (control::midiController);
+        ASSERT_TRUE (
+            document.parseText (documentText().replace ("<icon/>", "<icon Data=\"" + data + "\"/>")));
+        const auto icon = document.getInfo().getIcon();
+        ASSERT_EQ (icon.getWidth(), 64);
+        EXPECT_EQ (icon.getPixelAt (0, 0).getAlpha(), 0);
+        EXPECT_GT (icon.getPixelAt (32, 32).getBlue(), 200);
+    }
+}
+
 TEST (XmlControllerDocument, ReportsItsFailuresInItsOwnWords)
 {
     Folder folder;

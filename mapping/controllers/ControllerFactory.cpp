@@ -63,7 +63,7 @@ uint32_t ControllerFactory::createNewId (int kind, const ControllerListBase* lis
 
     for (;;)
     {
-        const auto id = draw (source);
+        const auto id = idSource ? idSource() : draw (source);
 
         if (id == 0 || (list != nullptr && list->findById (id) != nullptr))
             continue;

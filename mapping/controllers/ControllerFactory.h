@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace control
@@ -39,6 +40,9 @@ public:
     /** The folder's child "<id>.mappings", or the empty file when the kind has no folder. */
     juce::File getFileFor (int kind, uint32_t id) const;
 
+    /** Replaces the source new ids are drawn from (the system's random source when empty). */
+    void setIdSource (std::function<uint32_t()> source) { idSource = std::move (source); }
+
     /** A new custom controller of the kind on a fresh id's file (created empty), from the empty document.
         Nothing is written yet. */
     core::Ref<Controller> createCustomController (int kind, const ControllerListBase* list = nullptr);
@@ -61,6 +65,7 @@ public:
 
 private:
     std::map<int, juce::File> folders;
+    std::function<uint32_t()> idSource;
 
     static inline ControllerFactory* instance = nullptr;
 };
