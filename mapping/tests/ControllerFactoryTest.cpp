@@ -106,6 +106,13 @@ TEST (ControllerFactory, NewIdsAvoidZeroListedIdsAndExistingFiles)
                "someone's");
     EXPECT_NE (first->getDocument()->getFile(), second->getDocument()->getFile());
     EXPECT_TRUE (controller_testing::xmllintAccepts (first->getDocument()->getFile()));
+
+    // Joining a list that holds its id, a custom controller takes the next one and rewrites its file.
+    list.add (controller_testing::plain (11), false, false, false);
+    list.add (first, false, true, false);
+    EXPECT_EQ (first->getId(), 12u);
+    EXPECT_TRUE (first->getDocument()->getFile().loadFileAsString().contains ("ID=\"12\""));
+    EXPECT_TRUE (controller_testing::xmllintAccepts (first->getDocument()->getFile()));
 }
 
 TEST (ControllerFactory, AScanAddsTheValidDocumentsOfItsKind)

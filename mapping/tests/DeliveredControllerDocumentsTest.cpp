@@ -156,6 +156,24 @@ TEST (DeliveredControllerDocuments, HoldTheMappingsTheyAreKnownBy)
     EXPECT_TRUE (hasMapping (pc->getInputMappings(), "keyboard", pairs ({{"keys", "ctrl + ,"}})));
 }
 
+TEST (DeliveredControllerDocuments, TheDefaultIconFillsARecordWithoutOne)
+{
+    const auto* icon = control::findBuiltinDocument ("DefaultIcon.png");
+    ASSERT_NE (icon, nullptr);
+    ControllerInfo::registerDefaultIcon (icon->data, size_t (icon->size));
+
+    ControllerInfo info;
+    info.setPropertyValue (ControllerInfo::publisher, "Someone");
+    info.fillDefaults();
+    const char* expected[] = {"Model", "Manufacturer", "0.0", "Someone", "", "", "off"};
+
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (info.getPropertyValue (i), expected[i]) << ControllerInfo::getPropertyName (i);
+
+    ASSERT_TRUE (info.getIcon().isValid());
+    EXPECT_EQ (info.getIcon().getWidth(), 64);
+}
+
 TEST (DeliveredControllerDocuments, CutAndMutatedCopiesLoadOrFailInTheirOwnWords)
 {
     std::mt19937 random (20261228);

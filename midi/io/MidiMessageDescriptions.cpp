@@ -62,57 +62,56 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The texts of each kind: the long form's words and the short form's letters, and whether the number
+    // follows.
+    struct KindTexts
+    {
+        const char* longText;
+        const char* shortText;
+        bool numbered;
+    };
+
+    const KindTexts& textsOf (Kind kind)
+    {
+        static const KindTexts none{"", "", false}, note{"Note 0x", "N", true},
+            controller{"Controller 0x", "CC", true}, wheel{"Pitch Wheel", "PW", false},
+            program{"Program Change 0x", "PG", true};
+
+        switch (kind)
+        {
+        case Kind::note:
+            return note;
+        case Kind::controller:
+            return controller;
+        case Kind::pitchWheel:
+            return wheel;
+        case Kind::programChange:
+            return program;
+        case Kind::none:
+            break;
+        }
+
+        return none;
+    }
+} // namespace
+
 juce::String getMessageDescription (const juce::MidiMessage& message)
 {
     const auto parts = partsOf (message);
+    const auto& texts = textsOf (parts.kind);
     juce::String text ("Channel ");
-    text << parts.channel << " - ";
-
-    switch (parts.kind)
-    {
-    case Kind::note:
-        text << "Note 0x" << parts.number;
-        break;
-    case Kind::controller:
-        text << "Controller 0x" << parts.number;
-        break;
-    case Kind::pitchWheel:
-        text << "Pitch Wheel";
-        break;
-    case Kind::programChange:
-        text << "Program Change 0x" << parts.number;
-        break;
-    case Kind::none:
-        break;
-    }
-
+    text << parts.channel << " - " << texts.longText << (texts.numbered ? parts.number : juce::String());
     return text;
 }
 
 juce::String getShortMessageDescription (const juce::MidiMessage& message)
 {
     const auto parts = partsOf (message);
-    juce::String text;
-
-    switch (parts.kind)
-    {
-    case Kind::note:
-        text << "N" << parts.number;
-        break;
-    case Kind::controller:
-        text << "CC" << parts.number;
-        break;
-    case Kind::pitchWheel:
-        text << "PW";
-        break;
-    case Kind::programChange:
-        text << "PG" << parts.number;
-        break;
-    case Kind::none:
-        break;
-    }
-
-    text << " CH" << parts.channel;
+    const auto& texts = textsOf (parts.kind);
+    juce::String text (texts.shortText);
+    text << (texts.numbered ? parts.number : juce::String()) << " CH" << parts.channel;
     return text;
 }
 
