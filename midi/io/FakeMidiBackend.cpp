@@ -211,23 +211,33 @@ void FakeMidiBackend::setBeforeLock (std::function<void()> hook)
     beforeLock = std::move (hook);
 }
 
-bool FakeMidiBackend::takeLockForOpenOrClose (std::unique_lock<std::timed_mutex>& held)
+bool FakeMidiBackend::takeLockForOpenOrClose (std::unique_lock<std::mutex>& held)
 {
     if (beforeLock)
         beforeLock();
 
-    held = std::unique_lock (driverLock, lockTimeOut);
+    // Tried in a loop rather than with a timed lock, which ThreadSanitizer does not follow.
+    const auto deadline = std::chrono::steady_clock::now() + lockTimeOut;
 
-    if (!held.owns_lock())
-        ++lockStalls;
+    while (!driverLock.try_lock())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            ++lockStalls;
+            return false;
+        }
 
-    return held.owns_lock();
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    held = std::unique_lock (driverLock, std::adopt_lock);
+    return true;
 }
 
 std::unique_ptr<MidiInputDevice> FakeMidiBackend::openInput (const juce::String& identifier,
                                                              MidiDeviceCallback* callback)
 {
-    std::unique_lock<std::timed_mutex> held;
+    std::unique_lock<std::mutex> held;
 
     if (!takeLockForOpenOrClose (held))
         return nullptr;
@@ -248,7 +258,7 @@ std::unique_ptr<MidiInputDevice> FakeMidiBackend::openInput (const juce::String&
 void FakeMidiBackend::closePort (const std::shared_ptr<Port>& port)
 {
     port->closed = true;
-    std::unique_lock<std::timed_mutex> held;
+    std::unique_lock<std::mutex> held;
 
     // A close that cannot take the lock leaves the closed port listed: the driver skips it.
     if (takeLockForOpenOrClose (held))

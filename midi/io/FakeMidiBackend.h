@@ -105,7 +105,7 @@ private:
     std::atomic<int> lockStalls{0};
 
     // Guards the devices and the opened ports; the driver holds it for each delivery.
-    mutable std::timed_mutex driverLock;
+    mutable std::mutex driverLock;
     std::vector<Device> devices;
     std::vector<std::shared_ptr<Port>> ports;
     int nextDevice = 1;
@@ -121,7 +121,7 @@ private:
     juce::String plug (const juce::String& name, bool isInput);
     void run();
     void deliverLocked (const Pending& pending);
-    bool takeLockForOpenOrClose (std::unique_lock<std::timed_mutex>& held);
+    bool takeLockForOpenOrClose (std::unique_lock<std::mutex>& held);
     void closePort (const std::shared_ptr<Port>& port);
     Device* findDevice (const juce::String& identifier);
     const Device* findDevice (const juce::String& identifier) const;
