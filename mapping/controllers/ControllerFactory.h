@@ -13,8 +13,6 @@
 namespace control
 {
 
-class ControllerList;
-
 /** Makes built-in and custom controllers, knows the folder of each kind's custom documents
     ("Controllers/Keyboard" and "Controllers/Midi" under the settings folder), gives new custom controllers
     ids, fills lists from the folders and deletes custom documents. Message thread. */
