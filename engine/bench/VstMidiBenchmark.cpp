@@ -20,8 +20,9 @@ namespace
 class CountingCallback : public midi::MidiInCallback
 {
 public:
-    void handleMidiEvent (juce::MidiInput*, const juce::MidiMessage& message) override
+    void handleMidiEvent (midi::MidiInputDevice*, const midi::MidiEvent& event) override
     {
+        const auto& message = event.getMessage();
         benchmark::DoNotOptimize (message.getRawData()[0]);
     }
 };

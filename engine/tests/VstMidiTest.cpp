@@ -18,8 +18,9 @@ class HostMidiCatcher : public midi::MidiInCallback
 public:
     HostMidiCatcher() { received.reserve (4096); }
 
-    void handleMidiEvent (juce::MidiInput* source, const juce::MidiMessage& message) override
+    void handleMidiEvent (midi::MidiInputDevice* source, const midi::MidiEvent& event) override
     {
+        const auto& message = event.getMessage();
         sources += source == nullptr ? 0 : 1;
         received.push_back (message.getRawData()[0]);
         lastNote = message.getNoteNumber();

@@ -6,9 +6,11 @@ namespace midi
 {
 
 //==============================================================================
-void MidiInputs::Routing::handleMidiEvent (juce::MidiInput* source, const juce::MidiMessage& message)
+void MidiInputs::Routing::handleMidiEvent (MidiInputDevice* source, const MidiEvent& event)
 {
-    if (message.isActiveSense())
+    const auto& message = event.getMessage();
+
+    if (message.getRawDataSize() > 0 && message.getRawData()[0] == 0xFE)
         return;
 
     const juce::ScopedLock held (lock);
@@ -17,14 +19,19 @@ void MidiInputs::Routing::handleMidiEvent (juce::MidiInput* source, const juce::
     if (input == nullptr || !input->isOpen())
         return;
 
-    const auto systemMessage = message.getRawDataSize() > 0 && message.getRawData()[0] >= 0xF0;
+    const auto systemMessage = event.isSystemMessage();
 
-    for (const auto& [entryInput, callback] : callbacks)
+    // By position: a callback may add or remove callbacks while it is called (the lock is recursive).
+    for (size_t i = 0; i < callbacks.size(); ++i)
+    {
+        const auto& [entryInput, callback] = callbacks[i];
+
         if (entryInput == input && (!systemMessage || !callback->ignoresSystemMessages()))
-            callback->handleMidiEvent (source, message);
+            callback->handleMidiEvent (source, event);
+    }
 }
 
-core::Ref<MidiIn> MidiInputs::Routing::findInput (const juce::MidiInput* source) const
+core::Ref<MidiIn> MidiInputs::Routing::findInput (const MidiInputDevice* source) const
 {
     const juce::ScopedLock held (lock);
 
@@ -37,31 +44,39 @@ core::Ref<MidiIn> MidiInputs::Routing::findInput (const juce::MidiInput* source)
 
 void MidiInputs::Routing::addCallback (const core::Ref<MidiIn>& input, MidiInCallback* callback)
 {
-    const juce::ScopedLock held (lock);
-    const auto pair = std::make_pair (input, callback);
+    {
+        const juce::ScopedLock held (lock);
+        const auto pair = std::make_pair (input, callback);
 
-    if (std::find (callbacks.begin(), callbacks.end(), pair) != callbacks.end())
-        return;
+        if (std::find (callbacks.begin(), callbacks.end(), pair) != callbacks.end())
+            return;
 
-    const auto after = std::upper_bound (callbacks.begin(), callbacks.end(), input->getName(),
-                                         [] (const juce::String& n, const auto& entry)
-                                         { return n.compare (entry.first->getName()) < 0; });
-    callbacks.insert (after, pair);
+        const auto after = std::upper_bound (callbacks.begin(), callbacks.end(), input->getName(),
+                                             [] (const juce::String& n, const auto& entry)
+                                             { return n.compare (entry.first->getName()) < 0; });
+        callbacks.insert (after, pair);
+    }
+
     input->start();
 }
 
 void MidiInputs::Routing::removeCallback (const core::Ref<MidiIn>& input, MidiInCallback* callback)
 {
-    const juce::ScopedLock held (lock);
-    const auto found = std::find (callbacks.begin(), callbacks.end(), std::make_pair (input, callback));
+    {
+        const juce::ScopedLock held (lock);
+        const auto found = std::find (callbacks.begin(), callbacks.end(), std::make_pair (input, callback));
 
-    if (found == callbacks.end())
-        return;
+        if (found == callbacks.end())
+            return;
 
-    callbacks.erase (found);
+        callbacks.erase (found);
 
-    if (std::none_of (callbacks.begin(), callbacks.end(), [&] (const auto& e) { return e.first == input; }))
-        input->stop();
+        if (std::any_of (callbacks.begin(), callbacks.end(),
+                         [&] (const auto& e) { return e.first == input; }))
+            return;
+    }
+
+    input->stop();
 }
 
 void MidiInputs::Routing::removeAllCallbacks (const core::Ref<MidiIn>& input)
@@ -90,6 +105,7 @@ void MidiInputs::deleteInstance()
 MidiInputs::~MidiInputs()
 {
     stopTimer();
+    cancelPendingUpdate();
 
     for (const auto& input : inputs)
         routing.removeAllCallbacks (input);
@@ -114,30 +130,83 @@ void MidiInputs::timerCallback()
 
 void MidiInputs::poll()
 {
+    bool changed = false;
+
     for (const auto& name : fixedNames)
+    {
         if (!names.contains (name))
+        {
             openInput (name);
+            changed = true;
+        }
+    }
 
-    if (!scanningDevices)
-        return;
+    if (scanningDevices)
+    {
+        juce::StringArray present;
 
-    juce::StringArray present;
+        for (const auto& device : MidiDeviceLayer::getInputs())
+            present.add (device.name);
 
-    for (const auto& device : juce::MidiInput::getAvailableDevices())
-        present.add (device.name);
+        for (const auto& name : present)
+        {
+            if (!names.contains (name))
+            {
+                openInput (name);
+                changed = true;
+            }
+        }
 
-    for (const auto& name : present)
-        if (!names.contains (name))
-            openInput (name);
+        juce::StringArray gone;
 
-    juce::StringArray gone;
+        for (const auto& input : inputs)
+            if (!matchesFixedName (input->getName()) && !present.contains (input->getName()))
+                gone.add (input->getName());
 
-    for (const auto& input : inputs)
-        if (!matchesFixedName (input->getName()) && !present.contains (input->getName()))
-            gone.add (input->getName());
+        for (const auto& name : gone)
+            closeInput (name);
 
-    for (const auto& name : gone)
-        closeInput (name);
+        changed = changed || !gone.isEmpty();
+    }
+
+    if (changed)
+        triggerAsyncUpdate();
+}
+
+void MidiInputs::handleAsyncUpdate()
+{
+    const auto published = names;
+    listeners.call ([&] (Listener& l) { l.midiInputsChanged (published); });
+}
+
+void MidiInputs::addListener (Listener* listener)
+{
+    listeners.add (listener);
+}
+
+void MidiInputs::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+juce::String MidiInputs::getBaseName (const juce::String& name)
+{
+    const auto open = name.lastIndexOfChar ('(');
+
+    if (open < 0)
+        return name;
+
+    const auto close = name.indexOfChar (open, ')');
+
+    if (close < 0)
+        return name;
+
+    const auto inside = name.substring (open + 1, close);
+
+    if (name.substring (open, close + 1) != "(" + juce::String (inside.getIntValue()) + ")")
+        return name;
+
+    return name.upToFirstOccurrenceOf ("(", false, false).trimEnd();
 }
 
 bool MidiInputs::matchesFixedName (const juce::String& name) const

@@ -15,25 +15,40 @@ namespace midi
 
 /** The process-wide registry of MIDI inputs: one MidiIn per input name (the fixed names the program
     registers, such as the plug-in's "VST MIDI", and, when scanning, every present device), and the routing
-    that hands every event of an input to the callbacks registered for it. */
-class MidiInputs : private juce::Timer
+    that hands every event of an input to the callbacks registered for it. Whenever the poll registers or
+    removes inputs, the names are published to the listeners on the main thread. */
+class MidiInputs : private juce::Timer, private juce::AsyncUpdater
 {
 public:
+    /** Told the names of the registered inputs whenever they change. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        /** The names of the registered inputs, in order of registration. Main thread. */
+        virtual void midiInputsChanged (const juce::StringArray& names) = 0;
+    };
+
     /** Delivers every event of every input to the callbacks of that input, under its own lock. */
     class Routing : public MidiInCallback
     {
     public:
         /** Drops Active Sensing; otherwise, when the source's input is open, calls each of its callbacks in
-            order (system messages only those that take them). The delivering thread. */
-        void handleMidiEvent (juce::MidiInput* source, const juce::MidiMessage& message) override;
+            order (system messages only those that take them), holding the routing's lock and the input.
+            The delivering thread. */
+        void handleMidiEvent (MidiInputDevice* source, const MidiEvent& event) override;
 
         /** The first input with a callback whose device is source (null: the virtual input). Any thread. */
-        core::Ref<MidiIn> findInput (const juce::MidiInput* source) const;
+        core::Ref<MidiIn> findInput (const MidiInputDevice* source) const;
 
-        /** Stores the pair once and starts the input. Main thread. */
+        /** Stores the pair once and, when it is new, starts the input after the lock is released: the
+            driver holds its own lock while it waits for the routing's, and opening takes the driver's.
+            Main thread. */
         void addCallback (const core::Ref<MidiIn>& input, MidiInCallback* callback);
 
-        /** Removes the pair; the input is stopped when none of its callbacks is left. Main thread. */
+        /** Removes the pair; when none of the input's callbacks is left, the input is stopped after the
+            lock is released. Main thread. */
         void removeCallback (const core::Ref<MidiIn>& input, MidiInCallback* callback);
 
         /** Removes every callback of the input without stopping it. Main thread. */
@@ -79,11 +94,23 @@ public:
     /** The routing of every input. Any thread. */
     Routing& getRouting() noexcept { return routing; }
 
+    /** Adds a listener of the published names (not owned, not twice). Main thread. */
+    void addListener (Listener* listener);
+
+    /** Removes a listener. Main thread. */
+    void removeListener (Listener* listener);
+
+    /** The name cut before its first "(" (trailing blanks removed) when its last parentheses hold a plain
+        integer: "Device (2)", "Device(3)" and "Device (2) Port" give "Device"; "Device (02)" and
+        "Device (A)" stay as they are. Any thread. */
+    static juce::String getBaseName (const juce::String& name);
+
 private:
     MidiInputs() = default;
     ~MidiInputs() override;
 
     void timerCallback() override;
+    void handleAsyncUpdate() override;
     void poll();
     void openInput (const juce::String& name);
     void closeInput (const juce::String& name);
@@ -93,6 +120,7 @@ private:
     std::vector<core::Ref<MidiIn>> inputs;
     juce::StringArray names;
     juce::StringArray fixedNames;
+    juce::ListenerList<Listener> listeners;
     bool scanningDevices = false;
 
     static inline std::mutex instanceLock;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "midi/io/MidiEvent.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace midi
+{
+
+/** A list of copies of events, each operation under the list's own lock. Any thread. */
+class MidiEventList
+{
+public:
+    /** The number of stored events. Any thread. */
+    int getNumEvents() const;
+
+    /** The stored event at index (not checked); valid until the list next changes. Any thread. */
+    const MidiEvent* getEvent (int index) const;
+
+    /** Appends a copy of the event. Any thread. */
+    void addEvent (const MidiEvent& event);
+
+    /** Appends a copy of the event unless one with the same key is stored. Any thread. */
+    void addEventIfNew (const MidiEvent& event);
+
+    /** Destroys every event. Any thread. */
+    void clear();
+
+private:
+    std::vector<MidiEvent> events;
+    juce::CriticalSection lock;
+};
+
+} // namespace midi
