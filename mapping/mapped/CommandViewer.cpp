@@ -57,17 +57,8 @@ void CommandViewerChip::process (mapping::ChipPin*)
         });
 }
 
-CommandViewer::CommandViewer() : Chip (new CommandViewerChip()) {}
-
-CommandViewer::~CommandViewer()
-{
-    if (window != nullptr)
-    {
-        getViewerChip()->setViewer (nullptr);
-        delete window;
-        window = nullptr;
-    }
-}
+// The viewer pointer is a safe pointer: when the chip's destruction deletes the window, it clears itself.
+CommandViewer::CommandViewer() : PopupChip (new CommandViewerChip()) {}
 
 const juce::String& CommandViewer::className() const
 {
@@ -77,14 +68,12 @@ const juce::String& CommandViewer::className() const
 
 void CommandViewer::openPopup()
 {
-    if (window != nullptr)
+    if (getWindow() != nullptr)
         return;
 
     auto* viewer = new EventViewer();
     getViewerChip()->setViewer (viewer);
-    window = new PopupWindow ("Command Viewer", viewer);
-    window->open (400, 400);
-    window->addListener (this);
+    showWindow ("Command Viewer", viewer, 400, 400);
 }
 
 Chip* CommandViewer::clone() const
@@ -92,10 +81,9 @@ Chip* CommandViewer::clone() const
     return new CommandViewer();
 }
 
-void CommandViewer::windowCloseRequested (const PopupWindow*)
+void CommandViewer::windowClosing()
 {
     getViewerChip()->setViewer (nullptr);
-    window = nullptr;
 }
 
 } // namespace mapped

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "mapping/mapped/Chip.h"
-#include "mapping/mapped/PopupWindow.h"
+#include "mapping/mapped/PopupChip.h"
 
 #include "mapping/circuit/ControlCommandPin.h"
 
@@ -58,13 +57,10 @@ private:
 
 /** The named chip "CommandViewer": opens the "Command Viewer" window listing the commands that reach it.
     Message thread, except its inner chip's processing. */
-class CommandViewer : public Chip, public PopupWindowListener
+class CommandViewer : public PopupChip
 {
 public:
     CommandViewer();
-
-    /** Deletes an open window, telling nobody. Message thread. */
-    ~CommandViewer() override;
 
     const juce::String& className() const override;
 
@@ -74,16 +70,11 @@ public:
     /** A fresh viewer chip without window. */
     Chip* clone() const override;
 
-    /** Forgets the closing window and its viewer. Message thread. */
-    void windowCloseRequested (const PopupWindow* window) override;
-
-    /** The open window, or null. Message thread. */
-    PopupWindow* getWindow() const noexcept { return window; }
-
     CommandViewerChip* getViewerChip() const noexcept { return static_cast<CommandViewerChip*> (getChip()); }
 
 private:
-    PopupWindow* window = nullptr;
+    /** Lets go of the viewer before the window deletes it. */
+    void windowClosing() override;
 };
 
 } // namespace mapped

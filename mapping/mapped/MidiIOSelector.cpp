@@ -30,13 +30,9 @@ void MidiIOSelectorChip::process (mapping::ChipPin* pin)
         midiOut->setValue (guiMidiOut->value());
 }
 
-MidiIOSelector::MidiIOSelector() : Chip (new MidiIOSelectorChip()) {}
-
-MidiIOSelector::~MidiIOSelector()
-{
-    delete window;
-    window = nullptr;
-}
+// Closing or destroying the chip deletes the window's content, and with it the content's pins and their
+// connections into the inner chip.
+MidiIOSelector::MidiIOSelector() : PopupChip (new MidiIOSelectorChip()) {}
 
 const juce::String& MidiIOSelector::className() const
 {
@@ -52,7 +48,7 @@ void MidiIOSelector::setContentFactory (MidiIOSelectorContentFactory factory) no
 void MidiIOSelector::openPopup()
 {
     const auto factory = contentFactory.load();
-    if (window != nullptr || factory == nullptr)
+    if (getWindow() != nullptr || factory == nullptr)
         return;
 
     const auto content = factory();
@@ -67,20 +63,12 @@ void MidiIOSelector::openPopup()
                 output->connect (inner->findInputPin (juce::String ("guiMidi") + name));
     }
 
-    window = new PopupWindow ("MidiIOSelector", content.component);
-    window->addListener (this);
-    window->setResizable (true, false);
-    window->open (400, 80);
+    showWindow ("MidiIOSelector", content.component, 400, 80, true);
 }
 
 Chip* MidiIOSelector::clone() const
 {
     return new MidiIOSelector();
-}
-
-void MidiIOSelector::windowCloseRequested (const PopupWindow*)
-{
-    window = nullptr;
 }
 
 } // namespace mapped

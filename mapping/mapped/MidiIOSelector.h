@@ -1,7 +1,6 @@
 #pragma once
 
-#include "mapping/mapped/Chip.h"
-#include "mapping/mapped/PopupWindow.h"
+#include "mapping/mapped/PopupChip.h"
 
 #include "mapping/circuit/StringPin.h"
 
@@ -43,14 +42,10 @@ using MidiIOSelectorContentFactory = MidiIOSelectorContent (*)();
 /** The named chip "MidiIOSelector": opens a resizable "MidiIOSelector" window whose content's choices of
     MIDI device reach the circuit through the inner chip. Without an installed content factory it opens
     nothing. Message thread, except its inner chip's processing. */
-class MidiIOSelector : public Chip, public PopupWindowListener
+class MidiIOSelector : public PopupChip
 {
 public:
     MidiIOSelector();
-
-    /** Deletes an open window, with its content and that content's connections, telling nobody. Message
-        thread. */
-    ~MidiIOSelector() override;
 
     const juce::String& className() const override;
 
@@ -61,17 +56,8 @@ public:
     /** A fresh selector with empty texts and no window. */
     Chip* clone() const override;
 
-    /** Forgets the closing window. Message thread. */
-    void windowCloseRequested (const PopupWindow* window) override;
-
-    /** The open window, or null. Message thread. */
-    PopupWindow* getWindow() const noexcept { return window; }
-
     /** Installs the factory of window contents (null: none). Start-up, before any window opens. */
     static void setContentFactory (MidiIOSelectorContentFactory factory) noexcept;
-
-private:
-    PopupWindow* window = nullptr;
 };
 
 } // namespace mapped

@@ -117,13 +117,7 @@ void HistoryComponent::paint (juce::Graphics& g)
                   juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
-NormalHistory::NormalHistory() : Chip (new NormalHistoryChip()) {}
-
-NormalHistory::~NormalHistory()
-{
-    delete window;
-    window = nullptr;
-}
+NormalHistory::NormalHistory() : PopupChip (new NormalHistoryChip()) {}
 
 const juce::String& NormalHistory::className() const
 {
@@ -133,22 +127,15 @@ const juce::String& NormalHistory::className() const
 
 void NormalHistory::openPopup()
 {
-    if (window != nullptr)
+    if (getWindow() != nullptr)
         return;
 
-    window = new PopupWindow ("Oscilloscope", new HistoryComponent (getHistoryChip()));
-    window->addListener (this);
-    window->open (400, 400);
+    showWindow ("Oscilloscope", new HistoryComponent (getHistoryChip()), 400, 400);
 }
 
 Chip* NormalHistory::clone() const
 {
     return new NormalHistory();
-}
-
-void NormalHistory::windowCloseRequested (const PopupWindow*)
-{
-    window = nullptr;
 }
 
 } // namespace mapped

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "mapping/mapped/Chip.h"
-#include "mapping/mapped/PopupWindow.h"
+#include "mapping/mapped/PopupChip.h"
 
 #include "mapping/circuit/NormalPin.h"
 
@@ -83,13 +82,10 @@ private:
 
 /** The named chip "NormalHistory": records the normal values that reach it and shows them in its
     "Oscilloscope" window. Message thread, except its inner chip's processing. */
-class NormalHistory : public Chip, public PopupWindowListener
+class NormalHistory : public PopupChip
 {
 public:
     NormalHistory();
-
-    /** Deletes an open window, telling nobody. Message thread. */
-    ~NormalHistory() override;
 
     const juce::String& className() const override;
 
@@ -99,15 +95,7 @@ public:
     /** A fresh history, empty and without window. */
     Chip* clone() const override;
 
-    /** Forgets the closing window. Message thread. */
-    void windowCloseRequested (const PopupWindow* window) override;
-
-    PopupWindow* getWindow() const noexcept { return window; }
-
     NormalHistoryChip* getHistoryChip() const noexcept { return static_cast<NormalHistoryChip*> (getChip()); }
-
-private:
-    PopupWindow* window = nullptr;
 };
 
 } // namespace mapped

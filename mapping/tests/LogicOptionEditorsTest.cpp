@@ -17,34 +17,12 @@ using mapping::LogicOptionEditor;
 using mapping::MappingOptionEditor;
 using mapping::ObjectParameters;
 using mapping::OnTheEdgeOptionEditor;
+using mapping_testing::HeardEditor;
 using mapping_testing::OptionEar;
 using mapping_testing::paintOf;
 
 namespace
 {
-
-    /** An editor of a given size with a listener counting its option changes. */
-    template <typename Editor> struct HeardEditor
-    {
-        template <typename... Args>
-        explicit HeardEditor (Args&&... args) : editor (std::forward<Args> (args)...)
-        {
-            editor.setSize (140, 300);
-            editor.addListener (&ear);
-        }
-
-        ~HeardEditor() { editor.removeListener (&ear); }
-
-        ObjectParameters saved()
-        {
-            ObjectParameters values;
-            editor.saveValues (values);
-            return values;
-        }
-
-        Editor editor;
-        OptionEar ear;
-    };
 
     /** The bounding box of the pixels that differ from the colour inside an area of the image. */
     juce::Rectangle<int> inkBox (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
@@ -134,11 +112,11 @@ TEST (LogicOptionEditors, AutoRepeatSavesItsThreeKeysAndZeroWhileOff)
         repeat.saved(),
         (ObjectParameters{{"Repeat Time", "0"}, {"Start Time", "500"}, {"Repeat Acceleration", "0.1"}}));
 
-    repeat.editor.getToggle().setToggleState (true);
+    repeat.widget.getToggle().setToggleState (true);
     EXPECT_EQ (repeat.saved().at ("Repeat Time"), "100");
 
     ObjectParameters present{{"Start Time", "77"}};
-    repeat.editor.saveValues (present);
+    repeat.widget.saveValues (present);
     EXPECT_EQ (present.at ("Start Time"), "77") << "a key already in the map keeps its text";
     EXPECT_EQ (present.size(), 3u);
 }
@@ -163,16 +141,16 @@ TEST (LogicOptionEditors, AutoRepeatLoadsItsToggleFromTheRepeatTime)
     {
         SCOPED_TRACE (c.repeatTime);
         HeardEditor<AutoRepeatOptionEditor> repeat;
-        repeat.editor.getToggle().setToggleState (!c.on);
-        repeat.editor.loadValues (
+        repeat.widget.getToggle().setToggleState (!c.on);
+        repeat.widget.loadValues (
             {{"Repeat Time", c.repeatTime}, {"Start Time", "600"}, {"Repeat Acceleration", "0.5"}});
 
-        EXPECT_EQ (repeat.editor.getToggle().getToggleState(), c.on);
-        EXPECT_EQ (repeat.editor.getRepeatSlider().getValue(), c.repeatValue);
-        EXPECT_EQ (repeat.editor.getFirstRepeatSlider().getValue(), 600.0);
-        EXPECT_EQ (repeat.editor.getAccelerationSlider().getValue(), 0.5);
-        for (auto* slider : {&repeat.editor.getRepeatSlider(), &repeat.editor.getFirstRepeatSlider(),
-                             &repeat.editor.getAccelerationSlider()})
+        EXPECT_EQ (repeat.widget.getToggle().getToggleState(), c.on);
+        EXPECT_EQ (repeat.widget.getRepeatSlider().getValue(), c.repeatValue);
+        EXPECT_EQ (repeat.widget.getFirstRepeatSlider().getValue(), 600.0);
+        EXPECT_EQ (repeat.widget.getAccelerationSlider().getValue(), 0.5);
+        for (auto* slider : {&repeat.widget.getRepeatSlider(), &repeat.widget.getFirstRepeatSlider(),
+                             &repeat.widget.getAccelerationSlider()})
             EXPECT_EQ (slider->isEnabled(), c.on) << slider->getSlider().getName();
         EXPECT_EQ (repeat.ear.changes, 1) << "the toggle's change is told at once";
     }
@@ -181,27 +159,27 @@ TEST (LogicOptionEditors, AutoRepeatLoadsItsToggleFromTheRepeatTime)
 TEST (LogicOptionEditors, KeysMissingFromTheMapLeaveTheirWidgets)
 {
     HeardEditor<AutoRepeatOptionEditor> repeat;
-    repeat.editor.getToggle().setToggleState (true);
-    repeat.editor.loadValues ({{"Start Time", "700"}});
-    EXPECT_TRUE (repeat.editor.getToggle().getToggleState());
-    EXPECT_EQ (repeat.editor.getRepeatSlider().getValue(), 100.0);
-    EXPECT_EQ (repeat.editor.getFirstRepeatSlider().getValue(), 700.0);
+    repeat.widget.getToggle().setToggleState (true);
+    repeat.widget.loadValues ({{"Start Time", "700"}});
+    EXPECT_TRUE (repeat.widget.getToggle().getToggleState());
+    EXPECT_EQ (repeat.widget.getRepeatSlider().getValue(), 100.0);
+    EXPECT_EQ (repeat.widget.getFirstRepeatSlider().getValue(), 700.0);
     EXPECT_EQ (repeat.ear.changes, 0);
 
     HeardEditor<InvertOptionEditor> invert;
-    invert.editor.getToggle().setToggleState (true);
-    invert.editor.loadValues ({{"off", "off"}});
-    EXPECT_TRUE (invert.editor.getToggle().getToggleState());
+    invert.widget.getToggle().setToggleState (true);
+    invert.widget.loadValues ({{"off", "off"}});
+    EXPECT_TRUE (invert.widget.getToggle().getToggleState());
 }
 
 TEST (LogicOptionEditors, AutoResetSavesAndLoadsItsTimeOut)
 {
     HeardEditor<AutoResetOptionEditor> reset;
-    EXPECT_EQ (reset.editor.getTitle(), "AUTO-RESET");
+    EXPECT_EQ (reset.widget.getTitle(), "AUTO-RESET");
     EXPECT_EQ (reset.saved(), (ObjectParameters{{"TimeOut", "0"}}));
 
-    reset.editor.loadValues ({{"TimeOut", "1500"}});
-    EXPECT_EQ (reset.editor.getSlider().getValue(), 1500.0);
+    reset.widget.loadValues ({{"TimeOut", "1500"}});
+    EXPECT_EQ (reset.widget.getSlider().getValue(), 1500.0);
     EXPECT_EQ (reset.ear.changes, 0) << "loading itself tells nothing";
     ASSERT_TRUE (testing_support::waitUntil ([&] { return reset.ear.changes > 0; }));
     testing_support::drainMessages();
@@ -250,7 +228,7 @@ TEST (LogicOptionEditors, LogicEditorsWriteOnOrOffUnderTheirKey)
 TEST (LogicOptionEditors, AClickOnALogicEditorsToggleIsOneOptionChange)
 {
     HeardEditor<InvertOptionEditor> invert;
-    invert.editor.getToggle().getButton().triggerClick();
+    invert.widget.getToggle().getButton().triggerClick();
     ASSERT_TRUE (testing_support::waitUntil ([&] { return invert.ear.changes > 0; }));
     testing_support::drainMessages();
     EXPECT_EQ (invert.ear.changes, 1);
@@ -272,10 +250,10 @@ TEST (LogicOptionEditors, AListenerMayLeaveDuringItsOwnCall)
 
     HeardEditor<InvertOptionEditor> invert;
     Leaver leaver;
-    leaver.editor = &invert.editor;
-    invert.editor.addListener (&leaver);
-    invert.editor.parameterChanged (nullptr);
-    invert.editor.parameterChanged (nullptr);
+    leaver.editor = &invert.widget;
+    invert.widget.addListener (&leaver);
+    invert.widget.parameterChanged (nullptr);
+    invert.widget.parameterChanged (nullptr);
     EXPECT_EQ (leaver.calls, 1);
     EXPECT_EQ (invert.ear.changes, 2);
 }

@@ -49,6 +49,8 @@ namespace
         ParameterEar ear;
     };
 
+    using HeardToggle = mapping_testing::Heard<ParameterToggleButton, ParameterEar>;
+
     /** The decimal point of the process's locale, for as long as it lives. */
     struct CommaDecimalPoint : std::numpunct<char>
     {
@@ -265,16 +267,13 @@ TEST (ParameterWidgets, TogglesAreOnOnlyForOnAndSetSilently)
                           Case{"", false}, Case{" on", false}})
     {
         SCOPED_TRACE (c.text);
-        ParameterToggleButton toggle ("Enable");
-        ParameterEar ear;
-        toggle.addListener (&ear);
-        toggle.setToggleState (!c.on);
-        toggle.setValueText (c.text);
+        HeardToggle toggle ("Enable");
+        toggle.widget.setToggleState (!c.on);
+        toggle.widget.setValueText (c.text);
         testing_support::drainMessages();
-        EXPECT_EQ (toggle.getToggleState(), c.on);
-        EXPECT_EQ (toggle.getValueText(), c.on ? "on" : "off");
-        EXPECT_EQ (ear.changes, 0);
-        toggle.removeListener (&ear);
+        EXPECT_EQ (toggle.widget.getToggleState(), c.on);
+        EXPECT_EQ (toggle.widget.getValueText(), c.on ? "on" : "off");
+        EXPECT_EQ (toggle.ear.changes, 0);
     }
 }
 
@@ -308,15 +307,12 @@ TEST (ParameterWidgets, SettingUpAWidgetSendsNothing)
     EXPECT_EQ (knob.slider.getValue(), 50.0) << "the range brings the value inside";
     knob.slider.setHexadecimal (true);
 
-    ParameterToggleButton toggle ("Enable");
-    ParameterEar toggleEar;
-    toggle.addListener (&toggleEar);
-    toggle.setToggleState (true);
+    HeardToggle toggle ("Enable");
+    toggle.widget.setToggleState (true);
 
     testing_support::drainMessages();
     EXPECT_EQ (knob.ear.changes, 0);
-    EXPECT_EQ (toggleEar.changes, 0);
-    toggle.removeListener (&toggleEar);
+    EXPECT_EQ (toggle.ear.changes, 0);
 }
 
 TEST (ParameterWidgets, ADoubleClickReturnsTheKnobToTheLastInitialValue)
@@ -336,15 +332,12 @@ TEST (ParameterWidgets, ADoubleClickReturnsTheKnobToTheLastInitialValue)
 
 TEST (ParameterWidgets, AClickOnAToggleIsHeardOnce)
 {
-    ParameterToggleButton toggle ("Enable");
-    ParameterEar ear;
-    toggle.addListener (&ear);
-    toggle.getButton().triggerClick();
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return ear.changes > 0; }));
+    HeardToggle toggle ("Enable");
+    toggle.widget.getButton().triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return toggle.ear.changes > 0; }));
     testing_support::drainMessages();
-    EXPECT_EQ (ear.changes, 1);
-    EXPECT_TRUE (toggle.getToggleState());
-    toggle.removeListener (&ear);
+    EXPECT_EQ (toggle.ear.changes, 1);
+    EXPECT_TRUE (toggle.widget.getToggleState());
 }
 
 } // namespace parameter_widgets_test

@@ -22,6 +22,7 @@ using mapping::TakeOverOptionEditor;
 using mapping::Value2OptionEditor;
 using mapping::Value2OptionEditorBase;
 using mapping::ValueOptionEditor;
+using mapping_testing::HeardEditor;
 using mapping_testing::MenuAnswerer;
 using mapping_testing::OptionEar;
 using mapping_testing::textBoxOf;
@@ -29,59 +30,38 @@ using mapping_testing::textBoxOf;
 namespace
 {
 
-    template <typename Editor> struct HeardEditor
+    /** The knobs' values and ranges, what the editor saves and the changes heard, as one text. */
+    template <typename Editor> juce::String stateOf (HeardEditor<Editor>& heard)
     {
-        template <typename... Args>
-        explicit HeardEditor (Args&&... args) : editor (std::forward<Args> (args)...)
+        juce::String text;
+        for (const auto& [key, value] : heard.saved())
+            text << key << "=" << value << ";";
+        if constexpr (std::is_base_of_v<Value2OptionEditorBase, Editor>)
+            for (auto* knob : {&heard.widget.getFirstSlider(), &heard.widget.getSecondSlider()})
+                text << knob->getValue() << " " << knob->getSlider().getMinimum() << " "
+                     << knob->getSlider().getMaximum() << ";";
+        return text + juce::String (heard.ear.changes);
+    }
+
+    /** Runs the message loop until one round posts no change of the knobs' values or ranges. */
+    template <typename Editor> void settle (HeardEditor<Editor>& heard)
+    {
+        for (int round = 0; round < 100; ++round)
         {
-            editor.setSize (140, 300);
-            editor.addListener (&ear);
+            const auto before = stateOf (heard);
+            testing_support::drainMessages();
+            if (stateOf (heard) == before)
+                return;
         }
+        ADD_FAILURE() << "the knobs never settled";
+    }
 
-        ~HeardEditor() { editor.removeListener (&ear); }
-
-        ObjectParameters saved()
-        {
-            ObjectParameters values;
-            editor.saveValues (values);
-            return values;
-        }
-
-        /** Loads the values, then runs the message loop until the knobs' notifications settle. */
-        void loadAndSettle (const ObjectParameters& values)
-        {
-            editor.loadValues (values);
-            settle();
-        }
-
-        /** Runs the message loop until one round posts no change of the knobs' values or ranges. */
-        void settle()
-        {
-            for (int round = 0; round < 100; ++round)
-            {
-                const auto before = state();
-                testing_support::drainMessages();
-                if (state() == before)
-                    return;
-            }
-            ADD_FAILURE() << "the knobs never settled";
-        }
-
-        juce::String state()
-        {
-            juce::String text;
-            for (const auto& [key, value] : saved())
-                text << key << "=" << value << ";";
-            if constexpr (std::is_base_of_v<Value2OptionEditorBase, Editor>)
-                for (auto* knob : {&editor.getFirstSlider(), &editor.getSecondSlider()})
-                    text << knob->getValue() << " " << knob->getSlider().getMinimum() << " "
-                         << knob->getSlider().getMaximum() << ";";
-            return text + juce::String (ear.changes);
-        }
-
-        Editor editor;
-        OptionEar ear;
-    };
+    /** Loads the values, then lets the knobs' notifications settle. */
+    template <typename Editor> void loadAndSettle (HeardEditor<Editor>& heard, const ObjectParameters& values)
+    {
+        heard.widget.loadValues (values);
+        settle (heard);
+    }
 
     struct Range
     {
@@ -115,31 +95,31 @@ namespace
 TEST (ValueOptionEditors, ARangeIsSavedAsFractionsAndMayBeInverted)
 {
     HeardEditor<RangeOptionEditor> range ("RANGE");
-    EXPECT_EQ (range.editor.getTitle(), "RANGE");
+    EXPECT_EQ (range.widget.getTitle(), "RANGE");
     EXPECT_EQ (range.saved(), (ObjectParameters{{"range begin", "0"}, {"range end", "1"}}));
 
-    range.editor.getBeginSlider().setInitialValue (35.0);
+    range.widget.getBeginSlider().setInitialValue (35.0);
     EXPECT_EQ (range.saved(), (ObjectParameters{{"range begin", "0.35"}, {"range end", "1"}}));
 
-    range.editor.loadValues ({{"range begin", "0.29"}, {"range end", "0.2"}});
-    EXPECT_EQ (range.editor.getBeginSlider().getValue(), 29.0);
-    EXPECT_EQ (range.editor.getEndSlider().getValue(), 20.0);
-    range.settle();
-    EXPECT_EQ (range.editor.getBeginSlider().getValue(), 29.0) << "begin above end is kept";
+    range.widget.loadValues ({{"range begin", "0.29"}, {"range end", "0.2"}});
+    EXPECT_EQ (range.widget.getBeginSlider().getValue(), 29.0);
+    EXPECT_EQ (range.widget.getEndSlider().getValue(), 20.0);
+    settle (range);
+    EXPECT_EQ (range.widget.getBeginSlider().getValue(), 29.0) << "begin above end is kept";
     EXPECT_EQ (range.ear.changes, 2);
 
-    range.editor.loadValues ({{"range begin", "abc"}, {"range end", "7"}});
-    EXPECT_EQ (range.editor.getBeginSlider().getValue(), 0.0);
-    EXPECT_EQ (range.editor.getEndSlider().getValue(), 100.0);
+    range.widget.loadValues ({{"range begin", "abc"}, {"range end", "7"}});
+    EXPECT_EQ (range.widget.getBeginSlider().getValue(), 0.0);
+    EXPECT_EQ (range.widget.getEndSlider().getValue(), 100.0);
 }
 
 TEST (ValueOptionEditors, TakeOverSavesItsActionAndLoadsOnlyTheTwoKnownOnes)
 {
     HeardEditor<TakeOverOptionEditor> takeOver;
-    EXPECT_EQ (takeOver.editor.getTitle(), "TAKE-OVER");
+    EXPECT_EQ (takeOver.widget.getTitle(), "TAKE-OVER");
     EXPECT_EQ (takeOver.saved(), (ObjectParameters{{"action", "SetNormalTakeOver"}}));
-    EXPECT_EQ (takeOver.editor.getRow (0)->getLabel(), nullptr);
-    EXPECT_EQ (takeOver.editor.getRow (0)->getHeight(), 25);
+    EXPECT_EQ (takeOver.widget.getRow (0)->getLabel(), nullptr);
+    EXPECT_EQ (takeOver.widget.getRow (0)->getHeight(), 25);
 
     struct Case
     {
@@ -149,8 +129,8 @@ TEST (ValueOptionEditors, TakeOverSavesItsActionAndLoadsOnlyTheTwoKnownOnes)
     for (const auto& c : {Case{"SetNormal", false}, Case{"Trigger", false}, Case{"SetNormalTakeOver", true},
                           Case{"setnormal", true}, Case{"", true}})
     {
-        takeOver.editor.loadValues ({{"action", c.action}});
-        EXPECT_EQ (takeOver.editor.getToggle().getToggleState(), c.on) << c.action;
+        takeOver.widget.loadValues ({{"action", c.action}});
+        EXPECT_EQ (takeOver.widget.getToggle().getToggleState(), c.on) << c.action;
     }
     testing_support::drainMessages();
     EXPECT_EQ (takeOver.ear.changes, 0);
@@ -159,15 +139,15 @@ TEST (ValueOptionEditors, TakeOverSavesItsActionAndLoadsOnlyTheTwoKnownOnes)
 TEST (ValueOptionEditors, ValuesAreSavedTimesTheirFactor)
 {
     HeardEditor<NormalValueOptionEditor> normal;
-    EXPECT_EQ (normal.editor.getTitle(), "VALUE");
+    EXPECT_EQ (normal.widget.getTitle(), "VALUE");
     EXPECT_EQ (normal.saved(), (ObjectParameters{{"normal", "0.01"}}));
-    normal.editor.getSlider().setInitialValue (50.0);
+    normal.widget.getSlider().setInitialValue (50.0);
     EXPECT_EQ (normal.saved(), (ObjectParameters{{"normal", "0.5"}}));
-    normal.editor.loadValues ({{"normal", "0.25"}});
-    EXPECT_EQ (normal.editor.getSlider().getValue(), 25.0);
+    normal.widget.loadValues ({{"normal", "0.25"}});
+    EXPECT_EQ (normal.widget.getSlider().getValue(), 25.0);
 
     ObjectParameters present{{"normal", "0.9"}};
-    normal.editor.saveValues (present);
+    normal.widget.saveValues (present);
     EXPECT_EQ (present.at ("normal"), "0.9");
 
     struct Case
@@ -208,30 +188,30 @@ TEST (ValueOptionEditors, ValuesAreSavedTimesTheirFactor)
 TEST (ValueOptionEditors, TwoValuesInOrderNarrowTheirKnobs)
 {
     HeardEditor<Value2OptionEditor> pair ("RANGE", "range", 1, 0.0, 1.0, 0.01);
-    auto& first = pair.editor.getFirstSlider();
-    auto& second = pair.editor.getSecondSlider();
+    auto& first = pair.widget.getFirstSlider();
+    auto& second = pair.widget.getSecondSlider();
     EXPECT_EQ (pair.saved(), (ObjectParameters{{"range", "0 1"}}));
 
-    pair.loadAndSettle ({{"range", "0.3 0.7"}});
+    loadAndSettle (pair, {{"range", "0.3 0.7"}});
     EXPECT_EQ (pair.saved(), (ObjectParameters{{"range", "0.3 0.7"}}));
     EXPECT_EQ (rangeOf (first), (Range{0.0, 0.7}));
     EXPECT_EQ (rangeOf (second), (Range{0.3, 1.0}));
     EXPECT_GT (pair.ear.changes, 0);
 
-    pair.loadAndSettle ({{"range", "0.5 0.5"}});
+    loadAndSettle (pair, {{"range", "0.5 0.5"}});
     EXPECT_EQ (rangeOf (first), (Range{0.0, 1.0}));
     userMoves (first, 0.6);
-    pair.settle();
+    settle (pair);
     EXPECT_EQ (first.getValue(), 0.5) << "moved across the second, the first returns";
     EXPECT_EQ (second.getValue(), 0.5);
 
-    pair.loadAndSettle ({{"range", "0 0"}});
+    loadAndSettle (pair, {{"range", "0 0"}});
     userMoves (first, 0.6);
-    pair.settle();
+    settle (pair);
     EXPECT_DOUBLE_EQ (first.getValue(), 0.6);
     EXPECT_DOUBLE_EQ (second.getValue(), 0.6) << "the first pulls the second along";
 
-    pair.loadAndSettle ({{"range", "0.4"}});
+    loadAndSettle (pair, {{"range", "0.4"}});
     EXPECT_DOUBLE_EQ (first.getValue(), 0.4) << "the first loaded above the second's 0 pulls it up";
     EXPECT_DOUBLE_EQ (second.getValue(), 0.4);
 }
@@ -239,45 +219,45 @@ TEST (ValueOptionEditors, TwoValuesInOrderNarrowTheirKnobs)
 TEST (ValueOptionEditors, TwoValuesWithoutASpaceLoadTheFirstAndZero)
 {
     HeardEditor<Value2OptionEditor> free ("RANGE", "range", 0, -100.0, 100.0, 1.0);
-    free.loadAndSettle ({{"range", "40"}});
-    EXPECT_EQ (free.editor.getFirstSlider().getValue(), 40.0);
-    EXPECT_EQ (free.editor.getSecondSlider().getValue(), 0.0);
+    loadAndSettle (free, {{"range", "40"}});
+    EXPECT_EQ (free.widget.getFirstSlider().getValue(), 40.0);
+    EXPECT_EQ (free.widget.getSecondSlider().getValue(), 0.0);
 
-    free.loadAndSettle ({{"range", "60 -20"}});
+    loadAndSettle (free, {{"range", "60 -20"}});
     EXPECT_EQ (free.saved(), (ObjectParameters{{"range", "60 -20"}})) << "mode 0 constrains nothing";
-    EXPECT_EQ (rangeOf (free.editor.getFirstSlider()), (Range{-100.0, 100.0}));
+    EXPECT_EQ (rangeOf (free.widget.getFirstSlider()), (Range{-100.0, 100.0}));
 
     ObjectParameters present{{"range", "1 2"}};
-    free.editor.saveValues (present);
+    free.widget.saveValues (present);
     EXPECT_EQ (present.at ("range"), "1 2");
 }
 
 TEST (ValueOptionEditors, TwoValuesKeptNotBelowInModeTwo)
 {
     HeardEditor<Value2OptionEditor> pair ("RANGE", "range", 2, 0.0, 10.0, 1.0);
-    pair.loadAndSettle ({{"range", "7 3"}});
-    EXPECT_EQ (rangeOf (pair.editor.getFirstSlider()), (Range{3.0, 10.0}));
-    EXPECT_EQ (rangeOf (pair.editor.getSecondSlider()), (Range{0.0, 7.0}));
+    loadAndSettle (pair, {{"range", "7 3"}});
+    EXPECT_EQ (rangeOf (pair.widget.getFirstSlider()), (Range{3.0, 10.0}));
+    EXPECT_EQ (rangeOf (pair.widget.getSecondSlider()), (Range{0.0, 7.0}));
 
-    userMoves (pair.editor.getSecondSlider(), 5.0);
-    pair.settle();
-    userMoves (pair.editor.getSecondSlider(), 7.0);
-    pair.settle();
-    EXPECT_LE (pair.editor.getSecondSlider().getValue(), pair.editor.getFirstSlider().getValue());
+    userMoves (pair.widget.getSecondSlider(), 5.0);
+    settle (pair);
+    userMoves (pair.widget.getSecondSlider(), 7.0);
+    settle (pair);
+    EXPECT_LE (pair.widget.getSecondSlider().getValue(), pair.widget.getFirstSlider().getValue());
 }
 
 TEST (ValueOptionEditors, HexadecimalPairsShowHexadecimalAndSaveDecimal)
 {
     HeardEditor<HexaValue2OptionEditor> pair ("RANGE", "range", 0, 16383, 1, true);
-    EXPECT_EQ (textBoxOf (pair.editor.getFirstSlider().getSlider())->getText(), "0x0");
-    EXPECT_EQ (textBoxOf (pair.editor.getSecondSlider().getSlider())->getText(), "0x3FFF");
+    EXPECT_EQ (textBoxOf (pair.widget.getFirstSlider().getSlider())->getText(), "0x0");
+    EXPECT_EQ (textBoxOf (pair.widget.getSecondSlider().getSlider())->getText(), "0x3FFF");
     EXPECT_EQ (pair.saved(), (ObjectParameters{{"range", "0 16383"}}));
 
-    pair.loadAndSettle ({{"range", "16 127.4"}});
+    loadAndSettle (pair, {{"range", "16 127.4"}});
     EXPECT_EQ (pair.saved(), (ObjectParameters{{"range", "16 127"}}));
-    EXPECT_EQ (textBoxOf (pair.editor.getFirstSlider().getSlider())->getText(), "0x10")
+    EXPECT_EQ (textBoxOf (pair.widget.getFirstSlider().getSlider())->getText(), "0x10")
         << "narrowing keeps the display mode";
-    EXPECT_EQ (pair.editor.getSecondSlider().getSlider().getInterval(), 1.0);
+    EXPECT_EQ (pair.widget.getSecondSlider().getSlider().getInterval(), 1.0);
 }
 
 TEST (ValueOptionEditors, APopupClickOffersTheHexadecimalToggle)

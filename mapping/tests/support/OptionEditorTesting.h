@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace mapping_testing
@@ -24,6 +25,38 @@ struct OptionEar : mapping::MappingOptionEditorListener
 {
     int changes = 0;
     void optionChanged (const mapping::MappingOptionEditor*) override { ++changes; }
+};
+
+/** A widget or editor with an ear on it for as long as both live. */
+template <typename Widget, typename Ear> struct Heard
+{
+    template <typename... Args> explicit Heard (Args&&... args) : widget (std::forward<Args> (args)...)
+    {
+        widget.addListener (&ear);
+    }
+
+    ~Heard() { widget.removeListener (&ear); }
+
+    Widget widget;
+    Ear ear;
+};
+
+/** An option editor of 140 by 300 with an ear counting its option changes. */
+template <typename Editor> struct HeardEditor : Heard<Editor, OptionEar>
+{
+    template <typename... Args>
+    explicit HeardEditor (Args&&... args) : Heard<Editor, OptionEar> (std::forward<Args> (args)...)
+    {
+        this->widget.setSize (140, 300);
+    }
+
+    /** What the editor saves into an empty map. */
+    mapping::ObjectParameters saved()
+    {
+        mapping::ObjectParameters values;
+        this->widget.saveValues (values);
+        return values;
+    }
 };
 
 /** The component painted whole into an image of its size, without a display. */
