@@ -50,6 +50,9 @@ public:
         hands it over before the circuit runs and keeps it alive as long as the chip. Building thread. */
     void setEntryLock (const juce::CriticalSection* lock) noexcept { entryLock = lock; }
 
+    /** The lock the callback takes, or null. Building thread. */
+    const juce::CriticalSection* getEntryLock() const noexcept { return entryLock; }
+
     /** Runs tick inside the entry lock. The message thread (or the test's stepping thread). */
     void timerCallback() final;
 

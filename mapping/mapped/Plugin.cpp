@@ -1,7 +1,10 @@
 #include "mapping/mapped/Plugin.h"
 
+#include "mapping/mapped/CommandViewer.h"
 #include "mapping/mapped/Engine.h"
+#include "mapping/mapped/MidiIOSelector.h"
 #include "mapping/mapped/NamedChips.h"
+#include "mapping/mapped/NormalHistory.h"
 
 #include <algorithm>
 #include <vector>
@@ -99,6 +102,10 @@ namespace
                                                              "HiResMidiValueWrappingDifferenciation");
         registerChip<RoundDoubleToInteger> (factory, "RoundDoubleToInteger");
         registerChip<IntegerSign> (factory, "IntegerSign");
+
+        registerChip<CommandViewer> (factory, "CommandViewer");
+        registerChip<MidiIOSelector> (factory, "MidiIOSelector");
+        registerChip<NormalHistory> (factory, "NormalHistory");
     }
 
 } // namespace

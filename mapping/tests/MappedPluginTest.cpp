@@ -77,6 +77,9 @@ TEST (MappedPlugin, CreatesChipsByTheirExactRegisteredNames)
         {"MappedTest", "MappedTestChip"},
         {"CommandSink", "CommandSink"},
         {"SyncedInputsSwitchCommand", "SyncedInputsSwitchCommand"},
+        {"CommandViewer", "CommandViewer"},
+        {"MidiIOSelector", "MidiIOSelector"},
+        {"NormalHistory", "NormalHistory"},
         {"JogHandlerSpeed", nullptr},
         {"", nullptr},
     };
@@ -105,8 +108,8 @@ TEST (MappedPlugin, ListsItsNamesInCharacterOrder)
     const auto names = classNames (plugin);
 
     EXPECT_STREQ (plugin.getName(), "mapped");
-    EXPECT_EQ (plugin.getNumClasses(), 59);
-    ASSERT_EQ (names.size(), 59);
+    EXPECT_EQ (plugin.getNumClasses(), 62);
+    ASSERT_EQ (names.size(), 62);
     EXPECT_EQ (names[0], "ActionTrigger");
     EXPECT_EQ (names[names.size() - 1], "SyncedInputsSwitchCommand");
     for (int i = 1; i < names.size(); ++i)
@@ -152,7 +155,7 @@ TEST (MappedPlugin, RunsTheAddedProvidersAfterItsOwnEntries)
     auto plugin = std::make_unique<mapped::Plugin>();
     mapped::Plugin::removeChipClassProvider (&provideShifted);
 
-    EXPECT_EQ (plugin->getNumClasses(), 60);
+    EXPECT_EQ (plugin->getNumClasses(), 63);
     EXPECT_EQ (plugin->getChipFactory().create ("LogicOn")->className(), "LogicOn");
 
     shiftedDestroyed = 0;
@@ -165,7 +168,7 @@ TEST (MappedPlugin, RunsTheAddedProvidersAfterItsOwnEntries)
     }
     EXPECT_EQ (shiftedDestroyed, 1);
 
-    EXPECT_EQ (mapped::Plugin().getNumClasses(), 59);
+    EXPECT_EQ (mapped::Plugin().getNumClasses(), 62);
 }
 
 TEST (MappedPluginHolder, KeepsOnePluginPerKeyAndDeletesItWithItself)

@@ -1,0 +1,87 @@
+#include "mapping/presets/PresetCircuit.h"
+
+#include "mapping/presets/MappingPreset.h"
+
+#include "mapping/circuit/TimerChip.h"
+#include "mapping/graph/GraphObjectModel.h"
+#include "mapping/graph/GraphPluginFactory.h"
+#include "mapping/graph/GraphXmlReader.h"
+
+#include <atomic>
+
+namespace mapping
+{
+
+namespace
+{
+
+    std::atomic<graph_plugin::GraphPlugin*> processPlugin{nullptr};
+
+} // namespace
+
+void PresetCircuit::setPlugin (graph_plugin::GraphPlugin* plugin) noexcept
+{
+    processPlugin.store (plugin);
+}
+
+graph_plugin::GraphPlugin* PresetCircuit::getPlugin() noexcept
+{
+    return processPlugin.load();
+}
+
+PresetCircuit::PresetCircuit (const PresetParameters& source, const juce::CriticalSection* lock)
+    : entryLock (lock != nullptr ? lock : &ownLock)
+{
+    graph::SingleGraphPluginFactory factory (getPlugin());
+    graph::GraphXmlReader reader (&factory);
+    const bool read = reader.readText (source.getPresetDocument());
+
+    if (auto* sourcePreset = source.getPreset())
+        sourcePreset->reportDocumentProblems (reader.getProblems());
+
+    if (!read || reader.getGraph() == nullptr)
+        return;
+
+    graph = reader.getGraph();
+    handLockToTimerChips (entryLock);
+    applyParameters (source.getObjectParameterMap());
+
+    setPreset (source.getPreset());
+    if (source.hasAutoMirror())
+        setAutoMirror (source.getAutoMirror());
+}
+
+PresetCircuit::~PresetCircuit()
+{
+    // Others may keep the graph: its timer chips must not reach for a lock that goes with this circuit.
+    if (graph != nullptr)
+    {
+        const juce::ScopedLock entered (*entryLock);
+        handLockToTimerChips (nullptr);
+    }
+}
+
+void PresetCircuit::handLockToTimerChips (const juce::CriticalSection* lock)
+{
+    for (int i = 0; i < graph->getNumObjects(); ++i)
+        if (auto* chip = static_cast<Chip*> (graph->getObjectAt (i)->getEngineObject()))
+            if (auto* timed = dynamic_cast<TimerChip*> (chip))
+                timed->setEntryLock (lock);
+}
+
+void PresetCircuit::applyParameters (const ObjectParameterMap& newObjects)
+{
+    if (graph != nullptr)
+    {
+        const juce::ScopedLock entered (*entryLock);
+
+        for (const auto& [objectName, values] : newObjects)
+            if (const auto object = graph->findObjectByName (objectName))
+                for (const auto& [key, value] : values)
+                    object->setPortValue (key, value, false);
+    }
+
+    setObjectParameterMap (newObjects);
+}
+
+} // namespace mapping
