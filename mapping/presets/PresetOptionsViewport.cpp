@@ -18,6 +18,8 @@ namespace
 
     private:
         std::unique_ptr<PresetOptionsEditor> row;
+
+        JUCE_LEAK_DETECTOR (RowHolder)
     };
 
 } // namespace
