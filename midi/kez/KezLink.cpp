@@ -1,6 +1,7 @@
 #include "midi/kez/KezLink.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -275,6 +276,9 @@ void Link::attempt (const Device& device)
         return;
     }
 
+    // The hub may hand the tunnel over non-blocking: sends block, bounded by the send time-out.
+    if (const int flags = ::fcntl (fd, F_GETFL); flags >= 0 && (flags & O_NONBLOCK) != 0)
+        ::fcntl (fd, F_SETFL, flags & ~O_NONBLOCK);
     timeval sendTimeout{sendTimeoutSeconds, 0};
     ::setsockopt (fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
 
