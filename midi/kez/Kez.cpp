@@ -66,12 +66,24 @@ KEZ_EXPORT void deleteKez()
 
 KEZ_EXPORT int waitForIPadConnection()
 {
-    return withLink ([] (kez_link::Link& l) { l.waitForConnection(); return 0; }, -1);
+    return withLink (
+        [] (kez_link::Link& l)
+        {
+            l.waitForConnection();
+            return 0;
+        },
+        -1);
 }
 
 KEZ_EXPORT void disconnectKez()
 {
-    withLink ([] (kez_link::Link& l) { l.disconnect(); return 0; }, -1);
+    withLink (
+        [] (kez_link::Link& l)
+        {
+            l.disconnect();
+            return 0;
+        },
+        -1);
 }
 
 KEZ_EXPORT int sendMidiSysexFx (const char* name, int value, int deck)
@@ -138,12 +150,19 @@ KEZ_EXPORT int sendMidiMessage (const unsigned char* threeBytes)
 
 KEZ_EXPORT void setKezCallbacks (KezCallbacks* callbacks)
 {
-    withLink ([callbacks] (kez_link::Link& l) { l.setCallbacks (callbacks); return 0; }, -1);
+    withLink (
+        [callbacks] (kez_link::Link& l)
+        {
+            l.setCallbacks (callbacks);
+            return 0;
+        },
+        -1);
 }
 
 KEZ_EXPORT const char* getDeviceName()
 {
-    return withLink ([] (kez_link::Link& l) { return l.getDeviceName(); }, static_cast<const char*> (nullptr));
+    return withLink ([] (kez_link::Link& l) { return l.getDeviceName(); },
+                     static_cast<const char*> (nullptr));
 }
 
 KEZ_EXPORT const char* getDeviceId()

@@ -24,17 +24,17 @@ constexpr std::size_t headerSize = 4;
 /** What a frame carries. */
 enum class Kind : std::uint8_t
 {
-    midi = 0x01,            // both ways: one MIDI message of 1 to 3 bytes or one complete sysex
-    title = 0x02,           // int32 slot, text
-    bpm = 0x03,             // int32 deck, float
-    totalTime = 0x04,       // int32 deck, float seconds
-    pitch = 0x05,           // int32 deck, float
-    elapsedTime = 0x06,     // int32 deck, float seconds
-    locatorTime = 0x07,     // int32 locator, int32 deck, float seconds
-    locatorLength = 0x08,   // int32 locator, int32 deck, float seconds
-    peaks = 0x09,           // int32 deck, uint32 count, count bytes
-    effect = 0x0A,          // text name, int32 value, int32 deck
-    hello = 0x10,           // tablet to library, first frame: text name
+    midi = 0x01,             // both ways: one MIDI message of 1 to 3 bytes or one complete sysex
+    title = 0x02,            // int32 slot, text
+    bpm = 0x03,              // int32 deck, float
+    totalTime = 0x04,        // int32 deck, float seconds
+    pitch = 0x05,            // int32 deck, float
+    elapsedTime = 0x06,      // int32 deck, float seconds
+    locatorTime = 0x07,      // int32 locator, int32 deck, float seconds
+    locatorLength = 0x08,    // int32 locator, int32 deck, float seconds
+    peaks = 0x09,            // int32 deck, uint32 count, count bytes
+    effect = 0x0A,           // text name, int32 value, int32 deck
+    hello = 0x10,            // tablet to library, first frame: text name
     disconnectRequest = 0x11 // tablet to library: asks the program to end the link
 };
 
@@ -49,7 +49,11 @@ struct Frame
 class Writer
 {
 public:
-    explicit Writer (Kind kind) { bytes.resize (headerSize); bytes.push_back (static_cast<std::uint8_t> (kind)); }
+    explicit Writer (Kind kind)
+    {
+        bytes.resize (headerSize);
+        bytes.push_back (static_cast<std::uint8_t> (kind));
+    }
 
     Writer& u32 (std::uint32_t v)
     {
@@ -104,7 +108,7 @@ public:
 
     std::optional<std::uint32_t> u32()
     {
-        if (! ok || payload.size() - pos < 4)
+        if (!ok || payload.size() - pos < 4)
             return fail<std::uint32_t>();
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i)
@@ -121,7 +125,7 @@ public:
     std::optional<float> f32()
     {
         const auto v = u32();
-        if (! v)
+        if (!v)
             return std::nullopt;
         float f = 0;
         std::memcpy (&f, &*v, sizeof f);
@@ -131,7 +135,7 @@ public:
     std::optional<std::string> text()
     {
         const auto size = u32();
-        if (! size || payload.size() - pos < *size)
+        if (!size || payload.size() - pos < *size)
             return fail<std::string>();
         std::string s (reinterpret_cast<const char*> (payload.data() + pos), *size);
         pos += *size;
@@ -140,7 +144,7 @@ public:
 
     std::optional<std::vector<std::uint8_t>> bytes (std::uint32_t count)
     {
-        if (! ok || payload.size() - pos < count)
+        if (!ok || payload.size() - pos < count)
             return fail<std::vector<std::uint8_t>>();
         std::vector<std::uint8_t> v (payload.begin() + static_cast<std::ptrdiff_t> (pos),
                                      payload.begin() + static_cast<std::ptrdiff_t> (pos + count));
@@ -152,8 +156,7 @@ public:
     bool finishedExactly() const noexcept { return ok && pos == payload.size(); }
 
 private:
-    template <typename T>
-    std::optional<T> fail()
+    template <typename T> std::optional<T> fail()
     {
         ok = false;
         return std::nullopt;
@@ -245,7 +248,8 @@ inline bool isValidUtf8 (std::string_view s)
                 return false;
             cp = (cp << 6) | (d & 0x3Fu);
         }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
         i += extra + 1;
     }

@@ -14,15 +14,15 @@ namespace kez_link
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::steady_clock;
 
-// How long a device that refused the tunnel waits before the next try, and how long a tablet has to
-// say its name after the tunnel opened.
-constexpr auto retryDelay = std::chrono::seconds (1);
-constexpr auto helloTimeout = std::chrono::seconds (2);
+    // How long a device that refused the tunnel waits before the next try, and how long a tablet has to
+    // say its name after the tunnel opened.
+    constexpr auto retryDelay = std::chrono::seconds (1);
+    constexpr auto helloTimeout = std::chrono::seconds (2);
 
-// A tablet that stops reading cannot hold the program's MIDI thread for longer than this per frame.
-constexpr int sendTimeoutSeconds = 2;
+    // A tablet that stops reading cannot hold the program's MIDI thread for longer than this per frame.
+    constexpr int sendTimeoutSeconds = 2;
 } // namespace
 
 Link::Link()
@@ -100,7 +100,7 @@ int Link::send (const std::vector<std::uint8_t>& frame)
     if (frame.empty())
         return -1;
     std::lock_guard<std::mutex> g (sendLock);
-    if (tunnel < 0 || ! accepted)
+    if (tunnel < 0 || !accepted)
         return -1;
     // usbmuxd_send writes without MSG_NOSIGNAL: a tablet gone away would raise SIGPIPE in the program.
     std::size_t done = 0;
@@ -131,8 +131,7 @@ void Link::setCallbacks (KezCallbacks* newCallbacks)
         callbacksIdle.wait (g, [this] { return callsRunning == 0; });
 }
 
-template <typename Call>
-bool Link::withCallbacks (Call&& call)
+template <typename Call> bool Link::withCallbacks (Call&& call)
 {
     KezCallbacks* target = nullptr;
     {
@@ -185,13 +184,13 @@ void Link::drainWake()
 
 int Link::pollTimeoutLocked (Clock::time_point now) const
 {
-    if (! waiting || currentHandle)
+    if (!waiting || currentHandle)
         return -1;
     std::optional<Clock::time_point> next;
     for (const auto& d : devices)
-        if (! d.refused && (! next || d.nextAttempt < *next))
+        if (!d.refused && (!next || d.nextAttempt < *next))
             next = d.nextAttempt;
-    if (! next)
+    if (!next)
         return -1;
     if (*next <= now)
         return 0;
@@ -211,21 +210,21 @@ void Link::run()
             if (quitting)
                 break;
             const bool open = tunnel >= 0;
-            if (open && (currentDetached || disconnectAsked || ! accepted))
+            if (open && (currentDetached || disconnectAsked || !accepted))
             {
                 closeAndReport = true;
                 disconnectAsked = false;
             }
-            else if (! open && disconnectAsked)
+            else if (!open && disconnectAsked)
             {
                 reportOnly = true;
                 disconnectAsked = false;
             }
-            else if (! open && waiting && ! currentHandle)
+            else if (!open && waiting && !currentHandle)
             {
                 const auto now = Clock::now();
                 for (auto& d : devices)
-                    if (! d.refused && d.nextAttempt <= now)
+                    if (!d.refused && d.nextAttempt <= now)
                     {
                         target = d;
                         currentHandle = d.handle;
@@ -336,7 +335,7 @@ void Link::attempt (const Device& device)
         }
     }
 
-    if (! ended)
+    if (!ended)
     {
         {
             std::lock_guard<std::mutex> g (infoLock);
@@ -377,7 +376,7 @@ void Link::attempt (const Device& device)
     for (auto& d : devices)
         if (d.handle == device.handle)
         {
-            d.refused = ! ended;
+            d.refused = !ended;
             d.nextAttempt = Clock::now() + retryDelay;
         }
     currentHandle.reset();
@@ -417,7 +416,7 @@ void Link::handleFrame (const kez_frames::Frame& frame)
 {
     if (frame.kind == kez_frames::Kind::midi)
     {
-        if (! kez_frames::isCompleteMidiMessage (frame.payload.data(), frame.payload.size()))
+        if (!kez_frames::isCompleteMidiMessage (frame.payload.data(), frame.payload.size()))
             return;
         const auto* data = frame.payload.data();
         const auto size = static_cast<int> (frame.payload.size());

@@ -32,7 +32,8 @@ public:
         link's. */
     ~Link();
 
-    /** Offers the next attached tablet to the program; returns at once. Any thread, also inside a callback. */
+    /** Offers the next attached tablet to the program; returns at once. Any thread, also inside a callback.
+     */
     void waitForConnection();
 
     /** Closes the tablet's tunnel, if any, and reports deviceDisconnected once on the link's thread;
@@ -74,8 +75,7 @@ private:
     void drainWake();
     int pollTimeoutLocked (std::chrono::steady_clock::time_point now) const;
 
-    template <typename Call>
-    bool withCallbacks (Call&& call);
+    template <typename Call> bool withCallbacks (Call&& call);
 
     // Guarded by lock: the hub's devices in attach order and what the program asked.
     std::mutex lock;

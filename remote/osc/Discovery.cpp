@@ -21,7 +21,8 @@ namespace
         const int fd = DNSServiceRefSockFD (ref);
         while (!done())
         {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count();
             if (fd < 0 || left <= 0)
                 return false;
             pollfd p{fd, POLLIN, 0};
@@ -42,9 +43,9 @@ namespace
         int port = 0;
     };
 
-    void DNSSD_API resolveReply (DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error, const char*,
-                                 const char* hostTarget, uint16_t port, uint16_t, const unsigned char*,
-                                 void* context)
+    void DNSSD_API resolveReply (DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error,
+                                 const char*, const char* hostTarget, uint16_t port, uint16_t,
+                                 const unsigned char*, void* context)
     {
         auto& result = *static_cast<ResolveResult*> (context);
         result.done = true;
@@ -61,8 +62,9 @@ namespace
         juce::String address;
     };
 
-    void DNSSD_API addressReply (DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error, const char*,
-                                 uint16_t type, uint16_t, uint16_t length, const void* data, uint32_t, void* context)
+    void DNSSD_API addressReply (DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error,
+                                 const char*, uint16_t type, uint16_t, uint16_t length, const void* data,
+                                 uint32_t, void* context)
     {
         auto& result = *static_cast<AddressResult*> (context);
         if (error != kDNSServiceErr_NoError || type != kDNSServiceType_A || length != 4 || data == nullptr)
@@ -152,9 +154,9 @@ void Discovery::registerService (int port, const juce::String& serverType)
         return;
     const auto name = juce::SystemStats::getComputerName();
     // The reply is not waited for, and a refused registration is not reported.
-    DNSServiceRegister (&registerRef, 0, kDNSServiceInterfaceIndexAny, name.toRawUTF8(), serverType.toRawUTF8(),
-                        "local", nullptr, htons ((uint16_t)port), (uint16_t)txtRecord.getSize(),
-                        txtRecord.getData(), nullptr, nullptr);
+    DNSServiceRegister (&registerRef, 0, kDNSServiceInterfaceIndexAny, name.toRawUTF8(),
+                        serverType.toRawUTF8(), "local", nullptr, htons ((uint16_t)port),
+                        (uint16_t)txtRecord.getSize(), txtRecord.getData(), nullptr, nullptr);
 }
 
 void Discovery::unregisterService()
@@ -168,7 +170,8 @@ void Discovery::unregisterService()
     registeredType = {};
 }
 
-juce::MemoryBlock Discovery::buildTxtRecord (const std::vector<std::pair<juce::String, juce::String>>& entries)
+juce::MemoryBlock
+Discovery::buildTxtRecord (const std::vector<std::pair<juce::String, juce::String>>& entries)
 {
     quietCompatibilityLayer();
     TXTRecordRef record;
@@ -178,8 +181,8 @@ juce::MemoryBlock Discovery::buildTxtRecord (const std::vector<std::pair<juce::S
         const auto bytes = value.toUTF8();
         const auto size = bytes.sizeInBytes() - 1;
         // DNS-SD takes a value's length as one byte: a longer value is refused here, not cut.
-        if (size > 255
-            || TXTRecordSetValue (&record, key.toRawUTF8(), (uint8_t)size, bytes.getAddress()) != kDNSServiceErr_NoError)
+        if (size > 255 || TXTRecordSetValue (&record, key.toRawUTF8(), (uint8_t)size, bytes.getAddress()) !=
+                              kDNSServiceErr_NoError)
             break;
     }
     juce::MemoryBlock built (TXTRecordGetBytesPtr (&record), TXTRecordGetLength (&record));
@@ -187,9 +190,9 @@ juce::MemoryBlock Discovery::buildTxtRecord (const std::vector<std::pair<juce::S
     return built;
 }
 
-std::vector<std::pair<juce::String, juce::String>> Discovery::programTxtEntries (const juce::String& applicationName,
-                                                                                 const juce::String& version,
-                                                                                 const juce::String& fullVersion)
+std::vector<std::pair<juce::String, juce::String>>
+Discovery::programTxtEntries (const juce::String& applicationName, const juce::String& version,
+                              const juce::String& fullVersion)
 {
     return {{"name", applicationName},
             {"version", version},
@@ -218,8 +221,7 @@ void Discovery::run()
         inDomain = domain;
     }
     if (DNSServiceBrowse (&browseRef, 0, kDNSServiceInterfaceIndexAny, type.toRawUTF8(), inDomain.toRawUTF8(),
-                          &Discovery::browseReply, this)
-        != kDNSServiceErr_NoError)
+                          &Discovery::browseReply, this) != kDNSServiceErr_NoError)
     {
         browseRef = nullptr;
         return;
@@ -263,14 +265,14 @@ void DNSSD_API Discovery::browseReply (DNSServiceRef, DNSServiceFlags flags, uin
     self.owner->serviceRemoved (where.host, where.port);
 }
 
-std::optional<Discovery::Resolved> Discovery::resolve (uint32_t interfaceIndex, const char* name, const char* type,
-                                                      const char* replyDomain)
+std::optional<Discovery::Resolved> Discovery::resolve (uint32_t interfaceIndex, const char* name,
+                                                       const char* type, const char* replyDomain)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds (resolveTimeoutMilliseconds.load());
     ResolveResult resolved;
     DNSServiceRef resolveRef = nullptr;
-    if (DNSServiceResolve (&resolveRef, 0, interfaceIndex, name, type, replyDomain, &resolveReply, &resolved)
-        != kDNSServiceErr_NoError)
+    if (DNSServiceResolve (&resolveRef, 0, interfaceIndex, name, type, replyDomain, &resolveReply,
+                           &resolved) != kDNSServiceErr_NoError)
         return std::nullopt;
     processUntil (resolveRef, deadline, [&resolved] { return resolved.done; });
     DNSServiceRefDeallocate (resolveRef);
@@ -287,9 +289,9 @@ std::optional<Discovery::Resolved> Discovery::resolve (uint32_t interfaceIndex, 
     {
         AddressResult answer;
         DNSServiceRef queryRef = nullptr;
-        if (DNSServiceQueryRecord (&queryRef, 0, interfaceIndex, resolved.target.toRawUTF8(), kDNSServiceType_A,
-                                   kDNSServiceClass_IN, &addressReply, &answer)
-            == kDNSServiceErr_NoError)
+        if (DNSServiceQueryRecord (&queryRef, 0, interfaceIndex, resolved.target.toRawUTF8(),
+                                   kDNSServiceType_A, kDNSServiceClass_IN, &addressReply,
+                                   &answer) == kDNSServiceErr_NoError)
         {
             processUntil (queryRef, deadline, [&answer] { return answer.done; });
             DNSServiceRefDeallocate (queryRef);

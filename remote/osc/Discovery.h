@@ -66,13 +66,14 @@ public:
 
     /** The TXT record of the entries in order, each "key=value" with the value's UTF-8 bytes; the first
         entry DNS-SD refuses (key and value over 255 bytes) ends it. */
-    static juce::MemoryBlock buildTxtRecord (const std::vector<std::pair<juce::String, juce::String>>& entries);
+    static juce::MemoryBlock
+    buildTxtRecord (const std::vector<std::pair<juce::String, juce::String>>& entries);
 
     /** The program's six TXT entries: "name", "version", "fullVersion", "computerName", "fullUserName",
         "operatingSystemName". */
-    static std::vector<std::pair<juce::String, juce::String>> programTxtEntries (const juce::String& applicationName,
-                                                                                const juce::String& version,
-                                                                                const juce::String& fullVersion);
+    static std::vector<std::pair<juce::String, juce::String>>
+    programTxtEntries (const juce::String& applicationName, const juce::String& version,
+                       const juce::String& fullVersion);
 
     void dataReceived (const void*, int) override {}
     void connected() override;

@@ -169,10 +169,9 @@ class Server::RemoteDiscovery : public Discovery::Listener
 public:
     RemoteDiscovery (Server& owner, const juce::String& client, const juce::String& serverServiceType,
                      int16_t serverPort)
-        : server (&owner),
-          discovery (std::make_unique<Discovery> (
-              *this, Discovery::buildTxtRecord (Discovery::programTxtEntries (
-                         owner.applicationName, owner.versionText, owner.fullVersionText)))),
+        : server (&owner), discovery (std::make_unique<Discovery> (
+                               *this, Discovery::buildTxtRecord (Discovery::programTxtEntries (
+                                          owner.applicationName, owner.versionText, owner.fullVersionText)))),
           clientType (client), serverType (serverServiceType), port (serverPort)
     {
         discovery->start (clientType, "local");
@@ -356,11 +355,12 @@ bool Server::start()
     running = false;
     updateConnections();
     callListeners ([] (ServerListener& l) { l.serverStarted(); });
-    discoveries.push_back (std::make_unique<RemoteDiscovery> (*this, "_HalvornTandemRemoteClient._tcp",
-                                                              "_HalvornTandemRemoteServer._tcp", (int16_t)tcpPort));
-    discoveries.push_back (std::make_unique<RemoteDiscovery> (*this, "_HalvornTandemRemoteClient._udp",
-                                                              "_HalvornTandemRemoteServer._udp", (int16_t)udpPort));
-    discoveries.push_back (std::make_unique<RemoteDiscovery> (*this, usbServiceType, usbServiceType, (int16_t)-1));
+    discoveries.push_back (std::make_unique<RemoteDiscovery> (
+        *this, "_HalvornTandemRemoteClient._tcp", "_HalvornTandemRemoteServer._tcp", (int16_t)tcpPort));
+    discoveries.push_back (std::make_unique<RemoteDiscovery> (
+        *this, "_HalvornTandemRemoteClient._udp", "_HalvornTandemRemoteServer._udp", (int16_t)udpPort));
+    discoveries.push_back (
+        std::make_unique<RemoteDiscovery> (*this, usbServiceType, usbServiceType, (int16_t)-1));
     running = true;
     return true;
 }

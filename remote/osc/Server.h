@@ -85,8 +85,8 @@ public:
         before start. */
     void setProgramIdentity (const juce::String& applicationName, const ProgramVersion& version);
 
-    /** Starts the server thread and the three discoveries (TCP, UDP, USB); deferred until the alias registry is set. False when it did not start
-        now. Main thread. */
+    /** Starts the server thread and the three discoveries (TCP, UDP, USB); deferred until the alias
+        registry is set. False when it did not start now. Main thread. */
     bool start();
 
     /** Disconnects and deletes the clients, stops the server thread after the message in hand and drops

@@ -68,9 +68,7 @@ void TransportUsb::dataReceived (const void* data, int size)
     rxBuffer.append (data, (size_t)size);
 
     const auto magicAt = [this] (size_t offset)
-    {
-        return readLe32 (static_cast<const uint8_t*> (rxBuffer.getData()) + offset);
-    };
+    { return readLe32 (static_cast<const uint8_t*> (rxBuffer.getData()) + offset); };
     const auto known = [this] (uint32_t m) { return m == magic || m == alternativeMagic; };
 
     if (rxBuffer.getSize() <= frameHeader || !known (magicAt (0)))

@@ -14,7 +14,9 @@ namespace osc
 
 /** The USB client's transport over the shared USB link: each OSC packet travels as one frame of magic
     number and length (little-endian) inside a type 104 frame of the link. One flag opens both sides. */
-class TransportUsb : public detail::TcpSendingSide, public detail::TcpReceivingSide, public UsbLinkDelegateListener
+class TransportUsb : public detail::TcpSendingSide,
+                     public detail::TcpReceivingSide,
+                     public UsbLinkDelegateListener
 {
 public:
     /** The magic number the peer may also use on its frames. */

@@ -44,8 +44,8 @@ bool readFully (int fd, void* data, std::size_t size)
 std::uint32_t UsbLinkChannel::readBigEndian32 (const void* bytes) noexcept
 {
     const auto* p = static_cast<const std::uint8_t*> (bytes);
-    return static_cast<std::uint32_t> (p[0]) << 24 | static_cast<std::uint32_t> (p[1]) << 16
-           | static_cast<std::uint32_t> (p[2]) << 8 | static_cast<std::uint32_t> (p[3]);
+    return static_cast<std::uint32_t> (p[0]) << 24 | static_cast<std::uint32_t> (p[1]) << 16 |
+           static_cast<std::uint32_t> (p[2]) << 8 | static_cast<std::uint32_t> (p[3]);
 }
 
 UsbLinkChannel::UsbLinkChannel (Delegate& d, juce::var info) : userInfo (std::move (info)), delegate (d) {}
@@ -106,7 +106,7 @@ juce::Result UsbLinkChannel::connectToDevice (std::uint32_t deviceId, int port)
 
 void UsbLinkChannel::start()
 {
-    if (fd >= 0 && ! reader.joinable())
+    if (fd >= 0 && !reader.joinable())
         reader = std::thread ([this] { read(); });
 }
 
@@ -130,12 +130,14 @@ bool UsbLinkChannel::send (std::uint32_t type, std::uint32_t tag, const void* pa
         error = "the channel is closed";
         return false;
     }
-    for (const auto& [data, length] : {std::pair<const void*, std::size_t> (header, headerSize), {payload, size}})
+    for (const auto& [data, length] :
+         {std::pair<const void*, std::size_t> (header, headerSize), {payload, size}})
     {
         std::size_t done = 0;
         while (done < length)
         {
-            const auto n = ::send (fd, static_cast<const std::uint8_t*> (data) + done, length - done, MSG_NOSIGNAL);
+            const auto n =
+                ::send (fd, static_cast<const std::uint8_t*> (data) + done, length - done, MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -173,7 +175,7 @@ void UsbLinkChannel::read()
     for (;;)
     {
         std::uint8_t header[headerSize];
-        if (! readFully (fd, header, headerSize))
+        if (!readFully (fd, header, headerSize))
             break;
         const auto version = UsbLinkChannel::readBigEndian32 (header);
         const auto type = UsbLinkChannel::readBigEndian32 (header + 4);
@@ -191,7 +193,7 @@ void UsbLinkChannel::read()
         }
         // The size is checked before anything is allocated.
         juce::MemoryBlock payload (size);
-        if (size > 0 && ! readFully (fd, payload.getData(), size))
+        if (size > 0 && !readFully (fd, payload.getData(), size))
         {
             error = "the channel ended inside a frame";
             break;
@@ -204,7 +206,7 @@ void UsbLinkChannel::read()
             {
                 if (self->closed)
                     return;
-                if (! self->delegate.shouldAcceptFrame (*self, type))
+                if (!self->delegate.shouldAcceptFrame (*self, type))
                 {
                     self->close();
                     return;
@@ -212,7 +214,7 @@ void UsbLinkChannel::read()
                 self->delegate.didReceiveFrame (*self, type, tag, payload);
             });
     }
-    if (! closed)
+    if (!closed)
         ::shutdown (fd, SHUT_RDWR);
     postEnd (closed ? juce::String() : error);
 }

@@ -54,7 +54,8 @@ public:
     void start();
 
     /** Writes one whole frame; false with the reason when it did not all leave. Any thread. */
-    bool send (std::uint32_t type, std::uint32_t tag, const void* payload, std::size_t size, juce::String& error);
+    bool send (std::uint32_t type, std::uint32_t tag, const void* payload, std::size_t size,
+               juce::String& error);
 
     /** Ends the channel: no frame is delivered after this, and didEnd follows with no error. Any thread. */
     void close();

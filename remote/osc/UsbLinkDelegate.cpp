@@ -13,7 +13,7 @@ juce::String describeDeviceProperties (const juce::var& properties)
 std::optional<juce::String> utf8Text (const void* data, std::size_t size)
 {
     const auto* text = static_cast<const char*> (data);
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (size)))
+    if (size > 0 && !juce::CharPointer_UTF8::isValidString (text, static_cast<int> (size)))
         return std::nullopt;
     return juce::String::fromUTF8 (text, static_cast<int> (size));
 }
@@ -71,8 +71,7 @@ void UsbLinkDelegate::removeListener (UsbLinkDelegateListener* listener)
     }
 }
 
-template <typename Call>
-void UsbLinkDelegate::tellListeners (Call&& call)
+template <typename Call> void UsbLinkDelegate::tellListeners (Call&& call)
 {
     // By index, so that a listener added during the call is told too and one removed is skipped safely.
     const auto outer = walkIndex;
@@ -97,7 +96,7 @@ void UsbLinkDelegate::sendMessage (const void* data, std::size_t size)
     if (channel == nullptr)
         return;
     juce::String error;
-    if (! channel->send (104, 0, data, size, error))
+    if (!channel->send (104, 0, data, size, error))
         juce::Logger::writeToLog ("Failed to send message: " + error);
 }
 
@@ -123,13 +122,14 @@ void UsbLinkDelegate::runQueue()
         }
         // A device's attempt goes before the local port's: an attached device waits for an open local
         // channel to end, not for the local port to stop answering.
-        auto next = std::min_element (notConnectedQueue_.begin(), notConnectedQueue_.end(),
-                                      [now = std::chrono::steady_clock::now()] (const Attempt& a, const Attempt& b)
-                                      {
-                                          const auto rank = [now] (const Attempt& x)
-                                          { return std::make_pair (x.due > now, x.kind == AttemptKind::local); };
-                                          return rank (a) < rank (b) || (rank (a) == rank (b) && a.due < b.due);
-                                      });
+        auto next =
+            std::min_element (notConnectedQueue_.begin(), notConnectedQueue_.end(),
+                              [now = std::chrono::steady_clock::now()] (const Attempt& a, const Attempt& b)
+                              {
+                                  const auto rank = [now] (const Attempt& x)
+                                  { return std::make_pair (x.due > now, x.kind == AttemptKind::local); };
+                                  return rank (a) < rank (b) || (rank (a) == rank (b) && a.due < b.due);
+                              });
         if (next->due > std::chrono::steady_clock::now())
         {
             queueChanged.wait_until (g, next->due);
@@ -170,8 +170,8 @@ void UsbLinkDelegate::connectLocal()
     if (result.failed())
     {
         if (errorNumber != ECONNREFUSED && errorNumber != ETIMEDOUT)
-            juce::Logger::writeToLog ("Failed to connect to 127.0.0.1:" + juce::String (port) + ": "
-                                      + result.getErrorMessage());
+            juce::Logger::writeToLog ("Failed to connect to 127.0.0.1:" + juce::String (port) + ": " +
+                                      result.getErrorMessage());
     }
     else
     {
@@ -187,7 +187,7 @@ void UsbLinkDelegate::connectLocal()
 
 void UsbLinkDelegate::connectUsb()
 {
-    if (! connectingToDeviceID_)
+    if (!connectingToDeviceID_)
         return;
     const auto id = *connectingToDeviceID_;
     UsbLinkChannel::Delegate& delegate = *this;
@@ -195,8 +195,8 @@ void UsbLinkDelegate::connectUsb()
     const auto result = channel->connectToDevice (id, linkPort.load());
     if (result.failed())
     {
-        juce::Logger::writeToLog ("Failed to connect to device #" + channel->userInfo.toString() + ": "
-                                  + result.getErrorMessage());
+        juce::Logger::writeToLog ("Failed to connect to device #" + channel->userInfo.toString() + ": " +
+                                  result.getErrorMessage());
         if (connectingToDeviceID_ && static_cast<juce::int64> (channel->userInfo) == *connectingToDeviceID_)
             enqueue (AttemptKind::usb, std::chrono::milliseconds (retryMilliseconds.load()));
         return;
@@ -204,8 +204,8 @@ void UsbLinkDelegate::connectUsb()
     connectedDeviceID_ = connectingToDeviceID_;
     setOpenChannel (channel);
     channel->start();
-    juce::Logger::writeToLog ("Connected to device #" + juce::String (id) + "\n"
-                              + describeDeviceProperties (connectedDeviceProperties_));
+    juce::Logger::writeToLog ("Connected to device #" + juce::String (id) + "\n" +
+                              describeDeviceProperties (connectedDeviceProperties_));
     tellListeners ([] (UsbLinkDelegateListener& l) { l.connected(); });
 }
 
@@ -221,8 +221,9 @@ void UsbLinkDelegate::hubEvent (const usbmuxd_event_t* event, void* context)
     {
         auto* properties = new juce::DynamicObject();
         properties->setProperty ("DeviceID", static_cast<juce::int64> (id));
-        properties->setProperty ("SerialNumber",
-                                 juce::String (event->device.udid, strnlen (event->device.udid, sizeof event->device.udid)));
+        properties->setProperty (
+            "SerialNumber",
+            juce::String (event->device.udid, strnlen (event->device.udid, sizeof event->device.udid)));
         properties->setProperty ("ProductID", static_cast<int> (event->device.product_id));
         properties->setProperty ("ConnectionType",
                                  event->device.conn_type == CONNECTION_TYPE_NETWORK ? "Network" : "USB");
@@ -280,7 +281,7 @@ void UsbLinkDelegate::setOpenChannel (std::shared_ptr<UsbLinkChannel> channel)
         notConnectedQueueSuspended_ = open;
     }
     queueChanged.notify_all();
-    if (! open && connectingToDeviceID_)
+    if (!open && connectingToDeviceID_)
         enqueue (AttemptKind::usb, std::chrono::milliseconds (0));
 }
 
@@ -291,7 +292,7 @@ void UsbLinkDelegate::closeCurrentChannel()
         const std::lock_guard<std::mutex> g (channelLock);
         open = connectedChannel_;
     }
-    if (! connectedDeviceID_ || open == nullptr)
+    if (!connectedDeviceID_ || open == nullptr)
         return;
     open->close();
     setOpenChannel (nullptr);
@@ -322,8 +323,8 @@ void UsbLinkDelegate::didReceiveFrame (UsbLinkChannel& channel, std::uint32_t ty
         if (length > payload.getSize() - 4)
             return;
         const auto text = utf8Text (bytes + 4, length);
-        juce::Logger::writeToLog ("[" + channel.userInfo.toString() + "]: "
-                                  + text.value_or ("(" + juce::String (length) + " bytes that are not UTF-8)"));
+        juce::Logger::writeToLog ("[" + channel.userInfo.toString() + "]: " +
+                                  text.value_or ("(" + juce::String (length) + " bytes that are not UTF-8)"));
     }
     else if (type == 104)
     {
@@ -334,7 +335,8 @@ void UsbLinkDelegate::didReceiveFrame (UsbLinkChannel& channel, std::uint32_t ty
 
 void UsbLinkDelegate::didEnd (UsbLinkChannel& channel, const juce::String&)
 {
-    if (connectedDeviceID_ && channel.userInfo.isInt64() && static_cast<juce::int64> (channel.userInfo) == *connectedDeviceID_)
+    if (connectedDeviceID_ && channel.userInfo.isInt64() &&
+        static_cast<juce::int64> (channel.userInfo) == *connectedDeviceID_)
         deviceDisconnected (*connectedDeviceID_);
 
     bool wasOpen = false;

@@ -39,7 +39,8 @@ public:
     /** Removes every occurrence of the listener. Message thread. */
     void removeListener (UsbLinkDelegateListener* listener);
 
-    /** Sends the bytes as a frame of type 104, tag 0, when a channel is open; dropped otherwise. Any thread. */
+    /** Sends the bytes as a frame of type 104, tag 0, when a channel is open; dropped otherwise. Any thread.
+     */
     void sendMessage (const void* data, std::size_t size);
 
     /** The id of the device whose channel is open, or none. Message thread. */
@@ -73,8 +74,7 @@ private:
     void deviceDisconnected (std::uint32_t id);
     void setOpenChannel (std::shared_ptr<UsbLinkChannel> channel);
     void closeCurrentChannel();
-    template <typename Call>
-    void tellListeners (Call&& call);
+    template <typename Call> void tellListeners (Call&& call);
     static void hubEvent (const usbmuxd_event_t* event, void* context);
 
     bool shouldAcceptFrame (UsbLinkChannel& channel, std::uint32_t type) override;

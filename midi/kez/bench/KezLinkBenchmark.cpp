@@ -95,7 +95,8 @@ void BM_FramesFromTheSenderToTheTablet (benchmark::State& state)
         link.tablet.waitForFrames (sent);
     }
     state.SetItemsProcessed (static_cast<std::int64_t> (sent));
-    state.counters["frames_per_s"] = benchmark::Counter (static_cast<double> (sent), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter (static_cast<double> (sent), benchmark::Counter::kIsRate);
 }
 BENCHMARK (BM_FramesFromTheSenderToTheTablet)->Unit (benchmark::kMillisecond)->UseRealTime();
 
@@ -115,7 +116,8 @@ void BM_TabletMidiToMidiReceived (benchmark::State& state)
         std::unique_lock<std::mutex> g (link.callbacks.lock);
         link.callbacks.changed.wait_for (g, std::chrono::seconds (10),
                                          [&] { return link.callbacks.received > before; });
-        latencies.push_back (std::chrono::duration<double, std::micro> (link.callbacks.arrived - start).count());
+        latencies.push_back (
+            std::chrono::duration<double, std::micro> (link.callbacks.arrived - start).count());
     }
     double sum = 0;
     for (const auto l : latencies)

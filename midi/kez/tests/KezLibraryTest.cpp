@@ -47,7 +47,8 @@ struct Recorder : KezCallbacks
 
     bool deviceConnected() override
     {
-        const auto text = [] (const char* t) { return t != nullptr ? std::optional<std::string> (t) : std::nullopt; };
+        const auto text = [] (const char* t)
+        { return t != nullptr ? std::optional<std::string> (t) : std::nullopt; };
         Offer offer{text (kez().getDeviceName()), text (kez().getDeviceId()), kez().getDeviceType()};
         std::lock_guard<std::mutex> g (lock);
         offers.push_back (offer);
@@ -76,8 +77,7 @@ struct Recorder : KezCallbacks
             kez().waitForIPadConnection();
     }
 
-    template <typename Condition>
-    bool waitFor (Condition condition, std::chrono::milliseconds timeout = 10s)
+    template <typename Condition> bool waitFor (Condition condition, std::chrono::milliseconds timeout = 10s)
     {
         std::unique_lock<std::mutex> g (lock);
         return changed.wait_for (g, timeout, [&] { return condition (*this); });
@@ -168,7 +168,7 @@ TEST (KezLibrary, OffersAnAttachedTabletByNameUdidAndTypeAndDeliversItsMidi)
             EXPECT_EQ (f.recorder.offers[0].type, c.type);
         }
         ASSERT_TRUE (tablet.sendMidi ({0x90, 0x24, 0x7F}));
-        ASSERT_TRUE (f.recorder.waitFor ([] (Recorder& r) { return ! r.midi.empty(); }));
+        ASSERT_TRUE (f.recorder.waitFor ([] (Recorder& r) { return !r.midi.empty(); }));
         std::lock_guard<std::mutex> g (f.recorder.lock);
         EXPECT_EQ (f.recorder.midi[0], (Bytes{0x90, 0x24, 0x7F}));
     }
@@ -197,7 +197,8 @@ TEST (KezLibrary, SendsEverySenderAsOneFrameInPostingOrder)
     ASSERT_TRUE (tablet.waitForFrames (11));
     const auto frames = tablet.frames();
     using K = kez_frames::Kind;
-    const auto expect = [] (K kind, kez_frames::Writer w) {
+    const auto expect = [] (K kind, kez_frames::Writer w)
+    {
         auto bytes = w.finish();
         return kez_frames::Frame{kind, Bytes (bytes.begin() + 5, bytes.end())};
     };
@@ -209,7 +210,8 @@ TEST (KezLibrary, SendsEverySenderAsOneFrameInPostingOrder)
         expect (K::pitch, std::move (kez_frames::Writer (K::pitch).i32 (0).f32 (1.02f))),
         expect (K::elapsedTime, std::move (kez_frames::Writer (K::elapsedTime).i32 (1).f32 (12.5f))),
         expect (K::locatorTime, std::move (kez_frames::Writer (K::locatorTime).i32 (5).i32 (0).f32 (3.5f))),
-        expect (K::locatorLength, std::move (kez_frames::Writer (K::locatorLength).i32 (-2).i32 (1).f32 (0.75f))),
+        expect (K::locatorLength,
+                std::move (kez_frames::Writer (K::locatorLength).i32 (-2).i32 (1).f32 (0.75f))),
         expect (K::peaks, std::move (kez_frames::Writer (K::peaks).i32 (1).u32 (3).raw (peaks, 3))),
         expect (K::effect, std::move (kez_frames::Writer (K::effect).text ("Echo").i32 (2).i32 (0))),
         expect (K::effect, std::move (kez_frames::Writer (K::effect).text ("").i32 (0).i32 (1)))};
@@ -332,7 +334,7 @@ TEST (KezLibrary, WithoutADaemonWaitsQuietlyAndFindsOneStartedLater)
     kez().initKez();
     kez().setKezCallbacks (&recorder);
     EXPECT_EQ (kez().waitForIPadConnection(), 0);
-    EXPECT_FALSE (recorder.waitFor ([] (Recorder& r) { return ! r.events.empty(); }, 200ms));
+    EXPECT_FALSE (recorder.waitFor ([] (Recorder& r) { return !r.events.empty(); }, 200ms));
 
     {
         FakeUsbmuxDaemon daemon (address);
@@ -351,7 +353,8 @@ TEST (KezLibrary, DaemonMessagesItCannotReadLeaveItWaiting)
     f.daemon.sendMessageToListeners ("Paired");
     f.daemon.sendMessageToListeners ("SomethingNew");
     f.daemon.sendToListeners (FakeUsbmuxDaemon::makeMessage ("<plist><dict><key>Message", 0));
-    f.daemon.sendToListeners (FakeUsbmuxDaemon::makeMessage ("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>", 0));
+    f.daemon.sendToListeners (
+        FakeUsbmuxDaemon::makeMessage ("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>", 0));
     EXPECT_TRUE (f.attachAndOffer (1, "udid-1", tablet));
 }
 
@@ -402,7 +405,7 @@ TEST (KezLibrary, DropsBadTabletFramesAndClosesOnLengthsItCannotFollow)
         else
         {
             ASSERT_TRUE (tablet.sendMidi ({0xF0, 0x7E, 0x01, 0xF7}));
-            ASSERT_TRUE (f.recorder.waitFor ([] (Recorder& r) { return ! r.midi.empty(); }));
+            ASSERT_TRUE (f.recorder.waitFor ([] (Recorder& r) { return !r.midi.empty(); }));
         }
         std::lock_guard<std::mutex> g (f.recorder.lock);
         if (c.closes)
@@ -480,16 +483,24 @@ TEST (KezLibrary, SurvivesTwoThousandSeededMutatedStreams)
             const auto at = random() % stream.size();
             switch (random() % 3)
             {
-                case 0: stream[at] = static_cast<std::uint8_t> (random()); break;
-                case 1: stream.erase (stream.begin() + static_cast<std::ptrdiff_t> (at)); break;
-                default: stream.insert (stream.begin() + static_cast<std::ptrdiff_t> (at), static_cast<std::uint8_t> (random())); break;
+            case 0:
+                stream[at] = static_cast<std::uint8_t> (random());
+                break;
+            case 1:
+                stream.erase (stream.begin() + static_cast<std::ptrdiff_t> (at));
+                break;
+            default:
+                stream.insert (stream.begin() + static_cast<std::ptrdiff_t> (at),
+                               static_cast<std::uint8_t> (random()));
+                break;
             }
             if (stream.empty())
                 stream.push_back (0);
         }
         // The tablet is connected again after each disconnection, since the device stays attached.
         ASSERT_TRUE (tablet.waitForConnections (i + 2)) << i;
-        ASSERT_TRUE (f.recorder.waitFor ([i] (Recorder& r) { return r.offers.size() >= static_cast<std::size_t> (i + 2); }));
+        ASSERT_TRUE (f.recorder.waitFor ([i] (Recorder& r)
+                                         { return r.offers.size() >= static_cast<std::size_t> (i + 2); }));
         tablet.sendAndFinish (stream);
         ASSERT_TRUE (f.recorder.waitFor ([i] (Recorder& r) { return r.disconnections == i + 2; })) << i;
     }

@@ -18,7 +18,8 @@ struct LinkEnvironment : ::testing::Environment
 {
     void SetUp() override { linkDaemon(); }
 };
-[[maybe_unused]] const auto* const linkEnvironment = ::testing::AddGlobalTestEnvironment (new LinkEnvironment);
+[[maybe_unused]] const auto* const linkEnvironment =
+    ::testing::AddGlobalTestEnvironment (new LinkEnvironment);
 
 Bytes usbTransportFrame (const juce::OSCMessage& message, std::uint32_t magic = 0xF2B49E2C)
 {
@@ -44,7 +45,7 @@ struct LinkFixture
 {
     LinkFixture() : link (UsbLinkDelegate::sharedInstance())
     {
-        EXPECT_TRUE (waitUntil ([this] { return ! link->hasOpenChannel(); }));
+        EXPECT_TRUE (waitUntil ([this] { return !link->hasOpenChannel(); }));
         link->addListener (&events);
     }
 
@@ -74,7 +75,7 @@ TEST (UsbLink, ConnectsToALoopbackPeerOnceItListensAndTellsEveryListenerAddedOnT
         void connected() override
         {
             LinkEvents::connected();
-            if (! added)
+            if (!added)
                 link->addListener (&late);
             added = true;
         }
@@ -109,12 +110,14 @@ TEST (UsbLink, AcceptsItsFrameTypesAndClosesOnAnyOther)
     auto twoMessages = usbTransportFrame (message ("/one", 1));
     const auto second = usbTransportFrame (message ("/two", 2), 0xF2B40003);
     twoMessages.insert (twoMessages.end(), second.begin(), second.end());
-    const std::string plist = "<?xml version=\"1.0\"?><plist><dict><key>Model</key><string>Pad</string></dict></plist>";
+    const std::string plist =
+        "<?xml version=\"1.0\"?><plist><dict><key>Model</key><string>Pad</string></dict></plist>";
 
     Bytes stream;
-    for (const auto& frame : {channelFrame (0, {1, 2}), channelFrame (100, Bytes (plist.begin(), plist.end())),
-                              channelFrame (101, textPayload ("hello there")), channelFrame (102, {}),
-                              channelFrame (103, {}), channelFrame (104, twoMessages)})
+    for (const auto& frame :
+         {channelFrame (0, {1, 2}), channelFrame (100, Bytes (plist.begin(), plist.end())),
+          channelFrame (101, textPayload ("hello there")), channelFrame (102, {}), channelFrame (103, {}),
+          channelFrame (104, twoMessages)})
         stream.insert (stream.end(), frame.begin(), frame.end());
     // Split across writes: the frames wait until whole.
     ASSERT_TRUE (peer->send (Bytes (stream.begin(), stream.begin() + 21)));
@@ -122,7 +125,8 @@ TEST (UsbLink, AcceptsItsFrameTypesAndClosesOnAnyOther)
     ASSERT_TRUE (waitUntil ([&] { return f.events.received.size() == 1; }));
     EXPECT_EQ (f.events.received[0], twoMessages);
     EXPECT_TRUE (f.log.contains ("Connected to <?xml"));
-    EXPECT_TRUE (f.log.contains ("[127.0.0.1:" + juce::String (UsbLinkDelegate::linkPort.load()) + "]: hello there"));
+    EXPECT_TRUE (
+        f.log.contains ("[127.0.0.1:" + juce::String (UsbLinkDelegate::linkPort.load()) + "]: hello there"));
 
     ASSERT_TRUE (peer->send (channelFrame (105, {})));
     ASSERT_TRUE (peer->waitForEnd());
@@ -210,12 +214,13 @@ TEST (UsbLink, ADeviceWaitsForTheLoopbackChannelAndLoopbackWaitsForTheDevice)
     const auto before = f.events.disconnections;
     linkDaemon().detach (41);
     ASSERT_TRUE (remote->waitForEnd());
-    ASSERT_TRUE (waitUntil ([&] { return f.events.disconnections >= before + 1 && ! f.link->connectedDeviceID(); }))
+    ASSERT_TRUE (
+        waitUntil ([&] { return f.events.disconnections >= before + 1 && !f.link->connectedDeviceID(); }))
         << f.log.lines.joinIntoString ("\n") << "\ndisconnections " << f.events.disconnections;
     ASSERT_NE (loopback->waitForPeer (2), nullptr);
     ASSERT_TRUE (waitUntil ([&] { return f.link->hasOpenChannel(); }));
     loopback->waitForPeer (2)->close();
-    ASSERT_TRUE (waitUntil ([&] { return ! f.link->hasOpenChannel(); }));
+    ASSERT_TRUE (waitUntil ([&] { return !f.link->hasOpenChannel(); }));
     loopback.reset();
 }
 
@@ -259,7 +264,9 @@ TEST (UsbTransport, FramesWhatArrivesAndDropsWhatItCannotFrame)
 
     const std::vector<Case> cases{
         {"two frames in one read, in order", {two}, {"/a", "/b"}},
-        {"a frame split across reads", {Bytes (one.begin(), one.begin() + 11), Bytes (one.begin() + 11, one.end())}, {"/c"}},
+        {"a frame split across reads",
+         {Bytes (one.begin(), one.begin() + 11), Bytes (one.begin() + 11, one.end())},
+         {"/c"}},
         {"8 bytes or fewer are discarded", {Bytes (one.begin(), one.begin() + 8), one}, {"/c"}},
         {"a wrong magic empties the buffer", {wrongMagic, one}, {"/c"}},
         {"a length over 1 MiB empties the buffer", {tooLong, one}, {"/c"}},
@@ -312,7 +319,8 @@ TEST (UsbTransport, TheUsbPeerBecomesTheServedClientWithTheFullStatusAndGoesOnce
     ASSERT_NE (peer, nullptr);
     ASSERT_TRUE (waitUntil ([&] { return r.server->isClientConnected ("127.0.0.1", -1); }));
     EXPECT_FALSE (r.server->isClientConnected ("127.0.0.1", 40100));
-    EXPECT_FALSE (r.server->addClient ("127.0.0.1", -1, osc::Server::usbServiceType, osc::Server::usbServiceType));
+    EXPECT_FALSE (
+        r.server->addClient ("127.0.0.1", -1, osc::Server::usbServiceType, osc::Server::usbServiceType));
 
     // Its messages reach the server and the answers come back over the link.
     peer->send (channelFrame (104, usbTransportFrame (message ("/ping", juce::String ("hello")))));
@@ -320,8 +328,12 @@ TEST (UsbTransport, TheUsbPeerBecomesTheServedClientWithTheFullStatusAndGoesOnce
     EXPECT_EQ (peer->takeFrames()[0].payload, usbTransportFrame (message ("/pong", juce::String ("hello"))));
 
     peer->close();
-    ASSERT_TRUE (waitUntil ([&] { return ! r.server->isClientConnected ("127.0.0.1", -1)
-                                         && r.server->isClientConnected ("127.0.0.1", 40100); }));
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            return !r.server->isClientConnected ("127.0.0.1", -1) &&
+                   r.server->isClientConnected ("127.0.0.1", 40100);
+        }));
     testing_support::drainMessages (std::chrono::milliseconds (50));
     EXPECT_FALSE (r.server->removeClient ("127.0.0.1", -1));
     r.server->stop();
@@ -330,35 +342,42 @@ TEST (UsbTransport, TheUsbPeerBecomesTheServedClientWithTheFullStatusAndGoesOnce
 //==============================================================================
 TEST (DiscoveryTxtRecord, HoldsTheEntriesInOrderAndEndsAtTheFirstTooLong)
 {
-    const auto bytesOf = [] (const juce::MemoryBlock& block) {
+    const auto bytesOf = [] (const juce::MemoryBlock& block)
+    {
         const auto* p = static_cast<const std::uint8_t*> (block.getData());
         return Bytes (p, p + block.getSize());
     };
-    const auto entry = [] (const std::string& text) {
+    const auto entry = [] (const std::string& text)
+    {
         Bytes out{static_cast<std::uint8_t> (text.size())};
         out.insert (out.end(), text.begin(), text.end());
         return out;
     };
-    const auto join = [] (std::vector<Bytes> parts) {
+    const auto join = [] (std::vector<Bytes> parts)
+    {
         Bytes out;
         for (const auto& p : parts)
             out.insert (out.end(), p.begin(), p.end());
         return out;
     };
 
-    const auto programEntries = osc::Discovery::programTxtEntries ("Selkirt Pro", "1.4.10 (64bits)", "1.4.10 Release (64bits)");
+    const auto programEntries =
+        osc::Discovery::programTxtEntries ("Selkirt Pro", "1.4.10 (64bits)", "1.4.10 Release (64bits)");
     ASSERT_EQ (programEntries.size(), 6u);
-    const char* keys[] = {"name", "version", "fullVersion", "computerName", "fullUserName", "operatingSystemName"};
+    const char* keys[] = {"name",         "version",      "fullVersion",
+                          "computerName", "fullUserName", "operatingSystemName"};
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ (programEntries[i].first, keys[i]);
 
     const auto nonAscii = juce::String::fromUTF8 ("Ren\xc3\xa9\x65 Sj\xc3\xb6str\xc3\xb6m");
-    EXPECT_EQ (bytesOf (osc::Discovery::buildTxtRecord ({{"name", "Selkirt Pro"}, {"fullUserName", nonAscii}})),
-               join ({entry ("name=Selkirt Pro"), entry ("fullUserName=Ren\xc3\xa9\x65 Sj\xc3\xb6str\xc3\xb6m")}));
+    EXPECT_EQ (
+        bytesOf (osc::Discovery::buildTxtRecord ({{"name", "Selkirt Pro"}, {"fullUserName", nonAscii}})),
+        join ({entry ("name=Selkirt Pro"), entry ("fullUserName=Ren\xc3\xa9\x65 Sj\xc3\xb6str\xc3\xb6m")}));
 
     const juce::String tooLong = juce::String::repeatedString ("x", 250);
-    EXPECT_EQ (bytesOf (osc::Discovery::buildTxtRecord ({{"name", "A"}, {"computerName", tooLong}, {"os", "B"}})),
-               entry ("name=A"));
+    EXPECT_EQ (
+        bytesOf (osc::Discovery::buildTxtRecord ({{"name", "A"}, {"computerName", tooLong}, {"os", "B"}})),
+        entry ("name=A"));
     const juce::String longerThanAByte = juce::String::repeatedString ("y", 300);
     EXPECT_EQ (bytesOf (osc::Discovery::buildTxtRecord ({{"name", "A"}, {"computerName", longerThanAByte}})),
                entry ("name=A"));

@@ -16,7 +16,8 @@ FakeTablet::~FakeTablet()
 
 FakeUsbmuxDaemon::Connector FakeTablet::connector()
 {
-    return [this] (std::uint16_t port) -> FakeUsbmuxDaemon::TunnelHandler {
+    return [this] (std::uint16_t port) -> FakeUsbmuxDaemon::TunnelHandler
+    {
         if (port != kez_frames::tabletPort)
             return {};
         return [this] (int socket) { takeTunnel (socket); };
@@ -44,7 +45,7 @@ void FakeTablet::takeTunnel (int socket)
         else if (name)
             first = kez_frames::Writer (kez_frames::Kind::hello).text (*name).finish();
     }
-    if (! first.empty())
+    if (!first.empty())
         sendRaw (first);
     reader = std::thread ([this, socket] { read (socket); });
     changed.notify_all();
@@ -116,7 +117,7 @@ bool FakeTablet::sendMidi (const std::vector<std::uint8_t>& bytes)
 bool FakeTablet::sendRaw (const std::vector<std::uint8_t>& bytes)
 {
     std::lock_guard<std::mutex> g (lock);
-    if (tunnel < 0 || ! open)
+    if (tunnel < 0 || !open)
         return false;
     std::size_t done = 0;
     while (done < bytes.size())
@@ -167,7 +168,7 @@ bool FakeTablet::waitForConnections (int n, std::chrono::milliseconds timeout)
 bool FakeTablet::waitForClosed (std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> g (lock);
-    return changed.wait_for (g, timeout, [this] { return ! open; });
+    return changed.wait_for (g, timeout, [this] { return !open; });
 }
 
 std::vector<kez_frames::Frame> FakeTablet::frames()

@@ -20,59 +20,59 @@ namespace usbmux_testing
 
 namespace
 {
-constexpr std::size_t headerSize = 16;
-constexpr std::uint32_t plistVersion = 1;
-constexpr std::uint32_t plistMessage = 8;
-constexpr std::uint32_t maxMessage = 1 << 20;
+    constexpr std::size_t headerSize = 16;
+    constexpr std::uint32_t plistVersion = 1;
+    constexpr std::uint32_t plistMessage = 8;
+    constexpr std::uint32_t maxMessage = 1 << 20;
 
-std::string makeFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "selkirt-usbmux-XXXXXX").string();
-    if (::mkdtemp (pattern.data()) == nullptr)
-        throw std::runtime_error ("cannot make a folder for the fake usbmux daemon");
-    return pattern;
-}
+    std::string makeFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "selkirt-usbmux-XXXXXX").string();
+        if (::mkdtemp (pattern.data()) == nullptr)
+            throw std::runtime_error ("cannot make a folder for the fake usbmux daemon");
+        return pattern;
+    }
 
-std::uint32_t readLe32 (const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t> (p[0]) | static_cast<std::uint32_t> (p[1]) << 8
-           | static_cast<std::uint32_t> (p[2]) << 16 | static_cast<std::uint32_t> (p[3]) << 24;
-}
+    std::uint32_t readLe32 (const std::uint8_t* p)
+    {
+        return static_cast<std::uint32_t> (p[0]) | static_cast<std::uint32_t> (p[1]) << 8 |
+               static_cast<std::uint32_t> (p[2]) << 16 | static_cast<std::uint32_t> (p[3]) << 24;
+    }
 
-void writeLe32 (std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back (static_cast<std::uint8_t> (v >> (8 * i)));
-}
+    void writeLe32 (std::vector<std::uint8_t>& out, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back (static_cast<std::uint8_t> (v >> (8 * i)));
+    }
 
-std::string resultXml (std::uint64_t number)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>MessageType</key><string>Result</string><key>Number</key><integer>"
-           + std::to_string (number) + "</integer></dict></plist>\n";
-}
+    std::string resultXml (std::uint64_t number)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>MessageType</key><string>Result</string><key>Number</key><integer>" +
+               std::to_string (number) + "</integer></dict></plist>\n";
+    }
 
-std::string stringItem (plist_t dict, const char* key)
-{
-    const auto item = plist_dict_get_item (dict, key);
-    if (item == nullptr || plist_get_node_type (item) != PLIST_STRING)
-        return {};
-    char* text = nullptr;
-    plist_get_string_val (item, &text);
-    std::string s = text != nullptr ? text : "";
-    std::free (text);
-    return s;
-}
+    std::string stringItem (plist_t dict, const char* key)
+    {
+        const auto item = plist_dict_get_item (dict, key);
+        if (item == nullptr || plist_get_node_type (item) != PLIST_STRING)
+            return {};
+        char* text = nullptr;
+        plist_get_string_val (item, &text);
+        std::string s = text != nullptr ? text : "";
+        std::free (text);
+        return s;
+    }
 
-std::uint64_t uintItem (plist_t dict, const char* key)
-{
-    const auto item = plist_dict_get_item (dict, key);
-    if (item == nullptr || plist_get_node_type (item) != PLIST_UINT)
-        return 0;
-    std::uint64_t v = 0;
-    plist_get_uint_val (item, &v);
-    return v;
-}
+    std::uint64_t uintItem (plist_t dict, const char* key)
+    {
+        const auto item = plist_dict_get_item (dict, key);
+        if (item == nullptr || plist_get_node_type (item) != PLIST_UINT)
+            return 0;
+        std::uint64_t v = 0;
+        plist_get_uint_val (item, &v);
+        return v;
+    }
 } // namespace
 
 FakeUsbmuxDaemon::FakeUsbmuxDaemon (bool setAddress)
@@ -95,9 +95,10 @@ void FakeUsbmuxDaemon::listenAt (const std::string& path, bool setAddress)
     sockaddr_un where{};
     where.sun_family = AF_UNIX;
     std::strncpy (where.sun_path, socketPath.c_str(), sizeof where.sun_path - 1);
-    if (listenFd < 0 || ::bind (listenFd, reinterpret_cast<sockaddr*> (&where), sizeof where) != 0
-        || ::listen (listenFd, 16) != 0 || ::pipe2 (wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error ("the fake usbmux daemon cannot listen: " + std::string (std::strerror (errno)));
+    if (listenFd < 0 || ::bind (listenFd, reinterpret_cast<sockaddr*> (&where), sizeof where) != 0 ||
+        ::listen (listenFd, 16) != 0 || ::pipe2 (wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error ("the fake usbmux daemon cannot listen: " +
+                                  std::string (std::strerror (errno)));
     if (setAddress)
         ::setenv ("USBMUXD_SOCKET_ADDRESS", address().c_str(), 1);
     thread = std::thread ([this] { run(); });
@@ -153,16 +154,16 @@ std::string FakeUsbmuxDaemon::attachedXml (std::uint32_t deviceId, const Device&
 {
     const auto id = std::to_string (deviceId);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>MessageType</key><string>Attached</string><key>DeviceID</key><integer>"
-           + id + "</integer><key>Properties</key><dict><key>ConnectionType</key><string>"
-           + device.connectionType + "</string>"
-           + (device.connectionType == "Network"
-                  ? "<key>NetworkAddress</key><data>EAIAAH8AAAEAAAAAAAAAAA==</data>"
-                  : std::string())
-           + "<key>DeviceID</key><integer>" + id
-           + "</integer><key>LocationID</key><integer>0</integer><key>ProductID</key><integer>4776</integer>"
-             "<key>SerialNumber</key><string>"
-           + device.udid + "</string></dict></dict></plist>\n";
+           "<key>MessageType</key><string>Attached</string><key>DeviceID</key><integer>" +
+           id + "</integer><key>Properties</key><dict><key>ConnectionType</key><string>" +
+           device.connectionType + "</string>" +
+           (device.connectionType == "Network"
+                ? "<key>NetworkAddress</key><data>EAIAAH8AAAEAAAAAAAAAAA==</data>"
+                : std::string()) +
+           "<key>DeviceID</key><integer>" + id +
+           "</integer><key>LocationID</key><integer>0</integer><key>ProductID</key><integer>4776</integer>"
+           "<key>SerialNumber</key><string>" +
+           device.udid + "</string></dict></dict></plist>\n";
 }
 
 void FakeUsbmuxDaemon::attach (std::uint32_t deviceId, const std::string& udid, Connector connector,
@@ -184,8 +185,8 @@ void FakeUsbmuxDaemon::detach (std::uint32_t deviceId)
         return;
     const auto message = makeMessage (
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>MessageType</key>"
-        "<string>Detached</string><key>DeviceID</key><integer>"
-            + std::to_string (deviceId) + "</integer></dict></plist>\n",
+        "<string>Detached</string><key>DeviceID</key><integer>" +
+            std::to_string (deviceId) + "</integer></dict></plist>\n",
         0);
     for (auto& c : clients)
         if (c.listening)
@@ -203,20 +204,22 @@ void FakeUsbmuxDaemon::sendToListeners (const std::vector<std::uint8_t>& bytes)
 void FakeUsbmuxDaemon::sendMessageToListeners (const std::string& messageType)
 {
     sendToListeners (makeMessage ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                                  "<key>MessageType</key><string>"
-                                      + messageType + "</string></dict></plist>\n",
+                                  "<key>MessageType</key><string>" +
+                                      messageType + "</string></dict></plist>\n",
                                   0));
 }
 
 bool FakeUsbmuxDaemon::waitForListeners (int n, std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> g (lock);
-    return changed.wait_for (g, timeout, [this, n] {
-        int count = 0;
-        for (const auto& c : clients)
-            count += c.listening ? 1 : 0;
-        return count >= n;
-    });
+    return changed.wait_for (g, timeout,
+                             [this, n]
+                             {
+                                 int count = 0;
+                                 for (const auto& c : clients)
+                                     count += c.listening ? 1 : 0;
+                                 return count >= n;
+                             });
 }
 
 int FakeUsbmuxDaemon::listenerCount()
@@ -293,9 +296,9 @@ void FakeUsbmuxDaemon::run()
             std::uint8_t buffer[4096];
             const auto n = ::recv (client->fd, buffer, sizeof buffer, 0);
             bool drop = n <= 0;
-            if (! drop)
+            if (!drop)
                 client->buffer.insert (client->buffer.end(), buffer, buffer + n);
-            while (! drop && client->buffer.size() >= headerSize)
+            while (!drop && client->buffer.size() >= headerSize)
             {
                 const auto length = readLe32 (client->buffer.data());
                 if (length < headerSize || length > maxMessage)
@@ -368,7 +371,7 @@ void FakeUsbmuxDaemon::handle (Client& client, std::uint32_t tag, const std::vec
         TunnelHandler handler;
         if (found != devices.end() && found->second.connector)
             handler = found->second.connector (port);
-        if (! handler)
+        if (!handler)
         {
             writeLocked (client.fd, makeMessage (resultXml (found == devices.end() ? 2 : 3), tag));
         }

@@ -41,8 +41,7 @@ struct LoadedKez
             ::dlclose (handle);
     }
 
-    template <typename F>
-    void bind (F& entry, const char* name)
+    template <typename F> void bind (F& entry, const char* name)
     {
         entry = reinterpret_cast<F> (::dlsym (handle, name));
         bound += entry != nullptr ? 1 : 0;

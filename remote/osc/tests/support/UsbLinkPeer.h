@@ -48,7 +48,8 @@ inline void appendLe32 (Bytes& out, std::uint32_t v)
 }
 
 /** A whole channel frame of version 1 (or another). */
-inline Bytes channelFrame (std::uint32_t type, const Bytes& payload, std::uint32_t tag = 0, std::uint32_t version = 1,
+inline Bytes channelFrame (std::uint32_t type, const Bytes& payload, std::uint32_t tag = 0,
+                           std::uint32_t version = 1,
                            std::optional<std::uint32_t> announcedSize = std::nullopt)
 {
     Bytes out;
@@ -95,10 +96,13 @@ public:
     /** Waits, running the message loop, until n frames arrived in all. Message thread. */
     bool waitForFrames (std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds (5))
     {
-        return testing_support::waitUntil ([&] {
-            std::lock_guard<std::mutex> g (lock);
-            return frames.size() >= n;
-        }, timeout);
+        return testing_support::waitUntil (
+            [&]
+            {
+                std::lock_guard<std::mutex> g (lock);
+                return frames.size() >= n;
+            },
+            timeout);
     }
 
     /** Waits, running the message loop, until the link ended the channel. Message thread. */
@@ -138,13 +142,13 @@ private:
         for (;;)
         {
             std::uint8_t header[16];
-            if (! readFully (header, sizeof header))
+            if (!readFully (header, sizeof header))
                 break;
             LinkFrame frame;
             frame.type = UsbLinkChannel::readBigEndian32 (header + 4);
             frame.tag = UsbLinkChannel::readBigEndian32 (header + 8);
             frame.payload.resize (UsbLinkChannel::readBigEndian32 (header + 12));
-            if (! frame.payload.empty() && ! readFully (frame.payload.data(), frame.payload.size()))
+            if (!frame.payload.empty() && !readFully (frame.payload.data(), frame.payload.size()))
                 break;
             std::lock_guard<std::mutex> g (lock);
             frames.push_back (std::move (frame));
@@ -176,18 +180,20 @@ public:
         where.sin_family = AF_INET;
         where.sin_port = htons (static_cast<std::uint16_t> (port));
         where.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        listening = ::bind (listenFd, reinterpret_cast<sockaddr*> (&where), sizeof where) == 0
-                    && ::listen (listenFd, 4) == 0;
-        acceptor = std::thread ([this] {
-            for (;;)
+        listening = ::bind (listenFd, reinterpret_cast<sockaddr*> (&where), sizeof where) == 0 &&
+                    ::listen (listenFd, 4) == 0;
+        acceptor = std::thread (
+            [this]
             {
-                const int fd = ::accept4 (listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd < 0)
-                    return;
-                std::lock_guard<std::mutex> g (lock);
-                peers.push_back (std::make_unique<LinkPeer> (fd));
-            }
-        });
+                for (;;)
+                {
+                    const int fd = ::accept4 (listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                    if (fd < 0)
+                        return;
+                    std::lock_guard<std::mutex> g (lock);
+                    peers.push_back (std::make_unique<LinkPeer> (fd));
+                }
+            });
     }
 
     ~LoopbackPeerListener()
@@ -204,7 +210,7 @@ public:
         deadline. Message thread. */
     LinkPeer* waitForPeer (std::size_t n = 1, std::chrono::milliseconds timeout = std::chrono::seconds (5))
     {
-        if (! testing_support::waitUntil ([&] { return peerCount() >= n; }, timeout))
+        if (!testing_support::waitUntil ([&] { return peerCount() >= n; }, timeout))
             return nullptr;
         std::lock_guard<std::mutex> g (lock);
         return peers[n - 1].get();
@@ -230,10 +236,12 @@ class DevicePeer
 public:
     usbmux_testing::FakeUsbmuxDaemon::Connector connector()
     {
-        return [this] (std::uint16_t port) -> usbmux_testing::FakeUsbmuxDaemon::TunnelHandler {
+        return [this] (std::uint16_t port) -> usbmux_testing::FakeUsbmuxDaemon::TunnelHandler
+        {
             if (port != UsbLinkDelegate::linkPort.load())
                 return {};
-            return [this] (int socket) {
+            return [this] (int socket)
+            {
                 std::lock_guard<std::mutex> g (lock);
                 peers.push_back (std::make_unique<LinkPeer> (socket));
             };
@@ -244,7 +252,7 @@ public:
         deadline. Message thread. */
     LinkPeer* waitForPeer (std::size_t n = 1, std::chrono::milliseconds timeout = std::chrono::seconds (5))
     {
-        if (! testing_support::waitUntil ([&] { return peerCount() >= n; }, timeout))
+        if (!testing_support::waitUntil ([&] { return peerCount() >= n; }, timeout))
             return nullptr;
         std::lock_guard<std::mutex> g (lock);
         return peers[n - 1].get();
@@ -317,7 +325,8 @@ inline int freeLoopbackPort()
     free one and attempts come every 100 ms. */
 inline usbmux_testing::FakeUsbmuxDaemon& linkDaemon()
 {
-    static auto* daemon = [] {
+    static auto* daemon = []
+    {
         UsbLinkDelegate::linkPort = freeLoopbackPort();
         UsbLinkDelegate::retryMilliseconds = 100;
         return new usbmux_testing::FakeUsbmuxDaemon();
