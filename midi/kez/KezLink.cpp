@@ -1,5 +1,7 @@
 #include "midi/kez/KezLink.h"
 
+#include "midi/kez/KezSocket.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -103,22 +105,14 @@ int Link::send (const std::vector<std::uint8_t>& frame)
     if (tunnel < 0 || !accepted)
         return -1;
     // usbmuxd_send writes without MSG_NOSIGNAL: a tablet gone away would raise SIGPIPE in the program.
-    std::size_t done = 0;
-    while (done < frame.size())
+    if (!kez_frames::sendWhole (tunnel, frame.data(), frame.size()))
     {
-        const auto n = ::send (tunnel, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            // A part of a frame would leave the tablet unable to follow the stream: the tunnel ends, and
-            // the link's thread, woken by the shut socket, reports it.
-            accepted = false;
-            ::shutdown (tunnel, SHUT_RDWR);
-            wake();
-            return -1;
-        }
-        done += static_cast<std::size_t> (n);
+        // A part of a frame would leave the tablet unable to follow the stream: the tunnel ends, and the
+        // link's thread, woken by the shut socket, reports it.
+        accepted = false;
+        ::shutdown (tunnel, SHUT_RDWR);
+        wake();
+        return -1;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "midi/kez/tests/support/FakeTablet.h"
 
+#include "midi/kez/KezSocket.h"
+
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -117,19 +119,7 @@ bool FakeTablet::sendMidi (const std::vector<std::uint8_t>& bytes)
 bool FakeTablet::sendRaw (const std::vector<std::uint8_t>& bytes)
 {
     std::lock_guard<std::mutex> g (lock);
-    if (tunnel < 0 || !open)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const auto n = ::send (tunnel, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t> (n);
-    }
-    return true;
+    return tunnel >= 0 && open && kez_frames::sendWhole (tunnel, bytes.data(), bytes.size());
 }
 
 bool FakeTablet::sendAndFinish (const std::vector<std::uint8_t>& bytes)

@@ -1,5 +1,7 @@
 #include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
 
+#include "midi/kez/KezSocket.h"
+
 #include <plist/plist.h>
 
 #include <atomic>
@@ -239,16 +241,7 @@ int FakeUsbmuxDaemon::connectCount()
 
 void FakeUsbmuxDaemon::writeLocked (int fd, const std::vector<std::uint8_t>& bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const auto n = ::send (fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t> (n);
-    }
+    kez_frames::sendWhole (fd, bytes.data(), bytes.size());
 }
 
 void FakeUsbmuxDaemon::wake()

@@ -167,8 +167,40 @@ private:
     std::thread reader;
 };
 
+/** The peers that came so far, in order. */
+class PeerList
+{
+public:
+    /** Takes over the socket as the next peer. Any thread. */
+    void add (int socket)
+    {
+        std::lock_guard<std::mutex> g (lock);
+        peers.push_back (std::make_unique<LinkPeer> (socket));
+    }
+
+    /** Waits, running the message loop, until n connections came in all; the last one, or null at the
+        deadline. Message thread. */
+    LinkPeer* waitForPeer (std::size_t n = 1, std::chrono::milliseconds timeout = std::chrono::seconds (5))
+    {
+        if (!testing_support::waitUntil ([&] { return peerCount() >= n; }, timeout))
+            return nullptr;
+        std::lock_guard<std::mutex> g (lock);
+        return peers[n - 1].get();
+    }
+
+    std::size_t peerCount()
+    {
+        std::lock_guard<std::mutex> g (lock);
+        return peers.size();
+    }
+
+private:
+    std::mutex lock;
+    std::vector<std::unique_ptr<LinkPeer>> peers;
+};
+
 /** A listener on 127.0.0.1 at the link's port: each connection becomes a LinkPeer. */
-class LoopbackPeerListener
+class LoopbackPeerListener : public PeerList
 {
 public:
     explicit LoopbackPeerListener (int port)
@@ -190,8 +222,7 @@ public:
                     const int fd = ::accept4 (listenFd, nullptr, nullptr, SOCK_CLOEXEC);
                     if (fd < 0)
                         return;
-                    std::lock_guard<std::mutex> g (lock);
-                    peers.push_back (std::make_unique<LinkPeer> (fd));
+                    add (fd);
                 }
             });
     }
@@ -205,33 +236,14 @@ public:
 
     bool isListening() const { return listening; }
 
-    /** Waits until n connections were accepted in all; the last one, or null at the deadline. */
-    /** Waits, running the message loop, until n connections came in all; the last one, or null at the
-        deadline. Message thread. */
-    LinkPeer* waitForPeer (std::size_t n = 1, std::chrono::milliseconds timeout = std::chrono::seconds (5))
-    {
-        if (!testing_support::waitUntil ([&] { return peerCount() >= n; }, timeout))
-            return nullptr;
-        std::lock_guard<std::mutex> g (lock);
-        return peers[n - 1].get();
-    }
-
-    std::size_t peerCount()
-    {
-        std::lock_guard<std::mutex> g (lock);
-        return peers.size();
-    }
-
 private:
     int listenFd = -1;
     bool listening = false;
-    std::mutex lock;
-    std::vector<std::unique_ptr<LinkPeer>> peers;
     std::thread acceptor;
 };
 
 /** A device behind the fake daemon whose "Connect" to the link's port becomes a LinkPeer. */
-class DevicePeer
+class DevicePeer : public PeerList
 {
 public:
     usbmux_testing::FakeUsbmuxDaemon::Connector connector()
@@ -240,33 +252,9 @@ public:
         {
             if (port != UsbLinkDelegate::linkPort.load())
                 return {};
-            return [this] (int socket)
-            {
-                std::lock_guard<std::mutex> g (lock);
-                peers.push_back (std::make_unique<LinkPeer> (socket));
-            };
+            return [this] (int socket) { add (socket); };
         };
     }
-
-    /** Waits, running the message loop, until n connections came in all; the last one, or null at the
-        deadline. Message thread. */
-    LinkPeer* waitForPeer (std::size_t n = 1, std::chrono::milliseconds timeout = std::chrono::seconds (5))
-    {
-        if (!testing_support::waitUntil ([&] { return peerCount() >= n; }, timeout))
-            return nullptr;
-        std::lock_guard<std::mutex> g (lock);
-        return peers[n - 1].get();
-    }
-
-    std::size_t peerCount()
-    {
-        std::lock_guard<std::mutex> g (lock);
-        return peers.size();
-    }
-
-private:
-    std::mutex lock;
-    std::vector<std::unique_ptr<LinkPeer>> peers;
 };
 
 /** Records what the link tells a listener. Message thread. */
