@@ -1,5 +1,6 @@
 #include "remote/osc/tests/support/RemoteFixture.h"
 
+#include "remote/osc/Discovery.h"
 #include "remote/osc/Server.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,33 @@ TEST (DiscoveryDnsSd, APublishedClientIsAddedAndTheServerTypeRegisteredWhileItIs
         }
         r.server->stop();
     }
+}
+
+TEST (DiscoveryDnsSd, AClientWhoseHostCannotBeResolvedIsNotAdded)
+{
+    if (juce::String (std::getenv ("SELKIRT_AVAHI_NAMESPACE")) != "1")
+        GTEST_SKIP() << "needs the private Avahi daemon of scripts/with-avahi";
+
+    const auto timeout = osc::Discovery::resolveTimeoutMilliseconds.exchange (1000);
+    RemoteFixture r;
+    r.server->setAliasRegistry (&r.aliases);
+    ASSERT_TRUE (r.server->start());
+
+    // The first names a host that has no address; the second, published after it, is found after it.
+    juce::ChildProcess nowhere, probe;
+    ASSERT_TRUE (nowhere.start (juce::StringArray{"avahi-publish", "-s", "-H", "nowhere.local", "lost",
+                                                  "_HalvornTandemRemoteClient._udp", "9200"}));
+    ASSERT_TRUE (probe.start (
+        juce::StringArray{"avahi-publish", "-s", "probe", "_HalvornTandemRemoteClient._udp", "9100"}));
+    ASSERT_TRUE (waitUntil ([&] { return r.server->isClientConnected ("127.0.0.1", 9100); },
+                            std::chrono::seconds (15)));
+    EXPECT_EQ (r.server->getClientCount(), 1);
+    EXPECT_FALSE (r.server->removeClient ("", 0));
+
+    probe.kill();
+    nowhere.kill();
+    r.server->stop();
+    osc::Discovery::resolveTimeoutMilliseconds = timeout;
 }
 
 } // namespace
