@@ -161,6 +161,13 @@ void UsbLinkChannel::close()
         postEnd ({});
 }
 
+void UsbLinkChannel::closeAndWait()
+{
+    close();
+    if (reader.joinable() && reader.get_id() != std::this_thread::get_id())
+        reader.join();
+}
+
 void UsbLinkChannel::postEnd (const juce::String& error)
 {
     if (ended.exchange (true))

@@ -60,6 +60,9 @@ public:
     /** Ends the channel: no frame is delivered after this, and didEnd follows with no error. Any thread. */
     void close();
 
+    /** Closes the channel and waits for its reader to end: nothing more is posted. Not on the reader. */
+    void closeAndWait();
+
     /** What the owner keeps with the channel. Message thread. */
     juce::var userInfo;
 

@@ -44,8 +44,41 @@ std::shared_ptr<UsbLinkDelegate> UsbLinkDelegate::sharedInstance()
 
 UsbLinkDelegate::UsbLinkDelegate() = default;
 
+/** Ends the link's threads when JUCE shuts down, before the message manager goes: the link outlives it,
+    and nothing may post to a message manager that is being deleted. */
+class UsbLinkDelegate::ShutdownWatch : public juce::DeletedAtShutdown
+{
+public:
+    explicit ShutdownWatch (UsbLinkDelegate& d) : delegate (d) {}
+    ~ShutdownWatch() override { delegate.shutDown(); }
+
+private:
+    UsbLinkDelegate& delegate;
+};
+
+void UsbLinkDelegate::shutDown()
+{
+    {
+        const std::lock_guard<std::mutex> g (queueLock);
+        shuttingDown = true;
+    }
+    queueChanged.notify_all();
+    if (queueThread.joinable())
+        queueThread.join();
+    if (subscription != nullptr)
+        usbmuxd_events_unsubscribe (std::exchange (subscription, nullptr));
+    std::shared_ptr<UsbLinkChannel> open;
+    {
+        const std::lock_guard<std::mutex> g (channelLock);
+        open = std::move (connectedChannel_);
+    }
+    if (open != nullptr)
+        open->closeAndWait();
+}
+
 void UsbLinkDelegate::startLink()
 {
+    new ShutdownWatch (*this);
     queueThread = std::thread ([this] { runQueue(); });
     libusbmuxd_set_use_inotify (0);
     usbmuxd_events_subscribe (&subscription, &UsbLinkDelegate::hubEvent, this);
@@ -113,7 +146,7 @@ void UsbLinkDelegate::enqueue (AttemptKind kind, std::chrono::milliseconds delay
 void UsbLinkDelegate::runQueue()
 {
     std::unique_lock<std::mutex> g (queueLock);
-    for (;;)
+    while (!shuttingDown)
     {
         if (notConnectedQueue_.empty() || notConnectedQueueSuspended_)
         {
@@ -156,7 +189,7 @@ void UsbLinkDelegate::runQueue()
             });
         g.lock();
         if (posted)
-            queueChanged.wait (g, [&done] { return *done; });
+            queueChanged.wait (g, [this, &done] { return *done || shuttingDown; });
     }
 }
 

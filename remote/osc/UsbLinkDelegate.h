@@ -64,7 +64,10 @@ private:
 
     UsbLinkDelegate();
 
+    class ShutdownWatch;
+
     void startLink();
+    void shutDown();
     void enqueue (AttemptKind kind, std::chrono::milliseconds delay);
     void runQueue();
     void connectLocal();
@@ -94,6 +97,7 @@ private:
     std::condition_variable queueChanged;
     std::deque<Attempt> notConnectedQueue_;
     bool notConnectedQueueSuspended_ = false;
+    bool shuttingDown = false;
     std::thread queueThread;
 
     // The open channel, read by senders on any thread.
