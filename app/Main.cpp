@@ -6,11 +6,14 @@
 #include "engine/settings/AutopilotSettingsComponent.h"
 #include "engine/settings/GeneralSettingsComponent.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
+#include "engine/session/Osc.h"
 #include "program/ProgramAccessors.h"
 #include "program/MessageMemoryPoolFactory.h"
 #include "program/Program.h"
 
+#include "remote/osc/Server.h"
 #include "settings/ProgramVersion.h"
+#include "settings/Setting.h"
 #include "settings/SettingsFile.h"
 
 #include "foundation/vice/MessageMemoryFactory.h"
@@ -29,6 +32,10 @@ namespace selkirt_app
 class SelkirtProgram final : public program::Program
 {
 public:
+    /** The id of the persistent setting "oscRemoteEnabled" (off by default), which switches the OSC
+        remote on. */
+    static constexpr int kOscRemoteEnabledId = static_cast<int> (0xff250000u);
+
     SelkirtProgram()
         : Program ("Selkirt Pro", "Halvorn", "com.halvorn.selkirt-pro", SELKIRT_TRACKING_ID,
                    ProgramVersion (1, 4, 10, "Release"), juce::URL ("https://www.halvorn.com"),
@@ -59,6 +66,24 @@ public:
 
         if (getProductFeatures().selkirt)
             settings->addGroup (std::make_unique<torvane_engine::AutopilotSettings> (*settings));
+
+        settings::Setting oscRemoteEnabled (kOscRemoteEnabledId);
+        oscRemoteEnabled.declare (osc::Server::enabledSettingName, settings::PropertyValue (false));
+        settings->addSetting (oscRemoteEnabled);
+    }
+
+    /** The OSC remote follows its setting from the first load on; it starts once the alias registry is
+        installed. */
+    void settingsLoaded() override
+    {
+        if (auto* settings = torvane_program::getSettingsFile())
+            osc::Server::getInstance().followSetting (settings);
+    }
+
+    /** The OSC remote goes before the settings it follows and the control centre it listens to. */
+    void shutdown() override
+    {
+        torvane_engine::deleteOscInstances();
     }
 
     /** The main window's content, which builds and owns the Session. */

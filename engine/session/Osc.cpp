@@ -1,5 +1,7 @@
 #include "engine/session/Osc.h"
 
+#include "program/ProgramAccessors.h"
+
 namespace torvane_engine
 {
 
@@ -44,7 +46,9 @@ Osc::~Osc()
 
 void setOscAliasRegistry (const control::AliasTranslator* registry)
 {
-    osc::Server::getInstance().setAliasRegistry (registry);
+    auto& server = osc::Server::getInstance();
+    server.setProgramIdentity (torvane_program::getApplicationName(), torvane_program::getProgramVersion());
+    server.setAliasRegistry (registry);
 }
 
 void deleteOscInstances()

@@ -42,7 +42,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE (Osc)
 };
 
-/** Hands the server the program's alias registry (not owned), creating the server. Main thread. */
+/** Hands the server the program's alias registry (not owned) with the application's name and version,
+    creating the server. Main thread. */
 void setOscAliasRegistry (const control::AliasTranslator* registry);
 
 /** Shut-down of the OSC side: the listener first, then the server. Main thread. */

@@ -1,7 +1,9 @@
 #include "remote/osc/Server.h"
 
+#include "remote/osc/Discovery.h"
 #include "remote/osc/TransportTcp.h"
 #include "remote/osc/TransportUdp.h"
+#include "remote/osc/TransportUsb.h"
 
 #include "control/ControlAction.h"
 #include "control/ControlCommand.h"
@@ -92,6 +94,13 @@ public:
             receiver = udpReceiver.get();
             localPort = udpPort;
         }
+        else if (type == usbServiceType)
+        {
+            usb = std::make_unique<TransportUsb> (*this, TcpInterprocessConnection::magic);
+            sender = usb.get();
+            receiver = usb.get();
+            localPort = usbPort;
+        }
     }
 
     ~RemoteClient() override
@@ -99,12 +108,13 @@ public:
         // The receivers first: nothing is delivered into a half-destroyed client.
         udpReceiver.reset();
         tcp.reset();
+        usb.reset();
         udpSender.reset();
     }
 
     static bool hasTransportFor (const juce::String& type)
     {
-        return type == tcpServiceType || type == udpServiceType;
+        return type == tcpServiceType || type == udpServiceType || type == usbServiceType;
     }
 
     bool isConnected() const { return sender->isConnected() && receiver->isConnected(); }
@@ -148,6 +158,53 @@ private:
     std::unique_ptr<TransportTcp> tcp;
     std::unique_ptr<TransportUdpSender> udpSender;
     std::unique_ptr<TransportUdpReceiver> udpReceiver;
+    std::unique_ptr<TransportUsb> usb;
+};
+
+//==============================================================================
+/** One kind of client found by its discovery: each one found becomes a client of the server, and the
+    first of them publishes the server type. */
+class Server::RemoteDiscovery : public Discovery::Listener
+{
+public:
+    RemoteDiscovery (Server& owner, const juce::String& client, const juce::String& serverServiceType,
+                     int16_t serverPort)
+        : server (&owner), discovery (std::make_unique<Discovery> (
+                               *this, Discovery::buildTxtRecord (Discovery::programTxtEntries (
+                                          owner.applicationName, owner.versionText, owner.fullVersionText)))),
+          clientType (client), serverType (serverServiceType), port (serverPort)
+    {
+        discovery->start (clientType, "local");
+    }
+
+    ~RemoteDiscovery() override
+    {
+        discovery->unregisterService();
+        discovery->stop();
+    }
+
+    void serviceFound (const juce::String& host, int remotePort, const juce::String& serviceName,
+                       const juce::String& serviceType) override
+    {
+        if (server->addClient (host, remotePort, serviceName, serviceType))
+            discovery->registerService (port, serverType);
+    }
+
+    void serviceRemoved (const juce::String& host, int remotePort) override
+    {
+        server->removeClient (host, remotePort);
+        discovery->unregisterService();
+    }
+
+    /** The server type this discovery has registered, or empty. */
+    juce::String getRegisteredType() const { return discovery->getRegisteredType(); }
+
+private:
+    Server* server;
+    std::unique_ptr<Discovery> discovery;
+    const juce::String clientType;
+    const juce::String serverType;
+    const int16_t port;
 };
 
 //==============================================================================
@@ -190,6 +247,10 @@ Server::Server() : juce::Thread ("OSC::Server")
 Server::~Server()
 {
     followSetting (nullptr);
+
+    // The discoveries first: none of them adds a client to a server on its way out.
+    while (!discoveries.empty())
+        discoveries.pop_back();
 
     if (auto* centre = control::ControlCenter::getInstance())
     {
@@ -294,6 +355,12 @@ bool Server::start()
     running = false;
     updateConnections();
     callListeners ([] (ServerListener& l) { l.serverStarted(); });
+    discoveries.push_back (std::make_unique<RemoteDiscovery> (
+        *this, "_HalvornTandemRemoteClient._tcp", "_HalvornTandemRemoteServer._tcp", (int16_t)tcpPort));
+    discoveries.push_back (std::make_unique<RemoteDiscovery> (
+        *this, "_HalvornTandemRemoteClient._udp", "_HalvornTandemRemoteServer._udp", (int16_t)udpPort));
+    discoveries.push_back (
+        std::make_unique<RemoteDiscovery> (*this, usbServiceType, usbServiceType, (int16_t)-1));
     running = true;
     return true;
 }
@@ -333,6 +400,16 @@ void Server::stop()
 
     if (wasRunning)
         callListeners ([] (ServerListener& l) { l.serverStopped(); });
+
+    while (!discoveries.empty())
+        discoveries.pop_back();
+}
+
+void Server::setProgramIdentity (const juce::String& name, const ProgramVersion& version)
+{
+    applicationName = name;
+    versionText = version.toString (false, true, true);
+    fullVersionText = version.toString (true, false, true);
 }
 
 void Server::notifyClientCount (int count)

@@ -3,6 +3,7 @@
 #include "remote/osc/Transport.h"
 
 #include "control/AliasTranslator.h"
+#include "settings/ProgramVersion.h"
 #include "settings/SettingsListener.h"
 #include "control/ControlCenter.h"
 #include "control/StateChangeListener.h"
@@ -80,8 +81,12 @@ public:
     /** The alias registry, or null. Any thread. */
     const control::AliasTranslator* getAliasRegistry() const noexcept { return aliasTranslator; }
 
-    /** Starts the server thread; deferred until the alias registry is set. False when it did not start
-        now. Main thread. */
+    /** The application's name and version that the discoveries publish in their TXT record. Main thread,
+        before start. */
+    void setProgramIdentity (const juce::String& applicationName, const ProgramVersion& version);
+
+    /** Starts the server thread and the three discoveries (TCP, UDP, USB); deferred until the alias
+        registry is set. False when it did not start now. Main thread. */
     bool start();
 
     /** Disconnects and deletes the clients, stops the server thread after the message in hand and drops
@@ -172,6 +177,7 @@ public:
 
 private:
     class RemoteClient;
+    class RemoteDiscovery;
 
     struct SettingFollower : settings::SettingsListener
     {
@@ -219,6 +225,8 @@ private:
 
     juce::HashMap<juce::String, maquillage::DataSourceBase*> watchedSources{101};
     juce::OwnedArray<RemoteClient> clients;
+    std::vector<std::unique_ptr<RemoteDiscovery>> discoveries;
+    juce::String applicationName, versionText, fullVersionText;
     juce::CriticalSection clientLock;
     std::atomic<const control::AliasTranslator*> aliasTranslator{nullptr};
     std::map<int, std::map<uint32_t, juce::var>> sentValues;
