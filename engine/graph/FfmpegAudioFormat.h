@@ -23,9 +23,11 @@ public:
     /** The format's name, also the name of its readers. */
     static constexpr const char* kFormatName = "FFMPEG Audio format";
 
-    /** The demuxers FFmpeg may use, by FFmpeg's names: those of the format's extensions. */
+    /** The demuxers FFmpeg may use, by FFmpeg's names: those of the format's extensions, and those of the
+        engine's other sound formats, since media given as a web address reaches this format whatever its
+        container (a pack's WAV preview). */
     static constexpr const char* kContainers =
-        "mp3,avi,mpeg,mpegvideo,mov,mp4,m4a,matroska,webm,flv,asf,cdg,gif,aac,ac3";
+        "mp3,avi,mpeg,mpegvideo,mov,mp4,m4a,matroska,webm,flv,asf,cdg,gif,aac,ac3,wav,aiff,flac,ogg";
 
     /** A format claiming the extensions of compressed sound and of the common video containers. Any thread. */
     FfmpegAudioFormat();

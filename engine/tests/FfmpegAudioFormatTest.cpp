@@ -76,6 +76,8 @@ private:
         make ({"-f", "lavfi", "-i", surround, "-c:a", "ac3", "-channel_layout", "5.1"}, "surround.mkv");
         make ({"-f", "lavfi", "-i", surround, "-c:a", "pcm_s16le"}, "surround.mov");
         make ({"-f", "lavfi", "-i", picture, "-an", "-c:v", "libx264"}, "mute.mp4");
+        for (const char* name : {"tone.wav", "tone.aiff", "tone.flac", "tone.ogg"})
+            make ({"-f", "lavfi", "-i", tone}, name);
         make ({"-f", "lavfi", "-i", picture, "-an", "-c:v", "libvpx"}, "mute.webm");
     }
 
@@ -162,6 +164,15 @@ TEST (FfmpegAudioFormat, ReadsEveryFileAsTheFfmpegCommandDecodesItWithoutSeeking
     for (const auto& c : kDecoded)
         expectDecodesLikeTheCommand (c);
     EXPECT_EQ (AvWrapper::getSeekCount(), seeks); // sequential reads never seek
+}
+
+// Media given as a web address reaches this format whatever its container: the engine's other sound
+// formats read too.
+TEST (FfmpegAudioFormat, ReadsTheSoundFormatsAWebStreamMayHold)
+{
+    ASSERT_TRUE (Fixtures::get().isComplete());
+    for (const char* name : {"tone.wav", "tone.aiff", "tone.flac", "tone.ogg"})
+        expectDecodesLikeTheCommand ({name, false, 0});
 }
 
 TEST (FfmpegAudioFormat, AVideoWithoutSoundReadsAsSilenceForItsLength)
