@@ -139,7 +139,8 @@ namespace
         auto input = audioFile.createInputStream();
         if (format == nullptr || input == nullptr)
             return false;
-        const std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (input.release(), true));
+        const std::unique_ptr<juce::AudioFormatReader> reader (
+            format->createReaderFor (input.release(), true));
         if (reader == nullptr)
             return false;
         const auto* ffmpegReader = dynamic_cast<const ffmpegutils::FfmpegAudioFormatReader*> (reader.get());

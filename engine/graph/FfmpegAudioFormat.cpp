@@ -276,11 +276,15 @@ juce::int64 FfmpegAudioFormatReader::startOffset() const
     return difference >= 50 ? difference : 0;
 }
 
-double FfmpegAudioFormatReader::packetEndMs (const AVPacket& p, const AVStream& stream) const
+double FfmpegAudioFormatReader::endToSeconds (int64_t end, const AVStream& stream) const
 {
-    const auto end = p.dts + p.duration;
     const auto last = (end > 0 ? end - 1 : 0) - startOffset();
-    return static_cast<double> (last) * av_q2d (stream.time_base) * 1000.0;
+    return static_cast<double> (last) * av_q2d (stream.time_base);
+}
+
+double FfmpegAudioFormatReader::timestampToSeconds (int64_t end) const
+{
+    return videoStreamIndex >= 0 ? endToSeconds (end, *formatContext->streams[videoStreamIndex]) : 0.0;
 }
 
 void FfmpegAudioFormatReader::keepOnly (int mediaType)
@@ -296,7 +300,8 @@ double FfmpegAudioFormatReader::estimateDurationFromVideoPackets()
         return 0.0;
 
     keepOnly (AVMEDIA_TYPE_VIDEO);
-    return lastPacketEndMs (videoStreamIndex);
+    const auto end = lastPacketEnd (videoStreamIndex);
+    return end == AV_NOPTS_VALUE ? 0.0 : timestampToSeconds (end) * 1000.0;
 }
 
 double FfmpegAudioFormatReader::estimateDurationFromTail (double fraction)
@@ -311,18 +316,20 @@ double FfmpegAudioFormatReader::estimateDurationFromTail (double fraction)
                           static_cast<int64_t> (static_cast<double> (size) * fraction), AVSEEK_FLAG_BYTE) < 0)
         return 0.0;
 
-    return lastPacketEndMs (audioStreamIndex);
+    const auto end = lastPacketEnd (audioStreamIndex);
+    return end == AV_NOPTS_VALUE ? 0.0
+                                 : endToSeconds (end, *formatContext->streams[audioStreamIndex]) * 1000.0;
 }
 
-double FfmpegAudioFormatReader::lastPacketEndMs (int streamIndex)
+int64_t FfmpegAudioFormatReader::lastPacketEnd (int streamIndex)
 {
     auto& av = wrapper();
     auto* p = av.av_packet_alloc();
-    double result = 0.0;
+    int64_t result = AV_NOPTS_VALUE;
     while (p != nullptr && av.av_read_frame (formatContext, p) >= 0)
     {
         if (p->stream_index == streamIndex && p->dts != AV_NOPTS_VALUE)
-            result = packetEndMs (*p, *formatContext->streams[streamIndex]);
+            result = p->dts + p->duration;
         av.av_packet_unref (p);
     }
     av.av_packet_free (&p);

@@ -104,8 +104,9 @@ private:
     juce::int64 lengthFromStreams();
     double estimateDurationFromVideoPackets();
     double estimateDurationFromTail (double fraction);
-    double packetEndMs (const AVPacket& packet, const AVStream& stream) const;
-    double lastPacketEndMs (int streamIndex);
+    double endToSeconds (int64_t end, const AVStream& stream) const;
+    double timestampToSeconds (int64_t end) const;
+    int64_t lastPacketEnd (int streamIndex);
     void keepOnly (int mediaType);
     juce::int64 startOffset() const;
     void rewind();

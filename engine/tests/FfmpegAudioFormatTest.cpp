@@ -78,6 +78,9 @@ private:
         make ({"-f", "lavfi", "-i", picture, "-an", "-c:v", "libx264"}, "mute.mp4");
         for (const char* name : {"tone.wav", "tone.aiff", "tone.flac", "tone.ogg"})
             make ({"-f", "lavfi", "-i", tone}, name);
+        // Written as live streams: neither the container nor its stream knows its duration.
+        make ({"-f", "lavfi", "-i", tone, "-c:a", "libvorbis", "-live", "1"}, "tone.live.mkv");
+        make ({"-f", "lavfi", "-i", picture, "-an", "-c:v", "libvpx", "-live", "1"}, "mute.live.mkv");
         make ({"-f", "lavfi", "-i", picture, "-an", "-c:v", "libvpx"}, "mute.webm");
     }
 
@@ -199,6 +202,41 @@ TEST (FfmpegAudioFormat, AVideoWithoutSoundReadsAsSilenceForItsLength)
         EXPECT_TRUE (reader->read (&block, 0, 4096, 1000, true, true));
         EXPECT_EQ (block.getMagnitude (0, 4096), 0.0f);
     }
+}
+
+// Without any duration the length comes from the last packet's end: the video's for a video without
+// sound, the sound's (found from 90 % into the file on) otherwise.
+TEST (FfmpegAudioFormat, WithoutADurationTheLengthIsWhereTheLastPacketEnds)
+{
+    ASSERT_TRUE (Fixtures::get().isComplete());
+    for (const char* name : {"mute.live.mkv", "tone.live.mkv"})
+    {
+        SCOPED_TRACE (name);
+        const auto file = Fixtures::get().file (name);
+        juce::String probed;
+        runCommand ({"ffprobe", "-v", "error", "-show_entries", "format=duration:stream=duration", "-of",
+                     "csv=p=0", file.getFullPathName()},
+                    &probed);
+        ASSERT_FALSE (probed.containsAnyOf ("0123456789")) << "the fixture has a duration: " << probed;
+        runCommand ({"ffprobe", "-v", "error", "-show_entries", "packet=dts,duration", "-of", "csv=p=0",
+                     file.getFullPathName()},
+                    &probed);
+        juce::StringArray packets;
+        packets.addLines (probed.trim());
+        juce::StringArray last;
+        last.addTokens (packets[packets.size() - 1], ",", {});
+        const double endMs = last[0].getDoubleValue() + last[1].getDoubleValue() - 1.0; // time base 1/1000
+
+        auto reader = open (file);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->sampleRate, 44100.0);
+        if (juce::String (name).startsWith ("mute"))
+            EXPECT_EQ (reader->lengthInSamples, juce::roundToInt (endMs / 1000.0 * 44100.0));
+        else
+            EXPECT_EQ (reader->lengthInSamples, static_cast<juce::int64> (endMs / 1000.0 * 44100.0));
+    }
+    // Finding the end leaves the sound to be read from its start.
+    expectDecodesLikeTheCommand ({"tone.live.mkv", false, 0});
 }
 
 TEST (FfmpegAudioFormat, ReadsBeforeTheStartAndPastTheEndGiveSilence)
