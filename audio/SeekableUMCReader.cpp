@@ -1,5 +1,6 @@
 #include "audio/SeekableUMCReader.h"
 
+#include "audio/AvWrapper.h"
 #include "audio/InputStreamDataReader.h"
 #include "audio/InputStreamReaderParams.h"
 #include "audio/MediaKitStatus.h"
@@ -78,6 +79,7 @@ struct SeekableUMCReader::Decoder
         swr_free (&resampler);
         av_frame_free (&frame);
         av_packet_free (&packet);
+        const ffmpegutils::AvWrapper::SetUpLock locks (*ffmpegutils::AvWrapper::getInstance());
         avcodec_free_context (&codec);
         avformat_close_input (&container);
         if (io != nullptr)
@@ -107,6 +109,9 @@ struct SeekableUMCReader::Decoder
         container = avformat_alloc_context();
         if (container == nullptr)
             return false;
+
+        // Container and codec set-up runs under the process-wide FFmpeg locks.
+        const ffmpegutils::AvWrapper::SetUpLock locks (*ffmpegutils::AvWrapper::getInstance());
         container->pb = io;
         container->flags |= AVFMT_FLAG_CUSTOM_IO;
         container->probesize = kProbeBytes;

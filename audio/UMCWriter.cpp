@@ -1,5 +1,6 @@
 #include "audio/UMCWriter.h"
 
+#include "audio/AvWrapper.h"
 #include "audio/MediaKitStatus.h"
 #include "audio/OutputStreamWriterParams.h"
 #include "dsp/VectorKernels.h"
@@ -56,6 +57,7 @@ struct UMCWriter::Encoder
         av_audio_fifo_free (fifo);
         av_frame_free (&frame);
         av_packet_free (&packet);
+        const ffmpegutils::AvWrapper::SetUpLock locks (*ffmpegutils::AvWrapper::getInstance());
         avcodec_free_context (&codec);
         if (container != nullptr)
         {
@@ -76,6 +78,8 @@ struct UMCWriter::Encoder
         if (dataWriter.Init (&params) != kStatusOk)
             return false;
 
+        // Container and codec set-up runs under the process-wide FFmpeg locks.
+        const ffmpegutils::AvWrapper::SetUpLock locks (*ffmpegutils::AvWrapper::getInstance());
         if (avformat_alloc_output_context2 (&container, nullptr, mp3 ? "mp3" : "mp4", nullptr) < 0)
             return false;
 

@@ -3,6 +3,9 @@
 #include "sharing/Manager.h"
 #include "sharing/MuxerHvVideo.h"
 
+#include "engine/graph/FfmpegAudioFormat.h"
+
+#include <cstdio>
 #include <memory>
 
 namespace transcode
@@ -127,6 +130,22 @@ namespace
         const auto extension = file.getFileExtension();
         return extension == ".aiff" || extension == ".aif";
     }
+
+    /** True when a format reads sound from the file. A video without a sound track of its own reads as
+        silence through FFmpeg, so that it plays for its length; as the sound of a take it holds none. */
+    bool holdsSound (const juce::File& audioFile)
+    {
+        auto* format = Manager::getInstance().findInputFormat (audioFile);
+        auto input = audioFile.createInputStream();
+        if (format == nullptr || input == nullptr)
+            return false;
+        const std::unique_ptr<juce::AudioFormatReader> reader (
+            format->createReaderFor (input.release(), true));
+        if (reader == nullptr)
+            return false;
+        const auto* ffmpegReader = dynamic_cast<const ffmpegutils::FfmpegAudioFormatReader*> (reader.get());
+        return ffmpegReader == nullptr || !ffmpegReader->isSilent();
+    }
 } // namespace
 
 MuxerAVFoundation::MuxerAVFoundation (MuxerOwner* ownerToUse) : Muxer (ownerToUse), wrapper (getFfmpeg()) {}
@@ -139,7 +158,11 @@ void MuxerAVFoundation::mux (const juce::File& audioFile, const juce::File& vide
     reportProgress (0.0);
 
     juce::File aac, aiffSource;
-    if (!isAiffName (audioFile))
+    if (!holdsSound (audioFile))
+    {
+        std::fputs ("The sound file holds no sound to join to the video\n", stderr);
+    }
+    else if (!isAiffName (audioFile))
     {
         const auto premux =
             videoFile.getSiblingFile (audioFile.getFileNameWithoutExtension() + "_premux.aiff")

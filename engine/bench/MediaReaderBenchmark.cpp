@@ -14,8 +14,11 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace reader_bench
 {
@@ -211,8 +214,65 @@ void BM_Mpg123ReaderDecodeMp3 (benchmark::State& state)
     decodeAgainst (state, format, file, {"mpg123", "-q", "-t", file.getFullPathName()});
 }
 
+/** Eight readers decoding the file at once beside one alone: what the FFmpeg locks cost when busy. */
+void BM_FfmpegReaderEightThreadsAgainstOne (benchmark::State& state)
+{
+    ffmpegutils::FfmpegAudioFormat format;
+    const auto file = mediaFile (".m4a");
+    double alone = 0.0, together = 0.0;
+
+    for (auto _ : state)
+    {
+        alone += decodeThrough (format, file);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back ([&] { decodeThrough (format, file); });
+        for (auto& t : threads)
+            t.join();
+        together += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    }
+
+    state.counters["eight_over_one"] = together / alone;
+}
+
+/** One 512-frame read at a random place (a seek each time), in microseconds. */
+void BM_FfmpegReaderRandomRead (benchmark::State& state)
+{
+    ffmpegutils::FfmpegAudioFormat format;
+    const auto file = mediaFile (".m4a");
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        format.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+    {
+        state.SkipWithError ("no reader");
+        return;
+    }
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::Random random (3);
+    std::vector<double> micros;
+    for (auto _ : state)
+    {
+        const auto at = static_cast<juce::int64> (random.nextDouble() * static_cast<double> (reader->lengthInSamples - 512));
+        const auto start = juce::Time::getHighResolutionTicks();
+        reader->read (&block, 0, 512, at, true, true);
+        micros.push_back (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1e6);
+    }
+
+    std::sort (micros.begin(), micros.end());
+    double sum = 0.0;
+    for (auto m : micros)
+        sum += m;
+    state.counters["mean_us"] = sum / static_cast<double> (micros.size());
+    state.counters["p99_us"] = micros[static_cast<size_t> (0.99 * static_cast<double> (micros.size() - 1))];
+    state.counters["worst_us"] = micros.back();
+}
+
 BENCHMARK (BM_FfmpegReaderDecodeM4a)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_FfmpegReaderDecodeMp3)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_Mpg123ReaderDecodeMp3)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_FfmpegReaderEightThreadsAgainstOne)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (BM_FfmpegReaderRandomRead)->Unit (benchmark::kMicrosecond)->Iterations (300);
 
 } // namespace reader_bench

@@ -532,7 +532,7 @@ TEST (MediaReaderFactory, BadFilesGiveUnknownFormat)
     auto empty = dir.file ("empty.wav");
     empty.create();
 
-    for (const auto& file : {truncated, garbage, empty, files.silentVideo()})
+    for (const auto& file : {truncated, garbage, empty})
     {
         SCOPED_TRACE (file.getFileName());
         EXPECT_EQ (f.request (file.getFullPathName()), nullptr);
@@ -552,7 +552,7 @@ TEST (MediaReaderFactory, BadFilesGiveUnknownFormat)
     doomed.deleteFile();
     f.held->released.signal();
     EXPECT_TRUE (f.settle());
-    ASSERT_EQ (f.deliveries.got.size(), 6u);
+    ASSERT_EQ (f.deliveries.got.size(), 5u);
     EXPECT_EQ (f.deliveries.got.back().reader, nullptr);
     EXPECT_EQ (f.deliveries.got.back().error, 2);
 }
@@ -598,9 +598,16 @@ TEST (MediaReaderFactory, EveryFixtureOpensWithTheLengthAndRateFfprobeReports)
         EXPECT_GT (block.getRMSLevel (0, 0, 4096), 0.1f);
     }
 
-    // A video without sound has no audio to read.
+    // A video without sound reads as silence for its length.
     EXPECT_EQ (f.request (files.silentVideo().getFullPathName(), -1.0, 0.0, true, true), nullptr);
-    EXPECT_EQ (f.next().error, 2);
+    const auto silent = f.next();
+    ASSERT_NE (silent.reader, nullptr);
+    EXPECT_EQ (silent.error, 0);
+    EXPECT_EQ (silent.reader->sampleRate, 44100.0);
+    EXPECT_NEAR (static_cast<double> (silent.reader->lengthInSamples), 2.0 * 44100.0, 4410.0);
+    juce::AudioBuffer<float> quiet (2, 4096);
+    silent.reader->read (&quiet, 0, 4096, 1000, true, true);
+    EXPECT_EQ (quiet.getMagnitude (0, 4096), 0.0f);
 }
 
 TEST (MediaReaderFactory, WebMediaArrivesThroughTheWebStreamAndFfmpeg)
