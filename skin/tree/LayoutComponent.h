@@ -176,8 +176,12 @@ public:
     /** In the single-display presentation mode the keyboard focus goes back to the focus window. */
     void globalFocusChanged (juce::Component* focused) override;
 
-    /** One tick of the scroll animations. */
+    /** One tick of the scroll animations at the millisecond counter. */
     void timerCallback() override;
+
+    /** Moves the running scroll animations to where they are at the time (a millisecond counter), runs
+        the end script of those that finished and stops the timer when none runs any more. */
+    void tickScrollAnimation (juce::uint32 now);
 
     /** Item drags: the "isInterestedInDrop" script answering "true" accepts. */
     bool isInterestedInDragSource (const SourceDetails& details) override;

@@ -691,7 +691,11 @@ bool LayoutComponent::tickScroll (ScrollAnimation& axis, bool horizontal, juce::
 
 void LayoutComponent::timerCallback()
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    tickScrollAnimation (juce::Time::getMillisecondCounter());
+}
+
+void LayoutComponent::tickScrollAnimation (juce::uint32 now)
+{
     juce::Component::SafePointer<LayoutComponent> alive (this);
     const auto horizontalRunning = tickScroll (scrollX, true, now);
     const auto verticalRunning = alive != nullptr && tickScroll (scrollY, false, now);
