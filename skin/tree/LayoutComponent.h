@@ -267,6 +267,9 @@ public:
         thread. */
     void setOnDesktop (int mode, bool force);
 
+    /** Whether the node gives the keyboard focus back to the focus window (mode 4 on one display). */
+    bool keepsFocusWithFocusWindow() const noexcept { return focusListenerRegistered; }
+
     /** setOnDesktop with the current mode, forced. */
     void refreshDesktopPlacement();
 
