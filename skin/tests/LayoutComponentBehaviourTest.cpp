@@ -232,16 +232,17 @@ TEST (LayoutComponentBehaviour, DropScriptsDecideByTheirExactAnswers)
     auto interested = [] (LayoutComponent& n) { return n.isInterestedInDragSource (detailsOf ("it's")); };
     auto forbidden = [] (LayoutComponent& n) { return n.isItemDragEnterForbidden (detailsOf ("it's")); };
     const Case cases[] = {
-        {"interest true", &LayoutComponent::isInterestedInDrop, interested, "isInterestedInDragSource", "true",
-         true},
-        {"interest True", &LayoutComponent::isInterestedInDrop, interested, "isInterestedInDragSource", "True",
-         false},
+        {"interest true", &LayoutComponent::isInterestedInDrop, interested, "isInterestedInDragSource",
+         "true", true},
+        {"interest True", &LayoutComponent::isInterestedInDrop, interested, "isInterestedInDragSource",
+         "True", false},
         {"interest of nothing", &LayoutComponent::isInterestedInDrop, interested, "isInterestedInDragSource",
          nullptr, false},
         {"canDrag false", &LayoutComponent::canDrag, forbidden, "itemDragEnterForbidden", "false", true},
         {"canDrag true", &LayoutComponent::canDrag, forbidden, "itemDragEnterForbidden", "true", false},
         {"canDrag False", &LayoutComponent::canDrag, forbidden, "itemDragEnterForbidden", "False", false},
-        {"canDrag of nothing", &LayoutComponent::canDrag, forbidden, "itemDragEnterForbidden", nullptr, false},
+        {"canDrag of nothing", &LayoutComponent::canDrag, forbidden, "itemDragEnterForbidden", nullptr,
+         false},
     };
 
     for (const auto& c : cases)
@@ -256,7 +257,8 @@ TEST (LayoutComponentBehaviour, DropScriptsDecideByTheirExactAnswers)
         auto node = makeNode();
         (*node).*c.script = "ask";
         EXPECT_EQ (c.ask (*node), c.expected);
-        EXPECT_EQ (scripts.entries(), juce::StringArray (juce::String ("native:") + c.source + "|ask('it\\'s');"));
+        EXPECT_EQ (scripts.entries(),
+                   juce::StringArray (juce::String ("native:") + c.source + "|ask('it\\'s');"));
 
         (*node).*c.script = {};
         EXPECT_FALSE (c.ask (*node)) << "no script: nothing asked";
@@ -313,8 +315,8 @@ TEST (LayoutComponentBehaviour, FileDropsQuoteThePathsAndShowTheHighlightWindow)
     EXPECT_EQ (node->getDragHighlightWindow(), nullptr);
     EXPECT_FALSE (node->isDragOver());
     EXPECT_TRUE (listener.heard.isEmpty()) << "file drags tell no listener";
-    EXPECT_EQ (scripts.entries(),
-               juce::StringArray ("native:isInterestedInFileDrag|wants" + argument, "native:filesDropped|got" + argument));
+    EXPECT_EQ (scripts.entries(), juce::StringArray ("native:isInterestedInFileDrag|wants" + argument,
+                                                     "native:filesDropped|got" + argument));
 }
 
 juce::Colour centreOf (juce::Component& component)
@@ -376,9 +378,9 @@ struct DragFixture
 
     void send (juce::Point<float> at, juce::ModifierKeys mods)
     {
-        body.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                          juce::MouseInputSource::defaultPressure,
-                                          juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        body.getPeer()->handleMouseEvent (
+            juce::MouseInputSource::InputSourceType::mouse, at, mods, juce::MouseInputSource::defaultPressure,
+            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
     void drag()
@@ -474,7 +476,8 @@ struct ScrolledFixture
         node->displayedStyle.height = height;
     }
 
-    LayoutComponent& addChild (juce::Rectangle<int> bounds, const char* width = "10", const char* height = "10")
+    LayoutComponent& addChild (juce::Rectangle<int> bounds, const char* width = "10",
+                               const char* height = "10")
     {
         auto* child = makeBareNode (styleOf ({{"width", width}, {"height", height}}));
         child->displayedStyle.x = bounds.getX();
@@ -532,7 +535,9 @@ TEST (LayoutComponentBehaviour, AWheelNotchScrollsOneChild)
         float deltaX, deltaY;
         int expectedY;
     };
-    const Case cases[] = {{"down", 0.0f, -0.1f, 48}, {"down again", 0.0f, -0.1f, 96}, {"up", 0.0f, 0.1f, 48},
+    const Case cases[] = {{"down", 0.0f, -0.1f, 48},
+                          {"down again", 0.0f, -0.1f, 96},
+                          {"up", 0.0f, 0.1f, 48},
                           {"sideways only", 0.1f, 0.0f, 48}};
 
     for (const auto& c : cases)
@@ -615,7 +620,8 @@ TEST (LayoutComponentBehaviour, ScrollingMovesTheViewAtOnceOrAnimated)
 
     animate (300, {{1000, 100}, {1100, 200}, {1150, 250}, {1200, 300}});
     animate (100, {{5000, 300}, {5100, 200}, {5250, 100}});
-    EXPECT_EQ (scripts.entries(), juce::StringArray ("native:timerCallback|done", "native:timerCallback|done"))
+    EXPECT_EQ (scripts.entries(),
+               juce::StringArray ("native:timerCallback|done", "native:timerCallback|done"))
         << "each ends once on its target";
 
     // A vertical animation leaves x alone.

@@ -139,8 +139,8 @@ TEST (LayoutComponentDesktop, OtherDisplaysThanTheBodys)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        ScopedDisplays displays =
-            c.twoDisplays ? ScopedDisplays{{0, 0, 960, 1080}, {960, 0, 960, 1080}} : ScopedDisplays{{0, 0, 1920, 1080}};
+        ScopedDisplays displays = c.twoDisplays ? ScopedDisplays{{0, 0, 960, 1080}, {960, 0, 960, 1080}}
+                                                : ScopedDisplays{{0, 0, 1920, 1080}};
         juce::Component focusWindow;
         focusWindow.setBounds (0, 0, 50, 50);
         focusWindow.addToDesktop (0);
