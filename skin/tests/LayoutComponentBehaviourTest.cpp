@@ -5,6 +5,7 @@
 #include "skin/tests/support/RecordingScriptEngine.h"
 
 #include "skin/data/DataSourceRegistry.h"
+#include "skin/layout/InternalSettings.h"
 #include "skin/style/BackgroundPainter.h"
 #include "skin/tree/DesktopRecords.h"
 #include "skin/tree/LayoutComponent.h"
@@ -426,6 +427,18 @@ TEST (LayoutComponentBehaviour, AddedChildrenMoveIntoTheScrollContentOrTheNative
     EXPECT_EQ (scrolled->getNumChildComponents(), 2) << "the widget and the scroll container stay";
     EXPECT_EQ (scrolled->getLayoutChild (2), child);
 
+    {
+        // A node whose child nodes belong to the tree's owner leaves them to it, also in its content.
+        std::unique_ptr<LayoutComponent> kept (makeBareNode());
+        auto managed = std::make_unique<LayoutComponent> (nullptr, styleOf ({{"overflow", "true"}}));
+        managed->addAndMakeVisible (kept.get());
+        ASSERT_EQ (kept->getParentComponent(), managed->getScrollContent());
+        juce::Component::SafePointer<LayoutComponent> alive (kept.get());
+        managed.reset();
+        ASSERT_NE (alive.getComponent(), nullptr);
+        EXPECT_EQ (kept->getParentComponent(), nullptr);
+    }
+
     juce::Component window;
     window.setBounds (0, 0, 300, 300);
     window.addToDesktop (0);
@@ -656,6 +669,10 @@ TEST (LayoutComponentBehaviour, ANewScrollRequestStartsAfresh)
 
 TEST (LayoutComponentBehaviour, SeveralDataSourceNamesBindAVirtualSourceTellingTheWidgetAtOnce)
 {
+    struct ScopedRegistry
+    {
+        ~ScopedRegistry() { maquillage::DataSourceRegistry::deleteInstance(); }
+    } registryGoesLast;
     auto node = makeNode();
     auto* widget = dynamic_cast<TestWidget*> (node->getComponent());
     auto element = juce::parseXML (R"(<block dataSource="data://test/a,data://test/b"/>)");
@@ -694,6 +711,8 @@ TEST (LayoutComponentBehaviour, TheStateTextHoldsTheFiveEntriesOfANodeWithAHeigh
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
     auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), maquillage::InternalSettings::toElementName ("panel 1"))
+        << "a valid element name";
     EXPECT_TRUE (juce::XmlDocument::parse (text) != nullptr);
     juce::StringArray entries;
 

@@ -43,6 +43,21 @@ struct ScopedDisplays
     juce::Component body;
 };
 
+/** A small window recorded as the focus window while it lives. */
+struct FocusWindow
+{
+    FocusWindow()
+    {
+        window.setBounds (0, 0, 50, 50);
+        window.addToDesktop (0);
+        maquillage::setFocusWindow (window.getPeer());
+    }
+
+    ~FocusWindow() { maquillage::setFocusWindow (nullptr); }
+
+    juce::Component window;
+};
+
 /** A node with a plain widget, in mode 1 at the saved bounds when given. */
 std::unique_ptr<LayoutComponent> makeNode (const juce::String& saved = {}, const char* flags = nullptr)
 {
@@ -141,10 +156,7 @@ TEST (LayoutComponentDesktop, OtherDisplaysThanTheBodys)
         SCOPED_TRACE (c.name);
         ScopedDisplays displays = c.twoDisplays ? ScopedDisplays{{0, 0, 960, 1080}, {960, 0, 960, 1080}}
                                                 : ScopedDisplays{{0, 0, 1920, 1080}};
-        juce::Component focusWindow;
-        focusWindow.setBounds (0, 0, 50, 50);
-        focusWindow.addToDesktop (0);
-        maquillage::setFocusWindow (focusWindow.getPeer());
+        const FocusWindow focusWindow;
         auto node = makeNode ("1000 100 200 150");
         node->setOnDesktop (1, false);
         node->setOnDesktop (c.mode, false);
@@ -188,10 +200,7 @@ TEST (LayoutComponentDesktop, WithThreeDisplaysTheMenuOffersTheOthersAndDismisse
 TEST (LayoutComponentDesktop, WindowModesSetTheLevelAndThePresentationOptions)
 {
     ScopedDisplays displays{{0, 0, 1920, 1080}};
-    juce::Component focusWindow;
-    focusWindow.setBounds (0, 0, 50, 50);
-    focusWindow.addToDesktop (0);
-    maquillage::setFocusWindow (focusWindow.getPeer());
+    const FocusWindow focusWindow;
     auto node = makeNode ("100 100 200 150");
     node->setOnDesktop (1, false);
     auto& window = *node->getComponent()->getPeer();

@@ -86,6 +86,14 @@ void LayoutComponent::buildScrollContainer()
     auto content = std::make_unique<LayoutComponentProxy> (contentStyle);
     content->describedStyle = describedStyle;
     content->setName ("proxy");
+
+    // The children moved into the content belong to whoever owns the node's children.
+    if (childNodesOwnedElsewhere)
+    {
+        content->ownsChildren = false;
+        content->childNodesOwnedElsewhere = true;
+    }
+
     scrollContent = content.get();
 
     viewport->setViewedComponent (content.release(), true);

@@ -39,6 +39,7 @@ class LayoutComponent : public juce::Component,
                         public juce::Timer
 {
 public:
+    class DropForwarder;
     class NativeProxyComponent;
     class Window;
 

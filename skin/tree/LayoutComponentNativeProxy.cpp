@@ -8,7 +8,7 @@
 namespace maquillage
 {
 
-LayoutComponent::NativeProxyComponent::NativeProxyComponent (LayoutComponent* node) : owner (node)
+LayoutComponent::NativeProxyComponent::NativeProxyComponent (LayoutComponent* node) : DropForwarder (node)
 {
     auto* shown = owner->getComponent();
     const auto name =
@@ -154,46 +154,6 @@ void LayoutComponent::NativeProxyComponent::componentBeingDeleted (juce::Compone
         followingOwner = false;
         attached = false;
     }
-}
-
-bool LayoutComponent::NativeProxyComponent::isInterestedInDragSource (const SourceDetails& details)
-{
-    return owner->isInterestedInDragSource (details);
-}
-
-void LayoutComponent::NativeProxyComponent::itemDragEnter (const SourceDetails& details)
-{
-    owner->itemDragEnter (details);
-}
-
-void LayoutComponent::NativeProxyComponent::itemDragExit (const SourceDetails& details)
-{
-    owner->itemDragExit (details);
-}
-
-void LayoutComponent::NativeProxyComponent::itemDropped (const SourceDetails& details)
-{
-    owner->itemDropped (details);
-}
-
-bool LayoutComponent::NativeProxyComponent::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return owner->isInterestedInFileDrag (files);
-}
-
-void LayoutComponent::NativeProxyComponent::fileDragEnter (const juce::StringArray& files, int x, int y)
-{
-    owner->fileDragEnter (files, x, y);
-}
-
-void LayoutComponent::NativeProxyComponent::fileDragExit (const juce::StringArray& files)
-{
-    owner->fileDragExit (files);
-}
-
-void LayoutComponent::NativeProxyComponent::filesDropped (const juce::StringArray& files, int x, int y)
-{
-    owner->filesDropped (files, x, y);
 }
 
 } // namespace maquillage

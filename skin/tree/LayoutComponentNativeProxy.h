@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/tree/LayoutComponent.h"
+#include "skin/tree/LayoutComponentDropForwarder.h"
 
 namespace maquillage
 {
@@ -11,8 +11,7 @@ namespace maquillage
     drags it receives go to the node. Message thread. */
 class LayoutComponent::NativeProxyComponent : public juce::Component,
                                               public juce::ComponentListener,
-                                              public juce::DragAndDropTarget,
-                                              public juce::FileDragAndDropTarget,
+                                              public LayoutComponent::DropForwarder,
                                               private juce::AsyncUpdater
 {
 public:
@@ -44,15 +43,6 @@ public:
     void componentParentHierarchyChanged (juce::Component&) override {}
     void componentBeingDeleted (juce::Component& component) override;
 
-    bool isInterestedInDragSource (const SourceDetails& details) override;
-    void itemDragEnter (const SourceDetails& details) override;
-    void itemDragExit (const SourceDetails& details) override;
-    void itemDropped (const SourceDetails& details) override;
-    bool isInterestedInFileDrag (const juce::StringArray& files) override;
-    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
-    void fileDragExit (const juce::StringArray& files) override;
-    void filesDropped (const juce::StringArray& files, int x, int y) override;
-
 private:
     void handleAsyncUpdate() override;
     void follow (juce::Component*& slot, juce::Component* component);
@@ -60,7 +50,6 @@ private:
 
     bool attached = false;
     bool attaching = false;
-    LayoutComponent* owner = nullptr;
     juce::Component* ownerWindowComponent = nullptr;
     juce::Component* parentWidgetWindowComponent = nullptr;
     bool followingOwner = false;

@@ -6,7 +6,7 @@ namespace maquillage
 {
 
 LayoutComponent::Window::Window (BackgroundPainter* backgroundPainter, LayoutComponent* node)
-    : painter (backgroundPainter), owner (node)
+    : DropForwarder (node), painter (backgroundPainter)
 {
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
@@ -34,16 +34,6 @@ void LayoutComponent::Window::paint (juce::Graphics& g)
         g.fillAll (juce::Colours::greenyellow);
 }
 
-bool LayoutComponent::Window::isInterestedInDragSource (const SourceDetails& details)
-{
-    return owner->isInterestedInDragSource (details);
-}
-
-void LayoutComponent::Window::itemDragEnter (const SourceDetails& details)
-{
-    owner->itemDragEnter (details);
-}
-
 void LayoutComponent::Window::itemDragExit (const SourceDetails& details)
 {
     owner->itemDragExit (details);
@@ -53,30 +43,10 @@ void LayoutComponent::Window::itemDragExit (const SourceDetails& details)
     owner->deleteDragHighlightWindow();
 }
 
-void LayoutComponent::Window::itemDropped (const SourceDetails& details)
-{
-    owner->itemDropped (details);
-}
-
-bool LayoutComponent::Window::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return owner->isInterestedInFileDrag (files);
-}
-
-void LayoutComponent::Window::fileDragEnter (const juce::StringArray& files, int x, int y)
-{
-    owner->fileDragEnter (files, x, y);
-}
-
 void LayoutComponent::Window::fileDragExit (const juce::StringArray& files)
 {
     owner->fileDragExit (files);
     owner->deleteDragHighlightWindow();
-}
-
-void LayoutComponent::Window::filesDropped (const juce::StringArray& files, int x, int y)
-{
-    owner->filesDropped (files, x, y);
 }
 
 } // namespace maquillage

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/tree/LayoutComponent.h"
+#include "skin/tree/LayoutComponentDropForwarder.h"
 
 namespace maquillage
 {
@@ -8,9 +8,7 @@ namespace maquillage
 /** The drag highlight window: a click-through desktop window without title bar laid over a node while
     something is dragged over it, painted with the node's drop-highlight background (green-yellow without
     one); the drags it receives go to the node. Message thread. */
-class LayoutComponent::Window : public juce::Component,
-                                public juce::DragAndDropTarget,
-                                public juce::FileDragAndDropTarget
+class LayoutComponent::Window : public juce::Component, public LayoutComponent::DropForwarder
 {
 public:
     /** The style flags of both helper windows: temporary, ignoring clicks and keys. */
@@ -26,18 +24,14 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    bool isInterestedInDragSource (const SourceDetails& details) override;
-    void itemDragEnter (const SourceDetails& details) override;
+    /** After the node's exit, the cursors go back and the node deletes this window. */
     void itemDragExit (const SourceDetails& details) override;
-    void itemDropped (const SourceDetails& details) override;
-    bool isInterestedInFileDrag (const juce::StringArray& files) override;
-    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+
+    /** After the node's exit, the node deletes this window. */
     void fileDragExit (const juce::StringArray& files) override;
-    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
 private:
     BackgroundPainter* painter = nullptr;
-    LayoutComponent* owner = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (Window)
 };
