@@ -524,7 +524,7 @@ TEST (LayoutComponentBehaviour, TheScrollContentSizesItselfToItsChildren)
     EXPECT_EQ (content->getHeight(), 900);
     EXPECT_EQ (content->computeChildrenBounds (true), juce::Rectangle<int> (0, 0, 400, 900))
         << "the second child still reaches 400";
-    fixture.node->getScrollContent()->removeChildComponent (1);
+    std::unique_ptr<juce::Component> removed (content->removeChildComponent (1));
     EXPECT_EQ (content->computeChildrenBounds (true).getWidth(), 280) << "a 100% child less the bar";
     EXPECT_EQ (content->computeChildrenBounds (false).getWidth(), 300);
 }
