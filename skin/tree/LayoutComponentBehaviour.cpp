@@ -304,7 +304,7 @@ void LayoutComponent::applyInheritedCursor (const juce::String& parentCursor)
 void LayoutComponent::childBoundsChanged (juce::Component*)
 {
     if (viewport != nullptr)
-        scrollContent->childBoundsChanged (nullptr);
+        scrollContent->childrenChanged();
 
     if (nativeProxy != nullptr)
         nativeProxy->childrenChanged();
