@@ -3,6 +3,7 @@
 // data source and the saved state.
 
 #include "skin/tests/support/RecordingScriptEngine.h"
+#include "skin/tests/support/WidgetSkins.h"
 
 #include "skin/data/DataSourceRegistry.h"
 #include "skin/layout/InternalSettings.h"
@@ -373,7 +374,9 @@ struct DragFixture
 
     ~DragFixture()
     {
+        // The drag image flies back and goes before the next fixture looks for its own.
         send ({100, 100}, {});
+        testing_support::waitUntil ([this] { return dragImageBounds().isEmpty(); });
         source.reset();
     }
 
@@ -388,6 +391,18 @@ struct DragFixture
     {
         send ({20, 20}, juce::ModifierKeys::leftButtonModifier);
         send ({30, 30}, juce::ModifierKeys::leftButtonModifier);
+    }
+
+    /** The screen bounds of the drag image: the visible desktop window that is not the body. */
+    juce::Rectangle<int> dragImageBounds()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window != &body && window->isVisible())
+                return window->getScreenBounds();
+
+        return {};
     }
 
     maquillage::LayoutComponentThatIsDragAndDropContainer body;
@@ -409,6 +424,19 @@ TEST (LayoutComponentBehaviour, ADragStartsOnlyWithADescriptionAndAContainer)
         fixture.drag();
         EXPECT_TRUE (fixture.body.isDragAndDropActive());
         EXPECT_EQ (fixture.body.getCurrentDragDescription().toString(), "pad 1");
+        EXPECT_EQ (fixture.dragImageBounds(), juce::Rectangle<int> (20, 20, 50, 50))
+            << "a snapshot of the node, held where the drag began (10, 10 into it)";
+    }
+    {
+        skin_testing::ColourImageSkinSource images;
+        images.addImage ("drag.png", 7, 9, juce::Colours::red);
+        DragFixture fixture;
+        fixture.source->dragDescription = "pad 1";
+        fixture.source->createDragImagePainter();
+        fixture.source->setDragImageStyle (styleOf ({{"background-image", "drag.png"}}), &images);
+        fixture.drag();
+        EXPECT_EQ (fixture.dragImageBounds().getWidth(), 7) << "the styled painter's image";
+        EXPECT_EQ (fixture.dragImageBounds().getHeight(), 9);
     }
     {
         auto lone = makeNode();
