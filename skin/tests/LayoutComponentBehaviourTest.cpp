@@ -376,7 +376,8 @@ struct DragFixture
     {
         // The drag image flies back and goes before the next fixture looks for its own.
         send ({100, 100}, {});
-        testing_support::waitUntil ([this] { return dragImageBounds().isEmpty(); });
+        if (!before.isEmpty())
+            testing_support::waitUntil ([this] { return dragImageBounds().isEmpty(); });
         source.reset();
     }
 
@@ -389,17 +390,22 @@ struct DragFixture
 
     void drag()
     {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            before.add (desktop.getComponent (i));
+
         send ({20, 20}, juce::ModifierKeys::leftButtonModifier);
         send ({30, 30}, juce::ModifierKeys::leftButtonModifier);
     }
 
-    /** The screen bounds of the drag image: the visible desktop window that is not the body. */
+    /** The screen bounds of the drag image: the visible desktop window that came with the drag. */
     juce::Rectangle<int> dragImageBounds()
     {
         auto& desktop = juce::Desktop::getInstance();
 
         for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* window = desktop.getComponent (i); window != &body && window->isVisible())
+            if (auto* window = desktop.getComponent (i); !before.contains (window) && window->isVisible())
                 return window->getScreenBounds();
 
         return {};
@@ -408,6 +414,7 @@ struct DragFixture
     maquillage::LayoutComponentThatIsDragAndDropContainer body;
     std::unique_ptr<LayoutComponent> source;
     RecordingListener listener;
+    juce::Array<juce::Component*> before; // the desktop's windows before the drag
 };
 
 TEST (LayoutComponentBehaviour, ADragStartsOnlyWithADescriptionAndAContainer)
