@@ -42,7 +42,7 @@ void InternalSettings::save (const juce::Array<LayoutComponent*>& persisted)
             continue;
 
         const auto name = node->getComponentName();
-        const auto state = node->getPersistentState();
+        const auto state = node->createStateText();
 
         if (name.isNotEmpty() && state.isNotEmpty())
             values.setValue (name, state);

@@ -11,6 +11,7 @@
 #include "skin/style/LookAndFeelCatalog.h"
 #include "skin/tools/DebugBodyProxyComponent.h"
 #include "skin/tools/LayoutDebugWindow.h"
+#include "skin/tree/HighlightClasses.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/MutualisedTimer.h"
 
@@ -553,6 +554,7 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
         restorePersistentState (*node);
 
     node->readActionAttributes (element);
+    applyHighlightClasses (*node, element, currentSource, styleClasses);
     sendInitialControlValues (*node);
 
     parent.addChildComponent (node);

@@ -182,7 +182,7 @@ void LayoutManager::restorePersistentState (LayoutComponent& node)
         return;
 
     if (auto saved = internalSettings->getXml (node.getId().getText()))
-        node.restorePersistentState (*saved);
+        node.restoreState (saved.get());
 
     persistentComponents.addIfNotAlreadyThere (&node);
 }

@@ -4,6 +4,7 @@
 #include "skin/layout/LayoutManager.h"
 
 #include "skin/layout/SkinDocumentParser.h"
+#include "skin/tree/HighlightClasses.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
 namespace maquillage
@@ -155,8 +156,8 @@ void LayoutManager::setDropHighlightClass (LayoutComponent* node, const juce::St
         return;
     }
 
-    // Only a node that accepts drops has drop-highlight painters to take the style; no node has them yet.
-    juce::ignoreUnused (classText);
+    // Only a node that accepts drops has drop-highlight painters to take the style.
+    applyDropHighlightClass (*node, classText, currentSource, styleClasses);
 }
 
 } // namespace maquillage

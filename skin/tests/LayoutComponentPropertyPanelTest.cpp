@@ -28,7 +28,7 @@ struct InspectedNode
         node.setOwnText ("Go");
         node.onClick = juce::String ("play()");
         node.onSubmit = "submit()";
-        node.dataSource = "data://pads";
+        node.dataSourceName = "data://pads";
         auto& style = node.describedStyle;
         style.x = juce::String ("12");
         style.width = juce::String ("30%");

@@ -701,4 +701,35 @@ TEST (LayoutComponent, SettersWithoutActionManagerOrNodeOnlyStoreOrDoNothing)
     EXPECT_EQ (seen, expected);
 }
 
+TEST (LayoutComponent, TheAttributesSayWhetherAndHowTheNodeIsLearned)
+{
+    struct Case
+    {
+        const char* name;
+        const char* element;
+        bool learnable;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"nothing said", "<block/>", true, "Toggler Button"},
+        {"not learnable", R"(<block learnable="false"/>)", false, "Toggler Button"},
+        {"a hint", R"(<block mappingHint="Fader"/>)", true, "Fader"},
+        {"a holder", R"(<block onLeftHolderControlAddressOut="@a" mappingHint="Fader"/>)", true,
+         "Holder Button"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const LayoutComponentStyle style;
+        LayoutComponent node (new TestWidget(), &style, nullptr, true);
+        node.readActionAttributes (*juce::parseXML (c.element));
+        EXPECT_EQ (node.learnable, c.learnable);
+        EXPECT_EQ (node.mappingHint, c.hint);
+    }
+
+    LayoutComponent unread;
+    EXPECT_TRUE (unread.learnable) << "a node the reader never sees";
+}
+
 } // namespace layout_component_test

@@ -323,11 +323,12 @@ TEST (LayoutManagerSettings, PersistentNodesComeBackFromTheStoreAndAreSavedAgain
     EXPECT_FALSE (reader.getInternalSettings().containsKey ("plain"));
 
     maquillage::LayoutComponent node;
-    node.restorePersistentState (*juce::parseXML (saved));
-    EXPECT_EQ (node.displayedStyle.x.getValue(), 12);
-    EXPECT_EQ (node.displayedStyle.y.getValue(), 34);
-    EXPECT_EQ (node.displayedStyle.height.getValue(), 56);
-    EXPECT_EQ (node.displayedStyle.width.getValue(), 78);
+    node.restoreState (juce::parseXML (saved).get());
+    EXPECT_EQ (node.describedStyle.x.getValue(), 12);
+    EXPECT_EQ (node.describedStyle.y.getValue(), 34);
+    EXPECT_EQ (node.describedStyle.height.getValue(), 56);
+    EXPECT_EQ (node.describedStyle.width.getValue(), 78);
+    EXPECT_EQ (node.desktopBounds, "12 34 78 56");
 }
 
 TEST (LayoutManagerScripts, WithScriptingASwitchShowsItsDefaultCaseAfterTheBuild)

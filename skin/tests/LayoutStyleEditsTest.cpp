@@ -1,6 +1,7 @@
 #include "skin/tests/support/EditedSkins.h"
 
 #include "skin/layout/DeveloperConsole.h"
+#include "skin/style/BackgroundPainter.h"
 
 #include "foundation/tests/support/TestSupport.h"
 
@@ -102,6 +103,29 @@ TEST (LayoutStyleEdits, AttributesAddClassesOnceAndAddressesThatRemovingClears)
     manager.setDropHighlightClass (skin.node ("twin"), "red");
     EXPECT_EQ (skin.classesOf ("twin"), juce::StringArray ("red"));
     manager.setAliasTranslator (nullptr);
+}
+
+TEST (LayoutStyleEdits, HighlightClassesReachTheHighlightPainters)
+{
+    EditedSkin skin (
+        kEditStyles + juce::String (R"(<green background-color="ff00ff00"/>)"
+                                    R"(<blue background-color="ff0000ff"/>)"),
+        R"(<block id="target" dropHighlightClass="green"/><block id="source" dragHighlighClass="blue"/>
+                        <block id="plain"/>)");
+    auto* target = skin.node ("target");
+    ASSERT_TRUE (target->hasDropHighlightPainter());
+    EXPECT_EQ (target->getDropHighlightBackground()->getCurrentColour(), juce::Colour (0xff00ff00));
+    EXPECT_FALSE (target->hasDragImagePainter());
+
+    auto* source = skin.node ("source");
+    ASSERT_TRUE (source->hasDragImagePainter());
+    EXPECT_TRUE (source->isDragImageStyled());
+    EXPECT_EQ (source->getDragImagePainter()->getCurrentColour(), juce::Colour (0xff0000ff));
+
+    skin.manager.setDropHighlightClass (target, "blue");
+    EXPECT_EQ (target->getDropHighlightBackground()->getCurrentColour(), juce::Colour (0xff0000ff));
+    skin.manager.setDropHighlightClass (skin.node ("plain"), "blue");
+    EXPECT_FALSE (skin.node ("plain")->hasDropHighlightPainter()) << "a node that takes no drops ignores it";
 }
 
 TEST (LayoutStyleEdits, AClassListAssignedToItselfIsUnchanged)

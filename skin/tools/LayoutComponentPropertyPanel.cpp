@@ -53,8 +53,8 @@ LayoutComponentPropertyPanel::LayoutComponentPropertyPanel()
         [] (LayoutComponent& node, const juce::String& value) { node.setText (value); });
 
     addTextRow (
-        kAction, "dataSource", kHandlerText, [] (LayoutComponent& node) { return node.dataSource; },
-        [] (LayoutComponent& node, const juce::String& value) { node.dataSource = value; });
+        kAction, "dataSource", kHandlerText, [] (LayoutComponent& node) { return node.dataSourceName; },
+        [] (LayoutComponent& node, const juce::String& value) { node.dataSourceName = value; });
     addTextRow (
         kAction, "onClick", kHandlerText, [] (LayoutComponent& node) { return node.onClick.getText(); },
         [] (LayoutComponent& node, const juce::String& value) { node.onClick = value; });

@@ -256,4 +256,14 @@ void GuiActionManager::switchCase (const juce::String& switchId, const juce::Str
         layoutManager->switchCase (switchId, caseId);
 }
 
+juce::String GuiActionManager::quotedCallArguments (const juce::String& text)
+{
+    return "('" + text.replace ("\\", "\\\\").replace ("'", "\\'") + "');";
+}
+
+bool GuiActionManager::keyPressed (const juce::KeyPress&, juce::Component*)
+{
+    return false;
+}
+
 } // namespace maquillage

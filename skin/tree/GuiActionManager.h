@@ -73,6 +73,14 @@ public:
     int executeScript (const juce::String& script, juce::String& result, const juce::String& sourceName,
                        int delayMilliseconds, bool synchronous);
 
+    /** "('" + the text + "');": a script call with the text as its one argument, backslashes and
+        apostrophes escaped. Any thread. */
+    static juce::String quotedCallArguments (const juce::String& text);
+
+    /** A key press from a skin node (a change of the modifier keys comes as key code 43); false, so that
+        the key goes on to other listeners. Message thread. */
+    virtual bool keyPressed (const juce::KeyPress& key, juce::Component* origin);
+
     /** Queues the making of the context when none exists or is being made, then queues the script. Any
         thread. */
     void runScript (const juce::String& script, const juce::String& sourceName);

@@ -1,10 +1,14 @@
 #include "skin/tree/LayoutComponent.h"
 
-#include "skin/layout/InternalSettings.h"
 #include "skin/layout/LayoutManager.h"
+#include "skin/style/BackgroundPainter.h"
+#include "skin/style/BorderPainter.h"
 #include "skin/style/DesaturateEffect.h"
 #include "skin/tree/GuiActionManager.h"
+#include "skin/tree/LayoutComponentNativeProxy.h"
+#include "skin/tree/LayoutComponentWindow.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
+#include "skin/widgets/VirtualDataSource.h"
 
 #include <type_traits>
 
@@ -82,6 +86,14 @@ void LayoutComponent::buildScrollContainer()
     auto content = std::make_unique<LayoutComponentProxy> (contentStyle);
     content->describedStyle = describedStyle;
     content->setName ("proxy");
+
+    // The children moved into the content belong to whoever owns the node's children.
+    if (childNodesOwnedElsewhere)
+    {
+        content->ownsChildren = false;
+        content->childNodesOwnedElsewhere = true;
+    }
+
     scrollContent = content.get();
 
     viewport->setViewedComponent (content.release(), true);
@@ -106,8 +118,29 @@ LayoutComponent::~LayoutComponent()
     if (auto* manager = LayoutManager::getInstanceWithoutCreating())
         manager->unregisterComponent (this, true);
 
+    stopTimer();
+    stopFocusHandling();
     stopListeningToWidget();
+    dragHighlightWindow.reset();
     clearEffects();
+    unbindDataSource();
+    dropHighlightBackground.reset();
+    dropHighlightBorder.reset();
+    dragImagePainter.reset();
+
+    if (nativeProxy != nullptr)
+    {
+        // Nodes the node owns go with it; the others stay their owner's.
+        if (ownsChildren)
+            nativeProxy->deleteAllChildren();
+        else if (childNodesOwnedElsewhere)
+            nativeProxy->removeAllChildren();
+
+        if (nativeProxy->getParentComponent() == this)
+            removeChildComponent (nativeProxy.get());
+
+        nativeProxy.reset();
+    }
 
     if (ownsChildren)
     {
@@ -205,6 +238,10 @@ void LayoutComponent::attach (juce::Component* shown)
         shown->setOpaque (describedStyle.forceOpaque.getValue());
         setOpaque (describedStyle.forceOpaque.getValue());
     }
+
+    if (auto* behaviour = dynamic_cast<ComponentAdditionalBehaviour*> (shown))
+        if (nativeProxy == nullptr && behaviour->wantsNativeProxy())
+            nativeProxy = std::make_unique<NativeProxyComponent> (this);
 }
 
 void LayoutComponent::stopListeningToWidget()
@@ -230,12 +267,6 @@ void LayoutComponent::setHandlesMouseEvents (bool handles)
         shown->setInterceptsMouseClicks (handles, true);
 }
 
-void LayoutComponent::resized()
-{
-    if (auto* shown = getComponent())
-        shown->setBounds (getLocalBounds());
-}
-
 ComponentAdditionalBehaviour* LayoutComponent::getBehaviour() const noexcept
 {
     return dynamic_cast<ComponentAdditionalBehaviour*> (getComponent());
@@ -248,17 +279,28 @@ int LayoutComponent::getNumLayoutChildren() const
     if (scrollContent != nullptr)
         count += scrollContent->getNumLayoutChildren();
 
+    if (nativeProxy != nullptr)
+        count += nativeProxy->getNumChildComponents();
+
     return count;
 }
 
 juce::Component* LayoutComponent::getLayoutChild (int index) const
 {
+    if (index < 0)
+        return nullptr;
+
     auto* current = this;
 
     while (index >= current->getNumChildComponents())
     {
         if (current->scrollContent == nullptr)
-            return nullptr;
+        {
+            if (current->nativeProxy == nullptr)
+                return nullptr;
+
+            return current->nativeProxy->getChildComponent (index - current->getNumChildComponents());
+        }
 
         index -= current->getNumChildComponents();
         current = current->scrollContent;
@@ -525,6 +567,11 @@ void LayoutComponent::applyCursor()
     const auto chosen = describedStyle.cursor.getMouseCursor (skinSource);
     auto* target = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
 
+    // While a drag goes over a node with a highlight, the component under the mouse shows the cursor too.
+    if (target != nullptr && (dragImagePainter != nullptr || dropHighlightBackground != nullptr) &&
+        juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+        target->setMouseCursor (chosen);
+
     if (auto* shown = getComponent())
         shown->setMouseCursor (chosen);
 
@@ -550,6 +597,8 @@ void LayoutComponent::componentBeingDeleted (juce::Component& component)
 {
     if (&component == cursorTarget)
         cursorTarget = nullptr;
+    else if (&component == widget.get())
+        widget.release(); // its owner deletes it: nothing of it is used again
 }
 
 void LayoutComponent::notifyAddedToLayout()
@@ -621,6 +670,16 @@ namespace
     }
 } // namespace
 
+void LayoutComponent::postPropertyMessage (int type, std::unique_ptr<PostedValue> property, bool value)
+{
+    juce::ReferenceCountedObjectPtr<PayloadMessage<PostedValue>> message (new PayloadMessage<PostedValue>());
+    message->type = type;
+    message->firstArgument = value ? 1 : 0;
+    message->value = std::move (property);
+    message->payload = message->value.get();
+    postMessage (vice::MessageListener::MessagePtr (message.get()));
+}
+
 template <typename Value>
 void LayoutComponent::setStyleValue (Value LayoutComponentStyle::*property, const Value& value,
                                      MessageType type, bool animate)
@@ -628,13 +687,7 @@ void LayoutComponent::setStyleValue (Value LayoutComponentStyle::*property, cons
     if (!isMessageThread())
     {
         // Nothing is stored before the message thread handles the copy.
-        juce::ReferenceCountedObjectPtr<PayloadMessage<PostedValue>> message (
-            new PayloadMessage<PostedValue>());
-        message->type = type;
-        message->firstArgument = animate ? 1 : 0;
-        message->value = std::make_unique<PostedStyleValue<Value>> (property, value);
-        message->payload = message->value.get();
-        postMessage (vice::MessageListener::MessagePtr (message.get()));
+        postPropertyMessage (type, std::make_unique<PostedStyleValue<Value>> (property, value), animate);
         return;
     }
 
@@ -884,6 +937,8 @@ void LayoutComponent::handleMessage (const vice::MessageListener::Message& messa
 
     if (type == grabKeyboardFocusMessage)
         grabKeyboardFocus();
+    else if (type == setOnDesktopMessage)
+        setOnDesktop (message.firstArgument, message.secondArgument != 0);
     else if (type == textChangedMessage)
         textChanged();
     else if (type == applyTooltipMessage)
@@ -943,8 +998,28 @@ void LayoutComponent::readActionAttributes (const juce::XmlElement& element)
         if (element.hasAttribute (handler.attribute))
             this->*handler.member = element.getStringAttribute (handler.attribute);
 
-    if (element.hasAttribute ("dataSource"))
-        dataSource = element.getStringAttribute ("dataSource");
+    if (element.hasAttribute ("onMouseDown"))
+        onLeftMouseDown = onRightMouseDown = element.getStringAttribute ("onMouseDown");
+
+    for (auto [attribute, script] :
+         {std::pair{"onLeftMouseDown", &onLeftMouseDown}, std::pair{"onRightMouseDown", &onRightMouseDown},
+          std::pair{"onEscape", &onEscape}, std::pair{"isInterestedInDrop", &isInterestedInDrop},
+          std::pair{"isInterestedInFileDrop", &isInterestedInFileDrop}, std::pair{"canDrag", &canDrag}})
+        if (element.hasAttribute (attribute))
+            *script = element.getStringAttribute (attribute);
+
+    if (element.hasAttribute ("learnable"))
+        learnable = element.getBoolAttribute ("learnable", true);
+
+    if (element.hasAttribute ("mappingHint"))
+        mappingHint = element.getStringAttribute ("mappingHint");
+
+    if (element.hasAttribute ("onLeftHolderControlAddressOut") ||
+        element.hasAttribute ("onRightHolderControlAddressOut"))
+        mappingHint = "Holder Button";
+
+    if (mappingHint.isEmpty())
+        mappingHint = "Toggler Button";
 
     for (auto name : {"controlAddress", "controlAddressIn"})
     {
@@ -958,11 +1033,19 @@ void LayoutComponent::readActionAttributes (const juce::XmlElement& element)
             if (part.trim().isNotEmpty())
                 controlAddresses.add (part.trim().unquoted());
     }
-}
 
-void LayoutComponent::setOnDesktop (int mode, bool)
-{
-    desktopRequests.add (mode);
+    if (element.hasAttribute ("dataSource"))
+    {
+        unbindDataSource();
+        dataSourceName = element.getStringAttribute ("dataSource");
+        bindDataSource();
+    }
+
+    if (element.hasAttribute ("dropHighlightClass"))
+        createDropHighlightPainters();
+
+    if (element.hasAttribute ("dragHighlighClass"))
+        createDragImagePainter();
 }
 
 void LayoutComponent::clearActionAttributes (const juce::XmlElement& element)
@@ -1095,48 +1178,6 @@ void LayoutComponent::adoptDescendants (juce::OwnedArray<LayoutComponent>& nodes
 {
     while (!nodes.isEmpty())
         ownedDescendants.add (nodes.removeAndReturn (0));
-}
-
-namespace
-{
-    constexpr const char* kStateX = "displayedStyle.xPosition";
-    constexpr const char* kStateY = "displayedStyle.yPosition";
-    constexpr const char* kStateHeight = "displayedStyle.height";
-    constexpr const char* kStateWidth = "displayedStyle.width";
-    constexpr const char* kStateOnDesktop = "describedStyle.isOnDesktop";
-} // namespace
-
-juce::String LayoutComponent::getPersistentState() const
-{
-    if (displayedStyle.height.getValue() <= 0)
-        return {};
-
-    juce::PropertySet state;
-    state.setValue (kStateX, displayedStyle.x.getValue());
-    state.setValue (kStateY, displayedStyle.y.getValue());
-    state.setValue (kStateHeight, displayedStyle.height.getValue());
-    state.setValue (kStateWidth, displayedStyle.width.getValue());
-    state.setValue (kStateOnDesktop, describedStyle.isOnDesktop.getValue());
-    return InternalSettings::toDocumentText (
-        *state.createXml (InternalSettings::toElementName (getComponentName())));
-}
-
-void LayoutComponent::restorePersistentState (const juce::XmlElement& saved)
-{
-    juce::PropertySet state;
-    state.restoreFromXml (saved);
-
-    auto restore = [&state] (const char* key, auto& property)
-    {
-        if (state.containsKey (key))
-            property = state.getIntValue (key);
-    };
-
-    restore (kStateX, displayedStyle.x);
-    restore (kStateY, displayedStyle.y);
-    restore (kStateHeight, displayedStyle.height);
-    restore (kStateWidth, displayedStyle.width);
-    restore (kStateOnDesktop, describedStyle.isOnDesktop);
 }
 
 } // namespace maquillage

@@ -17,18 +17,32 @@
 namespace maquillage
 {
 
+class BackgroundPainter;
+class BorderPainter;
 class ComponentAdditionalBehaviour;
+class DataSourceListener;
 class LayoutComponentProxy;
 class SkinSource;
+class VirtualDataSource;
 
 /** One node of the skin tree: a component that may wrap a widget, with its described and displayed
     styles, its text and id, its listeners, its effects and cursor, and, when its style asks for
     "overflow", a scroll container holding its layout children. Message thread, unless stated; the setters
     of single style values and setText may be called from any thread, and off the message thread they
     post their work to the node. */
-class LayoutComponent : public juce::Component, public juce::ComponentListener, public vice::MessageListener
+class LayoutComponent : public juce::Component,
+                        public juce::ComponentListener,
+                        public juce::DragAndDropTarget,
+                        public juce::FileDragAndDropTarget,
+                        public juce::FocusChangeListener,
+                        public vice::MessageListener,
+                        public juce::Timer
 {
 public:
+    class DropForwarder;
+    class NativeProxyComponent;
+    class Window;
+
     /** A node wrapping the widget (may be null) with the style: the node owns the widget, while its child
         nodes belong to whoever built the tree (the layout manager). */
     explicit LayoutComponent (std::unique_ptr<juce::Component> widget = nullptr,
@@ -75,9 +89,6 @@ public:
     /** Whether the node deletes every child when it goes. */
     bool getOwnsChildren() const noexcept { return ownsChildren; }
 
-    /** The widget fills the node. */
-    void resized() override;
-
     /** The widget as a skin widget, or null. */
     ComponentAdditionalBehaviour* getBehaviour() const noexcept;
 
@@ -122,6 +133,164 @@ public:
 
     /** Gives the tooltip to a widget that takes tooltips. */
     void applyTooltip();
+
+    //==============================================================================================
+    // Behaviour in the window: mouse, keys, painting, sizes, children, focus, drag and drop.
+
+    /** Mouse notices to the listeners: a press or release by its button (right first, then left, then
+        middle; no button: none). A drag starts an item drag first when the node has a drag description
+        and a drag container above it. */
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+
+    /** A change of the modifier keys reaches the action manager as a key press with key code 43. */
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
+
+    /** The widget follows the node's enablement. */
+    void enablementChanged() override;
+
+    /** Closing the node's window hides the node: "visible" false, described and displayed. */
+    void userTriedToCloseWindow() override;
+
+    /** Paints nothing: the node's look is its widget's. */
+    void paint (juce::Graphics&) override {}
+
+    /** The drop highlight, background then border, while something is dragged over the node. */
+    void paintOverChildren (juce::Graphics& g) override;
+
+    /** The widget and the scroll container fill the node; the scroll bars follow what the children need
+        and the view keeps its relative position. */
+    void resized() override;
+    void moved() override;
+
+    /** Children added to a scrolled node move into its content node, those of a native view into its
+        native proxy; "FromParent" cursors below take the node's. */
+    void childrenChanged() override;
+
+    /** The content node and the native proxy follow; one scroll step is one child. */
+    void childBoundsChanged (juce::Component* child) override;
+
+    /** In the single-display presentation mode the keyboard focus goes back to the focus window. */
+    void globalFocusChanged (juce::Component* focused) override;
+
+    /** One tick of the scroll animations at the millisecond counter. */
+    void timerCallback() override;
+
+    /** Moves the running scroll animations to where they are at the time (a millisecond counter), runs
+        the end script of those that finished and stops the timer when none runs any more. */
+    void tickScrollAnimation (juce::uint32 now);
+
+    /** Item drags: the "isInterestedInDrop" script answering "true" accepts. */
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    /** Whether an entering item is forbidden: the "canDrag" script answering "false". */
+    bool isItemDragEnterForbidden (const SourceDetails& details);
+
+    /** File drags: the "isInterestedInFileDrop" script answering "true" accepts. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Whether something is being dragged over the node. */
+    bool isDragOver() const noexcept { return dragOver; }
+
+    /** The described cursor takes the text (its "FromParent" mark kept), is applied, and goes on to the
+        "FromParent" nodes below. */
+    void applyInheritedCursor (const juce::String& parentCursor);
+
+    /** Tells the listeners that what the widget shows changed. */
+    void sendTextChanged();
+
+    //==============================================================================================
+    // Data source.
+
+    /** Attaches the widget to the source named by "dataSource": a virtual source of every name when
+        the names are separated by commas, the widget told at once. */
+    void bindDataSource();
+
+    /** Detaches the widget from its source, deleting the virtual source. */
+    void unbindDataSource();
+
+    /** The virtual source made for several names, or null. */
+    VirtualDataSource* getVirtualDataSource() const noexcept { return virtualDataSource.get(); }
+
+    //==============================================================================================
+    // Drop and drag highlights.
+
+    void createDropHighlightPainters();
+    void createDragImagePainter();
+    void setDropHighlightStyle (const LayoutComponentStyle& style, SkinSource* source);
+    void setDragImageStyle (const LayoutComponentStyle& style, SkinSource* source);
+    bool hasDropHighlightPainter() const noexcept { return dropHighlightBackground != nullptr; }
+    bool hasDragImagePainter() const noexcept { return dragImagePainter != nullptr; }
+    BackgroundPainter* getDropHighlightBackground() const noexcept { return dropHighlightBackground.get(); }
+    BorderPainter* getDropHighlightBorder() const noexcept { return dropHighlightBorder.get(); }
+    BackgroundPainter* getDragImagePainter() const noexcept { return dragImagePainter.get(); }
+    bool isDragImageStyled() const noexcept { return dragImageStyled; }
+
+    /** The window laid over the node while something is dragged over it, or null. */
+    Window* getDragHighlightWindow() const noexcept { return dragHighlightWindow.get(); }
+
+    /** Deletes the drag highlight window. */
+    void deleteDragHighlightWindow();
+
+    /** The native proxy of a native-view widget, or null. */
+    NativeProxyComponent* getNativeProxy() const noexcept { return nativeProxy.get(); }
+
+    //==============================================================================================
+    // Scrolling.
+
+    bool hasViewport() const noexcept { return viewport != nullptr; }
+
+    /** The view position of the scroll container; 0 without one. */
+    int getViewportX() const;
+    int getViewportY() const;
+
+    /** Scrolls to the position, at once (duration 0) or animated over the duration in milliseconds, then
+        runs the end script; nothing when already there. */
+    void setViewportX (int x, int durationMs, const juce::String& endScript);
+    void setViewportY (int y, int durationMs, const juce::String& endScript);
+
+    //==============================================================================================
+    // Desktop placement.
+
+    /** Applies a desktop mode: 0 in the tree, 1 a window at desktopBounds, 2 full screen on the display
+        of the node's centre, 3 on another display than the body's, 4 likewise or on the one display
+        keeping the keyboard focus with the focus window. Off the message thread it is posted. Any
+        thread. */
+    void setOnDesktop (int mode, bool force);
+
+    /** Whether the node gives the keyboard focus back to the focus window (mode 4 on one display). */
+    bool keepsFocusWithFocusWindow() const noexcept { return focusListenerRegistered; }
+
+    /** setOnDesktop with the current mode, forced. */
+    void refreshDesktopPlacement();
+
+    /** Sets the level of the window holding the node's widget (11 on top, 4 normal) and the application's
+        presentation options; menuBarMode 1 adds auto-hide dock and disable-process-switching, 0 takes
+        them back, -1 leaves them. Message thread. */
+    static void setWindowMode (LayoutComponent* node, bool onDesktop, bool presentationReset,
+                               int menuBarMode);
+
+    /** The pop-up menu of the screens that do not hold the point, by display index + 1. */
+    static juce::PopupMenu makeScreenMenu (const juce::Array<juce::Rectangle<int>>& areas,
+                                           juce::Point<int> body);
+
+    /** The desktop modes asked for so far, in order. */
+    const juce::Array<int>& getDesktopRequests() const noexcept { return desktopRequests; }
+
+    /** Window bounds saved by the desktop placement, as juce::Rectangle<int>::toString. */
+    juce::String desktopBounds;
+
+    //==============================================================================================
 
     /** Gives the control value to the widget; a String value on a node whose width is "text" then lays
         its parent out again, animated. */
@@ -249,13 +418,20 @@ public:
         backgroundColorActiveMessage = 28,
         backgroundOverlayColorMessage = 29,
         backgroundOverlayColorActiveMessage = 30,
-        applyTooltipMessage = 31
+        applyTooltipMessage = 100
     };
+
+    /** A style value copied for a property message; the message owns it. */
+    struct PostedValue;
+
+    /** Posts a property message of the type with the copy (owned by the message) and the flag to the node
+        itself. Any thread. */
+    void postPropertyMessage (int type, std::unique_ptr<PostedValue> property, bool value);
 
     /** Runs a posted operation by its MessageType. */
     void handleMessage (const vice::MessageListener::Message& message) override;
 
-    /** Forgets the cursor target when it goes. */
+    /** Forgets the cursor target or the widget when it goes. */
     void componentBeingDeleted (juce::Component& component) override;
 
     /** The node's id. */
@@ -269,22 +445,21 @@ public:
     /** The in-addresses: address texts ("@…") or aliases. */
     juce::StringArray& getControlAddresses() noexcept { return controlAddresses; }
 
-    /** Puts the node on the desktop or back into the tree by mode (recorded here); a layout follows. */
-    void setOnDesktop (int mode, bool requestLayout);
-
-    /** The desktop modes asked for so far, in order. */
-    const juce::Array<int>& getDesktopRequests() const noexcept { return desktopRequests; }
-
     //==============================================================================================
     // Saved state.
 
     /** The node's state as a document (header, "UTF-8", lines wrapped at 60) whose root is named after
         getComponentName (made a valid element name): the displayed x, y, height and width and the
-        described isOnDesktop in property-set layout; empty while the displayed height is 0 or less. */
-    juce::String getPersistentState() const;
+        described isOnDesktop in property-set layout, the desktop bounds taken first for a node on the
+        desktop; empty while the displayed height is 0 or less. */
+    juce::String createStateText();
 
-    /** Applies the five keys a saved state holds; keys it lacks leave their values alone. */
-    void restorePersistentState (const juce::XmlElement& state);
+    /** Applies a saved state's position, size and mode to the described style and desktopBounds; nothing
+        for null, a size of 0 or less, or the one-display presentation mode with one display. */
+    void restoreState (const juce::XmlElement* state);
+
+    /** A node on the desktop takes its displayed bounds from its window (mode 1) or desktopBounds. */
+    void updateDisplayedBoundsFromDesktop();
 
     //==============================================================================================
 
@@ -371,7 +546,11 @@ public:
     juce::String mappingHint;
 
     /** The data source the node was read with ("dataSource"; writing it binds nothing anew). */
-    juce::String dataSource;
+    juce::String dataSourceName;
+
+    /** The scripts of the mouse presses, the escape key, and the drop tests and drag permission. */
+    juce::String onLeftMouseDown, onRightMouseDown, onEscape, isInterestedInDrop, isInterestedInFileDrop,
+        canDrag;
 
     /** The script handlers of the node's action attributes. */
     TemplatedString onClick;
@@ -394,8 +573,17 @@ public:
     juce::String switchId, switchCaseId;
 
 private:
-    struct PostedValue;
     template <typename Value> struct PostedStyleValue;
+
+    /** One axis of the scroll animation, with its own clock. */
+    struct ScrollAnimation
+    {
+        int start = -1, target = -1, duration = 0;
+        juce::uint32 lastTick = 0;
+        double elapsed = 0.0;
+        bool running = false;
+        juce::String endScript;
+    };
     enum class FollowUp;
 
     template <typename Value>
@@ -409,6 +597,20 @@ private:
     void stopListeningToWidget();
     void deleteEffectsExcept (const void* kept);
     void stopFollowingCursorTarget();
+    void followCursorTarget (juce::Component* target);
+    void giveCursorBack();
+    void moveChildrenIntoContainers();
+    void inheritCursorBelow();
+    void updateScrollBars();
+    void setViewPositionOn (bool horizontal, int position);
+    bool tickScroll (ScrollAnimation& axis, bool horizontal, juce::uint32 now);
+    void scrollTo (bool horizontal, int position, int durationMs, const juce::String& endScript);
+    juce::String runScript (const juce::String& script, const juce::String& sourceName, bool synchronous);
+    void placeOnDesktop (int mode, bool force);
+    void leaveFullScreen (int previous);
+    void coverDisplay (juce::Point<int> reference, bool focusHandling);
+    void stopFocusHandling();
+    bool isInsideWindow() const;
 
     std::unique_ptr<juce::GlowEffect> glowEffect;
     std::unique_ptr<juce::DropShadowEffect> shadowEffect;
@@ -431,18 +633,48 @@ private:
     bool childNodesOwnedElsewhere = true;
     juce::MouseCursor cursor{juce::MouseCursor::NormalCursor};
     juce::Component* cursorTarget = nullptr;
+    bool dragOver = false;
+    bool focusListenerRegistered = false;
+    bool dragImageStyled = false;
+    int verticalBarPadding = 0, horizontalBarPadding = 0; // what the scroll bars took from the padding
+    ScrollAnimation scrollX, scrollY;
+    std::unique_ptr<BackgroundPainter> dropHighlightBackground;
+    std::unique_ptr<BorderPainter> dropHighlightBorder;
+    std::unique_ptr<BackgroundPainter> dragImagePainter;
+    std::unique_ptr<Window> dragHighlightWindow;
+    std::unique_ptr<VirtualDataSource> virtualDataSource;
+    std::unique_ptr<NativeProxyComponent> nativeProxy;
     juce::OwnedArray<LayoutComponent> ownedDescendants; // last, so that they go first
 
     JUCE_DECLARE_NON_COPYABLE (LayoutComponent)
 };
 
 /** The content node of a scroll container: a node without widget or skin source that owns its
-    children. Message thread. */
+    children, sizes itself to them and keeps its relative view position. Message thread. */
 class LayoutComponentProxy : public LayoutComponent
 {
 public:
     explicit LayoutComponentProxy (const LayoutComponentStyle& style);
     ~LayoutComponentProxy() override;
+
+    /** A vertical wheel step scrolls by the first child's height. */
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+
+    /** The viewport keeps the owner's relative view position. */
+    void resized() override;
+
+    /** The content sizes itself to its children, at least to what shows it. */
+    void childBoundsChanged (juce::Component* child) override;
+
+    /** Never smaller than what shows it. */
+    void parentSizeChanged() override;
+
+    /** The rectangle holding the children's displayed bounds; with reduceWidth a "100%" wide child of a
+        node with scroll bars allowed counts the vertical bar's thickness less. */
+    juce::Rectangle<int> computeChildrenBounds (bool reduceWidth) const;
+
+    /** The wheel delta the viewport turns into one single step (it multiplies by 14 steps). */
+    static constexpr float kOneStepWheelDelta = 1.0f / 14.0f;
 
     /** The number of content nodes alive. Any thread. */
     static int getInstanceCount() noexcept { return instances.load(); }

@@ -2,6 +2,8 @@
 
 #include "skin/tree/LayoutComponent.h"
 
+#include <atomic>
+
 namespace maquillage
 {
 
@@ -10,7 +12,28 @@ namespace maquillage
 class LayoutComponentThatIsDragAndDropContainer : public LayoutComponent, public juce::DragAndDropContainer
 {
 public:
-    using LayoutComponent::LayoutComponent;
+    /** As the layout node's constructors. */
+    explicit LayoutComponentThatIsDragAndDropContainer (std::unique_ptr<juce::Component> shown = nullptr,
+                                                        const LayoutComponentStyle& style = {})
+        : LayoutComponent (std::move (shown), style)
+    {
+        ++instances;
+    }
+
+    LayoutComponentThatIsDragAndDropContainer (juce::Component* shown, const LayoutComponentStyle* style,
+                                               SkinSource* source, bool owns)
+        : LayoutComponent (shown, style, source, owns)
+    {
+        ++instances;
+    }
+
+    ~LayoutComponentThatIsDragAndDropContainer() override { --instances; }
+
+    /** The number of drag container nodes alive. Any thread. */
+    static int getInstanceCount() noexcept { return instances.load(); }
+
+private:
+    static inline std::atomic<int> instances{0};
 };
 
 } // namespace maquillage

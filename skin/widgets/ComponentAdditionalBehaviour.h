@@ -46,6 +46,10 @@ public:
     /** Appends the placeholder names of the widget's own texts. */
     virtual void collectTemplateKeys (juce::StringArray&) {}
 
+    /** Whether the widget is a native view that components cannot paint over, so that its node lays its
+        other children in a native proxy window above it. */
+    virtual bool wantsNativeProxy() const { return false; }
+
     /** Called once the widget's node is in the tree. */
     virtual void componentAddedToTree() {}
 
