@@ -107,6 +107,10 @@ LayoutComponent::~LayoutComponent()
         manager->unregisterComponent (this, true);
 
     stopListeningToWidget();
+
+    if (auto* actions = GuiActionManager::getInstance())
+        removeListener (actions);
+
     clearEffects();
 
     if (ownsChildren)
