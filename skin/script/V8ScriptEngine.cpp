@@ -6,6 +6,7 @@
 #include <libplatform/libplatform.h>
 
 #include <limits>
+#include <utility>
 
 namespace maquillage
 {
@@ -140,7 +141,16 @@ bool V8ScriptEngine::execute (const juce::String& script, const juce::String& so
     }
 
     {
+        // A stop asked for just before the run began ends it before it starts.
         const std::lock_guard lock (runningLock);
+
+        if (std::exchange (stopRequested, false))
+        {
+            error.terminated = true;
+            error.fileName = sourceName;
+            return false;
+        }
+
         running = true;
     }
 
@@ -175,6 +185,7 @@ bool V8ScriptEngine::execute (const juce::String& script, const juce::String& so
 
     const std::lock_guard lock (runningLock);
     running = false;
+    stopRequested = false;
 
     // A termination asked for just as the script ended must not reach the next one.
     isolate->CancelTerminateExecution();
@@ -202,7 +213,12 @@ void V8ScriptEngine::terminateExecution()
 {
     const std::lock_guard lock (runningLock);
 
-    if (isolate != nullptr && running)
+    if (isolate == nullptr)
+        return;
+
+    stopRequested = true;
+
+    if (running)
         isolate->TerminateExecution();
 }
 

@@ -36,7 +36,8 @@ public:
     /** Resets the context and template, leaves and disposes of the isolate; harmless when none. */
     void disposeContext() override;
 
-    /** Ends the script running now (V8's TerminateExecution); nothing when none runs. Any thread. */
+    /** Ends the script running now (V8's TerminateExecution), or the next one before it starts when
+        none runs. Any thread. */
     void terminateExecution() override;
 
     /** The manager whose engine runs the callback's script (stored in the function's data). */
@@ -63,6 +64,7 @@ private:
 
     std::mutex runningLock; // keeps terminateExecution and the end of a run apart
     bool running = false;
+    bool stopRequested = false;
 };
 
 } // namespace maquillage

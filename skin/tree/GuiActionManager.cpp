@@ -128,6 +128,7 @@ GuiActionManager::~GuiActionManager()
     }
 
     stopDelayedScripts();
+    ++generation;
     endRunningScript();
     queue ([this] { disposeEngine(); }, true);
     pool.removeAllJobs (false, 10000);
@@ -280,10 +281,13 @@ void GuiActionManager::executeScriptAsynchronously (const juce::String& script,
                                                     const juce::String& sourceName)
 {
     queue (
-        [this, script, sourceName]
+        [this, script, sourceName, queuedIn = generation.load()]
         {
             juce::String ignored;
-            runScript (script, sourceName, ignored);
+
+            // Scripts queued before a reset or the destruction are dropped with the engine.
+            if (queuedIn == generation.load())
+                runScript (script, sourceName, ignored);
         },
         false);
 }
@@ -304,9 +308,13 @@ bool GuiActionManager::executeScriptSynchronously (const juce::String& script, c
             blocked.emplace (*layout);
     }
 
-    const auto ended =
-        queueAndWait ([this, script, sourceName, answer] { runScript (script, sourceName, *answer); },
-                      synchronousTimeoutMs);
+    const auto ended = queueAndWait (
+        [this, script, sourceName, answer, queuedIn = generation.load()]
+        {
+            if (queuedIn == generation.load())
+                runScript (script, sourceName, *answer);
+        },
+        synchronousTimeoutMs);
 
     blocked.reset();
 
@@ -442,6 +450,7 @@ void GuiActionManager::resetScripting()
 
     // The context goes now: requests answer -1 until the next one is made.
     contextRequested.store (false);
+    ++generation;
     endRunningScript();
     queue ([this] { disposeEngine(); }, true);
 }
@@ -867,9 +876,13 @@ void GuiActionManager::dispatchAppControl (const juce::String& addressText)
         return;
     }
 
-    control::ControlAddress address;
+    // An address text replaces what the translator gave.
+    control::ControlAddress address, parsed;
     translator->findAddress (addressText, address);
-    address.parse (addressText);
+
+    if (parsed.parse (addressText) && parsed.isValid())
+        address = parsed;
+
     perform (address, control::ControlAction (control::ControlAction::Types::trigger));
 }
 

@@ -400,6 +400,7 @@ private:
     EngineFactory defaultFactory;             // under factoryLock
     std::atomic<juce::Thread::ThreadID> scriptThread{nullptr};
     std::atomic<bool> contextRequested{false};
+    std::atomic<int> generation{0}; // raised by a reset and the destruction
     std::atomic<bool> messageThreadWaiting{false};
     std::atomic<bool> deliveringFlag{false};
     int synchronousTimeoutMs = kSynchronousTimeoutMs;

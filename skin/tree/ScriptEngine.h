@@ -48,7 +48,8 @@ public:
         thread. */
     virtual void disposeContext() = 0;
 
-    /** Ends the script running now, if any; the next one runs normally. Nothing by default. Any thread. */
+    /** Ends the script running now; when none runs, the next one ends before it starts. Nothing by
+        default. Any thread. */
     virtual void terminateExecution() {}
 };
 
