@@ -6,6 +6,12 @@
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/tree/GuiActionManager.h"
 
+#include "settings/ProductFeatures.h"
+#include "skin/data/DataSource.h"
+#include "skin/data/DataSourceRegistry.h"
+
+#include <sys/stat.h>
+
 namespace maquillage
 {
 namespace
@@ -188,6 +194,236 @@ namespace
                 manager->getAnswerFromRequest (textArgument (call, 0), textArgument (call, 1)));
     }
 
+    /** The stack text: " %d %s(%s:%d/%d)" and a line break for each of at most count frames. */
+    juce::String stackText (v8::Isolate* isolate, int count)
+    {
+        juce::String text;
+        auto trace = v8::StackTrace::CurrentStackTrace (isolate, count, v8::StackTrace::kDetailed);
+
+        for (int i = 0; i < std::min (count, trace->GetFrameCount()); ++i)
+        {
+            auto frame = trace->GetFrame (isolate, static_cast<uint32_t> (i));
+            text << " " << i << " " << V8ScriptEngine::toText (isolate, frame->GetFunctionName()) << "("
+                 << V8ScriptEngine::toText (isolate, frame->GetScriptName()) << ":" << frame->GetLineNumber()
+                 << "/" << frame->GetColumn() << ")\n";
+        }
+
+        return text;
+    }
+
+    void logStack (const Call& call)
+    {
+        auto count = 8;
+
+        if (call.Length() > 0 && !call[0]->IsUndefined())
+        {
+            const auto number = call[0]->NumberValue (call.GetIsolate()->GetCurrentContext()).FromMaybe (NAN);
+            const auto whole = std::isfinite (number) ? static_cast<long long> (number) : -1;
+            count = whole == 0 ? 8 : (whole >= 1 && whole <= 99 ? static_cast<int> (whole) : 100);
+        }
+
+        DeveloperConsole::logLine ("Maquillage Script CallStack:\n" + stackText (call.GetIsolate(), count),
+                                   1);
+    }
+
+    void assertion (const Call& call)
+    {
+        if (call.Length() > 0 && call[0]->BooleanValue (call.GetIsolate()))
+            return;
+
+        const auto stack = stackText (call.GetIsolate(), 10);
+        DeveloperConsole::logLine ("Assertion faillure:\n" + stack, 4);
+
+        // Nobody waits for the box: the script goes on at once.
+        juce::MessageManager::callAsync (
+            [stack]
+            {
+                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                        "Assertion faillure", stack, "OK");
+            });
+    }
+
+    /** The per-user folder of the scripts' temporary files, made private to the user (0700): under
+        $XDG_RUNTIME_DIR, else under the user's cache folder. */
+    juce::File privateTemporaryFolder()
+    {
+        const auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+        auto cache = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
+
+        if (cache.isEmpty())
+            cache = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                        .getChildFile (".cache")
+                        .getFullPathName();
+
+        const auto base = runtime.isNotEmpty() && juce::File (runtime).isDirectory() ? juce::File (runtime)
+                                                                                     : juce::File (cache);
+        const auto folder = base.getChildFile ("selkirt-script-files");
+        folder.createDirectory();
+        ::chmod (folder.getFullPathName().toRawUTF8(), S_IRWXU);
+        return folder;
+    }
+
+    void getTempFilePath (const Call& call)
+    {
+        // The argument only names the extension: separators are dropped, so it cannot leave the folder.
+        auto extension = textArgument (call, 0).removeCharacters ("/\\");
+
+        if (extension.isNotEmpty() && !extension.startsWithChar ('.'))
+            extension = "." + extension;
+
+        const auto folder = privateTemporaryFolder();
+        juce::Random random;
+        juce::File file;
+
+        do
+            file = folder.getChildFile (
+                "temp_" + juce::String::toHexString (static_cast<juce::uint32> (random.nextInt())) +
+                extension);
+        while (file.exists());
+
+        returnText (call, file.getFullPathName());
+    }
+
+    void hasFeature (const Call& call)
+    {
+        call.GetReturnValue().Set (getProductFeatures().isEnabled (textArgument (call, 0)));
+    }
+
+    void giveAwayFocus (const Call&)
+    {
+        juce::MessageManager::callAsync ([] { juce::Component::unfocusAllComponents(); });
+    }
+
+    //==============================================================================================
+    // Script-made data sources: objects with a marker and the source in their two internal fields.
+
+    int dataSourceMarker = 0;
+
+    maquillage::DataSource* dataSourceOf (const Call& call)
+    {
+        auto self = call.This();
+
+        if (self.IsEmpty() || self->InternalFieldCount() != 2 ||
+            self->GetAlignedPointerFromInternalField (0) != &dataSourceMarker)
+            return nullptr;
+
+        return static_cast<maquillage::DataSource*> (self->GetAlignedPointerFromInternalField (1));
+    }
+
+    /** The enumerable properties of the object as texts; false when the value is no object. */
+    bool readProperties (const Call& call, v8::Local<v8::Value> value, juce::PropertySet& properties)
+    {
+        if (!value->IsObject())
+            return false;
+
+        auto* isolate = call.GetIsolate();
+        auto context = isolate->GetCurrentContext();
+        auto object = value.As<v8::Object>();
+        v8::Local<v8::Array> names;
+
+        if (!object->GetPropertyNames (context).ToLocal (&names))
+            return false;
+
+        for (uint32_t i = 0; i < names->Length(); ++i)
+        {
+            v8::Local<v8::Value> name, property;
+
+            if (names->Get (context, i).ToLocal (&name) && object->Get (context, name).ToLocal (&property))
+                properties.setValue (V8ScriptEngine::toText (isolate, name),
+                                     V8ScriptEngine::toText (isolate, property));
+        }
+
+        return true;
+    }
+
+    void addEntry (const Call& call)
+    {
+        juce::PropertySet entry;
+
+        if (auto* source = dataSourceOf (call); source != nullptr && readProperties (call, call[0], entry))
+            source->addItem (entry, true);
+    }
+
+    void replaceEntry (const Call& call)
+    {
+        auto* source = dataSourceOf (call);
+        juce::PropertySet entry;
+
+        if (source == nullptr || !readProperties (call, call[1], entry))
+            return;
+
+        const auto index = intArgument (call, 0);
+
+        if (index < 0 || index >= source->getNumItems())
+            return;
+
+        auto& item = source->getEditableItem (index);
+        item.clear();
+        item.addAllPropertiesFrom (entry);
+        source->postDataSourceChanged();
+    }
+
+    void createDatasource (const Call& call)
+    {
+        auto* isolate = call.GetIsolate();
+        auto context = isolate->GetCurrentContext();
+        auto shape = v8::ObjectTemplate::New (isolate);
+        shape->SetInternalFieldCount (2);
+        shape->Set (isolate, "addEntry", v8::FunctionTemplate::New (isolate, addEntry));
+        shape->Set (isolate, "replaceEntry", v8::FunctionTemplate::New (isolate, replaceEntry));
+        v8::Local<v8::Object> object;
+
+        if (!shape->NewInstance (context).ToLocal (&object))
+            return;
+
+        auto made = std::make_unique<maquillage::DataSource> (textArgument (call, 0), 0, 0);
+        auto* source = made.get();
+        auto& registry = maquillage::DataSourceRegistry::getInstance();
+
+        if (registry.registerDataSource (source, true))
+            made.release();
+        else
+            registry.keepUnpublished (std::move (made));
+
+        object->SetAlignedPointerInInternalField (0, &dataSourceMarker);
+        object->SetAlignedPointerInInternalField (1, source);
+        call.GetReturnValue().Set (object);
+    }
+
+    maquillage::DataSourceBase* sourceArgument (const Call& call)
+    {
+        return maquillage::DataSourceRegistry::getInstance().getDataSource (textArgument (call, 0));
+    }
+
+    void getFirstSelectedIndexFromDataSource (const Call& call)
+    {
+        call.GetReturnValue().Set (sourceArgument (call)->getFirstSelected());
+    }
+
+    void setDataSourceSelectedIndex (const Call& call)
+    {
+        const auto select =
+            call.Length() < 3 || call[2]->IsUndefined() || call[2]->BooleanValue (call.GetIsolate());
+        sourceArgument (call)->select (intArgument (call, 1), select, true);
+    }
+
+    void getDataSourceStringAt (const Call& call)
+    {
+        returnText (call, sourceArgument (call)->getStringAt (intArgument (call, 1), "default"));
+    }
+
+    void setDataSourceStringAt (const Call& call)
+    {
+        auto* source = sourceArgument (call);
+        const auto index = intArgument (call, 1);
+
+        if (index < 0 || index >= source->getNumItems())
+            return;
+
+        source->getEditableItem (index).setValue (textArgument (call, 2), textArgument (call, 3));
+        source->postSelectionChanged();
+    }
+
     using M = GuiActionManager;
 } // namespace
 
@@ -201,12 +437,12 @@ const std::vector<GlobalScriptFunction>& globalScriptFunctions()
         {"prompt", "String prompt(title, message, defaultText)", "", standIn},
         {"log", "void log(msg)", "Print message in console.", log},
         {"dbg", "void dbg(msg)", "Print message in debugger.", dbg},
-        {"getTempFilePath", "String getTempFilePath(fileName)", "", standIn},
-        {"hasFeature", "void hasFeature(feature)", "hasFeature", standIn},
-        {"assert", "void assert(test)", "Assertion test.", standIn},
-        {"logStack", "void logStack()", "Print current call stack.", standIn},
+        {"getTempFilePath", "String getTempFilePath(fileName)", "", getTempFilePath},
+        {"hasFeature", "void hasFeature(feature)", "hasFeature", hasFeature},
+        {"assert", "void assert(test)", "Assertion test.", assertion},
+        {"logStack", "void logStack()", "Print current call stack.", logStack},
         {"getMonitorCount", "int getMonitorCount()", "Get current monitor count.", getMonitorCount},
-        {"giveAwayFocus", "void giveAwayFocus()", "Give away focus.", standIn},
+        {"giveAwayFocus", "void giveAwayFocus()", "Give away focus.", giveAwayFocus},
         {"fileChooser", "String fileChooser(initialDirectory)", "Opens a file chooser.", standIn},
         {"setTimeout", "int setTimeout(triggerDelay, triggerFunction)",
          "Calls a function or evaluates an expression after a specified number of milliseconds.", setTimeout},
@@ -218,12 +454,12 @@ const std::vector<GlobalScriptFunction>& globalScriptFunctions()
         {"getProgramSettingValue", "string getProgramSettingValue(value)", "", standIn},
         {"getComponent", "component getComponent(componentID)", "", standIn},
         {"getComponents", "componentArray getComponents(componentID)", "", standIn},
-        {"createDatasource", "", "", standIn},
-        {"getFirstSelectedIndexFromDataSource", "", "", standIn},
+        {"createDatasource", "", "", createDatasource},
+        {"getFirstSelectedIndexFromDataSource", "", "", getFirstSelectedIndexFromDataSource},
         {"setDataSourceSelectedIndex", "setDataSourceSelectedIndex(dataURI, index, shouldSelect=true)", "",
-         standIn},
-        {"getDataSourceStringAt", "", "", standIn},
-        {"setDataSourceStringAt", "", "", standIn},
+         setDataSourceSelectedIndex},
+        {"getDataSourceStringAt", "", "", getDataSourceStringAt},
+        {"setDataSourceStringAt", "", "", setDataSourceStringAt},
         {"registerDatasourceSelectionHandler", "", "",
          handlerFunction<&M::registerDatasourceSelectionHandler>},
         {"unregisterDatasourceSelectionHandler", "", "",

@@ -465,6 +465,11 @@ bool GuiActionManager::waitUntilIdle (int timeoutMilliseconds) const
 
 juce::String GuiActionManager::quotedCallArguments (const juce::String& text)
 {
+    return "('" + scriptStringContent (text) + "');";
+}
+
+juce::String GuiActionManager::scriptStringContent (const juce::String& text)
+{
     juce::String escaped;
     escaped.preallocateBytes (text.getNumBytesAsUTF8() + 8);
 
@@ -506,7 +511,7 @@ juce::String GuiActionManager::quotedCallArguments (const juce::String& text)
         }
     }
 
-    return "('" + escaped + "');";
+    return escaped;
 }
 
 //==================================================================================================
@@ -631,10 +636,21 @@ void GuiActionManager::unregisterDatasourceSelectionHandler (const juce::String&
             source->removeListener (this);
 }
 
-void GuiActionManager::dataSourceIsBeingDeleted (const DataSourceBase* source)
+void GuiActionManager::selectionChanged (const DataSourceBase* source)
 {
-    // The handlers stay: a source registered later under the URI is listened to again when asked.
-    juce::ignoreUnused (source);
+    if (source == nullptr)
+        return;
+
+    const auto uri = source->getUri();
+    const auto handlers = getSelectionHandlers (uri);
+    const auto arguments =
+        "('" + scriptStringContent (uri) + "', " + juce::String (source->getFirstSelected()) + ");";
+
+    for (auto& handler : handlers)
+    {
+        juce::String ignored;
+        executeScript (handler + arguments, ignored, "datasourceSelectionChanged", 0, false);
+    }
 }
 
 juce::StringArray GuiActionManager::getKeyPressHandlers (const juce::KeyPress& key) const

@@ -157,6 +157,10 @@ public:
         escaped, so the text cannot end the literal; ordinary texts come out as written. Any thread. */
     static juce::String quotedCallArguments (const juce::String& text);
 
+    /** The text as the content of a script string literal (the escaping of quotedCallArguments). Any
+        thread. */
+    static juce::String scriptStringContent (const juce::String& text);
+
     //==============================================================================================
     // Handler tables, filled by scripts. Any thread.
 
@@ -329,8 +333,9 @@ public:
     /** A setting changed. Nothing here yet. */
     void settingChanged (const settings::SettingsManager*, int) override {}
 
-    /** A source that the manager listens to is going: it is forgotten. */
-    void dataSourceIsBeingDeleted (const DataSourceBase* source) override;
+    /** Calls every selection handler of the source's URI with the URI and the first selected index
+        (-1 for none), asynchronously under "datasourceSelectionChanged". */
+    void selectionChanged (const DataSourceBase* source) override;
 
     /** The deferred command-handler (un)registrations; other codes are ignored. */
     void handleMessage (const Message& message) override;
@@ -348,6 +353,9 @@ public:
 
     /** The layout manager, or null. */
     LayoutManager* getLayoutManager() const noexcept { return layoutManager.load(); }
+
+    /** The settings manager listened to, or null. */
+    settings::SettingsManager* getSettingsManager() const noexcept { return settingsManager; }
 
     /** The alias translator, or null. Any thread. */
     const control::AliasTranslator* getAliasTranslator() const noexcept { return aliasTranslator.load(); }
