@@ -169,22 +169,11 @@ namespace
             returnText (call, manager->getStringControlState (textArgument (call, 0)));
     }
 
-    void getNormalControlState (const Call& call)
+    /** The control reads that answer a number or a flag. */
+    template <auto read> void controlState (const Call& call)
     {
         if (auto* manager = V8ScriptEngine::managerOf (call))
-            call.GetReturnValue().Set (manager->getNormalControlState (textArgument (call, 0)));
-    }
-
-    void getIntegerControlState (const Call& call)
-    {
-        if (auto* manager = V8ScriptEngine::managerOf (call))
-            call.GetReturnValue().Set (manager->getIntegerControlState (textArgument (call, 0)));
-    }
-
-    void getLogicControlState (const Call& call)
-    {
-        if (auto* manager = V8ScriptEngine::managerOf (call))
-            call.GetReturnValue().Set (manager->getLogicControlState (textArgument (call, 0)));
+            call.GetReturnValue().Set ((manager->*read) (textArgument (call, 0)));
     }
 
     void getAnswerFromRequest (const Call& call)
@@ -474,9 +463,9 @@ const std::vector<GlobalScriptFunction>& globalScriptFunctions()
         {"dispatchAppControl", "", "", addressFunction<&M::dispatchAppControl>},
         {"broadcastState", "", "", broadcastState},
         {"getStringControlState", "", "", getStringControlState},
-        {"getNormalControlState", "", "", getNormalControlState},
-        {"getIntegerControlState", "", "", getIntegerControlState},
-        {"getLogicControlState", "", "", getLogicControlState},
+        {"getNormalControlState", "", "", controlState<&M::getNormalControlState>},
+        {"getIntegerControlState", "", "", controlState<&M::getIntegerControlState>},
+        {"getLogicControlState", "", "", controlState<&M::getLogicControlState>},
         {"getAnswerFromRequest", "", "", getAnswerFromRequest},
         {"hasClass", "", "", standIn},
         {"addClass", "", "", standIn},

@@ -1,3 +1,5 @@
+#include "skin/tests/support/V8Scripts.h"
+
 #include "skin/data/DataSourceRegistry.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/script/V8ScriptEngine.h"
@@ -16,38 +18,10 @@ using maquillage::GuiActionManager;
 
 namespace
 {
-/** A manager over V8 with its context made and a cleared console that does not pop up. */
-struct Scripts
+/** A manager over V8 with its context made. */
+struct Scripts : skin_testing::V8Scripts
 {
-    Scripts()
-    {
-        console->setAutoShow (false);
-        console->clear();
-        actions.setDefaultEngineFactory ([] (GuiActionManager& manager)
-                                         { return std::make_unique<maquillage::V8ScriptEngine> (manager); });
-        actions.makeContext();
-    }
-
-    juce::String run (const juce::String& script)
-    {
-        juce::String result;
-        actions.executeScript (script, result, "t", 0, true);
-        return result;
-    }
-
-    /** The console's text once the script thread's entries have arrived. */
-    juce::String consoleAfter (const juce::String& script)
-    {
-        actions.waitUntilIdle (5000);
-        testing_support::drainMessages();
-        console->clear();
-        run (script + "; log('--end--');");
-        testing_support::waitUntil ([this] { return console->getText().contains ("--end--"); });
-        return console->getText().upToFirstOccurrenceOf ("--end--", false, false);
-    }
-
-    DeveloperConsole* console = DeveloperConsole::getInstance();
-    GuiActionManager actions;
+    Scripts() : V8Scripts (true) {}
 };
 
 juce::Colour levelColour (int level)

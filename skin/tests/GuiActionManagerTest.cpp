@@ -1,6 +1,7 @@
 #include "skin/tests/support/RecordingScriptEngine.h"
 
 #include "skin/tests/support/SkinSettings.h"
+#include "skin/tests/support/V8Scripts.h"
 
 #include "skin/data/DataSourceRegistry.h"
 #include "skin/layout/DeveloperConsole.h"
@@ -76,28 +77,17 @@ TEST (GuiActionManager, WithoutAnEngineScriptsFinishWithNoResult)
 
 namespace
 {
-/** Aliases "a" … "g" for the pads of device 1, Play A to Quiet, and nothing else. */
-struct PadAliases : control::AliasTranslator
+/** Aliases "a" … "e" for the pads of device 1, Play A to Quiet, and nothing else. */
+struct PadAliases : skin_testing::TableAliases
 {
-    bool findAddress (const juce::String& alias, control::ControlAddress& address) const override
+    PadAliases()
     {
-        const auto index = juce::String ("abcde").indexOf (alias);
-
-        if (alias.length() != 1 || index < 0)
-            return false;
-
         const uint32_t ids[] = {10, 11, 12, 20, 21};
-        address = control_testing::GroupedPads::address (1, ids[index]);
-        return true;
-    }
 
-    juce::String getAlias (const control::ControlAddress&) const override { return {}; }
-    void registerControllable (const control::Controllable&) override {}
-    void addAlias (const juce::String&, const control::ControlAddress&) override {}
-    void addSynonym (const juce::String&, const juce::String&) override {}
-    void registrationFinished() override {}
-    void clear() override {}
-    void getRandomAddress (control::ControlAddress&) const override {}
+        for (int i = 0; i < 5; ++i)
+            addAlias (juce::String::charToString (static_cast<juce::juce_wchar> ('a' + i)),
+                      control_testing::GroupedPads::address (1, ids[i]));
+    }
 };
 
 juce::String describe (const control::ControlCommand& command)

@@ -1,5 +1,6 @@
 #include "skin/tests/support/MemorySkinSource.h"
 #include "skin/tests/support/SkinWidgets.h"
+#include "skin/tests/support/V8Scripts.h"
 
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
@@ -17,75 +18,7 @@
 using maquillage::DeveloperConsole;
 using maquillage::GuiActionManager;
 
-namespace
-{
-/** A manager over the V8 engine, with a cleared console that does not pop up. */
-struct V8Scripts
-{
-    V8Scripts()
-    {
-        console->setAutoShow (false);
-        console->clear();
-        actions.setDefaultEngineFactory ([] (GuiActionManager& manager)
-                                         { return std::make_unique<maquillage::V8ScriptEngine> (manager); });
-    }
-
-    /** Runs the script synchronously under the source name "t"; the answer code goes to code. */
-    juce::String run (const juce::String& script, int* code = nullptr, juce::String result = {})
-    {
-        const auto answer = actions.executeScript (script, result, "t", 0, true);
-
-        if (code != nullptr)
-            *code = answer;
-
-        return result;
-    }
-
-    bool consoleShows (const juce::String& text)
-    {
-        return testing_support::waitUntil ([&] { return console->getText().contains (text); });
-    }
-
-    DeveloperConsole* console = DeveloperConsole::getInstance();
-    GuiActionManager actions;
-};
-
-/** Aliases of a table. */
-struct TableTranslator : control::AliasTranslator
-{
-    bool findAddress (const juce::String& alias, control::ControlAddress& address) const override
-    {
-        auto found = aliases.find (alias);
-
-        if (found == aliases.end())
-            return false;
-
-        address = found->second;
-        return true;
-    }
-
-    juce::String getAlias (const control::ControlAddress& address) const override
-    {
-        for (auto& [alias, known] : aliases)
-            if (known == address)
-                return alias;
-
-        return {};
-    }
-
-    void registerControllable (const control::Controllable&) override {}
-    void addAlias (const juce::String& alias, const control::ControlAddress& address) override
-    {
-        aliases.emplace (alias, address);
-    }
-    void addSynonym (const juce::String&, const juce::String&) override {}
-    void registrationFinished() override {}
-    void clear() override { aliases.clear(); }
-    void getRandomAddress (control::ControlAddress&) const override {}
-
-    std::map<juce::String, control::ControlAddress> aliases;
-};
-} // namespace
+using skin_testing::V8Scripts;
 
 TEST (V8ScriptEngine, ScriptsAnswerOnlyWithAContextAndDelayedOnesRunOnceUnderTheirTimer)
 {
@@ -244,7 +177,7 @@ TEST (V8ScriptEngine, ARunawayScriptIsEndedForTheWaiterAndByResetAndDestruction)
 TEST (V8ScriptEngine, NativeFunctionsReachTheControlCentreOnTheScriptThread)
 {
     control_testing::GroupedCentre grouped;
-    TableTranslator aliases;
+    skin_testing::TableAliases aliases;
     aliases.addAlias ("play", control_testing::GroupedPads::address (1, 10));
     std::atomic<int> onScriptThread{0}, elsewhere{0};
 

@@ -787,98 +787,71 @@ bool GuiActionManager::perform (const control::ControlAddress& address,
     return true;
 }
 
-void GuiActionManager::dispatchLogicControl (const juce::String& addressText, bool value)
+template <typename Table, typename Value>
+void GuiActionManager::performOrQueue (const juce::String& addressText, const control::ControlAction& action,
+                                       Table& pending, const Value& value)
 {
     control::ControlAddress address;
 
     if (resolveScriptAddress (addressText, address))
     {
-        perform (address,
-                 control::ControlAction (control::ControlAction::Types::setLogic,
-                                         control::ControlValue (control::ControlValue::logicTag, value)));
+        perform (address, action);
         return;
     }
 
     const std::lock_guard lock (tableLock);
-    pendingLogic.emplace (addressText, value);
+    pending.emplace (addressText, value);
+}
+
+void GuiActionManager::dispatchLogicControl (const juce::String& addressText, bool value)
+{
+    using control::ControlValue;
+    performOrQueue (addressText,
+                    control::ControlAction (control::ControlAction::Types::setLogic,
+                                            ControlValue (ControlValue::logicTag, value)),
+                    pendingLogic, value);
 }
 
 void GuiActionManager::dispatchStringControl (const juce::String& addressText, const juce::String& value)
 {
-    control::ControlAddress address;
-
-    if (resolveScriptAddress (addressText, address))
-    {
-        perform (address,
-                 control::ControlAction (control::ControlAction::Types::setString,
-                                         control::ControlValue (control::ControlValue::stringTag, value)));
-        return;
-    }
-
-    const std::lock_guard lock (tableLock);
-    pendingString.emplace (addressText, value);
+    using control::ControlValue;
+    performOrQueue (addressText,
+                    control::ControlAction (control::ControlAction::Types::setString,
+                                            ControlValue (ControlValue::stringTag, value)),
+                    pendingString, value);
 }
 
 void GuiActionManager::dispatchIntegerControl (const juce::String& addressText, int value)
 {
-    control::ControlAddress address;
-
-    if (resolveScriptAddress (addressText, address))
-    {
-        perform (address,
-                 control::ControlAction (control::ControlAction::Types::setInteger,
-                                         control::ControlValue (control::ControlValue::integerTag, value)));
-        return;
-    }
-
-    const std::lock_guard lock (tableLock);
-    pendingInteger.emplace (addressText, value);
+    using control::ControlValue;
+    performOrQueue (addressText,
+                    control::ControlAction (control::ControlAction::Types::setInteger,
+                                            ControlValue (ControlValue::integerTag, value)),
+                    pendingInteger, value);
 }
 
 void GuiActionManager::dispatchRealControl (const juce::String& addressText, double value)
 {
-    control::ControlAddress address;
-
-    if (resolveScriptAddress (addressText, address))
-    {
-        perform (address,
-                 control::ControlAction (control::ControlAction::Types::setReal,
-                                         control::ControlValue (control::ControlValue::realTag, value)));
-        return;
-    }
-
-    const std::lock_guard lock (tableLock);
-    pendingReal.emplace (addressText, value);
+    using control::ControlValue;
+    performOrQueue (addressText,
+                    control::ControlAction (control::ControlAction::Types::setReal,
+                                            ControlValue (ControlValue::realTag, value)),
+                    pendingReal, value);
 }
 
 void GuiActionManager::dispatchNormalControl (const juce::String& addressText, double value)
 {
-    control::ControlAddress address;
-
-    if (resolveScriptAddress (addressText, address))
-    {
-        perform (address,
-                 control::ControlAction (control::ControlAction::Types::setNormal,
-                                         control::ControlValue (control::ControlValue::normalTag, value)));
-        return;
-    }
-
-    const std::lock_guard lock (tableLock);
-    pendingNormal.emplace (addressText, value);
+    using control::ControlValue;
+    performOrQueue (addressText,
+                    control::ControlAction (control::ControlAction::Types::setNormal,
+                                            ControlValue (ControlValue::normalTag, value)),
+                    pendingNormal, value);
 }
 
 void GuiActionManager::dispatchTriggerControl (const juce::String& addressText)
 {
-    control::ControlAddress address;
-
-    if (resolveScriptAddress (addressText, address))
-    {
-        perform (address, control::ControlAction (control::ControlAction::Types::trigger));
-        return;
-    }
-
-    const std::lock_guard lock (tableLock);
-    pendingTrigger.emplace (addressText, true);
+    performOrQueue (addressText, control::ControlAction (control::ControlAction::Types::trigger),
+                    pendingTrigger, true);
 }
 
 void GuiActionManager::dispatchAppControl (const juce::String& addressText)

@@ -386,6 +386,12 @@ private:
     void resolvePendingCommandHandlers();
     void replayPendingDispatches();
     bool perform (const control::ControlAddress& address, const control::ControlAction& action) const;
+
+    /** Performs the action on the control of the alias, or, before a translator, files the value under
+        the text in the pending table. */
+    template <typename Table, typename Value>
+    void performOrQueue (const juce::String& addressText, const control::ControlAction& action,
+                         Table& pending, const Value& value);
     bool resolveScriptAddress (const juce::String& text, control::ControlAddress& address) const;
     control::ControlValue readControl (const juce::String& addressText) const;
     void postHandlerMessage (int type, const juce::String& addressText, const juce::String& functionName);
