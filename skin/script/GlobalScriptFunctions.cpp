@@ -4,9 +4,11 @@
 #include "skin/script/V8ScriptEngine.h"
 
 #include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/LayoutManager.h"
 #include "skin/tree/GuiActionManager.h"
 
 #include "settings/ProductFeatures.h"
+#include "settings/SettingsManager.h"
 #include "skin/data/DataSource.h"
 #include "skin/data/DataSourceRegistry.h"
 
@@ -413,6 +415,91 @@ namespace
         source->postSelectionChanged();
     }
 
+    //==============================================================================================
+    // Settings: the skin's own store and the program's settings by name.
+
+    /** Program settings that hold secrets: scripts may neither read nor write them. */
+    bool isSecretSetting (const juce::String& name)
+    {
+        return name == "packArchivePassword" || name.endsWith ("AuthToken") ||
+               name.containsIgnoreCase ("clientsecret");
+    }
+
+    void setSettingValue (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto* layout = manager != nullptr ? manager->getLayoutManager() : nullptr;
+        const auto key = textArgument (call, 0);
+        auto value = call[1];
+
+        if (layout == nullptr || key.isEmpty())
+            return;
+
+        if (value->IsBoolean())
+            layout->storeInternalValue (key, juce::var (value->BooleanValue (call.GetIsolate())).toString());
+        else if (value->IsNumber())
+            layout->storeInternalValue (key, juce::var (numberArgument (call, 1)).toString());
+        else if (value->IsString() && textArgument (call, 1).isNotEmpty())
+            layout->storeInternalValue (key, textArgument (call, 1));
+    }
+
+    void getSettingValue (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto* layout = manager != nullptr ? manager->getLayoutManager() : nullptr;
+        const auto fallback =
+            call.Length() > 1 && !call[1]->IsUndefined() ? textArgument (call, 1) : juce::String();
+        returnText (call, layout != nullptr ? layout->getInternalValueOr (textArgument (call, 0), fallback)
+                                            : fallback);
+    }
+
+    void setProgramSettingValue (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto* settings = manager != nullptr ? manager->getSettingsManager() : nullptr;
+        const auto key = textArgument (call, 0);
+        auto value = call[1];
+
+        if (settings == nullptr || key.isEmpty())
+            return;
+
+        if (isSecretSetting (key) || key == "lastStandaloneBinary")
+        {
+            DeveloperConsole::logLine ("A script may not change the setting " + key, 3);
+            return;
+        }
+
+        // Off the message thread the value is queued, so that the settings' listeners hear it there.
+        const auto queued = !juce::MessageManager::existsAndIsCurrentThread();
+
+        if (value->IsBoolean())
+            settings->setValueByName (key, settings::PropertyValue (value->BooleanValue (call.GetIsolate())),
+                                      queued);
+        else if (value->IsNumber())
+            settings->setValueByName (key, settings::PropertyValue (numberArgument (call, 1)), queued);
+        else if (value->IsString())
+            settings->setValueByName (key, settings::PropertyValue (textArgument (call, 1)), queued);
+    }
+
+    void getProgramSettingValue (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto* settings = manager != nullptr ? manager->getSettingsManager() : nullptr;
+        const auto key = textArgument (call, 0);
+
+        if (settings == nullptr)
+            return;
+
+        if (isSecretSetting (key))
+        {
+            DeveloperConsole::logLine ("A script may not read the setting " + key, 3);
+            returnText (call, {});
+            return;
+        }
+
+        returnText (call, settings->getValueByName (key).toString());
+    }
+
     using M = GuiActionManager;
 } // namespace
 
@@ -437,10 +524,10 @@ const std::vector<GlobalScriptFunction>& globalScriptFunctions()
          "Calls a function or evaluates an expression after a specified number of milliseconds.", setTimeout},
         {"clearTimeout", "int setTimeout(timeoutID)", "Clears a timer set with the setTimeout() method.",
          clearTimeout},
-        {"setSettingValue", "void setSettingValue(key, value)", "", standIn},
-        {"getSettingValue", "string getSettingValue(value, defautValue)", "", standIn},
-        {"setProgramSettingValue", "void setProgramSettingValue(key, value)", "", standIn},
-        {"getProgramSettingValue", "string getProgramSettingValue(value)", "", standIn},
+        {"setSettingValue", "void setSettingValue(key, value)", "", setSettingValue},
+        {"getSettingValue", "string getSettingValue(value, defautValue)", "", getSettingValue},
+        {"setProgramSettingValue", "void setProgramSettingValue(key, value)", "", setProgramSettingValue},
+        {"getProgramSettingValue", "string getProgramSettingValue(value)", "", getProgramSettingValue},
         {"getComponent", "component getComponent(componentID)", "", standIn},
         {"getComponents", "componentArray getComponents(componentID)", "", standIn},
         {"createDatasource", "", "", createDatasource},

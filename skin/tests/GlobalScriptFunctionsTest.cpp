@@ -1,7 +1,9 @@
+#include "skin/tests/support/SkinSettings.h"
 #include "skin/tests/support/V8Scripts.h"
 
 #include "skin/data/DataSourceRegistry.h"
 #include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/LayoutManager.h"
 #include "skin/script/V8ScriptEngine.h"
 #include "skin/tree/GuiActionManager.h"
 
@@ -218,4 +220,53 @@ TEST (GlobalScriptFunctions, TimeoutsRunTheirTextOnceUnlessCleared)
     EXPECT_FALSE (text.contains ("called"));
     EXPECT_EQ (scripts.run ("setTimeout ('1', -20) + ',' + setTimeout ('1', NaN)"), "1,1")
         << "negative and non-finite delays count as 0";
+}
+
+TEST (GlobalScriptFunctions, SettingsAreStoredByTheirKindAndSecretsStayOutOfReach)
+{
+    skin_testing::TemporarySkinSettings settings;
+    maquillage::LayoutManager layout;
+    layout.initialise (nullptr, settings.manager.get(),
+                       skin_testing::SkinSettingsProvider::kInternalSettingsId,
+                       skin_testing::SkinSettingsProvider::kDataSourcesSettingsId, false, true);
+    auto* actions = layout.getGuiActionManager();
+    auto* console = DeveloperConsole::getInstance();
+    console->setAutoShow (false);
+    actions->makeContext();
+
+    const auto run = [actions] (const juce::String& script)
+    {
+        juce::String result;
+        actions->executeScript (script, result, "t", 0, true);
+        testing_support::drainMessages();
+        return result;
+    };
+
+    // The skin's own store: numbers as a double's text, flags as a flag's, "" and null keep the old value.
+    run ("setSettingValue ('number', 2); setSettingValue ('flag', true); setSettingValue ('text', 'kept');"
+         "setSettingValue ('text', ''); setSettingValue ('text', null); setSettingValue ('', 'nothing')");
+    EXPECT_EQ (run ("getSettingValue ('number', 'default')"), juce::var (2.0).toString());
+    EXPECT_EQ (run ("getSettingValue ('flag')"), juce::var (true).toString());
+    EXPECT_EQ (run ("getSettingValue ('text', 'default')"), "kept");
+    EXPECT_EQ (run ("getSettingValue ('never', 'default') + '|' + getSettingValue ('never')"), "default|");
+
+    // The program's settings by name; "" is stored there.
+    run ("setProgramSettingValue ('skinTestLevel', 4); setProgramSettingValue ('Maquillage DataSources "
+         "Settings', '')");
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return run ("getProgramSettingValue ('skinTestLevel')") == "4"; }));
+    EXPECT_EQ (run ("getProgramSettingValue ('Maquillage DataSources Settings')"), "");
+
+    for (auto* refused :
+         {"setProgramSettingValue ('packArchivePassword', 'x')",
+          "setProgramSettingValue ('lastStandaloneBinary', '/tmp/evil')",
+          "getProgramSettingValue ('YoutubeAuthToken')", "getProgramSettingValue ('YOUTUBE_CLIENTSECRET')"})
+    {
+        SCOPED_TRACE (refused);
+        console->clear();
+        EXPECT_EQ (run (refused), "");
+        EXPECT_TRUE (
+            testing_support::waitUntil ([&] { return console->getText().contains ("A script may not"); }));
+        EXPECT_EQ (console->getLineColour (0), levelColour (3));
+    }
 }
