@@ -235,7 +235,9 @@ TEST (GuiActionManager, TheDestructorLeavesEveryListenerListAndClearsTheInstance
     skin_testing::TemporarySkinSettings settings;
     const juce::String uri ("data://scriptDestructionTest");
     auto* source = maquillage::DataSourceRegistry::getInstance().getDataSource (uri);
+    const auto before = GuiActionManager::getInstanceCount();
     auto actions = std::make_unique<GuiActionManager>();
+    EXPECT_EQ (GuiActionManager::getInstanceCount(), before + 1);
     GuiActionManager::setInstance (actions.get());
     actions->setSettingsManager (settings.manager.get());
     actions->registerDatasourceSelectionHandler (uri, "h");
@@ -246,6 +248,7 @@ TEST (GuiActionManager, TheDestructorLeavesEveryListenerListAndClearsTheInstance
     const maquillage::DataSourceListener* asSourceListener = actions.get();
     actions.reset();
     EXPECT_EQ (GuiActionManager::getInstance(), nullptr);
+    EXPECT_EQ (GuiActionManager::getInstanceCount(), before);
     EXPECT_FALSE (settings.manager->hasListener (asSettingsListener));
     EXPECT_FALSE (source->hasListener (asSourceListener));
 }

@@ -83,6 +83,8 @@ private:
 
 GuiActionManager::GuiActionManager()
 {
+    instanceCount.fetch_add (1, std::memory_order_relaxed);
+
     if (auto* centre = control::ControlCenter::getInstance())
     {
         controlCentre = centre;
@@ -132,6 +134,7 @@ GuiActionManager::~GuiActionManager()
     endRunningScript();
     queue ([this] { disposeEngine(); }, true);
     pool.removeAllJobs (false, 10000);
+    instanceCount.fetch_sub (1, std::memory_order_relaxed);
 }
 
 void GuiActionManager::setEngineFactory (EngineFactory factory)

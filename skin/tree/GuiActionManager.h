@@ -363,6 +363,9 @@ public:
     /** How many times every state was asked for. Any thread. */
     int getStateRequestCount() const noexcept { return stateRequests.load(); }
 
+    /** How many managers exist (leak reporting). Any thread. */
+    static int getInstanceCount() noexcept { return instanceCount.load (std::memory_order_relaxed); }
+
     /** Shortens the synchronous timeout (tests). Message thread. */
     void setSynchronousTimeout (int milliseconds) noexcept { synchronousTimeoutMs = milliseconds; }
 
@@ -446,6 +449,7 @@ private:
     std::unique_ptr<vice::DisplayChangeWatcher> displayWatcher;
 
     static inline std::atomic<GuiActionManager*> instance{nullptr};
+    static inline std::atomic<int> instanceCount{0};
 
     JUCE_DECLARE_NON_COPYABLE (GuiActionManager)
 };
