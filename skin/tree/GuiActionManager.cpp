@@ -34,8 +34,15 @@ namespace
     }
 
     /** The two texts of a deferred command-handler (un)registration. */
-    struct HandlerPayload
+    /** A deferred command-handler (un)registration; it owns its texts, so a withdrawn one frees them. */
+    struct HandlerMessage : vice::MessageListener::Message
     {
+        HandlerMessage (int32_t messageType, const juce::String& address, const juce::String& function)
+            : addressText (address), functionName (function)
+        {
+            type = messageType;
+        }
+
         juce::String addressText, functionName;
     };
 
@@ -550,10 +557,7 @@ void GuiActionManager::unregisterKeyPressHandler (const juce::String& keyDescrip
 void GuiActionManager::postHandlerMessage (int type, const juce::String& addressText,
                                            const juce::String& functionName)
 {
-    MessagePtr message (new Message());
-    message->type = type;
-    message->payload = new HandlerPayload{addressText, functionName};
-    postMessage (message);
+    postMessage (MessagePtr (new HandlerMessage (type, addressText, functionName)));
 }
 
 void GuiActionManager::registerCommandHandler (const juce::String& addressText,
@@ -688,18 +692,15 @@ juce::StringArray GuiActionManager::getSelectionHandlers (const juce::String& ur
 
 void GuiActionManager::handleMessage (const Message& message)
 {
-    if (message.type != registerCommandHandlerMessage && message.type != unregisterCommandHandlerMessage)
-        return;
+    auto* deferred = dynamic_cast<const HandlerMessage*> (&message);
 
-    std::unique_ptr<HandlerPayload> payload (static_cast<HandlerPayload*> (message.payload));
-
-    if (payload == nullptr)
+    if (deferred == nullptr)
         return;
 
     if (message.type == registerCommandHandlerMessage)
-        registerCommandHandler (payload->addressText, payload->functionName);
-    else
-        unregisterCommandHandler (payload->addressText, payload->functionName);
+        registerCommandHandler (deferred->addressText, deferred->functionName);
+    else if (message.type == unregisterCommandHandlerMessage)
+        unregisterCommandHandler (deferred->addressText, deferred->functionName);
 }
 
 void GuiActionManager::resolvePendingCommandHandlers()
