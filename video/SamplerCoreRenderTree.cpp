@@ -97,7 +97,7 @@ SamplerCoreRenderTree::SamplerCoreRenderTree (Core& c, int count, SamplerDataSou
     slots = std::make_unique<SamplerSlots> (*this, core, slotCount);
     recording = std::make_unique<TreeRecording> (*this);
     displayChanged();
-    displayWatcher = std::make_unique<DisplayChangeWatcher> (*this);
+    displayWatcher = std::make_unique<vice::DisplayChangeWatcher> (*this);
     instanceCount.fetch_add (1, std::memory_order_relaxed);
 }
 
@@ -1137,7 +1137,7 @@ juce::Image SamplerCoreRenderTree::captureWindow (int index)
 
 void SamplerCoreRenderTree::displayChanged()
 {
-    auto areas = DisplayChangeWatcher::currentAreas();
+    auto areas = vice::DisplayChangeWatcher::currentAreas();
     const std::lock_guard<std::mutex> hold (displayMutex);
     displayAreas = std::move (areas);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "video/ControlMessage.h"
-#include "video/DisplayChangeListener.h"
-#include "video/DisplayChangeWatcher.h"
 #include "video/OutputViewX11.h"
 #include "video/ShaderDescription.h"
+
+#include "foundation/vice/DisplayChangeListener.h"
+#include "foundation/vice/DisplayChangeWatcher.h"
 
 #include <juce_events/juce_events.h>
 
@@ -46,7 +47,7 @@ class SyncClock;
 /** The scene the render thread draws: one Ogre scene per output window over a shared background scene,
     the stored master picture values, the frame decision and the window timers. Created and destroyed on
     the message thread; everything else on the render thread unless marked. */
-class SamplerCoreRenderTree : public juce::MultiTimer, public DisplayChangeListener
+class SamplerCoreRenderTree : public juce::MultiTimer, public vice::DisplayChangeListener
 {
 public:
     /** The capacity of every per-slot table. */
@@ -390,7 +391,7 @@ private:
 
     std::mutex displayMutex;
     juce::Array<juce::Rectangle<int>> displayAreas;
-    std::unique_ptr<DisplayChangeWatcher> displayWatcher;
+    std::unique_ptr<vice::DisplayChangeWatcher> displayWatcher;
 
     std::mutex deferredMutex;
     std::vector<std::shared_ptr<void>> deferred;

@@ -167,6 +167,15 @@ bool DataSourceRegistry::registerDataSource (DataSourceBase* source, bool isOwne
     return true;
 }
 
+void DataSourceRegistry::keepUnpublished (std::unique_ptr<DataSourceBase> source)
+{
+    if (source == nullptr)
+        return;
+
+    const std::lock_guard<std::recursive_mutex> hold (mutex);
+    owned.push_back (source.release());
+}
+
 void DataSourceRegistry::moveListeners (DataSource* placeholder, DataSourceBase* source)
 {
     // Each listener hears of the swap, then at once of the new source's entries.

@@ -3,6 +3,7 @@
 #include "skin/data/DataSource.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
         persistent source gets its saved state, an owned one dies with the registry, and the listeners
         of a placeholder under the URI move to it. The source's owner's thread. */
     bool registerDataSource (DataSourceBase* source, bool owned);
+
+    /** Keeps a source that could not be registered (its URI names another) until the registry goes,
+        published nowhere. Any thread. */
+    void keepUnpublished (std::unique_ptr<DataSourceBase> source);
 
     /** Removes the source's registration when its URI names it; the source keeps its listeners and, when
         owned, still dies with the registry. The source's owner's thread. */

@@ -240,6 +240,13 @@ public:
     /** The store's setText, getText and getXml. */
     void setInternalValue (const juce::String& key, const juce::String& text);
     juce::String getInternalValue (const juce::String& key) const;
+
+    /** The store's text under key, or defaultText when the key is not stored. From another thread
+        answered by the message thread (see ScopedSynchronousScriptCall). Any thread. */
+    juce::String getInternalValueOr (const juce::String& key, const juce::String& defaultText);
+
+    /** Stores the text under key; from another thread posted to the message thread. Any thread. */
+    void storeInternalValue (const juce::String& key, const juce::String& text);
     std::unique_ptr<juce::XmlElement> getInternalXmlValue (const juce::String& key) const;
 
     /** Keeps the request (not owned) under its name unless one of that name is kept. */

@@ -176,7 +176,7 @@ int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, boo
     runHeldScripts();
 
     if (guiActionManager != nullptr)
-        guiActionManager->requestAllStates();
+        guiActionManager->broadcastState();
 
     loading = false;
     return loaded;
@@ -225,7 +225,7 @@ void LayoutManager::clear (bool styles, bool scripts, bool components, bool rele
 
     if (scripts && guiActionManager != nullptr)
     {
-        guiActionManager->reset();
+        guiActionManager->resetScripting();
         heldScripts.clear();
     }
 

@@ -41,7 +41,7 @@ void LayoutManager::loadScripts (const juce::XmlElement& head, const juce::Strin
         }
 
         if (guiActionManager != nullptr && text.trim().isNotEmpty())
-            guiActionManager->runScript (text, sourceName);
+            guiActionManager->executeSkinScript (text, sourceName);
 
         loadStyles (*child);
     }
@@ -129,7 +129,7 @@ void LayoutManager::runHeldScripts()
 void LayoutManager::runPrelude()
 {
     if (guiActionManager != nullptr)
-        guiActionManager->runScript (kEnvironmentPrelude, "env");
+        guiActionManager->executeSkinScript (kEnvironmentPrelude, "env");
 }
 
 juce::String LayoutManager::executeScript (const juce::String& text, const juce::String& sourceName,
@@ -155,7 +155,7 @@ void LayoutManager::runParameterScript (const juce::String& text)
 void LayoutManager::queueScript (const juce::String& text, const juce::String& sourceName)
 {
     if (guiActionManager != nullptr)
-        guiActionManager->runScript (text, sourceName);
+        guiActionManager->executeSkinScript (text, sourceName);
 }
 
 bool LayoutManager::evaluateScriptCondition (const juce::String& text, const juce::String& sourceName,

@@ -6,6 +6,7 @@
 #include "skin/layout/ApplicationMainWindow.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinManager.h"
+#include "skin/script/V8ScriptEngine.h"
 #include "skin/tools/DebugBodyProxyComponent.h"
 #include "skin/tools/LayoutDebugWindow.h"
 
@@ -57,6 +58,10 @@ void LayoutManager::initialise (juce::Component* host, settings::SettingsManager
         }
 
         guiActionManager = GuiActionManager::getInstance();
+
+        // The program's scripts run on V8, unless a process-wide factory (a test's) is installed.
+        guiActionManager->setDefaultEngineFactory ([] (GuiActionManager& manager)
+                                                   { return std::make_unique<V8ScriptEngine> (manager); });
         guiActionManager->setSettingsManager (settings);
         guiActionManager->setAliasTranslator (aliasTranslator);
     }

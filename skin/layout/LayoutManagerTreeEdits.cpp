@@ -933,6 +933,22 @@ void LayoutManager::setActiveTouchbar (const juce::String& name)
         touchbarManager->setActiveTouchbar (name);
 }
 
+juce::String LayoutManager::getInternalValueOr (const juce::String& key, const juce::String& defaultText)
+{
+    return answerOnMessageThread<juce::String> (
+        [this, key, defaultText]
+        { return internalSettings->containsKey (key) ? internalSettings->getText (key) : defaultText; },
+        defaultText);
+}
+
+void LayoutManager::storeInternalValue (const juce::String& key, const juce::String& text)
+{
+    if (postClosureIfElsewhere ([this, key, text] { setInternalValue (key, text); }))
+        return;
+
+    setInternalValue (key, text);
+}
+
 juce::String LayoutManager::getActiveTouchbar()
 {
     return answerOnMessageThread<juce::String> (

@@ -112,8 +112,8 @@ TEST (DeveloperTools, StatementsAreEchoedRunUnderConsoleAndAnswered)
     fixture.enter ("quiet()");
     fixture.enter ("throw 'boom'");
     fixture.enter ("1 + 1");
-    ASSERT_TRUE (
-        testing_support::waitUntil ([&] { return fixture.console->getText().contains ("Script error:"); }));
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&] { return fixture.console->getText().contains ("Filename: native:console"); }));
 
     const auto text = fixture.console->getText();
     EXPECT_TRUE (text.startsWith ("> 1 + 1\n< 2\n> \n< undefined\n> quiet()\n> throw 'boom'\n")) << text;

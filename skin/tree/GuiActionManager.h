@@ -1,10 +1,17 @@
 #pragma once
 
+#include "skin/tree/LayoutComponent.h"
 #include "skin/tree/ScriptEngine.h"
 
+#include "foundation/vice/DisplayChangeListener.h"
+#include "foundation/vice/DisplayChangeWatcher.h"
+#include "foundation/vice/MessageListener.h"
 #include "settings/SettingsListener.h"
+#include "skin/data/DataSourceListener.h"
 
 #include "control/AliasTranslator.h"
+#include "control/ControlCenter.h"
+#include "control/StateChangeListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace settings
 {
@@ -21,19 +29,27 @@ class SettingsManager;
 namespace maquillage
 {
 
-class LayoutComponent;
 class LayoutManager;
 
-/** The skin's scripting and action layer: runs scripts on its one script thread through a script engine,
-    keeps delayed scripts on timers and asks for every state again. One per process behind a global
-    pointer. Message thread, unless stated. */
-class GuiActionManager : private juce::MultiTimer, public settings::SettingsListener
+/** The skin's scripting and action layer: runs every skin script on its one script thread through a
+    script engine, keeps delayed scripts on timers, holds the tables in which scripts register their
+    handlers, performs the control commands that scripts issue and passes the layout services on to the
+    layout manager. One per process: the layout manager makes it on the message thread and publishes it;
+    everyone else reads getInstance. Message thread, unless stated. */
+class GuiActionManager : private juce::MultiTimer,
+                         public settings::SettingsListener,
+                         public control::StateChangeListener,
+                         public control::ControlCenter::TakeOverListener,
+                         public LayoutComponent::Listener,
+                         public DataSourceListener,
+                         public vice::MessageListener,
+                         public vice::DisplayChangeListener
 {
 public:
-    /** Makes the engine of a new script context. */
-    using EngineFactory = std::function<std::unique_ptr<ScriptEngine>()>;
+    /** Makes the engine of a new script context for the manager. */
+    using EngineFactory = std::function<std::unique_ptr<ScriptEngine> (GuiActionManager&)>;
 
-    /** Results of executeScript besides a timer identifier. */
+    /** Results of executeScript besides a timeout id. */
     enum ExecuteResult
     {
         noContext = -1,
@@ -41,53 +57,80 @@ public:
         queued = 1
     };
 
-    /** A manager with no context; it does not make itself the process's one. */
+    /** How long a synchronous caller waits for its script before ending the running one. */
+    static constexpr int kSynchronousTimeoutMs = 10000;
+
+    /** Message codes of the command-handler (un)registrations deferred to the message thread. */
+    enum MessageType
+    {
+        registerCommandHandlerMessage = 0,
+        unregisterCommandHandlerMessage = 1
+    };
+
+    /** A manager with no context, listening to the control centre (when one exists) and the displays; it
+        does not make itself the process's one. */
     GuiActionManager();
 
-    /** Stops the timers, disposes of the context on the script thread and stops it; the global pointer
-        is emptied when it points here. */
+    /** Leaves every listener list, stops the timers, ends a running script, disposes of the engine on the
+        script thread and stops it; the global pointer is emptied when it points here. */
     ~GuiActionManager() override;
 
     /** The process's manager, or null. Any thread. */
     static GuiActionManager* getInstance() noexcept { return instance.load(); }
 
-    /** Makes the manager the process's one (null: none). */
+    /** Makes the manager the process's one (null: none). Message thread: the layout manager only. */
     static void setInstance (GuiActionManager* manager) noexcept { instance.store (manager); }
 
-    /** Installs what makes script engines; without one no context can be made. */
+    /** Installs what makes script engines; without one the layout manager installs the program's own.
+        Message thread. */
     static void setEngineFactory (EngineFactory factory);
+
+    /** The factory this manager uses while no process-wide one is installed. Message thread. */
+    void setDefaultEngineFactory (EngineFactory factory);
+
+    //==============================================================================================
+    // Wiring.
 
     /** Stores the layout manager and command manager (neither owned). */
     void setLayoutManager (LayoutManager* layout, juce::ApplicationCommandManager* commands) noexcept;
 
-    /** Stores the settings manager whose settings requestAllStates asks for (not owned). */
-    void setSettingsManager (settings::SettingsManager* manager) noexcept { settingsManager = manager; }
+    /** Listens to the settings manager (not owned; null: none) in place of the one before. */
+    void setSettingsManager (settings::SettingsManager* manager);
 
-    /** Stores the translator when it changed and asks for every state again. */
+    /** Installs the translator when it is another one: resolves the pending command handlers, performs
+        the script commands that waited for it, and has every state and setting announced again. */
     void setAliasTranslator (const control::AliasTranslator* translator);
 
-    /** Runs the script: -1 (result untouched) while no context exists or is being made; with a delay above
-        0 a new timer identifier (the script runs when the timer fires); synchronous 0 with the result text
-        once the script thread ran it; asynchronous 1 once it is queued. Script errors are logged
-        "Script error:" at level 4. Any thread. */
+    //==============================================================================================
+    // Running scripts.
+
+    /** Runs the script: -1 (nothing stored or queued) while no context exists; with a non-zero delay the
+        new timeout id (the script runs when its timer fires, once); synchronous 0 with the result text
+        once the script thread ran it, -1 when it had to be ended; asynchronous 1 once it is queued.
+        Message thread; the script thread only asynchronously. */
     int executeScript (const juce::String& script, juce::String& result, const juce::String& sourceName,
                        int delayMilliseconds, bool synchronous);
-
-    /** "('" + the text + "');": a script call with the text as its one argument, backslashes and
-        apostrophes escaped. Any thread. */
-    static juce::String quotedCallArguments (const juce::String& text);
 
     /** A key press from a skin node (a change of the modifier keys comes as key code 43); false, so that
         the key goes on to other listeners. Message thread. */
     virtual bool keyPressed (const juce::KeyPress& key, juce::Component* origin);
 
-    /** Queues the making of the context when none exists or is being made, then queues the script. Any
-        thread. */
-    void runScript (const juce::String& script, const juce::String& sourceName);
+    /** Makes the context first when none exists (starting the engine), then queues the script under its
+        source name. Any thread. */
+    void executeSkinScript (const juce::String& script, const juce::String& sourceName);
 
-    /** Shows the case of a switch through the layout manager (a script's call, and the default cases
-        shown after a build). Message thread. */
-    void switchCase (const juce::String& switchId, const juce::String& caseId);
+    /** Queues the script under the source name and returns at once. Any thread. */
+    void executeScriptAsynchronously (const juce::String& script, const juce::String& sourceName);
+
+    /** Queues the script, waits for it and every job before it and copies its result into result (left
+        as it was for an undefined value). False when the wait ran past kSynchronousTimeoutMs: the running
+        script was ended and the console told. Any thread but the script thread (there it runs in place). */
+    bool executeScriptSynchronously (const juce::String& script, const juce::String& sourceName,
+                                     juce::String& result);
+
+    /** The body of every script job: runs the script in the context and reports a failure on the
+        console at level 4; false when there is no context or the script failed. Script thread. */
+    bool runScript (const juce::String& script, const juce::String& sourceName, juce::String& result);
 
     /** Queues the making of the context when none exists or is being made. Any thread. */
     void makeContext();
@@ -95,53 +138,322 @@ public:
     /** Whether a context exists or its making is queued. Any thread. */
     bool hasContext() const noexcept { return contextRequested.load(); }
 
-    /** Stops the script timers, forgets the handlers and disposes of the context. */
-    void reset();
+    /** Stops the timer of a delayed script; its entry stays until the table is emptied. Any thread. */
+    void clearTimeout (int timeoutId);
 
-    /** Asks the control centre to send every state again and the settings manager every setting. */
-    void requestAllStates();
+    /** Stops every delayed script, empties the timeout and handler tables, ends a running script and
+        disposes of the engine, waiting for it. */
+    void resetScripting();
 
     /** Waits until every queued script job has run; false when the time ran out. Any thread but the
         script thread. */
     bool waitUntilIdle (int timeoutMilliseconds) const;
 
-    /** Settings reach the scripts through their own bindings; nothing here. Message thread. */
+    /** Whether the message thread is waiting for a synchronous script run now: what a script asks of the
+        message thread then must not wait for it. Any thread. */
+    bool isMessageThreadWaiting() const noexcept { return messageThreadWaiting.load(); }
+
+    /** Whether the caller runs on the script thread. Any thread. */
+    bool isScriptThread() const noexcept;
+
+    /** The call of a script function with one text argument: "('" + the text as the content of a string
+        literal + "');". Backslashes, both quotes, control characters and the two line separators are
+        escaped, so the text cannot end the literal; ordinary texts come out as written. Any thread. */
+    static juce::String quotedCallArguments (const juce::String& text);
+
+    /** The text as the content of a script string literal (the escaping of quotedCallArguments). Any
+        thread. */
+    static juce::String scriptStringContent (const juce::String& text);
+
+    //==============================================================================================
+    // Handler tables, filled by scripts. Any thread.
+
+    /** Registers the function for the key press of the description; an invalid description is ignored. */
+    void registerKeyPressHandler (const juce::String& keyDescription, const juce::String& functionName);
+
+    /** Forgets every entry of the function under a key press equal to the description's. */
+    void unregisterKeyPressHandler (const juce::String& keyDescription, const juce::String& functionName);
+
+    /** Registers the function for the control of the address text; before a translator it waits in the
+        pending table, and while command handlers are delivered it is posted to the message thread. */
+    void registerCommandHandler (const juce::String& addressText, const juce::String& functionName);
+
+    /** Forgets the function's entries for the control of the address text (nothing before a translator);
+        while command handlers are delivered it is posted to the message thread. */
+    void unregisterCommandHandler (const juce::String& addressText, const juce::String& functionName);
+
+    /** Registers the function for the setting of the name. */
+    void registerSettingHandler (const juce::String& settingName, const juce::String& functionName);
+
+    /** Forgets every entry of the function for the setting of the name. */
+    void unregisterSettingHandler (const juce::String& settingName, const juce::String& functionName);
+
+    /** Registers the function for the selection of the data source of the URI and listens to the source
+        (a placeholder until it is registered). */
+    void registerDatasourceSelectionHandler (const juce::String& uri, const juce::String& functionName);
+
+    /** Forgets the function's entries for the URI; with none left, stops listening to its source. */
+    void unregisterDatasourceSelectionHandler (const juce::String& uri, const juce::String& functionName);
+
+    /** The function names registered for key presses with the key code of the key, in table order. */
+    juce::StringArray getKeyPressHandlers (const juce::KeyPress& key) const;
+
+    /** The function names registered for the control at the address, in registration order. */
+    juce::StringArray getCommandHandlers (const control::ControlAddress& address) const;
+
+    /** The function names still waiting for a translator under the address text. */
+    juce::StringArray getPendingCommandHandlers (const juce::String& addressText) const;
+
+    /** The function names registered for the setting of the name. */
+    juce::StringArray getSettingHandlers (const juce::String& settingName) const;
+
+    /** The function names registered for the selection of the URI's source. */
+    juce::StringArray getSelectionHandlers (const juce::String& uri) const;
+
+    /** Marks the deliveries of command handlers: while set, (un)registrations are posted. */
+    void setDeliveringCommandHandlers (bool delivering) noexcept { deliveringFlag.store (delivering); }
+
+    //==============================================================================================
+    // Script control commands and reads. Script thread (any thread).
+
+    /** SetLogic with the flag; before a translator it waits in the pending Logic table. */
+    void dispatchLogicControl (const juce::String& addressText, bool value);
+
+    /** SetString with the text; before a translator it waits in the pending String table. */
+    void dispatchStringControl (const juce::String& addressText, const juce::String& value);
+
+    /** SetInteger with the number; before a translator it waits in the pending Integer table. */
+    void dispatchIntegerControl (const juce::String& addressText, int value);
+
+    /** SetReal with the number; before a translator it waits in the pending Real table. */
+    void dispatchRealControl (const juce::String& addressText, double value);
+
+    /** SetNormal with the number clamped to 0 … 1; before a translator it waits in the pending Normal
+        table. */
+    void dispatchNormalControl (const juce::String& addressText, double value);
+
+    /** Trigger; before a translator it waits in the pending Trigger table. */
+    void dispatchTriggerControl (const juce::String& addressText);
+
+    /** Trigger on an application command (alias, then address text); before a translator it waits in
+        the pending application commands. */
+    void dispatchAppControl (const juce::String& addressText);
+
+    /** ToggleLogic; lost before a translator. */
+    void toggleLogicControl (const juce::String& addressText);
+
+    /** Has every state and every setting announced again. */
+    void broadcastState();
+
+    /** The current Normal number of the control of the alias; the empty value's answer without one. */
+    double getNormalControlState (const juce::String& addressText) const;
+
+    /** The current Logic flag of the control of the alias; the empty value's answer without one. */
+    bool getLogicControlState (const juce::String& addressText) const;
+
+    /** The current Integer of the control of the alias; the empty value's answer without one. */
+    int getIntegerControlState (const juce::String& addressText) const;
+
+    /** The current text of the control of the alias; "" when the value holds no text. */
+    juce::String getStringControlState (const juce::String& addressText) const;
+
+    //==============================================================================================
+    // Layout services: passed on to the layout manager; without one nothing happens and they answer
+    // false. Any thread, as the layout manager's operations.
+
+    /** Lays the node's children out again (the whole body for null). */
+    bool updateComponentLayout (LayoutComponent* node, bool animate);
+
+    /** Lays out again the node found under the id. */
+    bool updateLayoutById (const juce::String& id, bool animate);
+
+    /** Shows or hides the node and lays its parent out again. */
+    bool setComponentVisible (LayoutComponent* node, bool visible, bool animate);
+
+    /** Sets the prevent-layout flag. */
+    bool preventLayoutUpdate (bool prevent);
+
+    /** Sets the prevent-motion flag. */
+    bool preventComponentMotion (bool prevent);
+
+    /** Whether the node of the id has the class. */
+    bool hasClass (const juce::String& id, const juce::String& className);
+
+    /** Sets the template argument of the nodes of the id. */
+    bool setTemplateArgument (const juce::String& id, const juce::String& key, const juce::String& value);
+
+    /** Calls a method of the widget of the id. */
+    bool invokeMethod (const juce::String& id, const juce::String& method, const juce::String& argument,
+                       bool wait);
+
+    /** Adds style classes to the node of the id. */
+    bool addClass (const juce::String& id, const juce::String& classes, bool relayout, bool animate);
+
+    /** Removes style classes from the node of the id. */
+    bool removeClass (const juce::String& id, const juce::String& classes, bool relayout, bool animate);
+
+    /** Removes, then adds style classes on the node of the id. */
+    bool modifyClasses (const juce::String& id, const juce::String& toRemove, const juce::String& toAdd,
+                        bool relayout, bool animate);
+
+    /** Edits a property of a style class for all its users. */
+    bool editStyleClass (const juce::String& className, const juce::String& property,
+                         const juce::String& value);
+
+    /** Builds children of the node of the id from layout text. */
+    bool appendChild (const juce::String& parentId, const juce::String& layoutText);
+
+    /** Deletes the node of the id. */
+    bool removeChild (const juce::String& id, int fadeMilliseconds);
+
+    /** Deletes the children of the node of the id. */
+    bool removeAllChildren (const juce::String& id, int fadeMilliseconds);
+
+    /** Moves the node of the id in the tree. */
+    bool moveComponent (const juce::String& id, const juce::String& newParentId, const juce::String& afterId,
+                        const juce::String& beforeId);
+
+    /** Whether the mouse is over the node of the id. */
+    bool isMouseOver (const juce::String& id);
+
+    /** Shows the case of a switch (a script's call, and the default cases shown after a build). */
+    bool switchCase (const juce::String& switchId, const juce::String& caseId);
+
+    /** The answer of the request registered under the name. */
+    bool getAnswerFromRequest (const juce::String& name, const juce::String& argument);
+
+    //==============================================================================================
+    // Listener parts. The state, take-over and setting deliveries belong to the skin's bindings.
+
+    /** A state from the control centre. Nothing here yet. */
+    void stateChanged (const control::ControlState&) override {}
+
+    /** A pending soft take-over. Nothing here yet. */
+    void takeOverChanged (const control::ControlAddress&, const control::ControlValue&,
+                          const control::ControlValue&) override
+    {
+    }
+
+    /** A setting changed. Nothing here yet. */
     void settingChanged (const settings::SettingsManager*, int) override {}
 
+    /** Calls every selection handler of the source's URI with the URI and the first selected index
+        (-1 for none), asynchronously under "datasourceSelectionChanged". */
+    void selectionChanged (const DataSourceBase* source) override;
+
+    /** The deferred command-handler (un)registrations; other codes are ignored. */
+    void handleMessage (const Message& message) override;
+
+    /** Counts the displays again. */
+    void displayConfigurationChanged();
+
+    /** The display watcher's notice: counts the displays again. */
+    void displayChanged() override { displayConfigurationChanged(); }
+
+    /** The displays with an area, as last counted. Any thread. */
+    int getMonitorCount() const noexcept { return monitorCount.load(); }
+
+    //==============================================================================================
+
     /** The layout manager, or null. */
-    LayoutManager* getLayoutManager() const noexcept { return layoutManager; }
+    LayoutManager* getLayoutManager() const noexcept { return layoutManager.load(); }
 
-    /** Lays the node's children out again through the layout manager (the whole body for null); nothing
-        without a layout manager. Any thread, as the layout manager's updateLayoutOf. */
-    void updateComponentLayout (LayoutComponent* node, bool animate);
+    /** The settings manager listened to, or null. */
+    settings::SettingsManager* getSettingsManager() const noexcept { return settingsManager; }
 
-    /** The alias translator, or null. */
-    const control::AliasTranslator* getAliasTranslator() const noexcept { return aliasTranslator; }
+    /** The alias translator, or null. Any thread. */
+    const control::AliasTranslator* getAliasTranslator() const noexcept { return aliasTranslator.load(); }
 
-    /** How many times every state was asked for. */
-    int getStateRequestCount() const noexcept { return stateRequests; }
+    /** How many times every state was asked for. Any thread. */
+    int getStateRequestCount() const noexcept { return stateRequests.load(); }
+
+    /** How many managers exist (leak reporting). Any thread. */
+    static int getInstanceCount() noexcept { return instanceCount.load (std::memory_order_relaxed); }
+
+    /** Shortens the synchronous timeout (tests). Message thread. */
+    void setSynchronousTimeout (int milliseconds) noexcept { synchronousTimeoutMs = milliseconds; }
 
 private:
     class ScriptJob;
+    struct KeyCodeOrder
+    {
+        bool operator() (const juce::KeyPress& a, const juce::KeyPress& b) const noexcept
+        {
+            return a.getKeyCode() < b.getKeyCode();
+        }
+    };
 
     void timerCallback (int timerId) override;
     void stopDelayedScripts();
+    void endRunningScript();
+    void disposeEngine();
     void queue (std::function<void()> work, bool synchronous);
-    void runOnScriptThread (const juce::String& script, const juce::String& sourceName, juce::String* result);
+    bool queueAndWait (std::function<void()> work, int timeoutMs);
+    void reportError (const ScriptError& error);
+    void resolvePendingCommandHandlers();
+    void replayPendingDispatches();
+    bool perform (const control::ControlAddress& address, const control::ControlAction& action) const;
+
+    /** Performs the action on the control of the alias, or, before a translator, files the value under
+        the text in the pending table. */
+    template <typename Table, typename Value>
+    void performOrQueue (const juce::String& addressText, const control::ControlAction& action,
+                         Table& pending, const Value& value);
+    bool resolveScriptAddress (const juce::String& text, control::ControlAddress& address) const;
+    control::ControlValue readControl (const juce::String& addressText) const;
+    void postHandlerMessage (int type, const juce::String& addressText, const juce::String& functionName);
+
+    /** Runs the call on the layout manager; false, nothing run, without one. */
+    template <typename Call> bool passToLayout (Call&& call)
+    {
+        auto* layout = layoutManager.load();
+
+        if (layout == nullptr)
+            return false;
+
+        call (*layout);
+        return true;
+    }
 
     juce::ThreadPool pool{1};
-    std::unique_ptr<ScriptEngine> engine; // script thread only
+    mutable juce::CriticalSection engineLock; // guards the engine pointer for terminateExecution
+    std::unique_ptr<ScriptEngine> engine;     // used on the script thread only
+    EngineFactory defaultFactory;             // under factoryLock
+    std::atomic<juce::Thread::ThreadID> scriptThread{nullptr};
     std::atomic<bool> contextRequested{false};
-    juce::CriticalSection timerLock;
-    std::map<int, std::pair<juce::String, juce::String>> delayedScripts;
-    int nextTimerId = 1;
-    LayoutManager* layoutManager = nullptr;
+    std::atomic<int> generation{0}; // raised by a reset and the destruction
+    std::atomic<bool> messageThreadWaiting{false};
+    std::atomic<bool> deliveringFlag{false};
+    int synchronousTimeoutMs = kSynchronousTimeoutMs;
+
+    // The timeout and handler tables, under one lock never held while a script runs or a call goes out.
+    mutable std::mutex tableLock;
+    juce::int64 nextTimeoutId = 0;
+    std::map<juce::int64, juce::String> timeouts;
+    std::multimap<juce::KeyPress, juce::String, KeyCodeOrder> keyPressHandlers;
+    std::multimap<juce::String, juce::String> settingHandlers;
+    std::multimap<control::ControlAddress, juce::String> commandHandlers;
+    std::multimap<juce::String, juce::String> pendingCommandHandlers;
+    std::multimap<juce::String, juce::String> selectionHandlers;
+    std::multimap<juce::String, double> pendingNormal;
+    std::multimap<juce::String, bool> pendingLogic;
+    std::multimap<juce::String, juce::String> pendingString;
+    std::multimap<juce::String, int> pendingInteger;
+    std::multimap<juce::String, double> pendingReal;
+    std::multimap<juce::String, bool> pendingTrigger;
+    juce::StringArray pendingApplication;
+
+    std::atomic<LayoutManager*> layoutManager{nullptr};
     juce::ApplicationCommandManager* commandManager = nullptr;
     settings::SettingsManager* settingsManager = nullptr;
-    const control::AliasTranslator* aliasTranslator = nullptr;
-    int stateRequests = 0;
+    control::ControlCenter* controlCentre = nullptr; // the centre listened to
+    std::atomic<const control::AliasTranslator*> aliasTranslator{nullptr};
+    std::atomic<int> stateRequests{0};
+    std::atomic<int> monitorCount{0};
+    std::unique_ptr<vice::DisplayChangeWatcher> displayWatcher;
 
     static inline std::atomic<GuiActionManager*> instance{nullptr};
+    static inline std::atomic<int> instanceCount{0};
 
     JUCE_DECLARE_NON_COPYABLE (GuiActionManager)
 };

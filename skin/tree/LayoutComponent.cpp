@@ -122,6 +122,10 @@ LayoutComponent::~LayoutComponent()
     stopFocusHandling();
     stopListeningToWidget();
     dragHighlightWindow.reset();
+
+    if (auto* actions = GuiActionManager::getInstance())
+        removeListener (actions);
+
     clearEffects();
     unbindDataSource();
     dropHighlightBackground.reset();

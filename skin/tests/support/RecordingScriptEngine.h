@@ -63,7 +63,7 @@ public:
     }
 
     bool execute (const juce::String& script, const juce::String& sourceName, juce::String& result,
-                  juce::String& error) override
+                  maquillage::ScriptError& error) override
     {
         const auto text = script.trimCharactersAtEnd ("\n");
         const juce::ScopedLock sl (log->lock);
@@ -72,7 +72,10 @@ public:
 
         if (text.startsWith ("throw"))
         {
-            error = " " + text;
+            error.exception = text.fromFirstOccurrenceOf ("throw", false, false).trim();
+            error.fileName = sourceName;
+            error.line = 1;
+            error.sourceLine = text;
             return false;
         }
 
@@ -97,7 +100,8 @@ struct ScopedRecordingEngine
     ScopedRecordingEngine()
     {
         maquillage::GuiActionManager::setEngineFactory (
-            [shared = log] { return std::make_unique<RecordingScriptEngine> (shared); });
+            [shared = log] (maquillage::GuiActionManager&)
+            { return std::make_unique<RecordingScriptEngine> (shared); });
     }
 
     ~ScopedRecordingEngine() { maquillage::GuiActionManager::setEngineFactory (nullptr); }

@@ -1,6 +1,6 @@
-#include "video/DisplayChangeWatcher.h"
+#include "foundation/vice/DisplayChangeWatcher.h"
 
-namespace video
+namespace vice
 {
 
 DisplayChangeWatcher::DisplayChangeWatcher (DisplayChangeListener& l)
@@ -31,4 +31,4 @@ void DisplayChangeWatcher::timerCallback()
     listener.displayChanged();
 }
 
-} // namespace video
+} // namespace vice

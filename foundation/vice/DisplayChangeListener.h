@@ -1,6 +1,6 @@
 #pragma once
 
-namespace video
+namespace vice
 {
 
 /** Hears that the set of displays or their areas changed. */
@@ -14,4 +14,4 @@ public:
     virtual void displayChanged() = 0;
 };
 
-} // namespace video
+} // namespace vice

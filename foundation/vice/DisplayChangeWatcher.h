@@ -1,10 +1,10 @@
 #pragma once
 
-#include "video/DisplayChangeListener.h"
+#include "foundation/vice/DisplayChangeListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace video
+namespace vice
 {
 
 /** Compares the desktop's display areas once a second and tells its listener when they differ. */
@@ -27,4 +27,4 @@ private:
     juce::Array<juce::Rectangle<int>> lastAreas;
 };
 
-} // namespace video
+} // namespace vice

@@ -1,0 +1,593 @@
+#include "skin/script/GlobalScriptFunctions.h"
+
+#include "skin/script/ScriptFunctionTable.h"
+#include "skin/script/V8ScriptEngine.h"
+
+#include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/LayoutManager.h"
+#include "skin/tree/GuiActionManager.h"
+
+#include "settings/ProductFeatures.h"
+#include "settings/SettingsManager.h"
+#include "skin/data/DataSource.h"
+#include "skin/data/DataSourceRegistry.h"
+
+#include <sys/stat.h>
+
+namespace maquillage
+{
+namespace
+{
+    using Call = v8::FunctionCallbackInfo<v8::Value>;
+
+    /** The argument at the index as text by the standard conversion ("undefined" when missing). */
+    juce::String textArgument (const Call& call, int index)
+    {
+        return V8ScriptEngine::toText (call.GetIsolate(), call[index]);
+    }
+
+    /** The argument at the index as a number; 0 when it does not convert. */
+    double numberArgument (const Call& call, int index)
+    {
+        auto context = call.GetIsolate()->GetCurrentContext();
+        const auto number = call[index]->NumberValue (context).FromMaybe (0.0);
+        return std::isfinite (number) ? number : 0.0;
+    }
+
+    int intArgument (const Call& call, int index)
+    {
+        return static_cast<int> (juce::jlimit (-2147483648.0, 2147483647.0, numberArgument (call, index)));
+    }
+
+    void returnText (const Call& call, const juce::String& text)
+    {
+        v8::Local<v8::String> value;
+
+        if (V8ScriptEngine::toV8 (call.GetIsolate(), text).ToLocal (&value))
+            call.GetReturnValue().Set (value);
+    }
+
+    /** A stand-in for a function whose body comes with the script access to components: undefined. */
+    void standIn (const Call&) {}
+
+    void help (const Call& call)
+    {
+        const auto table = ScriptFunctionTable::get();
+
+        if (call.Length() == 0 || call[0]->IsUndefined())
+        {
+            DeveloperConsole::logLine ("Availlable functions:", 1);
+
+            for (auto& row : table)
+                DeveloperConsole::logLine (" " + row.name, 1);
+
+            return;
+        }
+
+        const auto name = textArgument (call, 0);
+        DeveloperConsole::logLine (name + " help :", 1);
+
+        for (auto& row : table)
+            if (row.name == name)
+            {
+                DeveloperConsole::logLine (" " + row.name + ", " + row.signature + "\n   " + row.help, 1);
+                return;
+            }
+    }
+
+    void log (const Call& call)
+    {
+        juce::StringArray parts;
+
+        for (int i = 0; i < call.Length(); ++i)
+            parts.add (textArgument (call, i));
+
+        DeveloperConsole::logLine (parts.joinIntoString (" "), 1);
+    }
+
+    void dbg (const Call&) {}
+
+    void getMonitorCount (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        call.GetReturnValue().Set (manager != nullptr ? manager->getMonitorCount() : 1);
+    }
+
+    void setTimeout (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+        {
+            // Negative or non-finite delays count as 0: the text runs as soon as the script thread is free.
+            juce::String ignored;
+            call.GetReturnValue().Set (manager->executeScript (textArgument (call, 0), ignored, {},
+                                                               std::max (0, intArgument (call, 1)), false));
+        }
+    }
+
+    void clearTimeout (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            manager->clearTimeout (intArgument (call, 0));
+    }
+
+    /** The functions that take two texts and answer whether a manager took them. */
+    template <void (GuiActionManager::*operation) (const juce::String&, const juce::String&)>
+    void handlerFunction (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+
+        if (manager != nullptr)
+            (manager->*operation) (textArgument (call, 0), textArgument (call, 1));
+
+        call.GetReturnValue().Set (manager != nullptr);
+    }
+
+    void dispatchStringControl (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            manager->dispatchStringControl (textArgument (call, 0), textArgument (call, 1));
+    }
+
+    void dispatchNormalControl (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            manager->dispatchNormalControl (textArgument (call, 0), numberArgument (call, 1));
+    }
+
+    void dispatchIntegerControl (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            manager->dispatchIntegerControl (textArgument (call, 0), intArgument (call, 1));
+    }
+
+    void dispatchRealControl (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            manager->dispatchRealControl (textArgument (call, 0), numberArgument (call, 1));
+    }
+
+    void dispatchLogicControl (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            manager->dispatchLogicControl (textArgument (call, 0), call[1]->BooleanValue (call.GetIsolate()));
+    }
+
+    template <void (GuiActionManager::*operation) (const juce::String&)>
+    void addressFunction (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            (manager->*operation) (textArgument (call, 0));
+    }
+
+    void broadcastState (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            manager->broadcastState();
+    }
+
+    void getStringControlState (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            returnText (call, manager->getStringControlState (textArgument (call, 0)));
+    }
+
+    /** The control reads that answer a number or a flag. */
+    template <auto read> void controlState (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            call.GetReturnValue().Set ((manager->*read) (textArgument (call, 0)));
+    }
+
+    void getAnswerFromRequest (const Call& call)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call))
+            call.GetReturnValue().Set (
+                manager->getAnswerFromRequest (textArgument (call, 0), textArgument (call, 1)));
+    }
+
+    /** The stack text: " %d %s(%s:%d/%d)" and a line break for each of at most count frames. */
+    juce::String stackText (v8::Isolate* isolate, int count)
+    {
+        juce::String text;
+        auto trace = v8::StackTrace::CurrentStackTrace (isolate, count, v8::StackTrace::kDetailed);
+
+        for (int i = 0; i < std::min (count, trace->GetFrameCount()); ++i)
+        {
+            auto frame = trace->GetFrame (isolate, static_cast<uint32_t> (i));
+            text << " " << i << " " << V8ScriptEngine::toText (isolate, frame->GetFunctionName()) << "("
+                 << V8ScriptEngine::toText (isolate, frame->GetScriptName()) << ":" << frame->GetLineNumber()
+                 << "/" << frame->GetColumn() << ")\n";
+        }
+
+        return text;
+    }
+
+    void logStack (const Call& call)
+    {
+        auto count = 8;
+
+        if (call.Length() > 0 && !call[0]->IsUndefined())
+        {
+            const auto number = call[0]->NumberValue (call.GetIsolate()->GetCurrentContext()).FromMaybe (NAN);
+            const auto whole = std::isfinite (number) ? static_cast<long long> (number) : -1;
+            count = whole == 0 ? 8 : (whole >= 1 && whole <= 99 ? static_cast<int> (whole) : 100);
+        }
+
+        DeveloperConsole::logLine ("Maquillage Script CallStack:\n" + stackText (call.GetIsolate(), count),
+                                   1);
+    }
+
+    void assertion (const Call& call)
+    {
+        if (call.Length() > 0 && call[0]->BooleanValue (call.GetIsolate()))
+            return;
+
+        const auto stack = stackText (call.GetIsolate(), 10);
+        DeveloperConsole::logLine ("Assertion faillure:\n" + stack, 4);
+
+        // Nobody waits for the box: the script goes on at once.
+        juce::MessageManager::callAsync (
+            [stack]
+            {
+                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                        "Assertion faillure", stack, "OK");
+            });
+    }
+
+    /** The per-user folder of the scripts' temporary files, made private to the user (0700): under
+        $XDG_RUNTIME_DIR, else under the user's cache folder. */
+    juce::File privateTemporaryFolder()
+    {
+        const auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+        auto cache = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
+
+        if (cache.isEmpty())
+            cache = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                        .getChildFile (".cache")
+                        .getFullPathName();
+
+        const auto base = runtime.isNotEmpty() && juce::File (runtime).isDirectory() ? juce::File (runtime)
+                                                                                     : juce::File (cache);
+        const auto folder = base.getChildFile ("selkirt-script-files");
+        folder.createDirectory();
+        ::chmod (folder.getFullPathName().toRawUTF8(), S_IRWXU);
+        return folder;
+    }
+
+    void getTempFilePath (const Call& call)
+    {
+        // The argument only names the extension: separators are dropped, so it cannot leave the folder.
+        auto extension = textArgument (call, 0).removeCharacters ("/\\");
+
+        if (extension.isNotEmpty() && !extension.startsWithChar ('.'))
+            extension = "." + extension;
+
+        const auto folder = privateTemporaryFolder();
+        juce::Random random;
+        juce::File file;
+
+        do
+            file = folder.getChildFile (
+                "temp_" + juce::String::toHexString (static_cast<juce::uint32> (random.nextInt())) +
+                extension);
+        while (file.exists());
+
+        returnText (call, file.getFullPathName());
+    }
+
+    void hasFeature (const Call& call)
+    {
+        call.GetReturnValue().Set (getProductFeatures().isEnabled (textArgument (call, 0)));
+    }
+
+    void giveAwayFocus (const Call&)
+    {
+        juce::MessageManager::callAsync ([] { juce::Component::unfocusAllComponents(); });
+    }
+
+    //==============================================================================================
+    // Script-made data sources: objects with a marker and the source in their two internal fields.
+
+    int dataSourceMarker = 0;
+
+    maquillage::DataSource* dataSourceOf (const Call& call)
+    {
+        auto self = call.This();
+
+        if (self.IsEmpty() || self->InternalFieldCount() != 2 ||
+            self->GetAlignedPointerFromInternalField (0) != &dataSourceMarker)
+            return nullptr;
+
+        return static_cast<maquillage::DataSource*> (self->GetAlignedPointerFromInternalField (1));
+    }
+
+    /** The enumerable properties of the object as texts; false when the value is no object. */
+    bool readProperties (const Call& call, v8::Local<v8::Value> value, juce::PropertySet& properties)
+    {
+        if (!value->IsObject())
+            return false;
+
+        auto* isolate = call.GetIsolate();
+        auto context = isolate->GetCurrentContext();
+        auto object = value.As<v8::Object>();
+        v8::Local<v8::Array> names;
+
+        if (!object->GetPropertyNames (context).ToLocal (&names))
+            return false;
+
+        for (uint32_t i = 0; i < names->Length(); ++i)
+        {
+            v8::Local<v8::Value> name, property;
+
+            if (names->Get (context, i).ToLocal (&name) && object->Get (context, name).ToLocal (&property))
+                properties.setValue (V8ScriptEngine::toText (isolate, name),
+                                     V8ScriptEngine::toText (isolate, property));
+        }
+
+        return true;
+    }
+
+    void addEntry (const Call& call)
+    {
+        juce::PropertySet entry;
+
+        if (auto* source = dataSourceOf (call); source != nullptr && readProperties (call, call[0], entry))
+            source->addItem (entry, true);
+    }
+
+    void replaceEntry (const Call& call)
+    {
+        auto* source = dataSourceOf (call);
+        juce::PropertySet entry;
+
+        if (source == nullptr || !readProperties (call, call[1], entry))
+            return;
+
+        const auto index = intArgument (call, 0);
+
+        if (index < 0 || index >= source->getNumItems())
+            return;
+
+        auto& item = source->getEditableItem (index);
+        item.clear();
+        item.addAllPropertiesFrom (entry);
+        source->postDataSourceChanged();
+    }
+
+    void createDatasource (const Call& call)
+    {
+        auto* isolate = call.GetIsolate();
+        auto context = isolate->GetCurrentContext();
+        auto shape = v8::ObjectTemplate::New (isolate);
+        shape->SetInternalFieldCount (2);
+        shape->Set (isolate, "addEntry", v8::FunctionTemplate::New (isolate, addEntry));
+        shape->Set (isolate, "replaceEntry", v8::FunctionTemplate::New (isolate, replaceEntry));
+        v8::Local<v8::Object> object;
+
+        if (!shape->NewInstance (context).ToLocal (&object))
+            return;
+
+        auto made = std::make_unique<maquillage::DataSource> (textArgument (call, 0), 0, 0);
+        auto* source = made.get();
+        auto& registry = maquillage::DataSourceRegistry::getInstance();
+
+        if (registry.registerDataSource (source, true))
+            made.release();
+        else
+            registry.keepUnpublished (std::move (made));
+
+        object->SetAlignedPointerInInternalField (0, &dataSourceMarker);
+        object->SetAlignedPointerInInternalField (1, source);
+        call.GetReturnValue().Set (object);
+    }
+
+    maquillage::DataSourceBase* sourceArgument (const Call& call)
+    {
+        return maquillage::DataSourceRegistry::getInstance().getDataSource (textArgument (call, 0));
+    }
+
+    void getFirstSelectedIndexFromDataSource (const Call& call)
+    {
+        call.GetReturnValue().Set (sourceArgument (call)->getFirstSelected());
+    }
+
+    void setDataSourceSelectedIndex (const Call& call)
+    {
+        const auto select =
+            call.Length() < 3 || call[2]->IsUndefined() || call[2]->BooleanValue (call.GetIsolate());
+        sourceArgument (call)->select (intArgument (call, 1), select, true);
+    }
+
+    void getDataSourceStringAt (const Call& call)
+    {
+        returnText (call, sourceArgument (call)->getStringAt (intArgument (call, 1), "default"));
+    }
+
+    void setDataSourceStringAt (const Call& call)
+    {
+        auto* source = sourceArgument (call);
+        const auto index = intArgument (call, 1);
+
+        if (index < 0 || index >= source->getNumItems())
+            return;
+
+        source->getEditableItem (index).setValue (textArgument (call, 2), textArgument (call, 3));
+        source->postSelectionChanged();
+    }
+
+    //==============================================================================================
+    // Settings: the skin's own store and the program's settings by name.
+
+    /** Program settings that hold secrets: scripts may neither read nor write them. */
+    bool isSecretSetting (const juce::String& name)
+    {
+        return name == "packArchivePassword" || name.endsWith ("AuthToken") ||
+               name.containsIgnoreCase ("clientsecret");
+    }
+
+    void setSettingValue (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto* layout = manager != nullptr ? manager->getLayoutManager() : nullptr;
+        const auto key = textArgument (call, 0);
+        auto value = call[1];
+
+        if (layout == nullptr || key.isEmpty())
+            return;
+
+        if (value->IsBoolean())
+            layout->storeInternalValue (key, juce::var (value->BooleanValue (call.GetIsolate())).toString());
+        else if (value->IsNumber())
+            layout->storeInternalValue (key, juce::var (numberArgument (call, 1)).toString());
+        else if (value->IsString() && textArgument (call, 1).isNotEmpty())
+            layout->storeInternalValue (key, textArgument (call, 1));
+    }
+
+    void getSettingValue (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto* layout = manager != nullptr ? manager->getLayoutManager() : nullptr;
+        const auto fallback =
+            call.Length() > 1 && !call[1]->IsUndefined() ? textArgument (call, 1) : juce::String();
+        returnText (call, layout != nullptr ? layout->getInternalValueOr (textArgument (call, 0), fallback)
+                                            : fallback);
+    }
+
+    void setProgramSettingValue (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto* settings = manager != nullptr ? manager->getSettingsManager() : nullptr;
+        const auto key = textArgument (call, 0);
+        auto value = call[1];
+
+        if (settings == nullptr || key.isEmpty())
+            return;
+
+        if (isSecretSetting (key) || key == "lastStandaloneBinary")
+        {
+            DeveloperConsole::logLine ("A script may not change the setting " + key, 3);
+            return;
+        }
+
+        // Off the message thread the value is queued, so that the settings' listeners hear it there.
+        const auto queued = !juce::MessageManager::existsAndIsCurrentThread();
+
+        if (value->IsBoolean())
+            settings->setValueByName (key, settings::PropertyValue (value->BooleanValue (call.GetIsolate())),
+                                      queued);
+        else if (value->IsNumber())
+            settings->setValueByName (key, settings::PropertyValue (numberArgument (call, 1)), queued);
+        else if (value->IsString())
+            settings->setValueByName (key, settings::PropertyValue (textArgument (call, 1)), queued);
+    }
+
+    void getProgramSettingValue (const Call& call)
+    {
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto* settings = manager != nullptr ? manager->getSettingsManager() : nullptr;
+        const auto key = textArgument (call, 0);
+
+        if (settings == nullptr)
+            return;
+
+        if (isSecretSetting (key))
+        {
+            DeveloperConsole::logLine ("A script may not read the setting " + key, 3);
+            returnText (call, {});
+            return;
+        }
+
+        returnText (call, settings->getValueByName (key).toString());
+    }
+
+    using M = GuiActionManager;
+} // namespace
+
+const std::vector<GlobalScriptFunction>& globalScriptFunctions()
+{
+    static const std::vector<GlobalScriptFunction> rows{
+        {"help", "void help()", "Print this page.", help},
+        {"alert", "void alert(msg)", "Display an alert box containing a message.", standIn},
+        {"yesNoAlert", "void yesNoAlert(title,msg,icon)", "Display an alert box containing a message.",
+         standIn},
+        {"prompt", "String prompt(title, message, defaultText)", "", standIn},
+        {"log", "void log(msg)", "Print message in console.", log},
+        {"dbg", "void dbg(msg)", "Print message in debugger.", dbg},
+        {"getTempFilePath", "String getTempFilePath(fileName)", "", getTempFilePath},
+        {"hasFeature", "void hasFeature(feature)", "hasFeature", hasFeature},
+        {"assert", "void assert(test)", "Assertion test.", assertion},
+        {"logStack", "void logStack()", "Print current call stack.", logStack},
+        {"getMonitorCount", "int getMonitorCount()", "Get current monitor count.", getMonitorCount},
+        {"giveAwayFocus", "void giveAwayFocus()", "Give away focus.", giveAwayFocus},
+        {"fileChooser", "String fileChooser(initialDirectory)", "Opens a file chooser.", standIn},
+        {"setTimeout", "int setTimeout(triggerDelay, triggerFunction)",
+         "Calls a function or evaluates an expression after a specified number of milliseconds.", setTimeout},
+        {"clearTimeout", "int setTimeout(timeoutID)", "Clears a timer set with the setTimeout() method.",
+         clearTimeout},
+        {"setSettingValue", "void setSettingValue(key, value)", "", setSettingValue},
+        {"getSettingValue", "string getSettingValue(value, defautValue)", "", getSettingValue},
+        {"setProgramSettingValue", "void setProgramSettingValue(key, value)", "", setProgramSettingValue},
+        {"getProgramSettingValue", "string getProgramSettingValue(value)", "", getProgramSettingValue},
+        {"getComponent", "component getComponent(componentID)", "", standIn},
+        {"getComponents", "componentArray getComponents(componentID)", "", standIn},
+        {"createDatasource", "", "", createDatasource},
+        {"getFirstSelectedIndexFromDataSource", "", "", getFirstSelectedIndexFromDataSource},
+        {"setDataSourceSelectedIndex", "setDataSourceSelectedIndex(dataURI, index, shouldSelect=true)", "",
+         setDataSourceSelectedIndex},
+        {"getDataSourceStringAt", "", "", getDataSourceStringAt},
+        {"setDataSourceStringAt", "", "", setDataSourceStringAt},
+        {"registerDatasourceSelectionHandler", "", "",
+         handlerFunction<&M::registerDatasourceSelectionHandler>},
+        {"unregisterDatasourceSelectionHandler", "", "",
+         handlerFunction<&M::unregisterDatasourceSelectionHandler>},
+        {"dispatchStringControl", "", "", dispatchStringControl},
+        {"dispatchNormalControl", "", "", dispatchNormalControl},
+        {"dispatchIntegerControl", "", "", dispatchIntegerControl},
+        {"dispatchRealControl", "", "", dispatchRealControl},
+        {"dispatchLogicControl", "", "", dispatchLogicControl},
+        {"toggleLogicControl", "", "", addressFunction<&M::toggleLogicControl>},
+        {"dispatchTriggerControl", "", "", addressFunction<&M::dispatchTriggerControl>},
+        {"dispatchAppControl", "", "", addressFunction<&M::dispatchAppControl>},
+        {"broadcastState", "", "", broadcastState},
+        {"getStringControlState", "", "", getStringControlState},
+        {"getNormalControlState", "", "", controlState<&M::getNormalControlState>},
+        {"getIntegerControlState", "", "", controlState<&M::getIntegerControlState>},
+        {"getLogicControlState", "", "", controlState<&M::getLogicControlState>},
+        {"getAnswerFromRequest", "", "", getAnswerFromRequest},
+        {"hasClass", "", "", standIn},
+        {"addClass", "", "", standIn},
+        {"removeClass", "", "", standIn},
+        {"modifyClasses", "", "", standIn},
+        {"editStyleClass", "", "", standIn},
+        {"appendChild", "", "", standIn},
+        {"removeChild", "", "", standIn},
+        {"removeAllChildren", "", "", standIn},
+        {"moveComponent", "", "", standIn},
+        {"scrollComponentTo", "", "", standIn},
+        {"switchCase", "", "", standIn},
+        {"updateLayout", "", "", standIn},
+        {"updateWholeLayout", "", "", standIn},
+        {"preventLayoutUpdate", "", "", standIn},
+        {"preventComponentMotion", "", "", standIn},
+        {"isModalComponentPresent", "", "", standIn},
+        {"exitModalState", "", "", standIn},
+        {"isMouseOver", "", "", standIn},
+        {"isCopyModifierKeyDown", "", "", standIn},
+        {"registerKeyPressHandler", "", "", handlerFunction<&M::registerKeyPressHandler>},
+        {"unregisterKeyPressHandler", "", "", handlerFunction<&M::unregisterKeyPressHandler>},
+        {"registerCommandHandler", "", "", handlerFunction<&M::registerCommandHandler>},
+        {"unregisterCommandHandler", "", "", handlerFunction<&M::unregisterCommandHandler>},
+        {"registerSettingHandler", "", "", handlerFunction<&M::registerSettingHandler>},
+        {"unregisterSettingHandler", "", "", handlerFunction<&M::unregisterSettingHandler>},
+        {"invokeMethod", "", "", standIn},
+        {"invokeMethodSync", "", "", standIn},
+        {"setTemplateArgument", "", "", standIn},
+        {"setActiveTouchbar", "", "", standIn},
+        {"getActiveTouchbar", "", "", standIn},
+        {"setComponentsVisibility", "", "", standIn},
+        {"setComponentsActive", "", "", standIn},
+    };
+    return rows;
+}
+
+} // namespace maquillage
