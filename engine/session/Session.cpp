@@ -561,6 +561,12 @@ void Session::startClockOnPlay() noexcept
     clock->start (-1.0);
 }
 
+bool Session::isVideoRecordingEnabled() const
+{
+    // The video side joins the sound into its movie and files that; the sound alone may be deleted then.
+    return video != nullptr && video->isVideoRecordingEnabled();
+}
+
 brio::RecorderListener* Session::getVideoRecorderListener()
 {
     return dynamic_cast<brio::RecorderListener*> (video.get());

@@ -3,6 +3,7 @@
 #include "video/engine/VideoSettings.h"
 #include "video/engine/tests/support/SkinNodes.h"
 
+#include "audio/Recorder.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/Pad.h"
 #include "engine/tests/support/SessionTestRig.h"
@@ -80,13 +81,10 @@ bool showsRed (juce::Colour c)
     return c.getRed() > 100 && c.getGreen() < 40 && c.getBlue() < 40;
 }
 
-TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
+/** Installs the video factory the program installs, over the world's settings rather than the program's
+    file. */
+void installVideoFactory (session_test::SessionWorld& world)
 {
-    PictureOutputSkin skin;
-    ASSERT_TRUE (waitUntil ([&] { return skin.nodes.window.isShowing(); }));
-
-    session_test::SessionWorld world ({"Selkirt"});
-    // The factory the program installs, over the world's settings rather than the program's file.
     torvane_engine::VideoFactory::setFactory (
         [&world] (control::Controllable& parent) -> std::unique_ptr<torvane_engine::Video>
         {
@@ -97,6 +95,15 @@ TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
                     *torvane_engine::Session::getInstance()),
                 &world.settings);
         });
+}
+
+TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
+{
+    PictureOutputSkin skin;
+    ASSERT_TRUE (waitUntil ([&] { return skin.nodes.window.isShowing(); }));
+
+    session_test::SessionWorld world ({"Selkirt"});
+    installVideoFactory (world);
     auto& session = world.build();
     auto* video = dynamic_cast<torvane_engine_video::Video*> (session.getVideo());
     ASSERT_NE (video, nullptr);
@@ -165,6 +172,91 @@ TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
     EXPECT_TRUE (
         waitUntil ([&] { return centre.read().withAlpha ((juce::uint8)255) == juce::Colours::black; }, 30s))
         << centre.read().toDisplayString (true).toStdString();
+
+    world.session.reset();
+}
+
+/** ffprobe's "r_frame_rate,nb_read_frames" of the file's video stream. */
+juce::String countedVideoFrames (const juce::File& file)
+{
+    juce::ChildProcess probe;
+    if (!probe.start (juce::StringArray{"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                        "-show_entries", "stream=nb_read_frames,r_frame_rate", "-of",
+                                        "csv=p=0", file.getFullPathName()}))
+        return {};
+    const auto text = probe.readAllProcessOutput().trim();
+    probe.waitForProcessToFinish (60000);
+    return text;
+}
+
+// A take of the whole chain: the session's recorder records ten seconds of the engine's sound while the
+// real render tree records its output; the joined movie, and it alone, is filed in the library under its
+// own path, with 25 frames a second all the way.
+TEST (VideoSessionPicture, ATenSecondTakeReachesTheLibraryAtTwentyFiveFramesASecond)
+{
+    PictureOutputSkin skin;
+    ASSERT_TRUE (waitUntil ([&] { return skin.nodes.window.isShowing(); }));
+
+    session_test::SessionWorld world ({"Selkirt"});
+    installVideoFactory (world);
+    auto& session = world.build();
+    auto* video = dynamic_cast<torvane_engine_video::Video*> (session.getVideo());
+    ASSERT_NE (video, nullptr);
+    video->layoutInitializationComplete (nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return video->isEngineStarted(); }, 60s));
+
+    // The smallest picture (426 × 240) keeps the software renderer's load low.
+    world.settings.setValue (torvane_engine_video::VideoSettings::kRecordVideoOutput,
+                             settings::PropertyValue (1), false);
+    const auto takes = world.library.folder.file ("Takes");
+    ASSERT_TRUE (takes.createDirectory());
+    auto* recorder = brio::Recorder::getInstance();
+    ASSERT_NE (recorder, nullptr);
+    recorder->setBaseOutputPath (takes.getFullPathName());
+    recorder->setFormat (2); // Ogg, the sound a video take is joined with
+
+    auto* graph = session.getAudioProcessor();
+    graph->prepareToPlay (44100.0, 256);
+    ASSERT_TRUE (session.startRecording());
+    ASSERT_TRUE (video->isRecordingVideo());
+
+    // The engine's sound comes in real time, as from the sound card.
+    juce::AudioBuffer<float> block (4, 256);
+    juce::MidiBuffer midi;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    juce::int64 blocksGiven = 0;
+    const auto secondsTaken = [&] { return (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0; };
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            const auto due = static_cast<juce::int64> (secondsTaken() * 44100.0 / 256.0);
+            for (; blocksGiven < due; ++blocksGiven)
+                graph->processBlock (block, midi);
+            return secondsTaken() >= 10.0;
+        },
+        30s));
+    session.stopRecording();
+
+    auto& db = *samples::Collection::getInstance()->getDatabase();
+    const auto filed = [&]
+    {
+        return library_testing::queryText (
+            db, "SELECT id, filePath FROM sessionRecordings WHERE filePath LIKE '% Video.webm'");
+    };
+    ASSERT_TRUE (waitUntil ([&] { return filed().isNotEmpty(); }, 180s))
+        << "no video take reached the library";
+    const juce::File take (filed());
+    EXPECT_EQ (take.getParentDirectory(), takes);
+    // The sound alone, joined into the movie and deleted, is not filed.
+    EXPECT_EQ (library_testing::queryInt (db, "SELECT count(*) FROM sessionRecordings"), 1);
+    ASSERT_TRUE (take.existsAsFile());
+
+    juce::StringArray counted;
+    counted.addTokens (countedVideoFrames (take), ",", {});
+    ASSERT_EQ (counted.size(), 2) << counted.joinIntoString (",");
+    EXPECT_EQ (counted[0], "25/1");
+    EXPECT_GE (counted[1].getIntValue(), 240);
+    EXPECT_LE (counted[1].getIntValue(), 275);
 
     world.session.reset();
 }
