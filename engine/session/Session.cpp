@@ -329,6 +329,8 @@ void Session::destroyVideo()
             for (int row = 0; row < channel->getLoopPadCount(); ++row)
                 if (auto* wrapper = channel->getLoopPad (row); wrapper != nullptr && wrapper->getPad())
                     wrapper->getPad()->removeListener (padListener);
+    if (recorder != nullptr)
+        recorder->forgetVideoListener();
 
     video.reset();
 }

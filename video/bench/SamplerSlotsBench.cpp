@@ -165,17 +165,19 @@ void BM_LoadToFirstShownFrame (benchmark::State& state)
 }
 BENCHMARK (BM_LoadToFirstShownFrame)->UseManualTime()->Iterations (kLoads)->Unit (benchmark::kMillisecond);
 
-/** Two 1080p movies of 4 s, made once beside the benchmark's clips; empty when ffmpeg made none. */
-std::array<juce::File, 2> fullHdClips()
+/** Two 1080p movies of 4 s, made once beside the benchmark's clips: null, or what ffmpeg did not make. */
+const char* makeFullHdClips (std::array<juce::File, 2>& clips)
 {
-    std::array<juce::File, 2> clips{benchClips().scratch.folder.getChildFile ("full-hd-a.mp4"),
-                                    benchClips().scratch.folder.getChildFile ("full-hd-b.mp4")};
+    if (!benchClips().made)
+        return "ffmpeg made no clips";
+    clips = {benchClips().scratch.folder.getChildFile ("full-hd-a.mp4"),
+             benchClips().scratch.folder.getChildFile ("full-hd-b.mp4")};
     for (const auto& clip : clips)
         if (!clip.existsAsFile() &&
             !video_testing::makeClip (clip, "1920x1080", 25.0, kClipMs / 1000.0,
                                       {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}))
-            return {};
-    return clips;
+            return "ffmpeg made no 1080p clip";
+    return nullptr;
 }
 
 /** Loads the two movies in turn into playing slot 0, kLoads times after a first load that has the renderer
@@ -214,11 +216,9 @@ bool loadMoviesInTurn (video_bench::SlotBenchWorld& world, const std::array<juce
 // so every load opens a new source; a first load, not counted, has the renderer build its shaders.
 void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
 {
-    if (!benchClips().made)
-        return state.SkipWithError ("ffmpeg made no clips");
-    const auto clips = fullHdClips();
-    if (clips[0] == juce::File())
-        return state.SkipWithError ("ffmpeg made no 1080p clip");
+    std::array<juce::File, 2> clips;
+    if (const auto* missing = makeFullHdClips (clips))
+        return state.SkipWithError (missing);
     video_bench::SlotBenchWorld world;
     if (!world.ok())
         return state.SkipWithError ("the render core did not start");
@@ -236,11 +236,9 @@ BENCHMARK (BM_LongestPassGapWhileA1080pMovieLoads)
 // posts a slot message every 2 ms through all the loads, in microseconds (mean, p99 and worst).
 void BM_PostMessageWhile1080pMoviesLoad (benchmark::State& state)
 {
-    if (!benchClips().made)
-        return state.SkipWithError ("ffmpeg made no clips");
-    const auto clips = fullHdClips();
-    if (clips[0] == juce::File())
-        return state.SkipWithError ("ffmpeg made no 1080p clip");
+    std::array<juce::File, 2> clips;
+    if (const auto* missing = makeFullHdClips (clips))
+        return state.SkipWithError (missing);
     video_bench::SlotBenchWorld world;
     if (!world.ok())
         return state.SkipWithError ("the render core did not start");

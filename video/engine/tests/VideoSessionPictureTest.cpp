@@ -81,32 +81,44 @@ bool showsRed (juce::Colour c)
     return c.getRed() > 100 && c.getGreen() < 40 && c.getBlue() < 40;
 }
 
-/** Installs the video factory the program installs, over the world's settings rather than the program's
-    file. */
-void installVideoFactory (session_test::SessionWorld& world)
+/** The skin's output windows and a Session of the video edition with the video object the program's
+    factory makes, over the world's settings rather than the program's file. */
+struct VideoSessionWorld
 {
-    torvane_engine::VideoFactory::setFactory (
-        [&world] (control::Controllable& parent) -> std::unique_ptr<torvane_engine::Video>
-        {
-            torvane_engine_video::VideoSettings::declare (world.settings, world.library.folder.getFolder());
-            return std::make_unique<torvane_engine_video::Video> (
-                &parent,
-                std::make_unique<torvane_engine_video::SessionVideoServices> (
-                    *torvane_engine::Session::getInstance()),
-                &world.settings);
-        });
-}
+    /** Shows the windows and builds the Session; false when either did not come. Message thread. */
+    bool build()
+    {
+        if (!waitUntil ([&] { return skin.nodes.window.isShowing(); }))
+            return false;
+        torvane_engine::VideoFactory::setFactory (
+            [this] (control::Controllable& parent) -> std::unique_ptr<torvane_engine::Video>
+            {
+                torvane_engine_video::VideoSettings::declare (world.settings,
+                                                              world.library.folder.getFolder());
+                return std::make_unique<torvane_engine_video::Video> (
+                    &parent,
+                    std::make_unique<torvane_engine_video::SessionVideoServices> (
+                        *torvane_engine::Session::getInstance()),
+                    &world.settings);
+            });
+        session = &world.build();
+        video = dynamic_cast<torvane_engine_video::Video*> (session->getVideo());
+        return video != nullptr;
+    }
+
+    PictureOutputSkin skin;
+    session_test::SessionWorld world{{"Selkirt"}};
+    torvane_engine::Session* session = nullptr;
+    torvane_engine_video::Video* video = nullptr;
+};
 
 TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
 {
-    PictureOutputSkin skin;
-    ASSERT_TRUE (waitUntil ([&] { return skin.nodes.window.isShowing(); }));
-
-    session_test::SessionWorld world ({"Selkirt"});
-    installVideoFactory (world);
-    auto& session = world.build();
-    auto* video = dynamic_cast<torvane_engine_video::Video*> (session.getVideo());
-    ASSERT_NE (video, nullptr);
+    VideoSessionWorld built;
+    ASSERT_TRUE (built.build());
+    auto& world = built.world;
+    auto& session = *built.session;
+    auto* video = built.video;
     MasterCentre centre;
     centre.install (video->getCore()->getRenderTree());
 
@@ -194,14 +206,11 @@ juce::String countedVideoFrames (const juce::File& file)
 // own path, with 25 frames a second all the way.
 TEST (VideoSessionPicture, ATenSecondTakeReachesTheLibraryAtTwentyFiveFramesASecond)
 {
-    PictureOutputSkin skin;
-    ASSERT_TRUE (waitUntil ([&] { return skin.nodes.window.isShowing(); }));
-
-    session_test::SessionWorld world ({"Selkirt"});
-    installVideoFactory (world);
-    auto& session = world.build();
-    auto* video = dynamic_cast<torvane_engine_video::Video*> (session.getVideo());
-    ASSERT_NE (video, nullptr);
+    VideoSessionWorld built;
+    ASSERT_TRUE (built.build());
+    auto& world = built.world;
+    auto& session = *built.session;
+    auto* video = built.video;
     video->layoutInitializationComplete (nullptr);
     ASSERT_TRUE (waitUntil ([&] { return video->isEngineStarted(); }, 60s));
 
