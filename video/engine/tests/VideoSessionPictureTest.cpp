@@ -229,21 +229,27 @@ TEST (VideoSessionPicture, ATenSecondTakeReachesTheLibraryAtTwentyFiveFramesASec
     ASSERT_TRUE (session.startRecording());
     ASSERT_TRUE (video->isRecordingVideo());
 
-    // The engine's sound comes in real time, as from the sound card.
+    // The engine's sound comes in real time, as from the sound card. The take's ten seconds run from the
+    // video recorder's start (the video settings lock its choice then): a render core still compiling its
+    // first shaders may start it a little after the sound.
     juce::AudioBuffer<float> block (4, 256);
     juce::MidiBuffer midi;
     const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
     juce::int64 blocksGiven = 0;
-    const auto secondsTaken = [&] { return (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0; };
+    double videoStarted = 0.0;
     ASSERT_TRUE (waitUntil (
         [&]
         {
-            const auto due = static_cast<juce::int64> (secondsTaken() * 44100.0 / 256.0);
+            const auto due = static_cast<juce::int64> ((now() - started) / 1000.0 * 44100.0 / 256.0);
             for (; blocksGiven < due; ++blocksGiven)
                 graph->processBlock (block, midi);
-            return secondsTaken() >= 10.0;
+            if (videoStarted == 0.0 &&
+                world.settings.isReadOnly (torvane_engine_video::VideoSettings::kRecordVideoOutput))
+                videoStarted = now();
+            return videoStarted > 0.0 && now() - videoStarted >= 10000.0;
         },
-        30s));
+        40s));
     session.stopRecording();
 
     auto& db = *samples::Collection::getInstance()->getDatabase();
