@@ -12,6 +12,8 @@
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsManager.h"
 
+#include <utility>
+
 namespace torvane_engine
 {
 
@@ -60,8 +62,8 @@ RecorderControllable::RecorderControllable (DeviceMapper& mapper, SessionService
     recorder.addListener (this);
 
     if (session != nullptr && getProductFeatures().selkirt)
-        if (auto* video = session->getVideoRecorderListener())
-            recorder.addListener (video);
+        if ((videoListener = session->getVideoRecorderListener()) != nullptr)
+            recorder.addListener (videoListener);
 
     recorder.setStemMask (1);
 
@@ -76,11 +78,14 @@ RecorderControllable::~RecorderControllable()
 
     stopTimer();
 
-    if (session != nullptr && getProductFeatures().selkirt)
-        if (auto* video = session->getVideoRecorderListener())
-            recorder.removeListener (video);
-
+    forgetVideoListener();
     recorder.removeListener (this);
+}
+
+void RecorderControllable::forgetVideoListener()
+{
+    if (videoListener != nullptr)
+        recorder.removeListener (std::exchange (videoListener, nullptr));
 }
 
 bool RecorderControllable::isRecording() const

@@ -95,6 +95,11 @@ public:
     /** Stops a running recording (the session, while it is destroyed). Message thread. */
     void stopIfRecording();
 
+    /** Takes the engine video object off the recorder's listeners: the session calls it before it deletes
+        that object, which the recorder, made once for the process, would otherwise go on telling.
+        Message thread. */
+    void forgetVideoListener();
+
     /** The elapsed text of a number of seconds: "mm:ss", "h:mm:ss" from one hour, "hh:mm:ss" from ten. */
     static juce::String formatElapsed (int seconds);
 
@@ -118,6 +123,7 @@ private:
     SessionServices* session;
     settings::SettingsManager* settingsManager;
     brio::Recorder& recorder;
+    brio::RecorderListener* videoListener = nullptr; // the video object added to the recorder
     const uint32_t family = 30;
     const uint32_t device = 1;
 

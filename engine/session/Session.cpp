@@ -329,6 +329,8 @@ void Session::destroyVideo()
             for (int row = 0; row < channel->getLoopPadCount(); ++row)
                 if (auto* wrapper = channel->getLoopPad (row); wrapper != nullptr && wrapper->getPad())
                     wrapper->getPad()->removeListener (padListener);
+    if (recorder != nullptr)
+        recorder->forgetVideoListener();
 
     video.reset();
 }
@@ -559,6 +561,12 @@ void Session::startClockOnPlay() noexcept
             return;
 
     clock->start (-1.0);
+}
+
+bool Session::isVideoRecordingEnabled() const
+{
+    // The video side joins the sound into its movie and files that; the sound alone may be deleted then.
+    return video != nullptr && video->isVideoRecordingEnabled();
 }
 
 brio::RecorderListener* Session::getVideoRecorderListener()

@@ -546,6 +546,7 @@ public:
     BeatDeviceController::Listener* getVideoListener() override;
     bool startRecording() override;
     void addRecording (const juce::String& path, bool video, double durationMs) override;
+    bool isVideoRecordingEnabled() const override;
     brio::RecorderListener* getVideoRecorderListener() override;
 
     //==============================================================================

@@ -1,10 +1,13 @@
 // The sampler slots and the recording hook on a running render core under Xvfb: one update pass with 64
-// slots of which 8 play movies, a movie's load to its first shown frame, and the recorder's hand-over
-// after a frame at 854 x 480. Each reports the mean, p99 and worst beside the benchmark's own figure.
+// slots of which 8 play movies, a movie's load to its first shown frame, the longest pass gap and a
+// poster's wait while 1080p movies load, the recorder's hand-over after a frame at 854 x 480, and a 10-s
+// take's frame rate. Each
+// reports the mean, p99 and worst beside the benchmark's own figure.
 
 #include "video/ControlMessage.h"
 #include "video/MixerPlane.h"
 #include "video/SamplerCoreRenderTree.h"
+#include "video/Recorder.h"
 #include "video/SamplerSlots.h"
 #include "video/SourceVideoClientThreaded.h"
 #include "video/TreeRecording.h"
@@ -16,6 +19,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -158,25 +165,28 @@ void BM_LoadToFirstShownFrame (benchmark::State& state)
 }
 BENCHMARK (BM_LoadToFirstShownFrame)->UseManualTime()->Iterations (kLoads)->Unit (benchmark::kMillisecond);
 
-// The longest gap between two render passes while a 1080p movie loads into a playing slot, from the load
-// to its first shown frame, in milliseconds (mean, p99 and worst over the loads). Two movies take turns,
-// so every load opens a new source; a first load, not counted, has the renderer build its shaders.
-void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
+/** Two 1080p movies of 4 s, made once beside the benchmark's clips: null, or what ffmpeg did not make. */
+const char* makeFullHdClips (std::array<juce::File, 2>& clips)
 {
     if (!benchClips().made)
-        return state.SkipWithError ("ffmpeg made no clips");
-    std::array<juce::File, 2> clips{benchClips().scratch.folder.getChildFile ("full-hd-a.mp4"),
-                                    benchClips().scratch.folder.getChildFile ("full-hd-b.mp4")};
+        return "ffmpeg made no clips";
+    clips = {benchClips().scratch.folder.getChildFile ("full-hd-a.mp4"),
+             benchClips().scratch.folder.getChildFile ("full-hd-b.mp4")};
     for (const auto& clip : clips)
         if (!clip.existsAsFile() &&
             !video_testing::makeClip (clip, "1920x1080", 25.0, kClipMs / 1000.0,
                                       {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}))
-            return state.SkipWithError ("ffmpeg made no 1080p clip");
-    video_bench::SlotBenchWorld world;
-    if (!world.ok())
-        return state.SkipWithError ("the render core did not start");
+            return "ffmpeg made no 1080p clip";
+    return nullptr;
+}
+
+/** Loads the two movies in turn into playing slot 0, kLoads times after a first load that has the renderer
+    build its shaders, and hands each counted load's longest gap between passes (from the load to its first
+    shown frame) to the callback, in seconds. False when a load never showed its frame. */
+bool loadMoviesInTurn (video_bench::SlotBenchWorld& world, const std::array<juce::File, 2>& clips,
+                       const std::function<void (double)>& loaded)
+{
     world.core.postMessage (video::ControlMessage (0, 39, true));
-    std::vector<double> gaps;
     for (int load = 0; load <= kLoads; ++load)
     {
         const auto path = clips[(size_t)load % 2].getFullPathName();
@@ -194,16 +204,70 @@ void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
                 return !movieShown (tree, 0, path);
             });
         if (!shown)
-            return state.SkipWithError ("a load never showed its frame");
+            return false;
         if (load > 0)
-            gaps.push_back (longest / 1000.0);
+            loaded (longest / 1000.0);
     }
+    return true;
+}
+
+// The longest gap between two render passes while a 1080p movie loads into a playing slot, from the load
+// to its first shown frame, in milliseconds (mean, p99 and worst over the loads). Two movies take turns,
+// so every load opens a new source; a first load, not counted, has the renderer build its shaders.
+void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
+{
+    std::array<juce::File, 2> clips;
+    if (const auto* missing = makeFullHdClips (clips))
+        return state.SkipWithError (missing);
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    std::vector<double> gaps;
+    if (!loadMoviesInTurn (world, clips, [&] (double longest) { gaps.push_back (longest); }))
+        return state.SkipWithError ("a load never showed its frame");
     video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
 }
 BENCHMARK (BM_LongestPassGapWhileA1080pMovieLoads)
     ->UseManualTime()
     ->Iterations (kLoads)
     ->Unit (benchmark::kMillisecond);
+
+// How long a poster waits in postMessage while 1080p movies load in turn into a playing slot: a thread
+// posts a slot message every 2 ms through all the loads, in microseconds (mean, p99 and worst).
+void BM_PostMessageWhile1080pMoviesLoad (benchmark::State& state)
+{
+    std::array<juce::File, 2> clips;
+    if (const auto* missing = makeFullHdClips (clips))
+        return state.SkipWithError (missing);
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    std::vector<double> posts;
+    posts.reserve (100000);
+    std::atomic<bool> loading{true};
+    std::thread poster (
+        [&]
+        {
+            while (loading.load())
+            {
+                const auto start = juce::Time::getHighResolutionTicks();
+                world.core.postMessage (video::ControlMessage (0, 39, true));
+                posts.push_back (
+                    juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start));
+                std::this_thread::sleep_for (std::chrono::milliseconds (2)); // the poster's pace
+            }
+        });
+    const bool shown = loadMoviesInTurn (world, clips, [] (double) {});
+    loading = false;
+    poster.join();
+    if (!shown)
+        return state.SkipWithError ("a load never showed its frame");
+    video_bench::reportTimes (state, posts, 1.0e6); // microseconds
+}
+BENCHMARK (BM_PostMessageWhile1080pMoviesLoad)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMicrosecond);
 
 // The frame-end hand-over of a running take at 854 x 480 (mode 2): one call a pass, so the cheap calls
 // between the 40 ms captures and the captures' read-backs both count. The recorder's frame cache is
@@ -246,5 +310,103 @@ BENCHMARK (BM_AfterRenderHandOver854x480)
     ->UseManualTime()
     ->Iterations (kSampledPasses)
     ->Unit (benchmark::kMicrosecond);
+
+/** ffprobe's count of the decoded frames of the file's video stream, -1 when it tells none. */
+int countedFrames (const juce::File& file)
+{
+    juce::ChildProcess probe;
+    if (!probe.start (juce::StringArray{"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                        "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                        file.getFullPathName()}))
+        return -1;
+    const auto text = probe.readAllProcessOutput().trim();
+    probe.waitForProcessToFinish (60000);
+    return text.isEmpty() ? -1 : text.getIntValue();
+}
+
+// A 10-s take of the settled render tree at 854 x 480, its frame cache written before: the frames ffprobe
+// counts in the finished file per second from the start request to the stop request (25 is the take's own
+// rate), the frames the recorder missed, and the longest time between two passes while it recorded (ms).
+void BM_TakeFrameRateOfTheRenderTree (benchmark::State& state)
+{
+    if (!benchClips().made)
+        return state.SkipWithError ("no scratch folder");
+    const auto takes = benchClips().scratch.folder.getChildFile ("rate-takes");
+    if (!takes.createDirectory())
+        return state.SkipWithError ("no take folder");
+    // The frame cache is there from an earlier run, as it is for the program once it has started once.
+    video::Recorder::createCacheFile();
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    // The software renderer compiles its shaders in the first seconds of passes: the take starts once 25
+    // passes in a row came within 50 ms, as a performance's takes start long after the program.
+    double previousMs = 0.0;
+    int quickPasses = 0;
+    if (!world.eachPass (
+            [&] (video::SamplerCoreRenderTree&)
+            {
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                quickPasses = previousMs > 0.0 && now - previousMs < 50.0 ? quickPasses + 1 : 0;
+                previousMs = now;
+                return quickPasses < 25;
+            },
+            120.0))
+        return state.SkipWithError ("the passes never settled");
+    world.core.getRenderTree().setRecordResolutionMode (2);
+    world.core.postMessage (video::ControlMessage (-1, 141, takes.getFullPathName()));
+    world.core.postMessage (video::ControlMessage (-1, 143, juce::String()));
+    double frames = 0.0, seconds = 0.0, missed = 0.0, longestGap = 0.0;
+    for (auto _ : state)
+    {
+        // The take runs from its start request to its stop request: its frames come on a grid from the
+        // start, however late the first capture.
+        const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+        world.core.postMessage (video::ControlMessage (-1, 145));
+        double lastMs = 0.0;
+        juce::File file;
+        const bool recorded = world.eachPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                auto& take = tree.getRecording();
+                if (!take.isRunning())
+                    return true;
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                if (lastMs == 0.0)
+                {
+                    lastMs = now;
+                    file = take.getFile();
+                }
+                longestGap = std::max (longestGap, now - lastMs);
+                lastMs = now;
+                return now - startedMs < 10000.0;
+            },
+            120.0);
+        const auto takenMs = juce::Time::getMillisecondCounterHiRes() - startedMs;
+        world.core.postMessage (video::ControlMessage (-1, 146));
+        bool finished = false;
+        world.eachPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                auto& take = tree.getRecording();
+                if (take.getRetiredCount() != 0 || take.getRecorder() == nullptr ||
+                    take.getRecorder()->isRecording())
+                    return true;
+                missed += take.getRecorder()->getMissedFrames();
+                finished = true;
+                return false;
+            },
+            120.0);
+        const int counted = finished ? countedFrames (file) : -1;
+        if (!recorded || counted < 0)
+            return state.SkipWithError ("the take did not finish");
+        frames += counted;
+        seconds += takenMs / 1000.0;
+    }
+    state.counters["frames/s"] = frames / seconds;
+    state.counters["missed frames"] = missed / static_cast<double> (state.iterations());
+    state.counters["longest pass gap ms"] = longestGap;
+}
+BENCHMARK (BM_TakeFrameRateOfTheRenderTree)->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
 
 } // namespace slots_bench

@@ -1,8 +1,9 @@
 // Video files in slots: the render thread's setMediaPosition plus update per frame for 1, 8 and 64 clients
-// of a 1080p clip, each with a slot's 16,588,800-byte frame memory, fed positions at 60 Hz for 10 s. The
-// driver records instead of uploading, so the figures are the client's own. Counters: stale frames (update
-// false while the position moved on to another picture of the clip), allocations per frame on the render
-// thread, mean, p99 and worst frame. ("Time" is the 60 Hz pacing.)
+// of a 4-s 1080p clip, each with a slot's 16,588,800-byte frame memory, fed a looping pad's positions at
+// 60 Hz for 10 s. The driver records instead of uploading, so the figures are the client's own. Counters:
+// missed updates in percent (after the update the client shows neither the picture of the asked position
+// nor the one after it), allocations per frame on the render thread, mean, p99 and worst frame. ("Time" is
+// the 60 Hz pacing.)
 
 #include "video/FrameBlockPool.h"
 #include "video/SourceVideoClientThreaded.h"
@@ -26,6 +27,19 @@ namespace
 constexpr std::uint64_t kBenchSlotBytes = 16588800;
 constexpr int kClientBenchFrames = 600;
 constexpr double kClientBenchFrameMs = 1000.0 / 60.0;
+constexpr double kClipFrameMs = 40.0; // the clip's 25 fps
+
+/** The clip picture a time falls in. Pictures are stamped a little before their period starts (39.9 ms
+    for the second), so the stamp is rounded to its period. */
+int pictureAt (double ms)
+{
+    return static_cast<int> (std::floor (ms / kClipFrameMs));
+}
+
+int pictureStamped (double stampMs)
+{
+    return stampMs < 0.0 ? -1 : static_cast<int> (std::floor ((stampMs + 1.0) / kClipFrameMs));
+}
 
 const juce::File& benchClip()
 {
@@ -70,28 +84,34 @@ void BM_VideoClientsAt60Hz (benchmark::State& state)
         }
     }
 
+    const auto clipMs = clients.front()->client->getDuration();
     std::vector<double> micros;
     micros.reserve (kClientBenchFrames);
-    long stale = 0, allocations = 0;
+    long missed = 0, updates = 0, allocations = 0;
     const auto start = juce::Time::getMillisecondCounterHiRes();
     int frame = 0;
     for (auto _ : state)
     {
-        const auto position = frame * kClientBenchFrameMs;
-        // The clip's picture changes every 40 ms: an update that shows nothing new then is stale.
-        const bool newPicture =
-            frame > 0 && std::floor (position / 40.0) != std::floor ((position - kClientBenchFrameMs) / 40.0);
+        // A looping pad's transport wraps at the clip's end, as the engine feeds its slot.
+        const auto position = std::fmod (frame * kClientBenchFrameMs, clipMs);
         const auto allocationsBefore = bench_support::threadAllocations();
         const auto ticks = juce::Time::getHighResolutionTicks();
         for (auto& c : clients)
         {
             c->client->setMediaPosition (position);
-            if (!c->client->update (false) && newPicture)
-                ++stale;
+            c->client->update (false);
         }
         micros.push_back (
             1.0e6 * juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - ticks));
         allocations += bench_support::threadAllocations() - allocationsBefore;
+        for (auto& c : clients)
+        {
+            const int asked = pictureAt (c->client->getRequestedPosition());
+            const int shown = pictureStamped (c->client->getLastShownTime());
+            ++updates;
+            if (shown != asked && shown != asked + 1)
+                ++missed;
+        }
         ++frame;
         const auto next = start + frame * kClientBenchFrameMs;
         while (juce::Time::getMillisecondCounterHiRes() < next)
@@ -104,7 +124,7 @@ void BM_VideoClientsAt60Hz (benchmark::State& state)
     std::sort (micros.begin(), micros.end());
     state.counters["p99_us"] = micros[static_cast<size_t> (0.99 * static_cast<double> (micros.size() - 1))];
     state.counters["worst_us"] = micros.back();
-    state.counters["stale_frames"] = static_cast<double> (stale);
+    state.counters["missed_percent"] = 100.0 * static_cast<double> (missed) / static_cast<double> (updates);
     state.counters["allocations_per_frame"] = static_cast<double> (allocations) / frame;
     clients.clear();
 }

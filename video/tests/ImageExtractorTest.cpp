@@ -21,6 +21,7 @@ struct ExtractorClips
              video_testing::makeClip (file ("ten.mp4"), "320x240", 25, 10, mpeg4) &&
              video_testing::makeClip (file ("uhd.mp4"), "3840x2160", 5, 0.4, mpeg4) &&
              video_testing::makeClip (file ("tall.mp4"), "1440x1080", 5, 0.4, mpeg4) &&
+             video_testing::makeClip (file ("narrow.mp4"), "426x40", 25, 1, mpeg4) &&
              video_testing::makeIndexClip (file ("index.mp4"), 2.0) &&
              video_testing::makeClip (file ("live.mkv"), "64x48", 25, 5,
                                       {"-c:v", "mpeg4", "-f", "matroska", "-live", "1"}) &&
@@ -100,31 +101,45 @@ TEST (ImageExtractor, ComesDownTo1080LinesAtItsAspect)
     }
 }
 
+// Widths whose rows the scaler writes in wider steps than the picture (426 pixels: it writes 24 bytes past
+// the last row) come whole, and the memory after the picture stays untouched.
 TEST (ImageExtractor, ThePicturesAreFfmpegsAtTheSameTimeAndSize)
 {
     const auto& clips = ExtractorClips::get();
     ASSERT_TRUE (clips.ok);
-    ImageExtractor extractor;
-    const auto image = extractor.extract (clips.file ("ten.mp4"), 2000.0);
-    ASSERT_EQ (image.getWidth(), 320);
-    ASSERT_EQ (image.getHeight(), 240);
 
-    const auto reference =
-        ffmpegFrame (clips.file ("ten.mp4"), extractor.getDecodedTimeMs() / 1000.0, 320, 240);
-    ASSERT_EQ (reference.getSize(), 320u * 240u * 4u);
-    const auto* bytes = static_cast<const uint8_t*> (reference.getData());
-    double difference = 0.0;
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        double positionMs;
+    };
 
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-        {
-            const auto c = image.getPixelAt (x, y);
-            const auto* p = bytes + (y * 320 + x) * 4;
-            difference +=
-                std::abs (c.getBlue() - p[0]) + std::abs (c.getGreen() - p[1]) + std::abs (c.getRed() - p[2]);
-        }
+    for (const auto& c : {Case{"ten.mp4", 320, 240, 2000.0}, Case{"narrow.mp4", 426, 40, 500.0}})
+    {
+        SCOPED_TRACE (c.name);
+        ImageExtractor extractor;
+        const auto image = extractor.extract (clips.file (c.name), c.positionMs);
+        ASSERT_EQ (image.getWidth(), c.width);
+        ASSERT_EQ (image.getHeight(), c.height);
 
-    EXPECT_LT (difference / (320.0 * 240.0 * 3.0), 2.0) << "within the scaler's rounding";
+        const auto reference =
+            ffmpegFrame (clips.file (c.name), extractor.getDecodedTimeMs() / 1000.0, c.width, c.height);
+        ASSERT_EQ (reference.getSize(), static_cast<size_t> (c.width * c.height * 4));
+        const auto* bytes = static_cast<const uint8_t*> (reference.getData());
+        double difference = 0.0;
+
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+            {
+                const auto colour = image.getPixelAt (x, y);
+                const auto* p = bytes + (y * c.width + x) * 4;
+                difference += std::abs (colour.getBlue() - p[0]) + std::abs (colour.getGreen() - p[1]) +
+                              std::abs (colour.getRed() - p[2]);
+            }
+
+        EXPECT_LT (difference / (c.width * c.height * 3.0), 2.0) << "within the scaler's rounding";
+    }
 }
 
 TEST (ImageExtractor, TheLastFrameAnswersATargetJustPastTheEnd)
