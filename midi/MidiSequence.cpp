@@ -271,29 +271,15 @@ void MidiSequence::stop()
 
 void MidiSequence::blink (bool on)
 {
-    ClockChange change;
-    {
-        const juce::ScopedLock held (lock);
-        const int n = static_cast<int> (entries.size());
-        if (n == 0)
-        {
-            change = stopLocked();
-        }
-        else
-        {
-            if (n == 2)
-                position = position + position % 2 + (on ? 0 : 1);
-            else
-                ++position;
-            if (loop)
-                position %= n;
-            change = playAt (-1, false);
-        }
-    }
-    applyClockChange (change);
+    step (true, on);
 }
 
 void MidiSequence::stepNow()
+{
+    step (false, false);
+}
+
+void MidiSequence::step (bool fromClock, bool on)
 {
     ClockChange change;
     {
@@ -301,14 +287,20 @@ void MidiSequence::stepNow()
         const int n = static_cast<int> (entries.size());
         if (n == 0)
         {
+            // A loop emptied while it steps stops.
             change = stopLocked();
         }
         else
         {
-            ++position;
+            // Under a clock, a two-step sequence shows the clock's phase: step 0 on, step 1 off.
+            if (fromClock && n == 2)
+                position = position + position % 2 + (on ? 0 : 1);
+            else
+                ++position;
             if (loop)
                 position %= n;
-            stopTimer();
+            if (!fromClock)
+                stopTimer();
             change = playAt (-1, false);
         }
     }

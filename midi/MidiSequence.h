@@ -149,6 +149,7 @@ private:
     ClockChange playAt (int index, bool immediate);
     ClockChange stepAfterSending (int index);
     ClockChange stopLocked();
+    void step (bool fromClock, bool on);
     void send (int index, bool mark);
     void applyClockChange (ClockChange change);
 

@@ -2,37 +2,17 @@
 // choosing a step of a 20-event map and playing it into a buffer pin (synchronously, as the state-out
 // thread does). Beside the mean, each step is timed one by one for the 99th percentile and the worst.
 
-#include "foundation/bench/support/CountingOperatorNew.h"
-#include "foundation/bench/support/RunStatistics.h"
+#include "midi/bench/support/StepTiming.h"
 #include "midi/DenonMidiTextElements.h"
 #include "midi/MidiBufferPin.h"
 #include "midi/MidiSequence.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 namespace
 {
-
-template <typename Step> void timeSteps (benchmark::State& state, int timed, Step&& step)
-{
-    std::vector<double> times;
-    times.reserve (static_cast<size_t> (timed));
-    const auto allocationsBefore = bench_support::threadAllocations();
-    for (int i = 0; i < timed; ++i)
-    {
-        const auto started = std::chrono::steady_clock::now();
-        step (i);
-        times.push_back (
-            std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - started).count());
-    }
-    state.counters["p99_ns"] = bench_support::percentile99 (times);
-    state.counters["worst_ns"] = bench_support::worst (times);
-    state.counters["allocs_per_step"] =
-        double (bench_support::threadAllocations() - allocationsBefore) / timed;
-}
 
 void BM_EncodeSixteenCodePoints (benchmark::State& state)
 {
@@ -45,12 +25,12 @@ void BM_EncodeSixteenCodePoints (benchmark::State& state)
         encoder->encodeText (text, &sequence, 1);
         benchmark::DoNotOptimize (sequence.getNumEvents());
     }
-    timeSteps (state, 20000,
-               [&] (int)
-               {
-                   sequence.clear();
-                   encoder->encodeText (text, &sequence, 1);
-               });
+    midi_bench::timeSteps (state, 20000,
+                           [&] (int)
+                           {
+                               sequence.clear();
+                               encoder->encodeText (text, &sequence, 1);
+                           });
 }
 BENCHMARK (BM_EncodeSixteenCodePoints);
 
@@ -76,12 +56,12 @@ void BM_SetValueAndPlayTwentyEventMap (benchmark::State& state)
         sequence.setValue (value);
         sequence.play (true);
     }
-    timeSteps (state, 20000,
-               [&] (int i)
-               {
-                   sequence.setValue ((i % 20) / 19.0);
-                   sequence.play (true);
-               });
+    midi_bench::timeSteps (state, 20000,
+                           [&] (int i)
+                           {
+                               sequence.setValue ((i % 20) / 19.0);
+                               sequence.play (true);
+                           });
 }
 BENCHMARK (BM_SetValueAndPlayTwentyEventMap);
 

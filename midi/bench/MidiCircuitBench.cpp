@@ -3,8 +3,7 @@
 // side: 64 messages added to a buffer pin and flushed to a connected input. Beside the mean, each case is
 // timed one by one for the 99th percentile and the worst, and allocations per event are counted.
 
-#include "foundation/bench/support/CountingOperatorNew.h"
-#include "foundation/bench/support/RunStatistics.h"
+#include "midi/bench/support/StepTiming.h"
 #include "midi/MidiBufferPin.h"
 #include "midi/MidiChipClasses.h"
 #include "midi/MidiMappingPreset.h"
@@ -15,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 namespace
@@ -52,24 +50,6 @@ void countCommand (const control::ControlCommand&, void* counter)
     ++*static_cast<long*> (counter);
 }
 
-template <typename Step> void timeOneByOne (benchmark::State& state, int timed, Step&& step)
-{
-    std::vector<double> times;
-    times.reserve (static_cast<size_t> (timed));
-    const auto allocationsBefore = bench_support::threadAllocations();
-    for (int i = 0; i < timed; ++i)
-    {
-        const auto started = std::chrono::steady_clock::now();
-        step (i);
-        times.push_back (
-            std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - started).count());
-    }
-    const auto allocations = bench_support::threadAllocations() - allocationsBefore;
-    state.counters["p99_ns"] = bench_support::percentile99 (times);
-    state.counters["worst_ns"] = bench_support::worst (times);
-    state.counters["allocs_per_step"] = double (allocations) / timed;
-}
-
 void BM_NoteThroughButtonCircuit (benchmark::State& state)
 {
     mapped::Plugin::addChipClassProvider (&midi::registerMidiChipClasses);
@@ -100,7 +80,8 @@ void BM_NoteThroughButtonCircuit (benchmark::State& state)
                 circuit.process ((down = !down) ? press : release, 0);
                 benchmark::DoNotOptimize (commands);
             }
-            timeOneByOne (state, 20000, [&] (int i) { circuit.process (i % 2 == 0 ? press : release, 0); });
+            midi_bench::timeSteps (state, 20000,
+                                   [&] (int i) { circuit.process (i % 2 == 0 ? press : release, 0); });
             state.SetItemsProcessed (state.iterations());
             circuit.clearCommandHandler();
         }
@@ -141,7 +122,7 @@ void BM_AddAndFlush64Messages (benchmark::State& state)
 
     for (auto _ : state)
         burst();
-    timeOneByOne (state, 2000, [&] (int) { burst(); });
+    midi_bench::timeSteps (state, 2000, [&] (int) { burst(); });
     state.SetItemsProcessed (state.iterations() * 64);
     output.disconnect (reader->input);
 }
