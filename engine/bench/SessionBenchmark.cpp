@@ -77,7 +77,7 @@ struct PlayingSession
 {
     using Session = torvane_engine::SessionAudioProcessor;
 
-    explicit PlayingSession (bool withPads = true, bool metronome = false)
+    explicit PlayingSession (bool withPads = true, bool metronome = false, int workers = 0, int loops = 10)
     {
         brx::initialiseBackend();
         ProductFeatures features;
@@ -88,11 +88,13 @@ struct PlayingSession
         context.clock = &session->getBeatDevice (0)->getClock();
         session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
         session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.3f);
+        session->setWorkerThreads (workers);
         for (int g = 0; g < 10 && withPads; ++g)
         {
             auto& group = *session->getGroupProcessor (g);
-            group.getPadProcessor (0)->setMediaSource (
-                pad_test::makeFunctionMedia (sessionLoopSample, kSessionLoopFrames, 44100.0), 4, 100.0);
+            if (g < loops)
+                group.getPadProcessor (0)->setMediaSource (
+                    pad_test::makeFunctionMedia (sessionLoopSample, kSessionLoopFrames, 44100.0), 4, 100.0);
             for (int p = 1; p < 3 && g < 8; ++p)
             {
                 auto* pad = group.getPadProcessor (p);
@@ -111,7 +113,7 @@ struct PlayingSession
                 session->getGroupProcessor (g)->getPadProcessor (p)->followClockTempo (*context.clock);
         if (metronome)
             session->getMetronome()->setEnabled (true, torvane_engine::MetronomeAudioProcessor::kBeatType);
-        for (int g = 0; g < 10 && withPads; ++g)
+        for (int g = 0; g < loops && withPads; ++g)
             session->requestPadPlay (g, 0, true);
         this->pads = withPads;
         for (int b = 0; b < 300; ++b) // the clock starts, then the pads, then the stretchers settle
@@ -186,6 +188,25 @@ void BM_SessionBlockNoPadPlaying (benchmark::State& state)
 }
 BENCHMARK (BM_SessionBlockNoPadPlaying)->Unit (benchmark::kMicrosecond);
 
+void BM_SessionBlockWorkers (benchmark::State& state)
+{
+    // Wall clock: the workers' share of the block counts. Arguments: loops (10: the ten-loop session; 8:
+    // eight columns each with a stretched loop and two one-shots), then the workers.
+    const auto loops = (int)state.range (0);
+    const auto workers = (int)state.range (1);
+    PlayingSession playing (true, false, workers, loops);
+    const double mean = engine_bench::timeBlocks (
+        state, [&] { playing.render(); }, 2000, true);
+    state.counters["workers"] = (double)playing.session->getWorkerThreadCount();
+    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
+    state.counters["budget_share_of_p99"] = state.counters["p99_us"] / kBlockBudgetUs;
+    state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
+}
+BENCHMARK (BM_SessionBlockWorkers)
+    ->Unit (benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->ArgsProduct ({{10, 8}, {0, 1, 3, 7}});
+
 /** Eight columns of stretched loops, each started by its own quantised action, and a ninth whose loop keeps
     the clock running. */
 struct EightOnABar
@@ -204,6 +225,7 @@ struct EightOnABar
         context.clock = &session->getBeatDevice (0)->getClock();
         session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
         session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.1f);
+        session->setWorkerThreads (0); // one core, as the block ran before the workers
         for (int g = 0; g <= kPads; ++g)
             session->getGroupProcessor (g)->getPadProcessor (0)->setMediaSource (
                 pad_test::makeFunctionMedia (sessionLoopSample, kSessionLoopFrames, 44100.0), 4,
