@@ -15,9 +15,9 @@
 #include "engine/graph/VirtualAudioIO.h"
 #include "engine/tests/support/FakeAudioDevice.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
 
 #include "audio/BrioAudioProcessor.h"
-#include "audio/QuantizedActionTarget.h"
 #include "dsp/Backend.h"
 
 #include "engine/bench/support/BlockTimes.h"
@@ -51,27 +51,6 @@ float oneShotSample (juce::int64 frame)
     return (float)(0.2 * std::exp (-12.0 * t) * std::sin (2.0 * M_PI * 180.0 * t));
 }
 
-struct BenchContext : torvane_engine::EngineContext
-{
-    torvane_engine::BeatClock* getSessionClock() noexcept override { return clock; }
-    juce::CriticalSection& getAudioLock() noexcept override { return session->getAudioLock(); }
-    torvane_engine::BeatClock* clock = nullptr;
-    torvane_engine::SessionAudioProcessor* session = nullptr;
-};
-
-/** Starts a pad on its quantised action's grid point. */
-struct StartOnGrid : brio::QuantizedActionTarget
-{
-    bool quantizedActionDue() override
-    {
-        processor->startPlayback (true);
-        armed = false;
-        return true;
-    }
-    torvane_engine::PadAudioProcessor* processor = nullptr;
-    bool armed = false;
-};
-
 /** A prepared session of ten columns playing the loops and one-shots. */
 struct PlayingSession
 {
@@ -80,14 +59,7 @@ struct PlayingSession
     explicit PlayingSession (bool withPads = true, bool metronome = false, int workers = 0, int loops = 10)
     {
         brx::initialiseBackend();
-        ProductFeatures features;
-        features.selkirt = false;
-        features.drumming = false;
-        session = std::make_unique<Session> (2, 2, context, nullptr, features);
-        context.session = session.get();
-        context.clock = &session->getBeatDevice (0)->getClock();
-        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
-        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.3f);
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.3f);
         session->setWorkerThreads (workers);
         for (int g = 0; g < 10 && withPads; ++g)
         {
@@ -148,11 +120,11 @@ struct PlayingSession
     }
 
     juce::ScopedJuceInitialiser_GUI juceRunning; // the message manager the pads and effects post to
-    BenchContext context;
+    session_rig::ProcessorContext context;
     std::unique_ptr<Session> session;
     juce::AudioBuffer<float> block{2, kSessionBenchBlock};
     juce::MidiBuffer midi;
-    std::array<StartOnGrid, 16> shotTargets;
+    std::array<session_rig::StartOnGrid, 16> shotTargets;
     int next = 0;
     bool pads = true;
 };
@@ -217,14 +189,7 @@ struct EightOnABar
     EightOnABar()
     {
         brx::initialiseBackend();
-        ProductFeatures features;
-        features.selkirt = false;
-        features.drumming = false;
-        session = std::make_unique<Session> (2, 2, context, nullptr, features);
-        context.session = session.get();
-        context.clock = &session->getBeatDevice (0)->getClock();
-        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
-        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.1f);
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
         session->setWorkerThreads (0); // one core, as the block ran before the workers
         for (int g = 0; g <= kPads; ++g)
             session->getGroupProcessor (g)->getPadProcessor (0)->setMediaSource (
@@ -273,9 +238,9 @@ struct EightOnABar
     }
 
     juce::ScopedJuceInitialiser_GUI juceRunning;
-    BenchContext context;
+    session_rig::ProcessorContext context;
     std::unique_ptr<Session> session;
-    std::array<StartOnGrid, kPads> targets;
+    std::array<session_rig::StartOnGrid, kPads> targets;
     juce::AudioBuffer<float> block{2, kSessionBenchBlock};
     juce::MidiBuffer midi;
 };

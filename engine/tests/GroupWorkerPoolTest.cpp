@@ -7,9 +7,11 @@
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
+#include "engine/graph/VirtualAudioIO.h"
+#include "engine/tests/support/FakeAudioDevice.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
 
-#include "audio/QuantizedActionTarget.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,27 +118,6 @@ TEST (GroupWorkerPool, APoolShrunkBetweenRunsKeepsRunningEveryTask)
         EXPECT_EQ (job.runs[(size_t)t].load(), 5000);
 }
 
-struct RigContext : torvane_engine::EngineContext
-{
-    torvane_engine::BeatClock* getSessionClock() noexcept override { return clock; }
-    juce::CriticalSection& getAudioLock() noexcept override { return session->getAudioLock(); }
-    torvane_engine::BeatClock* clock = nullptr;
-    Session* session = nullptr;
-};
-
-/** Starts a pad on its quantised action's grid point. */
-struct StartOnGrid : brio::QuantizedActionTarget
-{
-    bool quantizedActionDue() override
-    {
-        processor->startPlayback (true);
-        armed = false;
-        return true;
-    }
-    Pad* processor = nullptr;
-    bool armed = false;
-};
-
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 constexpr int kColumns = 8;
@@ -148,14 +129,7 @@ struct EightColumns
 {
     explicit EightColumns (int workers, double mediaRate = 44100.0) : block (2, kBlock)
     {
-        ProductFeatures features;
-        features.selkirt = false;
-        features.drumming = false;
-        session = std::make_unique<Session> (2, 2, context, nullptr, features);
-        context.session = session.get();
-        context.clock = &session->getBeatDevice (0)->getClock();
-        session->setLocalParameter (Session::activeColumnsParam, false, 0.8f);
-        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.2f);
+        session = session_rig::makeSessionProcessor (context, 0.8f, 0.2f);
         session->setLocalParameter (Session::volumeParam, false, 0.4f);
         session->setWorkerThreads (workers);
         const auto loop = [mediaRate] (juce::int64 frame)
@@ -220,9 +194,9 @@ struct EightColumns
         ++blocks;
     }
 
-    RigContext context;
+    session_rig::ProcessorContext context;
     std::unique_ptr<Session> session;
-    std::array<StartOnGrid, kColumns> targets;
+    std::array<session_rig::StartOnGrid, kColumns> targets;
     juce::AudioBuffer<float> block;
     juce::MidiBuffer midi;
     int blocks = 0;
@@ -359,6 +333,86 @@ TEST (SessionWorkers, PreparingAgainWithOtherSizesAndWorkerCountsKeepsRendering)
         EXPECT_TRUE (std::isfinite (loudest));
         EXPECT_GT (loudest, 0.0f);
     }
+}
+
+TEST (SessionWorkers, ADeviceRestartedAtOtherRatesSizesAndColumnCountsWhileItDeliversBlocksKeepsPlaying)
+{
+    // As the device manager does: blocks come from the device's thread under the callback lock, which the
+    // restarts hold while they stop the adapter (releasing the session and its workers) and start it again
+    // (preparing both anew).
+    EightColumns rig (3);
+    rig.session->releaseResources();
+    fake_device::Control control;
+    control.rate = 48000.0;
+    control.blockSize = 256;
+    fake_device::Device device ("Fake A", control);
+    torvane_engine::VirtualAudioIO adapter (2, 2);
+    adapter.setProcessor (rig.session.get());
+    juce::CriticalSection callbackLock;
+    {
+        const juce::ScopedLock sl (callbackLock);
+        adapter.audioDeviceAboutToStart (&device);
+    }
+
+    std::atomic<bool> running{true};
+    std::atomic<int> delivered{0};
+    std::atomic<bool> finite{true};
+    std::thread deviceThread (
+        [&]
+        {
+            std::vector<float> in (4096, 0.0f), left (4096), right (4096);
+            const float* inputs[] = {in.data(), in.data()};
+            float* outputs[] = {left.data(), right.data()};
+            while (running.load())
+            {
+                const juce::ScopedLock sl (callbackLock);
+                const int frames = std::min (control.blockSize, 4096);
+                adapter.audioDeviceIOCallback (inputs, 2, outputs, 2, frames);
+                for (int i = 0; i < frames; ++i)
+                    if (!std::isfinite (left[(size_t)i]) || !std::isfinite (right[(size_t)i]))
+                        finite = false;
+                ++delivered;
+            }
+        });
+
+    struct Restart
+    {
+        double rate;
+        int block;
+        int workers;
+        float columns;
+    };
+    const Restart restarts[] = {{44100.0, 64, 7, 0.3f},
+                                {96000.0, 4096, 1, 1.0f},
+                                {48000.0, 1, 0, 0.1f},
+                                {48000.0, 1000, 12, 0.0f},
+                                {44100.0, 256, 3, 0.8f}};
+    for (const auto& restart : restarts)
+    {
+        const int before = delivered.load();
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return delivered.load() > before + 20; },
+                                                 std::chrono::seconds (30)));
+        const juce::ScopedLock sl (callbackLock);
+        adapter.audioDeviceStopped();
+        EXPECT_EQ (rig.session->getWorkerThreadCount(), 0) << "no worker outlives the release";
+        control.rate = restart.rate;
+        control.blockSize = restart.block;
+        rig.session->setWorkerThreads (restart.workers);
+        rig.session->setLocalParameter (Session::activeColumnsParam, false, restart.columns);
+        adapter.audioDeviceAboutToStart (&device);
+        EXPECT_EQ (rig.session->getWorkerThreadCount(), restart.workers);
+    }
+    const int before = delivered.load();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return delivered.load() > before + 20; },
+                                             std::chrono::seconds (30)));
+    running = false;
+    deviceThread.join();
+    {
+        const juce::ScopedLock sl (callbackLock);
+        adapter.audioDeviceStopped();
+    }
+    EXPECT_TRUE (finite.load());
+    EXPECT_EQ (rig.session->getWorkerThreadCount(), 0);
 }
 
 } // namespace group_worker_pool_test

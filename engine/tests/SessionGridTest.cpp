@@ -6,8 +6,8 @@
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
 
-#include "audio/QuantizedActionTarget.h"
 #include "audio/RubberBandEngine.h"
 
 #include <gtest/gtest.h>
@@ -28,26 +28,6 @@ using Pad = torvane_engine::PadAudioProcessor;
     the click's rise crosses the detector's threshold). */
 constexpr int kChainDelayFrames = 64;
 
-struct GridContext : torvane_engine::EngineContext
-{
-    torvane_engine::BeatClock* getSessionClock() noexcept override { return clock; }
-    juce::CriticalSection& getAudioLock() noexcept override { return session->getAudioLock(); }
-
-    torvane_engine::BeatClock* clock = nullptr;
-    Session* session = nullptr;
-};
-
-/** Stands in for the pad object: the quantised action starts the processor on the grid. */
-struct StartOnGrid : brio::QuantizedActionTarget
-{
-    bool quantizedActionDue() override
-    {
-        processor->startPlayback (true);
-        return true;
-    }
-    Pad* processor = nullptr;
-};
-
 /** A 4-beat loop at 120 BPM: a low constant level with a click on every beat. */
 std::function<float (juce::int64)> clickLoop (double rate)
 {
@@ -62,14 +42,7 @@ struct GridRig
     GridRig (double rateToUse, int blockToUse)
         : rate (rateToUse), blockSize (blockToUse), block (2, blockToUse)
     {
-        ProductFeatures features;
-        features.selkirt = false;
-        features.drumming = false;
-        session = std::make_unique<Session> (2, 2, context, nullptr, features);
-        context.session = session.get();
-        context.clock = &session->getBeatDevice (0)->getClock();
-        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
-        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.1f);
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
         const auto loopFrames = (juce::int64)std::llround (rate * 2.0);
         for (int column = 0; column < 2; ++column)
         {
@@ -117,9 +90,9 @@ struct GridRig
 
     double rate;
     int blockSize;
-    GridContext context;
+    session_rig::ProcessorContext context;
     std::unique_ptr<Session> session;
-    StartOnGrid target;
+    session_rig::StartOnGrid target;
     juce::AudioBuffer<float> block;
     juce::MidiBuffer midi;
     std::vector<float> left, right;
@@ -261,14 +234,7 @@ struct StretchedRig
 
     StretchedRig() : block (2, kBlock)
     {
-        ProductFeatures features;
-        features.selkirt = false;
-        features.drumming = false;
-        session = std::make_unique<Session> (2, 2, context, nullptr, features);
-        context.session = session.get();
-        context.clock = &session->getBeatDevice (0)->getClock();
-        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
-        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.1f);
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
         const auto loopFrames = (juce::int64)std::llround (kRate * 2.4);
         const auto tone = [] (juce::int64 frame)
         { return (float)(0.2 * std::sin (2.0 * M_PI * 330.0 * (double)frame / kRate)); };
@@ -306,9 +272,9 @@ struct StretchedRig
 
     static constexpr double kRate = 48000.0;
     static constexpr int kBlock = 256;
-    GridContext context;
+    session_rig::ProcessorContext context;
     std::unique_ptr<Session> session;
-    std::array<StartOnGrid, kLoops> targets;
+    std::array<session_rig::StartOnGrid, kLoops> targets;
     juce::AudioBuffer<float> block;
     juce::MidiBuffer midi;
     int blocks = 0;
