@@ -3,6 +3,7 @@
 #include "engine/graph/AudioBlockScope.h"
 
 #include "effects/BypassScratch.h"
+#include "effects/ChannelsBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -93,7 +94,7 @@ GroupWorkerPool::GroupWorkerPool (int numWorkers, int framesPerBlock) : maxFrame
         if (!priorityRefusalLogged.exchange (true))
             juce::Logger::writeToLog ("Group workers: the system refused real-time priority; they run at "
                                       "normal priority");
-        worker->startThread (juce::Thread::Priority::high);
+        worker->startThread (juce::Thread::Priority::normal);
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "effects/ChannelsBuffer.h"
-
 #include <juce_core/juce_core.h>
 
 #include <atomic>
