@@ -124,12 +124,13 @@ constexpr int kColumns = 8;
 
 /** Eight columns at 48 kHz / 256 frames: a 4-beat loop at 100 BPM stretched to the clock's 120 in each,
     and a one-shot resampled from 44.1 kHz started again on the beat after it ends; a filter on every
-    column and the master volume down. Rendered with the given number of workers. */
+    column, the master's and the columns' effects in place and the master volume down. Rendered with the given
+   number of workers. */
 struct EightColumns
 {
     explicit EightColumns (int workers, double mediaRate = 44100.0) : block (2, kBlock)
     {
-        session = session_rig::makeSessionProcessor (context, 0.8f, 0.2f);
+        session = session_rig::makeSessionProcessor (context, 0.8f, 0.2f, true);
         session->setLocalParameter (Session::volumeParam, false, 0.4f);
         session->setWorkerThreads (workers);
         const auto loop = [mediaRate] (juce::int64 frame)

@@ -40,15 +40,19 @@ struct StartOnGrid : brio::QuantizedActionTarget
     bool armed = false;
 };
 
-/** A stereo session processor without the video and drum features, in context (which it is made the
-    session and clock of), with the fractions of its columns and of their pads active. */
-inline std::unique_ptr<torvane_engine::SessionAudioProcessor>
-makeSessionProcessor (ProcessorContext& context, float activeColumns, float activePadsPerColumn)
+/** A stereo session processor without the video and drum features (with the master's and the columns'
+    effects when withEffects is set), in context (which it is made the session and clock of), with the
+    fractions of its columns and of their pads active. */
+inline std::unique_ptr<torvane_engine::SessionAudioProcessor> makeSessionProcessor (ProcessorContext& context,
+                                                                                    float activeColumns,
+                                                                                    float activePadsPerColumn,
+                                                                                    bool withEffects = false)
 {
     using Session = torvane_engine::SessionAudioProcessor;
     ProductFeatures features;
     features.selkirt = false;
     features.drumming = false;
+    features.torvaneAudioFx = withEffects;
     auto session = std::make_unique<Session> (2, 2, context, nullptr, features);
     context.session = session.get();
     context.clock = &session->getBeatDevice (0)->getClock();
