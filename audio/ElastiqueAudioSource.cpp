@@ -1,5 +1,7 @@
 #include "audio/ElastiqueAudioSource.h"
 
+#include <algorithm>
+
 namespace brio
 {
 
@@ -80,6 +82,24 @@ void ElastiqueAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo
     if (needed > 0)
         input->getNextAudioBlock (inputInfo);
     engine.process (inputInfo, info);
+}
+
+bool ElastiqueAudioSource::primeStep (int outputFrames, int maxFrames) noexcept
+{
+    if (!prepared || input == nullptr || !engine.holdsBlockLock())
+        return false;
+
+    engine.setSpeedRatio (requestedSpeed);
+    engine.setPitchRatio (requestedPitch);
+    const int needed =
+        std::min (engine.getPrimingFramesNeeded (outputFrames, maxFrames), inputBuffer.getNumSamples());
+    if (needed > 0)
+    {
+        const juce::AudioSourceChannelInfo inputInfo (&inputBuffer, 0, needed);
+        input->getNextAudioBlock (inputInfo);
+        engine.prime (inputInfo);
+    }
+    return engine.isPrimed (outputFrames);
 }
 
 } // namespace brio

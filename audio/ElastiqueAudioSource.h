@@ -45,6 +45,10 @@ public:
         Message thread. */
     void setEfficientMode (bool efficient) noexcept { engine.setEfficientMode (efficient); }
 
+    /** The engine's start lead (see ElastiqueEngine::setStartLead) from the next preparation on. Message
+        thread. */
+    void setStartLead (int frames) noexcept { engine.setStartLead (frames); }
+
     /** Flushes the engine and restarts its input count. Audio thread, or under the owner's lock. */
     void resetEngine() noexcept { engine.reset(); }
 
@@ -56,6 +60,14 @@ public:
 
     /** The input frames consumed since last asked, then 0. Audio thread. */
     int takeConsumedInputFrames() noexcept { return engine.takeConsumedInputFrames(); }
+
+    /** One step of starting the engine ahead of play (at most maxFrames frames of its work), reading the
+        input it takes; true once a block of outputFrames would pay no start. Audio thread, inside an open
+        block. */
+    bool primeStep (int outputFrames, int maxFrames) noexcept;
+
+    /** The engine's counted work (resets, start and priming frames). Audio thread. */
+    RubberBandEngine::Work getWork() const noexcept { return engine.getWork(); }
 
     /** Prepares the engine, sizes the input buffer to the engine's largest request and prepares the
         input for blocks of that size. Message thread, or under the owner's lock. */

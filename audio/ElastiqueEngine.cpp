@@ -53,9 +53,12 @@ void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate
         engineBlockSize = blockSize;
         consumedInputFrames = 0;
         if (fresh != nullptr)
+        {
             applyFactors (*fresh);
+            fresh->setStartLead (startLead);
+        }
         instance = std::move (fresh);
-        primed = true;
+        clean = true;
         maxInputFrames = instance != nullptr ? instance->getMaxInputFrames() : 0;
     }
     sampleRate = newSampleRate;
@@ -162,7 +165,7 @@ void ElastiqueEngine::process (const juce::AudioSourceChannelInfo& input,
     if (blockLockHeld && instance != nullptr)
     {
         const int result = instance->process (inputChannels, input.numSamples, outputChannels);
-        primed = false;
+        clean = false;
         if (result != RubberBandEngine::ok)
             output.clearActiveBufferRegion();
         return;
@@ -176,7 +179,7 @@ void ElastiqueEngine::reset() noexcept
     if (!sl.isLocked() || instance == nullptr)
         return;
 
-    if (!primed)
+    if (!clean)
     {
         // Run a block of silence through at neutral factors before the reset, so nothing of the old input
         // can linger in the engine.
@@ -191,10 +194,43 @@ void ElastiqueEngine::reset() noexcept
             instance->process (channels, needed, channels);
         }
         instance->reset();
-        primed = true;
+        clean = true;
     }
     applyFactors (*instance);
     consumedInputFrames = (int)instance->getCurrentInputPosition();
+}
+
+int ElastiqueEngine::getPrimingFramesNeeded (int outputFrames, int maxFrames) noexcept
+{
+    if (!blockLockHeld || instance == nullptr)
+        return 0;
+    if (factorsChanged.load (kElastiqueRelaxed))
+        applyFactors (*instance);
+    clean = false;
+    return instance->getPrimingFramesNeeded (outputFrames, maxFrames);
+}
+
+void ElastiqueEngine::prime (const juce::AudioSourceChannelInfo& input) noexcept
+{
+    if (!blockLockHeld || instance == nullptr || input.buffer->getNumChannels() < numChannels)
+        return;
+    for (int c = 0; c < numChannels; ++c)
+        inputChannels[c] = input.buffer->getReadPointer (c) + input.startSample;
+    inputChannels[numChannels] = nullptr;
+    instance->prime (inputChannels, input.numSamples);
+}
+
+bool ElastiqueEngine::isPrimed (int outputFrames) const noexcept
+{
+    return blockLockHeld && instance != nullptr && instance->isPrimed (outputFrames);
+}
+
+RubberBandEngine::Work ElastiqueEngine::getWork() const noexcept
+{
+    const juce::ScopedTryLock sl (engineLock);
+    if (!sl.isLocked() || instance == nullptr)
+        return {};
+    return instance->getWork();
 }
 
 void ElastiqueEngine::beginBlock() noexcept

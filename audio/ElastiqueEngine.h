@@ -70,6 +70,10 @@ public:
     /** Whether the lower-cost variant is picked. Any thread. */
     bool isEfficientMode() const noexcept { return efficientMode; }
 
+    /** The output frames a started run holds beyond a request's need (see RubberBandEngine::setStartLead),
+        for the instances made from now on. Not the audio thread. */
+    void setStartLead (int frames) noexcept { startLead = frames; }
+
     /** Whether an instance exists. The preparing thread, or inside a block. */
     bool hasInstance() const noexcept { return instance != nullptr; }
 
@@ -87,6 +91,22 @@ public:
     /** Flushes and resets the engine, applies the requested factors and restarts the input count. Does
         nothing while another thread replaces the instance. Audio thread: never waits. */
     void reset() noexcept;
+
+    /** One step of starting the engine's run ahead of its first block (see RubberBandEngine::
+        getPrimingFramesNeeded): applies pending factors and returns the input frames the step takes, at
+        most maxFrames; 0 outside a block holding the engine lock or without an instance. Audio thread. */
+    int getPrimingFramesNeeded (int outputFrames, int maxFrames) noexcept;
+
+    /** Feeds the input frames a priming step asked for. Audio thread, inside a block. */
+    void prime (const juce::AudioSourceChannelInfo& input) noexcept;
+
+    /** Whether the run is started far enough that a block of outputFrames pays no start. Audio thread,
+        inside a block. */
+    bool isPrimed (int outputFrames) const noexcept;
+
+    /** The work of the current instance (resets, start and priming frames); zeros without one. Audio
+        thread. */
+    RubberBandEngine::Work getWork() const noexcept;
 
     /** Tries the engine lock without waiting and, when it got it, remembers the input position. Audio
         thread. */
@@ -118,7 +138,7 @@ private:
     int64_t positionAtBlockStart = 0;
     int consumedInputFrames = 0;
     juce::CriticalSection engineLock;
-    bool primed = false;
+    bool clean = false; // nothing of an earlier input is left in the instance
     // Requests are plain (relaxed) stores that a preparing thread may read while the audio thread writes.
     std::atomic<bool> factorsChanged{true};
     std::unique_ptr<RubberBandEngine> instance;
@@ -137,6 +157,7 @@ private:
     int engineBlockSize = 0;
     int maxInputFrames = 0;
     bool efficientMode = true;
+    int startLead = 0;
     bool instanceEfficient = true; // the variant the current instance was made with
 };
 

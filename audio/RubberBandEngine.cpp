@@ -148,7 +148,7 @@ int RubberBandEngine::getInputFramesNeeded (int outputFrames) noexcept
         return 0;
 
     computeStartIfPending();
-    const int held = queuedFrames + std::max (0, (int)stretcher->available()) - startDropFrames;
+    const int held = heldFrames();
 
     // Fed evenly: every block gives Rubber Band about the input its own output needs, so that its work
     // falls into every block alike instead of into one block in a few. The aim is to hold this block's
@@ -163,9 +163,13 @@ int RubberBandEngine::getInputFramesNeeded (int outputFrames) noexcept
         return 0;
 
     int required = held < outputFrames ? (int)stretcher->getSamplesRequired() : 0;
+    int lead = 0;
     if (startPending)
+    {
         required = std::max (0, (int)stretcher->getSamplesRequired() - startPadFrames) + analysisWindow;
-    const double needed = (double)required + std::ceil ((double)deficit / stretch);
+        lead = startLead;
+    }
+    const double needed = (double)required + std::ceil ((double)(deficit + lead) / stretch);
     return (int)std::min (needed, (double)maxInputFrames);
 }
 
@@ -180,10 +184,11 @@ int RubberBandEngine::process (const float* const* input, int inputFrames, float
     if (inputFrames < 0 || inputFrames > maxInputFrames)
         return tooManyInputFrames;
 
-    if (startPending)
+    const bool starts = startPending || startPadFrames > 0;
+    beginRunIfPending();
+    if (startPadFrames > 0)
     {
-        computeStartIfPending();
-        startPending = false;
+        work.startFrames += startPadFrames;
         for (int c = 0; c < numChannels; ++c)
             inputPointers[(size_t)c] = silence.data();
         while (startPadFrames > 0)
@@ -196,6 +201,8 @@ int RubberBandEngine::process (const float* const* input, int inputFrames, float
 
     if (inputFrames > 0)
         feed (input, inputFrames);
+    if (starts)
+        work.startFrames += inputFrames;
     inputPosition += inputFrames;
 
     const int delivered = std::min (outputFrames, queuedFrames);
@@ -265,8 +272,64 @@ void RubberBandEngine::dropQueuedFrames (int frames) noexcept
     queuedFrames = remaining;
 }
 
+int RubberBandEngine::heldFrames() const noexcept
+{
+    return queuedFrames + std::max (0, (int)stretcher->available()) - startDropFrames;
+}
+
+void RubberBandEngine::beginRunIfPending() noexcept
+{
+    if (!startPending)
+        return;
+    computeStartIfPending();
+    startPending = false;
+}
+
+int RubberBandEngine::getPrimingFramesNeeded (int outputFrames, int maxFrames) noexcept
+{
+    if (outputFrames <= 0 || outputFrames > maxOutputFrames || maxFrames <= 0)
+        return 0;
+
+    // The padding goes in first, in pieces within the step's share; the input follows once it is in.
+    beginRunIfPending();
+    if (startPadFrames > 0)
+    {
+        const int piece = std::min ({startPadFrames, maxFrames, (int)silence.size()});
+        for (int c = 0; c < numChannels; ++c)
+            inputPointers[(size_t)c] = silence.data();
+        feed (inputPointers.data(), piece);
+        startPadFrames -= piece;
+        work.primingFrames += piece;
+        return 0;
+    }
+
+    // Primed once the run holds what a request asks to hold after serving itself (getInputFramesNeeded).
+    const int deficit = 2 * outputFrames + kRubberBandOutputMargin + startLead - heldFrames();
+    if (deficit <= 0)
+        return 0;
+    const double wanted = std::ceil ((double)deficit / stretch);
+    return (int)std::min ({wanted, (double)maxFrames, (double)maxInputFrames});
+}
+
+void RubberBandEngine::prime (const float* const* input, int inputFrames) noexcept
+{
+    if (inputFrames <= 0 || inputFrames > maxInputFrames)
+        return;
+    beginRunIfPending();
+    feed (input, inputFrames);
+    inputPosition += inputFrames;
+    work.primingFrames += inputFrames;
+}
+
+bool RubberBandEngine::isPrimed (int outputFrames) const noexcept
+{
+    return !startPending && startPadFrames == 0 &&
+           heldFrames() >= 2 * outputFrames + kRubberBandOutputMargin + startLead;
+}
+
 void RubberBandEngine::reset() noexcept
 {
+    ++work.resets;
     stretcher->reset();
     queuedFrames = 0;
     startPending = true;

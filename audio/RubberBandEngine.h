@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -100,6 +101,36 @@ public:
     /** Forgets everything held and starts a new run at input position 0. Audio thread. */
     void reset() noexcept;
 
+    /** One step of starting a run ahead of its first request, so that the request finds its output
+        ready: feeds the start padding first and then asks for input, never more than maxFrames frames
+        in all for the step. Returns the input frames the step takes (pass them to prime), 0 when the
+        step fed padding only or the run already holds what a request of outputFrames needs. Output made
+        meanwhile is kept for the requests. Audio thread. */
+    int getPrimingFramesNeeded (int outputFrames, int maxFrames) noexcept;
+
+    /** Feeds input frames (as getPrimingFramesNeeded asked for) into a run being started ahead. Audio
+        thread. */
+    void prime (const float* const* input, int inputFrames) noexcept;
+
+    /** Output frames a run holds, once started, beyond what a request needs (0 to 4096). The output stream
+        stays the same; runs started together with different leads do their hops in different blocks
+        instead of all in one. Not while another thread uses the engine. */
+    void setStartLead (int frames) noexcept { startLead = std::clamp (frames, 0, 4096); }
+
+    /** Whether the run holds what a request of outputFrames needs without a start. Audio thread. */
+    bool isPrimed (int outputFrames) const noexcept;
+
+    /** The engine's work since creation, counted: what a block pays for. */
+    struct Work
+    {
+        int64_t resets = 0;        // runs restarted
+        int64_t startFrames = 0;   // frames fed by the first request of a run (padding included)
+        int64_t primingFrames = 0; // frames fed by priming steps (padding included)
+    };
+
+    /** The work counted since creation. The engine's thread. */
+    const Work& getWork() const noexcept { return work; }
+
     /** Input frames taken by process since creation or the last reset (the start padding not counted).
         Audio thread. */
     int64_t getCurrentInputPosition() const noexcept { return inputPosition; }
@@ -134,6 +165,11 @@ private:
     std::vector<const float*> inputPointers;
     std::vector<float*> outputPointers;
 
+    int heldFrames() const noexcept;
+    void beginRunIfPending() noexcept;
+
+    Work work;
+    int startLead = 0;
     bool startPending = true;
     int startPadFrames = 0;  // silence still to be fed at the start of this run
     int startDropFrames = 0; // output frames still to be dropped at the start of this run

@@ -56,6 +56,7 @@ void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double samp
             pendingSeek.store (rescaleWarpPosition (seek, factor));
         currentPosition.store (rescaleWarpPosition (currentPosition.load(), factor));
     }
+    primedAt = kNoSeek;
     scratch->prepareToPlay (samplesPerBlockExpected, sampleRate);
     if (fadeBuffer.getNumSamples() < samplesPerBlockExpected + 2 * kBypassSearchFrames)
         fadeBuffer.setSize (2, samplesPerBlockExpected + 2 * kBypassSearchFrames);
@@ -209,8 +210,47 @@ void WarpingAudioSource::updateRatios (float speed, int mode) noexcept
     speedApplied = ratios.getSignedSpeed();
 }
 
+void WarpingAudioSource::primeStart (int maxFrames) noexcept
+{
+    if (timeStretch == nullptr || mediaSource == nullptr || playing || maxFrames <= 0 ||
+        preparedBlockSize <= 0)
+        return;
+    updateRatios ((float)targetSpeed, warpingMode);
+    if (modeApplied == kResampleMode || stretchIsIdentity() || speedApplied <= 0.0f)
+        return;
+
+    juce::int64 position = currentPosition.load (std::memory_order_relaxed);
+    const juce::int64 seek = takePendingSeek();
+    if (seek != kNoSeek)
+        position = seek;
+    if (position != primedAt || ratios.stretchRatio != primedStretch || pitchRatio != primedPitch)
+    {
+        // The reset is this block's share of the work; the feeding follows in the next blocks.
+        resetTimeStretch();
+        repositionChain (position);
+        connector.setReversed (false);
+        stretchBypassed = false;
+        scratch->setUseAlternativeSource (false);
+        applyStretchRatios();
+        currentPosition.store (position, std::memory_order_relaxed);
+        primedAt = position;
+        primedStretch = ratios.stretchRatio;
+        primedPitch = pitchRatio;
+        primeDone = false;
+        return;
+    }
+    if (primeDone)
+        return;
+
+    timeStretch->beginBlock();
+    primeDone = timeStretch->primeStep (preparedBlockSize, maxFrames);
+    timeStretch->endBlock();
+    readAheadFrames += timeStretch->takeConsumedInputFrames();
+}
+
 void WarpingAudioSource::resetTimeStretch() noexcept
 {
+    primedAt = kNoSeek;
     if (timeStretch != nullptr)
         timeStretch->resetEngine();
     forgetReadAhead();
@@ -226,6 +266,7 @@ void WarpingAudioSource::repositionChain (juce::int64 position)
 {
     // What the scratch read ahead came from the old position: played, it would put the seek that many
     // frames late.
+    primedAt = kNoSeek;
     forgetReadAhead();
     scratch->getMethod().dropLookAhead();
     connector.setNextReadPosition (position);
@@ -387,6 +428,10 @@ void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
     playingSeen = playing;
     const bool glideJustAsked = glideAsked && !glideOn;
     glideOn = glideAsked;
+    // Play goes on from an engine started ahead only in the block that starts it.
+    startPrimed = playing && primedAt != kNoSeek;
+    if (playing)
+        primedAt = kNoSeek;
 
     if (mediaSource == nullptr)
     {
@@ -428,7 +473,7 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
             repositionChain (position);
             repositioned = true;
         }
-        else if (playingChanged && playing)
+        else if (playingChanged && playing && !(startPrimed && seek == kNoSeek))
         {
             resetTimeStretch();
             repositionChain (position);

@@ -151,6 +151,29 @@ public:
         under the session lock. */
     void reset();
 
+    /** Starts the time-stretch engine ahead of play, at the position the next start plays from and at the
+        ratios asked for, so that the start's block pays no engine start: the first call resets the engine
+        there, each later one feeds it at most maxFrames frames of its start-up work (its output is kept
+        for the start), until a block's worth is ready. A move, a new ratio or a new mode starts it over.
+        Nothing to do for a pad that plays, resamples, plays backwards or plays unstretched. Audio thread,
+        while stopped. */
+    void primeStart (int maxFrames) noexcept;
+
+    /** The time-stretch engine's start lead in frames (see RubberBandEngine::setStartLead), from the next
+        preparation on; without time-stretching nothing. Message thread. */
+    void setStretchStartLead (int frames) noexcept
+    {
+        if (timeStretch != nullptr)
+            timeStretch->setStartLead (frames);
+    }
+
+    /** Whether the engine was started ahead at this position for the next start. Audio thread, or under
+        the session lock. */
+    bool isPrimedAt (juce::int64 position) const noexcept
+    {
+        return primedAt != kNoSeek && primedAt == position;
+    }
+
     /** Glides the speed to the target along a curve (mode 0 only) while useCurve is set; stops the scratch
         at once first when stopScratchNow is set. Audio thread, or under the session lock. */
     void startGlide (bool useCurve, bool stopScratchNow) noexcept;
@@ -248,6 +271,13 @@ private:
     static constexpr juce::int64 kNoSeek = std::numeric_limits<juce::int64>::min();
     std::atomic<juce::int64> pendingSeek{kNoSeek};
     std::atomic<juce::int64> currentPosition{0};
+    // The engine started ahead for the next start: its position (kNoSeek when not), the ratios it was
+    // started at, and whether it holds a block's worth yet.
+    juce::int64 primedAt = kNoSeek;
+    float primedStretch = 1.0f;
+    double primedPitch = 1.0;
+    bool primeDone = false;
+    bool startPrimed = false; // this block starts play from the engine started ahead
     MultiWarpingFunction multiFunction;
     juce::AudioBuffer<float> fadeBuffer; // the media under the block that fades into the bypass
 

@@ -17,8 +17,13 @@ void prepareBypassScratch (int maxFrames);
 /** Frees the bypass scratch. Message thread, while no effect processes. */
 void releaseBypassScratch();
 
-/** The bypass scratch. Audio thread: every bypassed effect uses it in turn. */
+/** The bypass scratch: the calling thread's own when it gave one, else the process-wide one. Audio thread:
+    every bypassed effect of the thread uses it in turn. */
 audio::ChannelsBuffer<float>& getBypassScratch() noexcept;
+
+/** Gives the calling thread a bypass scratch of its own (not owned; null: the process-wide one again), so
+    that threads rendering at the same time never share one. The thread itself, before it renders. */
+void useThreadBypassScratch (audio::ChannelsBuffer<float>* scratch) noexcept;
 
 /** Copies the block into the bypass scratch and runs `process` on a buffer over the copy, so the block
     passes unchanged while the processing stays current. A block that already is the scratch (inside an

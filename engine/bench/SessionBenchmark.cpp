@@ -1,9 +1,11 @@
 // The session's block at 48 kHz / 256 frames (the clock at 120 BPM) with ten stretched 4-beat loops, one per
-// column, and sixteen one-shots in eight columns started again as they end, reported beside the 5.33 ms a
-// block lasts (also with the metronome clicking on every beat; every block captures the network tempo
-// session's timeline); and the sub-block adapter taking a 1024-frame device block (four sub-blocks) against
-// calling the same light processor on four 256-frame blocks directly. Beside the mean each reports the 99th
-// percentile and the worst block, timed on the thread's CPU clock apart from the timed loop.
+// column, following the clock's tempo as the pad object makes them, and sixteen one-shots in eight columns
+// started again on the next beat after they end (also with the metronome clicking on every beat; every
+// block captures the network tempo session's timeline), reported beside the 5.33 ms a block lasts; the
+// block in which eight stretched loops start on one bar, beside the steady block; and the sub-block
+// adapter taking a 1024-frame device block (four sub-blocks) against calling the same light processor on
+// four 256-frame blocks directly. Beside the mean each reports the 99th percentile and the worst block,
+// timed on the thread's CPU clock apart from the timed loop.
 
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/MetronomeAudioProcessor.h"
@@ -13,6 +15,7 @@
 #include "engine/graph/VirtualAudioIO.h"
 #include "engine/tests/support/FakeAudioDevice.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
 
 #include "audio/BrioAudioProcessor.h"
 #include "dsp/Backend.h"
@@ -21,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -46,35 +51,22 @@ float oneShotSample (juce::int64 frame)
     return (float)(0.2 * std::exp (-12.0 * t) * std::sin (2.0 * M_PI * 180.0 * t));
 }
 
-struct BenchContext : torvane_engine::EngineContext
-{
-    torvane_engine::BeatClock* getSessionClock() noexcept override { return clock; }
-    juce::CriticalSection& getAudioLock() noexcept override { return session->getAudioLock(); }
-    torvane_engine::BeatClock* clock = nullptr;
-    torvane_engine::SessionAudioProcessor* session = nullptr;
-};
-
 /** A prepared session of ten columns playing the loops and one-shots. */
 struct PlayingSession
 {
     using Session = torvane_engine::SessionAudioProcessor;
 
-    explicit PlayingSession (bool withPads = true, bool metronome = false)
+    explicit PlayingSession (bool withPads = true, bool metronome = false, int workers = 0, int loops = 10)
     {
         brx::initialiseBackend();
-        ProductFeatures features;
-        features.selkirt = false;
-        features.drumming = false;
-        session = std::make_unique<Session> (2, 2, context, nullptr, features);
-        context.session = session.get();
-        context.clock = &session->getBeatDevice (0)->getClock();
-        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
-        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.3f);
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.3f);
+        session->setWorkerThreads (workers);
         for (int g = 0; g < 10 && withPads; ++g)
         {
             auto& group = *session->getGroupProcessor (g);
-            group.getPadProcessor (0)->setMediaSource (
-                pad_test::makeFunctionMedia (sessionLoopSample, kSessionLoopFrames, 44100.0), 4, 100.0);
+            if (g < loops)
+                group.getPadProcessor (0)->setMediaSource (
+                    pad_test::makeFunctionMedia (sessionLoopSample, kSessionLoopFrames, 44100.0), 4, 100.0);
             for (int p = 1; p < 3 && g < 8; ++p)
             {
                 auto* pad = group.getPadProcessor (p);
@@ -82,12 +74,18 @@ struct PlayingSession
                                      240.0);
                 pad->setPlayMode (1);
                 pad->setLooping (false);
+                auto& target = shotTargets[(size_t)(2 * g + p - 1)];
+                target.processor = pad;
+                pad->createQuantizedAction (&target);
             }
         }
         session->prepareToPlay (kSessionBenchRate, kSessionBenchBlock);
+        for (int g = 0; g < 10 && withPads; ++g)
+            for (int p = 0; p < 3; ++p)
+                session->getGroupProcessor (g)->getPadProcessor (p)->followClockTempo (*context.clock);
         if (metronome)
             session->getMetronome()->setEnabled (true, torvane_engine::MetronomeAudioProcessor::kBeatType);
-        for (int g = 0; g < 10 && withPads; ++g)
+        for (int g = 0; g < loops && withPads; ++g)
             session->requestPadPlay (g, 0, true);
         this->pads = withPads;
         for (int b = 0; b < 300; ++b) // the clock starts, then the pads, then the stretchers settle
@@ -102,13 +100,19 @@ struct PlayingSession
 
     void render()
     {
-        // One-shots that have ended are asked to play again, two columns a block.
+        // One-shots that have ended are armed to play again on the next beat, two columns a block.
         for (int k = 0; k < 2 && pads; ++k)
         {
             const int g = next++ % 8;
             for (int p = 1; p < 3; ++p)
-                if (!session->getGroupProcessor (g)->getPadProcessor (p)->isPlaying())
-                    session->requestPadPlay (g, p, true);
+            {
+                auto& target = shotTargets[(size_t)(2 * g + p - 1)];
+                if (!target.armed && !target.processor->isPlaying())
+                {
+                    target.armed = true;
+                    target.processor->scheduleQuantizedAction (3, 0.0);
+                }
+            }
         }
         block.clear();
         session->processBlock (block, midi);
@@ -116,10 +120,11 @@ struct PlayingSession
     }
 
     juce::ScopedJuceInitialiser_GUI juceRunning; // the message manager the pads and effects post to
-    BenchContext context;
+    session_rig::ProcessorContext context;
     std::unique_ptr<Session> session;
     juce::AudioBuffer<float> block{2, kSessionBenchBlock};
     juce::MidiBuffer midi;
+    std::array<session_rig::StartOnGrid, 16> shotTargets;
     int next = 0;
     bool pads = true;
 };
@@ -154,6 +159,127 @@ void BM_SessionBlockNoPadPlaying (benchmark::State& state)
     state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
 }
 BENCHMARK (BM_SessionBlockNoPadPlaying)->Unit (benchmark::kMicrosecond);
+
+void BM_SessionBlockWorkers (benchmark::State& state)
+{
+    // Wall clock: the workers' share of the block counts. Arguments: loops (10: the ten-loop session; 8:
+    // eight columns each with a stretched loop and two one-shots), then the workers.
+    const auto loops = (int)state.range (0);
+    const auto workers = (int)state.range (1);
+    PlayingSession playing (true, false, workers, loops);
+    const double mean = engine_bench::timeBlocks (
+        state, [&] { playing.render(); }, 2000, true);
+    state.counters["workers"] = (double)playing.session->getWorkerThreadCount();
+    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
+    state.counters["budget_share_of_p99"] = state.counters["p99_us"] / kBlockBudgetUs;
+    state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
+}
+BENCHMARK (BM_SessionBlockWorkers)
+    ->Unit (benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->ArgsProduct ({{10, 8}, {0, 1, 3, 7}});
+
+/** Eight columns of stretched loops, each started by its own quantised action, and a ninth whose loop keeps
+    the clock running. */
+struct EightOnABar
+{
+    using Session = torvane_engine::SessionAudioProcessor;
+    static constexpr int kPads = 8;
+
+    EightOnABar()
+    {
+        brx::initialiseBackend();
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
+        session->setWorkerThreads (0); // one core, as the block ran before the workers
+        for (int g = 0; g <= kPads; ++g)
+            session->getGroupProcessor (g)->getPadProcessor (0)->setMediaSource (
+                pad_test::makeFunctionMedia (sessionLoopSample, kSessionLoopFrames, 44100.0), 4,
+                g < kPads ? 100.0 : 120.0);
+        for (int g = 0; g < kPads; ++g)
+        {
+            targets[(size_t)g].processor = pad (g);
+            pad (g)->createQuantizedAction (&targets[(size_t)g]);
+        }
+        session->prepareToPlay (kSessionBenchRate, kSessionBenchBlock);
+        for (int g = 0; g <= kPads; ++g)
+            pad (g)->followClockTempo (*context.clock);
+        session->requestPadPlay (kPads, 0, true);
+        for (int b = 0; b < 100; ++b)
+            render();
+    }
+
+    ~EightOnABar()
+    {
+        session->releaseResources();
+        session.reset();
+    }
+
+    torvane_engine::PadAudioProcessor* pad (int g)
+    {
+        return session->getGroupProcessor (g)->getPadProcessor (0);
+    }
+
+    bool anyPlaying()
+    {
+        for (int g = 0; g < kPads; ++g)
+            if (pad (g)->isPlaying())
+                return true;
+        return false;
+    }
+
+    double render()
+    {
+        block.clear();
+        const auto started = engine_bench::threadSeconds();
+        session->processBlock (block, midi);
+        const auto took = engine_bench::threadSeconds() - started;
+        benchmark::DoNotOptimize (block.getReadPointer (0)[0]);
+        return took;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceRunning;
+    session_rig::ProcessorContext context;
+    std::unique_ptr<Session> session;
+    std::array<session_rig::StartOnGrid, kPads> targets;
+    juce::AudioBuffer<float> block{2, kSessionBenchBlock};
+    juce::MidiBuffer midi;
+};
+
+void BM_SessionBlockEightStretchedPadsStartOnOneBar (benchmark::State& state)
+{
+    // Each round arms the eight pads for the next bar, times the block they start in and the 100 blocks
+    // after it, then stops them.
+    EightOnABar session;
+    std::vector<double> starts, steady;
+    for (auto _ : state)
+    {
+        for (int b = 0; b < 50 && session.anyPlaying(); ++b)
+            session.render();
+        for (int g = 0; g < EightOnABar::kPads; ++g)
+            session.pad (g)->scheduleQuantizedAction (5, 0.0);
+        double took = 0.0;
+        for (int b = 0; b < 2000 && !session.pad (0)->isPlaying(); ++b)
+            took = session.render();
+        starts.push_back (took);
+        for (int b = 0; b < 100; ++b)
+            steady.push_back (session.render());
+        for (int g = 0; g < EightOnABar::kPads; ++g)
+            session.session->requestPadPlay (g, 0, false);
+        for (int b = 0; b < 4; ++b)
+            session.render();
+    }
+    std::sort (starts.begin(), starts.end());
+    double startSum = 0.0;
+    for (const auto t : starts)
+        startSum += t;
+    const double startMean = starts.empty() ? 0.0 : startSum / (double)starts.size();
+    state.counters["start_block_mean_us"] = startMean * 1e6;
+    state.counters["start_block_worst_us"] = starts.empty() ? 0.0 : starts.back() * 1e6;
+    const double steadyMean = engine_bench::reportBlockTimes (state, steady);
+    state.counters["start_over_steady_mean"] = steadyMean > 0.0 ? startMean / steadyMean : 0.0;
+    state.counters["start_share_of_budget"] = startMean * 1e6 / kBlockBudgetUs;
+}
+BENCHMARK (BM_SessionBlockEightStretchedPadsStartOnOneBar)->Unit (benchmark::kMicrosecond)->Iterations (12);
 
 /** A light processor: a gain on both channels. */
 class GainProcessor : public brio::BrioAudioProcessor

@@ -120,8 +120,24 @@ float GroupAudioProcessor::param (int local) noexcept
 
 void GroupAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const int c = std::min (buffer.getNumChannels(), 2);
-    const int n = buffer.getNumSamples();
+    renderMix (buffer.getNumChannels(), buffer.getNumSamples(), midi);
+    addMixTo (buffer);
+}
+
+void GroupAudioProcessor::addMixTo (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    if (!mixAudible)
+        return;
+    const int c = std::min ({buffer.getNumChannels(), 2, mixBuffer.getNumChannels()});
+    const int n = std::min (buffer.getNumSamples(), mixBuffer.getNumSamples());
+    for (int ch = 0; ch < c; ++ch)
+        buffer.addFrom (ch, 0, mixBuffer, ch, 0, n);
+}
+
+void GroupAudioProcessor::renderMix (int numChannels, int numSamples, juce::MidiBuffer& midi)
+{
+    const int c = std::min (numChannels, 2);
+    const int n = numSamples;
     if (mixBuffer.getNumChannels() != c || mixBuffer.getNumSamples() != n)
     {
         if (n > mixStorage.getNumSamples() || c > mixStorage.getNumChannels())
@@ -193,9 +209,7 @@ void GroupAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
                 mixBuffer.applyGainRamp (ch, 0, n, m ? 1.0f : 0.0f, m ? 0.0f : 1.0f);
         }
     }
-    if (!(wasMuted && m))
-        for (int ch = 0; ch < c; ++ch)
-            buffer.addFrom (ch, 0, mixBuffer, ch, 0, n);
+    mixAudible = !(wasMuted && m);
 
     if (param (needFftParam) >= 0.5f)
     {

@@ -87,6 +87,16 @@ public:
         thread, under the audio lock: allocates only when the block is larger than any before. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
+    /** The first part of processBlock: renders the group's pads and stages into its own mix buffer
+        (numChannels of the block's channels, at most 2, numSamples frames) without touching the block, so
+        groups may render at the same time on different threads. Audio thread or a session worker: no
+        locks, allocation or waiting (within the prepared size). */
+    void renderMix (int numChannels, int numSamples, juce::MidiBuffer& midi);
+
+    /** The second part of processBlock: adds the mix rendered last into the block, unless the group stayed
+        muted. Audio thread. */
+    void addMixTo (juce::AudioBuffer<float>& buffer) const noexcept;
+
     // Per-block controls: audio thread, before processBlock.
 
     /** Mixes only the first n pads. */
@@ -206,6 +216,7 @@ private:
     float lastRollMs = 0.0f;
     double tempo = 120.0;
     bool mutedLastBlock = false;
+    bool mixAudible = false; // the last mix rendered is added to the block
     std::atomic<bool> userMuted{false};
     std::atomic<bool> soloed{false};
     std::atomic<bool> hostChange{false};

@@ -18,6 +18,12 @@ namespace
     constexpr double kMediaBpmScale = 999.99;
     constexpr double kCorrectionSpanMs = 50.0;
     constexpr double kMinimumLoopMs = 16.0;
+    /** A stretcher's start lead from the pad's name: 0 to 511 output frames (about two of the engine's
+        hops), spread by the name's hash (the high bits of a multiplicative hash). */
+    int stretchLeadFor (const juce::String& name) noexcept
+    {
+        return (int)(((juce::uint32)name.hashCode() * 2654435761u) >> 23);
+    }
 
     struct PadParameterEntry
     {
@@ -91,6 +97,9 @@ PadAudioProcessor::PadAudioProcessor (const juce::String& processorName, bool wi
     warping = std::make_unique<brio::WarpingAudioSource> (timeStretchEnabled);
     warping->setWarpMode (timeStretchEnabled ? brio::WarpingAudioSource::kStretchMode
                                              : brio::WarpingAudioSource::kResampleMode);
+    // Pads that start together do their stretchers' hops in different blocks, each by a lead of its own
+    // that its name fixes, so the same session always renders the same.
+    warping->setStretchStartLead (stretchLeadFor (processorName));
     transport = std::make_unique<brio::ReversibleAudioTransportSource> (warping.get(), 0.0);
     cursor = std::make_unique<brio::PlayerAudioCursor>();
     gainStage = std::make_unique<brio::GainStageAudioProcessor> (2, 2.0f, 0.0f);
@@ -168,6 +177,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     auto* clock = context.getSessionClock();
     const bool hostSync = context.isPluginHostSyncActive();
     const double blockMs = n * 1000.0 / sampleRate;
+    const bool stoppedBefore = state == kStopped;
 
     // Retrigger: a playing pad fades out over one block, stops, and starts again at the next block.
     if (retriggerRequested)
@@ -495,6 +505,11 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (nextState == kStopped && state != kStopped)
         requestStopNow (true);
 
+    // A pad stopped for the whole block keeps its stretcher started at its start position, a block's
+    // worth of work at a time, so that the block a start lands in (on the grid or not) pays no start.
+    if (stoppedBefore && state == kStopped && !recording && timeStretchEnabled && mediaSource != nullptr)
+        warping->primeStart (n);
+
     warping->setCursor (nullptr);
 }
 
@@ -563,7 +578,8 @@ void PadAudioProcessor::deliverReports()
 PadAudioProcessor::ReportScope::ReportScope (PadAudioProcessor& processorToLock) : processor (processorToLock)
 {
     ++reportScopeDepth;
-    lock.emplace ([&processorToLock]() -> juce::CriticalSection& { return processorToLock.context.getAudioLock(); });
+    lock.emplace ([&processorToLock]() -> juce::CriticalSection&
+                  { return processorToLock.context.getAudioLock(); });
 }
 
 PadAudioProcessor::ReportScope::~ReportScope()
@@ -739,9 +755,13 @@ void PadAudioProcessor::applyStartPosition()
         return;
     repositionOnStart = false;
     envelopeSegment = 0;
-    if (mediaSource != nullptr)
-        mediaSource->collapseSpans();
+    // A stretcher already started at the start position has read its media from there on: what it read
+    // stays in the played spans that the position follows.
+    const auto before = warping->getNextReadPosition();
     transport->setPositionMs (reversed ? regionEnd() : param (kStartOffset) * lengthMs);
+    const bool primedHere = warping->getNextReadPosition() == before && warping->isPrimedAt (before);
+    if (mediaSource != nullptr && !primedHere)
+        mediaSource->collapseSpans();
 }
 
 void PadAudioProcessor::stopPlayback()
@@ -1073,8 +1093,8 @@ int PadAudioProcessor::passedGridFrame (const clocks::BeatClock& clock, int numF
         quantizedAction->getType() == brio::QuantizedAction::noQuantization || !clock.isRunning() ||
         clock.isRunningBackwards())
         return 0;
-    const double late = -clock.previousGridPointMs (quantizedAction->getType(),
-                                                     quantizedAction->getAnticipationMs());
+    const double late =
+        -clock.previousGridPointMs (quantizedAction->getType(), quantizedAction->getAnticipationMs());
     const double back = std::nearbyint (late * sampleRate / 1000.0);
     if (!(back >= 0.0) || back >= (double)numFrames)
         return 0;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace torvane_engine
 {
@@ -169,6 +170,19 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
     liveBpmDetector.prepareToPlay (newSampleRate, newBlockSize);
     if (auto* pilot = autopilot.load (std::memory_order_acquire))
         pilot->prepareToPlay (newSampleRate, newBlockSize);
+
+    // The workers: as many as asked, or as the machine and the groups allow, made here and never in a block.
+    const int wanted = workersWanted.load (std::memory_order_relaxed);
+    const int hardware = std::max (1, (int)std::thread::hardware_concurrency());
+    const int workers = wanted >= 0 ? wanted : std::min (hardware - 1, (int)groups.size() - 1);
+    if (workerPool == nullptr || workerPool->getNumWorkers() != std::max (workers, 0) ||
+        workerPool->getMaxFrames() != newBlockSize)
+    {
+        workerPool.reset();
+        if (workers > 0)
+            workerPool = std::make_unique<GroupWorkerPool> (workers, newBlockSize);
+    }
+
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
     blockSize.store (newBlockSize, std::memory_order_relaxed);
     prepared.store (true, std::memory_order_release);
@@ -198,6 +212,7 @@ void SessionAudioProcessor::releaseResources()
     recorderLimiter->release();
     metronome->releaseResources();
     outputLimiter->release();
+    workerPool.reset();
     if (features.selkirt)
         FFTProvider::release();
     liveBpmDetector.releaseResources();
@@ -659,8 +674,36 @@ void SessionAudioProcessor::processGroups (int first, int end, int activePads, i
         else
             group.requestSwitchOn();
         group.notifyPositionJump (jumped);
-        group.processBlock (buffer, midi);
     }
+    if (end <= first)
+        return;
+
+    // The groups render into their own buffers, on the workers and this thread at once; their mixes are
+    // then added in group order, so the sum is the same float for float as one group after the other.
+    groupRenders.groups = &groups;
+    groupRenders.first = first;
+    groupRenders.channels = buffer.getNumChannels();
+    groupRenders.frames = buffer.getNumSamples();
+    groupRenders.midi = &midi;
+    if (workerPool != nullptr)
+        workerPool->run (groupRenders, end - first);
+    else
+        for (int i = 0; i < end - first; ++i)
+            groupRenders.runTask (i);
+    for (int i = first; i < end; ++i)
+        groups[(size_t)i]->addMixTo (buffer);
+}
+
+void SessionAudioProcessor::GroupRenders::runTask (int index) noexcept
+{
+    (*groups)[(size_t)(first + index)]->renderMix (channels, frames, *midi);
+}
+
+void SessionAudioProcessor::setWorkerThreads (int count)
+{
+    workersWanted.store (count, std::memory_order_relaxed);
+    if (workerPool != nullptr && count >= 0)
+        workerPool->setActiveWorkers (count);
 }
 
 void SessionAudioProcessor::processHandGroups (int active, int soloGroup, bool jumped,

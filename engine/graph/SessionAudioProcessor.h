@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graph/FFTProvider.h"
+#include "engine/graph/GroupWorkerPool.h"
 #include "engine/graph/LinkWrapper.h"
 #include "engine/graph/LiveBpmDetector.h"
 #include "engine/graph/RecordSampleAudioProcessor.h"
@@ -241,6 +242,21 @@ public:
     /** The lock that excludes the audio graph's blocks: in the standalone build the device manager's
         callback lock while the device wrapper has a device open, else the processor's own. Any thread. */
     juce::CriticalSection& getAudioLock() noexcept override;
+    /** How many worker threads render the groups beside the audio thread: -1 (the default) as many as the
+        machine's hardware threads less one, and the groups less one, allow; 0 none (every group on the
+        audio thread, as a plug-in whose host forbids threads needs). A count within the workers made takes
+        effect at the next block, a larger one at the next preparation. Message thread. */
+    void setWorkerThreads (int count);
+
+    /** The worker threads made at the last preparation (0 before). Message thread. */
+    int getWorkerThreadCount() const noexcept
+    {
+        return workerPool != nullptr ? workerPool->getNumWorkers() : 0;
+    }
+
+    /** The worker pool, or null (tests reach its hooks). Message thread. */
+    GroupWorkerPool* getWorkerPool() noexcept { return workerPool.get(); }
+
     /** Blocks left silent because a command thread held the audio lock as they began. Any thread. */
     int getMissedBlockCount() const noexcept { return missedBlocks.load (std::memory_order_relaxed); }
 
@@ -367,6 +383,20 @@ private:
     std::unique_ptr<ableton_link_wrapper::LinkWrapper> link; // under the audio lock when replaced
     std::atomic<bool> linkSwitch{false};
     int previousActiveGroups = 0;
+
+    /** One fan-out of the groups first to first + count - 1 into their own mix buffers. */
+    struct GroupRenders : GroupWorkerPool::Job
+    {
+        void runTask (int index) noexcept override;
+        std::vector<std::unique_ptr<GroupAudioProcessor>>* groups = nullptr;
+        int first = 0;
+        int channels = 0;
+        int frames = 0;
+        juce::MidiBuffer* midi = nullptr;
+    };
+    GroupRenders groupRenders;
+    std::unique_ptr<GroupWorkerPool> workerPool; // after the groups: ends its threads before they go
+    std::atomic<int> workersWanted{-1};
     float masterRollMs = 0.0f;
     double beatDurationMs = 500.0;
     brx::AlignedAudioBuffer previewStorage;

@@ -712,7 +712,11 @@ void Pad::armRecordStart()
         }
         setRecordWait (true);
         const double tempo = clock->getValue (0);
-        const double anticipationMs = tempo > 0.0 && unit * 60000.0 / tempo > 200.0 ? 200.0 : 0.0;
+        // A pattern recording starts early and waits for the grid point itself; a sample capture starts
+        // when the action fires, so it fires on the grid point.
+        const bool capturesSamples = session.getDrumPadRecordingMode() != 0;
+        const double anticipationMs =
+            !capturesSamples && tempo > 0.0 && unit * 60000.0 / tempo > 200.0 ? 200.0 : 0.0;
         processor->scheduleQuantizedAction (type, anticipationMs);
         content.recordQuantizeType = type;
         return;

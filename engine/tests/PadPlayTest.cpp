@@ -309,6 +309,29 @@ TEST (PadPlay, AQuantizedRecordingCountsDownByBeatAndASecondRecordCancelsIt)
     EXPECT_FALSE (again.session.sampleRecording);
 }
 
+TEST (PadPlay, AQuantizedSampleRecordingStartsItsCaptureInTheBlockOfTheBar)
+{
+    // Recording modes 1 and 2 capture samples from the moment the recorder starts: it starts in the block
+    // that holds the bar's frame, never the 200 ms early that a pattern recording may start.
+    for (const int mode : {1, 2})
+    {
+        SCOPED_TRACE ("recording mode " + juce::String (mode));
+        PlayRig rig;
+        rig.session.recordingMode = mode;
+        auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+        cell.pad->setQuantizeValue (-1.0);
+        rig.runClock();
+        rig.render (10);
+        cell.pad->setRecordControl (true);
+        ASSERT_TRUE (cell.pad->isRecordWait());
+
+        rig.renderUntilFrame (88200);
+        EXPECT_FALSE (rig.session.sampleRecording) << "the blocks before the bar's block capture nothing";
+        rig.render (1);
+        EXPECT_TRUE (rig.session.sampleRecording) << "the bar's block starts the capture";
+    }
+}
+
 TEST (PadPlay, ARecordingFileThatCannotBeMadeArmsNothing)
 {
     PlayRig rig;

@@ -6,11 +6,13 @@
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
 
-#include "audio/QuantizedActionTarget.h"
+#include "audio/RubberBandEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -26,26 +28,6 @@ using Pad = torvane_engine::PadAudioProcessor;
     the click's rise crosses the detector's threshold). */
 constexpr int kChainDelayFrames = 64;
 
-struct GridContext : torvane_engine::EngineContext
-{
-    torvane_engine::BeatClock* getSessionClock() noexcept override { return clock; }
-    juce::CriticalSection& getAudioLock() noexcept override { return session->getAudioLock(); }
-
-    torvane_engine::BeatClock* clock = nullptr;
-    Session* session = nullptr;
-};
-
-/** Stands in for the pad object: the quantised action starts the processor on the grid. */
-struct StartOnGrid : brio::QuantizedActionTarget
-{
-    bool quantizedActionDue() override
-    {
-        processor->startPlayback (true);
-        return true;
-    }
-    Pad* processor = nullptr;
-};
-
 /** A 4-beat loop at 120 BPM: a low constant level with a click on every beat. */
 std::function<float (juce::int64)> clickLoop (double rate)
 {
@@ -57,16 +39,10 @@ std::function<float (juce::int64)> clickLoop (double rate)
     (heard on the right), both playing the click loop; the whole output is kept. */
 struct GridRig
 {
-    GridRig (double rateToUse, int blockToUse) : rate (rateToUse), blockSize (blockToUse), block (2, blockToUse)
+    GridRig (double rateToUse, int blockToUse)
+        : rate (rateToUse), blockSize (blockToUse), block (2, blockToUse)
     {
-        ProductFeatures features;
-        features.selkirt = false;
-        features.drumming = false;
-        session = std::make_unique<Session> (2, 2, context, nullptr, features);
-        context.session = session.get();
-        context.clock = &session->getBeatDevice (0)->getClock();
-        session->setLocalParameter (Session::activeColumnsParam, false, 1.0f);
-        session->setLocalParameter (Session::activePadsPerColumnParam, false, 0.1f);
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
         const auto loopFrames = (juce::int64)std::llround (rate * 2.0);
         for (int column = 0; column < 2; ++column)
         {
@@ -114,9 +90,9 @@ struct GridRig
 
     double rate;
     int blockSize;
-    GridContext context;
+    session_rig::ProcessorContext context;
     std::unique_ptr<Session> session;
-    StartOnGrid target;
+    session_rig::StartOnGrid target;
     juce::AudioBuffer<float> block;
     juce::MidiBuffer midi;
     std::vector<float> left, right;
@@ -161,8 +137,8 @@ TEST (SessionGrid, QuantisedPadsPlayEveryClickOnTheClocksBeatToTheFrame)
         for (const int blockSize : blocks)
             for (const Start start : starts)
             {
-                SCOPED_TRACE (juce::String (rate) + " Hz, blocks of " + juce::String (blockSize) + ", start " +
-                              juce::String ((int)start));
+                SCOPED_TRACE (juce::String (rate) + " Hz, blocks of " + juce::String (blockSize) +
+                              ", start " + juce::String ((int)start));
                 GridRig rig (rate, blockSize);
                 const auto beat = rig.beatFrames();
                 const auto tolerance = (juce::int64)std::floor (rate * 0.0005);
@@ -178,7 +154,7 @@ TEST (SessionGrid, QuantisedPadsPlayEveryClickOnTheClocksBeatToTheFrame)
                 {
                     // Pad B starts the clock; pad A joins later.
                     rig.session->requestPadPlay (1, 0, true);
-                    rig.renderUntil ((juce::int64)(rate * 1.37));
+                    rig.renderUntil ((juce::int64) (rate * 1.37));
                     if (start == Start::onABar)
                     {
                         rig.pad (0).scheduleQuantizedAction (5, 0.0);
@@ -192,7 +168,7 @@ TEST (SessionGrid, QuantisedPadsPlayEveryClickOnTheClocksBeatToTheFrame)
                         checkFrom = 6 * beat - beat / 2;
                     }
                 }
-                rig.renderUntil ((juce::int64)(rate * 10.0));
+                rig.renderUntil ((juce::int64) (rate * 10.0));
 
                 if (start == Start::onABar)
                 {
@@ -229,7 +205,7 @@ TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
     rig.renderUntil (3 * beat);
     rig.pad (0).scheduleQuantizedAction (5, 0.0);
 
-    const auto total = (juce::int64)(48000.0 * 480.0);
+    const auto total = (juce::int64) (48000.0 * 480.0);
     rig.left.clear();
     rig.right.clear();
     rig.renderUntil (total, total - 8 * beat);
@@ -243,6 +219,130 @@ TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
         const auto frame = rig.keptFrom + heardA[k] - kChainDelayFrames;
         EXPECT_NEAR ((double)(frame - (frame + beat / 2) / beat * beat), 0.0, 24.0);
     }
+}
+
+} // namespace session_grid_test
+
+namespace session_grid_test
+{
+
+/** Four columns of stretched 4-beat loops at 100 BPM (played at the clock's 120), each pad with its own
+    quantised action, and a fifth column whose unstretched click loop keeps the clock running. */
+struct StretchedRig
+{
+    static constexpr int kLoops = 4;
+
+    StretchedRig() : block (2, kBlock)
+    {
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
+        const auto loopFrames = (juce::int64)std::llround (kRate * 2.4);
+        const auto tone = [] (juce::int64 frame)
+        { return (float)(0.2 * std::sin (2.0 * M_PI * 330.0 * (double)frame / kRate)); };
+        for (int column = 0; column < kLoops; ++column)
+        {
+            pad (column).setMediaSource (pad_test::makeFunctionMedia (tone, loopFrames, kRate), 4, 100.0);
+            targets[(size_t)column].processor = &pad (column);
+            pad (column).createQuantizedAction (&targets[(size_t)column]);
+        }
+        pad (kLoops).setMediaSource (
+            pad_test::makeFunctionMedia (clickLoop (kRate), (juce::int64)std::llround (kRate * 2.0), kRate),
+            4, 120.0);
+        session->prepareToPlay (kRate, kBlock);
+    }
+
+    ~StretchedRig()
+    {
+        session->releaseResources();
+        session.reset();
+    }
+
+    Pad& pad (int column) { return *session->getGroupProcessor (column)->getPadProcessor (0); }
+
+    brio::RubberBandEngine::Work work (int column)
+    {
+        return pad (column).getWarpingSource().getTimeStretchSource()->getWork();
+    }
+
+    void render()
+    {
+        block.clear();
+        session->processBlock (block, midi);
+        ++blocks;
+    }
+
+    static constexpr double kRate = 48000.0;
+    static constexpr int kBlock = 256;
+    session_rig::ProcessorContext context;
+    std::unique_ptr<Session> session;
+    std::array<session_rig::StartOnGrid, kLoops> targets;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    int blocks = 0;
+};
+
+TEST (SessionGrid, StretchedLoopsArmedForABarPayNoStretcherStartInTheBlockOfTheirGridPoint)
+{
+    StretchedRig rig;
+    rig.session->requestPadPlay (StretchedRig::kLoops, 0, true);
+    for (int b = 0; b < 40; ++b)
+        rig.render();
+    for (int column = 0; column < StretchedRig::kLoops; ++column)
+    {
+        rig.pad (column).followClockTempo (*rig.context.clock);
+        rig.pad (column).scheduleQuantizedAction (5, 0.0);
+    }
+
+    // Counted per block and pad: before the grid point the priming stays within a block's frames; from
+    // the block of the grid point on, nothing of a stretcher's start is paid.
+    std::array<brio::RubberBandEngine::Work, StretchedRig::kLoops> last{};
+    for (int column = 0; column < StretchedRig::kLoops; ++column)
+        last[(size_t)column] = rig.work (column);
+    int gridBlock = -1;
+    juce::int64 startedAt = 0;
+    const int end = 2 * 375 + 200;
+    for (int b = 0; b < end && (gridBlock < 0 || rig.blocks < gridBlock + 200); ++b)
+    {
+        rig.render();
+        if (gridBlock < 0 && rig.pad (0).isPlaying())
+        {
+            gridBlock = rig.blocks;
+            startedAt = rig.blocks;
+        }
+        for (int column = 0; column < StretchedRig::kLoops; ++column)
+        {
+            SCOPED_TRACE ("pad " + juce::String (column) + ", block " + juce::String (rig.blocks));
+            const auto now = rig.work (column);
+            const auto& before = last[(size_t)column];
+            EXPECT_EQ (rig.pad (column).isPlaying(), gridBlock >= 0);
+            if (gridBlock >= 0)
+            {
+                EXPECT_EQ (now.resets - before.resets, 0);
+                EXPECT_EQ (now.startFrames - before.startFrames, 0);
+                EXPECT_EQ (now.primingFrames - before.primingFrames, 0);
+            }
+            else
+            {
+                EXPECT_LE (now.resets - before.resets, 1);
+                EXPECT_LE (now.primingFrames - before.primingFrames, StretchedRig::kBlock);
+            }
+            last[(size_t)column] = now;
+        }
+    }
+    ASSERT_GE (gridBlock, 0);
+
+    // Play went on from the primed start: the loops sound, and each is where 1.2 times the time since
+    // its grid point puts it.
+    float peak = 0.0f;
+    for (int b = 0; b < 4; ++b)
+    {
+        rig.render();
+        peak = std::max (peak, rig.block.getMagnitude (0, 0, StretchedRig::kBlock));
+    }
+    EXPECT_GT (peak, 0.1f);
+    const double playedMs =
+        (double)(rig.blocks - startedAt) * StretchedRig::kBlock * 1000.0 / StretchedRig::kRate;
+    for (int column = 0; column < StretchedRig::kLoops; ++column)
+        EXPECT_NEAR (rig.pad (column).getPlayPositionMs(), std::fmod (1.2 * playedMs, 2400.0), 12.0);
 }
 
 } // namespace session_grid_test

@@ -17,6 +17,14 @@ inline double threadSeconds()
     return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
 }
 
+/** The monotonic wall clock in seconds, for timing blocks that other threads help with. */
+inline double wallSeconds()
+{
+    timespec now{};
+    clock_gettime (CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
 /** Reports the mean, the 99th percentile and the worst of blocks timed one by one (seconds), in µs;
     returns the mean in seconds (0 for no blocks). */
 inline double reportBlockTimes (benchmark::State& state, std::vector<double> times)
@@ -37,8 +45,10 @@ inline double reportBlockTimes (benchmark::State& state, std::vector<double> tim
 }
 
 /** Runs the benchmark's timed loop over `step`, then times `blocks` more steps one by one on the
-    thread's CPU clock (a system call, kept out of the timed loop) and reports them; returns the mean. */
-template <typename Step> double timeBlocks (benchmark::State& state, Step&& step, int blocks = 2000)
+    thread's CPU clock (a system call, kept out of the timed loop), or on the wall clock when wallClock is
+    set, and reports them; returns the mean. */
+template <typename Step>
+double timeBlocks (benchmark::State& state, Step&& step, int blocks = 2000, bool wallClock = false)
 {
     for (auto _ : state)
         step();
@@ -48,9 +58,9 @@ template <typename Step> double timeBlocks (benchmark::State& state, Step&& step
 
     for (int b = 0; b < blocks; ++b)
     {
-        const auto started = threadSeconds();
+        const auto started = wallClock ? wallSeconds() : threadSeconds();
         step();
-        times.push_back (threadSeconds() - started);
+        times.push_back ((wallClock ? wallSeconds() : threadSeconds()) - started);
     }
 
     return reportBlockTimes (state, std::move (times));

@@ -1,0 +1,419 @@
+// The worker pool that renders the session's groups beside the audio thread: every task runs once per run
+// whatever the workers' timing, and a session renders the same sound bit for bit with 0, 1, 3 or 7
+// workers, allocating and locking nothing while it does.
+
+#include "engine/graph/GroupAudioProcessor.h"
+#include "engine/graph/GroupWorkerPool.h"
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/graph/SessionAudioProcessor.h"
+#include "engine/graph/SessionBeatDevice.h"
+#include "engine/graph/VirtualAudioIO.h"
+#include "engine/tests/support/FakeAudioDevice.h"
+#include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace group_worker_pool_test
+{
+
+using torvane_engine::GroupWorkerPool;
+using Session = torvane_engine::SessionAudioProcessor;
+using Pad = torvane_engine::PadAudioProcessor;
+
+/** Counts how often each task ran. */
+struct CountingJob : GroupWorkerPool::Job
+{
+    void runTask (int index) noexcept override { runs[(size_t)index].fetch_add (1); }
+    std::array<std::atomic<int>, 64> runs{};
+};
+
+std::atomic<bool> lateWorkers{false};
+
+void sleepIfLate (int worker, bool starting)
+{
+    if (starting && lateWorkers.load() && worker == 0)
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+}
+
+/** What the workers allocate and lock while they run tasks. */
+std::atomic<long> workerAllocations{0}, workerLocks{0};
+thread_local long allocationsAtTaskStart = 0, locksAtTaskStart = 0;
+
+void countWorkerTask (int, bool starting)
+{
+    if (starting)
+    {
+        allocationsAtTaskStart = testing_support::allocationsOnThisThread();
+        locksAtTaskStart = testing_support::mutexLocksOnThisThread();
+        return;
+    }
+    workerAllocations += testing_support::allocationsOnThisThread() - allocationsAtTaskStart;
+    workerLocks += testing_support::mutexLocksOnThisThread() - locksAtTaskStart;
+}
+
+TEST (GroupWorkerPool, EveryTaskRunsOnceARunWhateverTheWorkersAndTheirTiming)
+{
+    struct Case
+    {
+        const char* name;
+        int workers;
+        int tasks;
+        bool late;
+    };
+    const Case cases[] = {
+        {"no workers", 0, 10, false},
+        {"one task", 3, 1, false},
+        {"no task", 3, 0, false},
+        {"fewer tasks than workers", 7, 3, false},
+        {"more tasks than workers", 3, 40, false},
+        {"a worker 2 ms late", 3, 10, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GroupWorkerPool pool (c.workers, 256);
+        pool.setWorkerTaskHook (&sleepIfLate);
+        lateWorkers = c.late;
+        CountingJob job;
+        const int runs = c.late ? 40 : 2000;
+        for (int r = 0; r < runs; ++r)
+            pool.run (job, c.tasks);
+        lateWorkers = false;
+        for (int t = 0; t < c.tasks; ++t)
+            EXPECT_EQ (job.runs[(size_t)t].load(), runs) << "task " << t;
+        for (int t = c.tasks; t < (int)job.runs.size(); ++t)
+            EXPECT_EQ (job.runs[(size_t)t].load(), 0) << "task " << t;
+        EXPECT_EQ (pool.getTasksRun(), (int64_t)runs * c.tasks);
+    }
+}
+
+TEST (GroupWorkerPool, APoolShrunkBetweenRunsKeepsRunningEveryTask)
+{
+    GroupWorkerPool pool (7, 256);
+    CountingJob job;
+    std::atomic<bool> running{true};
+    std::thread shrinker (
+        [&]
+        {
+            for (int k = 0; running.load(); ++k)
+                pool.setActiveWorkers (7 - k % 8);
+        });
+    for (int r = 0; r < 5000; ++r)
+        pool.run (job, 9);
+    running = false;
+    shrinker.join();
+    for (int t = 0; t < 9; ++t)
+        EXPECT_EQ (job.runs[(size_t)t].load(), 5000);
+}
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+constexpr int kColumns = 8;
+
+/** Eight columns at 48 kHz / 256 frames: a 4-beat loop at 100 BPM stretched to the clock's 120 in each,
+    and a one-shot resampled from 44.1 kHz started again on the beat after it ends; a filter on every
+    column, the master's and the columns' effects in place and the master volume down. Rendered with the given
+   number of workers. */
+struct EightColumns
+{
+    explicit EightColumns (int workers, double mediaRate = 44100.0) : block (2, kBlock)
+    {
+        session = session_rig::makeSessionProcessor (context, 0.8f, 0.2f, true);
+        session->setLocalParameter (Session::volumeParam, false, 0.4f);
+        session->setWorkerThreads (workers);
+        const auto loop = [mediaRate] (juce::int64 frame)
+        {
+            const double t = (double)frame / mediaRate;
+            return (float)(0.1 * std::sin (2.0 * M_PI * 220.0 * t) +
+                           0.05 * std::sin (2.0 * M_PI * 1330.0 * t));
+        };
+        const auto shot = [mediaRate] (juce::int64 frame)
+        {
+            const double t = (double)frame / mediaRate;
+            return (float)(0.2 * std::exp (-12.0 * t) * std::sin (2.0 * M_PI * 180.0 * t));
+        };
+        for (int g = 0; g < kColumns; ++g)
+        {
+            auto& group = *session->getGroupProcessor (g);
+            group.setLocalParameter (torvane_engine::GroupAudioProcessor::biFilterParam, false,
+                                     g % 2 == 0 ? 0.3f : 0.7f);
+            group.getPadProcessor (0)->setMediaSource (
+                pad_test::makeFunctionMedia (loop, (juce::int64) (2.4 * mediaRate), mediaRate), 4, 100.0);
+            auto* one = group.getPadProcessor (1);
+            one->setMediaSource (
+                pad_test::makeFunctionMedia (shot, (juce::int64) ((0.25 + 0.01 * g) * mediaRate), mediaRate),
+                0, 0.0);
+            one->setPlayMode (1);
+            one->setLooping (false);
+            targets[(size_t)g].processor = one;
+            one->createQuantizedAction (&targets[(size_t)g]);
+        }
+        session->prepareToPlay (kRate, kBlock);
+        for (int g = 0; g < kColumns; ++g)
+            for (int p = 0; p < 2; ++p)
+                session->getGroupProcessor (g)->getPadProcessor (p)->followClockTempo (*context.clock);
+        for (int g = 0; g < kColumns; ++g)
+            session->requestPadPlay (g, 0, true);
+    }
+
+    ~EightColumns()
+    {
+        session->releaseResources();
+        session.reset();
+    }
+
+    Pad& pad (int g, int p) { return *session->getGroupProcessor (g)->getPadProcessor (p); }
+
+    /** One block, with the one-shots that ended armed again for the next beat and column 3's loop
+        stopped from 10 s to 15 s. */
+    void render()
+    {
+        for (auto& target : targets)
+            if (!target.armed && !target.processor->isPlaying())
+            {
+                target.armed = true;
+                target.processor->scheduleQuantizedAction (3, 0.0);
+            }
+        if (blocks == (int)(10.0 * kRate / kBlock))
+            session->requestPadPlay (3, 0, false);
+        if (blocks == (int)(15.0 * kRate / kBlock))
+            session->requestPadPlay (3, 0, true);
+        block.clear();
+        session->processBlock (block, midi);
+        ++blocks;
+    }
+
+    session_rig::ProcessorContext context;
+    std::unique_ptr<Session> session;
+    std::array<session_rig::StartOnGrid, kColumns> targets;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    int blocks = 0;
+};
+
+TEST (SessionWorkers, EightColumnsRenderTheSameBitsWithZeroOneThreeOrSevenWorkers)
+{
+    const int totalBlocks = (int)(30.0 * kRate / kBlock);
+    std::vector<float> reference;
+    std::vector<double> referencePositions;
+    for (const int workers : {0, 1, 3, 7})
+    {
+        SCOPED_TRACE (juce::String (workers) + " workers");
+        EightColumns rig (workers);
+        EXPECT_EQ (rig.session->getWorkerThreadCount(), workers);
+        std::vector<float> output;
+        output.reserve ((size_t)totalBlocks * kBlock * 2);
+        for (int b = 0; b < totalBlocks; ++b)
+        {
+            rig.render();
+            for (int c = 0; c < 2; ++c)
+                output.insert (output.end(), rig.block.getReadPointer (c),
+                               rig.block.getReadPointer (c) + kBlock);
+        }
+        std::vector<double> positions;
+        for (int g = 0; g < kColumns; ++g)
+            for (int p = 0; p < 2; ++p)
+            {
+                positions.push_back (rig.pad (g, p).getPlayPositionMs());
+                positions.push_back (rig.pad (g, p).getPlayedMs());
+            }
+        float loudest = 0.0f;
+        for (const float s : output)
+            loudest = std::max (loudest, std::abs (s));
+        EXPECT_GT (loudest, 0.05f);
+        if (workers == 0)
+        {
+            reference = std::move (output);
+            referencePositions = std::move (positions);
+            continue;
+        }
+        ASSERT_EQ (output.size(), reference.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < output.size(); ++i)
+            differing += std::memcmp (&output[i], &reference[i], sizeof (float)) != 0 ? 1 : 0;
+        EXPECT_EQ (differing, 0u);
+        EXPECT_EQ (positions, referencePositions);
+    }
+}
+
+/** What 10 s of the eight columns allocate and lock, on the audio thread and on the workers. */
+struct RealtimeCount
+{
+    long allocations = 0;
+    long locks = 0;
+    int64_t tasks = 0;
+};
+
+RealtimeCount countTenSeconds (int workers)
+{
+    // Media at the output's rate: JUCE's resampler, which media at another rate plays through, takes a
+    // lock of its own in every block.
+    EightColumns rig (workers, kRate);
+    if (auto* pool = rig.session->getWorkerPool())
+        pool->setWorkerTaskHook (&countWorkerTask);
+    for (int b = 0; b < 20; ++b) // the clock starts and the loops with it
+        rig.render();
+    workerAllocations = 0;
+    workerLocks = 0;
+    RealtimeCount count;
+    const int blocks = (int)(10.0 * kRate / kBlock);
+    for (int b = 0; b < blocks; ++b)
+    {
+        const long locksBefore = testing_support::mutexLocksOnThisThread();
+        {
+            testing_support::ScopedRealtimeCheck realtime;
+            rig.render();
+            count.allocations += realtime.getAllocationCount() + realtime.getReleaseCount();
+        }
+        count.locks += testing_support::mutexLocksOnThisThread() - locksBefore;
+    }
+    if (auto* pool = rig.session->getWorkerPool())
+    {
+        pool->setWorkerTaskHook (nullptr);
+        count.tasks = pool->getTasksRun();
+    }
+    count.allocations += workerAllocations.load();
+    count.locks += workerLocks.load();
+    return count;
+}
+
+TEST (SessionWorkers, TheParallelBlockAllocatesNothingAndLocksNoMoreThanOneThreadDoes)
+{
+    // The pads' own media reads lock their reader (one uncontended lock a read); the pool adds none.
+    const auto alone = countTenSeconds (0);
+    const auto shared = countTenSeconds (3);
+    EXPECT_EQ (alone.allocations, 0);
+    EXPECT_EQ (shared.allocations, 0);
+    if (testing_support::countsMutexLocks())
+    {
+        EXPECT_EQ (shared.locks, alone.locks);
+    }
+    EXPECT_GE (shared.tasks, (int64_t)(10.0 * kRate / kBlock) * kColumns);
+}
+
+TEST (SessionWorkers, PreparingAgainWithOtherSizesAndWorkerCountsKeepsRendering)
+{
+    EightColumns rig (3);
+    struct Step
+    {
+        double rate;
+        int block;
+        int workers;
+    };
+    const Step steps[] = {
+        {48000.0, 256, 3}, {44100.0, 1, 7}, {96000.0, 4096, 1}, {48000.0, 64, 0}, {48000.0, 256, 12}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String (step.rate) + " Hz, " + juce::String (step.block) + " frames, " +
+                      juce::String (step.workers) + " workers");
+        rig.session->releaseResources();
+        EXPECT_EQ (rig.session->getWorkerThreadCount(), 0) << "no worker outlives the release";
+        rig.session->setWorkerThreads (step.workers);
+        rig.session->prepareToPlay (step.rate, step.block);
+        EXPECT_EQ (rig.session->getWorkerThreadCount(), step.workers);
+        juce::AudioBuffer<float> block (2, step.block);
+        float loudest = 0.0f;
+        for (int b = 0; b < (int)(step.rate / step.block) + 2; ++b)
+        {
+            block.clear();
+            rig.session->processBlock (block, rig.midi);
+            loudest = std::max (loudest, block.getMagnitude (0, step.block));
+        }
+        EXPECT_TRUE (std::isfinite (loudest));
+        EXPECT_GT (loudest, 0.0f);
+    }
+}
+
+TEST (SessionWorkers, ADeviceRestartedAtOtherRatesSizesAndColumnCountsWhileItDeliversBlocksKeepsPlaying)
+{
+    // As the device manager does: blocks come from the device's thread under the callback lock, which the
+    // restarts hold while they stop the adapter (releasing the session and its workers) and start it again
+    // (preparing both anew).
+    EightColumns rig (3);
+    rig.session->releaseResources();
+    fake_device::Control control;
+    control.rate = 48000.0;
+    control.blockSize = 256;
+    fake_device::Device device ("Fake A", control);
+    torvane_engine::VirtualAudioIO adapter (2, 2);
+    adapter.setProcessor (rig.session.get());
+    juce::CriticalSection callbackLock;
+    {
+        const juce::ScopedLock sl (callbackLock);
+        adapter.audioDeviceAboutToStart (&device);
+    }
+
+    std::atomic<bool> running{true};
+    std::atomic<int> delivered{0};
+    std::atomic<bool> finite{true};
+    std::thread deviceThread (
+        [&]
+        {
+            std::vector<float> in (4096, 0.0f), left (4096), right (4096);
+            const float* inputs[] = {in.data(), in.data()};
+            float* outputs[] = {left.data(), right.data()};
+            while (running.load())
+            {
+                const juce::ScopedLock sl (callbackLock);
+                const int frames = std::min (control.blockSize, 4096);
+                adapter.audioDeviceIOCallback (inputs, 2, outputs, 2, frames);
+                for (int i = 0; i < frames; ++i)
+                    if (!std::isfinite (left[(size_t)i]) || !std::isfinite (right[(size_t)i]))
+                        finite = false;
+                ++delivered;
+            }
+        });
+
+    struct Restart
+    {
+        double rate;
+        int block;
+        int workers;
+        float columns;
+    };
+    const Restart restarts[] = {{44100.0, 64, 7, 0.3f},
+                                {96000.0, 4096, 1, 1.0f},
+                                {48000.0, 1, 0, 0.1f},
+                                {48000.0, 1000, 12, 0.0f},
+                                {44100.0, 256, 3, 0.8f}};
+    for (const auto& restart : restarts)
+    {
+        const int before = delivered.load();
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return delivered.load() > before + 20; },
+                                                 std::chrono::seconds (30)));
+        const juce::ScopedLock sl (callbackLock);
+        adapter.audioDeviceStopped();
+        EXPECT_EQ (rig.session->getWorkerThreadCount(), 0) << "no worker outlives the release";
+        control.rate = restart.rate;
+        control.blockSize = restart.block;
+        rig.session->setWorkerThreads (restart.workers);
+        rig.session->setLocalParameter (Session::activeColumnsParam, false, restart.columns);
+        adapter.audioDeviceAboutToStart (&device);
+        EXPECT_EQ (rig.session->getWorkerThreadCount(), restart.workers);
+    }
+    const int before = delivered.load();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return delivered.load() > before + 20; },
+                                             std::chrono::seconds (30)));
+    running = false;
+    deviceThread.join();
+    {
+        const juce::ScopedLock sl (callbackLock);
+        adapter.audioDeviceStopped();
+    }
+    EXPECT_TRUE (finite.load());
+    EXPECT_EQ (rig.session->getWorkerThreadCount(), 0);
+}
+
+} // namespace group_worker_pool_test
