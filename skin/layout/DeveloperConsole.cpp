@@ -127,10 +127,10 @@ void DeveloperConsole::log (const juce::String& text, int level)
         return;
     }
 
-    vice::MessageListener::MessagePtr message (new Message());
-    message->type = 0;
-    message->payload = new LogRecord{text, level};
-    postMessage (message);
+    auto* record = new LogRecord();
+    record->text = text;
+    record->level = level;
+    postMessage (vice::MessageListener::MessagePtr (record));
 }
 
 void DeveloperConsole::appendLine (const juce::String& text, int level)
@@ -185,12 +185,7 @@ void DeveloperConsole::clear()
 
 void DeveloperConsole::handleMessage (const Message& message)
 {
-    if (message.type != 0)
-        return;
-
-    std::unique_ptr<LogRecord> record (static_cast<LogRecord*> (message.payload));
-
-    if (record != nullptr)
+    if (auto* record = dynamic_cast<const LogRecord*> (&message))
         appendLine (record->text, record->level);
 }
 

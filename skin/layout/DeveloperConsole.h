@@ -126,7 +126,8 @@ public:
 private:
     DeveloperConsole();
 
-    struct LogRecord
+    /** A line logged from another thread; the message owns its text, so a withdrawn one frees it. */
+    struct LogRecord : vice::MessageListener::Message
     {
         juce::String text;
         int level = 0;
