@@ -1,6 +1,7 @@
 #include "engine/session/Session.h"
 
 #include "engine/graph/MetronomeAudioProcessor.h"
+#include "engine/graph/SessionBeatDevice.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/session/BeatDeviceController.h"
 #include "engine/tests/support/LinkWrapperDouble.h"
