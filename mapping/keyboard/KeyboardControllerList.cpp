@@ -24,6 +24,11 @@ KeyboardControllerList::~KeyboardControllerList()
         instance = nullptr;
 }
 
+void KeyboardControllerList::deleteInstance()
+{
+    delete instance;
+}
+
 KeyboardControllerList& KeyboardControllerList::getInstance()
 {
     JUCE_ASSERT_MESSAGE_THREAD

@@ -20,6 +20,10 @@ public:
     /** The process's list, made on first use. Message thread. */
     static KeyboardControllerList& getInstance();
 
+    /** Deletes the process's list before the shut-down does, while references can still be released (the
+        next use makes a new one). Message thread. */
+    static void deleteInstance();
+
 private:
     static inline KeyboardControllerList* instance = nullptr;
 };

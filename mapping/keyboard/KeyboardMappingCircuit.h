@@ -87,6 +87,12 @@ public:
     /** Replaces how an unbound Escape finds the main window's kiosk controller. */
     void setKioskFinder (KioskFinder finder) { findKiosk = std::move (finder); }
 
+    /** The running circuit of the combination, or null. */
+    KeyboardPresetCircuit* getCircuitOf (const KeyboardEvent& event) const
+    {
+        return circuitOf (event.getKey());
+    }
+
     /** The number of mappings bound, and of elements kept unloaded. */
     int getMappingCount() const noexcept { return (int)byKey.size(); }
     int getKeptCount() const noexcept { return (int)kept.size(); }

@@ -33,6 +33,11 @@ KeyboardPresetRegistry& KeyboardPresetRegistry::getInstance()
     return *instance;
 }
 
+void KeyboardPresetRegistry::deleteInstance()
+{
+    delete instance;
+}
+
 int KeyboardPresetRegistry::add (const core::Ref<KeyboardMappingPreset>& preset)
 {
     jassert (preset != nullptr);

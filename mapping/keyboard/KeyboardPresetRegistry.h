@@ -29,6 +29,10 @@ public:
     /** The process's registry, made and filled on first use. Message thread. */
     static KeyboardPresetRegistry& getInstance();
 
+    /** Deletes the process's registry before the shut-down does, while references can still be released
+        (the next use makes a new one). Message thread. */
+    static void deleteInstance();
+
     /** Appends the preset and enters it in the lookups; its position. */
     int add (const core::Ref<KeyboardMappingPreset>& preset);
 

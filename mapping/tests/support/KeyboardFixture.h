@@ -1,6 +1,8 @@
 #pragma once
 
+#include "mapping/keyboard/KeyboardControllerList.h"
 #include "mapping/keyboard/KeyboardControllerMapping.h"
+#include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "mapping/keyboard/KeyboardState.h"
 #include "mapping/mapped/Plugin.h"
 #include "mapping/presets/PresetCircuit.h"
@@ -31,6 +33,17 @@ struct HeldKeys
                                          [] { return modifiers; });
     }
     ~HeldKeys() { control::KeyboardState::replace (nullptr, nullptr); }
+};
+
+/** Deletes the keyboard's process-wide registry and list at the end of a test, while the references they
+    hold can still be released. */
+struct KeyboardSingletons
+{
+    ~KeyboardSingletons()
+    {
+        control::KeyboardControllerList::deleteInstance();
+        control::KeyboardPresetRegistry::deleteInstance();
+    }
 };
 
 /** The controls the keyboard drives in the tests: one of each kind, family 9, device 1. */
@@ -83,6 +96,7 @@ public:
 /** A real centre and alias registry over the deck, and the circuits' plugin. */
 struct Keyboard
 {
+    KeyboardSingletons singletons;
     mapped::Plugin plugin;
     Deck deck;
     control::ControlCenter centre;
