@@ -10,6 +10,7 @@
 #include "program/AliasRegistry.h"
 
 #include "control/ControlCenter.h"
+#include "control/ControlInfo.h"
 #include "control/Controlled.h"
 #include "control/MethodValueControl.h"
 #include "control/TriggerMethodInputControl.h"
