@@ -3,7 +3,6 @@
 #include "program/ProgramSettingsProvider.h"
 
 #include "control/ControlCenter.h"
-#include "control/KeyboardControllerMapping.h"
 
 #include "settings/IntPairPropertyValue.h"
 #include "settings/ProductFeatures.h"
@@ -86,10 +85,10 @@ void Program::MainWindowApplication::Window::addKeyListeners()
     {
         auto mapping = centre->getControllerMapping (control::ControllerMapping::Kinds::keyboard, 0);
 
-        if (auto* keyboard = dynamic_cast<control::KeyboardControllerMapping*> (mapping.get()))
+        if (auto* keys = mapping != nullptr ? mapping->getKeyListener() : nullptr)
         {
             keyboardMapping = mapping;
-            keyboardEvents = &keyboard->getKeyboardEventPool();
+            keyboardEvents = keys;
             addKeyListener (keyboardEvents);
         }
     }

@@ -48,6 +48,7 @@ struct ServicesTestKeyboard : control::ControllerMapping
     ServicesTestKeyboard() : ControllerMapping (new ServicesTestSet(), nullptr, nullptr) {}
 
     int32_t getKind() const override { return Kinds::keyboard; }
+    void learnMapping (const control::ControlAddress&, int, juce::Component*) override {}
 
     void bind (juce::KeyPress key, juce::CommandID id)
     {

@@ -132,6 +132,7 @@ struct QueriesMidiMapping : control::ControllerMapping
     {
     }
     int32_t getKind() const override { return Kinds::midi; }
+    void learnMapping (const control::ControlAddress&, int, juce::Component*) override {}
 };
 } // namespace
 

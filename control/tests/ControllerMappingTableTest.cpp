@@ -18,6 +18,7 @@ struct TableTestMapping : ControllerMapping
     {
     }
     int32_t getKind() const override { return kind; }
+    void learnMapping (const control::ControlAddress&, int, juce::Component*) override {}
     int32_t kind;
 };
 

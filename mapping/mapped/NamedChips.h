@@ -14,6 +14,7 @@
 #include "mapping/circuit/NormalChips.h"
 #include "mapping/circuit/TestChip.h"
 #include "mapping/circuit/ToTrigger.h"
+#include "mapping/keyboard/KeyboardEventSource.h"
 
 namespace mapped
 {
@@ -92,5 +93,6 @@ using HiResMidiValueWrappingDifferenciation =
     NamedChip<mapping::HiResMidiValueWrappingDifferenciation, "HiResMidiValueWrappingDifferenciation">;
 using RoundDoubleToInteger = NamedChip<mapping::RoundDoubleToInteger, "RoundDoubleToInteger">;
 using IntegerSign = NamedChip<mapping::IntegerSign, "IntegerSign">;
+using KeyboardEventSource = NamedChip<control::KeyboardEventSource, "KeyboardEventSource">;
 
 } // namespace mapped

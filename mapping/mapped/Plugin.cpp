@@ -102,6 +102,7 @@ namespace
                                                              "HiResMidiValueWrappingDifferenciation");
         registerChip<RoundDoubleToInteger> (factory, "RoundDoubleToInteger");
         registerChip<IntegerSign> (factory, "IntegerSign");
+        registerChip<KeyboardEventSource> (factory, "KeyboardEventSource");
 
         registerChip<CommandViewer> (factory, "CommandViewer");
         registerChip<MidiIOSelector> (factory, "MidiIOSelector");

@@ -80,6 +80,7 @@ TEST (MappedPlugin, CreatesChipsByTheirExactRegisteredNames)
         {"CommandViewer", "CommandViewer"},
         {"MidiIOSelector", "MidiIOSelector"},
         {"NormalHistory", "NormalHistory"},
+        {"KeyboardEventSource", "KeyboardEventSource"},
         {"JogHandlerSpeed", nullptr},
         {"", nullptr},
     };
@@ -108,8 +109,8 @@ TEST (MappedPlugin, ListsItsNamesInCharacterOrder)
     const auto names = classNames (plugin);
 
     EXPECT_STREQ (plugin.getName(), "mapped");
-    EXPECT_EQ (plugin.getNumClasses(), 62);
-    ASSERT_EQ (names.size(), 62);
+    EXPECT_EQ (plugin.getNumClasses(), 63);
+    ASSERT_EQ (names.size(), 63);
     EXPECT_EQ (names[0], "ActionTrigger");
     EXPECT_EQ (names[names.size() - 1], "SyncedInputsSwitchCommand");
     for (int i = 1; i < names.size(); ++i)
@@ -155,7 +156,7 @@ TEST (MappedPlugin, RunsTheAddedProvidersAfterItsOwnEntries)
     auto plugin = std::make_unique<mapped::Plugin>();
     mapped::Plugin::removeChipClassProvider (&provideShifted);
 
-    EXPECT_EQ (plugin->getNumClasses(), 63);
+    EXPECT_EQ (plugin->getNumClasses(), 64);
     EXPECT_EQ (plugin->getChipFactory().create ("LogicOn")->className(), "LogicOn");
 
     shiftedDestroyed = 0;
@@ -168,7 +169,7 @@ TEST (MappedPlugin, RunsTheAddedProvidersAfterItsOwnEntries)
     }
     EXPECT_EQ (shiftedDestroyed, 1);
 
-    EXPECT_EQ (mapped::Plugin().getNumClasses(), 62);
+    EXPECT_EQ (mapped::Plugin().getNumClasses(), 63);
 }
 
 TEST (MappedPluginHolder, KeepsOnePluginPerKeyAndDeletesItWithItself)

@@ -3,7 +3,7 @@
 #include "program/ProgramSettingsProvider.h"
 
 #include "control/ControlCenter.h"
-#include "control/KeyboardControllerMapping.h"
+#include "control/ControllerMapping.h"
 #include "control/tests/support/MappingSetDouble.h"
 
 #include "settings/IntPairPropertyValue.h"
@@ -33,21 +33,23 @@ public:
 };
 
 // A computer-keyboard mapping whose event pool counts the presses.
-class CountingKeyboardMapping : public control::KeyboardControllerMapping
+class CountingKeyboardMapping : public control::ControllerMapping
 {
 public:
     CountingKeyboardMapping()
-        : KeyboardControllerMapping (new control_testing::MappingSetDouble<control::EventMappingSet>(),
-                                     nullptr)
+        : ControllerMapping (new control_testing::MappingSetDouble<control::EventMappingSet>(), nullptr,
+                             nullptr)
     {
     }
 
-    juce::KeyListener& getKeyboardEventPool() override { return pool; }
+    int32_t getKind() const override { return Kinds::keyboard; }
+    void learnMapping (const control::ControlAddress&, int, juce::Component*) override {}
+    juce::KeyListener* getKeyListener() override { return &pool; }
 
     CountingKeyListener pool;
 };
 
-// Reports kind 0 without being a keyboard mapping: the window has no event pool to take from it.
+// Reports kind 0 without a key listener: the window has no event pool to take from it.
 class OtherKindZeroMapping : public control::ControllerMapping
 {
 public:
@@ -58,6 +60,7 @@ public:
     }
 
     int32_t getKind() const override { return Kinds::keyboard; }
+    void learnMapping (const control::ControlAddress&, int, juce::Component*) override {}
 };
 
 // A product with an editor, the product's window limits and its settings in a temporary folder. When

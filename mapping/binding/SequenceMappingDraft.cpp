@@ -1,0 +1,332 @@
+#include "mapping/binding/SequenceMappingDraft.h"
+
+#include "control/ControlCenter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+
+namespace control
+{
+
+namespace
+{
+    bool sameEvents (const std::vector<EventPtr>& a, const std::vector<EventPtr>& b)
+    {
+        return std::equal (a.begin(), a.end(), b.begin(), b.end(),
+                           [] (const EventPtr& x, const EventPtr& y) {
+                               return x.isEmpty() == y.isEmpty() &&
+                                      (x.isEmpty() || x->getKey() == y->getKey());
+                           });
+    }
+
+    bool sameControl (const EventMapping& a, const EventMapping& b)
+    {
+        return a.getCommandCount() > 0 && b.getCommandCount() > 0 &&
+               a.getFirstCommand().getAddress() == b.getFirstCommand().getAddress();
+    }
+
+    // The same mapping: its events by key, its commands and its preset parameters.
+    bool sameMapping (const EventMapping& a, const mapping::PresetParameters& aParameters,
+                      const EventMapping& b, const mapping::PresetParameters& bParameters)
+    {
+        return sameEvents (a.getEvents(), b.getEvents()) && a.getCommands() == b.getCommands() &&
+               aParameters == bParameters;
+    }
+} // namespace
+
+SequenceMappingDraft::SequenceMappingDraft (EventSequenceLiveMappingEngineAdapter* windowAdapter,
+                                            EventMappingSet* mappingSet, const EventMapping& mappingOfCommand,
+                                            int editedPosition)
+    : adapter (windowAdapter), set (mappingSet), commandMapping (mappingOfCommand), position (editedPosition)
+{
+    jassert (adapter != nullptr && set != nullptr);
+
+    if (position >= 0 && position < set->getMappingCount (commandMapping))
+    {
+        readPrevious();
+        events = previousMapping.getEvents();
+        if (!events.empty())
+            previousName = set->getMappingName (commandMapping, position);
+    }
+
+    name = previousName;
+}
+
+void SequenceMappingDraft::readPrevious()
+{
+    set->getMapping (commandMapping, position, previousMapping);
+    previousParameters = mapping::PresetParameters();
+    set->getMappingParameters (previousMapping, position, previousParameters);
+}
+
+void SequenceMappingDraft::loadExistingMapping()
+{
+    if (position < 0)
+        return;
+
+    readPrevious();
+    adapter->loadParameters (previousParameters);
+    events = previousMapping.getEvents();
+    adapter->showEvents (events);
+    name = events.empty() ? juce::String() : set->getMappingName (commandMapping, position);
+}
+
+void SequenceMappingDraft::setName (const juce::String& text)
+{
+    if (events.empty())
+        return;
+
+    name = text;
+    set->setMappingName (commandMapping, position, name);
+}
+
+void SequenceMappingDraft::setPreset (mapping::MappingPreset* preset)
+{
+    adapter->setPreset (preset);
+}
+
+void SequenceMappingDraft::presetOptionChanged()
+{
+    if (events.empty())
+        return;
+
+    mapping::PresetParameters chosen;
+    if (adapter->getPresetParameters (chosen))
+    {
+        parameters = chosen;
+        set->setMappingParameters (commandMapping, position, parameters);
+    }
+}
+
+bool SequenceMappingDraft::updateFromTable()
+{
+    std::vector<EventPtr> learnt;
+    const bool complete = adapter->getLearntEvents (learnt);
+
+    if (sameEvents (learnt, events))
+        return false;
+
+    applyEvents (complete, learnt);
+    return true;
+}
+
+void SequenceMappingDraft::removeInstalled()
+{
+    if (!events.empty())
+    {
+        set->removeMapping (commandMapping, position);
+        events.clear();
+    }
+}
+
+EventMapping SequenceMappingDraft::installedMapping() const
+{
+    EventMapping made;
+    for (const auto& event : events)
+        made.addEvent (event);
+    for (const auto& command : commandMapping.getCommands())
+        made.addCommand (command);
+    return made;
+}
+
+void SequenceMappingDraft::applyEvents (bool complete, const std::vector<EventPtr>& learnt)
+{
+    removeInstalled();
+    conflicts.clear();
+
+    if (!complete || !adapter->getPresetParameters (parameters))
+        return;
+
+    events = learnt;
+
+    for (const auto& event : events)
+    {
+        if (event.isEmpty())
+            continue;
+
+        std::vector<EventMapping> found;
+        std::vector<int> positions;
+        set->findMappingsOfEvent (*event, found, positions);
+
+        for (size_t i = 0; i < found.size() && i < positions.size(); ++i)
+        {
+            Conflict conflict{found[i], {}, positions[i]};
+            set->getMappingParameters (conflict.mapping, conflict.position, conflict.parameters);
+
+            const bool listed = std::any_of (conflicts.begin(), conflicts.end(),
+                                             [&] (const Conflict& c)
+                                             {
+                                                 return c.position == conflict.position &&
+                                                        sameMapping (c.mapping, c.parameters,
+                                                                     conflict.mapping, conflict.parameters);
+                                             });
+            if (!listed)
+                conflicts.push_back (std::move (conflict));
+        }
+    }
+
+    set->insertMapping (installedMapping(), parameters, position);
+    set->setMappingName (commandMapping, position, name);
+}
+
+void SequenceMappingDraft::setTargetDevice (uint8_t device)
+{
+    removeInstalled();
+    conflicts.clear();
+
+    EventMapping moved;
+    for (const auto& event : commandMapping.getEvents())
+        moved.addEvent (event);
+    for (auto command : commandMapping.getCommands())
+    {
+        auto address = command.getAddress();
+        address.setDevice (device);
+        command.setAddress (address);
+        moved.addCommand (command);
+    }
+    moved.setHasOutputMapping (commandMapping.hasOutputMapping());
+    commandMapping = std::move (moved);
+}
+
+juce::String SequenceMappingDraft::joinConflictTexts (const juce::StringArray& texts)
+{
+    juce::String list;
+
+    for (int i = 0; i < texts.size(); ++i)
+    {
+        if (i > 0)
+            list << (i == texts.size() - 1 ? " & " : ", ");
+        list << "\"" << texts[i] << "\"";
+    }
+
+    return list + ".";
+}
+
+juce::String SequenceMappingDraft::conflictMessage (const juce::StringArray& texts, int conflictCount)
+{
+    const auto list = joinConflictTexts (texts);
+
+    if (conflictCount == 1)
+        return TRANS ("One event is already assigned to ") + list + "\n\n" +
+               TRANS ("Do you still want to add or re-assign it to this group?");
+
+    return TRANS ("Some events are already assigned to ") + list + "\n\n" +
+           TRANS ("Do you still want to add or re-assign them to this group?");
+}
+
+SequenceMappingDraft::Answer SequenceMappingDraft::askWithAlertBox (const juce::String& title,
+                                                                    const juce::String& message,
+                                                                    const juce::StringArray& buttons)
+{
+    // The box answers 1 and 2 for its first two buttons, 0 for the third, Escape or closing.
+    const auto chosen =
+        juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, title, message,
+                                               buttons[0], buttons[1], buttons[2], nullptr, nullptr);
+    return chosen == 1 ? Answer::add : (chosen == 2 ? Answer::reassign : Answer::cancel);
+}
+
+bool SequenceMappingDraft::confirmConflicts()
+{
+    if (conflicts.empty())
+        return true;
+
+    adapter->setListening (false);
+
+    juce::StringArray texts;
+    for (const auto& conflict : conflicts)
+    {
+        const auto* centre = set->getControlCenter();
+        texts.addIfNotAlreadyThere (centre != nullptr ? conflict.mapping.describeControl (*centre)
+                                                      : juce::String());
+    }
+
+    const auto answer =
+        askQuestion (TRANS ("Change event mapping"), conflictMessage (texts, (int)conflicts.size()),
+                     {TRANS ("Add"), TRANS ("Re-assign"), TRANS ("Cancel")});
+
+    adapter->setListening (true);
+
+    if (answer == Answer::cancel)
+        return false;
+
+    if (answer == Answer::reassign)
+        removeConflicts();
+
+    return true;
+}
+
+void SequenceMappingDraft::removeConflicts()
+{
+    // The positions the conflicts were found at went stale when the draft's mapping was inserted: each is
+    // found again by what it is, and each control's mappings are removed from the highest position down.
+    struct Found
+    {
+        const EventMapping* query;
+        int position;
+    };
+    std::vector<Found> found;
+
+    const int installedCount = set->getMappingCount (commandMapping);
+    const int installedAt = events.empty()  ? -1
+                            : position >= 0 ? std::min (position, installedCount - 1)
+                                            : installedCount - 1;
+
+    for (const auto& conflict : conflicts)
+    {
+        const auto ownControl = sameControl (conflict.mapping, commandMapping);
+        const auto count = set->getMappingCount (conflict.mapping);
+
+        for (int p = 0; p < count; ++p)
+        {
+            if (ownControl && p == installedAt)
+                continue;
+
+            const bool taken = std::any_of (
+                found.begin(), found.end(),
+                [&] (const Found& f) { return f.position == p && sameControl (*f.query, conflict.mapping); });
+            if (taken)
+                continue;
+
+            EventMapping current;
+            mapping::PresetParameters currentParameters;
+            set->getMapping (conflict.mapping, p, current);
+            set->getMappingParameters (current, p, currentParameters);
+
+            if (sameMapping (current, currentParameters, conflict.mapping, conflict.parameters))
+            {
+                found.push_back ({&conflict.mapping, p});
+                break;
+            }
+        }
+    }
+
+    std::stable_sort (found.begin(), found.end(),
+                      [] (const Found& a, const Found& b) { return a.position > b.position; });
+
+    for (const auto& f : found)
+        set->removeMapping (*f.query, f.position);
+
+    conflicts.clear();
+}
+
+bool SequenceMappingDraft::revert()
+{
+    removeInstalled();
+    conflicts.clear();
+
+    if (position >= 0 && previousMapping.getCommandCount() > 0)
+    {
+        set->insertMapping (previousMapping, previousParameters, position);
+        set->setMappingName (commandMapping, position, previousName);
+    }
+
+    return true;
+}
+
+mapping::PresetListModel* SequenceMappingDraft::getPresetList()
+{
+    return adapter->getPresetList();
+}
+
+} // namespace control

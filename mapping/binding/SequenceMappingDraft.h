@@ -1,0 +1,123 @@
+#pragma once
+
+#include "mapping/binding/EventSequenceLiveMappingEngineAdapter.h"
+#include "mapping/presets/PresetParameters.h"
+
+#include "control/EventMapping.h"
+#include "control/EventMappingSet.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace control
+{
+
+/** The editing model of the window that learns or edits a mapping driven by several events: while the
+    user works the mapping being edited is installed in the set, the existing mappings its events already
+    drive are found and the user is asked whether to add or re-assign, and cancelling puts the previous
+    mapping back. Message thread only. */
+class SequenceMappingDraft
+{
+public:
+    /** The answers of the conflict question, in the order of its buttons. */
+    enum class Answer
+    {
+        add,
+        reassign,
+        cancel
+    };
+
+    /** Asks the conflict question: title, message and the three localised button texts; modal. */
+    using QuestionFunction = std::function<Answer (const juce::String& title, const juce::String& message,
+                                                   const juce::StringArray& buttons)>;
+
+    /** A draft of the mapping at the position among the control's mappings (-1: a new one, appended);
+        neither adapter nor set is owned. An existing mapping is read with its parameters and name. */
+    SequenceMappingDraft (EventSequenceLiveMappingEngineAdapter* adapter, EventMappingSet* set,
+                          const EventMapping& commandMapping, int position);
+
+    /** Reads the edited mapping again and shows its events and options in the window; nothing for a new
+        one. */
+    void loadExistingMapping();
+
+    /** Names the installed mapping; nothing while none is installed. */
+    void setName (const juce::String& text);
+    const juce::String& getName() const noexcept { return name; }
+
+    /** Chooses the preset in the window. */
+    void setPreset (mapping::MappingPreset* preset);
+
+    /** Gives the installed mapping the options of the chosen preset. */
+    void presetOptionChanged();
+
+    /** Installs the mapping of the learnt events when the table changed; true when it did. */
+    bool updateFromTable();
+
+    /** Moves the draft to the control of another device: the installed mapping leaves the old control and
+        nothing is installed until the table changes again. */
+    void setTargetDevice (uint8_t device);
+
+    /** Asks whether to keep or replace the mappings the learnt events already drive; false when the user
+        cancels ("Re-assign" removes them). */
+    bool confirmConflicts();
+
+    /** Removes the installed mapping and puts the previous one back; always true. */
+    bool revert();
+
+    /** The presets the window offers. */
+    mapping::PresetListModel* getPresetList();
+
+    EventMappingSet* getSet() const noexcept { return set; }
+    const EventMapping& getCommandMapping() const noexcept { return commandMapping; }
+
+    /** The mappings the learnt events drive now. */
+    int getConflictCount() const noexcept { return (int)conflicts.size(); }
+
+    /** Replaces the question function (by default the framework's three-button box, modal). */
+    void setQuestionFunction (QuestionFunction function) { askQuestion = std::move (function); }
+
+    /** The texts joined for the question: each in double quotes, a comma between them, an ampersand
+        before the last, a full stop at the end. */
+    static juce::String joinConflictTexts (const juce::StringArray& texts);
+
+    /** The localised question about the controls of that many conflicts. */
+    static juce::String conflictMessage (const juce::StringArray& texts, int conflictCount);
+
+    /** The framework's box: the warning icon, the title and the three buttons, run modally. */
+    static Answer askWithAlertBox (const juce::String& title, const juce::String& message,
+                                   const juce::StringArray& buttons);
+
+private:
+    struct Conflict
+    {
+        EventMapping mapping;
+        mapping::PresetParameters parameters;
+        int position = 0;
+    };
+
+    EventSequenceLiveMappingEngineAdapter* adapter;
+    EventMappingSet* set;
+    EventMapping commandMapping;
+    juce::String name;
+    int position;
+    EventMapping previousMapping;
+    mapping::PresetParameters previousParameters;
+    juce::String previousName;
+    std::vector<Conflict> conflicts;
+    std::vector<EventPtr> events;
+    mapping::PresetParameters parameters;
+    QuestionFunction askQuestion = askWithAlertBox;
+
+    void readPrevious();
+    void applyEvents (bool complete, const std::vector<EventPtr>& learnt);
+    void removeInstalled();
+    void removeConflicts();
+    EventMapping installedMapping() const;
+
+    JUCE_DECLARE_NON_COPYABLE (SequenceMappingDraft)
+};
+
+} // namespace control
