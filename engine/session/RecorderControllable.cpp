@@ -60,8 +60,8 @@ RecorderControllable::RecorderControllable (DeviceMapper& mapper, SessionService
     recorder.addListener (this);
 
     if (session != nullptr && getProductFeatures().selkirt)
-        if (auto* video = session->getVideoRecorderListener())
-            recorder.addListener (video);
+        if ((videoListener = session->getVideoRecorderListener()) != nullptr)
+            recorder.addListener (videoListener);
 
     recorder.setStemMask (1);
 
@@ -75,12 +75,15 @@ RecorderControllable::~RecorderControllable()
         settingsManager->removeListener (this);
 
     stopTimer();
-
-    if (session != nullptr && getProductFeatures().selkirt)
-        if (auto* video = session->getVideoRecorderListener())
-            recorder.removeListener (video);
-
+    forgetVideo();
     recorder.removeListener (this);
+}
+
+void RecorderControllable::forgetVideo()
+{
+    if (videoListener != nullptr)
+        recorder.removeListener (videoListener);
+    videoListener = nullptr;
 }
 
 bool RecorderControllable::isRecording() const

@@ -95,6 +95,10 @@ public:
     /** Stops a running recording (the session, while it is destroyed). Message thread. */
     void stopIfRecording();
 
+    /** Takes the session's video object off the recorder's listeners (the session, before it destroys
+        that object: the recorder is the process-wide one and outlives it). Message thread. */
+    void forgetVideo();
+
     /** The elapsed text of a number of seconds: "mm:ss", "h:mm:ss" from one hour, "hh:mm:ss" from ten. */
     static juce::String formatElapsed (int seconds);
 
@@ -118,6 +122,7 @@ private:
     SessionServices* session;
     settings::SettingsManager* settingsManager;
     brio::Recorder& recorder;
+    brio::RecorderListener* videoListener = nullptr; // the session's video object, while it listens
     const uint32_t family = 30;
     const uint32_t device = 1;
 

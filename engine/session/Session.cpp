@@ -322,6 +322,10 @@ void Session::destroyVideo()
     if (video == nullptr)
         return;
 
+    // The recorder is the process-wide one: it must not keep telling a destroyed video object.
+    if (recorder != nullptr)
+        recorder->forgetVideo();
+
     if (auto* listener = dynamic_cast<SessionListener*> (video.get()))
         removeSessionListener (listener);
     if (auto* padListener = dynamic_cast<Pad::Listener*> (video.get()))
