@@ -23,6 +23,7 @@ int main (int argc, char** argv)
     testing::InitGoogleTest (&argc, argv);
     testing_support::prepareDisplayWithoutWindowManager();
     testing::UnitTest::GetInstance()->listeners().Append (new GraphicsDriverKeeper);
+    testing_support::keepGraphicsDriversLoaded();
 
     juce::ScopedJuceInitialiser_GUI juce;
     sys::ScopedAtomicImpl atomics;

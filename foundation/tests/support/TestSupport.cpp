@@ -134,6 +134,12 @@ void prepareDisplayWithoutWindowManager()
 void keepGraphicsDriversLoaded()
 {
 #if defined(__SANITIZE_ADDRESS__)
+    // Mesa's software driver, which the tests draw with, is kept from the start: a test may load and
+    // unload it within itself (a display connection of its own).
+    static const bool softwareDriverKept = dlopen ("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                                   RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr;
+    (void)softwareDriverKept;
+
     std::vector<std::string> drivers;
     dl_iterate_phdr (
         [] (dl_phdr_info* info, size_t, void* found)
