@@ -68,7 +68,10 @@ bool AsynchronousOutputStream::write (const void* data, size_t numBytes)
     const juce::ScopedLock sl (queueLock);
     position += static_cast<juce::int64> (numBytes);
     requests.push_back (std::move (request));
-    return !hasFailed();
+
+    // After a failure a rewrite of bytes already written still succeeds, as a seek back into them does: a
+    // writer finishing its header fills its padding byte by byte and stops at the first refusal.
+    return !hasFailed() || position <= writtenExtent.load();
 }
 
 bool AsynchronousOutputStream::performOne()

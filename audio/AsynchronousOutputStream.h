@@ -77,13 +77,15 @@ public:
     /** Performs every queued request on the calling thread, then flushes the wrapped stream. Any thread. */
     void flush() override;
 
-    /** Queues a position change; false once the stream has failed. Writer's thread. */
+    /** Queues a position change; false once the stream has failed, unless it lies within the bytes
+        already written. Writer's thread. */
     bool setPosition (juce::int64 newPosition) override;
 
     /** The logical position: moved at once by every queued write and position change. Any thread. */
     juce::int64 getPosition() override;
 
-    /** Queues a copy of the bytes; false once the stream has failed. Writer's thread. */
+    /** Queues a copy of the bytes; false once the stream has failed, unless they fall within the bytes
+        already written. Writer's thread. */
     bool write (const void* data, size_t numBytes) override;
 
     /** Performs the oldest queued request; false when none was queued. Any thread. */

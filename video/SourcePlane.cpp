@@ -76,7 +76,7 @@ SourcePlane::~SourcePlane()
         stage.target = nullptr;
     }
     if (description != nullptr)
-        description->removeListener (this);
+        description->removeListener (&reloadListener);
     description.reset();
     --sourceInstances;
 }
@@ -286,9 +286,9 @@ void SourcePlane::applyStageUri (int stage, const juce::URL& url)
     {
         const juce::File file (url.toString (false));
         if (description != nullptr)
-            description->removeListener (this);
+            description->removeListener (&reloadListener);
         description = ShaderDescription::create (text, file);
-        description->addListener (this);
+        description->addListener (&reloadListener);
         watchedStage = stage;
         programName = description->getName();
     }
@@ -373,11 +373,11 @@ void SourcePlane::postRenderTargetUpdate (const Ogre::RenderTargetEvent&)
     setMaterialName (stages[0].name, true);
 }
 
-void SourcePlane::shaderDescriptionChanged (ShaderDescription* changed)
+void SourcePlane::ReloadListener::shaderDescriptionChanged (ShaderDescription* changed)
 {
-    const std::lock_guard<std::mutex> hold (reloadLock);
-    reloadDescription = changed;
-    reloadPending = true;
+    const std::lock_guard<std::mutex> hold (plane.reloadLock);
+    plane.reloadDescription = changed;
+    plane.reloadPending = true;
 }
 
 void SourcePlane::applyPendingReload()

@@ -17,7 +17,7 @@ namespace video
 /** A plane with a chain of 24 off-screen effect stages behind its own material: each stage renders the
     plane's scene into a texture of its own, which the stage's material runs an effect over. Render thread,
     but for the shader file's change notice (file-watch thread), which is handed over. */
-class SourcePlane : public Plane, public Ogre::RenderTargetListener, public ShaderDescription::Listener
+class SourcePlane : public Plane, public Ogre::RenderTargetListener
 {
 public:
     /** Number of effect stages. */
@@ -99,9 +99,6 @@ public:
     /** Shows stage 0 after a stage rendered. Render thread. */
     void postRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;
 
-    /** Hands the watched stage's reload to the render thread. File-watch thread. */
-    void shaderDescriptionChanged (ShaderDescription* description) override;
-
     /** How many source planes exist. Any thread. */
     static int getSourcePlaneInstanceCount() noexcept { return sourceInstances.load(); }
 
@@ -127,8 +124,20 @@ protected:
     std::array<FxModel*, kStageModels> stageModels{};
 
 private:
+    /** Hands the watched stage's reload to the render thread. File-watch thread. A member, not a base of
+        the plane: a notice may arrive while the plane's destruction has begun (the description, whose
+        end waits for a notice under way, goes last), and the call must not meet the plane's own type
+        changing as its subclasses' destructors end. */
+    struct ReloadListener final : ShaderDescription::Listener
+    {
+        explicit ReloadListener (SourcePlane& owner) : plane (owner) {}
+        void shaderDescriptionChanged (ShaderDescription* changed) override;
+        SourcePlane& plane;
+    };
+
     void relisten (Stage& stage);
 
+    ReloadListener reloadListener{*this};
     std::unique_ptr<ShaderDescription> description;
     int watchedStage = -1;
     std::atomic<bool> reloadPending{false};

@@ -118,10 +118,17 @@ TEST (AsynchronousOutputStream, TheFirstFailedWriteIsKeptAndAnsweredFromThenOn)
         EXPECT_FALSE (stream.write ("9", 1));
         EXPECT_TRUE (stream.setPosition (0)) << "a seek back into the written bytes still lands";
         EXPECT_FALSE (stream.setPosition (10)) << "one past them does not";
+
+        // A rewrite of the written bytes lands and answers true, byte by byte as a writer's closing
+        // header fills its padding (the filling stops at the first false); a byte past them does not.
+        EXPECT_TRUE (stream.setPosition (1));
+        EXPECT_TRUE (stream.writeRepeatedByte ('z', 3));
+        EXPECT_FALSE (stream.write ("!", 1));
     }
 
     EXPECT_TRUE (failure->load());
     EXPECT_EQ (target.stored.load(), 4);
+    EXPECT_EQ (target.getData().toString(), "1zzz");
 }
 
 } // namespace

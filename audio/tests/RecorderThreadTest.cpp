@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -14,24 +15,30 @@ namespace
 {
 
 /** A file stream that refuses whatever would end past `limit` bytes, as a full volume does, while bytes
-    already written may be written again. */
+    already written may be written again. A refusal sets `refused`, when given. */
 class FullVolumeStream : public juce::FileOutputStream
 {
 public:
-    FullVolumeStream (const juce::File& target, juce::int64 limitBytes)
-        : juce::FileOutputStream (target), limit (limitBytes)
+    FullVolumeStream (const juce::File& target, juce::int64 limitBytes,
+                      std::atomic<bool>* refusedMark = nullptr)
+        : juce::FileOutputStream (target), limit (limitBytes), refused (refusedMark)
     {
     }
 
     bool write (const void* data, size_t n) override
     {
         if (getPosition() + static_cast<juce::int64> (n) > limit)
+        {
+            if (refused != nullptr)
+                refused->store (true);
             return false;
+        }
         return juce::FileOutputStream::write (data, n);
     }
 
 private:
     juce::int64 limit;
+    std::atomic<bool>* refused;
 };
 
 // The stereo WAV header the recorder's writer puts before the samples (its format chunk is the extensible
@@ -167,13 +174,18 @@ TEST_F (RecorderThreadTest, PausesItselfWhenTheVolumeIsAlmostFull)
 TEST_F (RecorderThreadTest, ATakeOnAFullVolumeFailsItsCloseAndStaysReadableUpToTheFailure)
 {
     static constexpr juce::int64 limit = 400000;
-    thread.setStreamOpener ([] (const juce::File& file) -> std::unique_ptr<juce::FileOutputStream>
-                            { return std::make_unique<FullVolumeStream> (file, limit); });
+    std::atomic<bool> refused{false};
+    thread.setStreamOpener ([&refused] (const juce::File& file) -> std::unique_ptr<juce::FileOutputStream>
+                            { return std::make_unique<FullVolumeStream> (file, limit, &refused); });
     ASSERT_TRUE (thread.openStems (nullptr, rec::RecorderThread::stemA));
     const juce::File file (thread.getFilePaths()[0]);
 
-    // Ten blocks of 16,384 frames: the first six fit beside the header.
-    for (int block = 0; block < 10; ++block)
+    // Ten blocks of 16,384 frames: the first six fit beside the header. The writer learns of the refused
+    // seventh before it writes the eighth, and rewrites its header then and at the close.
+    for (int block = 0; block < 7; ++block)
+        feed (16384, 0.5f);
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return refused.load(); }));
+    for (int block = 7; block < 10; ++block)
         feed (16384, 0.5f);
     EXPECT_FALSE (thread.closeAll());
 

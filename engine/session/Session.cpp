@@ -329,6 +329,7 @@ void Session::destroyVideo()
             for (int row = 0; row < channel->getLoopPadCount(); ++row)
                 if (auto* wrapper = channel->getLoopPad (row); wrapper != nullptr && wrapper->getPad())
                     wrapper->getPad()->removeListener (padListener);
+    // The recorder is the process-wide one: it must not keep telling a destroyed video object.
     if (recorder != nullptr)
         recorder->forgetVideoListener();
 

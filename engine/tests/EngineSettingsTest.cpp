@@ -120,7 +120,9 @@ TEST (TorvaneSettingsProvider, DeclaresTheWholeBlockWithItsKeysDefaultsAndRows)
     EXPECT_EQ (declared.at (0x33).getDescription(), "Help improve app by sending anonymous usage data.");
     EXPECT_EQ (declared.at (0x24).getSection(), "Picture control");
 
-    auto* hue = dynamic_cast<const settings::DoublePropertyEditor*> (declared.at (0x25).getEditor());
+    // The editor belongs to the setting, which `at` hands out as a copy: the copy is kept while it is read.
+    const auto hueSetting = declared.at (0x25);
+    auto* hue = dynamic_cast<const settings::DoublePropertyEditor*> (hueSetting.getEditor());
     ASSERT_NE (hue, nullptr);
     EXPECT_EQ (hue->getMinimum(), 0.0);
     EXPECT_EQ (hue->getMaximum(), 1.0);

@@ -22,6 +22,7 @@
 #include "engine/tests/support/LearningDoubles.h"
 #include "engine/tests/support/SessionTestRig.h"
 
+#include "audio/Recorder.h"
 #include "control/Modifiers.h"
 #include "foundation/tests/support/TestSupport.h"
 
@@ -68,6 +69,19 @@ public:
 
     bool& nullVideo;
     bool& channelsLeft;
+};
+
+/** A video object that follows the process-wide recorder, as the engine's own does; it notes whether
+    the recorder still lists it as it is destroyed. */
+struct RecorderFollowingVideo : torvane_engine::VideoStandIn, brio::RecorderListener
+{
+    RecorderFollowingVideo (torvane_engine::DeviceMapper& mapper, bool& listedAtItsEnd)
+        : VideoStandIn (mapper), listed (listedAtItsEnd)
+    {
+    }
+    ~RecorderFollowingVideo() override { listed = brio::Recorder::getInstance()->hasListener (this); }
+    void recorderNotification (brio::RecorderState) override {}
+    bool& listed;
 };
 
 } // namespace session_lifecycle_test
@@ -192,6 +206,30 @@ TEST (Session, TheVideoObjectGoesFirstAndFindsItselfAlreadyCleared)
     world.session.reset();
     EXPECT_TRUE (videoWasNull);
     EXPECT_TRUE (channelsStood);
+}
+
+TEST (Session, TheVideoObjectLeavesTheProcessWideRecorderBeforeItGoes)
+{
+    SessionWorld world ({"Selkirt"});
+    RecorderFollowingVideo* made = nullptr;
+    bool listedAtItsEnd = true;
+    torvane_engine::VideoFactory::setFactory (
+        [&] (control::Controllable&)
+        {
+            auto video = std::make_unique<RecorderFollowingVideo> (
+                torvane_engine::Session::getInstance()->getDeviceMapper(), listedAtItsEnd);
+            made = video.get();
+            return video;
+        });
+    auto* recorder = brio::Recorder::getInstance();
+    ASSERT_NE (recorder, nullptr);
+    const auto listenersBefore = recorder->getNumListeners();
+    world.build();
+    EXPECT_TRUE (recorder->hasListener (made));
+    // The recorder outlives the session: it must not go on telling the destroyed video object.
+    world.session.reset();
+    EXPECT_FALSE (listedAtItsEnd);
+    EXPECT_EQ (recorder->getNumListeners(), listenersBefore);
 }
 
 TEST (Session, DeleteInstanceClearsTheInstance)

@@ -93,16 +93,16 @@ TEST (ArtworkRequest, ACameraGivesItsFirstFrame)
     std::thread feeder (
         [&]
         {
-            testing_support::waitUntilWithoutMessageLoop (
-                [&] { return done.load() || backend.getStream (0) != nullptr; }, 30s);
-            auto* stream = backend.getStream (0);
-            // A camera delivers frames until it is stopped: one more whenever the last was taken.
-            while (stream != nullptr && !done.load())
+            // A camera delivers frames until it is stopped: one more whenever the last was taken. The
+            // extraction closes the camera when it has its frame, so the stream is reached only through
+            // the back end, which forgets it as it is destroyed.
+            while (!done.load())
             {
-                const auto taken = stream->getDeliveredCount();
-                stream->pushSolid (200, 40, 90);
+                const auto taken = backend.getDeliveredCount (0); // -1 while no stream is open
+                if (taken >= 0)
+                    backend.pushSolidTo (0, 200, 40, 90);
                 testing_support::waitUntilWithoutMessageLoop (
-                    [&] { return done.load() || stream->getDeliveredCount() > taken; }, 30s);
+                    [&] { return done.load() || backend.getDeliveredCount (0) != taken; }, 30s);
             }
         });
     video::ImageExtractor extractor;

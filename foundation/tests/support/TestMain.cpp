@@ -7,10 +7,23 @@
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
 
+namespace
+{
+/** After each test, the graphics drivers it loaded stay loaded until the process exits (see
+    keepGraphicsDriversLoaded). */
+class GraphicsDriverKeeper : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd (const testing::TestInfo&) override { testing_support::keepGraphicsDriversLoaded(); }
+};
+} // namespace
+
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     testing_support::prepareDisplayWithoutWindowManager();
+    testing::UnitTest::GetInstance()->listeners().Append (new GraphicsDriverKeeper);
+    testing_support::keepGraphicsDriversLoaded();
 
     juce::ScopedJuceInitialiser_GUI juce;
     sys::ScopedAtomicImpl atomics;

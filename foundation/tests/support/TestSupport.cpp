@@ -5,12 +5,16 @@
 #include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
+#include <link.h>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <new>
 #include <pthread.h>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace testing_support
 {
@@ -125,6 +129,32 @@ void prepareDisplayWithoutWindowManager()
               "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"})
             internAtom (display, name, 0);
     }
+}
+
+void keepGraphicsDriversLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's software driver, which the tests draw with, is kept from the start: a test may load and
+    // unload it within itself (a display connection of its own).
+    static const bool softwareDriverKept = dlopen ("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                                   RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr;
+    (void)softwareDriverKept;
+
+    std::vector<std::string> drivers;
+    dl_iterate_phdr (
+        [] (dl_phdr_info* info, size_t, void* found)
+        {
+            const std::string_view path (info->dlpi_name != nullptr ? info->dlpi_name : "");
+            if (path.size() > 7 && path.substr (path.size() - 7) == "_dri.so")
+                static_cast<std::vector<std::string>*> (found)->emplace_back (path);
+            return 0;
+        },
+        &drivers);
+
+    // A second, never closed reference that may not be unloaded: the driver's code stays mapped.
+    for (const auto& path : drivers)
+        dlopen (path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 TempDirectory::TempDirectory()

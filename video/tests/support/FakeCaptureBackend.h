@@ -8,18 +8,31 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace video_testing
 {
 
+class FakeCaptureStream;
+
+/** The streams a back end opened and whose devices have not destroyed them yet, by device index. A stream
+    leaves it first thing in its destruction, under the lock. */
+struct OpenStreams
+{
+    std::mutex mutex;
+    std::map<int, FakeCaptureStream*> byIndex;
+};
+
 /** A capture stream the test feeds by hand. */
 class FakeCaptureStream : public video::CaptureStream
 {
 public:
-    FakeCaptureStream (int w, int h, std::atomic<int>& waitsInside, std::atomic<int>& streamsDestroyed)
-        : width (w), height (h), inside (waitsInside), destroyedCount (streamsDestroyed)
+    FakeCaptureStream (int w, int h, std::atomic<int>& waitsInside, std::atomic<int>& streamsDestroyed,
+                       std::shared_ptr<OpenStreams> openStreams, int deviceIndex)
+        : width (w), height (h), inside (waitsInside), destroyedCount (streamsDestroyed),
+          registry (std::move (openStreams)), index (deviceIndex)
     {
     }
 
@@ -96,7 +109,16 @@ public:
     /** Frames handed to the device so far. */
     int getDeliveredCount() const { return delivered.load(); }
 
-    ~FakeCaptureStream() override { ++destroyedCount; }
+    ~FakeCaptureStream() override
+    {
+        {
+            const std::lock_guard<std::mutex> hold (registry->mutex);
+            if (auto found = registry->byIndex.find (index);
+                found != registry->byIndex.end() && found->second == this)
+                registry->byIndex.erase (found);
+        }
+        ++destroyedCount;
+    }
 
 private:
     struct Pending
@@ -113,6 +135,8 @@ private:
     std::atomic<int> delivered{0};
     std::atomic<int>& inside;
     std::atomic<int>& destroyedCount;
+    std::shared_ptr<OpenStreams> registry;
+    const int index;
 };
 
 /** Lists the devices it is given; opening one makes a fake stream the test can reach, or fails with the
@@ -151,19 +175,41 @@ public:
             error = device.failure;
             return nullptr;
         }
-        auto stream =
-            std::make_unique<FakeCaptureStream> (device.width, device.height, waitsInside, streamsDestroyed);
-        const std::lock_guard<std::mutex> hold (mutex);
-        opened[index] = stream.get();
+        auto stream = std::make_unique<FakeCaptureStream> (device.width, device.height, waitsInside,
+                                                           streamsDestroyed, opened, index);
+        const std::lock_guard<std::mutex> hold (opened->mutex);
+        opened->byIndex[index] = stream.get();
         return stream;
     }
 
-    /** The stream last opened for index (owned by its device). */
+    /** The stream last opened for index (owned by its device), or null once its device destroyed it. Use
+        it only while the device is known to keep it; a thread racing with the device's close uses
+        pushSolidTo and getDeliveredCount. */
     FakeCaptureStream* getStream (int index)
     {
-        const std::lock_guard<std::mutex> hold (mutex);
-        auto found = opened.find (index);
-        return found == opened.end() ? nullptr : found->second;
+        const std::lock_guard<std::mutex> hold (opened->mutex);
+        auto found = opened->byIndex.find (index);
+        return found == opened->byIndex.end() ? nullptr : found->second;
+    }
+
+    /** Pushes a frame of one colour into the stream open for index, under the lock its destruction takes;
+        false when none is open. Any thread. */
+    bool pushSolidTo (int index, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        const std::lock_guard<std::mutex> hold (opened->mutex);
+        auto found = opened->byIndex.find (index);
+        if (found == opened->byIndex.end())
+            return false;
+        found->second->pushSolid (r, g, b);
+        return true;
+    }
+
+    /** The frames the stream open for index delivered so far; -1 when none is open. Any thread. */
+    int getDeliveredCount (int index)
+    {
+        const std::lock_guard<std::mutex> hold (opened->mutex);
+        auto found = opened->byIndex.find (index);
+        return found == opened->byIndex.end() ? -1 : found->second->getDeliveredCount();
     }
 
     /** Threads inside a stream's wait right now, and streams destroyed so far. */
@@ -172,8 +218,7 @@ public:
 
 private:
     std::vector<Device> devices;
-    std::mutex mutex;
-    std::map<int, FakeCaptureStream*> opened;
+    std::shared_ptr<OpenStreams> opened = std::make_shared<OpenStreams>();
 };
 
 } // namespace video_testing

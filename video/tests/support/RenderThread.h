@@ -12,6 +12,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -54,7 +56,9 @@ public:
 
     ~RenderThread() { core.stop(); }
 
-    /** Runs the job on the render thread and waits until it returned. */
+    /** Runs the job on the render thread and waits until it returned. A job that has not returned after
+        ten minutes (compiling every shader takes minutes under the thread sanitizer) ends the process:
+        it may still use the caller's variables, so the caller cannot go on. */
     void run (std::function<void()> job)
     {
         done = false;
@@ -62,7 +66,12 @@ public:
             const std::lock_guard<std::mutex> hold (mutex);
             pending = std::move (job);
         }
-        EXPECT_TRUE (testing_support::waitUntil ([this] { return done.load(); }, std::chrono::seconds (120)));
+        if (!testing_support::waitUntil ([this] { return done.load(); }, std::chrono::minutes (10)))
+        {
+            std::fprintf (stderr, "The render-thread job of %s did not return within ten minutes\n",
+                          testing::UnitTest::GetInstance()->current_test_info()->name());
+            std::abort();
+        }
     }
 
     video::Core& getCore() { return core; }
