@@ -25,10 +25,12 @@ FilesColumnNavigationComponent::~FilesColumnNavigationComponent()
         columns.remove (i);
 }
 
-void FilesColumnNavigationComponent::applyParameters (const maquillage::LayoutComponentStyle& style,
-                                                      maquillage::SkinSource* source,
-                                                      const juce::XmlElement& element)
+void FilesColumnNavigationComponent::initialise (const maquillage::LayoutComponentStyle& style, const juce::String&,
+                                        maquillage::SkinSource* source, maquillage::GuiActionManager*,
+                                        const juce::XmlElement* elementOrNull)
 {
+    const juce::XmlElement none ("none");
+    const auto& element = elementOrNull != nullptr ? *elementOrNull : none;
     browser_support::applyListBackground (*this, style);
 
     for (auto* child : element.getChildIterator())

@@ -297,7 +297,7 @@ void LayoutManager::registerAgainKeepingOrder (LayoutComponent* node)
     addOnce (node, node->getId().getText(), componentsById);
 
     if (auto* behaviour = node->getBehaviour())
-        addOnce (node->getComponent(), behaviour->getWidgetTypeName(), componentsByType);
+        addOnce (node->getComponent(), behaviour->getTypeName(), componentsByType);
 
     for (auto& text : node->getControlAddresses())
         addOnce (node, text, text.startsWithChar ('@') ? componentsByAddressIn : componentsByAliasIn);
@@ -830,10 +830,13 @@ void LayoutManager::cancelAnimations (juce::Component* component, bool recursive
     juce::Desktop::getInstance().getAnimator().cancelAnimation (component, true);
 }
 
-void LayoutManager::registerComponentType (std::unique_ptr<juce::Component> prototype,
-                                           const juce::String& typeName)
+void LayoutManager::registerComponentType (std::unique_ptr<juce::Component> prototype, const juce::String& id)
 {
-    componentFactory.registerPrototype (std::move (prototype), typeName);
+    if (prototype == nullptr)
+        return;
+
+    componentFactory.registerComponent (prototype.get(), id);
+    prebuiltComponents.push_back (std::move (prototype));
 }
 
 //==================================================================================================

@@ -35,7 +35,7 @@ class TestWidget : public juce::Component,
 public:
     explicit TestWidget (bool nativeView = false) : native (nativeView) { setOpaque (true); }
 
-    juce::String getWidgetTypeName() const override { return "test"; }
+    juce::String getTypeName() const override { return "test"; }
     bool wantsNativeProxy() const override { return native; }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::blue); }
     void dataSourceChanged (const maquillage::DataSourceBase*) override { ++changes; }

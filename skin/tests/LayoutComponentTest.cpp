@@ -33,7 +33,7 @@ public:
             onDelete();
     }
 
-    juce::String getWidgetTypeName() const override { return "test"; }
+    juce::String getTypeName() const override { return "test"; }
     juce::String getWidgetText() const override { return text; }
 
     void setWidgetText (const juce::String& newText) override

@@ -20,7 +20,7 @@ makeBlock (const std::vector<std::pair<juce::String, juce::String>>& params,
            const LayoutComponentStyle& style = {}, maquillage::SkinSource* source = nullptr)
 {
     auto block = std::make_unique<StylableGenericComponent>();
-    block->applyParameters (style, source, *widgetElement ("block", params));
+    block->initialise (style, {}, source, nullptr, &*widgetElement ("block", params));
     block->setBounds (0, 0, 40, 20);
     return block;
 }
@@ -67,7 +67,7 @@ TEST (StylableGenericComponent, ShowsControlValuesAsTextByTheirKind)
     auto element = widgetElement ("block", {{"unit", "%"}});
     element->createNewChildElement ("param")->setAttribute ("name", "preunit");
     StylableGenericComponent block;
-    block.applyParameters ({}, nullptr, *element);
+    block.initialise ({}, {}, nullptr, nullptr, &*element);
     block.setWidgetText ("7");
     block.setControlValue ({}, ControlValue (ControlValue::logicTag, true));
     EXPECT_EQ (block.getWidgetText(), "7%");
@@ -105,7 +105,7 @@ TEST (StylableGenericComponent, PaintsItsStyleColoursAndImage)
         param->setAttribute ("value", "dot.png");
         param->setAttribute ("enabled", enabled);
         StylableGenericComponent imaged;
-        imaged.applyParameters (style, &source, *element);
+        imaged.initialise (style, {}, &source, nullptr, &*element);
         imaged.setBounds (0, 0, 40, 20);
         EXPECT_EQ (coloursAlike (pixelOfWidget (imaged, 20, 10), juce::Colours::red), drawn);
     }

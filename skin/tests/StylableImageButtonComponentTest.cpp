@@ -36,7 +36,7 @@ struct ShownButton
     explicit ShownButton (const std::vector<std::pair<juce::String, juce::String>>& params = {},
                           const LayoutComponentStyle& style = {}, maquillage::SkinSource* source = nullptr)
     {
-        button.applyParameters (style, source, *widgetElement ("button", params));
+        button.initialise (style, {}, source, nullptr, &*widgetElement ("button", params));
         button.setBounds (0, 0, 40, 20);
         button.addListener (static_cast<juce::Button::Listener*> (&ear));
         button.addListener (static_cast<StylableImageButtonComponent::Listener*> (&ear));
@@ -199,7 +199,7 @@ struct ButtonRow
             param->setAttribute ("value", "pads");
             param->setAttribute ("maxDeepSearch", 1);
             param->setAttribute ("dragCanBroadcastMouseUpEvent", broadcast);
-            buttons[i].applyParameters ({}, nullptr, *element);
+            buttons[i].initialise ({}, {}, nullptr, nullptr, &*element);
             buttons[i].setBounds (i * 40, 0, 40, 20);
             buttons[i].addListener (static_cast<juce::Button::Listener*> (&ears[i]));
             parent.addAndMakeVisible (buttons[i]);

@@ -8,6 +8,7 @@
 namespace maquillage
 {
 
+class GuiActionManager;
 class LayoutComponentStyle;
 class SkinSource;
 
@@ -20,13 +21,21 @@ public:
     virtual ~ComponentAdditionalBehaviour() = default;
 
     /** The widget's type name in skin documents ("button"). */
-    virtual juce::String getWidgetTypeName() const = 0;
+    virtual juce::String getTypeName() const = 0;
 
     /** The widget's text, shown in place of the node's own. */
     virtual juce::String getWidgetText() const { return {}; }
 
-    /** Reads the widget's own settings from its skin element, once, right after the widget was made. */
-    virtual void applyParameters (const LayoutComponentStyle&, SkinSource*, const juce::XmlElement&) {}
+    /** Takes the widget's style, text, skin source, action manager and element (null for the body and for
+        widgets made without one), once, right after the registry made it; a widget reads its own settings
+        from the element. */
+    virtual void initialise (const LayoutComponentStyle&, const juce::String&, SkinSource*, GuiActionManager*,
+                             const juce::XmlElement*)
+    {
+    }
+
+    /** Whether the widget and its node take mouse clicks. */
+    virtual bool interceptsMouseClicks() const { return false; }
 
     /** Shows a new text. */
     virtual void setWidgetText (const juce::String&) {}

@@ -32,11 +32,12 @@ StylableImageLinearSliderComponent::StylableImageLinearSliderComponent (juce::Sl
 
 StylableImageLinearSliderComponent::~StylableImageLinearSliderComponent() = default;
 
-void StylableImageLinearSliderComponent::applyParameters (const LayoutComponentStyle& style,
-                                                          SkinSource* source, const juce::XmlElement& element)
+void StylableImageLinearSliderComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
+                                                     SkinSource* source, GuiActionManager*,
+                                                     const juce::XmlElement* element)
 {
     setStyleSource (source);
-    setSliderStyle (element.hasTagName ("slider-vertical") ? juce::Slider::LinearVertical
+    setSliderStyle (element != nullptr && element->hasTagName ("slider-vertical") ? juce::Slider::LinearVertical
                                                            : juce::Slider::LinearHorizontal);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     hasDefaultPositionStyle = false;

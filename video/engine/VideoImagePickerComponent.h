@@ -45,7 +45,7 @@ public:
     void paint (juce::Graphics& g) override;
 
     /** "videoImagePickerComponent". */
-    juce::String getWidgetTypeName() const override;
+    juce::String getTypeName() const override;
 
     /** Takes a String value as the file's path: a camera ("device://"), a shared input ("frameshare://")
         or a path with no file clears the file and keeps the shown picture; any other path becomes the

@@ -59,7 +59,7 @@ struct FilesBrowserFixture
         auto element =
             browser_testing::parseElement ("<filesColumnNavigation>" + children + "</filesColumnNavigation>");
         EXPECT_NE (element, nullptr);
-        browser->applyParameters ({}, nullptr, *element);
+        browser->initialise ({}, {}, nullptr, nullptr, &*element);
         return *browser;
     }
 

@@ -25,7 +25,7 @@ public:
     {
     }
 
-    juce::String getWidgetTypeName() const override { return typeName; }
+    juce::String getTypeName() const override { return typeName; }
 
     void applyStyle (const maquillage::LayoutComponentStyle&, maquillage::SkinSource*, bool update) override
     {

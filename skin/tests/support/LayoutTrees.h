@@ -15,7 +15,7 @@ namespace skin_testing
 class RecordingWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getWidgetTypeName() const override { return "recording"; }
+    juce::String getTypeName() const override { return "recording"; }
     juce::String getWidgetText() const override { return text; }
     void layoutApplied() override { ++laidOut; }
 

@@ -5,7 +5,7 @@
 #include "foundation/tests/support/TestSupport.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tree/LayoutComponent.h"
-#include "skin/tree/LayoutComponentFactory.h"
+#include "skin/widgets/LayoutComponentFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -296,19 +296,18 @@ TEST (VideoImagePickerComponent, PaintFillsBlackAndFitsThePictureInTheMiddle)
 TEST (VideoImagePickerComponent, TheFactoryMakesPickersByTheTypeName)
 {
     maquillage::LayoutComponentFactory factory;
-    EXPECT_EQ (
-        factory.createComponent (VideoImagePickerComponent::kTypeName, "picker", {}, {}, nullptr, nullptr),
-        nullptr);
+    juce::String type (VideoImagePickerComponent::kTypeName);
+    EXPECT_EQ (factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr), nullptr);
 
     VideoImagePickerComponent::registerType (factory);
     const auto first =
-        factory.createComponent ("videoImagePickerComponent", "picker", {}, {}, nullptr, nullptr);
+        factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr);
     const auto second =
-        factory.createComponent ("videoImagePickerComponent", "picker", {}, {}, nullptr, nullptr);
+        factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr);
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
     ASSERT_NE (first->getBehaviour(), nullptr);
-    EXPECT_EQ (first->getBehaviour()->getWidgetTypeName(), "videoImagePickerComponent");
+    EXPECT_EQ (first->getBehaviour()->getTypeName(), "videoImagePickerComponent");
     EXPECT_NE (dynamic_cast<VideoImagePickerComponent*> (first->getComponent()), nullptr);
     EXPECT_NE (first->getComponent(), second->getComponent());
 }
