@@ -29,9 +29,10 @@ DatabaseColumnNavigationComponent::~DatabaseColumnNavigationComponent()
         columns.remove (i);
 }
 
-void DatabaseColumnNavigationComponent::initialise (const maquillage::LayoutComponentStyle& style, const juce::String&,
-                                        maquillage::SkinSource* source, maquillage::GuiActionManager*,
-                                        const juce::XmlElement* elementOrNull)
+void DatabaseColumnNavigationComponent::initialise (const maquillage::LayoutComponentStyle& style,
+                                                    const juce::String&, maquillage::SkinSource* source,
+                                                    maquillage::GuiActionManager*,
+                                                    const juce::XmlElement* elementOrNull)
 {
     const juce::XmlElement none ("none");
     const auto& element = elementOrNull != nullptr ? *elementOrNull : none;

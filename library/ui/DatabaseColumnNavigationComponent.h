@@ -53,7 +53,8 @@ public:
 
     /** Reads the display style and the navigation steps of the element, adding the columns. Message
         thread only. */
-    void initialise (const maquillage::LayoutComponentStyle& style, const juce::String&, maquillage::SkinSource* source, maquillage::GuiActionManager*,
+    void initialise (const maquillage::LayoutComponentStyle& style, const juce::String&,
+                     maquillage::SkinSource* source, maquillage::GuiActionManager*,
                      const juce::XmlElement* elementOrNull) override;
 
     /** Each list follows its own view. */

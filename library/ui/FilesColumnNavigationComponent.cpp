@@ -25,9 +25,10 @@ FilesColumnNavigationComponent::~FilesColumnNavigationComponent()
         columns.remove (i);
 }
 
-void FilesColumnNavigationComponent::initialise (const maquillage::LayoutComponentStyle& style, const juce::String&,
-                                        maquillage::SkinSource* source, maquillage::GuiActionManager*,
-                                        const juce::XmlElement* elementOrNull)
+void FilesColumnNavigationComponent::initialise (const maquillage::LayoutComponentStyle& style,
+                                                 const juce::String&, maquillage::SkinSource* source,
+                                                 maquillage::GuiActionManager*,
+                                                 const juce::XmlElement* elementOrNull)
 {
     const juce::XmlElement none ("none");
     const auto& element = elementOrNull != nullptr ? *elementOrNull : none;

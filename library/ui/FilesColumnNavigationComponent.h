@@ -51,7 +51,8 @@ public:
 
     /** Reads the display style, the accessory and the navigation steps of the element. Message thread
         only. */
-    void initialise (const maquillage::LayoutComponentStyle& style, const juce::String&, maquillage::SkinSource* source, maquillage::GuiActionManager*,
+    void initialise (const maquillage::LayoutComponentStyle& style, const juce::String&,
+                     maquillage::SkinSource* source, maquillage::GuiActionManager*,
                      const juce::XmlElement* elementOrNull) override;
 
     /** "setRootFolder" (folder text): re-roots the first column, or keeps the text for the first showing;

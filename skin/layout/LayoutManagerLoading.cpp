@@ -384,7 +384,8 @@ void LayoutManager::buildBody (const juce::XmlElement* element)
     deleteTree();
     componentFactory.resetUsedFlags();
     juce::String bodyType ("body");
-    body = componentFactory.createComponent (bodyType, "body", {}, style, currentSource, guiActionManager, nullptr);
+    body = componentFactory.createComponent (bodyType, "body", {}, style, currentSource, guiActionManager,
+                                             nullptr);
 
     if (body == nullptr)
         return;
@@ -544,7 +545,8 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
     }
 
     auto type = element.getTagName();
-    auto made = componentFactory.createComponent (type, id, text, style, currentSource, guiActionManager, &element);
+    auto made =
+        componentFactory.createComponent (type, id, text, style, currentSource, guiActionManager, &element);
 
     if (made == nullptr)
         return nullptr;

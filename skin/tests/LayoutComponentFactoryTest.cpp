@@ -71,7 +71,8 @@ struct Registry
     {
         for (auto type : {"block", "debug-block", "debug-button", "debug-edit", "debug-slider-vertical",
                           "debug-slider-horizontal", "debug-slider-rotary", "pad"})
-            factory.registerWidgetType (type, [type] { return std::make_unique<InitialisedWidget> (type, false); });
+            factory.registerWidgetType (type,
+                                        [type] { return std::make_unique<InitialisedWidget> (type, false); });
     }
 
     std::unique_ptr<maquillage::LayoutComponent> make (juce::String& type, const juce::String& id = "id",
@@ -129,11 +130,13 @@ TEST (LayoutComponentFactory, TypeNamesAreRewrittenForDebugAndBodyAndOnlyTwinsSu
         if (node == nullptr)
             continue;
 
-        EXPECT_EQ (dynamic_cast<maquillage::LayoutComponentThatIsDragAndDropContainer*> (node.get()) != nullptr,
+        EXPECT_EQ (dynamic_cast<maquillage::LayoutComponentThatIsDragAndDropContainer*> (node.get()) !=
+                       nullptr,
                    c.isContainer);
         auto* widget = Registry::widgetOf (node);
         ASSERT_NE (widget, nullptr);
-        EXPECT_EQ (widget->getTypeName(), c.isContainer ? "block" : c.rewritten) << "the body is a plain block";
+        EXPECT_EQ (widget->getTypeName(), c.isContainer ? "block" : c.rewritten)
+            << "the body is a plain block";
     }
 }
 
@@ -166,7 +169,7 @@ TEST (LayoutComponentFactory, ClickFlagsComeFromTheWidgetUnlessTheStyleForcesThe
         bool takesClicks;
     };
     const Case cases[] = {
-        {"quiet", -1, false}, {"clicky", -1, true}, {"plain", -1, true},   {"quiet", 1, true},
+        {"quiet", -1, false}, {"clicky", -1, true}, {"plain", -1, true},         {"quiet", 1, true},
         {"clicky", 0, false}, {"plain", 0, false},  {"preregistered", -1, true},
     };
 
@@ -174,8 +177,10 @@ TEST (LayoutComponentFactory, ClickFlagsComeFromTheWidgetUnlessTheStyleForcesThe
     {
         SCOPED_TRACE (juce::String (c.type) + " forced " + juce::String (c.forced));
         LayoutComponentFactory factory;
-        factory.registerWidgetType ("quiet", [] { return std::make_unique<InitialisedWidget> ("quiet", false); });
-        factory.registerWidgetType ("clicky", [] { return std::make_unique<InitialisedWidget> ("clicky", true); });
+        factory.registerWidgetType ("quiet",
+                                    [] { return std::make_unique<InitialisedWidget> ("quiet", false); });
+        factory.registerWidgetType ("clicky",
+                                    [] { return std::make_unique<InitialisedWidget> ("clicky", true); });
         factory.registerWidgetType ("plain", [] { return std::make_unique<juce::Component>(); });
         juce::Component handedOver;
         factory.registerComponent (&handedOver, "preregistered");
@@ -235,7 +240,8 @@ TEST (LayoutComponentFactory, HostTypesFollowTheBuiltInsAndTheFirstOfTwoWins)
 
     factory.registerComponentType<Clickable>();
     factory.registerComponentType<NamedPlain>();
-    factory.registerWidgetType ("clickable", [] { return std::make_unique<InitialisedWidget> ("second", false); });
+    factory.registerWidgetType ("clickable",
+                                [] { return std::make_unique<InitialisedWidget> ("second", false); });
 
     ASSERT_EQ (factory.getNumComponentTypes(), builtIns + 3);
     EXPECT_EQ (factory.getComponentTypeName (builtIns), "clickable");
@@ -264,8 +270,7 @@ TEST (LayoutComponentFactory, AnUnknownTagBuildsNeitherItsNodeNorItsChildren)
     skin_testing::registerTestWidgets (manager);
     manager.registerComponentType (std::make_unique<juce::Component> ("menu"), "menu");
     skin_testing::MemorySkinSource source (
-        "", {{"manifest.xml", "<application/>"},
-             {"application.xml", R"(<application><body>
+        "", {{"manifest.xml", "<application/>"}, {"application.xml", R"(<application><body>
                   <unknown id="odd"><block id="inside"/></unknown>
                   <block id="menu"/><block id="menu"/><block id="kept"/></body></application>)"}});
 

@@ -142,8 +142,9 @@ LayoutComponentFactory::createComponent (juce::String& type, const juce::String&
     if (style.forceHandleMouseEvents.isSet())
         takesClicks = style.forceHandleMouseEvents.getValue();
 
-    auto node = isBody ? std::make_unique<LayoutComponentThatIsDragAndDropContainer> (std::move (owned), style)
-                       : std::make_unique<LayoutComponent> (std::move (owned), style);
+    auto node = isBody
+                    ? std::make_unique<LayoutComponentThatIsDragAndDropContainer> (std::move (owned), style)
+                    : std::make_unique<LayoutComponent> (std::move (owned), style);
 
     if (borrowed != nullptr)
         node->setBorrowedComponent (borrowed);

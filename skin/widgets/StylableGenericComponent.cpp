@@ -17,8 +17,9 @@ StylableGenericComponent::StylableGenericComponent()
 
 StylableGenericComponent::~StylableGenericComponent() = default;
 
-void StylableGenericComponent::initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source, GuiActionManager*,
-                     const juce::XmlElement* element)
+void StylableGenericComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
+                                           SkinSource* source, GuiActionManager*,
+                                           const juce::XmlElement* element)
 {
     setStyleSource (source);
     forEachWidgetParameter (element,

@@ -41,8 +41,8 @@ public:
     juce::String getWidgetText() const override { return textPainter.getText(); }
     /** Reads "unit", "preunit", "numberOfDecimalPlaces", "background-image", "tooltipText" and
         "dynamicTooltipText", then applies the style. */
-    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source, GuiActionManager*,
-                     const juce::XmlElement* element) override;
+    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
+                     GuiActionManager*, const juce::XmlElement* element) override;
     /** Shows pre-unit + text + unit and tells the listeners. */
     void setWidgetText (const juce::String& newText) override;
     /** Applies the style to the three painters (the "background-image" parameter overriding the style's). */

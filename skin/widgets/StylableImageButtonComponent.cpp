@@ -74,8 +74,9 @@ void StylableImageButtonComponent::applyStyleWithSource (const LayoutComponentSt
     applyStyle (style, getStyleSource(), false);
 }
 
-void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source, GuiActionManager*,
-                     const juce::XmlElement* element)
+void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
+                                               SkinSource* source, GuiActionManager*,
+                                               const juce::XmlElement* element)
 {
     setStyleSource (source);
     juce::Button::addListener (this);

@@ -52,8 +52,8 @@ public:
     /** Shows the text with its pre-unit and unit; an empty one shows the text the button began with. */
     void setWidgetText (const juce::String& newText) override;
     /** Reads the button's parameters (see the skin documentation), then applies the style. */
-    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source, GuiActionManager*,
-                     const juce::XmlElement* element) override;
+    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
+                     GuiActionManager*, const juce::XmlElement* element) override;
     /** Takes clicks when editable. */
     bool interceptsMouseClicks() const override { return editable; }
     /** Applies the style to the four painters. */

@@ -37,8 +37,9 @@ void StylableImageLinearSliderComponent::initialise (const LayoutComponentStyle&
                                                      const juce::XmlElement* element)
 {
     setStyleSource (source);
-    setSliderStyle (element != nullptr && element->hasTagName ("slider-vertical") ? juce::Slider::LinearVertical
-                                                           : juce::Slider::LinearHorizontal);
+    setSliderStyle (element != nullptr && element->hasTagName ("slider-vertical")
+                        ? juce::Slider::LinearVertical
+                        : juce::Slider::LinearHorizontal);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     hasDefaultPositionStyle = false;
     normalStyle = style;

@@ -25,8 +25,8 @@ public:
     /** The element's tag picks the orientation ("slider-vertical", else horizontal); then the parameters
         "position", "defaultPosition", "defaultPositionStyleClass", "tooltipText", "invert",
         "velocityBased" (with its nested parameters) and "interval", then the style. */
-    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source, GuiActionManager*,
-                     const juce::XmlElement* element) override;
+    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
+                     GuiActionManager*, const juce::XmlElement* element) override;
     /** Sliders always take clicks. */
     bool interceptsMouseClicks() const override { return true; }
     /** Background colour and painter, thumb images and the padding of the thumb's travel. */

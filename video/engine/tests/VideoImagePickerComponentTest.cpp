@@ -300,10 +300,8 @@ TEST (VideoImagePickerComponent, TheFactoryMakesPickersByTheTypeName)
     EXPECT_EQ (factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr), nullptr);
 
     VideoImagePickerComponent::registerType (factory);
-    const auto first =
-        factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr);
-    const auto second =
-        factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr);
+    const auto first = factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr);
+    const auto second = factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr);
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
     ASSERT_NE (first->getBehaviour(), nullptr);
