@@ -714,8 +714,14 @@ TEST (LayoutComponent, TheAttributesSayWhetherAndHowTheNodeIsLearned)
         {"nothing said", "<block/>", true, "Toggler Button"},
         {"not learnable", R"(<block learnable="false"/>)", false, "Toggler Button"},
         {"a hint", R"(<block mappingHint="Fader"/>)", true, "Fader"},
-        {"a holder", R"(<block onLeftHolderControlAddressOut="@a" mappingHint="Fader"/>)", true,
-         "Holder Button"},
+        {"a holder with a hint", R"(<block onLeftHolderControlAddressOut="@a" mappingHint="Fader"/>)", true,
+         "Fader"},
+        {"a holder", R"(<block onRightHolderControlAddressOut="@a"/>)", true, "Toggler Button"},
+        {"a release", R"(<block onMouseUpControlAddressOut="@a"/>)", true, "Holder Button"},
+        {"a left release", R"(<block onLeftMouseUpControlAddressOut="@a"/>)", true, "Holder Button"},
+        {"a release with a hint", R"(<block onMouseUpControlAddressOut="@a" mappingHint="Pad"/>)", true,
+         "Pad"},
+        {"not a boolean", R"(<block learnable="perhaps"/>)", false, "Toggler Button"},
     };
 
     for (const auto& c : cases)
