@@ -126,8 +126,8 @@ void FilesColumnNavigationComponent::addColumn (const Step& step)
     resized();
 }
 
-juce::String FilesColumnNavigationComponent::callWidgetMethod (const juce::String& name,
-                                                               const juce::String& argument)
+juce::String FilesColumnNavigationComponent::invokeMethod (const juce::String& name,
+                                                           const juce::String& argument)
 {
     if (name != "setRootFolder")
         return {};
@@ -163,7 +163,7 @@ void FilesColumnNavigationComponent::checkFirstShowing()
     {
         const auto root = pendingRootFolder;
         pendingRootFolder.clear();
-        callWidgetMethod ("setRootFolder", root);
+        invokeMethod ("setRootFolder", root);
     }
 }
 

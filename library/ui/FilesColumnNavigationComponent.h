@@ -57,7 +57,7 @@ public:
 
     /** "setRootFolder" (folder text): re-roots the first column, or keeps the text for the first showing;
         other names are ignored. Message thread only. */
-    juce::String callWidgetMethod (const juce::String& name, const juce::String& argument) override;
+    juce::String invokeMethod (const juce::String& name, const juce::String& argument) override;
 
     /** Each list follows its own view. */
     void filesViewChanged() override {}

@@ -564,7 +564,7 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
     parent.addChildComponent (node);
 
     if (auto* behaviour = node->getBehaviour())
-        behaviour->componentAddedToTree();
+        behaviour->addedToLayout();
 
     if (detachedNodes != nullptr)
     {

@@ -329,7 +329,7 @@ void LayoutManager::invokeMethod (const juce::String& id, const juce::String& me
 
     if (auto* node = firstOf (componentsByName, id))
         if (auto* behaviour = node->getBehaviour())
-            behaviour->callWidgetMethod (method, arguments);
+            behaviour->invokeMethod (method, arguments);
 }
 
 LayoutComponent* LayoutManager::editClasses (const juce::String& id, const juce::String& classes, bool adding,

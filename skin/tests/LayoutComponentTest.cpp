@@ -34,9 +34,9 @@ public:
     }
 
     juce::String getTypeName() const override { return "test"; }
-    juce::String getWidgetText() const override { return text; }
+    juce::String getText() const override { return text; }
 
-    void setWidgetText (const juce::String& newText) override
+    void setText (const juce::String& newText) override
     {
         text = newText;
         calls.add ("setText(" + newText + ")");
@@ -58,7 +58,7 @@ public:
         return false;
     }
 
-    void collectTemplateKeys (juce::StringArray& keys) override { keys.add ("widgetKey"); }
+    void getTemplateKeys (juce::StringArray& keys) override { keys.add ("widgetKey"); }
 
     void setBackgroundColour (const juce::String& colour) override
     {

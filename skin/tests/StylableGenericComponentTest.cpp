@@ -57,9 +57,9 @@ TEST (StylableGenericComponent, ShowsControlValuesAsTextByTheirKind)
     {
         SCOPED_TRACE (c.name);
         auto block = makeBlock (c.params);
-        block->setWidgetText ("before");
+        block->setText ("before");
         block->setControlValue ({}, c.value);
-        EXPECT_EQ (block->getWidgetText(), c.shown);
+        EXPECT_EQ (block->getText(), c.shown);
         EXPECT_EQ (*block->getControlValue().getString(), c.shown);
     }
 
@@ -68,9 +68,9 @@ TEST (StylableGenericComponent, ShowsControlValuesAsTextByTheirKind)
     element->createNewChildElement ("param")->setAttribute ("name", "preunit");
     StylableGenericComponent block;
     block.initialise ({}, {}, nullptr, nullptr, &*element);
-    block.setWidgetText ("7");
+    block.setText ("7");
     block.setControlValue ({}, ControlValue (ControlValue::logicTag, true));
-    EXPECT_EQ (block.getWidgetText(), "7%");
+    EXPECT_EQ (block.getText(), "7%");
     EXPECT_TRUE (block.isActiveLook());
 }
 
@@ -128,12 +128,12 @@ TEST (StylableGenericComponent, ListenersHearTextsAndTooltipsFollowWhenAsked)
 
     auto block = makeBlock ({{"tooltipText", "Tempo"}});
     block->addListener (&counting);
-    block->setWidgetText ("120");
+    block->setText ("120");
     EXPECT_EQ (counting.count, 1);
     EXPECT_EQ (block->getTooltip(), "Tempo");
 
     auto following = makeBlock ({{"tooltipText", "Tempo"}, {"dynamicTooltipText", "true"}});
-    following->setWidgetText ("121");
+    following->setText ("121");
     EXPECT_EQ (following->getTooltip(), "121");
 
     // A listener that deletes the block ends the walk: the listener before it is not called.
@@ -146,7 +146,7 @@ TEST (StylableGenericComponent, ListenersHearTextsAndTooltipsFollowWhenAsked)
     deleting.owned = makeBlock ({});
     deleting.owned->addListener (&earlier);
     deleting.owned->addListener (&deleting);
-    deleting.owned->setWidgetText ("gone");
+    deleting.owned->setText ("gone");
     EXPECT_EQ (deleting.owned, nullptr);
     EXPECT_EQ (earlier.count, 0);
 }

@@ -62,7 +62,7 @@ TEST (StylableImageButtonComponent, APressClicksAtOnceAndTheReleaseSendsNothing)
     // Toggling only after "toggleable"; "click" arrives later, as a real click.
     EXPECT_FALSE (shown.button.getToggleState());
     ShownButton toggling (Params{{"toggleable", "true"}});
-    toggling.button.callWidgetMethod ("click", {});
+    toggling.button.invokeMethod ("click", {});
     EXPECT_EQ (toggling.ear.clicks, 0);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return toggling.ear.clicks == 1; }));
     EXPECT_TRUE (toggling.button.getToggleState());
@@ -120,12 +120,12 @@ TEST (StylableImageButtonComponent, TheControlsStateShowsWithoutClicking)
 
     ShownButton texts (Params{{"preunit", "+"}, {"firstCharacterIsUpperCase", "true"}});
     texts.button.setControlValue ({}, ControlValue (ControlValue::stringTag, "loop"));
-    EXPECT_EQ (texts.button.getWidgetText(), "+loop"); // the first character of the whole text counts
+    EXPECT_EQ (texts.button.getText(), "+loop"); // the first character of the whole text counts
     ShownButton upper (Params{{"firstCharacterIsUpperCase", "true"}, {"unit", " s"}});
     upper.button.setControlValue ({}, ControlValue (ControlValue::integerTag, 4));
-    EXPECT_EQ (upper.button.getWidgetText(), "4 s");
-    upper.button.setWidgetText ("half");
-    EXPECT_EQ (upper.button.getWidgetText(), "Half s");
+    EXPECT_EQ (upper.button.getText(), "4 s");
+    upper.button.setText ("half");
+    EXPECT_EQ (upper.button.getText(), "Half s");
 
     ShownButton flashing;
     flashing.button.setControlValue ({}, ControlValue (ControlValue::triggerTag));

@@ -244,7 +244,7 @@ void LayoutComponent::attach (juce::Component* shown)
     }
 
     if (auto* behaviour = dynamic_cast<ComponentAdditionalBehaviour*> (shown))
-        if (nativeProxy == nullptr && behaviour->wantsNativeProxy())
+        if (nativeProxy == nullptr && behaviour->needsNativeProxy())
             nativeProxy = std::make_unique<NativeProxyComponent> (this);
 }
 
@@ -345,8 +345,8 @@ void LayoutComponent::textChanged()
     {
         const auto own = getOwnText();
 
-        if (behaviour->getWidgetText() != own)
-            behaviour->setWidgetText (own);
+        if (behaviour->getText() != own)
+            behaviour->setText (own);
     }
 
     notifyListeners (&Listener::textChanged);
@@ -608,13 +608,13 @@ void LayoutComponent::componentBeingDeleted (juce::Component& component)
 void LayoutComponent::notifyAddedToLayout()
 {
     if (auto* behaviour = getBehaviour())
-        behaviour->componentAddedToTree();
+        behaviour->addedToLayout();
 }
 
 void LayoutComponent::notifyLaidOut()
 {
     if (auto* behaviour = getBehaviour())
-        behaviour->layoutApplied();
+        behaviour->layoutUpdated();
 }
 
 //==================================================================================================
@@ -958,7 +958,7 @@ void LayoutComponent::handleMessage (const vice::MessageListener::Message& messa
 juce::String LayoutComponent::getText() const
 {
     if (auto* behaviour = getBehaviour())
-        return behaviour->getWidgetText();
+        return behaviour->getText();
 
     return getOwnText();
 }
@@ -1172,7 +1172,7 @@ void LayoutComponent::collectTemplateKeys (juce::StringArray& keys) const
         if (auto* node = dynamic_cast<LayoutComponent*> (child))
             node->collectTemplateKeys (keys);
         else if (auto* behaviour = dynamic_cast<ComponentAdditionalBehaviour*> (child))
-            behaviour->collectTemplateKeys (keys);
+            behaviour->getTemplateKeys (keys);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "skin/widgets/LayoutComponentFactory.h"
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
+#include "skin/widgets/StylableEmptyComponent.h"
+#include "skin/widgets/StylableShadowComponent.h"
 
 namespace maquillage
 {
@@ -29,6 +31,8 @@ namespace
 LayoutComponentFactory::LayoutComponentFactory()
 {
     // The built-in types, in lookup order (the most used first).
+    registerComponentType<StylableEmptyComponent>();
+    registerComponentType<StylableShadowComponent>();
 }
 
 LayoutComponentFactory::~LayoutComponentFactory()

@@ -131,7 +131,8 @@ void StylableImageLinearSliderComponent::setControlValue (const control::Control
     setValue (proportionOfLengthToValue (n), juce::dontSendNotification);
 }
 
-control::ControlValue StylableImageLinearSliderComponent::getControlValue() const
+control::ControlValue
+StylableImageLinearSliderComponent::getControlValue (const control::ControlAddress&) const
 {
     auto& self = const_cast<StylableImageLinearSliderComponent&> (*this); // JUCE's mapping is not const
     auto p = self.valueToProportionOfLength (getValue());

@@ -35,7 +35,7 @@ public:
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
     /** The slider's proportion (inverted with "invert") as a normal value. */
-    control::ControlValue getControlValue() const;
+    control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
 
     /** Every value the widget applies goes through here; from another thread it is posted and applied on
         the message thread with the same notification. */

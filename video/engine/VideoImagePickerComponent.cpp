@@ -65,8 +65,7 @@ void VideoImagePickerComponent::setControlValue (const control::ControlAddress&,
     startTimer (kRefreshTimerId, kRefreshDelayMs);
 }
 
-juce::String VideoImagePickerComponent::callWidgetMethod (const juce::String& name,
-                                                          const juce::String& argument)
+juce::String VideoImagePickerComponent::invokeMethod (const juce::String& name, const juce::String& argument)
 {
     if (name == "seek")
     {

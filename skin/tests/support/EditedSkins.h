@@ -36,7 +36,7 @@ public:
             log->add ("style " + getName());
     }
 
-    juce::String callWidgetMethod (const juce::String& method, const juce::String& arguments) override
+    juce::String invokeMethod (const juce::String& method, const juce::String& arguments) override
     {
         calls.add (method + "(" + arguments + ")");
         ++callCount;

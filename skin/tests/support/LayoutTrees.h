@@ -16,8 +16,8 @@ class RecordingWidget : public juce::Component, public maquillage::ComponentAddi
 {
 public:
     juce::String getTypeName() const override { return "recording"; }
-    juce::String getWidgetText() const override { return text; }
-    void layoutApplied() override { ++laidOut; }
+    juce::String getText() const override { return text; }
+    void layoutUpdated() override { ++laidOut; }
 
     juce::String text;
     int laidOut = 0;

@@ -40,7 +40,7 @@ struct CountingPicker : VideoImagePickerComponent
     bool askAndRefresh (const juce::String& name, const juce::String& argument)
     {
         const auto before = refreshes;
-        callWidgetMethod (name, argument);
+        invokeMethod (name, argument);
         return waitUntil ([&] { return refreshes > before; });
     }
 
@@ -144,7 +144,7 @@ TEST (VideoImagePickerComponent, APathAloneShowsNothingUntilAPositionIsAskedAndO
     EXPECT_EQ (picker.getControlValue().getKind(), control::ControlValue::Kind::none);
 
     // Unknown names change nothing; a number that is none reads as JUCE reads it (0).
-    picker.callWidgetMethod ("jump", "5000");
+    picker.invokeMethod ("jump", "5000");
     EXPECT_FALSE (picker.isTimerRunning (VideoImagePickerComponent::kRefreshTimerId));
     ASSERT_TRUE (picker.askAndRefresh ("seek", "soon"));
     EXPECT_EQ (picker.getSeekPosition(), 0.0);
@@ -184,7 +184,7 @@ TEST (VideoImagePickerComponent, TenSeeksTenMillisecondsApartMakeOneRefreshFifty
         void timerCallback() override
         {
             refreshesBeforeLast = juce::jmax (refreshesBeforeLast, picker.refreshes);
-            picker.callWidgetMethod ("seek", juce::String (1000 + 100 * sent));
+            picker.invokeMethod ("seek", juce::String (1000 + 100 * sent));
             lastSeekMs = juce::Time::getMillisecondCounter();
             if (++sent == 10)
                 stopTimer();
@@ -235,7 +235,7 @@ TEST (VideoImagePickerComponent, SaveWritesOnlyAShownPictureAndAFailedWriteKeeps
     ASSERT_TRUE (target.replaceWithText (oldBytes));
 
     CountingPicker picker;
-    picker.callWidgetMethod ("save", target.getFullPathName());
+    picker.invokeMethod ("save", target.getFullPathName());
     EXPECT_FALSE (picker.savePicture (target.getFullPathName()));
     EXPECT_EQ (target.loadFileAsString(), oldBytes);
     EXPECT_EQ (fileNamesIn (folder.getFolder()), juce::StringArray ({"artwork.png", "still.png"}));
@@ -254,7 +254,7 @@ TEST (VideoImagePickerComponent, SaveWritesOnlyAShownPictureAndAFailedWriteKeeps
     EXPECT_EQ (target.loadFileAsString(), oldBytes);
     EXPECT_EQ (fileNamesIn (folder.getFolder()), juce::StringArray ({"artwork.png", "still.png"}));
 
-    picker.callWidgetMethod ("save", target.getFullPathName());
+    picker.invokeMethod ("save", target.getFullPathName());
     const auto saved = juce::ImageFileFormat::loadFrom (target);
     ASSERT_TRUE (saved.isValid());
     EXPECT_EQ (saved.getBounds(), juce::Rectangle<int> (64, 48));
