@@ -21,7 +21,8 @@ class SkinSource;
 class ComponentAdditionalBehaviour : public DataSourceListener
 {
 public:
-    ~ComponentAdditionalBehaviour() override = default;
+    /** Leaves the timed repainter's waiting requests. */
+    ~ComponentAdditionalBehaviour() override;
 
     /** The widget's type name in skin documents ("button"). */
     virtual juce::String getTypeName() const = 0;

@@ -1,6 +1,7 @@
 #include "skin/widgets/StylableShadowComponent.h"
 
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/widgets/TimedRepainter.h"
 
 namespace maquillage
 {
@@ -24,7 +25,7 @@ void StylableShadowComponent::applyStyle (const LayoutComponentStyle& style, Ski
     shadow.radius = 10;
 
     if (repaintNow)
-        repaint();
+        TimedRepainter::repaint (this, false);
 }
 
 void StylableShadowComponent::resized()
