@@ -12,9 +12,7 @@ namespace
 {
     template <typename Browser> void registerBrowser (maquillage::LayoutComponentFactory& factory)
     {
-        const Browser prototype;
-        factory.registerWidgetType (prototype.getWidgetTypeName(),
-                                    [] { return std::make_unique<Browser>(); });
+        factory.registerComponentType<Browser>();
     }
 } // namespace
 

@@ -29,10 +29,13 @@ DatabaseColumnNavigationComponent::~DatabaseColumnNavigationComponent()
         columns.remove (i);
 }
 
-void DatabaseColumnNavigationComponent::applyParameters (const maquillage::LayoutComponentStyle& style,
-                                                         maquillage::SkinSource* source,
-                                                         const juce::XmlElement& element)
+void DatabaseColumnNavigationComponent::initialise (const maquillage::LayoutComponentStyle& style,
+                                                    const juce::String&, maquillage::SkinSource* source,
+                                                    maquillage::GuiActionManager*,
+                                                    const juce::XmlElement* elementOrNull)
 {
+    const juce::XmlElement none ("none");
+    const auto& element = elementOrNull != nullptr ? *elementOrNull : none;
     if (auto* collection = Collection::getInstance())
         database = collection->getDatabase();
 

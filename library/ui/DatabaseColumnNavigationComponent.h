@@ -49,12 +49,13 @@ public:
     ~DatabaseColumnNavigationComponent() override;
 
     /** "databaseColumnNavigation". */
-    juce::String getWidgetTypeName() const override { return "databaseColumnNavigation"; }
+    juce::String getTypeName() const override { return "databaseColumnNavigation"; }
 
     /** Reads the display style and the navigation steps of the element, adding the columns. Message
         thread only. */
-    void applyParameters (const maquillage::LayoutComponentStyle& style, maquillage::SkinSource* source,
-                          const juce::XmlElement& element) override;
+    void initialise (const maquillage::LayoutComponentStyle& style, const juce::String&,
+                     maquillage::SkinSource* source, maquillage::GuiActionManager*,
+                     const juce::XmlElement* elementOrNull) override;
 
     /** Each list follows its own view. */
     void databaseViewContentChanged (DatabaseView*) override {}

@@ -25,10 +25,13 @@ FilesColumnNavigationComponent::~FilesColumnNavigationComponent()
         columns.remove (i);
 }
 
-void FilesColumnNavigationComponent::applyParameters (const maquillage::LayoutComponentStyle& style,
-                                                      maquillage::SkinSource* source,
-                                                      const juce::XmlElement& element)
+void FilesColumnNavigationComponent::initialise (const maquillage::LayoutComponentStyle& style,
+                                                 const juce::String&, maquillage::SkinSource* source,
+                                                 maquillage::GuiActionManager*,
+                                                 const juce::XmlElement* elementOrNull)
 {
+    const juce::XmlElement none ("none");
+    const auto& element = elementOrNull != nullptr ? *elementOrNull : none;
     browser_support::applyListBackground (*this, style);
 
     for (auto* child : element.getChildIterator())
@@ -123,8 +126,8 @@ void FilesColumnNavigationComponent::addColumn (const Step& step)
     resized();
 }
 
-juce::String FilesColumnNavigationComponent::callWidgetMethod (const juce::String& name,
-                                                               const juce::String& argument)
+juce::String FilesColumnNavigationComponent::invokeMethod (const juce::String& name,
+                                                           const juce::String& argument)
 {
     if (name != "setRootFolder")
         return {};
@@ -160,7 +163,7 @@ void FilesColumnNavigationComponent::checkFirstShowing()
     {
         const auto root = pendingRootFolder;
         pendingRootFolder.clear();
-        callWidgetMethod ("setRootFolder", root);
+        invokeMethod ("setRootFolder", root);
     }
 }
 

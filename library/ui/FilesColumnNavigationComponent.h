@@ -47,16 +47,17 @@ public:
     ~FilesColumnNavigationComponent() override;
 
     /** "filesColumnNavigation". */
-    juce::String getWidgetTypeName() const override { return "filesColumnNavigation"; }
+    juce::String getTypeName() const override { return "filesColumnNavigation"; }
 
     /** Reads the display style, the accessory and the navigation steps of the element. Message thread
         only. */
-    void applyParameters (const maquillage::LayoutComponentStyle& style, maquillage::SkinSource* source,
-                          const juce::XmlElement& element) override;
+    void initialise (const maquillage::LayoutComponentStyle& style, const juce::String&,
+                     maquillage::SkinSource* source, maquillage::GuiActionManager*,
+                     const juce::XmlElement* elementOrNull) override;
 
     /** "setRootFolder" (folder text): re-roots the first column, or keeps the text for the first showing;
         other names are ignored. Message thread only. */
-    juce::String callWidgetMethod (const juce::String& name, const juce::String& argument) override;
+    juce::String invokeMethod (const juce::String& name, const juce::String& argument) override;
 
     /** Each list follows its own view. */
     void filesViewChanged() override {}

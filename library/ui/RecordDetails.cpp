@@ -320,8 +320,8 @@ void RecordDetails::moviePositionChanged (RecordMovieView* view, double seconds)
 
     const auto length = movie->getLengthInSeconds();
     progressSlider.getWidget().setValue (length > 0.0 ? seconds / length : 0.0, juce::dontSendNotification);
-    lengthText.getWidget().setWidgetText (formatTime (length));
-    positionText.getWidget().setWidgetText (formatTime (seconds));
+    lengthText.getWidget().setText (formatTime (length));
+    positionText.getWidget().setText (formatTime (seconds));
 }
 
 void RecordDetails::movieStateChanged (RecordMovieView* view, int state)

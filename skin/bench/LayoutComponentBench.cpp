@@ -15,7 +15,7 @@ namespace layout_component_bench
 class NodeBenchWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getWidgetTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "block"; }
 };
 
 /** The worst repetition, and the 99th percentile of the repetitions. */

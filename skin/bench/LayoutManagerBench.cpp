@@ -15,7 +15,7 @@ namespace
 class BenchWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getWidgetTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "block"; }
 };
 
 const juce::File& largeLayoutSkin()

@@ -15,7 +15,7 @@ namespace tree_edits_bench
 class EditBenchWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getWidgetTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "block"; }
 };
 
 class TextSkinSource : public maquillage::SkinSource

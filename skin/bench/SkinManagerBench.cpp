@@ -16,7 +16,7 @@ namespace
 class StateBenchWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getWidgetTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "block"; }
 };
 
 void BM_SaveState (benchmark::State& state)

@@ -107,7 +107,7 @@ namespace
     void notifyLaidOut (LayoutComponent& component)
     {
         if (auto* behaviour = component.getBehaviour())
-            behaviour->layoutApplied();
+            behaviour->layoutUpdated();
     }
 
     void stamp (LayoutPosition& position, int value, int pass)

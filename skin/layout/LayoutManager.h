@@ -8,7 +8,7 @@
 #include "skin/layout/SkinDescription.h"
 #include "skin/tree/GuiActionManager.h"
 #include "skin/tree/LayoutComponent.h"
-#include "skin/tree/LayoutComponentFactory.h"
+#include "skin/widgets/LayoutComponentFactory.h"
 #include "skin/widgets/TouchbarManager.h"
 
 #include "foundation/core/Notifier.h"
@@ -576,8 +576,9 @@ public:
     /** Lets moves and visibility changes be animated, or not. The message thread. */
     void setAnimationsEnabled (bool enabled) noexcept { animationsEnabled = enabled; }
 
-    /** Makes a ready-made component the widget of the next element of the type. The message thread. */
-    void registerComponentType (std::unique_ptr<juce::Component> prototype, const juce::String& typeName);
+    /** Keeps a ready-made component as the widget of the first element of each build with the id; the first
+        registration of an id wins. The message thread. */
+    void registerComponentType (std::unique_ptr<juce::Component> prototype, const juce::String& id);
 
     /** Whether the mouse is over the widget of the first node of the name or one of its children, or the
         last mouse source is over the widget itself. Answered like getComponent. Any thread. */
@@ -704,6 +705,7 @@ private:
     juce::Component* hostComponent = nullptr;
     std::unique_ptr<LayoutDebugWindow> debugWindow;
     std::unique_ptr<DebugBodyProxyComponent> debugBodyProxy;
+    std::vector<std::unique_ptr<juce::Component>> prebuiltComponents;
     LayoutComponentFactory componentFactory;
     SkinSource* currentSource = nullptr;
     settings::SettingsManager* settingsManager = nullptr;

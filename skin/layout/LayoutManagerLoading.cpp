@@ -214,7 +214,7 @@ void LayoutManager::clear (bool styles, bool scripts, bool components, bool rele
     if (touchbarManager != nullptr)
         touchbarManager->clear();
 
-    componentFactory.resetPreregisteredComponents();
+    componentFactory.resetUsedFlags();
 
     if (styles)
     {
@@ -382,7 +382,10 @@ void LayoutManager::buildBody (const juce::XmlElement* element)
 
     bodyOnLoadScript = element->getStringAttribute ("onLoad");
     deleteTree();
-    body = componentFactory.createComponent ("body", "body", {}, style, currentSource, nullptr);
+    componentFactory.resetUsedFlags();
+    juce::String bodyType ("body");
+    body = componentFactory.createComponent (bodyType, "body", {}, style, currentSource, guiActionManager,
+                                             nullptr);
 
     if (body == nullptr)
         return;
@@ -541,8 +544,9 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
             style.visible = false;
     }
 
+    auto type = element.getTagName();
     auto made =
-        componentFactory.createComponent (element.getTagName(), id, text, style, currentSource, &element);
+        componentFactory.createComponent (type, id, text, style, currentSource, guiActionManager, &element);
 
     if (made == nullptr)
         return nullptr;
@@ -560,7 +564,7 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
     parent.addChildComponent (node);
 
     if (auto* behaviour = node->getBehaviour())
-        behaviour->componentAddedToTree();
+        behaviour->addedToLayout();
 
     if (detachedNodes != nullptr)
     {
@@ -659,7 +663,7 @@ void LayoutManager::registerComponent (LayoutComponent* node)
     addToLookupMap (node, node->getId().getText(), componentsById);
 
     if (auto* behaviour = node->getBehaviour())
-        addToLookupMap (node->getComponent(), behaviour->getWidgetTypeName(), componentsByType);
+        addToLookupMap (node->getComponent(), behaviour->getTypeName(), componentsByType);
 
     addListToAddressMaps (node, node->getControlAddresses(), componentsByAddressIn, componentsByAliasIn);
 }
@@ -673,7 +677,7 @@ void LayoutManager::unregisterComponent (LayoutComponent* node)
     removeFromLookupMap<LayoutComponent> (nullptr, node, node->getId().getText(), componentsById, false);
 
     if (auto* behaviour = node->getBehaviour())
-        removeFromLookupMap<juce::Component> (nullptr, node->getComponent(), behaviour->getWidgetTypeName(),
+        removeFromLookupMap<juce::Component> (nullptr, node->getComponent(), behaviour->getTypeName(),
                                               componentsByType, false);
 
     removeListFromLookupMap (aliasTranslator, node, node->getControlAddresses(), componentsByAddressIn);

@@ -297,7 +297,7 @@ void LayoutManager::registerAgainKeepingOrder (LayoutComponent* node)
     addOnce (node, node->getId().getText(), componentsById);
 
     if (auto* behaviour = node->getBehaviour())
-        addOnce (node->getComponent(), behaviour->getWidgetTypeName(), componentsByType);
+        addOnce (node->getComponent(), behaviour->getTypeName(), componentsByType);
 
     for (auto& text : node->getControlAddresses())
         addOnce (node, text, text.startsWithChar ('@') ? componentsByAddressIn : componentsByAliasIn);
@@ -329,7 +329,7 @@ void LayoutManager::invokeMethod (const juce::String& id, const juce::String& me
 
     if (auto* node = firstOf (componentsByName, id))
         if (auto* behaviour = node->getBehaviour())
-            behaviour->callWidgetMethod (method, arguments);
+            behaviour->invokeMethod (method, arguments);
 }
 
 LayoutComponent* LayoutManager::editClasses (const juce::String& id, const juce::String& classes, bool adding,
@@ -830,10 +830,13 @@ void LayoutManager::cancelAnimations (juce::Component* component, bool recursive
     juce::Desktop::getInstance().getAnimator().cancelAnimation (component, true);
 }
 
-void LayoutManager::registerComponentType (std::unique_ptr<juce::Component> prototype,
-                                           const juce::String& typeName)
+void LayoutManager::registerComponentType (std::unique_ptr<juce::Component> prototype, const juce::String& id)
 {
-    componentFactory.registerPrototype (std::move (prototype), typeName);
+    if (prototype == nullptr)
+        return;
+
+    componentFactory.registerComponent (prototype.get(), id);
+    prebuiltComponents.push_back (std::move (prototype));
 }
 
 //==================================================================================================

@@ -28,15 +28,13 @@ namespace layout_behaviour_test
 
 /** A skin widget painted in one colour; a native view when asked, and a data source listener that counts
     what it hears. */
-class TestWidget : public juce::Component,
-                   public maquillage::ComponentAdditionalBehaviour,
-                   public maquillage::DataSourceListener
+class TestWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
     explicit TestWidget (bool nativeView = false) : native (nativeView) { setOpaque (true); }
 
-    juce::String getWidgetTypeName() const override { return "test"; }
-    bool wantsNativeProxy() const override { return native; }
+    juce::String getTypeName() const override { return "test"; }
+    bool needsNativeProxy() const override { return native; }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::blue); }
     void dataSourceChanged (const maquillage::DataSourceBase*) override { ++changes; }
 

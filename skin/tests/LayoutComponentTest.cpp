@@ -33,10 +33,10 @@ public:
             onDelete();
     }
 
-    juce::String getWidgetTypeName() const override { return "test"; }
-    juce::String getWidgetText() const override { return text; }
+    juce::String getTypeName() const override { return "test"; }
+    juce::String getText() const override { return text; }
 
-    void setWidgetText (const juce::String& newText) override
+    void setText (const juce::String& newText) override
     {
         text = newText;
         calls.add ("setText(" + newText + ")");
@@ -58,7 +58,7 @@ public:
         return false;
     }
 
-    void collectTemplateKeys (juce::StringArray& keys) override { keys.add ("widgetKey"); }
+    void getTemplateKeys (juce::StringArray& keys) override { keys.add ("widgetKey"); }
 
     void setBackgroundColour (const juce::String& colour) override
     {
@@ -714,8 +714,14 @@ TEST (LayoutComponent, TheAttributesSayWhetherAndHowTheNodeIsLearned)
         {"nothing said", "<block/>", true, "Toggler Button"},
         {"not learnable", R"(<block learnable="false"/>)", false, "Toggler Button"},
         {"a hint", R"(<block mappingHint="Fader"/>)", true, "Fader"},
-        {"a holder", R"(<block onLeftHolderControlAddressOut="@a" mappingHint="Fader"/>)", true,
-         "Holder Button"},
+        {"a holder with a hint", R"(<block onLeftHolderControlAddressOut="@a" mappingHint="Fader"/>)", true,
+         "Fader"},
+        {"a holder", R"(<block onRightHolderControlAddressOut="@a"/>)", true, "Toggler Button"},
+        {"a release", R"(<block onMouseUpControlAddressOut="@a"/>)", true, "Holder Button"},
+        {"a left release", R"(<block onLeftMouseUpControlAddressOut="@a"/>)", true, "Holder Button"},
+        {"a release with a hint", R"(<block onMouseUpControlAddressOut="@a" mappingHint="Pad"/>)", true,
+         "Pad"},
+        {"not a boolean", R"(<block learnable="perhaps"/>)", false, "Toggler Button"},
     };
 
     for (const auto& c : cases)

@@ -12,12 +12,12 @@ namespace detached_tree_test
 class ParameterWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getWidgetTypeName() const override { return "parameterised"; }
+    juce::String getTypeName() const override { return "parameterised"; }
 
-    void applyParameters (const maquillage::LayoutComponentStyle&, maquillage::SkinSource*,
-                          const juce::XmlElement& element) override
+    void initialise (const maquillage::LayoutComponentStyle&, const juce::String&, maquillage::SkinSource*,
+                     maquillage::GuiActionManager*, const juce::XmlElement* element) override
     {
-        elementTexts.add (element.getStringAttribute ("setting"));
+        elementTexts.add (element != nullptr ? element->getStringAttribute ("setting") : juce::String());
         parameterNodeName = getName();
     }
 

@@ -20,7 +20,7 @@ makeBlock (const std::vector<std::pair<juce::String, juce::String>>& params,
            const LayoutComponentStyle& style = {}, maquillage::SkinSource* source = nullptr)
 {
     auto block = std::make_unique<StylableGenericComponent>();
-    block->applyParameters (style, source, *widgetElement ("block", params));
+    block->initialise (style, {}, source, nullptr, &*widgetElement ("block", params));
     block->setBounds (0, 0, 40, 20);
     return block;
 }
@@ -57,9 +57,9 @@ TEST (StylableGenericComponent, ShowsControlValuesAsTextByTheirKind)
     {
         SCOPED_TRACE (c.name);
         auto block = makeBlock (c.params);
-        block->setWidgetText ("before");
+        block->setText ("before");
         block->setControlValue ({}, c.value);
-        EXPECT_EQ (block->getWidgetText(), c.shown);
+        EXPECT_EQ (block->getText(), c.shown);
         EXPECT_EQ (*block->getControlValue().getString(), c.shown);
     }
 
@@ -67,10 +67,10 @@ TEST (StylableGenericComponent, ShowsControlValuesAsTextByTheirKind)
     auto element = widgetElement ("block", {{"unit", "%"}});
     element->createNewChildElement ("param")->setAttribute ("name", "preunit");
     StylableGenericComponent block;
-    block.applyParameters ({}, nullptr, *element);
-    block.setWidgetText ("7");
+    block.initialise ({}, {}, nullptr, nullptr, &*element);
+    block.setText ("7");
     block.setControlValue ({}, ControlValue (ControlValue::logicTag, true));
-    EXPECT_EQ (block.getWidgetText(), "7%");
+    EXPECT_EQ (block.getText(), "7%");
     EXPECT_TRUE (block.isActiveLook());
 }
 
@@ -105,7 +105,7 @@ TEST (StylableGenericComponent, PaintsItsStyleColoursAndImage)
         param->setAttribute ("value", "dot.png");
         param->setAttribute ("enabled", enabled);
         StylableGenericComponent imaged;
-        imaged.applyParameters (style, &source, *element);
+        imaged.initialise (style, {}, &source, nullptr, &*element);
         imaged.setBounds (0, 0, 40, 20);
         EXPECT_EQ (coloursAlike (pixelOfWidget (imaged, 20, 10), juce::Colours::red), drawn);
     }
@@ -128,12 +128,12 @@ TEST (StylableGenericComponent, ListenersHearTextsAndTooltipsFollowWhenAsked)
 
     auto block = makeBlock ({{"tooltipText", "Tempo"}});
     block->addListener (&counting);
-    block->setWidgetText ("120");
+    block->setText ("120");
     EXPECT_EQ (counting.count, 1);
     EXPECT_EQ (block->getTooltip(), "Tempo");
 
     auto following = makeBlock ({{"tooltipText", "Tempo"}, {"dynamicTooltipText", "true"}});
-    following->setWidgetText ("121");
+    following->setText ("121");
     EXPECT_EQ (following->getTooltip(), "121");
 
     // A listener that deletes the block ends the walk: the listener before it is not called.
@@ -146,7 +146,7 @@ TEST (StylableGenericComponent, ListenersHearTextsAndTooltipsFollowWhenAsked)
     deleting.owned = makeBlock ({});
     deleting.owned->addListener (&earlier);
     deleting.owned->addListener (&deleting);
-    deleting.owned->setWidgetText ("gone");
+    deleting.owned->setText ("gone");
     EXPECT_EQ (deleting.owned, nullptr);
     EXPECT_EQ (earlier.count, 0);
 }

@@ -36,7 +36,7 @@ struct ShownButton
     explicit ShownButton (const std::vector<std::pair<juce::String, juce::String>>& params = {},
                           const LayoutComponentStyle& style = {}, maquillage::SkinSource* source = nullptr)
     {
-        button.applyParameters (style, source, *widgetElement ("button", params));
+        button.initialise (style, {}, source, nullptr, &*widgetElement ("button", params));
         button.setBounds (0, 0, 40, 20);
         button.addListener (static_cast<juce::Button::Listener*> (&ear));
         button.addListener (static_cast<StylableImageButtonComponent::Listener*> (&ear));
@@ -62,7 +62,7 @@ TEST (StylableImageButtonComponent, APressClicksAtOnceAndTheReleaseSendsNothing)
     // Toggling only after "toggleable"; "click" arrives later, as a real click.
     EXPECT_FALSE (shown.button.getToggleState());
     ShownButton toggling (Params{{"toggleable", "true"}});
-    toggling.button.callWidgetMethod ("click", {});
+    toggling.button.invokeMethod ("click", {});
     EXPECT_EQ (toggling.ear.clicks, 0);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return toggling.ear.clicks == 1; }));
     EXPECT_TRUE (toggling.button.getToggleState());
@@ -120,12 +120,12 @@ TEST (StylableImageButtonComponent, TheControlsStateShowsWithoutClicking)
 
     ShownButton texts (Params{{"preunit", "+"}, {"firstCharacterIsUpperCase", "true"}});
     texts.button.setControlValue ({}, ControlValue (ControlValue::stringTag, "loop"));
-    EXPECT_EQ (texts.button.getWidgetText(), "+loop"); // the first character of the whole text counts
+    EXPECT_EQ (texts.button.getText(), "+loop"); // the first character of the whole text counts
     ShownButton upper (Params{{"firstCharacterIsUpperCase", "true"}, {"unit", " s"}});
     upper.button.setControlValue ({}, ControlValue (ControlValue::integerTag, 4));
-    EXPECT_EQ (upper.button.getWidgetText(), "4 s");
-    upper.button.setWidgetText ("half");
-    EXPECT_EQ (upper.button.getWidgetText(), "Half s");
+    EXPECT_EQ (upper.button.getText(), "4 s");
+    upper.button.setText ("half");
+    EXPECT_EQ (upper.button.getText(), "Half s");
 
     ShownButton flashing;
     flashing.button.setControlValue ({}, ControlValue (ControlValue::triggerTag));
@@ -199,7 +199,7 @@ struct ButtonRow
             param->setAttribute ("value", "pads");
             param->setAttribute ("maxDeepSearch", 1);
             param->setAttribute ("dragCanBroadcastMouseUpEvent", broadcast);
-            buttons[i].applyParameters ({}, nullptr, *element);
+            buttons[i].initialise ({}, {}, nullptr, nullptr, &*element);
             buttons[i].setBounds (i * 40, 0, 40, 20);
             buttons[i].addListener (static_cast<juce::Button::Listener*> (&ears[i]));
             parent.addAndMakeVisible (buttons[i]);

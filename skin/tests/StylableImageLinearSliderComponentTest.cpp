@@ -38,7 +38,7 @@ struct ImageSlider
         LayoutComponentStyle style;
         style.backgroundColor = juce::Colours::blue;
         style.buttonNormal = juce::String ("thumb.png");
-        slider.applyParameters (style, &source, *widgetElement (tag, params));
+        slider.initialise (style, {}, &source, nullptr, &*widgetElement (tag, params));
         slider.setBounds (0, 0, 200, 20);
         slider.addImageSliderListener (&ear);
         slider.addListener (&ear);
@@ -58,7 +58,7 @@ TEST (StylableImageLinearSliderComponent, TheElementsTagPicksTheOrientation)
              {"slider-vertical", juce::Slider::LinearVertical}})
     {
         StylableImageLinearSliderComponent slider (juce::Slider::LinearVertical);
-        slider.applyParameters ({}, nullptr, *widgetElement (tag));
+        slider.initialise ({}, {}, nullptr, nullptr, &*widgetElement (tag));
         EXPECT_EQ (slider.getSliderStyle(), style) << tag;
         EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::NoTextBox);
     }

@@ -1,6 +1,6 @@
 #include "skin/widgets/TouchbarManager.h"
 
-#include "skin/tree/LayoutComponentFactory.h"
+#include "skin/widgets/LayoutComponentFactory.h"
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +33,17 @@ TEST (LayoutComponentFactory, TheBodyIsADragAndDropContainerAndUnknownTypesMakeN
     maquillage::LayoutComponentFactory factory;
     factory.registerWidgetType ("block", [] { return std::make_unique<juce::Component>(); });
 
-    auto body = factory.createComponent ("body", "body", {}, {}, nullptr, nullptr);
+    juce::String type ("body");
+    auto body = factory.createComponent (type, "body", {}, {}, nullptr, nullptr, nullptr);
     ASSERT_NE (body, nullptr);
     EXPECT_NE (dynamic_cast<maquillage::LayoutComponentThatIsDragAndDropContainer*> (body.get()), nullptr);
     EXPECT_EQ (body->getComponentID(), "body");
 
-    auto block = factory.createComponent ("block", "b", "text", {}, nullptr, nullptr);
+    type = "block";
+    auto block = factory.createComponent (type, "b", "text", {}, nullptr, nullptr, nullptr);
     ASSERT_NE (block, nullptr);
     EXPECT_EQ (dynamic_cast<maquillage::LayoutComponentThatIsDragAndDropContainer*> (block.get()), nullptr);
     EXPECT_EQ (block->getOwnText(), "text");
-    EXPECT_EQ (factory.createComponent ("slider", "s", {}, {}, nullptr, nullptr), nullptr);
+    type = "slider";
+    EXPECT_EQ (factory.createComponent (type, "s", {}, {}, nullptr, nullptr, nullptr), nullptr);
 }

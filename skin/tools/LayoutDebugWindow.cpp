@@ -27,7 +27,7 @@ namespace
     class InterfaceBlock : public juce::Component, public ComponentAdditionalBehaviour
     {
     public:
-        juce::String getWidgetTypeName() const override { return "block"; }
+        juce::String getTypeName() const override { return "block"; }
 
         void applyStyle (const LayoutComponentStyle& style, SkinSource*, bool) override
         {

@@ -244,7 +244,7 @@ void LayoutComponent::attach (juce::Component* shown)
     }
 
     if (auto* behaviour = dynamic_cast<ComponentAdditionalBehaviour*> (shown))
-        if (nativeProxy == nullptr && behaviour->wantsNativeProxy())
+        if (nativeProxy == nullptr && behaviour->needsNativeProxy())
             nativeProxy = std::make_unique<NativeProxyComponent> (this);
 }
 
@@ -345,8 +345,8 @@ void LayoutComponent::textChanged()
     {
         const auto own = getOwnText();
 
-        if (behaviour->getWidgetText() != own)
-            behaviour->setWidgetText (own);
+        if (behaviour->getText() != own)
+            behaviour->setText (own);
     }
 
     notifyListeners (&Listener::textChanged);
@@ -608,13 +608,13 @@ void LayoutComponent::componentBeingDeleted (juce::Component& component)
 void LayoutComponent::notifyAddedToLayout()
 {
     if (auto* behaviour = getBehaviour())
-        behaviour->componentAddedToTree();
+        behaviour->addedToLayout();
 }
 
 void LayoutComponent::notifyLaidOut()
 {
     if (auto* behaviour = getBehaviour())
-        behaviour->layoutApplied();
+        behaviour->layoutUpdated();
 }
 
 //==================================================================================================
@@ -958,7 +958,7 @@ void LayoutComponent::handleMessage (const vice::MessageListener::Message& messa
 juce::String LayoutComponent::getText() const
 {
     if (auto* behaviour = getBehaviour())
-        return behaviour->getWidgetText();
+        return behaviour->getText();
 
     return getOwnText();
 }
@@ -984,78 +984,159 @@ const std::vector<LayoutComponent::HandlerText>& LayoutComponent::getHandlerText
     return texts;
 }
 
+namespace
+{
+    // An address list cut at every ";", double quotes keeping a part whole; the parts as they stand.
+    juce::StringArray splitAddresses (const juce::String& text)
+    {
+        juce::StringArray parts;
+        parts.addTokens (text, ";", "\"");
+        return parts;
+    }
+} // namespace
+
 void LayoutComponent::readActionAttributes (const juce::XmlElement& element)
 {
-    if (element.hasAttribute ("onClick"))
-        onClick = element.getStringAttribute ("onClick");
+    const auto has = [&element] (const char* name) { return element.hasAttribute (name); };
+    const auto read = [&element] (const char* name) { return element.getStringAttribute (name); };
+    const auto readInto = [&] (const char* name, std::initializer_list<juce::String*> targets)
+    {
+        if (has (name))
+            for (auto* target : targets)
+                *target = read (name);
+    };
+    const auto holdsUp = [&] (const char* name)
+    {
+        if (has (name) && mappingHint.isEmpty())
+            mappingHint = "Holder Button";
+    };
 
-    if (element.hasAttribute ("onMouseUp"))
-        onLeftMouseUp = onRightMouseUp = element.getStringAttribute ("onMouseUp");
+    // Control attributes.
+    if (has ("controlAddress"))
+    {
+        controlAddresses.addArray (splitAddresses (read ("controlAddress")));
+        clickAddressOut = read ("controlAddress");
+    }
 
-    for (auto [attribute, script] :
-         {std::pair{"onLeftMouseUp", &onLeftMouseUp}, std::pair{"onRightMouseUp", &onRightMouseUp},
-          std::pair{"dragDescription", &dragDescription}})
-        if (element.hasAttribute (attribute))
-            *script = element.getStringAttribute (attribute);
+    if (has ("controlAddressIn"))
+        controlAddresses.addArray (splitAddresses (read ("controlAddressIn")));
 
-    for (auto& handler : getHandlerTexts())
-        if (element.hasAttribute (handler.attribute))
-            this->*handler.member = element.getStringAttribute (handler.attribute);
+    readInto ("onClickControlAddressOut", {&clickAddressOut});
+    readInto ("onDblClickControlAddressOut", {&doubleClickAddressOut});
+    readInto ("onMouseUpControlAddressOut", {&leftUpAddressOut, &rightUpAddressOut});
+    holdsUp ("onMouseUpControlAddressOut");
+    readInto ("onMouseDownControlAddressOut", {&leftDownAddressOut, &rightDownAddressOut});
 
-    if (element.hasAttribute ("onMouseDown"))
-        onLeftMouseDown = onRightMouseDown = element.getStringAttribute ("onMouseDown");
+    if (has ("onLeftHolderControlAddressOut"))
+        readInto ("onLeftHolderControlAddressOut", {&leftUpAddressOut, &leftDownAddressOut});
+    else
+    {
+        readInto ("onLeftMouseUpControlAddressOut", {&leftUpAddressOut});
+        holdsUp ("onLeftMouseUpControlAddressOut");
+        readInto ("onLeftMouseDownControlAddressOut", {&leftDownAddressOut});
+    }
 
-    for (auto [attribute, script] :
-         {std::pair{"onLeftMouseDown", &onLeftMouseDown}, std::pair{"onRightMouseDown", &onRightMouseDown},
-          std::pair{"onEscape", &onEscape}, std::pair{"isInterestedInDrop", &isInterestedInDrop},
-          std::pair{"isInterestedInFileDrop", &isInterestedInFileDrop}, std::pair{"canDrag", &canDrag}})
-        if (element.hasAttribute (attribute))
-            *script = element.getStringAttribute (attribute);
+    if (has ("onRightHolderControlAddressOut"))
+        readInto ("onRightHolderControlAddressOut", {&rightDownAddressOut, &rightUpAddressOut});
+    else
+    {
+        readInto ("onRightMouseDownControlAddressOut", {&rightDownAddressOut});
+        readInto ("onRightMouseUpControlAddressOut", {&rightUpAddressOut});
+    }
 
-    if (element.hasAttribute ("learnable"))
-        learnable = element.getBoolAttribute ("learnable", true);
+    readInto ("onMouseDragControlAddressOut", {&mouseDragAddressOut});
+    readInto ("onMouseEnterControlAddressOut", {&mouseEnterAddressOut});
+    readInto ("onMouseExitControlAddressOut", {&mouseExitAddressOut});
+    readInto ("onItemDragEnterControlAddressOut", {&itemDragEnterAddressOut});
+    readInto ("onItemDragExitControlAddressOut", {&itemDragExitAddressOut});
 
-    if (element.hasAttribute ("mappingHint"))
-        mappingHint = element.getStringAttribute ("mappingHint");
+    if (has ("onValueChangedControlAddressOut"))
+        valueChangedAddressesOut.addArray (splitAddresses (read ("onValueChangedControlAddressOut")));
 
-    if (element.hasAttribute ("onLeftHolderControlAddressOut") ||
-        element.hasAttribute ("onRightHolderControlAddressOut"))
-        mappingHint = "Holder Button";
+    readInto ("mappingHint", {&mappingHint});
+
+    if (has ("learnable"))
+        learnable = element.getBoolAttribute ("learnable", false);
 
     if (mappingHint.isEmpty())
         mappingHint = "Toggler Button";
 
-    for (auto name : {"controlAddress", "controlAddressIn"})
+    // Script attributes: the presses and releases count only with a text, the others whenever present.
+    const auto readPress = [&] (const char* name, std::initializer_list<juce::String*> targets)
     {
-        if (!element.hasAttribute (name))
-            continue;
+        if (read (name).isNotEmpty())
+            for (auto* target : targets)
+                *target = read (name);
+    };
+    const auto readRelease = [&] (const char* name, std::initializer_list<TemplatedString*> targets)
+    {
+        if (read (name).isNotEmpty())
+            for (auto* target : targets)
+                *target = read (name);
+    };
 
-        juce::StringArray parts;
-        parts.addTokens (element.getStringAttribute (name), ";", "\"");
+    readInto ("onResized", {&onResized});
+    readInto ("onVisibilityChanged", {&onVisibilityChanged});
 
-        for (auto& part : parts)
-            if (part.trim().isNotEmpty())
-                controlAddresses.add (part.trim().unquoted());
+    if (has ("onClick"))
+        onClick = read ("onClick");
+
+    readInto ("onDblClick", {&onDblClick});
+    readRelease ("onMouseUp", {&onLeftMouseUp, &onRightMouseUp});
+    readPress ("onMouseDown", {&onLeftMouseDown, &onRightMouseDown});
+    readRelease ("onLeftMouseUp", {&onLeftMouseUp});
+    readPress ("onLeftMouseDown", {&onLeftMouseDown});
+    readRelease ("onRightMouseUp", {&onRightMouseUp});
+    readPress ("onRightMouseDown", {&onRightMouseDown});
+    readInto ("onMouseEnter", {&onMouseEnter});
+    readInto ("onMouseExit", {&onMouseExit});
+    readInto ("onMouseDrag", {&onMouseDrag});
+    readInto ("onItemDragEnter", {&onItemDragEnter});
+    readInto ("onItemDragExit", {&onItemDragExit});
+    readInto ("onValueChanged", {&onValueChanges});
+    readInto ("onSubmit", {&onSubmit});
+    readInto ("onEscape", {&onEscape});
+    readInto ("onDropped", {&onDropped});
+    readInto ("onFileDropped", {&onFileDropped});
+    readInto ("canDrag", {&canDrag});
+    readInto ("isInterestedInDrop", {&isInterestedInDrop});
+    readInto ("isInterestedInFileDrop", {&isInterestedInFileDrop});
+
+    if (has ("dragDescription"))
+    {
+        dragDescription = read ("dragDescription");
+        createDragImagePainter();
     }
 
-    if (element.hasAttribute ("dataSource"))
-    {
-        unbindDataSource();
-        dataSourceName = element.getStringAttribute ("dataSource");
-        bindDataSource();
-    }
+    const auto testsDrops = has ("isInterestedInDrop") || has ("isInterestedInFileDrop");
 
-    if (element.hasAttribute ("dropHighlightClass"))
+    if (testsDrops || has ("dropHighlightClass"))
         createDropHighlightPainters();
 
-    if (element.hasAttribute ("dragHighlighClass"))
+    if (has ("dragHighlighClass"))
         createDragImagePainter();
+
+    if (testsDrops || has ("dragDescription"))
+        setHandlesMouseEvents (true);
+
+    if (has ("dataSource"))
+    {
+        unbindDataSource();
+        dataSourceName = read ("dataSource");
+        bindDataSource();
+    }
 }
 
 void LayoutComponent::clearActionAttributes (const juce::XmlElement& element)
 {
     if (element.hasAttribute ("controlAddress") || element.hasAttribute ("controlAddressIn"))
         controlAddresses.clear();
+
+    if (element.hasAttribute ("controlAddress") || element.hasAttribute ("onClickControlAddressOut"))
+        clickAddressOut.clear();
+
+    if (element.hasAttribute ("onValueChangedControlAddressOut"))
+        valueChangedAddressesOut.clear();
 
     if (element.hasAttribute ("onClick"))
         onClick = juce::String();
@@ -1091,7 +1172,7 @@ void LayoutComponent::collectTemplateKeys (juce::StringArray& keys) const
         if (auto* node = dynamic_cast<LayoutComponent*> (child))
             node->collectTemplateKeys (keys);
         else if (auto* behaviour = dynamic_cast<ComponentAdditionalBehaviour*> (child))
-            behaviour->collectTemplateKeys (keys);
+            behaviour->getTemplateKeys (keys);
     }
 }
 

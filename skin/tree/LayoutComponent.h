@@ -437,9 +437,11 @@ public:
     /** The node's id. */
     const TemplatedString& getId() const noexcept { return id; }
 
-    /** Reads the control addresses of "controlAddress" and "controlAddressIn" (split at ";", double quotes
-        keeping a part whole) into the in-address list, the script handlers ("onClick", "onValueChanged"
-        and the others) and "dataSource". */
+    /** Reads the element's control attributes (in-addresses of "controlAddress" and "controlAddressIn",
+        split at ";" with double quotes keeping a part whole; the gestures' out-addresses; "mappingHint",
+        "Toggler Button" when nothing gave one; "learnable"), then its script attributes (those of the
+        presses and releases only when not empty), then "dataSource". A drag description or a drop test
+        makes the node take clicks. Unknown attributes are ignored. */
     void readActionAttributes (const juce::XmlElement& element);
 
     /** The in-addresses: address texts ("@…") or aliases. */
@@ -540,6 +542,14 @@ public:
 
     /** The templated scripts of the left and right button's release, and the drag description. */
     TemplatedString onLeftMouseUp, onRightMouseUp, dragDescription;
+
+    /** The out-addresses the gestures send commands to (address or alias texts; empty when unset). */
+    juce::String clickAddressOut, doubleClickAddressOut, leftDownAddressOut, leftUpAddressOut,
+        rightDownAddressOut, rightUpAddressOut, mouseEnterAddressOut, mouseExitAddressOut,
+        mouseDragAddressOut, itemDragEnterAddressOut, itemDragExitAddressOut;
+
+    /** The out-addresses a changed value is sent to. */
+    juce::StringArray valueChangedAddressesOut;
 
     /** Whether the node may be learned to a controller, and how a learned controller drives it. */
     bool learnable = true;

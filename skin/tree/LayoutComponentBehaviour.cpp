@@ -257,7 +257,7 @@ void LayoutComponent::moveChildrenIntoContainers()
 
     auto* behaviour = getBehaviour();
 
-    if (nativeProxy == nullptr || behaviour == nullptr || !behaviour->wantsNativeProxy())
+    if (nativeProxy == nullptr || behaviour == nullptr || !behaviour->needsNativeProxy())
         return;
 
     while (getNumChildComponents() > 1)
@@ -360,7 +360,7 @@ void LayoutComponent::itemDragEnter (const SourceDetails& details)
     const auto& dropCursor = forbidden ? dropForbiddenCursor() : dropAllowedCursor();
     auto* behaviour = getBehaviour();
 
-    if (behaviour != nullptr && behaviour->wantsNativeProxy())
+    if (behaviour != nullptr && behaviour->needsNativeProxy())
     {
         // Nothing paints over a native view: a window goes over it.
         if (dragHighlightWindow != nullptr)

@@ -74,7 +74,7 @@ void LayoutComponent::NativeProxyComponent::attachToOwnerWindow()
 
     auto* behaviour = owner->getBehaviour();
 
-    if (behaviour != nullptr && behaviour->wantsNativeProxy() && ownerWindow != nullptr)
+    if (behaviour != nullptr && behaviour->needsNativeProxy() && ownerWindow != nullptr)
     {
         takeOverlaidAlpha();
         addToDesktop (desktopFlags, ownerWindow->getNativeHandle());

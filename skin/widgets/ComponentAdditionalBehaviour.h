@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/data/DataSourceListener.h"
+
 #include "control/ControlAddress.h"
 #include "control/ControlValue.h"
 
@@ -8,56 +10,49 @@
 namespace maquillage
 {
 
+class GuiActionManager;
 class LayoutComponentStyle;
 class SkinSource;
 
-/** What a skin widget adds to its component: a type name, its text, style application, control values,
-    method calls by name and the notices of the tree and the solver. Every operation but the type name does
-    nothing by default. Message thread. */
-class ComponentAdditionalBehaviour
+/** What a skin widget adds to its component: a type name, initialisation and click handling for the
+    registry, its text, style application, native views, colours, template arguments, the notices of the
+    tree and the solver, control values and method calls by name; it hears the data source it is bound to.
+    Every operation but the type name does nothing (or answers nothing) by default. Message thread. */
+class ComponentAdditionalBehaviour : public DataSourceListener
 {
 public:
-    virtual ~ComponentAdditionalBehaviour() = default;
+    /** Leaves the timed repainter's waiting requests. */
+    ~ComponentAdditionalBehaviour() override;
 
     /** The widget's type name in skin documents ("button"). */
-    virtual juce::String getWidgetTypeName() const = 0;
+    virtual juce::String getTypeName() const = 0;
 
-    /** The widget's text, shown in place of the node's own. */
-    virtual juce::String getWidgetText() const { return {}; }
-
-    /** Reads the widget's own settings from its skin element, once, right after the widget was made. */
-    virtual void applyParameters (const LayoutComponentStyle&, SkinSource*, const juce::XmlElement&) {}
-
-    /** Shows a new text. */
-    virtual void setWidgetText (const juce::String&) {}
-
-    /** Applies a described style; update says whether a layout pass should follow. */
+    /** Applies a described style; repaintNow says whether the widget repaints at once. */
     virtual void applyStyle (const LayoutComponentStyle&, SkinSource*, bool) {}
 
-    /** Takes a control value sent to the widget's address. */
-    virtual void setControlValue (const control::ControlAddress&, const control::ControlValue&) {}
+    /** Takes the widget's style, text, skin source, action manager and element (null for the body and for
+        widgets made without one), once, right after the registry made it; a widget reads its own settings
+        from the element. */
+    virtual void initialise (const LayoutComponentStyle&, const juce::String&, SkinSource*, GuiActionManager*,
+                             const juce::XmlElement*)
+    {
+    }
 
-    /** The widget's value for the address; an empty value by default. */
-    virtual control::ControlValue getControlValue (const control::ControlAddress&) const { return {}; }
-
-    /** Fills the placeholders of the widget's own texts; true when a resolved text changed. */
-    virtual bool setTemplateArguments (const juce::StringPairArray&) { return false; }
-
-    /** Appends the placeholder names of the widget's own texts. */
-    virtual void collectTemplateKeys (juce::StringArray&) {}
+    /** Whether the widget and its node take mouse clicks; read once, after initialise. */
+    virtual bool interceptsMouseClicks() const { return false; }
 
     /** Whether the widget is a native view that components cannot paint over, so that its node lays its
         other children in a native proxy window above it. */
-    virtual bool wantsNativeProxy() const { return false; }
+    virtual bool needsNativeProxy() const { return false; }
 
-    /** Called once the widget's node is in the tree. */
-    virtual void componentAddedToTree() {}
+    /** The native view the node's proxy sits above; null when none. */
+    virtual void* getNativeView() const { return nullptr; }
 
-    /** Calls a widget method by name with an argument text; the answer text. */
-    virtual juce::String callWidgetMethod (const juce::String&, const juce::String&) { return {}; }
+    /** The widget's text, shown in place of the node's own. */
+    virtual juce::String getText() const { return {}; }
 
-    /** Called once the solver has handled the widget's node (placed it, or left it where it is). */
-    virtual void layoutApplied() {}
+    /** Shows a new text. */
+    virtual void setText (const juce::String&) {}
 
     /** The colour setters of scripts, from colour texts: background (normal, active, overlay, active
         overlay) and border (normal, mouse over). */
@@ -67,6 +62,40 @@ public:
     virtual void setBackgroundOverlayColourActive (const juce::String&) {}
     virtual void setBorderColour (const juce::String&) {}
     virtual void setBorderColourOver (const juce::String&) {}
+
+    /** Fills the placeholders of the widget's own texts, the arguments replacing the previous ones as a
+        whole; true when a resolved text changed. */
+    virtual bool setTemplateArguments (const juce::StringPairArray&) { return false; }
+
+    /** Whether the widget's own texts hold placeholders. */
+    virtual bool hasTemplateKeys() const { return false; }
+
+    /** Appends the placeholder names of the widget's own texts. */
+    virtual void getTemplateKeys (juce::StringArray&) {}
+
+    /** setTemplateArguments with the one key (keys compare ignoring case): the other keys' values go. */
+    virtual bool setTemplateArgument (const juce::String& key, const juce::String& value)
+    {
+        juce::StringPairArray arguments (true);
+        arguments.set (key, value);
+        return setTemplateArguments (arguments);
+    }
+
+    /** Called once the widget's node was added to its parent while the tree is built. */
+    virtual void addedToLayout() {}
+
+    /** Called after a layout pass has placed the widget's node. */
+    virtual void layoutUpdated() {}
+
+    /** Takes a control value sent to the widget's address (empty for the "active" and "value" script
+        properties). */
+    virtual void setControlValue (const control::ControlAddress&, const control::ControlValue&) {}
+
+    /** The widget's value for the address; the default control value (kind -1) by default. */
+    virtual control::ControlValue getControlValue (const control::ControlAddress&) const { return {}; }
+
+    /** Calls a widget method by name with an argument text; the answer text. */
+    virtual juce::String invokeMethod (const juce::String&, const juce::String&) { return {}; }
 };
 
 } // namespace maquillage

@@ -17,8 +17,9 @@ StylableGenericComponent::StylableGenericComponent()
 
 StylableGenericComponent::~StylableGenericComponent() = default;
 
-void StylableGenericComponent::applyParameters (const LayoutComponentStyle& style, SkinSource* source,
-                                                const juce::XmlElement& element)
+void StylableGenericComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
+                                           SkinSource* source, GuiActionManager*,
+                                           const juce::XmlElement* element)
 {
     setStyleSource (source);
     forEachWidgetParameter (element,
@@ -71,7 +72,7 @@ void StylableGenericComponent::applyStyle (const LayoutComponentStyle& described
         repaint();
 }
 
-void StylableGenericComponent::setWidgetText (const juce::String& newText)
+void StylableGenericComponent::setText (const juce::String& newText)
 {
     textPainter.setText (preunit + newText + unit, false);
 
@@ -105,18 +106,18 @@ void StylableGenericComponent::setControlValue (const control::ControlAddress&,
                                                 const control::ControlValue& value)
 {
     if (value.isString())
-        setWidgetText (value.getString() != nullptr ? *value.getString() : juce::String());
+        setText (value.getString() != nullptr ? *value.getString() : juce::String());
     else if (value.isReal())
     {
         auto text = formatNumber (value.getReal());
         if (!text.containsChar ('.'))
             text << "." << juce::String::repeatedString ("0", numberOfDecimalPlaces);
-        setWidgetText (text);
+        setText (text);
     }
     else if (value.isInteger())
-        setWidgetText (juce::String (value.getInteger()));
+        setText (juce::String (value.getInteger()));
     else if (value.isNormal())
-        setWidgetText (formatNumber (value.getNormal()));
+        setText (formatNumber (value.getNormal()));
     else if (value.isLogic())
     {
         borderPainter.setActive (value.getLogic());
@@ -125,10 +126,10 @@ void StylableGenericComponent::setControlValue (const control::ControlAddress&,
         repaint();
     }
     else
-        setWidgetText ({});
+        setText ({});
 }
 
-control::ControlValue StylableGenericComponent::getControlValue() const
+control::ControlValue StylableGenericComponent::getControlValue (const control::ControlAddress&) const
 {
     return control::ControlValue (control::ControlValue::stringTag, textPainter.getText());
 }

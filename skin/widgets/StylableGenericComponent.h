@@ -36,22 +36,22 @@ public:
     /** Removes the listener. */
     void removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
 
-    juce::String getWidgetTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "block"; }
     /** The text shown, with its pre-unit and unit. */
-    juce::String getWidgetText() const override { return textPainter.getText(); }
+    juce::String getText() const override { return textPainter.getText(); }
     /** Reads "unit", "preunit", "numberOfDecimalPlaces", "background-image", "tooltipText" and
         "dynamicTooltipText", then applies the style. */
-    void applyParameters (const LayoutComponentStyle& style, SkinSource* source,
-                          const juce::XmlElement& element) override;
+    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
+                     GuiActionManager*, const juce::XmlElement* element) override;
     /** Shows pre-unit + text + unit and tells the listeners. */
-    void setWidgetText (const juce::String& newText) override;
+    void setText (const juce::String& newText) override;
     /** Applies the style to the three painters (the "background-image" parameter overriding the style's). */
     void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
     /** A string, a number (with the decimal places) as text; a logic value switches the active look. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
     /** The text shown, as a string value. */
-    control::ControlValue getControlValue() const;
+    control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
 
     void setBackgroundColour (const juce::String& text) override;
     void setBackgroundColourActive (const juce::String& text) override;
@@ -71,7 +71,7 @@ public:
 
 private:
     void applyStyleWithSource (const LayoutComponentStyle& style) override;
-    void takeStyleText (const juce::String& newText) override { setWidgetText (newText); }
+    void takeStyleText (const juce::String& newText) override { setText (newText); }
     juce::String formatNumber (double number) const;
 
     juce::Array<Listener*> listeners;

@@ -74,8 +74,9 @@ void StylableImageButtonComponent::applyStyleWithSource (const LayoutComponentSt
     applyStyle (style, getStyleSource(), false);
 }
 
-void StylableImageButtonComponent::applyParameters (const LayoutComponentStyle& style, SkinSource* source,
-                                                    const juce::XmlElement& element)
+void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
+                                               SkinSource* source, GuiActionManager*,
+                                               const juce::XmlElement* element)
 {
     setStyleSource (source);
     juce::Button::addListener (this);
@@ -184,7 +185,7 @@ void StylableImageButtonComponent::applyStyle (const LayoutComponentStyle& descr
         repaint();
 }
 
-void StylableImageButtonComponent::setWidgetText (const juce::String& newText)
+void StylableImageButtonComponent::setText (const juce::String& newText)
 {
     auto shown = toDisplayText (newText);
     if (newText.isEmpty() && baseText.isNotEmpty())
@@ -245,7 +246,7 @@ void StylableImageButtonComponent::setControlValue (const control::ControlAddres
         const auto shown = value.isInteger()
                                ? juce::String (value.getInteger())
                                : (value.getString() != nullptr ? *value.getString() : juce::String());
-        setWidgetText (shown);
+        setText (shown);
         if (auto* node = dynamic_cast<LayoutComponent*> (getParentComponent()))
             node->setText (textPainter.getText());
     }
@@ -254,7 +255,7 @@ void StylableImageButtonComponent::setControlValue (const control::ControlAddres
         setToggleState (*controlValue == value, juce::dontSendNotification);
 }
 
-control::ControlValue StylableImageButtonComponent::getControlValue() const
+control::ControlValue StylableImageButtonComponent::getControlValue (const control::ControlAddress&) const
 {
     if (controlValue != nullptr && (controlValue->isNormal() || controlValue->isInteger()))
         return *controlValue;
@@ -265,7 +266,7 @@ control::ControlValue StylableImageButtonComponent::getControlValue() const
     return control::ControlValue (control::ControlValue::logicTag, getToggleState());
 }
 
-juce::String StylableImageButtonComponent::callWidgetMethod (const juce::String& name, const juce::String&)
+juce::String StylableImageButtonComponent::invokeMethod (const juce::String& name, const juce::String&)
 {
     if (name == "click")
         triggerClick();

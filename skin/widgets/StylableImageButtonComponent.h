@@ -46,23 +46,25 @@ public:
     /** Removes the listener. */
     void removeListener (Listener* listener) { buttonListeners.removeFirstMatchingValue (listener); }
 
-    juce::String getWidgetTypeName() const override { return "button"; }
+    juce::String getTypeName() const override { return "button"; }
     /** The text shown. */
-    juce::String getWidgetText() const override { return textPainter.getText(); }
+    juce::String getText() const override { return textPainter.getText(); }
     /** Shows the text with its pre-unit and unit; an empty one shows the text the button began with. */
-    void setWidgetText (const juce::String& newText) override;
+    void setText (const juce::String& newText) override;
     /** Reads the button's parameters (see the skin documentation), then applies the style. */
-    void applyParameters (const LayoutComponentStyle& style, SkinSource* source,
-                          const juce::XmlElement& element) override;
+    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
+                     GuiActionManager*, const juce::XmlElement* element) override;
+    /** Takes clicks when editable. */
+    bool interceptsMouseClicks() const override { return editable; }
     /** Applies the style to the four painters. */
     void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
     /** Shows the state of the bound control, never telling; from another thread it is posted. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
     /** The value the button stands for: its value, else its string or real value, else its toggle state. */
-    control::ControlValue getControlValue() const;
+    control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
     /** "click" clicks the button as a press would, asynchronously. */
-    juce::String callWidgetMethod (const juce::String& name, const juce::String& argument) override;
+    juce::String invokeMethod (const juce::String& name, const juce::String& argument) override;
 
     void setBackgroundColour (const juce::String& text) override;
     void setBackgroundColourActive (const juce::String& text) override;

@@ -32,12 +32,14 @@ StylableImageLinearSliderComponent::StylableImageLinearSliderComponent (juce::Sl
 
 StylableImageLinearSliderComponent::~StylableImageLinearSliderComponent() = default;
 
-void StylableImageLinearSliderComponent::applyParameters (const LayoutComponentStyle& style,
-                                                          SkinSource* source, const juce::XmlElement& element)
+void StylableImageLinearSliderComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
+                                                     SkinSource* source, GuiActionManager*,
+                                                     const juce::XmlElement* element)
 {
     setStyleSource (source);
-    setSliderStyle (element.hasTagName ("slider-vertical") ? juce::Slider::LinearVertical
-                                                           : juce::Slider::LinearHorizontal);
+    setSliderStyle (element != nullptr && element->hasTagName ("slider-vertical")
+                        ? juce::Slider::LinearVertical
+                        : juce::Slider::LinearHorizontal);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     hasDefaultPositionStyle = false;
     normalStyle = style;
@@ -129,7 +131,8 @@ void StylableImageLinearSliderComponent::setControlValue (const control::Control
     setValue (proportionOfLengthToValue (n), juce::dontSendNotification);
 }
 
-control::ControlValue StylableImageLinearSliderComponent::getControlValue() const
+control::ControlValue
+StylableImageLinearSliderComponent::getControlValue (const control::ControlAddress&) const
 {
     auto& self = const_cast<StylableImageLinearSliderComponent&> (*this); // JUCE's mapping is not const
     auto p = self.valueToProportionOfLength (getValue());

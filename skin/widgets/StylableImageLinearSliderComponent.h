@@ -20,20 +20,22 @@ public:
         juce::Slider::SliderStyle style = juce::Slider::LinearHorizontal);
     ~StylableImageLinearSliderComponent() override;
 
-    juce::String getWidgetTypeName() const override { return "slider"; }
+    juce::String getTypeName() const override { return "slider"; }
 
     /** The element's tag picks the orientation ("slider-vertical", else horizontal); then the parameters
         "position", "defaultPosition", "defaultPositionStyleClass", "tooltipText", "invert",
         "velocityBased" (with its nested parameters) and "interval", then the style. */
-    void applyParameters (const LayoutComponentStyle& style, SkinSource* source,
-                          const juce::XmlElement& element) override;
+    void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
+                     GuiActionManager*, const juce::XmlElement* element) override;
+    /** Sliders always take clicks. */
+    bool interceptsMouseClicks() const override { return true; }
     /** Background colour and painter, thumb images and the padding of the thumb's travel. */
     void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
     /** The normal payload (inverted with "invert") as the slider's proportion, without telling. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
     /** The slider's proportion (inverted with "invert") as a normal value. */
-    control::ControlValue getControlValue() const;
+    control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
 
     /** Every value the widget applies goes through here; from another thread it is posted and applied on
         the message thread with the same notification. */
@@ -80,7 +82,7 @@ public:
     /** A horizontal slider at 0. */
     StylableImageLinearSliderComponentHorizontal();
 
-    juce::String getWidgetTypeName() const override { return "slider-horizontal"; }
+    juce::String getTypeName() const override { return "slider-horizontal"; }
 };
 
 /** The skin's "slider-vertical". Message thread. */
@@ -90,7 +92,7 @@ public:
     /** A vertical slider at 0. */
     StylableImageLinearSliderComponentVertical();
 
-    juce::String getWidgetTypeName() const override { return "slider-vertical"; }
+    juce::String getTypeName() const override { return "slider-vertical"; }
 };
 
 } // namespace maquillage

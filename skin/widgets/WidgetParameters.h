@@ -7,9 +7,12 @@ namespace maquillage
 
 /** Calls the visitor for every "param" child of the widget's element that has both a "name" and a "value",
     in document order, with the name and the child; other children are skipped. Message thread. */
-template <typename Visitor> void forEachWidgetParameter (const juce::XmlElement& element, Visitor&& visit)
+template <typename Visitor> void forEachWidgetParameter (const juce::XmlElement* element, Visitor&& visit)
 {
-    for (auto* child : element.getChildWithTagNameIterator ("param"))
+    if (element == nullptr)
+        return;
+
+    for (auto* child : element->getChildWithTagNameIterator ("param"))
         if (child->hasAttribute ("name") && child->hasAttribute ("value"))
             visit (child->getStringAttribute ("name"), *child);
 }

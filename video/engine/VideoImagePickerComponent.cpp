@@ -2,7 +2,7 @@
 
 #include "video/ImageExtractor.h"
 
-#include "skin/tree/LayoutComponentFactory.h"
+#include "skin/widgets/LayoutComponentFactory.h"
 
 namespace video
 {
@@ -30,7 +30,7 @@ VideoImagePickerComponent::~VideoImagePickerComponent()
 
 void VideoImagePickerComponent::registerType (maquillage::LayoutComponentFactory& factory)
 {
-    factory.registerWidgetType (kTypeName, [] { return std::make_unique<VideoImagePickerComponent>(); });
+    factory.registerComponentType<VideoImagePickerComponent>();
 }
 
 void VideoImagePickerComponent::paint (juce::Graphics& g)
@@ -41,7 +41,7 @@ void VideoImagePickerComponent::paint (juce::Graphics& g)
         g.drawImageWithin (image, 0, 0, getWidth(), getHeight(), juce::RectanglePlacement::centred, false);
 }
 
-juce::String VideoImagePickerComponent::getWidgetTypeName() const
+juce::String VideoImagePickerComponent::getTypeName() const
 {
     return kTypeName;
 }
@@ -65,8 +65,7 @@ void VideoImagePickerComponent::setControlValue (const control::ControlAddress&,
     startTimer (kRefreshTimerId, kRefreshDelayMs);
 }
 
-juce::String VideoImagePickerComponent::callWidgetMethod (const juce::String& name,
-                                                          const juce::String& argument)
+juce::String VideoImagePickerComponent::invokeMethod (const juce::String& name, const juce::String& argument)
 {
     if (name == "seek")
     {

@@ -45,7 +45,7 @@ public:
     void paint (juce::Graphics& g) override;
 
     /** "videoImagePickerComponent". */
-    juce::String getWidgetTypeName() const override;
+    juce::String getTypeName() const override;
 
     /** Takes a String value as the file's path: a camera ("device://"), a shared input ("frameshare://")
         or a path with no file clears the file and keeps the shown picture; any other path becomes the
@@ -54,12 +54,12 @@ public:
                           const control::ControlValue& value) override;
 
     /** The widget's value: always none (the path goes one way only). */
-    control::ControlValue getControlValue() const { return {}; }
+    control::ControlValue getControlValue (const control::ControlAddress& = {}) const override { return {}; }
 
     /** "seek" (ms) and "seekNormal" (0 to 1) move the picture; "save" writes it as PNG to the path given.
         Numbers are read as juce::String::getDoubleValue reads them; other names are ignored. Answers
         nothing. */
-    juce::String callWidgetMethod (const juce::String& name, const juce::String& argument) override;
+    juce::String invokeMethod (const juce::String& name, const juce::String& argument) override;
 
     /** Timer 0 stops and takes the picture of the file at the asked position. */
     void timerCallback (int timerId) override;

@@ -46,7 +46,7 @@ struct DatabaseBrowserFixture
         auto element = browser_testing::parseElement ("<databaseColumnNavigation>" + children +
                                                       "</databaseColumnNavigation>");
         EXPECT_NE (element, nullptr);
-        browser->applyParameters ({}, nullptr, *element);
+        browser->initialise ({}, {}, nullptr, nullptr, &*element);
         browser->setSize (width, 200);
         testing_support::drainMessages();
         updateLists();
@@ -186,7 +186,7 @@ TEST (LibraryDatabaseBrowser, StepsWithoutATemplateOrALibraryAddNoColumn)
     auto element = browser_testing::parseElement ("<databaseColumnNavigation>" + typesStep (false) +
                                                   "</databaseColumnNavigation>");
     samples::Collection::getInstance(); // a collection without an open library
-    withoutLibrary.applyParameters ({}, nullptr, *element);
+    withoutLibrary.initialise ({}, {}, nullptr, nullptr, &*element);
     EXPECT_EQ (withoutLibrary.getNumColumns(), 0);
 }
 

@@ -59,7 +59,7 @@ struct FilesBrowserFixture
         auto element =
             browser_testing::parseElement ("<filesColumnNavigation>" + children + "</filesColumnNavigation>");
         EXPECT_NE (element, nullptr);
-        browser->applyParameters ({}, nullptr, *element);
+        browser->initialise ({}, {}, nullptr, nullptr, &*element);
         return *browser;
     }
 
@@ -144,12 +144,12 @@ TEST (LibraryFilesBrowser, WalkingDownAddsAColumnOnceAndAnotherBranchReRootsIt)
 
     // "setRootFolder" re-roots the first column only and makes it current; another folder in it then
     // re-roots column 1 instead of adding one.
-    browser.callWidgetMethod ("setRootFolder", f.tree.path ("other"));
+    browser.invokeMethod ("setRootFolder", f.tree.path ("other"));
     EXPECT_EQ (browser.getCurrentColumn(), 0);
     EXPECT_EQ (f.sortedNames (0), juce::StringArray ({"o.wav"}));
     EXPECT_EQ (f.sortedNames (1), juce::StringArray ({"deep", "x.wav"}))
         << "the cached rows until the next walk";
-    browser.callWidgetMethod ("setRootFolder", f.tree.path ("music"));
+    browser.invokeMethod ("setRootFolder", f.tree.path ("music"));
     f.choose (0, "b");
     EXPECT_EQ (browser.getNumColumns(), 3);
     EXPECT_EQ (f.sortedNames (1), juce::StringArray ({"y.wav"}));
@@ -167,7 +167,7 @@ TEST (LibraryFilesBrowser, AHiddenBrowserBuildsItsColumnsWhenFirstShownThenAppli
                             false);
     EXPECT_EQ (browser.getNumColumns(), 0);
     EXPECT_EQ (browser.getNumPendingSteps(), 1);
-    browser.callWidgetMethod ("setRootFolder", "%THIS_PC%");
+    browser.invokeMethod ("setRootFolder", "%THIS_PC%");
 
     f.show();
     ASSERT_TRUE (browser.isInitialised());

@@ -357,8 +357,8 @@ TEST (RecordDetails, TheMovieDrivesThePlayButtonSliderAndTimes)
 
     dialog->moviePositionChanged (&movie, 65.0);
     EXPECT_DOUBLE_EQ (rig.child<SliderNode> (*dialog, "progressSlider").getWidget().getValue(), 1.0);
-    EXPECT_EQ (rig.child<BlockNode> (*dialog, "positionText").getWidget().getWidgetText(), "1:05");
-    EXPECT_EQ (rig.child<BlockNode> (*dialog, "lengthText").getWidget().getWidgetText(), "1:05");
+    EXPECT_EQ (rig.child<BlockNode> (*dialog, "positionText").getWidget().getText(), "1:05");
+    EXPECT_EQ (rig.child<BlockNode> (*dialog, "lengthText").getWidget().getText(), "1:05");
     EXPECT_TRUE (movie.seeks.empty()) << "a position update does not seek";
 
     play.triggerClick();
@@ -698,7 +698,7 @@ TEST (RecordDetails, TheInstalledMovieViewPlaysAVideoRecording)
     play.triggerClick();
     EXPECT_TRUE (waitUntil ([&] { return play.getToggleState() && slider.getValue() > 0.1; }));
     EXPECT_TRUE (movie->isPlaying());
-    EXPECT_EQ (rig.child<BlockNode> (*dialog, "lengthText").getWidget().getWidgetText(), "0:02");
+    EXPECT_EQ (rig.child<BlockNode> (*dialog, "lengthText").getWidget().getText(), "0:02");
 
     play.triggerClick();
     EXPECT_TRUE (waitUntil ([&] { return !play.getToggleState(); }));

@@ -24,6 +24,7 @@ public:
         ++styles;
     }
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
+    bool interceptsMouseClicks() const override { return true; }
 
     int presses = 0, styles = 0;
 };

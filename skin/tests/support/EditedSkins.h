@@ -25,7 +25,7 @@ public:
     {
     }
 
-    juce::String getWidgetTypeName() const override { return typeName; }
+    juce::String getTypeName() const override { return typeName; }
 
     void applyStyle (const maquillage::LayoutComponentStyle&, maquillage::SkinSource*, bool update) override
     {
@@ -36,7 +36,7 @@ public:
             log->add ("style " + getName());
     }
 
-    juce::String callWidgetMethod (const juce::String& method, const juce::String& arguments) override
+    juce::String invokeMethod (const juce::String& method, const juce::String& arguments) override
     {
         calls.add (method + "(" + arguments + ")");
         ++callCount;

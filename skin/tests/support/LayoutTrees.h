@@ -15,9 +15,9 @@ namespace skin_testing
 class RecordingWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getWidgetTypeName() const override { return "recording"; }
-    juce::String getWidgetText() const override { return text; }
-    void layoutApplied() override { ++laidOut; }
+    juce::String getTypeName() const override { return "recording"; }
+    juce::String getText() const override { return text; }
+    void layoutUpdated() override { ++laidOut; }
 
     juce::String text;
     int laidOut = 0;

@@ -11,7 +11,7 @@ class TypedWidget : public juce::Component, public maquillage::ComponentAddition
 {
 public:
     explicit TypedWidget (juce::String type) : typeName (std::move (type)) {}
-    juce::String getWidgetTypeName() const override { return typeName; }
+    juce::String getTypeName() const override { return typeName; }
 
 private:
     juce::String typeName;

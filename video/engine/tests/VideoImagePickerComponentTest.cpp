@@ -5,7 +5,7 @@
 #include "foundation/tests/support/TestSupport.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tree/LayoutComponent.h"
-#include "skin/tree/LayoutComponentFactory.h"
+#include "skin/widgets/LayoutComponentFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ struct CountingPicker : VideoImagePickerComponent
     bool askAndRefresh (const juce::String& name, const juce::String& argument)
     {
         const auto before = refreshes;
-        callWidgetMethod (name, argument);
+        invokeMethod (name, argument);
         return waitUntil ([&] { return refreshes > before; });
     }
 
@@ -144,7 +144,7 @@ TEST (VideoImagePickerComponent, APathAloneShowsNothingUntilAPositionIsAskedAndO
     EXPECT_EQ (picker.getControlValue().getKind(), control::ControlValue::Kind::none);
 
     // Unknown names change nothing; a number that is none reads as JUCE reads it (0).
-    picker.callWidgetMethod ("jump", "5000");
+    picker.invokeMethod ("jump", "5000");
     EXPECT_FALSE (picker.isTimerRunning (VideoImagePickerComponent::kRefreshTimerId));
     ASSERT_TRUE (picker.askAndRefresh ("seek", "soon"));
     EXPECT_EQ (picker.getSeekPosition(), 0.0);
@@ -184,7 +184,7 @@ TEST (VideoImagePickerComponent, TenSeeksTenMillisecondsApartMakeOneRefreshFifty
         void timerCallback() override
         {
             refreshesBeforeLast = juce::jmax (refreshesBeforeLast, picker.refreshes);
-            picker.callWidgetMethod ("seek", juce::String (1000 + 100 * sent));
+            picker.invokeMethod ("seek", juce::String (1000 + 100 * sent));
             lastSeekMs = juce::Time::getMillisecondCounter();
             if (++sent == 10)
                 stopTimer();
@@ -235,7 +235,7 @@ TEST (VideoImagePickerComponent, SaveWritesOnlyAShownPictureAndAFailedWriteKeeps
     ASSERT_TRUE (target.replaceWithText (oldBytes));
 
     CountingPicker picker;
-    picker.callWidgetMethod ("save", target.getFullPathName());
+    picker.invokeMethod ("save", target.getFullPathName());
     EXPECT_FALSE (picker.savePicture (target.getFullPathName()));
     EXPECT_EQ (target.loadFileAsString(), oldBytes);
     EXPECT_EQ (fileNamesIn (folder.getFolder()), juce::StringArray ({"artwork.png", "still.png"}));
@@ -254,7 +254,7 @@ TEST (VideoImagePickerComponent, SaveWritesOnlyAShownPictureAndAFailedWriteKeeps
     EXPECT_EQ (target.loadFileAsString(), oldBytes);
     EXPECT_EQ (fileNamesIn (folder.getFolder()), juce::StringArray ({"artwork.png", "still.png"}));
 
-    picker.callWidgetMethod ("save", target.getFullPathName());
+    picker.invokeMethod ("save", target.getFullPathName());
     const auto saved = juce::ImageFileFormat::loadFrom (target);
     ASSERT_TRUE (saved.isValid());
     EXPECT_EQ (saved.getBounds(), juce::Rectangle<int> (64, 48));
@@ -296,19 +296,16 @@ TEST (VideoImagePickerComponent, PaintFillsBlackAndFitsThePictureInTheMiddle)
 TEST (VideoImagePickerComponent, TheFactoryMakesPickersByTheTypeName)
 {
     maquillage::LayoutComponentFactory factory;
-    EXPECT_EQ (
-        factory.createComponent (VideoImagePickerComponent::kTypeName, "picker", {}, {}, nullptr, nullptr),
-        nullptr);
+    juce::String type (VideoImagePickerComponent::kTypeName);
+    EXPECT_EQ (factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr), nullptr);
 
     VideoImagePickerComponent::registerType (factory);
-    const auto first =
-        factory.createComponent ("videoImagePickerComponent", "picker", {}, {}, nullptr, nullptr);
-    const auto second =
-        factory.createComponent ("videoImagePickerComponent", "picker", {}, {}, nullptr, nullptr);
+    const auto first = factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr);
+    const auto second = factory.createComponent (type, "picker", {}, {}, nullptr, nullptr, nullptr);
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
     ASSERT_NE (first->getBehaviour(), nullptr);
-    EXPECT_EQ (first->getBehaviour()->getWidgetTypeName(), "videoImagePickerComponent");
+    EXPECT_EQ (first->getBehaviour()->getTypeName(), "videoImagePickerComponent");
     EXPECT_NE (dynamic_cast<VideoImagePickerComponent*> (first->getComponent()), nullptr);
     EXPECT_NE (first->getComponent(), second->getComponent());
 }

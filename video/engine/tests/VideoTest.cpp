@@ -125,8 +125,9 @@ TEST (Video, ConstructionRegistersTheImagePickerWithTheSkinsFactoryWhereItStays)
                                                  // tests
     const auto makePicker = []
     {
+        juce::String type (video::VideoImagePickerComponent::kTypeName);
         auto node = maquillage::LayoutManager::getInstance()->getComponentFactory().createComponent (
-            video::VideoImagePickerComponent::kTypeName, "artworkPicker", {}, {}, nullptr, nullptr);
+            type, "artworkPicker", {}, {}, nullptr, nullptr, nullptr);
         return node != nullptr
                    ? dynamic_cast<video::VideoImagePickerComponent*> (node->getComponent()) != nullptr
                    : false;
