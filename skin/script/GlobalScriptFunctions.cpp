@@ -85,11 +85,10 @@ namespace
         if (auto* manager = V8ScriptEngine::managerOf (call);
             manager != nullptr && manager->isMessageThreadWaiting())
         {
-            DeveloperConsole::logLine (
-                juce::String ("A script may not open a dialog while the program waits for "
-                              "it: ") +
-                    function + " answered as cancelled",
-                3);
+            DeveloperConsole::logLine (juce::String ("A script may not open a dialog while the program waits "
+                                                     "for it: ") +
+                                           function + " answered as cancelled",
+                                       3);
             return cancel;
         }
 
