@@ -75,6 +75,159 @@ namespace
             }
     }
 
+    /** Shows a dialog on the message thread and waits for its answer. The show function gets the function
+        that takes the answer; the cancel answer comes back at once, noted at level 3, when the message
+        thread waits for this very script and so could never show the dialog. Script thread. */
+    template <typename Answer>
+    Answer askOnMessageThread (const Call& call, const char* function, Answer cancel,
+                               std::function<void (std::function<void (Answer)>)> show)
+    {
+        if (auto* manager = V8ScriptEngine::managerOf (call);
+            manager != nullptr && manager->isMessageThreadWaiting())
+        {
+            DeveloperConsole::logLine (juce::String ("A script may not open a dialog while the program waits "
+                                                     "for it: ") +
+                                           function + " answered as cancelled",
+                                       3);
+            return cancel;
+        }
+
+        struct Pending
+        {
+            explicit Pending (Answer initial) : answer (std::move (initial)) {}
+
+            juce::WaitableEvent closed;
+            Answer answer;
+        };
+
+        auto pending = std::make_shared<Pending> (std::move (cancel));
+        juce::MessageManager::callAsync (
+            [pending, show = std::move (show)]
+            {
+                show (
+                    [pending] (Answer answer)
+                    {
+                        pending->answer = std::move (answer);
+                        pending->closed.signal();
+                    });
+            });
+        pending->closed.wait();
+        return pending->answer;
+    }
+
+    void alert (const Call& call)
+    {
+        const auto message = textArgument (call, 0);
+        askOnMessageThread<bool> (call, "alert", false,
+                                  [message] (auto answer)
+                                  {
+                                      juce::AlertWindow::showAsync (
+                                          juce::MessageBoxOptions()
+                                              .withIconType (juce::MessageBoxIconType::InfoIcon)
+                                              .withTitle ("Alert")
+                                              .withMessage (message)
+                                              .withButton ("OK"),
+                                          [answer] (int) { answer (true); });
+                                  });
+    }
+
+    /** The icon a yesNoAlert's icon text names, compared case-sensitively: no icon for any other text. */
+    juce::MessageBoxIconType iconNamed (const juce::String& name)
+    {
+        if (name == "QuestionIcon")
+            return juce::MessageBoxIconType::QuestionIcon;
+
+        if (name == "WarningIcon")
+            return juce::MessageBoxIconType::WarningIcon;
+
+        if (name == "InfoIcon")
+            return juce::MessageBoxIconType::InfoIcon;
+
+        return juce::MessageBoxIconType::NoIcon;
+    }
+
+    void yesNoAlert (const Call& call)
+    {
+        const auto title = textArgument (call, 0);
+        const auto message = textArgument (call, 1);
+        const auto icon =
+            call[2]->IsUndefined() ? juce::MessageBoxIconType::NoIcon : iconNamed (textArgument (call, 2));
+        call.GetReturnValue().Set (askOnMessageThread<bool> (
+            call, "yesNoAlert", false,
+            [title, message, icon] (auto answer)
+            {
+                // The first button answers 1, the second 0.
+                juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                                  .withIconType (icon)
+                                                  .withTitle (title)
+                                                  .withMessage (message)
+                                                  .withButton ("OK")
+                                                  .withButton ("Cancel"),
+                                              [answer] (int result) { answer (result == 1); });
+            }));
+    }
+
+    void prompt (const Call& call)
+    {
+        const auto title = textArgument (call, 0);
+        const auto message = textArgument (call, 1);
+        const auto defaultText = textArgument (call, 2);
+        returnText (call,
+                    askOnMessageThread<juce::String> (
+                        call, "prompt", {},
+                        [title, message, defaultText] (auto answer)
+                        {
+                            auto* window =
+                                new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon);
+                            window->addTextEditor ("NameEditor", defaultText, {}, false);
+                            window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+                            window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+                            // The window is deleted once its callback has run.
+                            window->enterModalState (
+                                true,
+                                juce::ModalCallbackFunction::create (
+                                    [window, answer] (int result) {
+                                        answer (result == 1 ? window->getTextEditorContents ("NameEditor")
+                                                            : juce::String());
+                                    }),
+                                true);
+                        }));
+    }
+
+    void fileChooser (const Call& call)
+    {
+        const auto title = textArgument (call, 0);
+        const auto initial = textArgument (call, 1);
+        const auto patterns = call[2]->IsUndefined() ? juce::String ("*") : textArgument (call, 2);
+        auto chooser = std::make_shared<std::unique_ptr<juce::FileChooser>>();
+
+        // The script hears only the path of the file the user chose, nothing else of the folders shown.
+        const auto chosen = askOnMessageThread<juce::String> (
+            call, "fileChooser", {},
+            [chooser, title, initial, patterns] (auto answer)
+            {
+                const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+                const auto parent = juce::File::isAbsolutePath (initial)
+                                        ? juce::File (initial).getParentDirectory()
+                                        : juce::File();
+                *chooser = std::make_unique<juce::FileChooser> (
+                    juce::translate (title), parent.isDirectory() ? parent : home, patterns, false);
+                (*chooser)->launchAsync (
+                    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                    [answer] (const juce::FileChooser& closed)
+                    {
+                        const auto file = closed.getResult();
+                        answer (file == juce::File() ? juce::String() : file.getFullPathName());
+                    });
+            });
+
+        // The chooser is let go on the message thread, once its callback has returned.
+        juce::MessageManager::callAsync ([gone = std::move (chooser)] {});
+
+        if (chosen.isNotEmpty())
+            returnText (call, chosen);
+    }
+
     void log (const Call& call)
     {
         juce::StringArray parts;
@@ -507,10 +660,10 @@ const std::vector<GlobalScriptFunction>& globalScriptFunctions()
 {
     static const std::vector<GlobalScriptFunction> rows{
         {"help", "void help()", "Print this page.", help},
-        {"alert", "void alert(msg)", "Display an alert box containing a message.", standIn},
+        {"alert", "void alert(msg)", "Display an alert box containing a message.", alert},
         {"yesNoAlert", "void yesNoAlert(title,msg,icon)", "Display an alert box containing a message.",
-         standIn},
-        {"prompt", "String prompt(title, message, defaultText)", "", standIn},
+         yesNoAlert},
+        {"prompt", "String prompt(title, message, defaultText)", "", prompt},
         {"log", "void log(msg)", "Print message in console.", log},
         {"dbg", "void dbg(msg)", "Print message in debugger.", dbg},
         {"getTempFilePath", "String getTempFilePath(fileName)", "", getTempFilePath},
@@ -519,7 +672,7 @@ const std::vector<GlobalScriptFunction>& globalScriptFunctions()
         {"logStack", "void logStack()", "Print current call stack.", logStack},
         {"getMonitorCount", "int getMonitorCount()", "Get current monitor count.", getMonitorCount},
         {"giveAwayFocus", "void giveAwayFocus()", "Give away focus.", giveAwayFocus},
-        {"fileChooser", "String fileChooser(initialDirectory)", "Opens a file chooser.", standIn},
+        {"fileChooser", "String fileChooser(initialDirectory)", "Opens a file chooser.", fileChooser},
         {"setTimeout", "int setTimeout(triggerDelay, triggerFunction)",
          "Calls a function or evaluates an expression after a specified number of milliseconds.", setTimeout},
         {"clearTimeout", "int setTimeout(timeoutID)", "Clears a timer set with the setTimeout() method.",

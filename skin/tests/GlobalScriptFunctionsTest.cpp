@@ -5,6 +5,7 @@
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/script/V8ScriptEngine.h"
+#include "skin/tree/DesktopRecords.h"
 #include "skin/tree/GuiActionManager.h"
 
 #include "settings/ProductFeatures.h"
@@ -269,4 +270,253 @@ TEST (GlobalScriptFunctions, SettingsAreStoredByTheirKindAndSecretsStayOutOfReac
             testing_support::waitUntil ([&] { return console->getText().contains ("A script may not"); }));
         EXPECT_EQ (console->getLineColour (0), levelColour (3));
     }
+}
+
+namespace
+{
+/** The component of the type the message thread shows modally, once it is there; null past the deadline. */
+template <typename Type> Type* shownModally()
+{
+    Type* shown = nullptr;
+    testing_support::waitUntil (
+        [&shown]
+        {
+            shown = dynamic_cast<Type*> (juce::Component::getCurrentlyModalComponent());
+            return shown != nullptr;
+        });
+    return shown;
+}
+
+/** The button with the text among the component's descendants, or null. */
+juce::Button* buttonIn (juce::Component& component, const juce::String& text)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child);
+            button != nullptr && button->getButtonText() == text)
+            return button;
+
+        if (auto* found = buttonIn (*child, text))
+            return found;
+    }
+
+    return nullptr;
+}
+
+/** A script run asynchronously that logs its answer as "answer [" + answer + "]". */
+void answerOf (Scripts& scripts, const juce::String& expression)
+{
+    juce::String ignored;
+    scripts.console->clear();
+    scripts.actions.executeScript ("log ('answer [' + " + expression + " + ']')", ignored, "t", 0, false);
+}
+
+bool answered (Scripts& scripts, const juce::String& answer)
+{
+    return scripts.consoleShows ("answer [" + answer + "]");
+}
+} // namespace
+
+TEST (GlobalScriptFunctions, DialogsWaitForTheUserAndAnswerWhatWasPressed)
+{
+    Scripts scripts;
+    const auto none = juce::MessageBoxIconType::NoIcon;
+
+    struct Case
+    {
+        const char* expression;
+        const char* title;
+        const char* message;
+        juce::MessageBoxIconType icon;
+        const char* editorText; // the prompt's "NameEditor" holds it; null for boxes without one
+        const char* typed;      // typed into the editor before answering; null for nothing
+        const char* press;      // a button's text, or "Return" or "Escape"
+        const char* answer;
+    };
+
+    const Case cases[] = {
+        {"alert ('hello')", "Alert", "hello", juce::MessageBoxIconType::InfoIcon, nullptr, nullptr, "Return",
+         "undefined"},
+        {"yesNoAlert ('Title', 'Sure?')", "Title", "Sure?", none, nullptr, nullptr, "OK", "true"},
+        {"yesNoAlert ('Title', 'Sure?', 'warningicon')", "Title", "Sure?", none, nullptr, nullptr, "Escape",
+         "false"},
+        {"yesNoAlert ('T', 'M', 'QuestionIcon')", "T", "M", juce::MessageBoxIconType::QuestionIcon, nullptr,
+         nullptr, "Cancel", "false"},
+        {"yesNoAlert ('T', 'M', 'WarningIcon')", "T", "M", juce::MessageBoxIconType::WarningIcon, nullptr,
+         nullptr, "Return", "true"},
+        {"yesNoAlert ('T', 'M', 'InfoIcon')", "T", "M", juce::MessageBoxIconType::InfoIcon, nullptr, nullptr,
+         "OK", "true"},
+        {"prompt ('Name', 'Your name?')", "Name", "Your name?", none, "undefined", nullptr, "Escape", ""},
+        {"prompt ('Name', 'Your name?', 'first')", "Name", "Your name?", none, "first", "typed", "Return",
+         "typed"},
+        {"prompt ('Name', 'Your name?', 'first')", "Name", "Your name?", none, "first", nullptr, "OK",
+         "first"},
+        {"prompt ('Name', 'Your name?', 'first')", "Name", "Your name?", none, "first", "typed", "Cancel",
+         ""},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.expression);
+        answerOf (scripts, c.expression);
+        auto* window = shownModally<juce::AlertWindow>();
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getName(), c.title);
+        EXPECT_TRUE (buttonIn (*window, "OK") != nullptr);
+        EXPECT_EQ (window->getAlertType(), c.icon);
+        EXPECT_EQ (window->getNumButtons(), juce::String (c.expression).startsWith ("alert") ? 1 : 2);
+        EXPECT_FALSE (scripts.console->getText().contains ("answer")) << "the script waits for the box";
+
+        auto* editor = window->getTextEditor ("NameEditor");
+        ASSERT_EQ (editor != nullptr, c.editorText != nullptr);
+
+        if (editor != nullptr)
+        {
+            EXPECT_EQ (editor->getText(), c.editorText);
+            EXPECT_EQ (editor->getPasswordCharacter(), 0);
+
+            if (c.typed != nullptr)
+                editor->setText (c.typed);
+        }
+
+        const juce::String press (c.press);
+
+        if (press == "Return" || press == "Escape")
+        {
+            juce::Component& box = *window;
+            box.keyPressed (
+                juce::KeyPress (press == "Return" ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+        }
+        else
+        {
+            ASSERT_NE (buttonIn (*window, press), nullptr);
+            buttonIn (*window, press)->triggerClick();
+        }
+
+        EXPECT_TRUE (answered (scripts, c.answer)) << scripts.console->getText();
+        EXPECT_TRUE (testing_support::waitUntil (
+            [] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    }
+}
+
+TEST (GlobalScriptFunctions, TheFileChooserStartsInTheParentFolderOrHomeAndAnswersOnlyTheChosenFile)
+{
+    Scripts scripts;
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const testing_support::TempDirectory folder;
+    const auto inside = folder.getFolder().getChildFile ("inside");
+    inside.createDirectory();
+    folder.getFolder().getChildFile ("chosen.wav").replaceWithText ("x");
+
+    struct Case
+    {
+        juce::String initial;
+        juce::File start;
+        const char* typed; // the file name typed before "Open"; null to cancel
+        juce::String answer;
+    };
+
+    const Case cases[] = {
+        {"", home, nullptr, "undefined"},
+        {inside.getFullPathName(), folder.getFolder(), "chosen.wav",
+         folder.getFolder().getChildFile ("chosen.wav").getFullPathName()},
+        {folder.getFolder().getChildFile ("gone/inside").getFullPathName(), home, nullptr, "undefined"},
+        {"relative/inside", home, nullptr, "undefined"},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.initial);
+        answerOf (scripts, "fileChooser ('Pick one', '" + c.initial + "', '*.wav;*.aif')");
+        auto* dialog = shownModally<juce::FileChooserDialogBox>();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getName(), "Pick one");
+        juce::FileBrowserComponent* browser = nullptr;
+        std::function<void (juce::Component&)> find = [&] (juce::Component& component)
+        {
+            for (auto* child : component.getChildren())
+                if (browser == nullptr &&
+                    (browser = dynamic_cast<juce::FileBrowserComponent*> (child)) == nullptr)
+                    find (*child);
+        };
+        find (*dialog);
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), c.start);
+        EXPECT_FALSE (scripts.console->getText().contains ("answer")) << "the script waits for the chooser";
+
+        if (c.typed != nullptr)
+        {
+            browser->setFileName (c.typed);
+            buttonIn (*dialog, "Open")->triggerClick();
+        }
+        else
+        {
+            buttonIn (*dialog, "Cancel")->triggerClick();
+        }
+
+        EXPECT_TRUE (answered (scripts, c.answer)) << scripts.console->getText();
+        EXPECT_TRUE (testing_support::waitUntil (
+            [] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    }
+}
+
+TEST (GlobalScriptFunctions, DialogsAskedWhileTheProgramWaitsForTheScriptAnswerAsCancelled)
+{
+    Scripts scripts;
+
+    struct Case
+    {
+        const char* expression;
+        const char* answer;
+    };
+
+    const Case cases[] = {{"alert ('x')", "undefined"},
+                          {"yesNoAlert ('a', 'b', 'InfoIcon')", "false"},
+                          {"prompt ('a', 'b', 'c')", ""},
+                          {"fileChooser ('a', '', '*')", "undefined"}};
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.expression);
+        scripts.console->clear();
+        EXPECT_EQ (scripts.run (juce::String ("String (") + c.expression + ")"), c.answer);
+        EXPECT_TRUE (scripts.consoleShows ("A script may not open a dialog"));
+        EXPECT_EQ (scripts.console->getLineColour (0), levelColour (3));
+        testing_support::drainMessages();
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+}
+
+TEST (GlobalScriptFunctions, FocusIsGivenAwayAndTheMonitorsAreCountedFromTheDisplayAreas)
+{
+    Scripts scripts;
+
+    struct Focused : juce::Component
+    {
+        Focused() { setWantsKeyboardFocus (true); }
+        void focusLost (FocusChangeType) override { ++losses; }
+        int losses = 0;
+    } focused;
+
+    focused.setBounds (0, 0, 100, 100);
+    focused.addToDesktop (0);
+    focused.setVisible (true);
+    focused.toFront (true);
+    focused.grabKeyboardFocus();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return focused.hasKeyboardFocus (false); }));
+    scripts.run ("giveAwayFocus()");
+    EXPECT_TRUE (testing_support::waitUntil (
+        [] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }));
+    EXPECT_EQ (focused.losses, 1);
+
+    // Only areas with a width and a height count.
+    maquillage::setDisplayAreasForTesting (juce::Array<juce::Rectangle<int>> (
+        {juce::Rectangle<int> (0, 0, 800, 600), juce::Rectangle<int> (800, 0, 1024, 768),
+         juce::Rectangle<int> (0, 0, 0, 600), juce::Rectangle<int> (0, 0, 640, 0)}));
+    scripts.actions.displayConfigurationChanged();
+    EXPECT_EQ (scripts.run ("getMonitorCount()"), "2");
+    maquillage::setDisplayAreasForTesting (std::nullopt);
+    scripts.actions.displayConfigurationChanged();
+    EXPECT_EQ (scripts.run ("getMonitorCount()"),
+               juce::String (juce::Desktop::getInstance().getDisplays().displays.size()));
 }

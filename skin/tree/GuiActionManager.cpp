@@ -2,6 +2,7 @@
 
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
+#include "skin/tree/DesktopRecords.h"
 
 #include "settings/SettingsManager.h"
 #include "skin/data/DataSourceBase.h"
@@ -1064,7 +1065,7 @@ void GuiActionManager::displayConfigurationChanged()
 {
     int count = 0;
 
-    for (auto& area : vice::DisplayChangeWatcher::currentAreas())
+    for (auto& area : currentDisplayAreas())
         if (area.getWidth() > 0 && area.getHeight() > 0)
             ++count;
 
