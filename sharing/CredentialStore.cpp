@@ -38,15 +38,17 @@ namespace
 
 std::unique_ptr<CredentialStore> CredentialStore::createDesktopStore()
 {
-    return std::make_unique<FileCredentialStore> (
-        torvane_program::getUserDataFolder().getChildFile ("credentials"));
+    // Without a program there is no data folder: the store then keeps nothing rather than guess a place.
+    const auto data = torvane_program::getUserDataFolder();
+    return std::make_unique<FileCredentialStore> (data == juce::File() ? juce::File()
+                                                                       : data.getChildFile ("credentials"));
 }
 
 FileCredentialStore::FileCredentialStore (const juce::File& folderToUse) : folder (folderToUse) {}
 
 juce::File FileCredentialStore::fileFor (const juce::String& account) const
 {
-    return isAccountName (account) ? folder.getChildFile (account) : juce::File();
+    return folder != juce::File() && isAccountName (account) ? folder.getChildFile (account) : juce::File();
 }
 
 bool FileCredentialStore::makeFolder() const

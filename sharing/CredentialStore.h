@@ -23,7 +23,7 @@ public:
     virtual bool remove (const juce::String& account) = 0;
 
     /** The desktop's store for this user: the file store in the program's data folder ("credentials"),
-        as this system has no Secret Service library. */
+        as this system has no Secret Service library; without a program, a store that keeps nothing. */
     static std::unique_ptr<CredentialStore> createDesktopStore();
 };
 
@@ -33,7 +33,8 @@ public:
 class FileCredentialStore : public CredentialStore
 {
 public:
-    /** A store in the folder, which is made (and narrowed to mode 0700) on the first write. */
+    /** A store in the folder, which is made (and narrowed to mode 0700) on the first write; over no
+        folder every read and write fails. */
     explicit FileCredentialStore (const juce::File& folder);
 
     std::optional<juce::String> read (const juce::String& account) override;

@@ -15,7 +15,8 @@ namespace remote_media
 namespace
 {
     std::atomic<RemoteSettings*> instance{nullptr};
-    std::mutex creationLock;
+    // Recursive: a call from inside the construction finds the flag set and answers null.
+    std::recursive_mutex creationLock;
     bool creating = false;
 
     /** The text of the setting, empty when there is no manager or the value holds no text. */
@@ -45,7 +46,7 @@ RemoteSettings* RemoteSettings::getInstance()
 {
     if (auto* made = instance.load (std::memory_order_acquire))
         return made;
-    const std::lock_guard<std::mutex> lock (creationLock);
+    const std::lock_guard<std::recursive_mutex> lock (creationLock);
     if (auto* made = instance.load (std::memory_order_acquire))
         return made;
     if (creating)
@@ -60,7 +61,7 @@ RemoteSettings* RemoteSettings::getInstance()
 
 void RemoteSettings::shutdown()
 {
-    const std::lock_guard<std::mutex> lock (creationLock);
+    const std::lock_guard<std::recursive_mutex> lock (creationLock);
     delete instance.exchange (nullptr);
 }
 

@@ -134,7 +134,7 @@ TEST (RemoteSettingsTest, TheStoreKeepsTextsForTheUserOnly)
     EXPECT_EQ (juce::String(), f.remote->getText (kRdio + 1));
 }
 
-// The file store takes account names only, never a path, and leaves no half-written file.
+// The file store takes account names only, never a path, and without a folder keeps nothing.
 TEST (RemoteSettingsTest, TheFileStoreTakesAccountNamesOnly)
 {
     testing_support::TempDirectory folder;
@@ -145,6 +145,8 @@ TEST (RemoteSettingsTest, TheFileStoreTakesAccountNamesOnly)
         EXPECT_FALSE (store.write (name, "secret"));
         EXPECT_FALSE (store.read (name).has_value());
     }
+    remote_media::FileCredentialStore nowhere{juce::File()};
+    EXPECT_FALSE (nowhere.write ("Good_Name-1", "x"));
     EXPECT_TRUE (store.write ("Good_Name-1", "x"));
     EXPECT_EQ ("x", store.read ("Good_Name-1").value_or ("(none)"));
     // Only the one file, in the store's folder, and nothing beside the folder.
