@@ -3,6 +3,7 @@
 #include "engine/graph/FfmpegAudioFormat.h"
 #include "sharing/MuxerAVFoundation.h"
 #include "sharing/MuxerHvVideo.h"
+#include "sharing/WebmFormat.h"
 
 #include <mutex>
 
@@ -66,8 +67,7 @@ void Manager::registerFormats (bool inputs, bool outputs)
         outputFormats.push_back (std::make_unique<juce::AiffAudioFormat>());
         outputFormats.push_back (std::make_unique<juce::FlacAudioFormat>());
         outputFormats.push_back (std::make_unique<juce::OggVorbisAudioFormat>());
-        // The WebM slideshow format joins the video formats once it is built; until then no video
-        // destination is offered, rather than one whose video never gets made.
+        videoFormats.push_back (std::make_unique<WebmFormat>());
     }
 }
 
@@ -123,7 +123,11 @@ std::unique_ptr<Transcoder> Manager::createTranscoder (const juce::File& source,
     if (auto* output = findOutputFormat (destination))
         return std::make_unique<Transcoder> (source, *input, destination, *output, nullptr);
 
-    auto* video = findVideoFormat (destination);
+    auto* registered = findVideoFormat (destination);
+    if (registered == nullptr)
+        return nullptr;
+    // Jobs may run at once (uploads to two services): each holds its slides in a format of its own.
+    auto video = registered->createForJob();
     if (video == nullptr)
         return nullptr;
     video->setEndCardSeconds (endCardSeconds);
@@ -131,7 +135,7 @@ std::unique_ptr<Transcoder> Manager::createTranscoder (const juce::File& source,
     auto* output = video->getAudioFormat (*this);
     if (output == nullptr)
         return nullptr;
-    return std::make_unique<Transcoder> (source, *input, destination, *output, video);
+    return std::make_unique<Transcoder> (source, *input, destination, *output, std::move (video));
 }
 
 std::unique_ptr<Muxer> Manager::createMuxer (MuxerOwner& owner)

@@ -35,11 +35,11 @@ public:
     /** The movie written beside the video before it replaces it: the video's name + "_mux" + extension. */
     static juce::File getMuxedFile (const juce::File& videoFile);
 
-protected:
     /** The process's FFmpeg wrapper, serialised with the audio readers' FFmpeg lock whether or not a
         video engine bound it already. Any thread. */
     static video::AvWrapper& getFfmpeg();
 
+protected:
     /** Tells the owner, when there is one. */
     void reportProgress (double progress);
 

@@ -153,6 +153,7 @@ bool MuxerHvVideo::openInputsAndOutput (const juce::String* inputPaths, int coun
             return false;
         out->codecpar->codec_tag = 0; // the output container picks its own
         out->time_base = in->time_base;
+        av_dict_copy (&out->metadata, in->metadata, 0);
 
         if (isVideo)
         {
@@ -178,6 +179,12 @@ bool MuxerHvVideo::openInputsAndOutput (const juce::String* inputPaths, int coun
             return false;
         outputOpen = true;
     }
+    // FFmpeg names itself the container's encoder while it sets the output up; the movie's own name for
+    // what made it is put back before the header is written.
+    if (avformat_init_output (outputContext, nullptr) < 0)
+        return false;
+    if (const auto* made = av_dict_get (inputs[0]->metadata, "encoder", nullptr, 0))
+        av_dict_set (&outputContext->metadata, "encoder", made->value, 0);
     return wrapper.avformat_write_header (outputContext, nullptr) >= 0;
 }
 

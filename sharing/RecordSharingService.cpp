@@ -2,6 +2,8 @@
 
 #include "sharing/Manager.h"
 
+#include "library/packs/ExportConverter.h"
+
 namespace remote_media
 {
 
@@ -67,15 +69,31 @@ std::unique_ptr<torvane_engine::RecordSharing::Muxer> RecordSharingService::make
     return std::make_unique<DialogMuxer> (owner);
 }
 
+bool RecordSharingService::convertForExport (const juce::File& source, const juce::File& target,
+                                             int endCardSeconds)
+{
+    // Written beside the target and renamed over it, so a failed job leaves no half-written file.
+    juce::TemporaryFile temporary (target);
+    auto job =
+        transcode::Manager::getInstance().createTranscoder (source, temporary.getFile(), endCardSeconds, {});
+    const bool converted = job != nullptr && job->run (nullptr, nullptr);
+    job.reset();
+    return converted && temporary.overwriteTargetFileWithTemporary();
+}
+
 void RecordSharingService::install()
 {
     torvane_engine::RecordSharing::setInstance (&theRecordSharingService());
+    torvane_engine::ExportConverter::install (&RecordSharingService::convertForExport);
 }
 
 void RecordSharingService::uninstall()
 {
     if (torvane_engine::RecordSharing::getInstance() == &theRecordSharingService())
+    {
         torvane_engine::RecordSharing::setInstance (nullptr);
+        torvane_engine::ExportConverter::install ({});
+    }
 }
 
 } // namespace remote_media

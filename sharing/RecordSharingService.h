@@ -20,7 +20,12 @@ public:
     /** A muxer of the transcoding manager for the owner. Worker thread. */
     std::unique_ptr<Muxer> makeMuxer (MuxerOwner& owner) override;
 
-    /** Installs the process's one implementation for the dialog. */
+    /** The pack export's conversion: a transcoder job from the source into the target's format, run
+        without callback; true when the target was written whole, else the target is as it was. The
+        export job's thread. */
+    static bool convertForExport (const juce::File& source, const juce::File& target, int endCardSeconds);
+
+    /** Installs the process's one implementation for the dialog, and the pack export's conversion. */
     static void install();
 
     /** Removes it again. */

@@ -1,5 +1,7 @@
 #include "sharing/Transcoder.h"
 
+#include <cmath>
+
 namespace transcode
 {
 
@@ -16,9 +18,10 @@ namespace
 } // namespace
 
 Transcoder::Transcoder (const juce::File& sourceFile, juce::AudioFormat& input,
-                        const juce::File& destinationFile, juce::AudioFormat& output, VideoFormat* video)
+                        const juce::File& destinationFile, juce::AudioFormat& output,
+                        std::unique_ptr<VideoFormat> video)
     : source (sourceFile), destination (destinationFile), inputFormat (input), outputFormat (output),
-      videoFormat (video)
+      videoFormat (std::move (video))
 {
     if (videoFormat != nullptr)
     {
@@ -73,14 +76,35 @@ bool Transcoder::open()
         return dropDestination();
     }
     out.release(); // the writer owns it now
+
+    // A rate the format lacks is resampled to the one chosen: written as it was, it would play too fast.
+    if (rate > 0 && rate != juce::roundToInt (reader->sampleRate) && reader->sampleRate > 0.0)
+    {
+        rateRatio = rate / reader->sampleRate;
+        readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader.get(), false);
+        resampler = std::make_unique<juce::ResamplingAudioSource> (readerSource.get(), false, (int)channels);
+        resampler->setResamplingRatio (reader->sampleRate / rate);
+        resampler->prepareToPlay (kBlockSamples, rate);
+    }
     return true;
 }
 
 bool Transcoder::copyBlock()
 {
     const auto block = juce::jmin (reader->lengthInSamples - samplesDone, (juce::int64)kBlockSamples);
-    if (!writer->writeFromAudioReader (*reader, samplesDone, block))
-        return false;
+    if (resampler == nullptr)
+    {
+        if (!writer->writeFromAudioReader (*reader, samplesDone, block))
+            return false;
+    }
+    else
+    {
+        // Counted from the start, so the blocks' roundings never add up.
+        const auto target = (juce::int64)std::llround ((double)(samplesDone + block) * rateRatio);
+        if (!writer->writeFromAudioSource (*resampler, (int)(target - samplesWritten), kBlockSamples))
+            return false;
+        samplesWritten = target;
+    }
     samplesDone += block;
     return true;
 }
@@ -111,16 +135,22 @@ bool Transcoder::run (ProgressCallback callback, void* data)
     userData = nullptr;
     close();
 
+    const bool copied = samplesDone >= length;
+    bool made = true;
     if (videoFormat != nullptr)
     {
-        videoFormat->createVideo (destination, finalDestination);
+        made = videoFormat->createVideo (destination, finalDestination);
         destination.deleteFile();
     }
-    return samplesDone >= length;
+    return copied && made;
 }
 
 void Transcoder::close()
 {
+    resampler.reset();
+    readerSource.reset();
+    samplesWritten = 0;
+    rateRatio = 1.0;
     reader.reset();
     writer.reset();
 }

@@ -20,16 +20,18 @@ public:
     /** The samples copied per block. */
     static constexpr int kBlockSamples = 8192;
 
-    /** A job from the source (which must outlive it) to the destination; with a video format the sound is
-        written to a new temporary file first and the video made at the destination. */
+    /** A job from the source (which must outlive it) to the destination; with a video format (the job's
+        own) the sound is written to a new temporary file first and the video made at the destination. */
     Transcoder (const juce::File& source, juce::AudioFormat& inputFormat, const juce::File& destination,
-                juce::AudioFormat& outputFormat, VideoFormat* videoFormat);
+                juce::AudioFormat& outputFormat, std::unique_ptr<VideoFormat> videoFormat);
     ~Transcoder();
 
-    /** Opens, copies every block, closes and, for a video, makes it; true when every sample was copied. */
+    /** Opens, copies every block, closes and, for a video, makes it; true when every sample was copied and
+        the video, if any, was made. */
     bool run (ProgressCallback callback, void* userData);
 
-    /** Makes the reader and the writer; false (nothing open) when either cannot be made. */
+    /** Makes the reader and the writer, at a rate the output format takes (the sound resampled to it when
+        the source's is not one); false (nothing open) when either cannot be made. */
     bool open();
     /** Copies one block; false when the write failed, else whether samples remain. */
     bool processNextBlock();
@@ -53,7 +55,12 @@ private:
     juce::int64 samplesDone = 0;
     juce::AudioFormat& inputFormat;
     juce::AudioFormat& outputFormat;
-    VideoFormat* videoFormat = nullptr;
+    std::unique_ptr<VideoFormat> videoFormat;
+    // Set only when the sound is resampled to the writer's rate.
+    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+    std::unique_ptr<juce::ResamplingAudioSource> resampler;
+    double rateRatio = 1.0;
+    juce::int64 samplesWritten = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Transcoder)
 };

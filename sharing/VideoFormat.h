@@ -4,6 +4,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <memory>
 #include <vector>
 
 namespace transcode
@@ -36,6 +37,10 @@ public:
     virtual juce::AudioFormat* getAudioFormat (Manager& manager);
     /** Makes the video from the encoded sound: nothing here (false). */
     virtual bool createVideo (const juce::File& audioFile, const juce::File& videoFile);
+
+    /** A fresh format of the same kind for one job, which then holds that job's slides; null when this
+        kind makes no video. */
+    virtual std::unique_ptr<VideoFormat> createForJob() const { return nullptr; }
 
     const std::vector<Slide>& getSlides() const noexcept { return slides; }
     int getEndCardSeconds() const noexcept { return endCardSeconds; }

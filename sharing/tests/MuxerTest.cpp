@@ -368,8 +368,9 @@ TEST (RecordMuxTest, TranscoderCopiesEveryBlockIntoAFreshFile)
     testing_support::TempDirectory folder;
     const auto source = folder.file ("take.wav");
     const auto destination = folder.file ("take.aiff");
-    ASSERT_TRUE (
-        makeWithFfmpeg ({"-f", "lavfi", "-i", "sine=duration=1:sample_rate=20000", "-ac", "1"}, source));
+    ASSERT_TRUE (makeWithFfmpeg ({"-f", "lavfi", "-i", "sine=duration=1:sample_rate=22050", "-af",
+                                  "atrim=end_sample=20000", "-ac", "1"},
+                                 source));
     destination.replaceWithText (juce::String::repeatedString ("left over ", 50000));
 
     auto job = transcode::Manager::getInstance().createTranscoder (source, destination, 10, {});

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+namespace remote_media
+{
+
+class AuthInfo;
+
+/** The account a service's grant belongs to: identifier, name, picture address and further values. Plain
+    value. */
+struct AuthAccount
+{
+    juce::String id, name, pictureUrl;
+    juce::NamedValueSet properties;
+};
+
+/** The fixed description of one sharing service: its name, pictures, colours and OAuth parameters, and its
+    account request. The client id and secret are the deployment's secrets: a service fills them only from
+    its configuration, and they are never logged or shown. Made by its service, read from any thread. */
+class ServiceInfos
+{
+public:
+    virtual ~ServiceInfos() = default;
+
+    /** Asks the service's account endpoint with the token; a new account (empty texts on failure). The
+        calling thread: the token's account thread, or the caller of a reload off the message thread. */
+    virtual std::unique_ptr<AuthAccount> requestAccount (AuthInfo& token) = 0;
+
+    juce::String name;
+    juce::Image logo, darkIcon, lightIcon;
+    juce::Colour accentColour, baseColour{0xff555555};
+    juce::String clientId, clientSecret, redirectUri, responseType, scope, state, authorizeUrl, tokenUrl,
+        unusedText, revokeUrl;
+};
+
+} // namespace remote_media
