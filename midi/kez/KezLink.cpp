@@ -339,15 +339,17 @@ void Link::attempt (const Device& device)
             deviceType = device.type;
             hasDevice = true;
         }
+        // The tunnel takes frames from the moment the tablet is offered: the program may send from
+        // deviceConnected, or from its MIDI thread once it has decided, before the call has returned here.
+        {
+            std::lock_guard<std::mutex> g (sendLock);
+            tunnel = fd;
+            accepted = true;
+        }
         bool taken = false;
         withCallbacks ([&taken] (KezCallbacks& c) { taken = c.deviceConnected(); });
         if (taken)
         {
-            {
-                std::lock_guard<std::mutex> g (sendLock);
-                tunnel = fd;
-                accepted = true;
-            }
             {
                 std::lock_guard<std::mutex> g (lock);
                 waiting = false;
@@ -365,6 +367,11 @@ void Link::attempt (const Device& device)
 
     // Refused: closed and left alone until it is attached again. Gone before it was offered: tried again
     // after the retry delay.
+    {
+        std::lock_guard<std::mutex> g (sendLock);
+        tunnel = -1;
+        accepted = false;
+    }
     ::close (fd);
     std::lock_guard<std::mutex> g (lock);
     for (auto& d : devices)

@@ -124,10 +124,14 @@ bool FakeTablet::sendRaw (const std::vector<std::uint8_t>& bytes)
 
 bool FakeTablet::sendAndFinish (const std::vector<std::uint8_t>& bytes)
 {
-    const bool sent = sendRaw (bytes);
+    // Sent and ended under one hold of the lock, so both reach the same tunnel: the library may close it on
+    // a length it cannot follow and be connected again before the end is sent, and the next tunnel would
+    // then be ended in its place.
     std::lock_guard<std::mutex> g (lock);
-    if (tunnel >= 0)
-        ::shutdown (tunnel, SHUT_WR);
+    if (tunnel < 0)
+        return false;
+    const bool sent = open && kez_frames::sendWhole (tunnel, bytes.data(), bytes.size());
+    ::shutdown (tunnel, SHUT_WR);
     return sent;
 }
 
