@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace sharing_muxer_test
@@ -137,11 +138,19 @@ struct InstalledRecordSharing
 /** A muxer owner that keeps what it is told. */
 struct RecordingMuxerOwner : transcode::MuxerOwner
 {
-    void setMuxProgress (double progress) override { progressSeen.push_back (progress); }
+    void setMuxProgress (double progress) override
+    {
+        progressSeen.push_back (progress);
+        if (watched != juce::File())
+            namesSeen.push_back (fileNames (watched));
+    }
     bool keepAudioFile() override { return keep; }
     bool useAVFoundation() override { return platform; }
 
     std::vector<double> progressSeen;
+    /** The watched folder's names at each report, when a folder is watched. */
+    juce::File watched;
+    std::vector<juce::String> namesSeen;
     bool keep = true, platform = true;
 };
 
@@ -335,6 +344,121 @@ TEST (RecordMuxTest, StreamCopyCompletionModes)
         EXPECT_DOUBLE_EQ (1.0, owner.progressSeen.back());
         EXPECT_TRUE (std::is_sorted (owner.progressSeen.begin(), owner.progressSeen.end()));
         EXPECT_TRUE (sound.existsAsFile());
+    }
+}
+
+// The platform muxer pre-mixes any sound but an AIFF named so in lower case: take.AIFF goes through
+// take_premux.aiff (gone by the time its AAC file is made) and is never deleted as the AIFF the AAC came from.
+TEST (RecordMuxTest, PlatformMuxerPremixesAllButLowerCaseAiff)
+{
+    struct Case
+    {
+        const char* sound;
+        const char* namesHalfWay;
+        const char* namesAfter;
+    };
+    const Case cases[] = {{"take.AIFF", "take.AIFF take.mov take_premux.m4a", "take.AIFF take.mov"},
+                          {"take.aiff", "take.aiff take.m4a take.mov", "take.mov"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sound);
+        testing_support::TempDirectory folder;
+        const auto video = folder.file ("take.mov");
+        const auto sound = folder.file (c.sound);
+        ASSERT_TRUE (makeMovie (video, "mpeg4", "aac"));
+        ASSERT_TRUE (makeWithFfmpeg ({"-f", "lavfi", "-i", "sine=frequency=440:duration=0.6", "-ac", "2", "-f",
+                                      "aiff"},
+                                     sound));
+
+        RecordingMuxerOwner owner;
+        owner.keep = false;
+        owner.watched = folder.getFolder();
+        transcode::MuxerAVFoundation muxer (&owner);
+        muxer.mux (sound, video);
+
+        ASSERT_EQ (3u, owner.namesSeen.size());
+        EXPECT_EQ (c.namesHalfWay, owner.namesSeen[1]);
+        EXPECT_EQ (c.namesAfter, fileNames (folder.getFolder()));
+        EXPECT_EQ ("mpeg4,video aac,audio", streamKinds (video).joinIntoString (" "));
+        EXPECT_NEAR (0.6, audioDuration (video), 1024.0 / 44100.0);
+    }
+}
+
+// The stream-copy muxer gives a WebM video Vorbis sound: take.wav goes through take_premux.ogg beside the
+// video, there while the packets are copied and deleted afterwards; take.ogg is copied as it is.
+TEST (RecordMuxTest, StreamCopyPremixesSoundForWebm)
+{
+    struct Case
+    {
+        const char* sound;
+        const char* namesWhileCopying;
+        const char* namesAfter;
+    };
+    const Case cases[] = {
+        {"take.wav", "take.wav take.webm take_mux.webm take_premux.ogg", "take.wav take.webm"},
+        {"take.ogg", "take.ogg take.webm take_mux.webm", "take.ogg take.webm"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sound);
+        testing_support::TempDirectory folder;
+        const auto video = folder.file ("take.webm");
+        const auto sound = folder.file (c.sound);
+        ASSERT_TRUE (makeMovie (video, "libvpx", "libvorbis"));
+        ASSERT_TRUE (makeSound (sound, "0.6"));
+        const auto originalPackets = videoPacketHashes (video);
+        const auto soundBefore = fileBytes (sound);
+
+        RecordingMuxerOwner owner;
+        owner.platform = false;
+        owner.watched = folder.getFolder();
+        auto muxer = transcode::Manager::getInstance().createMuxer (owner);
+        muxer->setCompletionMode (transcode::Muxer::continueVideo);
+        muxer->mux (sound, video);
+
+        ASSERT_FALSE (owner.namesSeen.empty());
+        EXPECT_EQ (c.namesWhileCopying, owner.namesSeen.front());
+        EXPECT_EQ (c.namesAfter, fileNames (folder.getFolder()));
+        EXPECT_EQ (originalPackets, videoPacketHashes (video));
+        EXPECT_EQ ("vp8,video vorbis,audio", streamKinds (video).joinIntoString (" "));
+        EXPECT_NEAR (0.6, audioDuration (video), 0.03);
+        EXPECT_TRUE (fileBytes (sound) == soundBefore);
+    }
+}
+
+// The stream-copy muxer's progress is the sound's position over its whole seconds: a sound under one second
+// reports 1 from its first packet, a longer one climbs through values between.
+TEST (RecordMuxTest, StreamCopyProgressOfAShortSound)
+{
+    struct Case
+    {
+        const char* seconds;
+        bool climbs;
+    };
+    const Case cases[] = {{"0.4", false}, {"3", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.seconds);
+        testing_support::TempDirectory folder;
+        const auto video = folder.file ("take.mov");
+        const auto sound = folder.file ("take.wav");
+        ASSERT_TRUE (makeMovie (video, "mpeg4", "aac"));
+        ASSERT_TRUE (makeSound (sound, c.seconds));
+
+        RecordingMuxerOwner owner;
+        owner.platform = false;
+        auto muxer = transcode::Manager::getInstance().createMuxer (owner);
+        muxer->setCompletionMode (0);
+        muxer->mux (sound, video);
+
+        const auto between = std::count_if (owner.progressSeen.begin(), owner.progressSeen.end(),
+                                            [] (double p) { return p > 0.0 && p < 1.0; });
+        EXPECT_EQ (c.climbs, between > 0);
+        if (!c.climbs)
+        {
+            EXPECT_EQ ((std::vector<double>{0.0, 0.0, 1.0}), owner.progressSeen);
+        }
+        ASSERT_FALSE (owner.progressSeen.empty());
+        EXPECT_DOUBLE_EQ (1.0, owner.progressSeen.back());
     }
 }
 
