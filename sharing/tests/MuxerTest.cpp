@@ -202,7 +202,7 @@ TEST (RecordMuxTest, TheRecordingGetsTheChosenSoundInPlace)
 }
 
 // A file the muxers cannot use leaves the recording as it was and nothing beside it: a corrupt video, one
-// cut in half, a corrupt sound, a "sound" with only a picture, and a sound the video's container cannot carry
+// cut in half, a corrupt sound, a sound cut short that must be converted first, a "sound" with only a picture, and a sound the video's container cannot carry
 // (PCM in MPEG-4).
 TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
 {
@@ -211,6 +211,7 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
         video,
         truncatedVideo,
         sound,
+        truncatedSound,
         soundWithoutAudio,
         pairing
     };
@@ -226,6 +227,8 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
                           {false, "take.mov", Bad::truncatedVideo},
                           {true, "take.mov", Bad::sound},
                           {false, "take.webm", Bad::sound},
+                          {true, "take.mov", Bad::truncatedSound},
+                          {false, "take.webm", Bad::truncatedSound},
                           {true, "take.mov", Bad::soundWithoutAudio},
                           {false, "take.mov", Bad::soundWithoutAudio},
                           {false, "take.mp4", Bad::pairing}};
@@ -261,6 +264,11 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
                 {"-f", "lavfi", "-i", "testsrc=size=64x36:rate=25:duration=1", "-c:v", "mpeg4"}, sound));
         else
             ASSERT_TRUE (makeSound (sound, "0.6"));
+        if (c.bad == Bad::truncatedSound)
+        {
+            const auto whole = fileBytes (sound);
+            sound.replaceWithData (whole.getData(), whole.getSize() * 2 / 3);
+        }
         const auto videoBefore = fileBytes (video);
         const auto soundBefore = fileBytes (sound);
 
