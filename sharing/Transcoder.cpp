@@ -29,7 +29,8 @@ namespace
 class Transcoder::ShortReadWatch : public juce::InputStream
 {
 public:
-    explicit ShortReadWatch (std::unique_ptr<juce::InputStream> streamToWatch) : stream (std::move (streamToWatch))
+    explicit ShortReadWatch (std::unique_ptr<juce::InputStream> streamToWatch)
+        : stream (std::move (streamToWatch))
     {
     }
 

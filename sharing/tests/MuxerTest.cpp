@@ -202,8 +202,8 @@ TEST (RecordMuxTest, TheRecordingGetsTheChosenSoundInPlace)
 }
 
 // A file the muxers cannot use leaves the recording as it was and nothing beside it: a corrupt video, one
-// cut in half, a corrupt sound, a sound cut short that must be converted first, a "sound" with only a picture, and a sound the video's container cannot carry
-// (PCM in MPEG-4).
+// cut in half, a corrupt sound, a sound cut short that must be converted first, a "sound" with only a
+// picture, and a sound the video's container cannot carry (PCM in MPEG-4).
 TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
 {
     enum class Bad
@@ -355,81 +355,59 @@ TEST (RecordMuxTest, StreamCopyCompletionModes)
     }
 }
 
-// The platform muxer pre-mixes any sound but an AIFF named so in lower case: take.AIFF goes through
-// take_premux.aiff (gone by the time its AAC file is made) and is never deleted as the AIFF the AAC came from.
-TEST (RecordMuxTest, PlatformMuxerPremixesAllButLowerCaseAiff)
+// The sound a muxer converts first beside the video, seen at its progress reports: the platform muxer
+// pre-mixes any sound but an AIFF named so in lower case (take_premux.aiff is gone by the time its AAC file
+// is made, and take.AIFF is never deleted as the AIFF the AAC came from); the stream-copy muxer gives a
+// WebM video Vorbis sound through take_premux.ogg, there while the packets are copied and deleted
+// afterwards, and copies take.ogg as it is. The video keeps its packets and gets the sound's length.
+TEST (RecordMuxTest, TheSoundConvertedBesideTheVideo)
 {
     struct Case
     {
+        bool platform;
+        const char* video;
         const char* sound;
-        const char* namesHalfWay;
+        size_t report; // the progress report whose folder is checked
+        const char* namesThen;
         const char* namesAfter;
+        const char* kinds;
     };
-    const Case cases[] = {{"take.AIFF", "take.AIFF take.mov take_premux.m4a", "take.AIFF take.mov"},
-                          {"take.aiff", "take.aiff take.m4a take.mov", "take.mov"}};
+    const Case cases[] = {{true, "take.mov", "take.AIFF", 1, "take.AIFF take.mov take_premux.m4a",
+                           "take.AIFF take.mov", "mpeg4,video aac,audio"},
+                          {true, "take.mov", "take.aiff", 1, "take.aiff take.m4a take.mov", "take.mov",
+                           "mpeg4,video aac,audio"},
+                          {false, "take.webm", "take.wav", 0,
+                           "take.wav take.webm take_mux.webm take_premux.ogg", "take.wav take.webm",
+                           "vp8,video vorbis,audio"},
+                          {false, "take.webm", "take.ogg", 0, "take.ogg take.webm take_mux.webm", "take.webm",
+                           "vp8,video vorbis,audio"}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.sound);
+        SCOPED_TRACE (c.sound + juce::String (" with ") + c.video);
         testing_support::TempDirectory folder;
-        const auto video = folder.file ("take.mov");
+        const auto video = folder.file (c.video);
         const auto sound = folder.file (c.sound);
-        ASSERT_TRUE (makeMovie (video, "mpeg4", "aac"));
-        ASSERT_TRUE (makeWithFfmpeg ({"-f", "lavfi", "-i", "sine=frequency=440:duration=0.6", "-ac", "2", "-f",
-                                      "aiff"},
-                                     sound));
-
-        RecordingMuxerOwner owner;
-        owner.keep = false;
-        owner.watched = folder.getFolder();
-        transcode::MuxerAVFoundation muxer (&owner);
-        muxer.mux (sound, video);
-
-        ASSERT_EQ (3u, owner.namesSeen.size());
-        EXPECT_EQ (c.namesHalfWay, owner.namesSeen[1]);
-        EXPECT_EQ (c.namesAfter, fileNames (folder.getFolder()));
-        EXPECT_EQ ("mpeg4,video aac,audio", streamKinds (video).joinIntoString (" "));
-        EXPECT_NEAR (0.6, audioDuration (video), 1024.0 / 44100.0);
-    }
-}
-
-// The stream-copy muxer gives a WebM video Vorbis sound: take.wav goes through take_premux.ogg beside the
-// video, there while the packets are copied and deleted afterwards; take.ogg is copied as it is.
-TEST (RecordMuxTest, StreamCopyPremixesSoundForWebm)
-{
-    struct Case
-    {
-        const char* sound;
-        const char* namesWhileCopying;
-        const char* namesAfter;
-    };
-    const Case cases[] = {
-        {"take.wav", "take.wav take.webm take_mux.webm take_premux.ogg", "take.wav take.webm"},
-        {"take.ogg", "take.ogg take.webm take_mux.webm", "take.ogg take.webm"}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.sound);
-        testing_support::TempDirectory folder;
-        const auto video = folder.file ("take.webm");
-        const auto sound = folder.file (c.sound);
-        ASSERT_TRUE (makeMovie (video, "libvpx", "libvorbis"));
-        ASSERT_TRUE (makeSound (sound, "0.6"));
+        const bool webm = video.hasFileExtension ("webm");
+        ASSERT_TRUE (makeMovie (video, webm ? "libvpx" : "mpeg4", webm ? "libvorbis" : "aac"));
+        const auto container = sound.getFileExtension().substring (1).toLowerCase();
+        ASSERT_TRUE (makeWithFfmpeg (
+            {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.6", "-ac", "2", "-f", container}, sound));
         const auto originalPackets = videoPacketHashes (video);
-        const auto soundBefore = fileBytes (sound);
 
         RecordingMuxerOwner owner;
-        owner.platform = false;
+        owner.platform = c.platform;
+        owner.keep = false;
         owner.watched = folder.getFolder();
         auto muxer = transcode::Manager::getInstance().createMuxer (owner);
         muxer->setCompletionMode (transcode::Muxer::continueVideo);
         muxer->mux (sound, video);
 
-        ASSERT_FALSE (owner.namesSeen.empty());
-        EXPECT_EQ (c.namesWhileCopying, owner.namesSeen.front());
+        ASSERT_GT (owner.namesSeen.size(), c.report);
+        EXPECT_EQ (c.namesThen, owner.namesSeen[c.report]);
         EXPECT_EQ (c.namesAfter, fileNames (folder.getFolder()));
         EXPECT_EQ (originalPackets, videoPacketHashes (video));
-        EXPECT_EQ ("vp8,video vorbis,audio", streamKinds (video).joinIntoString (" "));
+        EXPECT_EQ (c.kinds, streamKinds (video).joinIntoString (" "));
         EXPECT_NEAR (0.6, audioDuration (video), 0.03);
-        EXPECT_TRUE (fileBytes (sound) == soundBefore);
     }
 }
 

@@ -149,8 +149,10 @@ TEST (TranscoderTest, ATruncatedTakeFailsAndLeavesNothing)
         const char* destination;
         bool truncated;
     };
-    const Case cases[] = {{"take.wav", "take.ogg", true},    {"take.aiff", "take.wav", true},
-                          {"take.wav", "take.webm", true},   {"take.wav", "take.ogg", false},
+    const Case cases[] = {{"take.wav", "take.ogg", true},
+                          {"take.aiff", "take.wav", true},
+                          {"take.wav", "take.webm", true},
+                          {"take.wav", "take.ogg", false},
                           {"take.aiff", "take.wav", false}};
     for (const auto& c : cases)
     {
