@@ -15,7 +15,42 @@ namespace
             return wanted;
         return possible.isEmpty() ? Value{} : possible.getLast();
     }
+
+    /** Whether the format's reader reads its samples straight from the file, never past their end: a read
+        coming back short then means the file holds less than its header says. */
+    bool readsPlainSamples (juce::AudioFormat& format)
+    {
+        return dynamic_cast<juce::WavAudioFormat*> (&format) != nullptr ||
+               dynamic_cast<juce::AiffAudioFormat*> (&format) != nullptr;
+    }
 } // namespace
+
+/** The source's stream, noting a read that gives fewer bytes than asked for. */
+class Transcoder::ShortReadWatch : public juce::InputStream
+{
+public:
+    explicit ShortReadWatch (std::unique_ptr<juce::InputStream> streamToWatch)
+        : stream (std::move (streamToWatch))
+    {
+    }
+
+    juce::int64 getTotalLength() override { return stream->getTotalLength(); }
+    bool isExhausted() override { return stream->isExhausted(); }
+    juce::int64 getPosition() override { return stream->getPosition(); }
+    bool setPosition (juce::int64 position) override { return stream->setPosition (position); }
+    int read (void* destination, int bytes) override
+    {
+        const auto got = stream->read (destination, bytes);
+        if (got < bytes)
+            ranShort = true;
+        return got;
+    }
+
+    bool ranShort = false;
+
+private:
+    std::unique_ptr<juce::InputStream> stream;
+};
 
 Transcoder::Transcoder (const juce::File& sourceFile, juce::AudioFormat& input,
                         const juce::File& destinationFile, juce::AudioFormat& output,
@@ -35,6 +70,7 @@ Transcoder::~Transcoder() = default;
 bool Transcoder::open()
 {
     close();
+    sourceCutShort = false;
     auto in = source.createInputStream();
     if (in == nullptr)
         return false;
@@ -55,9 +91,14 @@ bool Transcoder::open()
         return false;
     };
 
-    reader.reset (inputFormat.createReaderFor (in.release(), true));
+    auto watch = std::make_unique<ShortReadWatch> (std::move (in));
+    auto* watching = watch.get();
+    reader.reset (inputFormat.createReaderFor (watch.release(), true));
     if (reader == nullptr)
         return dropDestination();
+    sourceWatch = readsPlainSamples (inputFormat) ? watching : nullptr;
+    if (sourceWatch != nullptr)
+        sourceWatch->ranShort = false; // only the samples' reads count, not the header's
 
     const auto bits = pickSupported (outputFormat.getPossibleBitDepths(), (int)reader->bitsPerSample);
     const auto rate =
@@ -105,6 +146,12 @@ bool Transcoder::copyBlock()
             return false;
         samplesWritten = target;
     }
+    if (sourceWatch != nullptr && sourceWatch->ranShort)
+    {
+        // The rest would be silence the take never had.
+        sourceCutShort = true;
+        return false;
+    }
     samplesDone += block;
     return true;
 }
@@ -135,6 +182,11 @@ bool Transcoder::run (ProgressCallback callback, void* data)
     userData = nullptr;
     close();
 
+    if (sourceCutShort)
+    {
+        destination.deleteFile();
+        return false;
+    }
     const bool copied = samplesDone >= length;
     bool made = true;
     if (videoFormat != nullptr)
@@ -151,6 +203,7 @@ void Transcoder::close()
     readerSource.reset();
     samplesWritten = 0;
     rateRatio = 1.0;
+    sourceWatch = nullptr;
     reader.reset();
     writer.reset();
 }

@@ -27,13 +27,14 @@ public:
     ~Transcoder();
 
     /** Opens, copies every block, closes and, for a video, makes it; true when every sample was copied and
-        the video, if any, was made. */
+        the video, if any, was made. A source cut short leaves no destination. */
     bool run (ProgressCallback callback, void* userData);
 
     /** Makes the reader and the writer, at a rate the output format takes (the sound resampled to it when
         the source's is not one); false (nothing open) when either cannot be made. */
     bool open();
-    /** Copies one block; false when the write failed, else whether samples remain. */
+    /** Copies one block; false when the write failed or the source held less than its header says, else
+        whether samples remain. */
     bool processNextBlock();
     /** Whether the reader and the writer exist. */
     bool isOpen() const noexcept { return reader != nullptr && writer != nullptr; }
@@ -44,6 +45,7 @@ public:
     const juce::File& getDestination() const noexcept { return destination; }
 
 private:
+    class ShortReadWatch;
     bool copyBlock();
 
     ProgressCallback progressCallback = nullptr;
@@ -61,6 +63,10 @@ private:
     std::unique_ptr<juce::ResamplingAudioSource> resampler;
     double rateRatio = 1.0;
     juce::int64 samplesWritten = 0;
+    /** The source's stream while a reader of plain samples reads it, else null. */
+    ShortReadWatch* sourceWatch = nullptr;
+    /** Whether the source held fewer samples than its header says. */
+    bool sourceCutShort = false;
 
     JUCE_DECLARE_NON_COPYABLE (Transcoder)
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace sharing_muxer_test
@@ -137,11 +138,19 @@ struct InstalledRecordSharing
 /** A muxer owner that keeps what it is told. */
 struct RecordingMuxerOwner : transcode::MuxerOwner
 {
-    void setMuxProgress (double progress) override { progressSeen.push_back (progress); }
+    void setMuxProgress (double progress) override
+    {
+        progressSeen.push_back (progress);
+        if (watched != juce::File())
+            namesSeen.push_back (fileNames (watched));
+    }
     bool keepAudioFile() override { return keep; }
     bool useAVFoundation() override { return platform; }
 
     std::vector<double> progressSeen;
+    /** The watched folder's names at each report, when a folder is watched. */
+    juce::File watched;
+    std::vector<juce::String> namesSeen;
     bool keep = true, platform = true;
 };
 
@@ -193,8 +202,8 @@ TEST (RecordMuxTest, TheRecordingGetsTheChosenSoundInPlace)
 }
 
 // A file the muxers cannot use leaves the recording as it was and nothing beside it: a corrupt video, one
-// cut in half, a corrupt sound, a "sound" with only a picture, and a sound the video's container cannot carry
-// (PCM in MPEG-4).
+// cut in half, a corrupt sound, a sound cut short that must be converted first, a "sound" with only a
+// picture, and a sound the video's container cannot carry (PCM in MPEG-4).
 TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
 {
     enum class Bad
@@ -202,6 +211,7 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
         video,
         truncatedVideo,
         sound,
+        truncatedSound,
         soundWithoutAudio,
         pairing
     };
@@ -217,6 +227,8 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
                           {false, "take.mov", Bad::truncatedVideo},
                           {true, "take.mov", Bad::sound},
                           {false, "take.webm", Bad::sound},
+                          {true, "take.mov", Bad::truncatedSound},
+                          {false, "take.webm", Bad::truncatedSound},
                           {true, "take.mov", Bad::soundWithoutAudio},
                           {false, "take.mov", Bad::soundWithoutAudio},
                           {false, "take.mp4", Bad::pairing}};
@@ -252,6 +264,11 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
                 {"-f", "lavfi", "-i", "testsrc=size=64x36:rate=25:duration=1", "-c:v", "mpeg4"}, sound));
         else
             ASSERT_TRUE (makeSound (sound, "0.6"));
+        if (c.bad == Bad::truncatedSound)
+        {
+            const auto whole = fileBytes (sound);
+            sound.replaceWithData (whole.getData(), whole.getSize() * 2 / 3);
+        }
         const auto videoBefore = fileBytes (video);
         const auto soundBefore = fileBytes (sound);
 
@@ -335,6 +352,99 @@ TEST (RecordMuxTest, StreamCopyCompletionModes)
         EXPECT_DOUBLE_EQ (1.0, owner.progressSeen.back());
         EXPECT_TRUE (std::is_sorted (owner.progressSeen.begin(), owner.progressSeen.end()));
         EXPECT_TRUE (sound.existsAsFile());
+    }
+}
+
+// The sound a muxer converts first beside the video, seen at its progress reports: the platform muxer
+// pre-mixes any sound but an AIFF named so in lower case (take_premux.aiff is gone by the time its AAC file
+// is made, and take.AIFF is never deleted as the AIFF the AAC came from); the stream-copy muxer gives a
+// WebM video Vorbis sound through take_premux.ogg, there while the packets are copied and deleted
+// afterwards, and copies take.ogg as it is. The video keeps its packets and gets the sound's length.
+TEST (RecordMuxTest, TheSoundConvertedBesideTheVideo)
+{
+    struct Case
+    {
+        bool platform;
+        const char* video;
+        const char* sound;
+        size_t report; // the progress report whose folder is checked
+        const char* namesThen;
+        const char* namesAfter;
+        const char* kinds;
+    };
+    const Case cases[] = {{true, "take.mov", "take.AIFF", 1, "take.AIFF take.mov take_premux.m4a",
+                           "take.AIFF take.mov", "mpeg4,video aac,audio"},
+                          {true, "take.mov", "take.aiff", 1, "take.aiff take.m4a take.mov", "take.mov",
+                           "mpeg4,video aac,audio"},
+                          {false, "take.webm", "take.wav", 0,
+                           "take.wav take.webm take_mux.webm take_premux.ogg", "take.wav take.webm",
+                           "vp8,video vorbis,audio"},
+                          {false, "take.webm", "take.ogg", 0, "take.ogg take.webm take_mux.webm", "take.webm",
+                           "vp8,video vorbis,audio"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sound + juce::String (" with ") + c.video);
+        testing_support::TempDirectory folder;
+        const auto video = folder.file (c.video);
+        const auto sound = folder.file (c.sound);
+        const bool webm = video.hasFileExtension ("webm");
+        ASSERT_TRUE (makeMovie (video, webm ? "libvpx" : "mpeg4", webm ? "libvorbis" : "aac"));
+        const auto container = sound.getFileExtension().substring (1).toLowerCase();
+        ASSERT_TRUE (makeWithFfmpeg (
+            {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.6", "-ac", "2", "-f", container}, sound));
+        const auto originalPackets = videoPacketHashes (video);
+
+        RecordingMuxerOwner owner;
+        owner.platform = c.platform;
+        owner.keep = false;
+        owner.watched = folder.getFolder();
+        auto muxer = transcode::Manager::getInstance().createMuxer (owner);
+        muxer->setCompletionMode (transcode::Muxer::continueVideo);
+        muxer->mux (sound, video);
+
+        ASSERT_GT (owner.namesSeen.size(), c.report);
+        EXPECT_EQ (c.namesThen, owner.namesSeen[c.report]);
+        EXPECT_EQ (c.namesAfter, fileNames (folder.getFolder()));
+        EXPECT_EQ (originalPackets, videoPacketHashes (video));
+        EXPECT_EQ (c.kinds, streamKinds (video).joinIntoString (" "));
+        EXPECT_NEAR (0.6, audioDuration (video), 0.03);
+    }
+}
+
+// The stream-copy muxer's progress is the sound's position over its whole seconds: a sound under one second
+// reports 1 from its first packet, a longer one climbs through values between.
+TEST (RecordMuxTest, StreamCopyProgressOfAShortSound)
+{
+    struct Case
+    {
+        const char* seconds;
+        bool climbs;
+    };
+    const Case cases[] = {{"0.4", false}, {"3", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.seconds);
+        testing_support::TempDirectory folder;
+        const auto video = folder.file ("take.mov");
+        const auto sound = folder.file ("take.wav");
+        ASSERT_TRUE (makeMovie (video, "mpeg4", "aac"));
+        ASSERT_TRUE (makeSound (sound, c.seconds));
+
+        RecordingMuxerOwner owner;
+        owner.platform = false;
+        auto muxer = transcode::Manager::getInstance().createMuxer (owner);
+        muxer->setCompletionMode (0);
+        muxer->mux (sound, video);
+
+        const auto between = std::count_if (owner.progressSeen.begin(), owner.progressSeen.end(),
+                                            [] (double p) { return p > 0.0 && p < 1.0; });
+        EXPECT_EQ (c.climbs, between > 0);
+        if (!c.climbs)
+        {
+            EXPECT_EQ ((std::vector<double>{0.0, 0.0, 1.0}), owner.progressSeen);
+        }
+        ASSERT_FALSE (owner.progressSeen.empty());
+        EXPECT_DOUBLE_EQ (1.0, owner.progressSeen.back());
     }
 }
 

@@ -139,6 +139,46 @@ TEST (TranscoderTest, ARateTheFormatLacksIsResampled)
     }
 }
 
+// A take cut short in its sound data fails the job and leaves no destination, to a sound file or a video;
+// the whole take converts.
+TEST (TranscoderTest, ATruncatedTakeFailsAndLeavesNothing)
+{
+    struct Case
+    {
+        const char* source;
+        const char* destination;
+        bool truncated;
+    };
+    const Case cases[] = {{"take.wav", "take.ogg", true},
+                          {"take.aiff", "take.wav", true},
+                          {"take.wav", "take.webm", true},
+                          {"take.wav", "take.ogg", false},
+                          {"take.aiff", "take.wav", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.source + juce::String (" to ") + c.destination + (c.truncated ? " truncated" : ""));
+        testing_support::TempDirectory folder;
+        const auto source = folder.file (c.source);
+        const auto destination = folder.file (c.destination);
+        ASSERT_TRUE (makeSine (source, 22050, 20000));
+        if (c.truncated)
+        {
+            juce::MemoryBlock whole;
+            source.loadFileAsData (whole);
+            source.replaceWithData (whole.getData(), whole.getSize() * 2 / 3);
+        }
+        const auto namesBefore = namesIn (folder.getFolder());
+        auto job = transcode::Manager::getInstance().createTranscoder (source, destination, 10, {});
+        ASSERT_NE (nullptr, job);
+        EXPECT_EQ (!c.truncated, job->run (nullptr, nullptr));
+        job.reset();
+        if (c.truncated)
+            EXPECT_EQ (namesBefore, namesIn (folder.getFolder()));
+        else
+            EXPECT_TRUE (destination.existsAsFile());
+    }
+}
+
 // Ogg Vorbis is written at its middle quality option, "160 kbps" (its nominal rate for stereo).
 TEST (TranscoderTest, OggVorbisAtItsMiddleOption)
 {
