@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace movie_component_test
 {
 
@@ -114,6 +116,32 @@ TEST (MovieComponent, ShowsThePicturesOfTheClip)
     EXPECT_TRUE (waitUntil ([&] { return movie.view.getCurrentPicture().isValid(); }));
     EXPECT_TRUE (isColourNear (centrePixelOf (movie.view), juce::Colours::red))
         << centrePixelOf (movie.view).toDisplayString (true);
+}
+
+// At these widths the scaler writes up to 56 bytes past a tightly packed picture's last row; the pictures
+// come whole, laid out as any image of theirs.
+TEST (MovieComponent, MoviesOfWidthsTheScalerWritesPastShowWholePictures)
+{
+    TempDirectory folder;
+    for (const int width : {426, 858})
+    {
+        SCOPED_TRACE (width);
+        const auto clip = folder.file (juce::String (width) + ".mov");
+        ASSERT_TRUE (makeMovieClip (clip, "red", 1.0, juce::String (width) + "x40"));
+
+        OnScreenMovie movie;
+        ASSERT_TRUE (movie.view.loadMovie (clip, false));
+        ASSERT_TRUE (waitUntil ([&] { return movie.view.getCurrentPicture().isValid(); }));
+        const auto picture = movie.view.getCurrentPicture();
+        ASSERT_EQ (picture.getWidth(), width);
+        ASSERT_EQ (picture.getHeight(), 40);
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+        EXPECT_EQ (pixels.lineStride, width * 4);
+        EXPECT_EQ (pixels.size, (size_t)width * 40 * 4);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{width - 1, 39}})
+            EXPECT_TRUE (isColourNear (picture.getPixelAt (x, y), juce::Colours::red))
+                << picture.getPixelAt (x, y).toDisplayString (true);
+    }
 }
 
 TEST (MovieComponent, AMovieLoadedOffScreenOpensOnceTheViewIsOnAWindow)
