@@ -33,6 +33,18 @@ struct BarsFixture
 {
     juce::MemoryBlock frame;
     juce::MemoryBlock reference;
+
+    /** The bars as a captured frame of this format and size. */
+    CaptureFrame capture (CapturePixelFormat format, int width, int height) const
+    {
+        CaptureFrame captured;
+        captured.format = format;
+        captured.width = width;
+        captured.height = height;
+        captured.data = static_cast<const std::uint8_t*> (frame.getData());
+        captured.size = frame.getSize();
+        return captured;
+    }
 };
 
 BarsFixture makeBars (const testing_support::TempDirectory& temp, const juce::String& ffmpegFormat,
@@ -101,12 +113,7 @@ TEST (CameraFrameConverter, ColourBarsEqualFfmpegsOwnConversion)
         ASSERT_GT (bars.frame.getSize(), 0u) << "ffmpeg could not make the fixture";
         ASSERT_EQ (bars.reference.getSize(), (size_t)kWidth * kHeight * 4);
 
-        CaptureFrame frame;
-        frame.format = c.format;
-        frame.width = kWidth;
-        frame.height = kHeight;
-        frame.data = static_cast<const std::uint8_t*> (bars.frame.getData());
-        frame.size = bars.frame.getSize();
+        const auto frame = bars.capture (c.format, kWidth, kHeight);
         const auto image = converter.convert (frame);
         ASSERT_TRUE (image.isValid());
         ASSERT_EQ (image.getFormat(), juce::Image::ARGB);
@@ -143,12 +150,7 @@ TEST (CameraFrameConverter, WidthsTheScalerWritesPastStayInsideTheirImages)
             const auto bars = makeBars (temp, c.ffmpegFormat, width, kRows);
             ASSERT_GT (bars.frame.getSize(), 0u) << "ffmpeg could not make the fixture";
             ASSERT_EQ (bars.reference.getSize(), (size_t)width * kRows * 4);
-            CaptureFrame frame;
-            frame.format = c.format;
-            frame.width = width;
-            frame.height = kRows;
-            frame.data = static_cast<const std::uint8_t*> (bars.frame.getData());
-            frame.size = bars.frame.getSize();
+            const auto frame = bars.capture (c.format, width, kRows);
 
             const auto made = converter.convert (frame);
             ASSERT_TRUE (made.isValid());

@@ -35,6 +35,16 @@ struct ClientLists
     SourceVideoClientImageCache cache;
 };
 
+/** The largest difference between a picture's bytes and picture k of ffmpeg's own BGRA pictures. */
+int worstDifference (const std::uint8_t* got, const juce::MemoryBlock& expected, int frameBytes, int k)
+{
+    const auto* want = static_cast<const std::uint8_t*> (expected.getData()) + (size_t)frameBytes * (size_t)k;
+    int worst = 0;
+    for (int i = 0; i < frameBytes; ++i)
+        worst = std::max (worst, std::abs ((int)got[i] - (int)want[i]));
+    return worst;
+}
+
 class SourceVideoServerHvVideoTest : public ::testing::Test
 {
 protected:
@@ -112,13 +122,7 @@ TEST_F (SourceVideoServerHvVideoTest, DecodesClipsIntoBgraPicturesEqualToFfmpegs
             ASSERT_NE (image, nullptr) << k;
             EXPECT_NEAR (image->getTime(), k * 40.0, 1.0);
             EXPECT_EQ (image->getIsFirstFrame(), k == 0);
-            const auto* got = image->getPixels();
-            const auto* want =
-                static_cast<const std::uint8_t*> (expected.getData()) + (size_t)frameBytes * (size_t)k;
-            int worst = 0;
-            for (int i = 0; i < frameBytes; ++i)
-                worst = std::max (worst, std::abs ((int)got[i] - (int)want[i]));
-            EXPECT_LE (worst, 2) << "picture " << k;
+            EXPECT_LE (worstDifference (image->getPixels(), expected, frameBytes, k), 2) << "picture " << k;
         }
     }
 }
@@ -155,13 +159,7 @@ TEST_F (SourceVideoServerHvVideoTest, PicturesWhoseRowsTheScalerOverrunsLeaveThe
         {
             auto* image = lists.cache.findFrame (k * 40.0 - 20.0, 25.0);
             ASSERT_NE (image, nullptr) << k;
-            const auto* got = image->getPixels();
-            const auto* want =
-                static_cast<const std::uint8_t*> (expected.getData()) + (size_t)frameBytes * (size_t)k;
-            int worst = 0;
-            for (int i = 0; i < frameBytes; ++i)
-                worst = std::max (worst, std::abs ((int)got[i] - (int)want[i]));
-            EXPECT_LE (worst, 2) << "picture " << k;
+            EXPECT_LE (worstDifference (image->getPixels(), expected, frameBytes, k), 2) << "picture " << k;
         }
     }
 }
