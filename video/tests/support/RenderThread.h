@@ -54,7 +54,9 @@ public:
 
     ~RenderThread() { core.stop(); }
 
-    /** Runs the job on the render thread and waits until it returned. */
+    /** Runs the job on the render thread and waits until it returned. A job that is not done within two
+        minutes fails the test; it is withdrawn when it has not started, and otherwise waited for to its
+        end, since it uses the caller's objects. */
     void run (std::function<void()> job)
     {
         done = false;
@@ -62,7 +64,19 @@ public:
             const std::lock_guard<std::mutex> hold (mutex);
             pending = std::move (job);
         }
-        EXPECT_TRUE (testing_support::waitUntil ([this] { return done.load(); }, std::chrono::seconds (120)));
+        const auto isDone = [this] { return done.load(); };
+        if (testing_support::waitUntil (isDone, std::chrono::seconds (120)))
+            return;
+        ADD_FAILURE() << "the render-thread job was not done within 120 s";
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            if (pending)
+            {
+                pending = nullptr;
+                return;
+            }
+        }
+        EXPECT_TRUE (testing_support::waitUntil (isDone, std::chrono::hours (1)));
     }
 
     video::Core& getCore() { return core; }
