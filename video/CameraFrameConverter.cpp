@@ -1,5 +1,7 @@
 #include "video/CameraFrameConverter.h"
 
+#include "video/ScalerImage.h"
+
 extern "C"
 {
 #include <libavcodec/avcodec.h>
@@ -91,7 +93,7 @@ juce::Image CameraFrameConverter::convert (const CaptureFrame& frame)
 {
     if (frame.width <= 0 || frame.height <= 0 || frame.width > maxDimension || frame.height > maxDimension)
         return {};
-    juce::Image image (juce::Image::ARGB, frame.width, frame.height, false);
+    auto image = makeScalerImage (frame.width, frame.height);
     if (!convertInto (frame, image))
         return {};
     return image;
@@ -160,9 +162,26 @@ bool CameraFrameConverter::scale (int sourcePixelFormat, int width, int height,
                                   brightness, contrast, saturation);
 
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    std::uint8_t* destination[4] = {pixels.data, nullptr, nullptr, nullptr};
-    const int destinationStrides[4] = {pixels.lineStride, 0, 0, 0};
-    return sws_scale (scaler, planes, strides, 0, height, destination, destinationStrides) == height;
+    if (hasScalerSpare (image))
+    {
+        std::uint8_t* destination[4] = {pixels.data, nullptr, nullptr, nullptr};
+        const int destinationStrides[4] = {pixels.lineStride, 0, 0, 0};
+        return sws_scale (scaler, planes, strides, 0, height, destination, destinationStrides) == height;
+    }
+
+    // Another image may end right after its last row, which the scaler can write past: the picture is
+    // converted beside it, with room after it, and copied in.
+    const auto rowBytes = (std::size_t)width * 4;
+    const auto needed = rowBytes * (std::size_t)height + scalerSpareBytes;
+    if (spareScratch.size() < needed)
+        spareScratch.resize (needed);
+    std::uint8_t* destination[4] = {spareScratch.data(), nullptr, nullptr, nullptr};
+    const int destinationStrides[4] = {(int)rowBytes, 0, 0, 0};
+    if (sws_scale (scaler, planes, strides, 0, height, destination, destinationStrides) != height)
+        return false;
+    for (int y = 0; y < height; ++y)
+        std::memcpy (pixels.getLinePointer (y), spareScratch.data() + rowBytes * (std::size_t)y, rowBytes);
+    return true;
 }
 
 bool CameraFrameConverter::decodeJpeg (const CaptureFrame& frame, juce::Image& image)

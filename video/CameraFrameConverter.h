@@ -4,6 +4,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
+#include <vector>
+
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -28,7 +31,8 @@ public:
     juce::Image convert (const CaptureFrame& frame);
 
     /** Converts into `image`, which must be ARGB and of the frame's size; false when the frame is unusable.
-        Lets callers reuse one image. */
+        Lets callers reuse one image; one from makeScalerImage is written straight, any other through a
+        picture kept here. */
     bool convertInto (const CaptureFrame& frame, juce::Image& image);
 
     /** The largest width or height a frame may have. */
@@ -43,6 +47,7 @@ private:
     AVCodecContext* jpegDecoder = nullptr;
     AVFrame* decoded = nullptr;
     AVPacket* packet = nullptr;
+    std::vector<std::uint8_t> spareScratch; // pictures on their way into images without spare bytes
 };
 
 } // namespace video

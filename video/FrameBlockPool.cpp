@@ -45,7 +45,8 @@ namespace
 FrameBlockPool::FrameBlockPool (std::uint64_t total, std::uint64_t block, FrameStorage storageToUse,
                                 const juce::File& fileToUse)
     : storage (storageToUse), file (fileToUse), totalBytes (total), blockBytes (block),
-      regionBytes (total + headerBytes * (std::uint64_t)maxBlocks), handedOut ((size_t)maxBlocks, false)
+      regionBytes (total + (headerBytes + spareBytes) * (std::uint64_t)maxBlocks),
+      handedOut ((size_t)maxBlocks, false)
 {
     switch (storage)
     {
@@ -172,14 +173,13 @@ void FrameBlockPool::partition()
     if (region == nullptr)
         return;
 
-    const auto stride = blockBytes + headerBytes;
     for (int i = 0; i < blockCount; ++i)
-        push (region + stride * (std::uint64_t)i);
+        push (region + stride() * (std::uint64_t)i);
 }
 
 void FrameBlockPool::push (std::uint8_t* header) noexcept
 {
-    // Headers lie at any byte (the stride is the block size plus 16): their link words are copied, never
+    // Headers lie at any byte (the stride is the block size plus 80): their link words are copied, never
     // read through a pointer to a wider type.
     std::uint8_t* const links[2] = {freeHead, nullptr};
     std::memcpy (header, links, sizeof (links));
@@ -207,7 +207,7 @@ void* FrameBlockPool::acquire (std::uint64_t size)
 
     auto* header = freeHead;
     std::memcpy (&freeHead, header, sizeof (freeHead));
-    const auto index = (size_t)((header - region) / (std::ptrdiff_t) (blockBytes + headerBytes));
+    const auto index = (size_t)((header - region) / (std::ptrdiff_t)stride());
     handedOut[index] = true;
     ++used;
     return header + headerBytes;
@@ -223,10 +223,9 @@ void FrameBlockPool::release (void* data)
     if (bytes < region + headerBytes)
         return;
     const auto offset = (std::uint64_t) (bytes - region) - headerBytes;
-    const auto stride = blockBytes + headerBytes;
-    if (offset % stride != 0)
+    if (offset % stride() != 0)
         return;
-    const auto index = offset / stride;
+    const auto index = offset / stride();
     if (index >= (std::uint64_t)blockCount || !handedOut[(size_t)index])
         return; // not one of ours, or given back already
 

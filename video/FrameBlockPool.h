@@ -21,9 +21,11 @@ enum class FrameStorage : std::int32_t
 /** Hands out fixed-size blocks of one large region for whole video frames, so that frames can be held and
     passed between threads without allocating per frame. The region is heap memory or a memory-mapped file.
 
-    Blocks follow each other at a stride of the block size plus a 16-byte header, and at most 1000 blocks
-    are made, so the region is the usable size plus 16,000 bytes. One producer acquires and one consumer
-    releases; acquiring and releasing are constant-time and allocate nothing. */
+    Each block is a 16-byte header, the block's data and 64 spare bytes: libswscale writes its rows in wide
+    steps and may run up to 56 bytes past a tightly packed picture, which must reach neither the next
+    block's header nor its data. At most 1000 blocks are made, so the region is the usable size plus
+    80,000 bytes, and a pool holds as many blocks of a size as its usable size has room for. One producer
+    acquires and one consumer releases; acquiring and releasing are constant-time and allocate nothing. */
 class FrameBlockPool
 {
 public:
@@ -61,7 +63,8 @@ public:
     std::uint64_t totalSize() const noexcept { return totalBytes; }
     std::uint64_t blockSize() const;
 
-    /** The region's length: the usable size plus a header for each of the 1000 blocks it may hold. */
+    /** The region's length: the usable size plus a header and spare bytes for each of the 1000 blocks it
+        may hold. */
     std::uint64_t regionSize() const noexcept { return regionBytes; }
 
     /** The backing file of a mapped pool. */
@@ -69,9 +72,11 @@ public:
 
     static constexpr int maxBlocks = 1000;
     static constexpr std::uint64_t headerBytes = 16;
+    static constexpr std::uint64_t spareBytes = 64; // after each block's data
 
 private:
     void partition(); // with the lock held
+    std::uint64_t stride() const noexcept { return headerBytes + blockBytes + spareBytes; }
     void push (std::uint8_t* header) noexcept;
     bool makeBackingFile();
     bool makeOwnFile (const juce::File& folder);

@@ -2,6 +2,7 @@
 
 #include "video/ArtworkRequest.h"
 #include "video/ControlMessage.h"
+#include "video/ScalerImage.h"
 #include "video/Core.h"
 #include "video/SourceCamera.h"
 #include "video/SourceShader.h"
@@ -34,9 +35,6 @@ namespace
     constexpr int kMaxOutputHeight = 1080;
     constexpr double kShaderTimeRangeMs = 2280000.0;
     const juce::String kCameraPrefix ("device://");
-    // The scaler writes its rows in wide steps and may run up to 56 bytes past a tightly packed picture
-    // (24 for a width of 426): the buffer it writes has room for that after the picture.
-    constexpr size_t kScalerSpillBytes = 64;
 } // namespace
 
 const char* const ImageExtractor::allowedDemuxers = SourceVideoServerHvVideo::allowedDemuxers;
@@ -293,7 +291,8 @@ void ImageExtractor::decodeAt (double positionMs)
         packet == nullptr || bytes <= 0)
         return;
 
-    convertedBuffer.assign (static_cast<size_t> (bytes) + kScalerSpillBytes, 0);
+    // Room after the picture for what the scaler writes past its last row.
+    convertedBuffer.assign (static_cast<size_t> (bytes) + scalerSpareBytes, 0);
 
     if (wrapper.av_image_fill_arrays (convertedFrame->data, convertedFrame->linesize, convertedBuffer.data(),
                                       AV_PIX_FMT_BGRA, outputWidth, outputHeight, 1) < 0)

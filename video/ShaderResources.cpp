@@ -8,6 +8,7 @@
 
 #include <OGRE/OgreArchiveManager.h>
 #include <OGRE/OgreGpuProgramManager.h>
+#include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreMeshManager.h>

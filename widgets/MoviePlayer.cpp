@@ -1,5 +1,7 @@
 #include "widgets/MoviePlayer.h"
 
+#include "video/ScalerImage.h"
+
 namespace maquillage
 {
 
@@ -292,7 +294,8 @@ void MoviePlayer::publish (double pictureTime)
         return;
 
     // JUCE's ARGB pixels lie in memory as B, G, R, A on this platform.
-    juce::Image image (juce::Image::ARGB, width, height, false);
+    // The scaler may write a little past the last row: the image has room for that after its pixels.
+    auto image = video::makeScalerImage (width, height);
     {
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
         uint8_t* destination[4] = {pixels.data, nullptr, nullptr, nullptr};

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -31,15 +33,28 @@ struct BarsFixture
 {
     juce::MemoryBlock frame;
     juce::MemoryBlock reference;
+
+    /** The bars as a captured frame of this format and size. */
+    CaptureFrame capture (CapturePixelFormat format, int width, int height) const
+    {
+        CaptureFrame captured;
+        captured.format = format;
+        captured.width = width;
+        captured.height = height;
+        captured.data = static_cast<const std::uint8_t*> (frame.getData());
+        captured.size = frame.getSize();
+        return captured;
+    }
 };
 
-BarsFixture makeBars (const testing_support::TempDirectory& temp, const juce::String& ffmpegFormat)
+BarsFixture makeBars (const testing_support::TempDirectory& temp, const juce::String& ffmpegFormat,
+                      int width = kWidth, int height = kHeight)
 {
     BarsFixture fixture;
-    const auto size = juce::String (kWidth) + "x" + juce::String (kHeight);
+    const auto size = juce::String (width) + "x" + juce::String (height);
     const auto source = "testsrc2=size=" + size + ":rate=1";
-    const auto frameFile = temp.file ("bars." + ffmpegFormat);
-    const auto referenceFile = temp.file ("bars." + ffmpegFormat + ".bgra");
+    const auto frameFile = temp.file ("bars" + size + "." + ffmpegFormat);
+    const auto referenceFile = temp.file ("bars" + size + "." + ffmpegFormat + ".bgra");
 
     if (ffmpegFormat == "mjpeg")
     {
@@ -61,35 +76,44 @@ BarsFixture makeBars (const testing_support::TempDirectory& temp, const juce::St
     return fixture;
 }
 
+struct FormatCase
+{
+    const char* name;
+    const char* ffmpegFormat;
+    CapturePixelFormat format;
+};
+const FormatCase formatCases[] = {
+    {"YUYV", "yuyv422", CapturePixelFormat::yuyv}, {"NV12", "nv12", CapturePixelFormat::nv12},
+    {"RGB", "rgb24", CapturePixelFormat::rgb24},   {"BGR", "bgr24", CapturePixelFormat::bgr24},
+    {"MJPEG", "mjpeg", CapturePixelFormat::mjpeg},
+};
+
+/** The largest difference between a converted image and ffmpeg's BGRA bytes of the same size. */
+int worstDifference (const juce::Image& image, const juce::MemoryBlock& reference)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto* expected = static_cast<const std::uint8_t*> (reference.getData());
+    const auto rowBytes = image.getWidth() * 4;
+    int worst = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < rowBytes; ++x)
+            worst = std::max (worst,
+                              std::abs ((int)pixels.getLinePointer (y)[x] - (int)expected[y * rowBytes + x]));
+    return worst;
+}
+
 TEST (CameraFrameConverter, ColourBarsEqualFfmpegsOwnConversion)
 {
-    struct Case
-    {
-        const char* name;
-        const char* ffmpegFormat;
-        CapturePixelFormat format;
-    };
-    const Case cases[] = {
-        {"YUYV", "yuyv422", CapturePixelFormat::yuyv}, {"NV12", "nv12", CapturePixelFormat::nv12},
-        {"RGB", "rgb24", CapturePixelFormat::rgb24},   {"BGR", "bgr24", CapturePixelFormat::bgr24},
-        {"MJPEG", "mjpeg", CapturePixelFormat::mjpeg},
-    };
-
     testing_support::TempDirectory temp;
     CameraFrameConverter converter;
-    for (const auto& c : cases)
+    for (const auto& c : formatCases)
     {
         SCOPED_TRACE (c.name);
         const auto bars = makeBars (temp, c.ffmpegFormat);
         ASSERT_GT (bars.frame.getSize(), 0u) << "ffmpeg could not make the fixture";
         ASSERT_EQ (bars.reference.getSize(), (size_t)kWidth * kHeight * 4);
 
-        CaptureFrame frame;
-        frame.format = c.format;
-        frame.width = kWidth;
-        frame.height = kHeight;
-        frame.data = static_cast<const std::uint8_t*> (bars.frame.getData());
-        frame.size = bars.frame.getSize();
+        const auto frame = bars.capture (c.format, kWidth, kHeight);
         const auto image = converter.convert (frame);
         ASSERT_TRUE (image.isValid());
         ASSERT_EQ (image.getFormat(), juce::Image::ARGB);
@@ -109,6 +133,44 @@ TEST (CameraFrameConverter, ColourBarsEqualFfmpegsOwnConversion)
         EXPECT_LE (worst, 2);
         EXPECT_LT (total / (kWidth * kHeight * 4), 0.5);
     }
+}
+
+// At widths such as these the scaler writes up to 56 bytes past a tightly packed picture's last row: the
+// images it makes have room for that, and an image of the caller's is never written past its end.
+TEST (CameraFrameConverter, WidthsTheScalerWritesPastStayInsideTheirImages)
+{
+    constexpr int kRows = 40;
+    constexpr std::uint8_t kGuard = 0x5A;
+    testing_support::TempDirectory temp;
+    CameraFrameConverter converter;
+    for (const int width : {426, 858})
+        for (const auto& c : formatCases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + " " + juce::String (width));
+            const auto bars = makeBars (temp, c.ffmpegFormat, width, kRows);
+            ASSERT_GT (bars.frame.getSize(), 0u) << "ffmpeg could not make the fixture";
+            ASSERT_EQ (bars.reference.getSize(), (size_t)width * kRows * 4);
+            const auto frame = bars.capture (c.format, width, kRows);
+
+            const auto made = converter.convert (frame);
+            ASSERT_TRUE (made.isValid());
+            EXPECT_LE (worstDifference (made, bars.reference), 2);
+
+            // The caller's image is the top of a taller one whose last row is a guard.
+            juce::Image whole (juce::Image::ARGB, width, kRows + 1, false);
+            {
+                const juce::Image::BitmapData pixels (whole, juce::Image::BitmapData::writeOnly);
+                for (int y = 0; y <= kRows; ++y)
+                    std::memset (pixels.getLinePointer (y), kGuard, (size_t)width * 4);
+            }
+            auto top = whole.getClippedImage ({0, 0, width, kRows});
+            ASSERT_TRUE (converter.convertInto (frame, top));
+            EXPECT_LE (worstDifference (top, bars.reference), 2);
+            const juce::Image::BitmapData guard (whole, 0, kRows, width, 1,
+                                                 juce::Image::BitmapData::readOnly);
+            EXPECT_EQ (std::count (guard.data, guard.data + width * 4, kGuard), width * 4)
+                << "written past the picture";
+        }
 }
 
 TEST (CameraFrameConverter, UnusableFramesGiveNoImageAndAreNeverReadPastTheirEnd)

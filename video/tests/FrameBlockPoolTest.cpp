@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -35,7 +38,7 @@ TEST (FrameBlockPool, DividesItsRegionIntoAtMostAThousandBlocks)
         ASSERT_TRUE (pool.isValid());
         EXPECT_EQ (pool.capacity(), c.capacity);
         EXPECT_EQ (pool.freeCount(), c.capacity);
-        EXPECT_EQ (pool.regionSize(), c.total + 16000);
+        EXPECT_EQ (pool.regionSize(), c.total + 80000);
         EXPECT_EQ (pool.totalSize(), c.total);
         EXPECT_EQ (pool.blockSize(), c.block);
     }
@@ -119,6 +122,44 @@ TEST (FrameBlockPool, TakesBackOnlyBlocksItHandedOut)
     EXPECT_EQ (small.freeCount(), 4);
 }
 
+// The scaler writes a tightly packed picture's last row in wide steps, up to 56 bytes past the block: that
+// reaches neither the next block's data nor, while the next block is free, its place in the free list.
+TEST (FrameBlockPool, WritesUpTo56BytesPastABlockReachNeitherTheNextBlockNorTheFreeList)
+{
+    constexpr std::uint64_t kBlock = 1704; // one 426-pixel BGRA row
+    constexpr int kBlocks = 6;
+    constexpr size_t kSpill = 56;
+    FrameBlockPool pool (kBlock * kBlocks, kBlock, FrameStorage::Heap);
+    std::vector<std::uint8_t*> blocks; // each one lies just before the one acquired before it
+    for (int i = 0; i < kBlocks; ++i)
+        blocks.push_back (static_cast<std::uint8_t*> (pool.acquire (kBlock)));
+    ASSERT_EQ (std::count (blocks.begin(), blocks.end(), nullptr), 0);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        std::memset (blocks[i], (int)i + 1, kBlock);
+
+    const auto spillPastEvenBlocks = [&]
+    {
+        for (size_t i = 2; i < blocks.size(); i += 2)
+            std::memset (blocks[i], 0xEE, kBlock + kSpill);
+    };
+    spillPastEvenBlocks();
+    for (size_t i = 1; i < blocks.size(); i += 2)
+        ASSERT_EQ (std::count (blocks[i], blocks[i] + kBlock, (std::uint8_t) (i + 1)), (long)kBlock) << i;
+
+    std::set<void*> released;
+    for (size_t i = 1; i < blocks.size(); i += 2)
+    {
+        pool.release (blocks[i]);
+        released.insert (blocks[i]);
+    }
+    spillPastEvenBlocks();
+    std::set<void*> again;
+    for (size_t i = 0; i < released.size(); ++i)
+        again.insert (pool.acquire (kBlock));
+    EXPECT_EQ (again, released);
+    EXPECT_EQ (pool.acquire (kBlock), nullptr);
+}
+
 TEST (FrameBlockPool, AMappedPoolOfItsOwnMakesAPrivateFileAndDeletesIt)
 {
     juce::File file;
@@ -129,7 +170,7 @@ TEST (FrameBlockPool, AMappedPoolOfItsOwnMakesAPrivateFileAndDeletesIt)
         EXPECT_TRUE (file.getFileName().startsWith ("halvorn_cache"));
         EXPECT_TRUE (file.getFileName().endsWith (".mem"));
         EXPECT_EQ (file.getParentDirectory(), juce::File::getSpecialLocation (juce::File::tempDirectory));
-        EXPECT_EQ ((std::uint64_t)file.getSize(), 104873600u);
+        EXPECT_EQ ((std::uint64_t)file.getSize(), 104937600u);
         struct stat info
         {
         };
@@ -147,7 +188,7 @@ TEST (FrameBlockPool, ANamedFileIsMappedAsItIsWhenItFitsAndRewrittenWhenItDoesNo
 {
     testing_support::TempDirectory temp;
     const auto file = temp.file ("frames.mem");
-    const std::uint64_t total = 40000, block = 10000, region = total + 16000;
+    const std::uint64_t total = 40000, block = 10000, region = total + 80000;
 
     // The right length: mapped without being written, and kept afterwards.
     {

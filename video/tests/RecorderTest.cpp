@@ -546,7 +546,7 @@ TEST (VideoRecorder, TheCacheFileIsWrittenOnceInThePrivateCacheFolder)
 
     Recorder::createCacheFile();
     ASSERT_TRUE (file.existsAsFile());
-    EXPECT_EQ (file.getSize(), 104873600);
+    EXPECT_EQ (file.getSize(), 104937600);
     EXPECT_TRUE (isPrivateFolder (file.getParentDirectory()));
 
     // Only when it is missing.

@@ -25,15 +25,25 @@ constexpr std::uint64_t kClientPoolBytes = 16588800;
 /** The frame memory and picture lists a video client gives a server, sized for its pictures. */
 struct ClientLists
 {
-    explicit ClientLists (int frameBytes)
-        : pool (kClientPoolBytes, (std::uint64_t)frameBytes, FrameStorage::Heap), cache (&pool, nullptr)
+    explicit ClientLists (int frameBytes, std::uint64_t bytes = kClientPoolBytes)
+        : pool (bytes, (std::uint64_t)frameBytes, FrameStorage::Heap), cache (&pool, nullptr)
     {
-        cache.configureList (0, kClientPoolBytes, (std::uint32_t)frameBytes);
+        cache.configureList (0, bytes, (std::uint32_t)frameBytes);
     }
 
     FrameBlockPool pool;
     SourceVideoClientImageCache cache;
 };
+
+/** The largest difference between a picture's bytes and picture k of ffmpeg's own BGRA pictures. */
+int worstDifference (const std::uint8_t* got, const juce::MemoryBlock& expected, int frameBytes, int k)
+{
+    const auto* want = static_cast<const std::uint8_t*> (expected.getData()) + (size_t)frameBytes * (size_t)k;
+    int worst = 0;
+    for (int i = 0; i < frameBytes; ++i)
+        worst = std::max (worst, std::abs ((int)got[i] - (int)want[i]));
+    return worst;
+}
 
 class SourceVideoServerHvVideoTest : public ::testing::Test
 {
@@ -112,13 +122,44 @@ TEST_F (SourceVideoServerHvVideoTest, DecodesClipsIntoBgraPicturesEqualToFfmpegs
             ASSERT_NE (image, nullptr) << k;
             EXPECT_NEAR (image->getTime(), k * 40.0, 1.0);
             EXPECT_EQ (image->getIsFirstFrame(), k == 0);
-            const auto* got = image->getPixels();
-            const auto* want =
-                static_cast<const std::uint8_t*> (expected.getData()) + (size_t)frameBytes * (size_t)k;
-            int worst = 0;
-            for (int i = 0; i < frameBytes; ++i)
-                worst = std::max (worst, std::abs ((int)got[i] - (int)want[i]));
-            EXPECT_LE (worst, 2) << "picture " << k;
+            EXPECT_LE (worstDifference (image->getPixels(), expected, frameBytes, k), 2) << "picture " << k;
+        }
+    }
+}
+
+// At these widths the scaler writes a picture's last row up to 56 bytes past its end; in frame memory
+// holding just these pictures, each picture stays whole beside the next one.
+TEST_F (SourceVideoServerHvVideoTest, PicturesWhoseRowsTheScalerOverrunsLeaveTheirNeighboursWhole)
+{
+    constexpr int kFrames = 6;
+    for (const int width : {426, 858})
+    {
+        SCOPED_TRACE (width);
+        const auto name = juce::String (width) + ".mp4";
+        const auto file = clip (name, juce::String (width) + "x40", 25, 1, {"-c:v", "libx264", "-bf", "0"});
+        const auto reference = temp.file (name + ".bgra");
+        ASSERT_TRUE (
+            runFfmpeg ({"-i", file.getFullPathName(), "-frames:v", juce::String (kFrames), "-sws_flags",
+                        "fast_bilinear", "-pix_fmt", "bgra", "-f", "rawvideo", reference.getFullPathName()}));
+        juce::MemoryBlock expected;
+        reference.loadFileAsData (expected);
+        const int frameBytes = width * 40 * 4;
+        ASSERT_EQ (expected.getSize(), (size_t)frameBytes * kFrames);
+
+        SourceVideoServerHvVideo server;
+        ASSERT_TRUE (server.open (file.getFullPathName(), false));
+        ASSERT_EQ (server.getFrameByteSize(), frameBytes);
+        ClientLists lists (frameBytes, (std::uint64_t)frameBytes * kFrames);
+        ASSERT_EQ (lists.pool.capacity(), kFrames);
+        ASSERT_EQ (server.seek (false, 0.0), 0);
+        server.decodeFrames (&lists.cache, false, kFrames, false, 0, nullptr);
+        ASSERT_EQ (lists.cache.countFrames (0, true), kFrames);
+
+        for (int k = 0; k < kFrames; ++k)
+        {
+            auto* image = lists.cache.findFrame (k * 40.0 - 20.0, 25.0);
+            ASSERT_NE (image, nullptr) << k;
+            EXPECT_LE (worstDifference (image->getPixels(), expected, frameBytes, k), 2) << "picture " << k;
         }
     }
 }

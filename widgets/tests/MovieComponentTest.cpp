@@ -1,9 +1,13 @@
 #include "widgets/MovieComponent.h"
 #include "widgets/tests/support/MovieClips.h"
 
+#include "video/ScalerImage.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace movie_component_test
 {
@@ -114,6 +118,37 @@ TEST (MovieComponent, ShowsThePicturesOfTheClip)
     EXPECT_TRUE (waitUntil ([&] { return movie.view.getCurrentPicture().isValid(); }));
     EXPECT_TRUE (isColourNear (centrePixelOf (movie.view), juce::Colours::red))
         << centrePixelOf (movie.view).toDisplayString (true);
+}
+
+// At these widths the scaler writes up to 56 bytes past a tightly packed picture's last row (in the
+// library, out of the address sanitizer's sight): the pictures have room for that after their last row and
+// come whole, laid out as any image of theirs.
+TEST (MovieComponent, MoviesOfWidthsTheScalerWritesPastShowWholePictures)
+{
+    TempDirectory folder;
+    const juce::StringArray encoders[] = {{"-c:v", "mpeg4", "-pix_fmt", "yuv420p"},
+                                          {"-c:v", "libx264", "-pix_fmt", "yuv444p"}};
+    for (const int width : {426, 858})
+        for (const auto& encoder : encoders)
+        {
+            SCOPED_TRACE (juce::String (width) + " " + encoder.joinIntoString (" "));
+            const auto clip = folder.file (juce::String (width) + encoder[1] + ".mov");
+            ASSERT_TRUE (makeMovieClip (clip, "red", 1.0, juce::String (width) + "x40", encoder));
+
+            OnScreenMovie movie;
+            ASSERT_TRUE (movie.view.loadMovie (clip, false));
+            ASSERT_TRUE (waitUntil ([&] { return movie.view.getCurrentPicture().isValid(); }));
+            const auto picture = movie.view.getCurrentPicture();
+            ASSERT_EQ (picture.getWidth(), width);
+            ASSERT_EQ (picture.getHeight(), 40);
+            const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+            EXPECT_TRUE (video::hasScalerSpare (picture));
+            EXPECT_EQ (pixels.lineStride, width * 4);
+            EXPECT_EQ (pixels.size, (size_t)width * 40 * 4);
+            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{width - 1, 39}})
+                EXPECT_TRUE (isColourNear (picture.getPixelAt (x, y), juce::Colours::red))
+                    << picture.getPixelAt (x, y).toDisplayString (true);
+        }
 }
 
 TEST (MovieComponent, AMovieLoadedOffScreenOpensOnceTheViewIsOnAWindow)
