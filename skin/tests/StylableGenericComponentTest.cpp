@@ -1,5 +1,6 @@
 #include "skin/widgets/StylableGenericComponent.h"
 
+#include "skin/data/DataSource.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tests/support/WidgetSkins.h"
 
@@ -149,6 +150,65 @@ TEST (StylableGenericComponent, ListenersHearTextsAndTooltipsFollowWhenAsked)
     deleting.owned->setText ("gone");
     EXPECT_EQ (deleting.owned, nullptr);
     EXPECT_EQ (earlier.count, 0);
+}
+
+TEST (StylableGenericComponent, FillsItsImageTextsFromTemplateArguments)
+{
+    skin_testing::ColourImageSkinSource source;
+    source.addImage ("dot.png", 10, 10, juce::Colours::red);
+
+    // The enabled condition counts after its placeholders are filled.
+    for (const auto& [enabled, drawn] :
+         std::vector<std::pair<const char*, bool>>{{"true", true}, {"", true}, {"false", false}})
+    {
+        SCOPED_TRACE (enabled);
+        auto element = widgetElement ("block");
+        auto* param = element->createNewChildElement ("param");
+        param->setAttribute ("name", "background-image");
+        param->setAttribute ("value", "{{image}}");
+        param->setAttribute ("enabled", "{{shown}}");
+        StylableGenericComponent block;
+        block.initialise ({}, {}, &source, nullptr, &*element);
+        block.setBounds (0, 0, 40, 20);
+        EXPECT_TRUE (block.hasTemplateKeys());
+
+        juce::StringArray keys;
+        block.getTemplateKeys (keys);
+        EXPECT_EQ (keys, juce::StringArray ({"image", "shown"}));
+
+        juce::StringPairArray arguments;
+        arguments.set ("image", "dot.png");
+        arguments.set ("shown", enabled);
+        EXPECT_TRUE (block.setTemplateArguments (arguments));
+        EXPECT_EQ (coloursAlike (pixelOfWidget (block, 20, 10), juce::Colours::red), drawn);
+        EXPECT_FALSE (block.setTemplateArguments (arguments));
+    }
+
+    EXPECT_FALSE (makeBlock ({})->hasTemplateKeys());
+
+    LayoutComponentStyle faded;
+    faded.opacity = 0.5f;
+    EXPECT_NEAR (makeBlock ({}, faded)->getAlpha(), 0.5f, 0.01f);
+}
+
+TEST (StylableGenericComponent, ShowsTheSelectedItemOfItsDataSource)
+{
+    maquillage::DataSource source ("test://names", 0, 0);
+    for (const auto* name : {"Kick", "Snare"})
+    {
+        juce::PropertySet item;
+        item.setValue ("default", name);
+        source.addItem (item, false);
+    }
+
+    auto block = makeBlock ({{"unit", "!"}});
+    block->setText ("before");
+    block->dataSourceChanged (&source);
+    EXPECT_EQ (block->getText(), "!");
+
+    source.select (1, true, false);
+    block->selectionChanged (&source);
+    EXPECT_EQ (block->getText(), "Snare!");
 }
 
 } // namespace block_widget_test

@@ -61,19 +61,6 @@ juce::String StylableImageButtonComponent::toDisplayText (const juce::String& gi
     return shown;
 }
 
-void StylableImageButtonComponent::takeStyleText (const juce::String& newText)
-{
-    baseText = toDisplayText (newText);
-    setButtonText (baseText);
-    textPainter.setText (baseText, false);
-}
-
-void StylableImageButtonComponent::applyStyleWithSource (const LayoutComponentStyle& style)
-{
-    juce::Button::addListener (this);
-    applyStyle (style, getStyleSource(), false);
-}
-
 void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
                                                SkinSource* source, GuiActionManager*,
                                                const juce::XmlElement* element)

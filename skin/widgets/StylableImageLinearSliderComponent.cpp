@@ -98,13 +98,6 @@ void StylableImageLinearSliderComponent::initialise (const LayoutComponentStyle&
     applyStyle (style, source, false);
 }
 
-void StylableImageLinearSliderComponent::applyStyleWithSource (const LayoutComponentStyle& style)
-{
-    normalStyle = style;
-    currentStyle = &normalStyle;
-    applyStyle (style, getStyleSource(), false);
-}
-
 void StylableImageLinearSliderComponent::applyStyle (const LayoutComponentStyle& style, SkinSource* source,
                                                      bool repaintNow)
 {
