@@ -9,9 +9,9 @@
 namespace maquillage
 {
 
-void StylableDebugButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String& shownText,
-                                               SkinSource* source, GuiActionManager* manager,
-                                               const juce::XmlElement*)
+void StylableDebugButtonComponent::initialise (const LayoutComponentStyle& style,
+                                               const juce::String& shownText, SkinSource* source,
+                                               GuiActionManager* manager, const juce::XmlElement*)
 {
     applyStyle (style, source, false);
     // The manager takes the clicks once it hears buttons.
@@ -94,8 +94,9 @@ void StylableDebugComponent::setBackgroundColour (const juce::String& text)
 void StylableDebugComponent::paint (juce::Graphics& g)
 {
     const auto randomChannel = [] { return static_cast<juce::uint8> (std::rand() % 255); };
-    const auto colour = hasBackgroundColour ? backgroundColour.getColour()
-                                            : juce::Colour (randomChannel(), randomChannel(), randomChannel());
+    const auto colour = hasBackgroundColour
+                            ? backgroundColour.getColour()
+                            : juce::Colour (randomChannel(), randomChannel(), randomChannel());
     g.fillAll (colour);
     g.setColour (colour.contrasting (1.0f));
 

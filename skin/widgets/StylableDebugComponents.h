@@ -25,7 +25,8 @@ public:
     juce::String getText() const override { return getButtonText(); }
     void setText (const juce::String& newText) override { setButtonText (newText); }
     /** A string sets the text, a logic value the toggle state (silently); other kinds are ignored. */
-    void setControlValue (const control::ControlAddress& address, const control::ControlValue& value) override;
+    void setControlValue (const control::ControlAddress& address,
+                          const control::ControlValue& value) override;
     /** The toggle state, as a logic value. */
     control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
 
@@ -47,7 +48,8 @@ public:
     juce::String getTypeName() const override { return "debug-edit"; }
     bool interceptsMouseClicks() const override { return true; }
     /** A string sets the text without a change message; other kinds are ignored. */
-    void setControlValue (const control::ControlAddress& address, const control::ControlValue& value) override;
+    void setControlValue (const control::ControlAddress& address,
+                          const control::ControlValue& value) override;
     /** The editor's text, as a string value. */
     control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
 

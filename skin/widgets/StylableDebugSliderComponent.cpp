@@ -52,7 +52,8 @@ control::ControlValue StylableDebugSliderComponent::getControlValue (const contr
 {
     // JUCE's conversion is not const though it changes nothing.
     auto& slider = const_cast<StylableDebugSliderComponent&> (*this);
-    return control::ControlValue (control::ControlValue::normalTag, slider.valueToProportionOfLength (getValue()));
+    return control::ControlValue (control::ControlValue::normalTag,
+                                  slider.valueToProportionOfLength (getValue()));
 }
 
 } // namespace maquillage

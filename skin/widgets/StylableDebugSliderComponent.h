@@ -23,7 +23,8 @@ public:
     juce::String getTypeName() const override { return "debugSliderComponent"; }
     bool interceptsMouseClicks() const override { return true; }
     /** Moves to the value's normal payload as a proportion of the range, silently. */
-    void setControlValue (const control::ControlAddress& address, const control::ControlValue& value) override;
+    void setControlValue (const control::ControlAddress& address,
+                          const control::ControlValue& value) override;
     /** The position as a proportion of the range, as a normal value. */
     control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
 

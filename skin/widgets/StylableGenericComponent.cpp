@@ -4,6 +4,7 @@
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/data/DataSourceBase.h"
+#include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
 namespace maquillage
@@ -103,7 +104,8 @@ void StylableGenericComponent::setText (const juce::String& newText)
 
 void StylableGenericComponent::applyTemplatedBackgroundImage()
 {
-    if (!backgroundImageText.hasTemplateKeys() || !backgroundImageText.isResolved() || !backgroundImageIsEnabled())
+    if (!backgroundImageText.hasTemplateKeys() || !backgroundImageText.isResolved() ||
+        !backgroundImageIsEnabled())
         return;
 
     if (backgroundPainter.loadImage (backgroundImageText.toString(), skinSource))
@@ -116,8 +118,8 @@ bool StylableGenericComponent::setTemplateArguments (const juce::StringPairArray
     const auto enabledBefore = backgroundImageEnabledText.toString();
     backgroundImageText.setArguments (arguments);
     backgroundImageEnabledText.setArguments (arguments);
-    auto changed = backgroundImageText.toString() != imageBefore
-                   || backgroundImageEnabledText.toString() != enabledBefore;
+    auto changed = backgroundImageText.toString() != imageBefore ||
+                   backgroundImageEnabledText.toString() != enabledBefore;
     if (backgroundImageText.hasTemplateKeys() || backgroundImageEnabledText.hasTemplateKeys())
         applyTemplatedBackgroundImage();
 
@@ -136,8 +138,8 @@ bool StylableGenericComponent::setTemplateArguments (const juce::StringPairArray
 
 bool StylableGenericComponent::hasTemplateKeys() const
 {
-    return textPainter.hasTemplateKeys() || backgroundImageText.hasTemplateKeys()
-           || backgroundImageEnabledText.hasTemplateKeys();
+    return textPainter.hasTemplateKeys() || backgroundImageText.hasTemplateKeys() ||
+           backgroundImageEnabledText.hasTemplateKeys();
 }
 
 void StylableGenericComponent::getTemplateKeys (juce::StringArray& keys)
@@ -231,9 +233,11 @@ void StylableGenericComponent::setBorderColourOver (const juce::String& text)
     repaint();
 }
 
-void StylableGenericComponent::handleMessage (const juce::Message&)
+void StylableGenericComponent::handleMessage (const juce::Message& message)
 {
-    repaint();
+    const auto* posted = dynamic_cast<const WidgetMessage*> (&message);
+    if (posted == nullptr || posted->kind == 0)
+        repaint();
 }
 
 void StylableGenericComponent::paint (juce::Graphics& g)
