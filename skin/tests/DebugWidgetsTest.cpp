@@ -1,5 +1,6 @@
 // The debug twins: a box with its name and size, a stock button, a stock editor and stock sliders.
 
+#include "skin/data/tests/support/RecordingListener.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tests/support/WidgetSkins.h"
 #include "skin/widgets/StylableDebugComponents.h"
@@ -32,17 +33,6 @@ bool holdsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Col
             if (coloursAlike (image.getPixelAt (x, y), colour))
                 return true;
     return false;
-}
-
-/** Delivers every message posted so far: a marker posted last arrives after them. */
-void deliverPostedMessages()
-{
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
-    while (!delivered && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    ASSERT_TRUE (delivered);
 }
 
 TEST (DebugWidgets, TheDebugBlockShowsItsNameAndSizeOverItsColour)
@@ -132,13 +122,13 @@ TEST (DebugWidgets, TheButtonAndEditorTakeTheirValuesByKind)
     EXPECT_EQ (edit.getTypeName(), "debug-edit");
     EXPECT_TRUE (edit.interceptsMouseClicks());
     EXPECT_EQ (*edit.getControlValue().getString(), "120");
-    deliverPostedMessages();
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (changes.count, 1);
 
     edit.setControlValue ({}, ControlValue (ControlValue::stringTag, "128"));
     edit.setControlValue ({}, ControlValue (ControlValue::realTag, 3.0));
     EXPECT_EQ (*edit.getControlValue().getString(), "128");
-    deliverPostedMessages();
+    ASSERT_TRUE (skin_data_testing::deliverPosted());
     EXPECT_EQ (changes.count, 1);
     edit.removeListener (&changes);
 }

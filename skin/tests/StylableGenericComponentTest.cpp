@@ -15,6 +15,17 @@ using skin_testing::coloursAlike;
 using skin_testing::pixelOfWidget;
 using skin_testing::widgetElement;
 
+/** A block element with a "background-image" parameter of the value and the enabled text. */
+std::unique_ptr<juce::XmlElement> imageParamElement (const char* value, const char* enabled)
+{
+    auto element = widgetElement ("block");
+    auto* param = element->createNewChildElement ("param");
+    param->setAttribute ("name", "background-image");
+    param->setAttribute ("value", value);
+    param->setAttribute ("enabled", enabled);
+    return element;
+}
+
 /** A block of 40 by 20 made from an element with the parameters, over the source. */
 std::unique_ptr<StylableGenericComponent>
 makeBlock (const std::vector<std::pair<juce::String, juce::String>>& params,
@@ -100,11 +111,7 @@ TEST (StylableGenericComponent, PaintsItsStyleColoursAndImage)
          std::vector<std::pair<const char*, bool>>{{"true", true}, {"", true}, {"false", false}})
     {
         SCOPED_TRACE (enabled);
-        auto element = widgetElement ("block");
-        auto* param = element->createNewChildElement ("param");
-        param->setAttribute ("name", "background-image");
-        param->setAttribute ("value", "dot.png");
-        param->setAttribute ("enabled", enabled);
+        const auto element = imageParamElement ("dot.png", enabled);
         StylableGenericComponent imaged;
         imaged.initialise (style, {}, &source, nullptr, &*element);
         imaged.setBounds (0, 0, 40, 20);
@@ -162,11 +169,7 @@ TEST (StylableGenericComponent, FillsItsImageTextsFromTemplateArguments)
          std::vector<std::pair<const char*, bool>>{{"true", true}, {"", true}, {"false", false}})
     {
         SCOPED_TRACE (enabled);
-        auto element = widgetElement ("block");
-        auto* param = element->createNewChildElement ("param");
-        param->setAttribute ("name", "background-image");
-        param->setAttribute ("value", "{{image}}");
-        param->setAttribute ("enabled", "{{shown}}");
+        const auto element = imageParamElement ("{{image}}", "{{shown}}");
         StylableGenericComponent block;
         block.initialise ({}, {}, &source, nullptr, &*element);
         block.setBounds (0, 0, 40, 20);

@@ -1,8 +1,11 @@
 // The message a widget posts to itself: its payload is freed whether it is delivered or dropped.
 
+#include "skin/data/tests/support/RecordingListener.h"
 #include "skin/widgets/WidgetMessage.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace widget_message_test
 {
@@ -36,17 +39,6 @@ struct Receiver : juce::MessageListener
     bool wrongTypeSeen = false;
 };
 
-/** Delivers every message posted so far: a marker posted last arrives after them. */
-void deliverPostedMessages()
-{
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
-    while (!delivered && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    ASSERT_TRUE (delivered);
-}
-
 TEST (WidgetMessage, CarriesItsKindIntegerAndPayloadAndFreesThePayloadDeliveredOrDropped)
 {
     for (const bool receiverStays : {true, false})
@@ -67,7 +59,7 @@ TEST (WidgetMessage, CarriesItsKindIntegerAndPayloadAndFreesThePayloadDeliveredO
 
         if (!receiverStays)
             receiver.reset();
-        deliverPostedMessages();
+        ASSERT_TRUE (skin_data_testing::deliverPosted());
         EXPECT_EQ (destroyed, 2);
 
         if (receiverStays)
