@@ -29,7 +29,8 @@ void FakeLayoutComponent<T>::bind (const juce::StringArray& aliases, const juce:
     auto* manager = LayoutManager::getInstance();
     LayoutComponentStyle style;
     manager->applyStyleClasses (style, styleClass);
-    widget.setStyle (style, {}, SkinManager::getInstance()->getSkinSource(), GuiActionManager::getInstance());
+    widget.initialise (style, {}, SkinManager::getInstance()->getSkinSource(), GuiActionManager::getInstance(),
+                       nullptr);
     manager->registerComponent (this, true);
 }
 

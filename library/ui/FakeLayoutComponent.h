@@ -11,7 +11,7 @@ namespace maquillage
 {
 
 /** A node of the skin tree made by host code instead of a skin element, owning one skin widget of type T
-    (a widget with the style operation). The host binds it to controls and a style class; the node is then
+    (a widget initialised with no element). The host binds it to controls and a style class; the node is then
     registered with the layout manager, so control states reach the widget, and its destructor unregisters
     it before the widget goes. Message thread. */
 template <typename T> class FakeLayoutComponent : public LayoutComponent

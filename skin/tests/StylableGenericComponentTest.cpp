@@ -1,5 +1,6 @@
 #include "skin/widgets/StylableGenericComponent.h"
 
+#include "skin/data/DataSource.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tests/support/WidgetSkins.h"
 
@@ -13,6 +14,17 @@ using maquillage::StylableGenericComponent;
 using skin_testing::coloursAlike;
 using skin_testing::pixelOfWidget;
 using skin_testing::widgetElement;
+
+/** A block element with a "background-image" parameter of the value and the enabled text. */
+std::unique_ptr<juce::XmlElement> imageParamElement (const char* value, const char* enabled)
+{
+    auto element = widgetElement ("block");
+    auto* param = element->createNewChildElement ("param");
+    param->setAttribute ("name", "background-image");
+    param->setAttribute ("value", value);
+    param->setAttribute ("enabled", enabled);
+    return element;
+}
 
 /** A block of 40 by 20 made from an element with the parameters, over the source. */
 std::unique_ptr<StylableGenericComponent>
@@ -99,11 +111,7 @@ TEST (StylableGenericComponent, PaintsItsStyleColoursAndImage)
          std::vector<std::pair<const char*, bool>>{{"true", true}, {"", true}, {"false", false}})
     {
         SCOPED_TRACE (enabled);
-        auto element = widgetElement ("block");
-        auto* param = element->createNewChildElement ("param");
-        param->setAttribute ("name", "background-image");
-        param->setAttribute ("value", "dot.png");
-        param->setAttribute ("enabled", enabled);
+        const auto element = imageParamElement ("dot.png", enabled);
         StylableGenericComponent imaged;
         imaged.initialise (style, {}, &source, nullptr, &*element);
         imaged.setBounds (0, 0, 40, 20);
@@ -149,6 +157,61 @@ TEST (StylableGenericComponent, ListenersHearTextsAndTooltipsFollowWhenAsked)
     deleting.owned->setText ("gone");
     EXPECT_EQ (deleting.owned, nullptr);
     EXPECT_EQ (earlier.count, 0);
+}
+
+TEST (StylableGenericComponent, FillsItsImageTextsFromTemplateArguments)
+{
+    skin_testing::ColourImageSkinSource source;
+    source.addImage ("dot.png", 10, 10, juce::Colours::red);
+
+    // The enabled condition counts after its placeholders are filled.
+    for (const auto& [enabled, drawn] :
+         std::vector<std::pair<const char*, bool>>{{"true", true}, {"", true}, {"false", false}})
+    {
+        SCOPED_TRACE (enabled);
+        const auto element = imageParamElement ("{{image}}", "{{shown}}");
+        StylableGenericComponent block;
+        block.initialise ({}, {}, &source, nullptr, &*element);
+        block.setBounds (0, 0, 40, 20);
+        EXPECT_TRUE (block.hasTemplateKeys());
+
+        juce::StringArray keys;
+        block.getTemplateKeys (keys);
+        EXPECT_EQ (keys, juce::StringArray ({"image", "shown"}));
+
+        juce::StringPairArray arguments;
+        arguments.set ("image", "dot.png");
+        arguments.set ("shown", enabled);
+        EXPECT_TRUE (block.setTemplateArguments (arguments));
+        EXPECT_EQ (coloursAlike (pixelOfWidget (block, 20, 10), juce::Colours::red), drawn);
+        EXPECT_FALSE (block.setTemplateArguments (arguments));
+    }
+
+    EXPECT_FALSE (makeBlock ({})->hasTemplateKeys());
+
+    LayoutComponentStyle faded;
+    faded.opacity = 0.5f;
+    EXPECT_NEAR (makeBlock ({}, faded)->getAlpha(), 0.5f, 0.01f);
+}
+
+TEST (StylableGenericComponent, ShowsTheSelectedItemOfItsDataSource)
+{
+    maquillage::DataSource source ("test://names", 0, 0);
+    for (const auto* name : {"Kick", "Snare"})
+    {
+        juce::PropertySet item;
+        item.setValue ("default", name);
+        source.addItem (item, false);
+    }
+
+    auto block = makeBlock ({{"unit", "!"}});
+    block->setText ("before");
+    block->dataSourceChanged (&source);
+    EXPECT_EQ (block->getText(), "!");
+
+    source.select (1, true, false);
+    block->selectionChanged (&source);
+    EXPECT_EQ (block->getText(), "Snare!");
 }
 
 } // namespace block_widget_test

@@ -3,6 +3,8 @@
 #include "skin/layout/LayoutManager.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tree/LayoutComponent.h"
+#include "skin/data/DataSourceBase.h"
+#include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
 namespace maquillage
@@ -17,11 +19,11 @@ StylableGenericComponent::StylableGenericComponent()
 
 StylableGenericComponent::~StylableGenericComponent() = default;
 
-void StylableGenericComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
+void StylableGenericComponent::initialise (const LayoutComponentStyle& style, const juce::String& text,
                                            SkinSource* source, GuiActionManager*,
                                            const juce::XmlElement* element)
 {
-    setStyleSource (source);
+    skinSource = source;
     forEachWidgetParameter (element,
                             [this] (const juce::String& name, const juce::XmlElement& param)
                             {
@@ -43,14 +45,15 @@ void StylableGenericComponent::initialise (const LayoutComponentStyle& style, co
                                     dynamicTooltip = param.getBoolAttribute ("value");
                             });
 
+    textPainter.setOwner (this);
     applyStyle (style, source, false);
-    textPainter.setText (preunit + textPainter.getText() + unit, false);
-    callWidgetListeners (*this, listeners, [this] (Listener& l) { l.blockTextChanged (this); });
+    textPainter.setText (preunit + (text.isNotEmpty() ? text : textPainter.getText()) + unit, false);
+    tellListeners();
 }
 
-void StylableGenericComponent::applyStyleWithSource (const LayoutComponentStyle& style)
+void StylableGenericComponent::tellListeners()
 {
-    applyStyle (style, getStyleSource(), false);
+    callWidgetListeners (*this, listeners, [this] (Listener& l) { l.blockTextChanged (this); });
 }
 
 void StylableGenericComponent::applyStyle (const LayoutComponentStyle& described, SkinSource* source,
@@ -60,13 +63,15 @@ void StylableGenericComponent::applyStyle (const LayoutComponentStyle& described
 
     // The "background-image" parameter replaces the style's own unless its condition is "false".
     auto style = described;
-    if (backgroundImageText.isNotEmpty() && backgroundImageEnabledText != "false")
-        style.backgroundImage = backgroundImageText;
+    if (backgroundImageText.isNotEmpty() && backgroundImageIsEnabled())
+        style.backgroundImage = backgroundImageText.toString();
 
     backgroundPainter.applyStyle (style, source);
     textPainter.applyStyle (style);
     borderPainter.applyStyle (style);
     setOpaque (backgroundPainter.getCurrentColour().isOpaque());
+    if (style.opacity.isSet())
+        setAlpha (style.opacity.getValue());
 
     if (repaintNow)
         repaint();
@@ -92,9 +97,67 @@ void StylableGenericComponent::setText (const juce::String& newText)
     }
 
     const juce::Component::SafePointer<juce::Component> alive (this);
-    callWidgetListeners (*this, listeners, [this] (Listener& l) { l.blockTextChanged (this); });
+    tellListeners();
     if (alive != nullptr)
         repaint();
+}
+
+void StylableGenericComponent::applyTemplatedBackgroundImage()
+{
+    if (!backgroundImageText.hasTemplateKeys() || !backgroundImageText.isResolved() ||
+        !backgroundImageIsEnabled())
+        return;
+
+    if (backgroundPainter.loadImage (backgroundImageText.toString(), skinSource))
+        repaint();
+}
+
+bool StylableGenericComponent::setTemplateArguments (const juce::StringPairArray& arguments)
+{
+    const auto imageBefore = backgroundImageText.toString();
+    const auto enabledBefore = backgroundImageEnabledText.toString();
+    backgroundImageText.setArguments (arguments);
+    backgroundImageEnabledText.setArguments (arguments);
+    auto changed = backgroundImageText.toString() != imageBefore ||
+                   backgroundImageEnabledText.toString() != enabledBefore;
+    if (backgroundImageText.hasTemplateKeys() || backgroundImageEnabledText.hasTemplateKeys())
+        applyTemplatedBackgroundImage();
+
+    changed = textPainter.setTemplateArguments (arguments) || changed;
+    setOpaque (backgroundPainter.getCurrentColour().isOpaque());
+
+    if (changed)
+    {
+        const juce::Component::SafePointer<juce::Component> alive (this);
+        tellListeners();
+        if (alive != nullptr)
+            repaint();
+    }
+    return changed;
+}
+
+bool StylableGenericComponent::hasTemplateKeys() const
+{
+    return textPainter.hasTemplateKeys() || backgroundImageText.hasTemplateKeys() ||
+           backgroundImageEnabledText.hasTemplateKeys();
+}
+
+void StylableGenericComponent::getTemplateKeys (juce::StringArray& keys)
+{
+    keys.addArray (textPainter.getTemplateKeys());
+    keys.addArray (backgroundImageText.getTemplateKeys());
+    keys.addArray (backgroundImageEnabledText.getTemplateKeys());
+}
+
+void StylableGenericComponent::dataSourceChanged (const DataSourceBase* source)
+{
+    if (source != nullptr)
+        setText (source->getStringAt (source->getFirstSelected(), "default"));
+}
+
+void StylableGenericComponent::selectionChanged (const DataSourceBase* source)
+{
+    dataSourceChanged (source);
 }
 
 juce::String StylableGenericComponent::formatNumber (double number) const
@@ -170,9 +233,11 @@ void StylableGenericComponent::setBorderColourOver (const juce::String& text)
     repaint();
 }
 
-void StylableGenericComponent::handleMessage (const juce::Message&)
+void StylableGenericComponent::handleMessage (const juce::Message& message)
 {
-    repaint();
+    const auto* posted = dynamic_cast<const WidgetMessage*> (&message);
+    if (posted == nullptr || posted->kind == 0)
+        repaint();
 }
 
 void StylableGenericComponent::paint (juce::Graphics& g)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "skin/layout/TemplatedString.h"
 #include "skin/style/BackgroundPainter.h"
 #include "skin/style/BorderPainter.h"
 #include "skin/style/TextPainter.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
-#include "skin/widgets/StylableWidgetStyle.h"
 
 namespace maquillage
 {
@@ -14,7 +14,6 @@ namespace maquillage
     painters to their active look on a logic value. It takes no mouse clicks of its own. Message thread. */
 class StylableGenericComponent : public juce::ImageComponent,
                                  public ComponentAdditionalBehaviour,
-                                 public StylableWidgetStyle,
                                  public juce::MessageListener
 {
 public:
@@ -60,6 +59,17 @@ public:
     void setBorderColour (const juce::String& text) override;
     void setBorderColourOver (const juce::String& text) override;
 
+    /** Passes the arguments to the background image texts and the text; true when anything changed. */
+    bool setTemplateArguments (const juce::StringPairArray& arguments) override;
+    /** Whether the text or a background image text holds a placeholder. */
+    bool hasTemplateKeys() const override;
+    /** Appends the keys of the text, the background image text and its enabled text. */
+    void getTemplateKeys (juce::StringArray& keys) override;
+    /** The text becomes the "default" property of the source's first selected item. */
+    void dataSourceChanged (const DataSourceBase* source) override;
+    void selectionChanged (const DataSourceBase* source) override;
+    void enablementChanged (const DataSourceBase*) override {}
+
     /** A message of type 0 repaints (posted from other threads). */
     void handleMessage (const juce::Message& message) override;
     /** Background, text, then border, clipped to the border's outline when there is one. */
@@ -70,11 +80,13 @@ public:
     bool isActiveLook() const noexcept { return backgroundPainter.isActive(); }
 
 private:
-    void applyStyleWithSource (const LayoutComponentStyle& style) override;
-    void takeStyleText (const juce::String& newText) override { setText (newText); }
+    bool backgroundImageIsEnabled() const { return backgroundImageEnabledText.toString() != "false"; }
+    void applyTemplatedBackgroundImage();
+    void tellListeners();
     juce::String formatNumber (double number) const;
 
     juce::Array<Listener*> listeners;
+    SkinSource* skinSource = nullptr;
     TextPainter textPainter;
     BorderPainter borderPainter;
     BackgroundPainter backgroundPainter;
@@ -83,7 +95,7 @@ private:
     int numberOfDecimalPlaces = 2;
     juce::String unit, preunit;
     bool dynamicTooltip = false;
-    juce::String backgroundImageText, backgroundImageEnabledText;
+    TemplatedString backgroundImageText, backgroundImageEnabledText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableGenericComponent)
 };

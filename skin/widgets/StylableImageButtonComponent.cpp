@@ -4,6 +4,7 @@
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/WidgetControlDrive.h"
+#include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
 namespace maquillage
@@ -14,12 +15,8 @@ namespace
     // How long a trigger shows the button down.
     constexpr int kFlashMs = 100;
 
-    /** A control value sent from another thread, shown on the message thread. */
-    struct ButtonValueMessage : juce::Message
-    {
-        explicit ButtonValueMessage (const control::ControlValue& v) : value (v) {}
-        control::ControlValue value;
-    };
+    // The message kind carrying a control value sent from another thread.
+    constexpr int kControlValueMessage = 0;
 
     /** The event re-expressed for another button of the group: it is the event's component and originator,
         with one click. */
@@ -59,19 +56,6 @@ juce::String StylableImageButtonComponent::toDisplayText (const juce::String& gi
     if (firstCharacterIsUpperCase && shown.isNotEmpty() && juce::CharacterFunctions::isLowerCase (shown[0]))
         shown = shown.substring (0, 1).toUpperCase() + shown.substring (1);
     return shown;
-}
-
-void StylableImageButtonComponent::takeStyleText (const juce::String& newText)
-{
-    baseText = toDisplayText (newText);
-    setButtonText (baseText);
-    textPainter.setText (baseText, false);
-}
-
-void StylableImageButtonComponent::applyStyleWithSource (const LayoutComponentStyle& style)
-{
-    juce::Button::addListener (this);
-    applyStyle (style, getStyleSource(), false);
 }
 
 void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
@@ -210,7 +194,8 @@ void StylableImageButtonComponent::setControlValue (const control::ControlAddres
 {
     if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
-        postMessage (new ButtonValueMessage (value));
+        postMessage (
+            new WidgetMessage (kControlValueMessage, 0, std::make_unique<control::ControlValue> (value)));
         return;
     }
 
@@ -381,10 +366,12 @@ void StylableImageButtonComponent::handleAsyncUpdate()
 
 void StylableImageButtonComponent::handleMessage (const juce::Message& message)
 {
-    if (auto* value = dynamic_cast<const ButtonValueMessage*> (&message))
-        setControlValue ({}, value->value);
-    else
+    const auto* posted = dynamic_cast<const WidgetMessage*> (&message);
+    if (posted == nullptr)
         repaint();
+    else if (const auto* value = posted->getPayload<control::ControlValue>();
+             posted->kind == kControlValueMessage && value != nullptr)
+        setControlValue ({}, *value);
 }
 
 bool StylableImageButtonComponent::hitTest (int, int)

@@ -106,8 +106,6 @@ protected:
 private:
     void buttonClicked (juce::Button*) override {}
     void handleAsyncUpdate() override;
-    void applyStyleWithSource (const LayoutComponentStyle& style) override;
-    void takeStyleText (const juce::String& newText) override;
     juce::String toDisplayText (const juce::String& text) const;
     void press (const juce::MouseEvent& event);
     void pressOverItself (const juce::MouseEvent& event);

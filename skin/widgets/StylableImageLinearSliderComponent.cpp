@@ -2,6 +2,7 @@
 
 #include "skin/layout/LayoutManager.h"
 #include "skin/widgets/WidgetControlDrive.h"
+#include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
 namespace maquillage
@@ -9,13 +10,8 @@ namespace maquillage
 
 namespace
 {
-    /** A value set on another thread, applied on the message thread. */
-    struct SliderValueMessage : juce::Message
-    {
-        SliderValueMessage (double v, juce::NotificationType n) : value (v), notification (n) {}
-        double value;
-        juce::NotificationType notification;
-    };
+    // The message kind carrying a value set on another thread, with its notification as the integer.
+    constexpr int kValueMessage = 1;
 
     // Without a thumb image the thumb is a bar half as long as the slider is thick.
     constexpr float kPlainThumbRatio = 0.5f;
@@ -98,13 +94,6 @@ void StylableImageLinearSliderComponent::initialise (const LayoutComponentStyle&
     applyStyle (style, source, false);
 }
 
-void StylableImageLinearSliderComponent::applyStyleWithSource (const LayoutComponentStyle& style)
-{
-    normalStyle = style;
-    currentStyle = &normalStyle;
-    applyStyle (style, getStyleSource(), false);
-}
-
 void StylableImageLinearSliderComponent::applyStyle (const LayoutComponentStyle& style, SkinSource* source,
                                                      bool repaintNow)
 {
@@ -145,7 +134,8 @@ void StylableImageLinearSliderComponent::setValue (double newValue, juce::Notifi
 {
     if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
-        postMessage (new SliderValueMessage (newValue, notification));
+        postMessage (new WidgetMessage (kValueMessage, static_cast<juce::int64> (notification),
+                                        std::make_unique<double> (newValue)));
         return;
     }
 
@@ -157,8 +147,12 @@ void StylableImageLinearSliderComponent::setValue (double newValue, juce::Notifi
 
 void StylableImageLinearSliderComponent::handleMessage (const juce::Message& message)
 {
-    if (auto* value = dynamic_cast<const SliderValueMessage*> (&message))
-        setValue (value->value, value->notification);
+    const auto* posted = dynamic_cast<const WidgetMessage*> (&message);
+    if (posted == nullptr || posted->kind != kValueMessage)
+        return;
+
+    if (const auto* value = posted->getPayload<double>())
+        setValue (*value, static_cast<juce::NotificationType> (posted->integer));
 }
 
 void StylableImageLinearSliderComponent::valueChanged()

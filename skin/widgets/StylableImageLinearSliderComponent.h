@@ -58,7 +58,6 @@ public:
     void resized() override;
 
 private:
-    void applyStyleWithSource (const LayoutComponentStyle& style) override;
     void afterValueApplied (double requested);
     void paintThumb (juce::Graphics& g, juce::Point<float> where, float opacity);
 
