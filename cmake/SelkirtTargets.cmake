@@ -77,7 +77,8 @@ function (selkirt_add_tests name)
     # (scripts/test-environment) on a display of its own (scripts/own-display).
     set_target_properties (selkirt_${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16
         CROSSCOMPILING_EMULATOR "${SELKIRT_TEST_ENVIRONMENT};${PROJECT_SOURCE_DIR}/scripts/own-display")
-    # Tests that take a resource of the machine (a fixed network port) run one at a time (RESOURCE_LOCK).
+    # Tests that take a resource of the machine (a fixed network port, files they count in a shared folder) run
+    # one at a time (RESOURCE_LOCK).
     set (_lock)
     if (ARG_RESOURCE_LOCK)
         set (_lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
