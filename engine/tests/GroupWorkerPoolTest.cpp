@@ -1,6 +1,7 @@
 // The worker pool that renders the session's groups beside the audio thread: every task runs once per run
-// whatever the workers' timing, and a session renders the same sound bit for bit with 0, 1, 3 or 7
-// workers, allocating and locking nothing while it does.
+// whatever the workers' timing, and a session renders the same sound and recorded take bit for bit, and
+// posts the same values control by control, with 0, 1, 3 or 7 workers, allocating and locking nothing
+// while it does.
 
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/GroupWorkerPool.h"
@@ -12,6 +13,11 @@
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionProcessorRig.h"
 
+#include "audio/Recorder.h"
+#include "audio/RecorderCallback.h"
+#include "audio/RecorderListener.h"
+#include "foundation/task/MessageThreadFlag.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +27,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace group_worker_pool_test
@@ -203,25 +212,145 @@ struct EightColumns
     int blocks = 0;
 };
 
+/** The values each control of the session, its groups and their first two pads posts to its listeners,
+    in the order posted, whichever thread posts them. */
+struct PostedValues
+{
+    /** Control: the processor (-1 the session, 16 g + p a pad, 16 g + 15 a group) and its parameter. */
+    using Control = std::pair<int, int>;
+
+    struct Listener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            const std::scoped_lock lock (owner->mutex);
+            owner->values[{key, index}].push_back (value);
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        PostedValues* owner = nullptr;
+        int key = 0;
+    };
+
+    explicit PostedValues (Session& s) : session (s)
+    {
+        watch (session, -1);
+        for (int g = 0; g < kColumns; ++g)
+        {
+            watch (*session.getGroupProcessor (g), 16 * g + 15);
+            for (int p = 0; p < 2; ++p)
+                watch (*session.getGroupProcessor (g)->getPadProcessor (p), 16 * g + p);
+        }
+    }
+
+    ~PostedValues()
+    {
+        for (auto& [processor, listener] : watched)
+            processor->removeListener (listener.get());
+    }
+
+    void watch (juce::AudioProcessor& processor, int key)
+    {
+        auto listener = std::make_unique<Listener>();
+        listener->owner = this;
+        listener->key = key;
+        processor.addListener (listener.get());
+        watched.emplace_back (&processor, std::move (listener));
+    }
+
+    Session& session;
+    std::vector<std::pair<juce::AudioProcessor*, std::unique_ptr<Listener>>> watched;
+    std::mutex mutex;
+    std::map<Control, std::vector<float>> values;
+};
+
+/** Records the session's feed to the recorder into a WAV file of its own and reads the take back. */
+struct Take : brio::RecorderListener
+{
+    explicit Take (Session& session)
+    {
+        recorder.addListener (this);
+        recorder.setBaseOutputPath (folder.file ("Recordings").getFullPathName());
+        recorder.setFormat (0);
+        recorder.setStemMask (1);
+        recorder.setInputChannels (juce::BigInteger (3));
+        recorder.setSampleRate (kRate);
+        recorder.getCallback()->prepareToRecord (kBlock, kRate);
+        started = recorder.start();
+        session.setRecorder (&recorder);
+    }
+
+    ~Take() override { recorder.removeListener (this); }
+
+    void recorderNotification (brio::RecorderState) override {}
+    void recorderEndOfRecording (const juce::String& paths) override { files = paths; }
+
+    /** Ends the recording and answers its samples, channel after channel (empty when none was written). */
+    std::vector<float> finish()
+    {
+        recorder.setPaused (true);
+        recorder.getCallback()->audioDeviceStopped();
+        recorder.stop();
+        if (!testing_support::waitUntil ([this] { return files.isNotEmpty(); }))
+            return {};
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            wav.createReaderFor (juce::File (files).createInputStream().release(), true));
+        if (reader == nullptr)
+            return {};
+        const int frames = (int)reader->lengthInSamples;
+        juce::AudioBuffer<float> take ((int)reader->numChannels, frames);
+        reader->read (&take, 0, frames, 0, true, true);
+        std::vector<float> samples;
+        for (int c = 0; c < take.getNumChannels(); ++c)
+            samples.insert (samples.end(), take.getReadPointer (c), take.getReadPointer (c) + frames);
+        return samples;
+    }
+
+    testing_support::TempDirectory folder;
+    brio::Recorder recorder;
+    juce::String files;
+    bool started = false;
+};
+
+size_t countDiffering (const std::vector<float>& a, const std::vector<float>& b)
+{
+    size_t differing = 0;
+    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        differing += std::memcmp (&a[i], &b[i], sizeof (float)) != 0 ? 1 : 0;
+    return differing;
+}
+
 TEST (SessionWorkers, EightColumnsRenderTheSameBitsWithZeroOneThreeOrSevenWorkers)
 {
     const int totalBlocks = (int)(30.0 * kRate / kBlock);
-    std::vector<float> reference;
+    std::vector<float> reference, referenceTake;
     std::vector<double> referencePositions;
+    std::map<PostedValues::Control, std::vector<float>> referencePosted;
     for (const int workers : {0, 1, 3, 7})
     {
         SCOPED_TRACE (juce::String (workers) + " workers");
         EightColumns rig (workers);
         EXPECT_EQ (rig.session->getWorkerThreadCount(), workers);
+        PostedValues posted (*rig.session);
+        Take take (*rig.session);
+        ASSERT_TRUE (take.started);
         std::vector<float> output;
         output.reserve ((size_t)totalBlocks * kBlock * 2);
         for (int b = 0; b < totalBlocks; ++b)
         {
+            // Column 5 muted from 20 s to 22 s: its group tells its listeners from whichever thread renders it.
+            if (b == (int)(20.0 * kRate / kBlock) || b == (int)(22.0 * kRate / kBlock))
+                rig.session->getGroupProcessor (5)->setMuted (b < (int)(21.0 * kRate / kBlock));
             rig.render();
+            // What the block left for the message thread reaches it before the next block.
+            task::MessageThreadFlag::deliverAllNow();
             for (int c = 0; c < 2; ++c)
                 output.insert (output.end(), rig.block.getReadPointer (c),
                                rig.block.getReadPointer (c) + kBlock);
         }
+        rig.session->setRecorder (nullptr);
+        const auto taken = take.finish();
+        EXPECT_EQ (taken.size(), output.size());
         std::vector<double> positions;
         for (int g = 0; g < kColumns; ++g)
             for (int p = 0; p < 2; ++p)
@@ -233,18 +362,35 @@ TEST (SessionWorkers, EightColumnsRenderTheSameBitsWithZeroOneThreeOrSevenWorker
         for (const float s : output)
             loudest = std::max (loudest, std::abs (s));
         EXPECT_GT (loudest, 0.05f);
+        const std::scoped_lock lock (posted.mutex);
         if (workers == 0)
         {
+            // The one-shots start and end again and again, column 3's loop stops and starts again.
+            EXPECT_GE (posted.values.size(), (size_t)kColumns);
+            size_t mostPosted = 0;
+            for (const auto& [control, values] : posted.values)
+                mostPosted = std::max (mostPosted, values.size());
+            EXPECT_GT (mostPosted, 20u);
+            const PostedValues::Control mute{16 * 5 + 15, torvane_engine::GroupAudioProcessor::muteParam};
+            EXPECT_EQ (posted.values[mute], (std::vector<float>{1.0f, 0.0f}));
             reference = std::move (output);
+            referenceTake = taken;
             referencePositions = std::move (positions);
+            referencePosted = posted.values;
             continue;
         }
         ASSERT_EQ (output.size(), reference.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < output.size(); ++i)
-            differing += std::memcmp (&output[i], &reference[i], sizeof (float)) != 0 ? 1 : 0;
-        EXPECT_EQ (differing, 0u);
+        EXPECT_EQ (countDiffering (output, reference), 0u);
         EXPECT_EQ (positions, referencePositions);
+        EXPECT_EQ (taken.size(), referenceTake.size());
+        EXPECT_EQ (countDiffering (taken, referenceTake), 0u);
+        for (const auto& [control, values] : referencePosted)
+        {
+            const auto found = posted.values.find (control);
+            ASSERT_NE (found, posted.values.end()) << "control " << control.first << "/" << control.second;
+            EXPECT_EQ (found->second, values) << "control " << control.first << "/" << control.second;
+        }
+        EXPECT_EQ (posted.values.size(), referencePosted.size());
     }
 }
 
