@@ -4,6 +4,7 @@
 #include "audio/InputStreamDataReader.h"
 #include "audio/InputStreamReaderParams.h"
 #include "audio/MediaKitStatus.h"
+#include "audio/ReadWindow.h"
 #include "dsp/VectorKernels.h"
 
 extern "C"
@@ -424,14 +425,7 @@ bool SeekableUMCReader::readSamples (int* const* destChannels, int numDestChanne
     if (numSamples <= 0)
         return true;
 
-    auto zero = [&] (int from, int count)
-    {
-        if (count > 0)
-            for (int c = 0; c < numDestChannels; ++c)
-                if (destChannels[c] != nullptr)
-                    juce::FloatVectorOperations::clear (reinterpret_cast<float*> (destChannels[c]) + from,
-                                                        count);
-    };
+    auto zero = [&] (int from, int count) { clearReadChannels (destChannels, numDestChannels, from, count); };
 
     if (decoder == nullptr)
     {
@@ -439,11 +433,7 @@ bool SeekableUMCReader::readSamples (int* const* destChannels, int numDestChanne
         return false;
     }
 
-    const int leading =
-        startSampleInFile < 0 ? static_cast<int> (std::min<juce::int64> (numSamples, -startSampleInFile)) : 0;
-    const juce::int64 windowStart = std::max<juce::int64> (startSampleInFile, 0);
-    const juce::int64 windowEnd = std::min<juce::int64> (startSampleInFile + numSamples, lengthInSamples);
-    const int wanted = static_cast<int> (std::max<juce::int64> (0, windowEnd - windowStart));
+    const auto [leading, windowStart, wanted] = ReadWindow::of (startSampleInFile, numSamples, lengthInSamples);
 
     int produced = 0;
     if (wanted > 0)

@@ -1,6 +1,7 @@
 #include "engine/graph/FfmpegAudioFormat.h"
 
 #include "audio/AvWrapper.h"
+#include "audio/ReadWindow.h"
 #include "dsp/VectorKernels.h"
 
 extern "C"
@@ -629,14 +630,7 @@ bool FfmpegAudioFormatReader::readSamples (int* const* destChannels, int numDest
                                            int startOffsetInDestBuffer, juce::int64 startSampleInFile,
                                            int numSamples)
 {
-    auto zero = [&] (int from, int count)
-    {
-        if (count > 0)
-            for (int c = 0; c < numDestChannels; ++c)
-                if (destChannels[c] != nullptr)
-                    juce::FloatVectorOperations::clear (reinterpret_cast<float*> (destChannels[c]) + from,
-                                                        count);
-    };
+    auto zero = [&] (int from, int count) { media::clearReadChannels (destChannels, numDestChannels, from, count); };
 
     if (numSamples <= 0)
         return true;
@@ -646,11 +640,8 @@ bool FfmpegAudioFormatReader::readSamples (int* const* destChannels, int numDest
         return silent;
     }
 
-    const int leading =
-        startSampleInFile < 0 ? static_cast<int> (std::min<juce::int64> (numSamples, -startSampleInFile)) : 0;
-    const juce::int64 readPosition = std::max<juce::int64> (startSampleInFile, 0);
-    const juce::int64 end = std::min<juce::int64> (startSampleInFile + numSamples, lengthInSamples);
-    const int wanted = static_cast<int> (std::max<juce::int64> (0, end - readPosition));
+    const auto [leading, readPosition, wanted] =
+        media::ReadWindow::of (startSampleInFile, numSamples, lengthInSamples);
     const auto channels = static_cast<int> (numChannels);
 
     int frames = 0;
