@@ -56,6 +56,9 @@ target_compile_definitions (selkirt_juce
         JUCE_STANDALONE_APPLICATION=1
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
 
+# The JACK client is named after the product, so patchbays show "Selkirt" with its ports "out_1", "out_2", ...
+target_compile_definitions (selkirt_juce PRIVATE JUCE_JACK_CLIENT_NAME="Selkirt")
+
 # Hand the module include paths on to everything that links JUCE, as system headers.
 set (_juce_includes "$<TARGET_PROPERTY:selkirt_juce,INCLUDE_DIRECTORIES>")
 target_include_directories (selkirt_juce SYSTEM INTERFACE "${_juce_includes}")
