@@ -50,8 +50,10 @@ public:
     double level = 0.0;
 };
 
-/** Counts the values it was shown; the shared count tells when every node has a state. */
+/** Every probe counts the values it was shown; the last bound one also notes when each arrived (states
+    reach the bound nodes in their list order, so it is the last to show a state). */
 std::atomic<int> shownValues{0};
+std::vector<double> lastArrivals;
 
 class ProbeWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
@@ -60,6 +62,9 @@ public:
     void setControlValue (const control::ControlAddress&, const control::ControlValue&) override
     {
         shownValues.fetch_add (1, std::memory_order_relaxed);
+
+        if (getName() == "p" + juce::String (kBoundNodes - 1))
+            lastArrivals.push_back (juce::Time::getMillisecondCounterHiRes());
     }
 };
 
@@ -124,23 +129,27 @@ void BM_StatesToBoundNodes (benchmark::State& state)
 
     for (auto _ : state)
     {
+        // A burst of states, as fast as the producer posts them.
+        std::vector<double> posted;
+        lastArrivals.clear();
+        const auto wanted = shownValues.load() + kStatesPerRun * kBoundNodes;
+
         for (int i = 0; i < kStatesPerRun; ++i)
         {
-            // One state at a time, so that each one's latency is its own.
-            const auto before = shownValues.load() + kBoundNodes;
-            const auto posted = juce::Time::getMillisecondCounterHiRes();
-            centre.postState (control::ControlState (
-                LevelControl::address(),
-                control::ControlValue (control::ControlValue::normalTag, (i % 100) / 100.0)));
-
-            if (!pumpUntil (before))
-            {
-                state.SkipWithError ("states were not delivered");
-                return;
-            }
-
-            latencies.push_back ((juce::Time::getMillisecondCounterHiRes() - posted) * 1000.0);
+            posted.push_back (juce::Time::getMillisecondCounterHiRes());
+            centre.postState (
+                control::ControlState (LevelControl::address(),
+                                       control::ControlValue (control::ControlValue::normalTag, i / 100.0)));
         }
+
+        if (!pumpUntil (wanted) || lastArrivals.size() != posted.size())
+        {
+            state.SkipWithError ("states were not delivered");
+            return;
+        }
+
+        for (size_t i = 0; i < posted.size(); ++i)
+            latencies.push_back ((lastArrivals[i] - posted[i]) * 1000.0);
 
         delivered += kStatesPerRun;
     }
@@ -155,7 +164,7 @@ void BM_StatesToBoundNodes (benchmark::State& state)
     state.counters["latency_worst_us"] = bench_support::worst (latencies);
     manager.clear (true, true, true, false);
 }
-BENCHMARK (BM_StatesToBoundNodes)->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_StatesToBoundNodes)->Unit (benchmark::kMillisecond)->Iterations (20)->UseRealTime();
 
 void BM_CreateComponent (benchmark::State& state)
 {
