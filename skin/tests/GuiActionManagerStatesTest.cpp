@@ -198,24 +198,57 @@ TEST (GuiActionManagerStates, TheStateThreadComesWithTheFirstQueuedStateAndStops
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
 }
 
-TEST (GuiActionManagerStates, ManyStatesFromTheStateOutThreadAreAllDeliveredInOrder)
+TEST (GuiActionManagerStates, ManyStatesFromTheStateOutThreadAreAllDeliveredInOrderWhileTranslatorsChange)
 {
     constexpr int count = 100000;
     ActionRig rig;
+    skin_testing::KindAliases other;
     rig.actions->registerCommandHandler ("integer", "onCount");
     std::thread producer (
         [&]
         {
-            for (int i = 0; i < count; ++i)
+            for (int i = 1; i <= count; ++i)
                 rig.centre.postState (stateOf ("integer", ControlValue (ControlValue::integerTag, i)));
         });
 
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return rig.recording.log->scripts().size() >= count; },
-                                             std::chrono::seconds (120)));
+    // Each new translator has every state announced again: the control's own value, 0, comes in between.
+    for (int swap = 0; swap < 20; ++swap)
+    {
+        rig.actions->setAliasTranslator (swap % 2 == 0 ? &other : &rig.aliases);
+        testing_support::drainMessages();
+    }
+
+    const juce::String announced ("native:controlstateChanged|onCount('integer', 0);");
+    const auto posted = [&]
+    {
+        auto entries = rig.recording.log->entries();
+        entries.removeString (announced);
+        return entries;
+    };
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return posted().size() >= count; }, std::chrono::seconds (120)));
     producer.join();
-    const auto scripts = rig.scripts();
+    rig.actions->waitUntilIdle (5000);
+    const auto scripts = posted();
     ASSERT_EQ (scripts.size(), count);
 
     for (int i = 0; i < count; i += 997)
-        ASSERT_EQ (scripts[i], "native:controlstateChanged|onCount('integer', " + juce::String (i) + ");");
+        ASSERT_EQ (scripts[i],
+                   "native:controlstateChanged|onCount('integer', " + juce::String (i + 1) + ");");
+}
+
+TEST (GuiActionManagerStates, AHandlerThatIsNoFunctionFailsInTheEngineAndTheOthersStillRun)
+{
+    skin_testing::V8Scripts scripts (true);
+    skin_testing::KindAliases aliases;
+    scripts.actions.setAliasTranslator (&aliases);
+    scripts.run ("var seen = []; function first (a, v) { seen.push (a + v); } var notAFunction = 3;");
+    for (auto* handler : {"first", "notAFunction", "missing", "first"})
+        scripts.actions.registerCommandHandler ("logic", handler);
+
+    scripts.actions.stateChanged (stateOf ("logic", ControlValue (ControlValue::logicTag, true)));
+    EXPECT_EQ (scripts.run ("seen.join (',')"), "logictrue,logictrue");
+    EXPECT_TRUE (scripts.consoleShows ("notAFunction is not a function"));
+    EXPECT_TRUE (scripts.consoleShows ("missing is not defined"));
+    scripts.actions.setAliasTranslator (nullptr);
 }
