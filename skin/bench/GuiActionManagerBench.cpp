@@ -189,6 +189,12 @@ void BM_CreateComponent (benchmark::State& state)
         benchmark::DoNotOptimize (node.get());
     }
 }
-BENCHMARK (BM_CreateComponent)->DenseRange (0, 11)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_CreateComponent)
+    ->DenseRange (0, 11)
+    ->Unit (benchmark::kMicrosecond)
+    ->Repetitions (10)
+    ->ComputeStatistics ("p99", bench_support::percentile99)
+    ->ComputeStatistics ("worst", bench_support::worst)
+    ->ReportAggregatesOnly (true);
 
 } // namespace
