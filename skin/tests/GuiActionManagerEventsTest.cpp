@@ -412,3 +412,40 @@ TEST (GuiActionManagerEvents, ResizesAndVisibilityChangesRunTheirScripts)
         << "a move alone runs nothing";
     node->removeComponentListener (rig.actions.get());
 }
+
+TEST (GuiActionManagerEvents, WidgetsOutsideANodeDoNothingAndWithoutAContextOnlyTheCommandHappens)
+{
+    ActionRig rig;
+    ChoosingButton looseButton;
+    maquillage::StylableImageLinearSliderComponentHorizontal looseSlider;
+    EditDouble looseEditor;
+    rig.actions->buttonClicked (&looseButton);
+    rig.actions->buttonValueChanged (&looseButton);
+    rig.actions->sliderValueChanged (&looseSlider);
+    rig.actions->textEditorTextChanged (looseEditor);
+    rig.actions->textEditorReturnKeyPressed (looseEditor);
+    EXPECT_TRUE (rig.controls.take().isEmpty());
+    EXPECT_TRUE (rig.scripts().isEmpty());
+
+    // An editor inside another widget reports its text changes for that widget's node.
+    auto node = rig.node (nullptr, "<block onValueChanged='typed'/>");
+    struct Holder : juce::Component, maquillage::ComponentAdditionalBehaviour
+    {
+        juce::String getTypeName() const override { return "holder"; }
+    } holder;
+    node->addAndMakeVisible (holder);
+    holder.addAndMakeVisible (looseEditor);
+    looseEditor.juce::TextEditor::setText ("a", juce::dontSendNotification);
+    rig.actions->textEditorTextChanged (looseEditor);
+    EXPECT_EQ (rig.scripts(), juce::StringArray ("native:textEditorTextChanged|typed('a');"));
+    holder.removeChildComponent (&looseEditor);
+    node->removeChildComponent (&holder);
+
+    // Without a script context the click still performs its command.
+    rig.actions->resetScripting();
+    auto clicked =
+        rig.node (std::make_unique<ChoosingButton>(), "<button onClick='never()' controlAddress='logic'/>");
+    rig.actions->buttonClicked (dynamic_cast<juce::Button*> (clicked->getComponent()));
+    EXPECT_EQ (rig.controls.take(), juce::StringArray (KindControls::expected ("logic", Types::toggleLogic)));
+    EXPECT_TRUE (rig.scripts().isEmpty());
+}
