@@ -26,11 +26,17 @@ void FakeLayoutComponent<T>::bind (const juce::StringArray& aliases, const juce:
 {
     getControlAddresses().addArray (aliases);
 
+    // The node drives what it shows: a click goes to its first control, a changed value to each of them.
+    if (clickAddressOut.isEmpty() && !aliases.isEmpty())
+        clickAddressOut = aliases[0];
+
+    valueChangedAddressesOut.addArray (aliases);
+
     auto* manager = LayoutManager::getInstance();
     LayoutComponentStyle style;
     manager->applyStyleClasses (style, styleClass);
-    widget.initialise (style, {}, SkinManager::getInstance()->getSkinSource(), GuiActionManager::getInstance(),
-                       nullptr);
+    widget.initialise (style, {}, SkinManager::getInstance()->getSkinSource(),
+                       GuiActionManager::getInstance(), nullptr);
     manager->registerComponent (this, true);
 }
 

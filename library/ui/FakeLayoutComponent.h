@@ -23,9 +23,10 @@ public:
     /** Unregisters the node (and its layout children) from the layout manager, then the widget goes. */
     ~FakeLayoutComponent() override;
 
-    /** Appends the control aliases the widget shows and drives, styles the widget with the style class of
-        the current skin (through the current skin source and the process's GUI action manager) and
-        registers the node with the layout manager, resolving its aliases. */
+    /** Appends the control aliases the widget shows and drives (a click goes to the first, a changed value
+        to each), styles the widget with the style class of the current skin (through the current skin
+        source and the process's GUI action manager, which hears the widget) and registers the node with
+        the layout manager, resolving its aliases. */
     void bind (const juce::StringArray& aliases, const juce::String& styleClass);
 
     /** The widget. */

@@ -759,6 +759,9 @@ private:
     void runPrelude();
     void restorePersistentState (LayoutComponent& node);
     void sendInitialControlValues (LayoutComponent& node);
+    /** Makes the action manager hear the node's events, and its size and visibility when it has scripts
+        for them. */
+    void listenToNode (LayoutComponent& node);
 
     struct HeldScript
     {

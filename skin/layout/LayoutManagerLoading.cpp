@@ -147,7 +147,12 @@ int LayoutManager::loadSkin (SkinSource* source, int skinIndex, bool styles, boo
     }
 
     if (buildTheBody)
+    {
         buildBody (root->getChildByName ("body"));
+
+        // The bound nodes are found under their controls' addresses, which states carry.
+        resolveAliases();
+    }
     else if (styles)
         reapplyStyles();
 
@@ -558,6 +563,7 @@ LayoutComponent* LayoutManager::buildElement (const juce::XmlElement& element, L
         restorePersistentState (*node);
 
     node->readActionAttributes (element);
+    listenToNode (*node);
     applyHighlightClasses (*node, element, currentSource, styleClasses);
     sendInitialControlValues (*node);
 
@@ -623,6 +629,17 @@ void LayoutManager::deleteTree()
     ownedNodes.clear (true);
     unregisterComponent (body.get());
     body.reset();
+}
+
+void LayoutManager::listenToNode (LayoutComponent& node)
+{
+    if (guiActionManager == nullptr)
+        return;
+
+    node.addListener (guiActionManager);
+
+    if (node.onResized.isNotEmpty() || node.onVisibilityChanged.isNotEmpty())
+        node.addComponentListener (guiActionManager);
 }
 
 void LayoutManager::sendInitialControlValues (LayoutComponent& node)

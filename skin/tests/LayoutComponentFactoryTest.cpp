@@ -65,14 +65,14 @@ LayoutComponentStyle debugStyle()
     return style;
 }
 
+/** The built-ins and a stand-in for a type that is not built in ("pad"). */
 struct Registry
 {
     Registry()
     {
-        for (auto type : {"block", "debug-block", "debug-button", "debug-edit", "debug-slider-vertical",
-                          "debug-slider-horizontal", "debug-slider-rotary", "pad"})
-            factory.registerWidgetType (type,
-                                        [type] { return std::make_unique<InitialisedWidget> (type, false); });
+        factory.registerWidgetType ("pad", [] { return std::make_unique<InitialisedWidget> ("pad", false); });
+        factory.registerWidgetType ("initialised", []
+                                    { return std::make_unique<InitialisedWidget> ("initialised", false); });
     }
 
     std::unique_ptr<maquillage::LayoutComponent> make (juce::String& type, const juce::String& id = "id",
@@ -84,6 +84,14 @@ struct Registry
     static InitialisedWidget* widgetOf (const std::unique_ptr<maquillage::LayoutComponent>& node)
     {
         return node != nullptr ? dynamic_cast<InitialisedWidget*> (node->getComponent()) : nullptr;
+    }
+
+    static maquillage::ComponentAdditionalBehaviour*
+    behaviourOf (const std::unique_ptr<maquillage::LayoutComponent>& node)
+    {
+        return node != nullptr
+                   ? dynamic_cast<maquillage::ComponentAdditionalBehaviour*> (node->getComponent())
+                   : nullptr;
     }
 
     LayoutComponentFactory factory;
@@ -133,20 +141,35 @@ TEST (LayoutComponentFactory, TypeNamesAreRewrittenForDebugAndBodyAndOnlyTwinsSu
         EXPECT_EQ (dynamic_cast<maquillage::LayoutComponentThatIsDragAndDropContainer*> (node.get()) !=
                        nullptr,
                    c.isContainer);
-        auto* widget = Registry::widgetOf (node);
+        auto* widget = Registry::behaviourOf (node);
         ASSERT_NE (widget, nullptr);
         EXPECT_EQ (widget->getTypeName(), c.isContainer ? "block" : c.rewritten)
             << "the body is a plain block";
     }
 }
 
+TEST (LayoutComponentFactory, TheBuiltInTypesComeFirstInTheirLookupOrder)
+{
+    LayoutComponentFactory factory;
+    const juce::StringArray expected ({"empty", "debug-block", "block", "debug-edit", "debug-button",
+                                       "button", "slider-vertical", "slider-horizontal",
+                                       "debug-slider-vertical", "debug-slider-horizontal",
+                                       "debug-slider-rotary", "shadow"});
+    juce::StringArray names;
+
+    for (int i = 0; i < factory.getNumComponentTypes(); ++i)
+        names.add (factory.getComponentTypeName (i));
+
+    EXPECT_EQ (names, expected);
+}
+
 TEST (LayoutComponentFactory, WidgetsAreNamedAndInitialisedOnceWithWhatTheElementGives)
 {
     Registry registry;
-    const auto element = juce::parseXML ("<block id=\"b\"/>");
+    const auto element = juce::parseXML ("<initialised id=\"b\"/>");
     auto* manager = reinterpret_cast<maquillage::GuiActionManager*> (&registry); // only compared
     skin_testing::MemorySkinSource source ("", {});
-    juce::String type ("block");
+    juce::String type ("initialised");
     auto node = registry.factory.createComponent (type, "b", "shown", {}, &source, manager, element.get());
 
     auto* widget = Registry::widgetOf (node);
@@ -169,8 +192,23 @@ TEST (LayoutComponentFactory, ClickFlagsComeFromTheWidgetUnlessTheStyleForcesThe
         bool takesClicks;
     };
     const Case cases[] = {
-        {"quiet", -1, false}, {"clicky", -1, true}, {"plain", -1, true},         {"quiet", 1, true},
-        {"clicky", 0, false}, {"plain", 0, false},  {"preregistered", -1, true},
+        {"quiet", -1, false},
+        {"clicky", -1, true},
+        {"plain", -1, true},
+        {"quiet", 1, true},
+        {"clicky", 0, false},
+        {"plain", 0, false},
+        {"preregistered", -1, true},
+        {"block", -1, false},
+        {"empty", -1, false},
+        {"shadow", -1, false},
+        {"button", -1, true},
+        {"slider-vertical", -1, true},
+        {"slider-horizontal", -1, true},
+        {"debug-button", -1, true},
+        {"debug-edit", -1, true},
+        {"debug-slider-rotary", -1, true},
+        {"block", 1, true},
     };
 
     for (const auto& c : cases)

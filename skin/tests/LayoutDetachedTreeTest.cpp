@@ -39,8 +39,10 @@ TEST (LayoutDetachedTree, ADetachedTreeIsOwnedByItsRootAndStaysOutOfTheMaps)
 {
     maquillage::LayoutManager manager;
     skin_testing::registerTestWidgets (manager);
-    auto element = parseSkinText (R"x(<block id="row" onClick="pick({{id}})" onDblClick="open()">{{name}}
-        <block id="inner">{{bpm}} bpm<block id="deepest">{{name}}</block></block><unknownType id="x"/></block>)x");
+    auto element =
+        parseSkinText (R"x(<typed-block id="row" onClick="pick({{id}})" onDblClick="open()">{{name}}
+        <typed-block id="inner">{{bpm}} bpm<typed-block id="deepest">{{name}}</typed-block></typed-block>
+        <unknownType id="x"/></typed-block>)x");
     ASSERT_NE (element, nullptr);
 
     auto root = manager.buildDetachedComponent (*element);

@@ -40,19 +40,11 @@ struct WidgetSkin
         centre.defineRegister (2, "Level", "Level", ControlValue::Kind::normal);
         registry.registerControllable (centre);
 
-        auto& factory = manager.getComponentFactory();
-        factory.registerWidgetType ("block",
-                                    [] { return std::make_unique<maquillage::StylableGenericComponent>(); });
-        factory.registerWidgetType ("button", []
-                                    { return std::make_unique<maquillage::StylableImageButtonComponent>(); });
-        factory.registerWidgetType (
-            "slider-horizontal",
-            [] { return std::make_unique<maquillage::StylableImageLinearSliderComponentHorizontal>(); });
         manager.setAliasTranslator (&registry);
         host.setBounds (0, 0, 300, 100);
         host.addToDesktop (0);
         host.setVisible (true);
-        manager.setHostComponent (&host);
+        manager.initialise (&host, nullptr, -1, -1, false, true);
         loaded = manager.loadSkin (source, -1, true, true, true, nullptr);
     }
 
@@ -120,7 +112,8 @@ TEST (StylableWidgetSkin, AClickSendsItsNodesControlTheButtonsValueOrStep)
 TEST (StylableWidgetSkin, TheSliderTakesItsOwnStyleWhileItRestsOnItsDefaultPosition)
 {
     const juce::String body = "<slider-horizontal id='level' class='track' controlAddress='reg(Level)'"
-                              " width='200' height='20'><param name='defaultPosition' value='0.5'/>"
+                              " onValueChangedControlAddressOut='reg(Level)' width='200' height='20'><param "
+                              "name='defaultPosition' value='0.5'/>"
                               "<param name='defaultPositionStyleClass' value='rest'/></slider-horizontal>";
     WidgetSkin skin ("<rest background-color='ff00ff00'/><track background-color='ff0000ff'/>", body);
     ASSERT_EQ (skin.loaded, 0);
@@ -137,7 +130,7 @@ TEST (StylableWidgetSkin, TheSliderTakesItsOwnStyleWhileItRestsOnItsDefaultPosit
     EXPECT_TRUE (
         skin_testing::coloursAlike (skin_testing::pixelOfWidget (*slider, 150, 2), juce::Colours::blue));
 
-    // A value the user sets reaches the node's control.
+    // A value the user sets reaches the node's value-changed control through the action manager.
     slider->setValue (0.75, juce::sendNotificationSync);
     EXPECT_NEAR (skin.valueOf ("Level").getNormal(), 0.75, 1e-6);
 }

@@ -2,6 +2,7 @@
 
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
+#include "skin/script/ChangedStateThread.h"
 #include "skin/tree/DesktopRecords.h"
 
 #include "settings/SettingsManager.h"
@@ -121,6 +122,9 @@ GuiActionManager::~GuiActionManager()
         controlCentre->removeStateChangeListener (this);
         controlCentre->removeTakeOverListener (this);
     }
+
+    // No state comes any more: those still queued go undelivered, with the thread that woke for them.
+    dropQueuedStates();
 
     if (auto* registry = DataSourceRegistry::getInstanceWithoutCreating())
     {
@@ -1070,11 +1074,6 @@ void GuiActionManager::displayConfigurationChanged()
             ++count;
 
     monitorCount.store (count);
-}
-
-bool GuiActionManager::keyPressed (const juce::KeyPress&, juce::Component*)
-{
-    return false;
 }
 
 } // namespace maquillage

@@ -2,6 +2,7 @@
 
 #include "skin/tree/LayoutComponent.h"
 #include "skin/tree/ScriptEngine.h"
+#include "skin/widgets/StylableImageButtonComponent.h"
 
 #include "foundation/vice/DisplayChangeListener.h"
 #include "foundation/vice/DisplayChangeWatcher.h"
@@ -11,11 +12,13 @@
 
 #include "control/AliasTranslator.h"
 #include "control/ControlCenter.h"
+#include "control/ControlState.h"
 #include "control/StateChangeListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,23 +26,33 @@
 
 namespace settings
 {
+class PropertyValue;
 class SettingsManager;
-}
+} // namespace settings
 
 namespace maquillage
 {
 
+class ChangedStateThread;
 class LayoutManager;
 
 /** The skin's scripting and action layer: runs every skin script on its one script thread through a
     script engine, keeps delayed scripts on timers, holds the tables in which scripts register their
     handlers, performs the control commands that scripts issue and passes the layout services on to the
-    layout manager. One per process: the layout manager makes it on the message thread and publishes it;
+    layout manager. It turns the events of the skin's widgets and nodes into script calls and control
+    commands, and brings every control state and setting back to the bound widgets and the scripts'
+    handlers. One per process: the layout manager makes it on the message thread and publishes it;
     everyone else reads getInstance. Message thread, unless stated. */
-class GuiActionManager : private juce::MultiTimer,
+class GuiActionManager : public juce::KeyListener,
+                         private juce::MultiTimer,
                          public settings::SettingsListener,
                          public control::StateChangeListener,
                          public control::ControlCenter::TakeOverListener,
+                         public juce::ComponentListener,
+                         public juce::Button::Listener,
+                         public juce::Slider::Listener,
+                         public juce::TextEditor::Listener,
+                         public StylableImageButtonComponent::Listener,
                          public LayoutComponent::Listener,
                          public DataSourceListener,
                          public vice::MessageListener,
@@ -110,10 +123,6 @@ public:
         Message thread; the script thread only asynchronously. */
     int executeScript (const juce::String& script, juce::String& result, const juce::String& sourceName,
                        int delayMilliseconds, bool synchronous);
-
-    /** A key press from a skin node (a change of the modifier keys comes as key code 43); false, so that
-        the key goes on to other listeners. Message thread. */
-    virtual bool keyPressed (const juce::KeyPress& key, juce::Component* origin);
 
     /** Makes the context first when none exists (starting the engine), then queues the script under its
         source name. Any thread. */
@@ -323,19 +332,102 @@ public:
     bool getAnswerFromRequest (const juce::String& name, const juce::String& argument);
 
     //==============================================================================================
-    // Listener parts. The state, take-over and setting deliveries belong to the skin's bindings.
+    // Widget and node events: each runs the node's script for it, then performs its control command.
+    // Message thread.
 
-    /** A state from the control centre. Nothing here yet. */
-    void stateChanged (const control::ControlState&) override {}
+    /** Every handler registered for the key code of the key (modifiers not compared) is called with the
+        key's description; false, so that the key goes on to other listeners. A change of the modifier
+        keys comes from a node as key code 43. */
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
-    /** A pending soft take-over. Nothing here yet. */
-    void takeOverChanged (const control::ControlAddress&, const control::ControlValue&,
-                          const control::ControlValue&) override
-    {
-    }
+    /** A key going down counts as handled, one going up does not. */
+    bool keyStateChanged (bool isKeyDown, juce::Component* origin) override;
 
-    /** A setting changed. Nothing here yet. */
-    void settingChanged (const settings::SettingsManager*, int) override {}
+    /** The "onResized" script of a resized node (a move alone runs nothing). */
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
+
+    /** The "onVisibilityChanged" script of a node. */
+    void componentVisibilityChanged (juce::Component& component) override;
+
+    /** The node's click script, then the click command chosen by the kind of the control at the click
+        address (an address that does not resolve is reported on the console). */
+    void buttonClicked (juce::Button* button) override;
+
+    /** An image button's value changed: its value and submit scripts with its first selected id, then
+        the selection to the click address and the button's values to the value-changed addresses. */
+    void buttonValueChanged (StylableImageButtonComponent* button) override;
+
+    /** sliderValueChanged with both flags set. */
+    void sliderValueChanged (juce::Slider* slider) override;
+
+    /** With sendControl, SetNormal of the slider's value to each value-changed address; then, with
+        runScript, the node's value script. */
+    void sliderValueChanged (juce::Slider* slider, bool runScript, bool sendControl);
+
+    /** The value script with the editor's text, then SetReal or SetString to the value-changed
+        addresses by the controls' kinds. */
+    void textEditorTextChanged (juce::TextEditor& editor) override;
+
+    /** The submit script, then the commands of textEditorTextChanged. */
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+
+    /** The escape script; no command. */
+    void textEditorEscapeKeyPressed (juce::TextEditor& editor) override;
+
+    /** The node's press and release scripts, then SetLogic or Trigger by the control's kind to the
+        literal address (aliases are not looked up). */
+    void leftMouseDown (LayoutComponent* node) override;
+    void leftMouseUp (LayoutComponent* node) override;
+    void rightMouseDown (LayoutComponent* node) override;
+    void rightMouseUp (LayoutComponent* node) override;
+    void mouseDoubleClick (LayoutComponent* node) override;
+
+    /** The node's script, then SetLogic true to the literal address, whatever the control's kind. */
+    void mouseEnter (LayoutComponent* node) override;
+    void mouseExit (LayoutComponent* node) override;
+    void itemDragEnter (LayoutComponent* node) override;
+    void itemDragExit (LayoutComponent* node) override;
+
+    /** The drag script with x = mouse x / width and y = 1 - mouse y / height, then SetNormal of x to the
+        first drag address and of y to the others. A node without width or height has no position: it
+        runs and sends nothing. */
+    void mouseDrag (LayoutComponent* node) override;
+
+    /** mouseDrag at a position relative to the node, in whole pixels. */
+    void dragNodeAt (LayoutComponent& node, juce::Point<int> position);
+
+    //==============================================================================================
+    // Control states and settings back to the skin.
+
+    /** A state from the control centre: dropped when it is a refresh's or no translator is installed;
+        on the message thread it is delivered at once, from any other thread it is queued for the state
+        thread (dropped once the message loop was told to quit). Any thread. */
+    void stateChanged (const control::ControlState& state) override;
+
+    /** Delivers the queued states in the order they came. Message thread: the state thread's update. */
+    virtual void processPendingStateChanges();
+
+    /** A pending soft take-over: the incoming value on the image sliders bound to the address. */
+    void takeOverChanged (const control::ControlAddress& address, const control::ControlValue& incoming,
+                          const control::ControlValue& current) override;
+
+    /** Calls the handlers of the setting's name with its current value. The message thread, or the
+        script thread for a broadcast. */
+    void settingChanged (const settings::SettingsManager* manager, int id) override;
+
+    /** The script call of a handler for a state of the control; empty for kinds that call nothing. The
+        alias and a String value are spliced in as script string content. Any thread. */
+    static juce::String stateHandlerCall (const juce::String& functionName, const juce::String& alias,
+                                          const control::ControlValue& value);
+
+    /** The script call of a handler for a setting's value; a string setting is passed as a string
+        literal, a custom one calls nothing. Any thread. */
+    static juce::String settingHandlerCall (const juce::String& functionName, const juce::String& name,
+                                            const settings::PropertyValue& value);
+
+    /** The thread that wakes the message thread for queued states, or null before the first one came.
+        Any thread. */
+    const juce::Thread* getStateThread() const;
 
     /** Calls every selection handler of the source's URI with the URI and the first selected index
         (-1 for none), asynchronously under "datasourceSelectionChanged". */
@@ -402,6 +494,19 @@ private:
     bool resolveScriptAddress (const juce::String& text, control::ControlAddress& address) const;
     control::ControlValue readControl (const juce::String& addressText) const;
     void postHandlerMessage (int type, const juce::String& addressText, const juce::String& functionName);
+    void deliverState (const control::ControlState& state);
+    void dropQueuedStates();
+    void runEventScript (const juce::String& script, const char* sourceName);
+    bool resolveWidgetAddress (const juce::String& text, control::ControlAddress& address) const;
+    void performValue (const control::ControlAddress& address, int type, const control::ControlValue& value);
+    void sendClickCommand (juce::Button& button, const control::ControlAddress& address);
+    void sendValueChangedTexts (LayoutComponent& node);
+    void sendSelectionIndex (int index, const control::ControlAddress& address);
+    void sendButtonCommand (const juce::String& addressText, bool pressed);
+    void sendEnterCommand (const juce::String& addressText);
+    void buttonNotice (const juce::String& script, const char* sourceName, const juce::String& addressText,
+                       bool pressed);
+    void crossingNotice (const juce::String& script, const char* sourceName, const juce::String& addressText);
 
     /** Runs the call on the layout manager; false, nothing run, without one. */
     template <typename Call> bool passToLayout (Call&& call)
@@ -451,6 +556,15 @@ private:
     std::atomic<int> stateRequests{0};
     std::atomic<int> monitorCount{0};
     std::unique_ptr<vice::DisplayChangeWatcher> displayWatcher;
+
+    // States that came off the message thread: producers append to the incoming queue, the message
+    // thread swaps the two and drains the outgoing one; the lock is never held while a state is shown.
+    using StateQueue = std::deque<std::unique_ptr<control::ControlState>>;
+    StateQueue stateQueueA, stateQueueB;
+    StateQueue* incomingStates = &stateQueueB;
+    StateQueue* outgoingStates = &stateQueueA;
+    mutable std::mutex queueLock;
+    std::unique_ptr<ChangedStateThread> stateThread; // under queueLock
 
     static inline std::atomic<GuiActionManager*> instance{nullptr};
     static inline std::atomic<int> instanceCount{0};

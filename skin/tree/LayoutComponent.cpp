@@ -124,7 +124,10 @@ LayoutComponent::~LayoutComponent()
     dragHighlightWindow.reset();
 
     if (auto* actions = GuiActionManager::getInstance())
+    {
         removeListener (actions);
+        removeComponentListener (actions);
+    }
 
     clearEffects();
     unbindDataSource();

@@ -1,7 +1,12 @@
 #include "skin/widgets/LayoutComponentFactory.h"
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
+#include "skin/widgets/StylableDebugComponents.h"
+#include "skin/widgets/StylableDebugSliderComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
+#include "skin/widgets/StylableGenericComponent.h"
+#include "skin/widgets/StylableImageButtonComponent.h"
+#include "skin/widgets/StylableImageLinearSliderComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
 
 namespace maquillage
@@ -32,6 +37,16 @@ LayoutComponentFactory::LayoutComponentFactory()
 {
     // The built-in types, in lookup order (the most used first).
     registerComponentType<StylableEmptyComponent>();
+    registerComponentType<StylableDebugComponent>();
+    registerComponentType<StylableGenericComponent>();
+    registerComponentType<StylableDebugEditComponent>();
+    registerComponentType<StylableDebugButtonComponent>();
+    registerComponentType<StylableImageButtonComponent>();
+    registerComponentType<StylableImageLinearSliderComponentVertical>();
+    registerComponentType<StylableImageLinearSliderComponentHorizontal>();
+    registerComponentType<StylableDebugSliderComponentVertical>();
+    registerComponentType<StylableDebugSliderComponentHorizontal>();
+    registerComponentType<StylableDebugSliderComponentRotary>();
     registerComponentType<StylableShadowComponent>();
 }
 

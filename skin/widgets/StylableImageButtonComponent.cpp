@@ -2,8 +2,8 @@
 
 #include "skin/layout/LayoutManager.h"
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/tree/GuiActionManager.h"
 #include "skin/tree/LayoutComponent.h"
-#include "skin/widgets/WidgetControlDrive.h"
 #include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
@@ -59,10 +59,17 @@ juce::String StylableImageButtonComponent::toDisplayText (const juce::String& gi
 }
 
 void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
-                                               SkinSource* source, GuiActionManager*,
+                                               SkinSource* source, GuiActionManager* actions,
                                                const juce::XmlElement* element)
 {
     setStyleSource (source);
+
+    if (actions != nullptr)
+    {
+        juce::Button::addListener (actions);
+        addListener (static_cast<Listener*> (actions));
+    }
+
     juce::Button::addListener (this);
     baseText = textPainter.getText();
 
@@ -291,32 +298,6 @@ void StylableImageButtonComponent::showDownBriefly()
                                      if (alive != nullptr && !alive->isMouseButtonDown())
                                          alive->setState (juce::Button::buttonNormal);
                                  });
-}
-
-void StylableImageButtonComponent::clicked()
-{
-    // The command follows the button's value: its value or step when it has one, else a toggle.
-    using Types = control::ControlAction::Types;
-    if (controlValue != nullptr)
-        driveWidgetControl (
-            *this, control::ControlAction (controlValue->isInteger() ? Types::setInteger : Types::setNormal,
-                                           *controlValue));
-    else if (controlValueDelta != nullptr)
-        driveWidgetControl (*this, control::ControlAction (Types::addInteger, *controlValueDelta));
-    else if (normalControlValueDelta != nullptr)
-    {
-        const auto step = normalControlValueDelta->getReal();
-        driveWidgetControl (*this,
-                            control::ControlAction (
-                                step < 0.0 ? Types::subNormal : Types::addNormal,
-                                control::ControlValue (control::ControlValue::normalTag, std::abs (step))));
-    }
-    else if (realControlValueDelta != nullptr)
-        driveWidgetControl (*this, control::ControlAction (Types::addReal, *realControlValueDelta));
-    else if (stringControlValue != nullptr)
-        driveWidgetControl (*this, control::ControlAction (Types::setString, *stringControlValue));
-    else
-        driveWidgetControl (*this, control::ControlAction (Types::toggleLogic));
 }
 
 void StylableImageButtonComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)

@@ -15,7 +15,8 @@ namespace maquillage
     border), clicking on the mouse press. It stands for a value of its bound control ("controlValue",
     "stringControlValue", "realControlValue") or a step, shows the control's state (toggle, text) without
     telling, lets a press slide over the buttons of one mouse group and tells its listeners of its state.
-    A click sends its node's control the command its value calls for. Message thread. */
+    Its clicks reach the action manager it was initialised with, which sends the command its value or step
+    calls for. Message thread. */
 class StylableImageButtonComponent : public juce::Button,
                                      public ComponentAdditionalBehaviour,
                                      public StylableWidgetStyle,
@@ -51,7 +52,8 @@ public:
     juce::String getText() const override { return textPainter.getText(); }
     /** Shows the text with its pre-unit and unit; an empty one shows the text the button began with. */
     void setText (const juce::String& newText) override;
-    /** Reads the button's parameters (see the skin documentation), then applies the style. */
+    /** Makes the action manager (when given) one of its button and value listeners, reads the button's
+        parameters (see the skin documentation), then applies the style. */
     void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
                      GuiActionManager*, const juce::XmlElement* element) override;
     /** Takes clicks when editable. */
@@ -82,6 +84,9 @@ public:
         return normalControlValueDelta.get();
     }
 
+    /** The id of the first selected option; 0 when none is selected. */
+    virtual int getFirstSelectedId() const { return 0; }
+
     /** Whether the button takes the mouse ("editable", true unless a parameter says otherwise). */
     bool isEditable() const noexcept { return editable; }
     /** The mouse group's name (empty: none). */
@@ -96,8 +101,6 @@ public:
     void handleMessage (const juce::Message& message) override;
 
 protected:
-    /** Sends the node's control the command of the button's value. */
-    void clicked() override;
     /** Background, button image, text and border, in their active look while down or toggled. */
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
     /** Tells the listeners of the state change. */

@@ -1,7 +1,7 @@
 #include "skin/widgets/StylableImageLinearSliderComponent.h"
 
 #include "skin/layout/LayoutManager.h"
-#include "skin/widgets/WidgetControlDrive.h"
+#include "skin/tree/GuiActionManager.h"
 #include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
@@ -29,10 +29,14 @@ StylableImageLinearSliderComponent::StylableImageLinearSliderComponent (juce::Sl
 StylableImageLinearSliderComponent::~StylableImageLinearSliderComponent() = default;
 
 void StylableImageLinearSliderComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
-                                                     SkinSource* source, GuiActionManager*,
+                                                     SkinSource* source, GuiActionManager* actions,
                                                      const juce::XmlElement* element)
 {
     setStyleSource (source);
+
+    if (actions != nullptr)
+        addListener (actions);
+
     setSliderStyle (element != nullptr && element->hasTagName ("slider-vertical")
                         ? juce::Slider::LinearVertical
                         : juce::Slider::LinearHorizontal);
@@ -160,9 +164,6 @@ void StylableImageLinearSliderComponent::valueChanged()
     // The slider's own gestures change the value without passing through setValue above.
     if (!applying)
         afterValueApplied (getValue());
-
-    driveWidgetControl (*this,
-                        control::ControlAction (control::ControlAction::Types::setNormal, getControlValue()));
 }
 
 void StylableImageLinearSliderComponent::afterValueApplied (double requested)

@@ -10,8 +10,8 @@ namespace maquillage
 /** The skin's linear slider over 0 to 1 (step 0.001): its background from the style, its thumb from the
     style's "button-normal" image (a plain bar without one), a half-opacity thumb at the take-over value, an
     optional style of its own while it rests on its default position. A control value sets it without
-    telling; a value the user sets goes to its node's control. Values set on other threads are applied on
-    the message thread. Message thread. */
+    telling; the values the user sets reach the action manager it was initialised with, as its slider
+    listener. Values set on other threads are applied on the message thread. Message thread. */
 class StylableImageLinearSliderComponent : public StylableImageSliderComponent, public juce::MessageListener
 {
 public:
@@ -22,7 +22,8 @@ public:
 
     juce::String getTypeName() const override { return "slider"; }
 
-    /** The element's tag picks the orientation ("slider-vertical", else horizontal); then the parameters
+    /** Makes the action manager (when given) a slider listener; the element's tag picks the orientation
+        ("slider-vertical", else horizontal); then the parameters
         "position", "defaultPosition", "defaultPositionStyleClass", "tooltipText", "invert",
         "velocityBased" (with its nested parameters) and "interval", then the style. */
     void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
@@ -50,8 +51,7 @@ public:
     /** The thumb's top-left corner for a proportion of the travel. */
     juce::Point<float> getThumbPosition (double proportion) const;
 
-    /** A user's value (drag, wheel, double-click) is applied as setValue does and sent to the node's
-        control. */
+    /** A user's value (drag, wheel, double-click) is applied as setValue does. */
     void valueChanged() override;
     void handleMessage (const juce::Message& message) override;
     void paint (juce::Graphics& g) override;

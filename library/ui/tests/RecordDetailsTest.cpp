@@ -6,6 +6,8 @@
 #include "library/ui/RecordSharing.h"
 #include "library/ui/tests/support/PackDialogTestSupport.h"
 
+#include "skin/tree/GuiActionManager.h"
+
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/PreviewPad.h"
 #include "engine/pads/PreviewPadSession.h"
@@ -665,6 +667,11 @@ TEST (RecordDetails, ThePreviewWidgetsDriveThePreviewPad)
     centre.setRootControllable (rig.preview.get());
     auto* manager = maquillage::LayoutManager::getInstance();
     manager->setAliasTranslator (&aliases);
+
+    // The widgets' clicks reach the preview pad through the program's action manager.
+    maquillage::GuiActionManager actions;
+    maquillage::GuiActionManager::setInstance (&actions);
+    actions.setAliasTranslator (&aliases);
     {
         auto dialog = rig.open();
         auto& play = rig.child<ButtonNode> (*dialog, "playButton").getWidget();
@@ -676,6 +683,7 @@ TEST (RecordDetails, ThePreviewWidgetsDriveThePreviewPad)
         play.triggerClick();
         EXPECT_TRUE (testing_support::waitUntil ([&] { return !rig.preview->isFreePlaying(); }));
     }
+    actions.setAliasTranslator (nullptr);
     manager->setAliasTranslator (nullptr);
     centre.setRootControllable (nullptr);
 }

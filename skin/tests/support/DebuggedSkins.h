@@ -39,15 +39,15 @@ inline std::map<juce::String, juce::String> debuggedSkinDocuments (const juce::S
                             "width=\"100\" height=\"30\"/>"
                             "<ghost x=\"150\" y=\"60\" width=\"40\" height=\"20\" visible=\"false\"/>"
                             "<style source=\"styles.xml?theme=dark\"/></style></head><body class=\"page\">" +
-                                bodyContent + "<block source=\"part.xml\"/></body></application>"},
+                                bodyContent + "<counted-block source=\"part.xml\"/></body></application>"},
         {"styles.xml", "<application><head><style><argued width=\"12\" font-family=\"theme\"/></style></head>"
                        "</application>"},
-        {"part.xml", "<application><body><block id=\"fromPart\"/></body></application>"},
+        {"part.xml", "<application><body><counted-block id=\"fromPart\"/></body></application>"},
     };
 }
 
 inline const char* const kDebuggedBody =
-    R"(<block id="panel" class="panel"><button id="go" class="go"/><block id="ghost" class="ghost"/></block>)";
+    R"(<counted-block id="panel" class="panel"><counted-button id="go" class="go"/><counted-block id="ghost" class="ghost"/></counted-block>)";
 
 /** A layout manager initialised with its debug window over a skin in memory. With a host window it has no
     command manager; without one it has its own. */
@@ -56,7 +56,8 @@ struct DebuggedSkin
     explicit DebuggedSkin (bool withHost, const juce::String& bodyContent = kDebuggedBody)
         : source ("", debuggedSkinDocuments (bodyContent))
     {
-        for (auto type : {"block", "button"})
+        // The counting stand-ins have names of their own: "block" and "button" are the real widgets.
+        for (auto type : {"counted-block", "counted-button"})
             manager.getComponentFactory().registerWidgetType (
                 type, [type] { return std::make_unique<PressCountingWidget> (type); });
 

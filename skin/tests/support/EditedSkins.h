@@ -75,7 +75,8 @@ struct EditedSkin
                    {"application.xml", "<application><head><style>" + styles + "</style></head>" +
                                            "<body class=\"page\">" + bodyContent + "</body></application>"}})
     {
-        for (auto type : {"block", "button"})
+        // The recording stand-ins have names of their own: "block" and "button" are the real widgets.
+        for (auto type : {"edited-block", "edited-button"})
             manager.getComponentFactory().registerWidgetType (
                 type, [type, this] { return std::make_unique<EditRecordingWidget> (type, &log); });
 

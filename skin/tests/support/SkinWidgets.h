@@ -6,7 +6,7 @@
 namespace skin_testing
 {
 
-/** The "block" and "button" widgets of the tests: a component with a type name. */
+/** The plain stand-ins of the tests: a component with a type name. */
 class TypedWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
@@ -17,9 +17,11 @@ private:
     juce::String typeName;
 };
 
+/** Registers the plain stand-ins "typed-block" and "typed-button" (the real "block" and "button" are built
+    in). */
 inline void registerTestWidgets (maquillage::LayoutManager& manager)
 {
-    for (auto type : {"block", "button"})
+    for (auto type : {"typed-block", "typed-button"})
         manager.getComponentFactory().registerWidgetType (type, [type]
                                                           { return std::make_unique<TypedWidget> (type); });
 }

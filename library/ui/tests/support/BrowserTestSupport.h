@@ -3,7 +3,6 @@
 #include "library/tests/support/LibraryTestSupport.h"
 
 #include "skin/tests/support/RecordingScriptEngine.h"
-#include "skin/tests/support/SkinWidgets.h"
 
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinDocumentParser.h"
@@ -16,14 +15,13 @@
 namespace browser_testing
 {
 
-/** The program's layout manager with the tests' "block" widgets and recorded scripts, for as long as the
-    fixture lives. */
+/** The program's layout manager with its built-in widgets and recorded scripts, for as long as the fixture
+    lives. */
 struct SkinScripts
 {
     SkinScripts()
     {
         manager = maquillage::LayoutManager::getInstance();
-        skin_testing::registerTestWidgets (*manager);
         manager->initialise (nullptr, nullptr, -1, -1, false, true);
     }
 
