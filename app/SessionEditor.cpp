@@ -10,11 +10,17 @@
 #include "library/ui/PackDialogs.h"
 #include "library/ui/RecordDialogs.h"
 #include "library/ui/RecordMovieComponent.h"
+#include "library/ui/ComponentTypes.h"
 #include "library/ui/SessionStorePreviewPad.h"
 #include "library/ui/StoreRegistration.h"
 #include "program/ProgramAccessors.h"
-#include "settings/ProductFeatures.h"
+#include "program/windows/BuiltInSkin.h"
 #include "settings/SettingsFile.h"
+#include "skin/layout/LayoutManager.h"
+#include "skin/layout/SkinManager.h"
+
+#include "control/ControlCenter.h"
+#include "settings/ProductFeatures.h"
 #include "sharing/RecordSharingService.h"
 #include "video/engine/VideoFactory.h"
 
@@ -54,10 +60,49 @@ SessionEditor::SessionEditor()
         session->connectAudioDevice();
 
     setSize (1024, 640);
+    showBuiltInSkin();
+}
+
+void SessionEditor::showBuiltInSkin()
+{
+    auto* settings = torvane_program::getSettingsFile();
+    auto* layout = maquillage::LayoutManager::getInstance();
+
+    if (settings == nullptr || layout == nullptr)
+        return;
+
+    // Every control the engine registered so far answers to its alias in the skin's documents.
+    if (auto* centre = control::ControlCenter::getInstance())
+        aliases.registerControllable (*centre);
+
+    torvane_program::registerBuiltInSkinWidgetTypes (layout->getComponentFactory());
+    samples::registerComponentTypes();
+    layout->initialise (this, settings, kInternalSkinSettingsId, kSkinDataSourcesSettingsId, false, true);
+    layout->setAliasTranslator (&aliases);
+    layout->animationsEnabled = false;
+
+    if (auto* skins = maquillage::SkinManager::getInstance())
+    {
+        skins->setDefaultSkinSource (torvane_program::createBuiltInSkinSource());
+        skins->useDefaultSkin();
+        skins->loadCurrentSkin();
+    }
+
+    layout->animationsEnabled = true;
+}
+
+void SessionEditor::resized()
+{
+    if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
+        if (auto* body = layout->getBodyComponent())
+            body->setBounds (getLocalBounds());
 }
 
 SessionEditor::~SessionEditor()
 {
+    // The skin's widgets follow the engine's controls: they go before the engine.
+    maquillage::LayoutManager::deleteInstance();
+
     // The store window's rows hold the preview adapter: the window goes first, the adapter before its pad.
     torvane_engine::StoreWindowHook::hide();
     storePreview.reset();

@@ -23,6 +23,11 @@ const char* SkinSourceBinaryData::findResource (const juce::String& name, int& s
     return getNamedResource (name.toRawUTF8(), size);
 }
 
+juce::Image SkinSourceBinaryData::decodePicture (const char* data, int size) const
+{
+    return juce::ImageFileFormat::loadFrom (data, (size_t)size);
+}
+
 juce::String SkinSourceBinaryData::readText (const juce::String& path)
 {
     int size = 0;
@@ -44,7 +49,7 @@ juce::Image SkinSourceBinaryData::readImage (const juce::String& path)
     if (data == nullptr)
         return {};
 
-    image = juce::ImageFileFormat::loadFrom (data, (size_t)size);
+    image = decodePicture (data, size);
 
     if (image.isValid())
         juce::ImageCache::addImageToCache (image, hash);

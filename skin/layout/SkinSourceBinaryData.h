@@ -36,6 +36,10 @@ protected:
     /** Looks a resource up by its exact name; null with a size of 0 when missing. */
     virtual const char* findResource (const juce::String& name, int& size) const;
 
+    /** Decodes a resource's bytes into a picture, invalid when they are none; the toolkit's image formats
+        by default. */
+    virtual juce::Image decodePicture (const char* data, int size) const;
+
     /** Stores the root name and initial skin; the derived source reads the manifest. */
     SkinSourceBinaryData (const juce::String& rootName, int initialSkin, bool readManifestNow);
 };

@@ -1,0 +1,4 @@
+// The skin's dialog.
+function selkirtDialogTitle(title) {
+    return title;
+}

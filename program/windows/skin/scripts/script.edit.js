@@ -1,0 +1,4 @@
+// The pad editor.
+function selkirtEditTitle(name) {
+    return name === "" ? "No pad" : name;
+}

@@ -1,0 +1,2 @@
+// Runs first, while the body is built: the pane the skin starts on.
+var selkirtInitialPane = "library";

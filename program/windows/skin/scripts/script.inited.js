@@ -1,0 +1,4 @@
+// Runs once every module is built.
+function selkirtInited() {
+    return selkirtState.loaded;
+}

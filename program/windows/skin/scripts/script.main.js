@@ -1,0 +1,4 @@
+// The main screen.
+function selkirtBodyLoaded() {
+    selkirtState.loaded = true;
+}

@@ -1,0 +1,2 @@
+// The plug-in's menu bar.
+var selkirtMenu = { id: "nonNativeMenu" };

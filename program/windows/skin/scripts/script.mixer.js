@@ -1,0 +1,2 @@
+// The master strip.
+var selkirtMaster = { label: "MASTER" };

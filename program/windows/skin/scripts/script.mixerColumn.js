@@ -1,0 +1,4 @@
+// A column strip: volume, mute and stop.
+function selkirtColumnLabel(column) {
+    return "" + column;
+}

@@ -1,0 +1,4 @@
+// The notification line.
+function selkirtNotificationText(key) {
+    return selkirtMessage(key);
+}

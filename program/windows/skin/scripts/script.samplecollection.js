@@ -1,0 +1,4 @@
+// The library browser.
+function selkirtLibraryHint() {
+    return selkirtMessage("libraryEmpty");
+}

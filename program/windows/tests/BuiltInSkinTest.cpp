@@ -1,0 +1,238 @@
+#include "program/windows/BuiltInSkin.h"
+#include "program/windows/SkinResources.h"
+
+#include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/LayoutManager.h"
+#include "skin/layout/SkinDocumentParser.h"
+#include "skin/layout/SkinManager.h"
+#include "skin/style/LookAndFeelCatalog.h"
+#include "skin/tests/support/SkinSettings.h"
+#include "skin/tree/LayoutComponent.h"
+#include "skin/widgets/StylableImageButtonComponent.h"
+
+#include "control/ControlCenter.h"
+#include "control/ControlInfo.h"
+#include "control/Controlled.h"
+#include "control/MethodValueControl.h"
+#include "program/AliasRegistry.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace built_in_skin_test
+{
+
+using maquillage::LayoutManager;
+using maquillage::SkinManager;
+using skin_testing::SkinSettingsProvider;
+
+/** The first pad of the grid as the engine addresses it, with its state. */
+class FirstPad : public control::Controlled
+{
+public:
+    FirstPad()
+    {
+        setAddress (6, 1, "PadColumn1");
+        addControl (new control::LogicMethodValueControl<FirstPad> (this, &FirstPad::isOn, &FirstPad::setOn),
+                    27, "State", "State", control::ControlInfo::Direction::inOut);
+    }
+
+    bool isOn() const { return on; }
+    void setOn (bool shouldBeOn) { on = shouldBeOn; }
+
+    bool on = false;
+};
+
+/** The program editor's start-up of the skin in a main window of the minimum size, with the built-in skin
+    as the default one. */
+struct LoadedSkin
+{
+    LoadedSkin()
+    {
+        centre.registerRootControllable (pad);
+        aliases.registerControllable (pad);
+
+        window.setUsingNativeTitleBar (true);
+        window.setSize (800, 500);
+        layout = LayoutManager::getInstance();
+        torvane_program::registerBuiltInSkinWidgetTypes (layout->getComponentFactory());
+        layout->initialise (&window, settings.manager.get(), SkinSettingsProvider::kInternalSettingsId,
+                            SkinSettingsProvider::kDataSourcesSettingsId, false, true);
+        layout->setAliasTranslator (&aliases);
+        layout->animationsEnabled = false;
+        auto* skins = SkinManager::getInstance();
+        skins->setDefaultSkinSource (torvane_program::createBuiltInSkinSource());
+        skins->useDefaultSkin();
+        loaded = skins->loadCurrentSkin();
+        layout->animationsEnabled = true;
+    }
+
+    ~LoadedSkin()
+    {
+        LayoutManager::deleteInstance();
+        SkinManager::deleteInstance();
+    }
+
+    maquillage::LayoutComponent* node (const juce::String& id) const
+    {
+        auto found = layout->getComponentsById (id);
+        return found.isEmpty() ? nullptr : found.getFirst();
+    }
+
+    control::ControlCenter centre;
+    FirstPad pad;
+    torvane_program::AliasRegistry aliases;
+    skin_testing::TemporarySkinSettings settings;
+    juce::DocumentWindow window{"main", juce::Colours::black, juce::DocumentWindow::allButtons, true};
+    LayoutManager* layout = nullptr;
+    bool loaded = false;
+};
+
+/** The console's lines written in the error colour. */
+juce::StringArray errorLines()
+{
+    juce::StringArray errors;
+    auto* console = maquillage::DeveloperConsole::getInstanceWithoutCreating();
+
+    if (console == nullptr)
+        return errors;
+
+    juce::StringArray lines;
+    lines.addLines (console->getText());
+    const auto red = maquillage::DeveloperConsole::colourOfLevel (4);
+
+    for (int i = 0; i < lines.size(); ++i)
+        if (red.has_value() && console->getLineColour (i) == *red)
+            errors.add (lines[i]);
+
+    return errors;
+}
+
+TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWindow)
+{
+    if (auto* console = maquillage::DeveloperConsole::getInstance())
+        console->clear();
+
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    ASSERT_NE (skin.layout->getGuiActionManager(), nullptr);
+    ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (5000));
+    testing_support::drainMessages();
+    EXPECT_EQ (errorLines().joinIntoString ("\n"), "") << "no line of the skin log at level 4";
+
+    auto* body = skin.layout->getBodyComponent();
+    ASSERT_NE (body, nullptr);
+    EXPECT_EQ (body->getBounds(), juce::Rectangle<int> (0, 0, 800, 500));
+
+    juce::StringArray ids ("play", "stop", "record", "tempo", "tempoUp", "tempoDown", "tap", "allStop",
+                           "preferences", "about", "masterVolume", "paneLibrary", "tabLibrary", "tabEdit");
+    for (int column = 1; column <= 8; ++column)
+    {
+        for (auto* control : {"mute_", "stopColumn_", "volume_"})
+            ids.add (control + juce::String (column));
+
+        for (int row = 1; row <= 8; ++row)
+            ids.add ("pad_" + juce::String (column) + "_" + juce::String (row));
+    }
+
+    for (auto& id : ids)
+    {
+        SCOPED_TRACE (id);
+        auto* shown = skin.node (id);
+        ASSERT_NE (shown, nullptr);
+        const auto area = body->getLocalArea (shown, shown->getLocalBounds());
+        EXPECT_FALSE (area.isEmpty());
+        EXPECT_TRUE (body->getLocalBounds().contains (area)) << area.toString();
+    }
+
+    // The skin's definitions reach the catalogue, as the look-and-feel document gives them.
+    EXPECT_EQ (maquillage::LookAndFeelCatalog::getInstance().getDefinedColour (
+                   "lookAndFeel", "colorDefinitions:backgroundColorBrighter"),
+               juce::Colour (0xff222529).brighter (0.2f));
+
+    if (const auto path = juce::SystemStats::getEnvironmentVariable ("SELKIRT_SKIN_SCREENSHOT", {});
+        path.isNotEmpty())
+    {
+        juce::File file (path);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (body->createComponentSnapshot (body->getLocalBounds()),
+                                                   out);
+    }
+}
+
+TEST (BuiltInSkin, AClickOnAPadPlaysIt)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* shown = skin.node ("pad_1_1");
+    ASSERT_NE (shown, nullptr);
+    auto* button = dynamic_cast<maquillage::StylableImageButtonComponent*> (shown->getComponent());
+    ASSERT_NE (button, nullptr);
+
+    control::ControlAddress address;
+    ASSERT_TRUE (skin.layout->translateAddress ("fam(PadColumn1)[0x1].State", address));
+    ASSERT_EQ (shown->getControlAddresses(), juce::StringArray ("fam(PadColumn1)[0x1].State"));
+    button->triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.on; }));
+    button->triggerClick();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !skin.pad.on; })) << "a second click stops it";
+}
+
+TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)
+{
+    auto source = torvane_program::createBuiltInSkinSource();
+    const auto listed = source->getFileList();
+    const auto has = [&] (const juce::String& path)
+    { return listed.contains (path.upToFirstOccurrenceOf ("?", false, false).replaceCharacter ('/', '\\')); };
+
+    int named = 0;
+    std::function<void (const juce::XmlElement&, const juce::String&)> walk =
+        [&] (const juce::XmlElement& element, const juce::String& document)
+    {
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+        {
+            const auto value = element.getAttributeValue (i);
+            const auto isSource = element.getAttributeName (i) == "source";
+
+            for (auto at = value.indexOf ("images/"); at >= 0; at = value.indexOf (at + 1, "images/"))
+            {
+                const auto picture = value.substring (at).upToFirstOccurrenceOf (".svg", true, false);
+                EXPECT_TRUE (has (picture)) << document << " names " << picture;
+                ++named;
+            }
+
+            if (isSource)
+            {
+                EXPECT_TRUE (has (value)) << document << " names " << value;
+                ++named;
+            }
+        }
+
+        for (auto* child : element.getChildIterator())
+            walk (*child, document);
+    };
+
+    for (auto& name : listed)
+    {
+        SCOPED_TRACE (name);
+
+        if (name.endsWith (".js"))
+            continue;
+
+        juce::String error;
+        auto root = maquillage::SkinDocumentParser::parse (source->readText (name), error);
+        ASSERT_NE (root, nullptr) << error;
+        walk (*root, name);
+
+        if (name.endsWith (".svg"))
+        {
+            EXPECT_NE (source->readDrawable (name), nullptr);
+        }
+    }
+
+    EXPECT_GT (named, 100);
+}
+
+} // namespace built_in_skin_test
