@@ -705,6 +705,11 @@ void LayoutManager::unregisterComponent (LayoutComponent* node)
 void LayoutManager::setAliasTranslator (const control::AliasTranslator* translator)
 {
     aliasTranslator = translator;
+
+    // Clicks and states find their controls through the action manager, which must read the same aliases.
+    if (guiActionManager != nullptr)
+        guiActionManager->setAliasTranslator (translator);
+
     resolveAliases();
 }
 

@@ -173,7 +173,8 @@ TEST (BuiltInSkin, AClickOnAPadPlaysIt)
 
     control::ControlAddress address;
     ASSERT_TRUE (skin.layout->translateAddress ("fam(PadColumn1)[0x1].State", address));
-    ASSERT_EQ (shown->getControlAddresses(), juce::StringArray ("fam(PadColumn1)[0x1].State"));
+    // Loading resolves the node's alias text into the address it names.
+    ASSERT_EQ (shown->getControlAddresses(), juce::StringArray (address.toString()));
     button->triggerClick();
     ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.on; }));
     button->triggerClick();
