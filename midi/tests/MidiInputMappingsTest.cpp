@@ -2,8 +2,12 @@
 #include "midi/tests/support/MidiTableFixture.h"
 
 #include "control/ControlAction.h"
+#include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace midi_input_mappings_test
 {
@@ -217,6 +221,66 @@ TEST (MidiInputMappings, PairsAreTheStandardOnesUntilATableIsRead)
         EXPECT_EQ (pairs.fineOf (channel, 31), 63);
         EXPECT_EQ (pairs.fineOf (channel, 32), -1);
     }
+}
+
+// Any event restarts a metronome that triggers the target every 2 ms from the message thread.
+const char* const repeaterDocument = R"(<graph plugin="mapped" name="Untitled">
+  <objects>
+    <object id="1" name="event-0" classname="MidiEventSource"/>
+    <object id="2" name="any" classname="MidiEventToTrigger"/>
+    <object id="3" name="repeat" classname="Metronom"><port name="Repeat Time" value="2"/></object>
+    <object id="4" name="action-0" classname="ActionTrigger"><port name="action" value="Trigger"/></object>
+    <object id="5" name="command" classname="CommandSink"/>
+  </objects>
+  <flow-connections>
+    <connection id="10" source-object-id="1" source-name="output" destination-object-id="2" destination-name="input"/>
+    <connection id="11" source-object-id="2" source-name="output" destination-object-id="3" destination-name="Start"/>
+    <connection id="12" source-object-id="3" source-name="Trigger" destination-object-id="4" destination-name="input"/>
+    <connection id="13" source-object-id="4" source-name="output" destination-object-id="5" destination-name="input"/>
+  </flow-connections>
+</graph>)";
+
+TEST (MidiInputMappings, DeliveriesEditsAndTimerTicksTakeTurnsInTheEntryLock)
+{
+    MidiWorld world;
+    midi::MidiPresetRegistry::getInstance().add (
+        new midi_testing::TestMidiPreset ("Repeater", 90, repeaterDocument, {1, 0}));
+    juce::CriticalSection routing;
+    TestMidiSet set (world.centre, &routing);
+    EXPECT_EQ (&set.table.getEntryLock(), &routing);
+
+    set.map (noteOn (20), world.session.pad, "Repeater");
+    set.map (noteOn (21), world.session.hold, "Holder Button");
+    set.table.processEvent (noteOn (20), false);
+
+    // Commands of the ticks and of the deliveries reach the sink one at a time.
+    std::atomic<bool> stop{false};
+    std::thread driver (
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+            {
+                set.table.processEvent (i % 2 == 0 ? noteOn (21) : noteOff (21), false);
+                const juce::ScopedLock held (routing);
+                set.performed.clear();
+            }
+        });
+
+    int edits = 0;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            const auto id = set.map (noteOn (22 + edits % 8), world.session.level, "Direct Normal Button");
+            set.table.removeMapping (queryOf (world.session.level), -1);
+            ++edits;
+            return id > 0 && edits > 200 && world.session.padFired > 20;
+        },
+        std::chrono::milliseconds (20000)));
+
+    stop = true;
+    driver.join();
+    EXPECT_FALSE (set.overlapped.load());
+    set.table.clear();
 }
 
 } // namespace midi_input_mappings_test

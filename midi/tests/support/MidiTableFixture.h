@@ -14,6 +14,7 @@
 #include "control/Modifiers.h"
 #include "control/TriggerMethodInputControl.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -197,9 +198,16 @@ struct TestMidiSet
     static void sink (const control::ControlCommand& command, void* self)
     {
         auto& set = *static_cast<TestMidiSet*> (self);
+        if (set.inside.fetch_add (1) != 0)
+            set.overlapped = true;
         set.performed.push_back (command);
         set.centre.performCommand (command, control::Modifiers());
+        set.inside.fetch_sub (1);
     }
+
+    /** Set when two commands reached the sink at once. */
+    std::atomic<bool> overlapped{false};
+    std::atomic<int> inside{0};
 
     static void reset (const control::ControlAddress& address, void* self)
     {
