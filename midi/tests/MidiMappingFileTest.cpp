@@ -36,6 +36,14 @@ mappingText (const std::string& midi, const std::string& alias, const std::strin
 
 const std::string hold = "fam(Session)[0x1].Hold";
 
+int countMappings (const juce::XmlElement& element)
+{
+    int count = 0;
+    for (const auto* mapping : element.getChildWithTagNameIterator ("mapping"))
+        count += mapping != nullptr ? 1 : 0;
+    return count;
+}
+
 /** A world with a test set whose table read the document. */
 struct ReadRig
 {
@@ -362,13 +370,7 @@ TEST (MidiMappingFile, MutatedDocumentsNeverCrashAndKeepEveryMappingElement)
 
         const auto written = rig.write();
         EXPECT_EQ (written->getNumChildElements(), document->getNumChildElements());
-        int mappings = 0;
-        for (auto* child : written->getChildWithTagNameIterator ("mapping"))
-            mappings += child != nullptr ? 1 : 0;
-        int read = 0;
-        for (auto* child : document->getChildWithTagNameIterator ("mapping"))
-            read += child != nullptr ? 1 : 0;
-        EXPECT_EQ (mappings, read);
+        EXPECT_EQ (countMappings (*written), countMappings (*document));
     }
 }
 
