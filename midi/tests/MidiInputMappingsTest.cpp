@@ -111,6 +111,54 @@ TEST (MidiInputMappings, AFaderUnderEitherModifierStateResetsTheTakeOverOfTheOth
     EXPECT_EQ (set.performed[0].getAddress(), world.session.gain);
 }
 
+TEST (MidiInputMappings, AFallbackLeavesASequenceToTheMappingOfItsModifiedEvents)
+{
+    for (const bool modifiedSequenceMapped : {false, true})
+    {
+        SCOPED_TRACE (modifiedSequenceMapped ? "the other event mapped under the modifier"
+                                             : "nothing else mapped");
+        MidiWorld world;
+        TestMidiSet set (world.centre);
+        control::EventMapping sequence;
+        sequence.addEvent (control::EventPtr (noteOn (80).clone()));
+        sequence.addEvent (control::EventPtr (noteOn (81).clone()));
+        sequence.addCommand (control::ControlCommand (world.session.pad));
+        set.table.addMapping (sequence, -1, midi_testing::RegisteredPresets::parameters ("Trigger Button"));
+        if (modifiedSequenceMapped)
+            set.map (shifted (noteOn (81)), world.session.hold, "Holder Button");
+
+        set.table.processEvent (shifted (noteOn (80)), false);
+        EXPECT_EQ (set.take(), modifiedSequenceMapped ? "" : "2:Trigger");
+        EXPECT_TRUE (set.resets.empty());
+    }
+}
+
+TEST (MidiInputMappings, NewParametersOfAnotherPresetRebuildTheCircuitAndKeepTheName)
+{
+    MidiWorld world;
+    TestMidiSet set (world.centre);
+    set.map (noteOn (90), world.session.hold, "Holder Button");
+    set.table.setName (queryOf (world.session.hold), 0, "hold");
+
+    auto toggler = midi_testing::RegisteredPresets::parameters ("Toggler Button");
+    toggler.setAutoMirror (false);
+    set.table.replaceParameters (queryOf (world.session.hold), 0, toggler);
+    set.table.processEvent (noteOn (90), false);
+    EXPECT_EQ (set.take(), "5:ToggleLogic");
+    EXPECT_EQ (set.table.getName (queryOf (world.session.hold), 0), "hold");
+    ASSERT_EQ (set.table.getMirrorEntries().size(), 1u);
+    EXPECT_FALSE (set.table.getMirrorEntries().begin()->second.on);
+
+    mapping::PresetParameters read;
+    set.table.getParameters (queryOf (world.session.hold), 0, read);
+    EXPECT_EQ (read.getPresetName(), "Toggler Button");
+
+    // The same preset keeps the running circuit: the held press is remembered.
+    set.table.replaceParameters (queryOf (world.session.hold), 0, toggler);
+    set.table.processEvent (noteOn (90), false);
+    EXPECT_EQ (set.take(), "");
+}
+
 TEST (MidiInputMappings, SharedEventsTakeOverSwitchAndIdsFollowTheMappings)
 {
     MidiWorld world;
