@@ -253,4 +253,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiInputMappings)
 };
 
+/** The name the MIDI event mapping set knows its embedded table by. */
+using MidiMappingStore = MidiInputMappings;
+
 } // namespace midi

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace midi_mapping_file_test
 {
@@ -337,6 +339,7 @@ TEST (MidiMappingFile, MutatedDocumentsNeverCrashAndKeepEveryMappingElement)
     for (int round = 0; round < 300; ++round)
     {
         auto document = parse (base);
+        std::vector<std::unique_ptr<juce::XmlElement>> removed;
         std::vector<juce::XmlElement*> elements;
         std::function<void (juce::XmlElement&)> gather = [&] (juce::XmlElement& e)
         {
@@ -354,8 +357,12 @@ TEST (MidiMappingFile, MutatedDocumentsNeverCrashAndKeepEveryMappingElement)
                 target->setAttribute (target->getAttributeName (random.nextInt (target->getNumAttributes())),
                                       text);
             else if (target->getNumChildElements() > 0 && random.nextBool())
-                target->removeChildElement (
-                    target->getChildElement (random.nextInt (target->getNumChildElements())), false);
+            {
+                // Kept alive to the end of the round: later changes may still pick it.
+                auto* child = target->getChildElement (random.nextInt (target->getNumChildElements()));
+                target->removeChildElement (child, false);
+                removed.emplace_back (child);
+            }
             else if (text.isNotEmpty())
                 target->setTagName (
                     text.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
