@@ -80,6 +80,8 @@ TEST (MidiInputMappings, AModifierStampedEventFallsBackToItsPlainMappingUnlessOn
     set.map (noteOn (41), shift, "Direct Modifier Button");
 
     set.table.processEvent (shifted (noteOn (40)), false);
+    ASSERT_EQ (set.performed.size(), 1u);
+    EXPECT_EQ (set.performed[0].getAction().getSource(), noteOn (40).getKey());
     EXPECT_EQ (set.take(), "5:SetLogic(true)");
 
     set.table.processEvent (shifted (noteOn (40)), true);
