@@ -4,6 +4,7 @@
 
 #include "control/XmlControllerDocument.h"
 #include "foundation/bench/support/RunStatistics.h"
+#include "foundation/bench/support/XmllintTiming.h"
 #include "mapping/controllers/BuiltinDocuments.h"
 #include "mapping/controllers/ControllerList.h"
 #include "mapping/tests/support/ControllerFixtures.h"
@@ -59,24 +60,15 @@ void BM_LoadAndSaveOf260KBDocument (benchmark::State& state)
         ++runs;
     }
 
-    double lintSeconds = 0;
-    constexpr int lintRuns = 5;
-
-    for (int i = 0; i < lintRuns; ++i)
-        lintSeconds += secondsOf (
-            [&]
-            {
-                juce::ChildProcess lint;
-                juce::StringArray command;
-                command.add ("xmllint");
-                command.add ("--noout");
-                command.add (file.getFullPathName());
-                lint.start (command);
-                lint.waitForProcessToFinish (10000);
-            });
+    const auto lintSeconds = bench_support::xmllintMeanSeconds (file, 5);
+    if (lintSeconds <= 0.0)
+    {
+        state.SkipWithError ("xmllint did not run");
+        return;
+    }
 
     state.counters["fileKB"] = double (file.getSize()) / 1024.0;
-    state.counters["ratioToXmllint"] = (documentSeconds / double (runs)) / (lintSeconds / lintRuns);
+    state.counters["ratioToXmllint"] = (documentSeconds / double (runs)) / lintSeconds;
 }
 BENCHMARK (BM_LoadAndSaveOf260KBDocument)
     ->Unit (benchmark::kMillisecond)

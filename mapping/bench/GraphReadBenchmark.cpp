@@ -7,6 +7,8 @@
 
 #include "mapping/bench/support/StepTiming.h"
 
+#include "foundation/bench/support/XmllintTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,22 +36,6 @@ juce::String sixtyObjectDocument()
     return document + "</flow-connections></graph>";
 }
 
-// The mean wall time of xmllint --noout on the file, over the runs; 0 when it cannot run.
-double xmllintMeanNs (const juce::File& file, int runs)
-{
-    double total = 0.0;
-    for (int i = 0; i < runs; ++i)
-    {
-        juce::ChildProcess process;
-        const auto start = std::chrono::steady_clock::now();
-        if (!process.start (juce::StringArray ("xmllint", "--noout", file.getFullPathName()), 0) ||
-            !process.waitForProcessToFinish (10000) || process.getExitCode() != 0)
-            return 0.0;
-        total += std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - start).count();
-    }
-    return total / runs;
-}
-
 void ReadASixtyObjectDocument (benchmark::State& state)
 {
     const auto document = sixtyObjectDocument();
@@ -70,7 +56,7 @@ void ReadASixtyObjectDocument (benchmark::State& state)
 
     const auto file = juce::File::createTempFile (".xml");
     file.replaceWithText (document);
-    const auto xmllint = xmllintMeanNs (file, 20);
+    const auto xmllint = bench_support::xmllintMeanSeconds (file, 20) * 1.0e9;
     file.deleteFile();
     if (xmllint <= 0.0)
     {

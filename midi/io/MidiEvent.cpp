@@ -74,6 +74,11 @@ namespace
     }
 } // namespace
 
+int64_t readNumberText (const juce::String& text)
+{
+    return readNumber (text);
+}
+
 MidiEvent::MidiEvent (const MidiEvent& other)
     : message (other.message), modifiers (other.modifiers), kind (other.kind),
       coarse (other.coarse != nullptr ? std::make_unique<MidiEvent> (*other.coarse) : nullptr),

@@ -146,4 +146,8 @@ private:
     JUCE_LEAK_DETECTOR (MidiEvent)
 };
 
+/** A number text of a MIDI document: hexadecimal after "0x" (either case), else decimal with its sign; 0 for
+    an empty or non-numeric text, saturating at the int range. Any thread. */
+int64_t readNumberText (const juce::String& text);
+
 } // namespace midi
