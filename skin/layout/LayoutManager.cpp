@@ -1040,7 +1040,12 @@ void LayoutManager::layoutComponent (LayoutManager& manager, int pass, LayoutCom
 
         if (!manager.componentMotionPrevented)
         {
-            const juce::Rectangle<int> bounds (x, y, w, h);
+            // A script may write any 32-bit position: the window system gets bounds whose far edges are
+            // still ints.
+            constexpr int kFarthest = 1 << 28;
+            const juce::Rectangle<int> bounds (
+                juce::jlimit (-kFarthest, kFarthest, x), juce::jlimit (-kFarthest, kFarthest, y),
+                juce::jlimit (-kFarthest, kFarthest, w), juce::jlimit (-kFarthest, kFarthest, h));
 
             if (animateBounds && manager.animationsEnabled)
                 juce::Desktop::getInstance().getAnimator().animateComponent (component, bounds, 1.0f, kFadeMs,

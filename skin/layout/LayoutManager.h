@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace settings
@@ -667,6 +668,19 @@ public:
         Any thread. */
     void setDropHighlightClass (LayoutComponent* node, const juce::String& classText);
 
+    //==============================================================================================
+    // The tree from other threads.
+
+    /** The query's answer from the message thread: run at once there, and also on the caller while the
+        message thread is blocked in a synchronous script call; otherwise posted, waiting at most
+        kMessageThreadWaitMs, and the fallback when the time runs out (the query still runs later, on
+        copies of what it captured). Any thread. */
+    template <typename Result> Result answerOnMessageThread (std::function<Result()> query, Result fallback);
+
+    /** Runs the work at once on the message thread; elsewhere posts it there, in the one queue of posted
+        operations, to run after a load that is running. Any thread. */
+    void runOnMessageThread (std::function<void()> work);
+
 private:
     void loadStyles (const juce::XmlElement& element);
     void defineClasses (const juce::XmlElement& set);
@@ -738,7 +752,6 @@ private:
 
     bool postClosureIfElsewhere (std::function<void()> run);
     void postClosure (std::function<void()> run);
-    template <typename Result> Result answerOnMessageThread (std::function<Result()> query, Result fallback);
     void handleTreeEditMessage (const Message& message);
     LayoutComponent* editClasses (const juce::String& id, const juce::String& classes, bool adding,
                                   bool updateLayout);
@@ -804,5 +817,34 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (LayoutManager)
 };
+
+template <typename Result>
+Result LayoutManager::answerOnMessageThread (std::function<Result()> query, Result fallback)
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messages == nullptr || messages->isThisTheMessageThread())
+        return query();
+
+    {
+        // While the message thread waits for a synchronous script call it touches nothing, so the maps
+        // can be read here; waiting for it instead would only run out the time. The check and the walk
+        // share the lock that the message thread takes before it leaves the call.
+        const std::lock_guard lock (blockedCallLock);
+
+        if (scriptCallsBlocking > 0)
+            return query();
+    }
+
+    auto answer = std::make_shared<std::optional<Result>>();
+    auto* closure = new ClosurePort::Closure();
+    closure->run = [answer, query = std::move (query)] { *answer = query(); };
+
+    if (closurePort.postMessageAndWait (vice::MessageListener::MessagePtr (closure), kMessageThreadWaitMs) &&
+        answer->has_value())
+        return **answer;
+
+    return fallback;
+}
 
 } // namespace maquillage

@@ -766,6 +766,7 @@ namespace
         juce::Component::SafePointer<LayoutComponent> node;
         bool first = false, second = false, third = false;
         int stamp = 0;
+        bool named = false; // a node was given: null asks for the body
     };
 
     bool isOnTheMessageThread()
@@ -783,7 +784,7 @@ bool LayoutManager::postIfElsewhere (int type, LayoutComponent* node, bool first
 
     vice::MessageListener::MessagePtr message (new Message());
     message->type = type;
-    message->payload = new PostedOperation{node, first, second, third, stamp};
+    message->payload = new PostedOperation{node, first, second, third, stamp, node != nullptr};
     postMessage (message);
     return true;
 }
@@ -809,10 +810,10 @@ void LayoutManager::handleMessage (const Message& message)
         return;
     }
 
-    // The node may have been deleted since the post: then there is nothing to do.
+    // A node deleted since the post leaves nothing to do; a pass asked without a node lays out the body.
     auto* node = operation->node.getComponent();
 
-    if (node == nullptr)
+    if (node == nullptr && operation->named)
         return;
 
     if (message.type == 0)

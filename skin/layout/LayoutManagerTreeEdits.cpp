@@ -181,31 +181,10 @@ void LayoutManager::postClosure (std::function<void()> run)
     closurePort.postMessage (vice::MessageListener::MessagePtr (closure));
 }
 
-template <typename Result>
-Result LayoutManager::answerOnMessageThread (std::function<Result()> query, Result fallback)
+void LayoutManager::runOnMessageThread (std::function<void()> work)
 {
-    if (!isElsewhere())
-        return query();
-
-    {
-        // While the message thread waits for a synchronous script call it touches nothing, so the maps
-        // can be read here; waiting for it instead would only run out the time. The check and the walk
-        // share the lock that the message thread takes before it leaves the call.
-        const std::lock_guard lock (blockedCallLock);
-
-        if (scriptCallsBlocking > 0)
-            return query();
-    }
-
-    auto answer = std::make_shared<std::optional<Result>>();
-    auto* closure = new ClosurePort::Closure();
-    closure->run = [answer, query = std::move (query)] { *answer = query(); };
-
-    if (closurePort.postMessageAndWait (vice::MessageListener::MessagePtr (closure), kMessageThreadWaitMs) &&
-        answer->has_value())
-        return **answer;
-
-    return fallback;
+    if (!postClosureIfElsewhere (work))
+        work();
 }
 
 void LayoutManager::handleTreeEditMessage (const Message& message)

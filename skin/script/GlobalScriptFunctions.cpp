@@ -1,5 +1,7 @@
 #include "skin/script/GlobalScriptFunctions.h"
 
+#include "skin/script/ComponentScriptFunctions.h"
+#include "skin/script/ScriptComponentObject.h"
 #include "skin/script/ScriptFunctionTable.h"
 #include "skin/script/V8ScriptEngine.h"
 
@@ -46,9 +48,6 @@ namespace
         if (V8ScriptEngine::toV8 (call.GetIsolate(), text).ToLocal (&value))
             call.GetReturnValue().Set (value);
     }
-
-    /** A stand-in for a function whose body comes with the script access to components: undefined. */
-    void standIn (const Call&) {}
 
     void help (const Call& call)
     {
@@ -654,6 +653,7 @@ namespace
     }
 
     using M = GuiActionManager;
+    namespace C = component_functions;
 } // namespace
 
 const std::vector<GlobalScriptFunction>& globalScriptFunctions()
@@ -681,8 +681,8 @@ const std::vector<GlobalScriptFunction>& globalScriptFunctions()
         {"getSettingValue", "string getSettingValue(value, defautValue)", "", getSettingValue},
         {"setProgramSettingValue", "void setProgramSettingValue(key, value)", "", setProgramSettingValue},
         {"getProgramSettingValue", "string getProgramSettingValue(value)", "", getProgramSettingValue},
-        {"getComponent", "component getComponent(componentID)", "", standIn},
-        {"getComponents", "componentArray getComponents(componentID)", "", standIn},
+        {"getComponent", "component getComponent(componentID)", "", getComponentFunction},
+        {"getComponents", "componentArray getComponents(componentID)", "", getComponentsFunction},
         {"createDatasource", "", "", createDatasource},
         {"getFirstSelectedIndexFromDataSource", "", "", getFirstSelectedIndexFromDataSource},
         {"setDataSourceSelectedIndex", "setDataSourceSelectedIndex(dataURI, index, shouldSelect=true)", "",
@@ -707,38 +707,38 @@ const std::vector<GlobalScriptFunction>& globalScriptFunctions()
         {"getIntegerControlState", "", "", controlState<&M::getIntegerControlState>},
         {"getLogicControlState", "", "", controlState<&M::getLogicControlState>},
         {"getAnswerFromRequest", "", "", getAnswerFromRequest},
-        {"hasClass", "", "", standIn},
-        {"addClass", "", "", standIn},
-        {"removeClass", "", "", standIn},
-        {"modifyClasses", "", "", standIn},
-        {"editStyleClass", "", "", standIn},
-        {"appendChild", "", "", standIn},
-        {"removeChild", "", "", standIn},
-        {"removeAllChildren", "", "", standIn},
-        {"moveComponent", "", "", standIn},
-        {"scrollComponentTo", "", "", standIn},
-        {"switchCase", "", "", standIn},
-        {"updateLayout", "", "", standIn},
-        {"updateWholeLayout", "", "", standIn},
-        {"preventLayoutUpdate", "", "", standIn},
-        {"preventComponentMotion", "", "", standIn},
-        {"isModalComponentPresent", "", "", standIn},
-        {"exitModalState", "", "", standIn},
-        {"isMouseOver", "", "", standIn},
-        {"isCopyModifierKeyDown", "", "", standIn},
+        {"hasClass", "", "", C::hasClass},
+        {"addClass", "", "", C::addClass},
+        {"removeClass", "", "", C::removeClass},
+        {"modifyClasses", "", "", C::modifyClasses},
+        {"editStyleClass", "", "", C::editStyleClass},
+        {"appendChild", "", "", C::appendChild},
+        {"removeChild", "", "", C::removeChild},
+        {"removeAllChildren", "", "", C::removeAllChildren},
+        {"moveComponent", "", "", C::moveComponent},
+        {"scrollComponentTo", "", "", C::scrollComponentTo},
+        {"switchCase", "", "", C::switchCase},
+        {"updateLayout", "", "", C::updateLayout},
+        {"updateWholeLayout", "", "", C::updateWholeLayout},
+        {"preventLayoutUpdate", "", "", C::preventLayoutUpdate},
+        {"preventComponentMotion", "", "", C::preventComponentMotion},
+        {"isModalComponentPresent", "", "", C::isModalComponentPresent},
+        {"exitModalState", "", "", C::exitModalState},
+        {"isMouseOver", "", "", C::isMouseOver},
+        {"isCopyModifierKeyDown", "", "", C::isCopyModifierKeyDown},
         {"registerKeyPressHandler", "", "", handlerFunction<&M::registerKeyPressHandler>},
         {"unregisterKeyPressHandler", "", "", handlerFunction<&M::unregisterKeyPressHandler>},
         {"registerCommandHandler", "", "", handlerFunction<&M::registerCommandHandler>},
         {"unregisterCommandHandler", "", "", handlerFunction<&M::unregisterCommandHandler>},
         {"registerSettingHandler", "", "", handlerFunction<&M::registerSettingHandler>},
         {"unregisterSettingHandler", "", "", handlerFunction<&M::unregisterSettingHandler>},
-        {"invokeMethod", "", "", standIn},
-        {"invokeMethodSync", "", "", standIn},
-        {"setTemplateArgument", "", "", standIn},
-        {"setActiveTouchbar", "", "", standIn},
-        {"getActiveTouchbar", "", "", standIn},
-        {"setComponentsVisibility", "", "", standIn},
-        {"setComponentsActive", "", "", standIn},
+        {"invokeMethod", "", "", C::invokeMethod},
+        {"invokeMethodSync", "", "", C::invokeMethodSync},
+        {"setTemplateArgument", "", "", C::setTemplateArgument},
+        {"setActiveTouchbar", "", "", C::setActiveTouchbar},
+        {"getActiveTouchbar", "", "", C::getActiveTouchbar},
+        {"setComponentsVisibility", "", "", C::setComponentsVisibility},
+        {"setComponentsActive", "", "", C::setComponentsActive},
     };
     return rows;
 }

@@ -53,6 +53,15 @@ juce::String V8ScriptEngine::toText (v8::Isolate* isolate, v8::Local<v8::Value> 
     return *utf8 != nullptr ? juce::String::fromUTF8 (*utf8, utf8.length()) : juce::String();
 }
 
+int V8ScriptEngine::toInt32 (v8::Isolate* isolate, v8::Local<v8::Value> value)
+{
+    if (value.IsEmpty())
+        return 0;
+
+    const v8::TryCatch quiet (isolate);
+    return value->Int32Value (isolate->GetCurrentContext()).FromMaybe (0);
+}
+
 GuiActionManager* V8ScriptEngine::managerOf (const v8::FunctionCallbackInfo<v8::Value>& call)
 {
     auto data = call.Data();
@@ -75,6 +84,7 @@ bool V8ScriptEngine::createContext()
             isolate = made;
         }
         isolateScope = std::make_unique<v8::Isolate::Scope> (isolate);
+        componentObjects.attachTo (isolate);
     }
 
     const v8::HandleScope handles (isolate);
@@ -196,6 +206,7 @@ void V8ScriptEngine::disposeContext()
 {
     context.Reset();
     globalTemplate.Reset();
+    componentObjects.clear();
 
     if (isolate == nullptr)
         return;

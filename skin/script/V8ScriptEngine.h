@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/script/ScriptComponentObject.h"
 #include "skin/tree/ScriptEngine.h"
 
 #include <v8.h>
@@ -52,6 +53,13 @@ public:
     /** The text of the value by the standard conversion; "" when it cannot be converted. */
     static juce::String toText (v8::Isolate* isolate, v8::Local<v8::Value> value);
 
+    /** The value by ECMAScript's ToInt32 (fractions cut, wrapped modulo 2^32, NaN 0); 0 when the
+        conversion throws. */
+    static int toInt32 (v8::Isolate* isolate, v8::Local<v8::Value> value);
+
+    /** The bindings of the component objects the scripts hold. */
+    const ComponentObjectBindings& getComponentObjects() const noexcept { return componentObjects; }
+
 private:
     void fillError (v8::Local<v8::Context> context, const v8::TryCatch& tryCatch, ScriptError& error) const;
 
@@ -61,6 +69,7 @@ private:
     std::unique_ptr<v8::Isolate::Scope> isolateScope;
     v8::Global<v8::ObjectTemplate> globalTemplate;
     v8::Global<v8::Context> context;
+    ComponentObjectBindings componentObjects;
 
     std::mutex runningLock; // keeps terminateExecution and the end of a run apart
     bool running = false;
