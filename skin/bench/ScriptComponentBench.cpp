@@ -22,7 +22,7 @@ using bench_support::worst;
 
 struct ScriptedWidget : juce::Component, maquillage::ComponentAdditionalBehaviour
 {
-    juce::String getTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "scripted"; }
 };
 
 /** A skin of the body's content loaded with scripting on V8 in a host component. Message thread. */
@@ -36,7 +36,7 @@ struct ScriptedBenchSkin
                             bodyContent + "</body></application>"}})
     {
         maquillage::DeveloperConsole::getInstance()->setAutoShow (false);
-        manager.getComponentFactory().registerWidgetType ("block",
+        manager.getComponentFactory().registerWidgetType ("scripted",
                                                           [] { return std::make_unique<ScriptedWidget>(); });
         host.setBounds (0, 0, 400, 300);
         manager.initialise (&host, nullptr, -1, -1, false, true);
@@ -61,7 +61,7 @@ struct ScriptedBenchSkin
 void BM_GetComponentWithTenReads (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    ScriptedBenchSkin skin (R"(<block id="n" class="box"/>)");
+    ScriptedBenchSkin skin (R"(<scripted id="n" class="box"/>)");
     const juce::String script (
         "var sum = 0; for (var i = 0; i < 10000; ++i) { var c = getComponent('n'); sum += c.x + c.y + "
         "c.width + "
@@ -77,7 +77,7 @@ void BM_GetComponentWithTenReads (benchmark::State& state)
 void BM_AddClassCallsUntilHandled (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    ScriptedBenchSkin skin (R"(<block id="n" class="box"/>)");
+    ScriptedBenchSkin skin (R"(<scripted id="n" class="box"/>)");
     auto* node = skin.manager.getComponentsByName ("n").getFirst();
 
     // 999 restyles with a class the node holds, then one that shows when everything was handled.
@@ -99,12 +99,12 @@ void BM_AddClassCallsUntilHandled (benchmark::State& state)
 void BM_MoveHundredComponents (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    juce::String body ("<block id=\"left\">");
+    juce::String body ("<scripted id=\"left\">");
 
     for (int i = 0; i < 100; ++i)
-        body << "<block id=\"m" << i << "\" class=\"box\"/>";
+        body << "<scripted id=\"m" << i << "\" class=\"box\"/>";
 
-    body << "</block><block id=\"right\"/>";
+    body << "</scripted><scripted id=\"right\"/>";
     ScriptedBenchSkin skin (body);
     auto* left = skin.manager.getComponentsByName ("left").getFirst();
     auto* right = skin.manager.getComponentsByName ("right").getFirst();

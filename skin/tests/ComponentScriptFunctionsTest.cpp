@@ -57,7 +57,7 @@ TEST (ComponentScriptFunctions, ClassFlagsChooseTheRelayoutAndItsAnimation)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.call);
-        ScriptedSkin skin (R"(<block id="n" class="box"/>)");
+        ScriptedSkin skin (R"(<scripted id="n" class="box"/>)");
         ASSERT_EQ (skin.loadResult, 0);
         auto* node = skin.node ("n");
         skin.settle (c.call);
@@ -70,7 +70,7 @@ TEST (ComponentScriptFunctions, ClassFlagsChooseTheRelayoutAndItsAnimation)
 
 TEST (ComponentScriptFunctions, ClassesAreAddedOnceRestyledAgainAndSwapped)
 {
-    ScriptedSkin skin (R"(<block id="n" class="box"/><plain id="bare" class="box"/>)");
+    ScriptedSkin skin (R"(<scripted id="n" class="box"/><plain id="bare" class="box"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto* node = skin.node ("n");
     auto* widget = skin.widget ("n");
@@ -98,7 +98,7 @@ TEST (ComponentScriptFunctions, ClassesAreAddedOnceRestyledAgainAndSwapped)
 TEST (ComponentScriptFunctions, UpdateLayoutLaysOutTheBodyAnimatedOrOneIdAtOnce)
 {
     ScriptedSkin skin (
-        R"(<block id="box" class="box"><block id="inner" class="A"/></block><block id="free" class="A"/>)");
+        R"(<scripted id="box" class="box"><scripted id="inner" class="A"/></scripted><scripted id="free" class="A"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto* inner = skin.node ("inner");
     auto* free = skin.node ("free");
@@ -133,7 +133,7 @@ TEST (ComponentScriptFunctions, UpdateLayoutLaysOutTheBodyAnimatedOrOneIdAtOnce)
 
 TEST (ComponentScriptFunctions, IdListsShowHideAndActivateTheFirstNodeOfEachId)
 {
-    ScriptedSkin skin (R"(<block id="a"/><block id="b"/><block id="c"/>)");
+    ScriptedSkin skin (R"(<scripted id="a"/><scripted id="b"/><scripted id="c"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto visible = [&skin] (const char* id) { return skin.node (id)->describedStyle.visible.getValue(); };
 
@@ -154,13 +154,13 @@ TEST (ComponentScriptFunctions, IdListsShowHideAndActivateTheFirstNodeOfEachId)
 
 TEST (ComponentScriptFunctions, TreeEditsAppendRemoveAndMoveNodes)
 {
-    ScriptedSkin skin (R"(<block id="box"><block id="m"/></block><block id="dest"><block id="d1"/></block>
-        <block id="gone"/><block id="faded" class="A"/><block id="list"><block id="l1"/><block id="l2"/></block>)");
+    ScriptedSkin skin (R"(<scripted id="box"><scripted id="m"/></scripted><scripted id="dest"><scripted id="d1"/></scripted>
+        <scripted id="gone"/><scripted id="faded" class="A"/><scripted id="list"><scripted id="l1"/><scripted id="l2"/></scripted>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto* box = skin.node ("box");
     auto* dest = skin.node ("dest");
 
-    skin.settle ("appendChild('box', '<block id=\"added\"/>'); appendChild('box', '<block id=\"x\">')");
+    skin.settle ("appendChild('box', '<scripted id=\"added\"/>'); appendChild('box', '<scripted id=\"x\">')");
     EXPECT_EQ (countLayoutChildren (*box), 2) << "the malformed text adds nothing";
     EXPECT_EQ (skin.node ("added")->getParentComponent(), box);
 
@@ -184,7 +184,7 @@ TEST (ComponentScriptFunctions, TreeEditsAppendRemoveAndMoveNodes)
 
 TEST (ComponentScriptFunctions, ScrollingIsAtOnceOrAnimatedWithItsEndScriptRunOnce)
 {
-    ScriptedSkin skin (R"(<block id="pane" class="pane"><block class="tall"/></block><block id="p"/>)");
+    ScriptedSkin skin (R"(<scripted id="pane" class="pane"><scripted class="tall"/></scripted><scripted id="p"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto* pane = skin.node ("pane");
 
@@ -205,7 +205,7 @@ TEST (ComponentScriptFunctions, ScrollingIsAtOnceOrAnimatedWithItsEndScriptRunOn
 
 TEST (ComponentScriptFunctions, ASynchronousMethodCallGivesUpOnABusyMessageThreadAndNeverWaitsInALoad)
 {
-    ScriptedSkin skin (R"(<block id="go"/>)");
+    ScriptedSkin skin (R"(<scripted id="go"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto& actions = *skin.manager.getGuiActionManager();
 
@@ -223,7 +223,7 @@ TEST (ComponentScriptFunctions, ASynchronousMethodCallGivesUpOnABusyMessageThrea
     EXPECT_TRUE (skin.widget ("go")->calls.contains ("press(late)"));
 
     // The body's onLoad runs while the skin loads: the call goes without waiting for the message thread.
-    ScriptedSkin loading (R"x(<block id="go" onLoad="invokeMethodSync('go', 'press', 'load')"/>)x");
+    ScriptedSkin loading (R"x(<scripted id="go" onLoad="invokeMethodSync('go', 'press', 'load')"/>)x");
     const auto loadStart = std::chrono::steady_clock::now();
     ASSERT_EQ (loading.manager.loadSkin (&loading.source, -1, true, true, true, nullptr), 0);
     EXPECT_LT (std::chrono::steady_clock::now() - loadStart,
@@ -234,8 +234,8 @@ TEST (ComponentScriptFunctions, ASynchronousMethodCallGivesUpOnABusyMessageThrea
 
 TEST (ComponentScriptFunctions, QueriesOfModalStateMouseKeysAndCasesAnswerFromTheMessageThread)
 {
-    ScriptedSkin skin (R"(<block id="over"/><block id="sw">
-        <block id="one" switchId="s" switchCaseId="one"/><block id="two" switchId="s" switchCaseId="two"/></block>)");
+    ScriptedSkin skin (R"(<scripted id="over"/><scripted id="sw">
+        <scripted id="one" switchId="s" switchCaseId="one"/><scripted id="two" switchId="s" switchCaseId="two"/></scripted>)");
     ASSERT_EQ (skin.loadResult, 0);
 
     EXPECT_EQ (

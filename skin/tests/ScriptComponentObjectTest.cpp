@@ -29,7 +29,7 @@ void expectAnswers (ScriptedSkin& skin, std::initializer_list<ScriptCase> cases)
 
 TEST (ScriptComponentObject, GetComponentBindsTheFirstNodeOfAnIdAndAnswersUndefinedForNone)
 {
-    ScriptedSkin skin (R"(<block id="twin" class="box"/><block id="twin" class="wide"/><block id="other"/>)");
+    ScriptedSkin skin (R"(<scripted id="twin" class="box"/><scripted id="twin" class="wide"/><scripted id="other"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     skin.widget ("twin", 0)->text = "first";
     skin.widget ("twin", 1)->text = "second";
@@ -43,13 +43,13 @@ TEST (ScriptComponentObject, GetComponentBindsTheFirstNodeOfAnIdAndAnswersUndefi
                           {"Object.keys(getComponent('twin')).length", "47"}});
 
     // Without an argument the id looked up is "undefined".
-    skin.settle ("appendChild('other', '<block id=\"undefined\"/>')");
+    skin.settle ("appendChild('other', '<scripted id=\"undefined\"/>')");
     EXPECT_EQ (skin.run ("typeof getComponent()"), "object");
 }
 
 TEST (ScriptComponentObject, AGroupShowsOrHidesEveryNodeOfItsIdsAndAlwaysReadsVisible)
 {
-    ScriptedSkin skin (R"(<block id="twin"/><block id="twin"/><block id="other"/>)");
+    ScriptedSkin skin (R"(<scripted id="twin"/><scripted id="twin"/><scripted id="other"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto hidden = [&skin] (const char* id, int index)
     { return !skin.node (id, index)->describedStyle.visible.getValue(); };
@@ -70,7 +70,7 @@ TEST (ScriptComponentObject, AGroupShowsOrHidesEveryNodeOfItsIdsAndAlwaysReadsVi
 
 TEST (ScriptComponentObject, PositionsTakeTextFormsOrWrappedPixelsAndBoundsClearOnUndefined)
 {
-    ScriptedSkin skin (R"(<block id="p" class="box"/>)");
+    ScriptedSkin skin (R"(<scripted id="p" class="box"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     const auto& style = skin.node ("p")->describedStyle;
 
@@ -116,7 +116,7 @@ TEST (ScriptComponentObject, PositionsTakeTextFormsOrWrappedPixelsAndBoundsClear
 
 TEST (ScriptComponentObject, ColoursAndIntegersGoThroughTheirTextForms)
 {
-    ScriptedSkin skin (R"(<block id="p" class="box"/>)");
+    ScriptedSkin skin (R"(<scripted id="p" class="box"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     const auto& style = skin.node ("p")->describedStyle;
 
@@ -137,7 +137,7 @@ TEST (ScriptComponentObject, ColoursAndIntegersGoThroughTheirTextForms)
 
 TEST (ScriptComponentObject, ActiveAndValueReadOnlyTheirOwnKindOfWidgetValue)
 {
-    ScriptedSkin skin (R"(<block id="w"/><plain id="bare"/>)");
+    ScriptedSkin skin (R"(<scripted id="w"/><plain id="bare"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto& value = skin.widget ("w")->value;
 
@@ -171,7 +171,7 @@ TEST (ScriptComponentObject, ActiveAndValueReadOnlyTheirOwnKindOfWidgetValue)
 
 TEST (ScriptComponentObject, TextsStatesAndTheDropHighlightClassReachTheNode)
 {
-    ScriptedSkin skin (R"(<block id="p" class="box"/>)");
+    ScriptedSkin skin (R"(<scripted id="p" class="box"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto* node = skin.node ("p");
 
@@ -194,7 +194,7 @@ TEST (ScriptComponentObject, TextsStatesAndTheDropHighlightClassReachTheNode)
 TEST (ScriptComponentObject, ViewportsScrollOnlyWhereThereIsOne)
 {
     ScriptedSkin skin (
-        R"(<block id="p" class="box"/><block id="pane" class="pane"><block class="tall"/></block>)");
+        R"(<scripted id="p" class="box"/><scripted id="pane" class="pane"><scripted class="tall"/></scripted>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto* pane = skin.node ("pane");
     ASSERT_TRUE (pane->hasViewport());
@@ -215,7 +215,7 @@ TEST (ScriptComponentObject, ViewportsScrollOnlyWhereThereIsOne)
 TEST (ScriptComponentObject, DesktopFlagsAndScreenPositionsUseTheNodesWindow)
 {
     ScriptedSkin skin (
-        R"(<block id="p" class="box"/><block id="frame" class="shifted"><block id="in"/></block>)");
+        R"(<scripted id="p" class="box"/><scripted id="frame" class="shifted"><scripted id="in"/></scripted>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto* node = skin.node ("p");
     auto* inner = skin.node ("in");
@@ -244,7 +244,7 @@ TEST (ScriptComponentObject, DesktopFlagsAndScreenPositionsUseTheNodesWindow)
 
 TEST (ScriptComponentObject, AnObjectWhoseNodeWentReadsUndefinedAndIgnoresWrites)
 {
-    ScriptedSkin skin (R"(<block id="p" class="box"/><block id="q" class="box"/>)");
+    ScriptedSkin skin (R"(<scripted id="p" class="box"/><scripted id="q" class="box"/>)");
     ASSERT_EQ (skin.loadResult, 0);
 
     skin.run ("var held = getComponent('p'); var kept = getComponent('q');");
@@ -266,7 +266,7 @@ TEST (ScriptComponentObject, AnObjectWhoseNodeWentReadsUndefinedAndIgnoresWrites
 
 TEST (ScriptComponentObject, AnAsynchronousScriptReadsAndWritesThroughTheMessageThread)
 {
-    ScriptedSkin skin (R"(<block id="p" class="box"/>)");
+    ScriptedSkin skin (R"(<scripted id="p" class="box"/>)");
     ASSERT_EQ (skin.loadResult, 0);
     skin.widget ("p")->text = "shown";
 

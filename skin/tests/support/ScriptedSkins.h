@@ -24,7 +24,7 @@ class ScriptWidget : public juce::Component,
                      public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "scripted"; }
 
     void applyStyle (const maquillage::LayoutComponentStyle&, maquillage::SkinSource*, bool update) override
     {
@@ -63,7 +63,7 @@ inline const char* const kScriptedStyles =
     <A width="20" height="10"/><B height="20"/><pane overflow="true" width="100" height="100"/><tall width="50" height="600"/>
     <shifted x="25" width="200" height="100"/>)";
 
-/** A skin loaded by a layout manager with scripting on V8, in a host window on the desktop; "block" makes
+/** A skin loaded by a layout manager with scripting on V8, in a host window on the desktop; "scripted" makes
     a ScriptWidget, "plain" a component that is no skin widget. Message thread. */
 struct ScriptedSkin
 {
@@ -74,7 +74,7 @@ struct ScriptedSkin
                                            "<body class=\"page\">" + bodyContent + "</body></application>"}})
     {
         console->setAutoShow (false);
-        manager.getComponentFactory().registerWidgetType ("block",
+        manager.getComponentFactory().registerWidgetType ("scripted",
                                                           [] { return std::make_unique<ScriptWidget>(); });
         manager.getComponentFactory().registerWidgetType ("plain",
                                                           [] { return std::make_unique<juce::Component>(); });
