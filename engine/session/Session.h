@@ -575,6 +575,7 @@ public:
     std::function<void (juce::int64)> onPackRequested;
 
 private:
+    static void applyFocusLock (void* session, int gridKindAndLock) noexcept;
     void createMixerChannels();
     void createFocusedPads();
     void createPadLines();
