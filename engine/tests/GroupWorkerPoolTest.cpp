@@ -524,9 +524,8 @@ struct RealtimeCount
 
 RealtimeCount countTenSeconds (int workers)
 {
-    // Media at the output's rate: JUCE's resampler, which media at another rate plays through, takes a
-    // lock of its own in every block.
-    EightColumns rig (workers, kRate);
+    // The one-shots' media at 44.1 kHz plays through the resampler, which locks nothing.
+    EightColumns rig (workers);
     if (auto* pool = rig.session->getWorkerPool())
         pool->setWorkerTaskHook (&countWorkerTask);
     for (int b = 0; b < 20; ++b) // the clock starts and the loops with it
