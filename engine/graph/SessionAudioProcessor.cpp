@@ -427,7 +427,7 @@ void SessionAudioProcessor::bindHostParameters (
         groups[g]->setHostParameters (handles);
     }
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         hostMasterVolume = master;
     }
     if (video != nullptr)
@@ -899,7 +899,7 @@ void SessionAudioProcessor::reloadMiniFx (juce::MessageListener* listener, juce:
     juce::MessageListener* unposted = nullptr;
     juce::Message::Ptr unpostedMessage;
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         if (miniFxSwapPending.exchange (false, std::memory_order_acq_rel))
             discarded.swap (pendingMiniFx); // never became current: its reload is superseded
         else if (!pendingMiniFx.empty())
@@ -929,7 +929,7 @@ void SessionAudioProcessor::postSwappedMessage()
     juce::MessageListener* listener = nullptr;
     juce::Message::Ptr message;
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         listener = postListener;
         message = std::move (postMessage);
         postListener = nullptr;
@@ -943,7 +943,7 @@ void SessionAudioProcessor::releaseReplacedMiniFx()
     MiniFxSet retired;
     bool onlyCurrentLeft = false;
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         const bool swapPending = miniFxSwapPending.load (std::memory_order_acquire);
         if (!retiredMiniFx.empty())
         {
@@ -1077,7 +1077,7 @@ void SessionAudioProcessor::replaceLinkWrapper (std::unique_ptr<ableton_link_wra
         wrapper->setEnabled (linkSwitch.load());
     }
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         std::swap (link, wrapper);
     }
     wrapper.reset(); // the old one leaves the network session

@@ -544,6 +544,11 @@ juce::CriticalSection& Session::getAudioLock() noexcept
     return audioProcessor != nullptr ? audioProcessor->getAudioLock() : fallbackLock;
 }
 
+juce::CriticalSection* Session::getOwnAudioLock() noexcept
+{
+    return audioProcessor != nullptr ? &audioProcessor->getOwnLock() : &fallbackLock;
+}
+
 bool Session::isDrumPadActive (const PadAudioProcessor* processor) noexcept
 {
     return drummingGrid == nullptr || drummingGrid->isPadProcessorActive (processor);
