@@ -8,7 +8,7 @@ namespace brio
 
 PositionableResamplingAudioSource::PositionableResamplingAudioSource (juce::PositionableAudioSource* source,
                                                                       bool deleteInput, double sourceRate)
-    : input (source), resampler (std::make_unique<juce::ResamplingAudioSource> (source, false, 2)),
+    : input (source), resampler (std::make_unique<LockFreeResamplingAudioSource> (source, 2)),
       sourceSampleRate (sourceRate), ownsInput (deleteInput)
 {
     input->setNextReadPosition (0);
@@ -27,8 +27,7 @@ void PositionableResamplingAudioSource::prepareToPlay (int samplesPerBlockExpect
 {
     ratio = (sampleRate > 0.0 && sourceSampleRate > 0.0) ? sourceSampleRate / sampleRate : 1.0;
     resampler->setResamplingRatio (ratio);
-    preparedBlockSize = std::max (1, samplesPerBlockExpected);
-    resampler->prepareToPlay (preparedBlockSize, sampleRate);
+    resampler->prepareToPlay (std::max (1, samplesPerBlockExpected), sampleRate);
     resamplerHoldsInput = false;
     outputSampleRate = sampleRate;
 }
@@ -49,18 +48,7 @@ void PositionableResamplingAudioSource::getNextAudioBlock (const juce::AudioSour
     }
 
     resamplerHoldsInput = true;
-
-    // The resampler grows its buffer for blocks longer than it was prepared for; pieces of the prepared
-    // size keep the audio thread from allocating, and play exactly as one long block would.
-    const int pieceLength = preparedBlockSize > 0 ? preparedBlockSize : info.numSamples;
-
-    for (int done = 0; done < info.numSamples;)
-    {
-        const int count = std::min (pieceLength, info.numSamples - done);
-        resampler->getNextAudioBlock (
-            juce::AudioSourceChannelInfo (info.buffer, info.startSample + done, count));
-        done += count;
-    }
+    resampler->getNextAudioBlock (info);
 }
 
 void PositionableResamplingAudioSource::setNextReadPosition (juce::int64 newPosition)
@@ -68,8 +56,7 @@ void PositionableResamplingAudioSource::setNextReadPosition (juce::int64 newPosi
     input->setNextReadPosition (
         static_cast<juce::int64> (static_cast<double> (newPosition) * resampler->getResamplingRatio() + 0.5));
 
-    // The samples the resampler read ahead belong to the old position. One that never ran holds none, and
-    // is left alone: its flush takes a lock.
+    // The samples the resampler read ahead belong to the old position.
     if (resamplerHoldsInput)
         resampler->flushBuffers();
     resamplerHoldsInput = false;

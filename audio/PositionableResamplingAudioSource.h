@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/LockFreeResamplingAudioSource.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
@@ -7,7 +9,7 @@
 namespace brio
 {
 
-/** Plays its input at the output sample rate through a juce::ResamplingAudioSource, and converts
+/** Plays its input at the output sample rate through a LockFreeResamplingAudioSource, and converts
     positions between the input's (media) frames and output frames. Every position it reports or takes is
     in output frames. Configure it on the audio thread or under the session lock; it plays on the audio
     thread. */
@@ -29,8 +31,7 @@ public:
     /** Releases the resampler and the input. Under the session lock. */
     void releaseResources() override;
 
-    /** Renders the block; blocks longer than prepared are rendered in prepared-size pieces so that
-        nothing is resized. Audio thread: no allocation; the resampler's own lock is never contended. */
+    /** Renders the block, also one longer than prepared. Audio thread: no lock, no allocation. */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
     /** Moves the input to the media frame of the output position and drops the resampler's look-ahead.
@@ -78,13 +79,12 @@ public:
 
 private:
     juce::PositionableAudioSource* input;
-    std::unique_ptr<juce::ResamplingAudioSource> resampler;
+    std::unique_ptr<LockFreeResamplingAudioSource> resampler;
     double sourceSampleRate;
     double outputSampleRate = 0.0;
     bool ownsInput;
     double ratio = 1.0;
     bool resamplerHoldsInput = false;
-    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PositionableResamplingAudioSource)
 };

@@ -31,7 +31,7 @@ void ReversibleAudioTransportSource::setSource (juce::PositionableAudioSource* s
 
     if (source != nullptr && rateOfSource != 0.0)
     {
-        resampler = std::make_unique<juce::ResamplingAudioSource> (source, false, 2);
+        resampler = std::make_unique<LockFreeResamplingAudioSource> (source, 2);
         masterSource = resampler.get();
     }
     else

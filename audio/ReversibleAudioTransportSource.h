@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/LockFreeResamplingAudioSource.h"
 #include "audio/ReversibleAudioSource.h"
 
 #include <juce_events/juce_events.h>
@@ -93,7 +94,7 @@ private:
 
     juce::PositionableAudioSource* source = nullptr;
     ReversibleAudioSource* reversibleSource = nullptr; // the source when it can play backwards
-    std::unique_ptr<juce::ResamplingAudioSource> resampler;
+    std::unique_ptr<LockFreeResamplingAudioSource> resampler;
     juce::AudioSource* masterSource = nullptr;
     float gain = 1.0f;
     float lastGain = 1.0f;

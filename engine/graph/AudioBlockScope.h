@@ -27,11 +27,18 @@ public:
 class ScopedAudioLock
 {
 public:
-    /** getLock answers the lock that excludes the block now. */
-    template <typename GetLock> explicit ScopedAudioLock (GetLock&& getLock)
+    /** source answers the lock that excludes the block now: its getAudioLock(), or source() itself. */
+    template <typename Source> explicit ScopedAudioLock (Source&& source)
     {
         if (AudioBlockScope::isActive())
             return;
+        const auto getLock = [&source]() -> juce::CriticalSection&
+        {
+            if constexpr (requires { source.getAudioLock(); })
+                return source.getAudioLock();
+            else
+                return source();
+        };
         for (;;)
         {
             auto& candidate = getLock();

@@ -27,6 +27,10 @@ public:
         else the session processor's own. Recursive, so the audio thread's own calls pass. Any thread. */
     virtual juce::CriticalSection& getAudioLock() noexcept = 0;
 
+    /** The session processor's own lock, which getAudioLock answers while no device is open; the device
+        wrapper holds it while it opens or closes a device (null: none). Any thread. */
+    virtual juce::CriticalSection* getOwnAudioLock() noexcept { return nullptr; }
+
     /** Whether a drum pad's processor lies inside the drum grid's active area; true while there is no
         grid. Audio thread. */
     virtual bool isDrumPadActive (const class PadAudioProcessor*) noexcept { return true; }

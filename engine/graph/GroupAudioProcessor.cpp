@@ -1,5 +1,6 @@
 #include "engine/graph/GroupAudioProcessor.h"
 
+#include "engine/graph/AudioBlockScope.h"
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/MixerEncodings.h"
 #include "engine/graph/PadAudioProcessor.h"
@@ -443,7 +444,7 @@ void GroupAudioProcessor::setLocalParameter (int local, bool notify, float value
 void GroupAudioProcessor::setHostParameters (const HostParameters& handles)
 {
     auto copy = std::make_unique<HostParameters> (handles);
-    const juce::ScopedLock audio (context.getAudioLock());
+    const ScopedAudioLock audio (context);
     hostParameters.swap (copy);
 }
 

@@ -116,7 +116,7 @@ PadAudioProcessor::~PadAudioProcessor()
 
     std::unique_ptr<brio::MediaSource> old;
     {
-        const juce::ScopedLock audio (context.getAudioLock());
+        const ScopedAudioLock audio (context);
         old.reset (mediaSource);
         mediaSource = nullptr;
         warping->setMediaSource (nullptr, false);
@@ -578,8 +578,7 @@ void PadAudioProcessor::deliverReports()
 PadAudioProcessor::ReportScope::ReportScope (PadAudioProcessor& processorToLock) : processor (processorToLock)
 {
     ++reportScopeDepth;
-    lock.emplace ([&processorToLock]() -> juce::CriticalSection&
-                  { return processorToLock.context.getAudioLock(); });
+    lock.emplace (processorToLock.context);
 }
 
 PadAudioProcessor::ReportScope::~ReportScope()

@@ -1,5 +1,6 @@
 #include "engine/graph/RecordSampleAudioProcessor.h"
 
+#include "engine/graph/AudioBlockScope.h"
 #include "engine/graph/AudioBufferReader.h"
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
@@ -223,7 +224,7 @@ void RecordSampleAudioProcessor::leaveTarget()
 void RecordSampleAudioProcessor::cancelRecording()
 {
     // Under the audio lock: a block may be writing into the recording take.
-    const juce::ScopedLock audio (host.getAudioLock());
+    const ScopedAudioLock audio (host);
     wasRecording = false;
     if (recordingOn())
     {

@@ -54,6 +54,14 @@ namespace
 
     /** The kind of preset catalogue every mini effect of the mixer offers. */
     constexpr int kMixerMiniFxKind = 1;
+
+    /** The processor whose group the calling thread renders in a fan-out, and that group's index. */
+    struct RenderingGroup
+    {
+        const SessionAudioProcessor* owner = nullptr;
+        int group = -1;
+    };
+    thread_local RenderingGroup renderingGroup;
 } // namespace
 
 SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, EngineContext& engineContext,
@@ -97,6 +105,9 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
             groupName, i - 1, loopColumn ? columns : 0, withFx ? miniFx.back().get() : nullptr,
             withFx ? rollFx.back().get() : nullptr, context, features));
     }
+
+    deferredCalls.resize (groups.size());
+    groupRenders.owner = this;
 
     previewPad = std::make_unique<PadAudioProcessor> ("PreviewPadAudioProcessor", true, context);
     sampleRecorder =
@@ -416,7 +427,7 @@ void SessionAudioProcessor::bindHostParameters (
         groups[g]->setHostParameters (handles);
     }
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         hostMasterVolume = master;
     }
     if (video != nullptr)
@@ -692,11 +703,39 @@ void SessionAudioProcessor::processGroups (int first, int end, int activePads, i
             groupRenders.runTask (i);
     for (int i = first; i < end; ++i)
         groups[(size_t)i]->addMixTo (buffer);
+    makeDeferredCalls (first, end);
 }
 
 void SessionAudioProcessor::GroupRenders::runTask (int index) noexcept
 {
+    renderingGroup = {owner, first + index};
     (*groups)[(size_t)(first + index)]->renderMix (channels, frames, *midi);
+    renderingGroup = {};
+}
+
+bool SessionAudioProcessor::deferFromGroup (const DeferredCall& call) noexcept
+{
+    const auto [owner, group] = renderingGroup;
+    if (owner != this || group < 0 || group >= (int)deferredCalls.size() || call.call == nullptr)
+        return false;
+    auto& kept = deferredCalls[(size_t)group];
+    // A group's pads ask a call or two each at a grid point; a full list makes the call at once.
+    jassert (kept.count < DeferredCalls::capacity);
+    if (kept.count >= DeferredCalls::capacity)
+        return false;
+    kept.calls[(size_t)kept.count++] = call;
+    return true;
+}
+
+void SessionAudioProcessor::makeDeferredCalls (int first, int end) noexcept
+{
+    for (int i = first; i < end && i < (int)deferredCalls.size(); ++i)
+    {
+        auto& kept = deferredCalls[(size_t)i];
+        for (int k = 0; k < kept.count; ++k)
+            kept.calls[(size_t)k].call (kept.calls[(size_t)k].object, kept.calls[(size_t)k].value);
+        kept.count = 0;
+    }
 }
 
 void SessionAudioProcessor::setWorkerThreads (int count)
@@ -725,10 +764,19 @@ bool SessionAudioProcessor::prepareSampleRecording (PadAudioProcessor* pad,
 
 void SessionAudioProcessor::setSampleRecording (bool on)
 {
-    if (on)
-        sampleRecorder->startRecording();
+    // Two columns' pads may reach their grid points on two threads at once: the recorder is told after
+    // the join, in column order.
+    if (!deferFromGroup ({&SessionAudioProcessor::applySampleRecording, this, on ? 1 : 0}))
+        applySampleRecording (this, on ? 1 : 0);
+}
+
+void SessionAudioProcessor::applySampleRecording (void* processor, int on) noexcept
+{
+    auto& recorder = *static_cast<SessionAudioProcessor*> (processor)->sampleRecorder;
+    if (on != 0)
+        recorder.startRecording();
     else
-        sampleRecorder->stopRecording();
+        recorder.stopRecording();
 }
 
 void SessionAudioProcessor::cancelSampleRecording()
@@ -851,7 +899,7 @@ void SessionAudioProcessor::reloadMiniFx (juce::MessageListener* listener, juce:
     juce::MessageListener* unposted = nullptr;
     juce::Message::Ptr unpostedMessage;
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         if (miniFxSwapPending.exchange (false, std::memory_order_acq_rel))
             discarded.swap (pendingMiniFx); // never became current: its reload is superseded
         else if (!pendingMiniFx.empty())
@@ -881,7 +929,7 @@ void SessionAudioProcessor::postSwappedMessage()
     juce::MessageListener* listener = nullptr;
     juce::Message::Ptr message;
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         listener = postListener;
         message = std::move (postMessage);
         postListener = nullptr;
@@ -895,7 +943,7 @@ void SessionAudioProcessor::releaseReplacedMiniFx()
     MiniFxSet retired;
     bool onlyCurrentLeft = false;
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         const bool swapPending = miniFxSwapPending.load (std::memory_order_acquire);
         if (!retiredMiniFx.empty())
         {
@@ -1029,7 +1077,7 @@ void SessionAudioProcessor::replaceLinkWrapper (std::unique_ptr<ableton_link_wra
         wrapper->setEnabled (linkSwitch.load());
     }
     {
-        const juce::ScopedLock audio (getAudioLock());
+        const ScopedAudioLock audio (*this);
         std::swap (link, wrapper);
     }
     wrapper.reset(); // the old one leaves the network session

@@ -181,8 +181,23 @@ public:
         without time-stretching is a drum pad); false when refused. Message thread. */
     bool prepareSampleRecording (PadAudioProcessor* pad, std::unique_ptr<juce::OutputStream> stream,
                                  int beats, bool overdub);
-    /** Starts or stops the prepared sample recording. Message thread (a start also at a grid point). */
+    /** Starts or stops the prepared sample recording. Message thread, or a pad's grid point inside a
+        group's render: there it is made once the groups of the block have joined, in group order. */
     void setSampleRecording (bool on);
+
+    /** A call that a group's render asks of the session's shared objects (the sample recorder, the pad
+        grids' focus). */
+    struct DeferredCall
+    {
+        void (*call) (void* object, int value) noexcept = nullptr;
+        void* object = nullptr;
+        int value = 0;
+    };
+    /** Keeps the call when a group of this processor renders on the calling thread, to be made on the
+        audio thread once the block's groups have joined, in group order, as one thread rendering them one
+        after the other would make it; false otherwise (the caller then makes it). Audio thread or a
+        worker: no lock, no allocation. */
+    bool deferFromGroup (const DeferredCall& call) noexcept;
     /** Abandons the sample recording (its pad goes away). Message thread. */
     void cancelSampleRecording();
     /** The sample recorder. Any thread. */
@@ -384,10 +399,22 @@ private:
     std::atomic<bool> linkSwitch{false};
     int previousActiveGroups = 0;
 
+    /** The calls one group's render kept for the end of its fan-out, in the order it made them. */
+    struct DeferredCalls
+    {
+        static constexpr int capacity = 32;
+        std::array<DeferredCall, capacity> calls{};
+        int count = 0;
+    };
+    std::vector<DeferredCalls> deferredCalls; // one per group, sized with the groups
+    void makeDeferredCalls (int first, int end) noexcept;
+    static void applySampleRecording (void* processor, int on) noexcept;
+
     /** One fan-out of the groups first to first + count - 1 into their own mix buffers. */
     struct GroupRenders : GroupWorkerPool::Job
     {
         void runTask (int index) noexcept override;
+        SessionAudioProcessor* owner = nullptr;
         std::vector<std::unique_ptr<GroupAudioProcessor>>* groups = nullptr;
         int first = 0;
         int channels = 0;

@@ -43,6 +43,33 @@ namespace
         static TesselAudioIO::DeviceTypesHook hook;
         return hook;
     }
+
+    /** Holds the session's own lock while our own calls open or close the device. Command threads take the
+        audio lock the session answers (the device's callback lock while a device runs, else the own lock)
+        and take it again when the answer changed meanwhile; a change of device waits here for a command
+        thread inside the own lock, and a command thread that comes during it waits for its end, so no
+        command thread holds one lock while a block runs under the other. The own lock comes before the
+        device manager's callback lock, as everywhere else. */
+    class DeviceChange
+    {
+    public:
+        explicit DeviceChange (EngineContext* context)
+            : lock (context != nullptr ? context->getOwnAudioLock() : nullptr)
+        {
+            if (lock != nullptr)
+                lock->enter();
+        }
+        ~DeviceChange()
+        {
+            if (lock != nullptr)
+                lock->exit();
+        }
+        DeviceChange (const DeviceChange&) = delete;
+        DeviceChange& operator= (const DeviceChange&) = delete;
+
+    private:
+        juce::CriticalSection* lock;
+    };
 } // namespace
 
 TesselAudioIO::TesselAudioIO (settings::SettingsManager* manager, const DeviceTypesHook& addTypes,
@@ -76,7 +103,10 @@ TesselAudioIO::~TesselAudioIO()
             context->stopRecording();
             context->closeRecordingOutputs (-1);
         }
-    deviceManager.reset(); // closes the device: audioDeviceStopped arrives here
+    {
+        const DeviceChange change (engineContext.load());
+        deviceManager.reset(); // closes the device: audioDeviceStopped arrives here
+    }
     powerMonitor.reset();
     Slot::forget (this);
 }
@@ -122,11 +152,19 @@ juce::String TesselAudioIO::openingFailureText (const juce::String& error)
     return "Couldn't open an output device!\n\n" + error;
 }
 
-juce::String TesselAudioIO::openDefaults()
+juce::String TesselAudioIO::initialiseDefaults()
 {
+    const DeviceChange change (engineContext.load());
     auto error = deviceManager->initialise (2, 2, nullptr, true, {}, nullptr);
     if (error.isNotEmpty())
         error = deviceManager->initialise (0, 2, nullptr, true, {}, nullptr);
+    return error;
+}
+
+juce::String TesselAudioIO::openDefaults()
+{
+    // The warning waits for the user: it comes after the session's lock is released.
+    const auto error = initialiseDefaults();
     if (error.isNotEmpty())
         alertHook() (torvane_program::getApplicationName(), openingFailureText (error));
     return error;
@@ -136,6 +174,7 @@ void TesselAudioIO::openConfiguration (const juce::String& text)
 {
     // Text that is not XML, or not a device setup, leaves no saved state: the defaults open.
     const auto state = juce::parseXML (text);
+    const DeviceChange change (engineContext.load());
     lastError = deviceManager->initialise (2, 2, state.get(), true, {}, nullptr);
 }
 
@@ -209,10 +248,7 @@ void TesselAudioIO::setCallback (juce::AudioIODeviceCallback* newCallback)
 
 bool TesselAudioIO::resetToDefaultDevice()
 {
-    auto error = deviceManager->initialise (2, 2, nullptr, true, {}, nullptr);
-    if (error.isNotEmpty())
-        error = deviceManager->initialise (0, 2, nullptr, true, {}, nullptr);
-    if (error.isNotEmpty())
+    if (initialiseDefaults().isNotEmpty())
         return false;
     if (settingsManager != nullptr)
         settingsManager->setValue (TorvaneSettingsProvider::kSoundcardConfigurationId,
@@ -242,8 +278,11 @@ void TesselAudioIO::restartDevice()
 {
     if (getCurrentDevice() == nullptr)
         return;
-    deviceManager->closeAudioDevice();
-    deviceManager->restartLastAudioDevice();
+    {
+        const DeviceChange change (engineContext.load());
+        deviceManager->closeAudioDevice();
+        deviceManager->restartLastAudioDevice();
+    }
     const juce::ScopedLock sl (lock);
     currentDevice = deviceManager->getCurrentAudioDevice();
 }

@@ -88,7 +88,11 @@ public:
     /** Opens the stored configuration, or the default devices when none is stored. Message thread. */
     virtual void reopenFromSettings();
 
-    /** Closes and reopens the current device; nothing while none runs. Message thread. */
+    /** Closes and reopens the current device; nothing while none runs. Message thread.
+
+        Every opening and closing made here (and at destruction) holds the session's own audio lock
+        (EngineContext::getOwnAudioLock) from before the device manager takes its callback lock to after
+        it releases it. */
     virtual void restartDevice();
 
     /** Opens the new configuration when "soundcardConfiguration" changed to a non-empty text; other
@@ -116,6 +120,7 @@ private:
     const ProductFeatures features;
     std::atomic<EngineContext*> engineContext{nullptr};
 
+    juce::String initialiseDefaults();
     juce::String openDefaults();
     void openConfiguration (const juce::String& text);
     static void poweredOn (void* wrapper);

@@ -544,6 +544,11 @@ juce::CriticalSection& Session::getAudioLock() noexcept
     return audioProcessor != nullptr ? audioProcessor->getAudioLock() : fallbackLock;
 }
 
+juce::CriticalSection* Session::getOwnAudioLock() noexcept
+{
+    return audioProcessor != nullptr ? &audioProcessor->getOwnLock() : &fallbackLock;
+}
+
 bool Session::isDrumPadActive (const PadAudioProcessor* processor) noexcept
 {
     return drummingGrid == nullptr || drummingGrid->isPadProcessorActive (processor);
@@ -735,9 +740,21 @@ bool Session::isPadFocused (int gridKind, int column, int row) const
 
 void Session::setFocusLocked (int gridKind, bool locked)
 {
+    // A pad's grid point inside a group's render locks or frees the focus once the block's groups have
+    // joined, so two columns' pads change it in column order whatever threads render them.
+    const int gridKindAndLock = 2 * gridKind + (locked ? 1 : 0);
+    if (gridKind < 0 || audioProcessor == nullptr ||
+        !audioProcessor->deferFromGroup ({&Session::applyFocusLock, this, gridKindAndLock}))
+        applyFocusLock (this, gridKindAndLock);
+}
+
+void Session::applyFocusLock (void* session, int gridKindAndLock) noexcept
+{
+    auto& self = *static_cast<Session*> (session);
+    const int gridKind = gridKindAndLock / 2;
     if (gridKind == Pad::loopGrid || gridKind == Pad::drumGrid)
-        if ((size_t)gridKind < focusedPads.size())
-            focusedPads[(size_t)gridKind]->setFocusLocked (locked);
+        if ((size_t)gridKind < self.focusedPads.size())
+            self.focusedPads[(size_t)gridKind]->setFocusLocked ((gridKindAndLock & 1) != 0);
 }
 
 void Session::recordDrumHit (int column, int row, bool pressed)

@@ -428,6 +428,7 @@ public:
     BeatClock* getSessionClock() noexcept override { return getBeatClock(); }
     bool isPluginHostSyncActive() const noexcept override;
     juce::CriticalSection& getAudioLock() noexcept override;
+    juce::CriticalSection* getOwnAudioLock() noexcept override;
     bool isDrumPadActive (const PadAudioProcessor* processor) noexcept override;
     int getPadRecordingMode() noexcept override { return getDrumPadRecordingMode(); }
     bool isFocusedPadBusy() noexcept override { return !canPlayFromUser(); }
@@ -575,6 +576,7 @@ public:
     std::function<void (juce::int64)> onPackRequested;
 
 private:
+    static void applyFocusLock (void* session, int gridKindAndLock) noexcept;
     void createMixerChannels();
     void createFocusedPads();
     void createPadLines();

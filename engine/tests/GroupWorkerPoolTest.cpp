@@ -13,6 +13,7 @@
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionProcessorRig.h"
 
+#include "audio/QuantizedActionTarget.h"
 #include "audio/Recorder.h"
 #include "audio/RecorderCallback.h"
 #include "audio/RecorderListener.h"
@@ -338,7 +339,8 @@ TEST (SessionWorkers, EightColumnsRenderTheSameBitsWithZeroOneThreeOrSevenWorker
         output.reserve ((size_t)totalBlocks * kBlock * 2);
         for (int b = 0; b < totalBlocks; ++b)
         {
-            // Column 5 muted from 20 s to 22 s: its group tells its listeners from whichever thread renders it.
+            // Column 5 muted from 20 s to 22 s: its group tells its listeners from whichever thread renders
+            // it.
             if (b == (int)(20.0 * kRate / kBlock) || b == (int)(22.0 * kRate / kBlock))
                 rig.session->getGroupProcessor (5)->setMuted (b < (int)(21.0 * kRate / kBlock));
             rig.render();
@@ -394,6 +396,124 @@ TEST (SessionWorkers, EightColumnsRenderTheSameBitsWithZeroOneThreeOrSevenWorker
     }
 }
 
+/** A pad's grid point that tells the session's sample recorder to start or stop, noting the block it
+    came in and whether its wait met the partner. With a partner it first waits, up to a deadline, for the
+   partner's own call to have begun (so that the two calls meet on two threads) or to have returned (so that
+   they come in the opposite order to the columns'). */
+struct RecordOnGrid : brio::QuantizedActionTarget
+{
+    bool quantizedActionDue() override
+    {
+        entered = true;
+        if (partner != nullptr)
+            waited = testing_support::waitUntilWithoutMessageLoop (
+                [this] { return waitForReturn ? partner->returned.load() : partner->entered.load(); },
+                std::chrono::seconds (2));
+        session->setSampleRecording (start);
+        block = *blocks;
+        returned = true;
+        return true;
+    }
+
+    Session* session = nullptr;
+    const int* blocks = nullptr;
+    bool start = true;
+    RecordOnGrid* partner = nullptr;
+    bool waitForReturn = false;
+    std::atomic<bool> entered{false}, returned{false};
+    int block = -1;
+    bool waited = false;
+};
+
+TEST (SessionWorkers, TwoColumnsTellingTheSampleRecorderInOneBlockRecordAsOneThreadDoes)
+{
+    // The loops of columns 0 and 1 reach one grid point; each tells the recorder, which records into
+    // column 2's loop. On workers the two calls meet, or come column 1 first; the recorder still hears
+    // them in column order, after the groups have joined.
+    struct Case
+    {
+        const char* name;
+        bool recordingBefore;
+        bool firstStarts;
+        bool secondFirst;
+    };
+    const Case cases[] = {{"both columns start a recording", false, true, false},
+                          {"column 0 ends the recording as column 1 starts it again", true, false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        struct Outcome
+        {
+            bool recording = false;
+            bool padRecording = false;
+            std::vector<float> output;
+        };
+        Outcome reference;
+        for (const int workers : {0, 1, 3})
+        {
+            SCOPED_TRACE (juce::String (workers) + " workers");
+            EightColumns rig (workers);
+            for (int b = 0; b < 40; ++b) // the clock starts and the loops with it
+                rig.render();
+            auto& recorder = rig.session->getSampleRecorder();
+            ASSERT_TRUE (rig.session->prepareSampleRecording (
+                &rig.pad (2, 0), std::make_unique<juce::MemoryOutputStream>(), 4, false));
+            if (c.recordingBefore)
+                rig.session->setSampleRecording (true);
+
+            RecordOnGrid first, second;
+            for (auto* target : {&first, &second})
+            {
+                target->session = rig.session.get();
+                target->blocks = &rig.blocks;
+            }
+            first.start = c.firstStarts;
+            if (workers > 0)
+            {
+                first.partner = &second;
+                first.waitForReturn = c.secondFirst;
+                if (!c.secondFirst)
+                    second.partner = &first;
+            }
+            rig.pad (0, 0).createQuantizedAction (&first);
+            rig.pad (1, 0).createQuantizedAction (&second);
+            rig.pad (0, 0).scheduleQuantizedAction (3, 0.0);
+            rig.pad (1, 0).scheduleQuantizedAction (3, 0.0);
+            for (int b = 0; b < 400 && !(first.returned && second.returned); ++b)
+                rig.render();
+            ASSERT_TRUE (first.returned && second.returned);
+            EXPECT_EQ (first.block, second.block) << "both grid points come in one block";
+            if (workers > 0)
+            {
+                EXPECT_TRUE (first.waited) << "column 0's call waited for column 1's on another thread";
+            }
+
+            Outcome outcome;
+            for (int b = 0; b < 40; ++b)
+            {
+                rig.render();
+                for (int ch = 0; ch < 2; ++ch)
+                    outcome.output.insert (outcome.output.end(), rig.block.getReadPointer (ch),
+                                           rig.block.getReadPointer (ch) + kBlock);
+            }
+            outcome.recording = recorder.isRecording();
+            outcome.padRecording = rig.pad (2, 0).isRecording();
+            rig.session->cancelSampleRecording();
+            if (workers == 0)
+            {
+                EXPECT_TRUE (outcome.recording) << "one thread: the last call starts the recording";
+                EXPECT_TRUE (outcome.padRecording);
+                reference = std::move (outcome);
+                continue;
+            }
+            EXPECT_EQ (outcome.recording, reference.recording);
+            EXPECT_EQ (outcome.padRecording, reference.padRecording);
+            ASSERT_EQ (outcome.output.size(), reference.output.size());
+            EXPECT_EQ (countDiffering (outcome.output, reference.output), 0u);
+        }
+    }
+}
+
 /** What 10 s of the eight columns allocate and lock, on the audio thread and on the workers. */
 struct RealtimeCount
 {
@@ -404,9 +524,8 @@ struct RealtimeCount
 
 RealtimeCount countTenSeconds (int workers)
 {
-    // Media at the output's rate: JUCE's resampler, which media at another rate plays through, takes a
-    // lock of its own in every block.
-    EightColumns rig (workers, kRate);
+    // The one-shots' media at 44.1 kHz plays through the resampler, which locks nothing.
+    EightColumns rig (workers);
     if (auto* pool = rig.session->getWorkerPool())
         pool->setWorkerTaskHook (&countWorkerTask);
     for (int b = 0; b < 20; ++b) // the clock starts and the loops with it

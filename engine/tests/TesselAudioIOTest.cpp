@@ -9,13 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace tessel_io_test
 {
 
-using torvane_engine::TorvaneSettingsProvider;
 using torvane_engine::TesselAudioIO;
+using torvane_engine::TorvaneSettingsProvider;
 
 /** A callback that writes down what reaches it. */
 struct LoggingCallback : juce::AudioIODeviceCallback
@@ -48,6 +49,45 @@ struct WrapperRecordingSession : torvane_engine::EngineContext
     juce::CriticalSection lock;
     int stops = 0;
     std::vector<int> closed;
+};
+
+/** A session whose own lock is its audio lock, as while no device runs. */
+struct OwnLockSession : torvane_engine::EngineContext
+{
+    torvane_engine::BeatClock* getSessionClock() noexcept override { return nullptr; }
+    juce::CriticalSection& getAudioLock() noexcept override { return own; }
+    juce::CriticalSection* getOwnAudioLock() noexcept override { return &own; }
+
+    juce::CriticalSection own;
+};
+
+/** A callback that asks, from another thread, whether a lock is free whenever a device starts or stops. */
+struct LockProbe : juce::AudioIODeviceCallback
+{
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
+                                           const juce::AudioIODeviceCallbackContext&) override
+    {
+    }
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override { probe(); }
+    void audioDeviceStopped() override { probe(); }
+
+    void probe()
+    {
+        bool freeForOthers = false;
+        std::thread other (
+            [this, &freeForOthers]
+            {
+                freeForOthers = lock->tryEnter();
+                if (freeForOthers)
+                    lock->exit();
+            });
+        other.join();
+        ++(freeForOthers ? free : held);
+    }
+
+    juce::CriticalSection* lock = nullptr;
+    int held = 0;
+    int free = 0;
 };
 
 juce::String setupText (const juce::String& deviceName)
@@ -221,6 +261,28 @@ TEST_F (TesselAudioIOTest, StoppingTheDeviceOrTheWrapperEndsTheSessionsRecording
     io.reset();
     EXPECT_EQ (session.stops, 2);
     EXPECT_EQ (session.closed, std::vector<int> ({-1}));
+}
+
+TEST_F (TesselAudioIOTest, OpeningAndClosingTheDeviceHoldTheSessionsOwnLockFromStartToEnd)
+{
+    // A command thread that holds the session's own lock finishes before a device opens or closes, and
+    // one that comes meanwhile waits for the device to run, then takes the device's lock instead.
+    OwnLockSession session;
+    make();
+    io->setEngineContext (&session);
+    LockProbe probe;
+    probe.lock = &session.own;
+    io->setCallback (&probe);
+    ASSERT_EQ (probe.free, 1) << "attaching to a running device opens nothing";
+    probe.free = 0;
+
+    io->restartDevice();
+    setConfiguration (setupText ("Fake B"));
+    io->reopenFromSettings();
+    EXPECT_TRUE (io->resetToDefaultDevice());
+    io.reset();
+    EXPECT_EQ (probe.free, 0);
+    EXPECT_EQ (probe.held, 9) << "four restarts, each a stop and a start, and the last stop";
 }
 
 TEST_F (TesselAudioIOTest, TheInstanceIsMadeOnceAndIsNoneFromInsideItsOwnConstruction)
