@@ -15,7 +15,7 @@ namespace
 class BenchWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "light"; }
 };
 
 const juce::File& largeLayoutSkin()
@@ -38,13 +38,13 @@ const juce::File& largeLayoutSkin()
 
         for (int row = 0; row < 100; ++row)
         {
-            text << "  <block id=\"row" << row << "\" class=\"c" << (row % 200) << "\">\n";
+            text << "  <light id=\"row" << row << "\" class=\"c" << (row % 200) << "\">\n";
 
             for (int k = 0; k < 29; ++k)
-                text << "    <block id=\"r" << row << "k" << k << "\" class=\"c" << ((row + k) % 200)
+                text << "    <light id=\"r" << row << "k" << k << "\" class=\"c" << ((row + k) % 200)
                      << "\"/>\n";
 
-            text << "  </block>\n";
+            text << "  </light>\n";
         }
 
         text << "</body></application>\n";
@@ -56,7 +56,7 @@ const juce::File& largeLayoutSkin()
 
 void registerBenchWidgets (maquillage::LayoutManager& manager)
 {
-    manager.getComponentFactory().registerWidgetType ("block",
+    manager.getComponentFactory().registerWidgetType ("light",
                                                       [] { return std::make_unique<BenchWidget>(); });
 }
 

@@ -15,7 +15,7 @@ namespace tree_edits_bench
 class EditBenchWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "light"; }
 };
 
 class TextSkinSource : public maquillage::SkinSource
@@ -52,7 +52,7 @@ struct BenchSkin
                   "<body class=\"page\">" +
                   bodyContent + "</body></application>")
     {
-        manager.getComponentFactory().registerWidgetType ("block",
+        manager.getComponentFactory().registerWidgetType ("light",
                                                           [] { return std::make_unique<EditBenchWidget>(); });
         manager.loadSkin (&source, -1, true, true, true, nullptr);
     }
@@ -66,7 +66,7 @@ struct BenchSkin
 void BM_PostedAddClassFromAWorker (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    BenchSkin skin (R"(<block id="target"/>)");
+    BenchSkin skin (R"(<light id="target"/>)");
     constexpr int kPosts = 10000;
     std::atomic<int> handled{0};
 
@@ -102,12 +102,12 @@ void BM_PostedAddClassFromAWorker (benchmark::State& state)
 
 void BM_SwitchCaseHandingOver500Widgets (benchmark::State& state)
 {
-    juce::String body ("<block id=\"caseA\" switchId=\"s\" switchCaseId=\"a\">");
+    juce::String body ("<light id=\"caseA\" switchId=\"s\" switchCaseId=\"a\">");
 
     for (int i = 0; i < 500; ++i)
-        body << "<block id=\"w" << i << "\" class=\"row\"/>";
+        body << "<light id=\"w" << i << "\" class=\"row\"/>";
 
-    body << "</block><block id=\"caseB\" switchId=\"s\" switchCaseId=\"b\"/>";
+    body << "</light><light id=\"caseB\" switchId=\"s\" switchCaseId=\"b\"/>";
     juce::ScopedJuceInitialiser_GUI gui;
     BenchSkin skin (body);
     auto* caseA = skin.manager.getComponentsByName ("caseA").getFirst();
@@ -141,12 +141,12 @@ void BM_SwitchCaseHandingOver500Widgets (benchmark::State& state)
 
 void BM_MoveComponentWith100Children (benchmark::State& state)
 {
-    juce::String body ("<block id=\"left\" class=\"page\"><block id=\"moved\" class=\"page\">");
+    juce::String body ("<light id=\"left\" class=\"page\"><light id=\"moved\" class=\"page\">");
 
     for (int i = 0; i < 100; ++i)
-        body << "<block id=\"c" << i << "\" class=\"row\"/>";
+        body << "<light id=\"c" << i << "\" class=\"row\"/>";
 
-    body << "</block></block><block id=\"right\" class=\"page\"/>";
+    body << "</light></light><light id=\"right\" class=\"page\"/>";
     juce::ScopedJuceInitialiser_GUI gui;
     BenchSkin skin (body);
     bool toRight = true;

@@ -16,14 +16,14 @@ namespace
 class StateBenchWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
-    juce::String getTypeName() const override { return "block"; }
+    juce::String getTypeName() const override { return "light"; }
 };
 
 void BM_SaveState (benchmark::State& state)
 {
     skin_testing::TemporarySkinSettings settings;
     maquillage::LayoutManager manager;
-    manager.getComponentFactory().registerWidgetType ("block",
+    manager.getComponentFactory().registerWidgetType ("light",
                                                       [] { return std::make_unique<StateBenchWidget>(); });
     manager.initialise (nullptr, settings.manager.get(),
                         skin_testing::SkinSettingsProvider::kInternalSettingsId,
@@ -32,7 +32,7 @@ void BM_SaveState (benchmark::State& state)
     juce::String body;
 
     for (int i = 0; i < 500; ++i)
-        body << "<block id=\"node" << i << "\" class=\"keep\"/>";
+        body << "<light id=\"node" << i << "\" class=\"keep\"/>";
 
     skin_testing::MemorySkinSource source (
         "", {{"manifest.xml", "<application/>"},
@@ -75,7 +75,7 @@ maquillage::SkinManager& iconSkins()
                                        "<rect width=\"4\" height=\"4\"/></svg>"}}));
         manager->useDefaultSkin();
         maquillage::LookAndFeelCatalog::getInstance().read (
-        R"(<c><lookAndFeel name="icons"><icons active="true"><play icon="icons/play.svg"/></icons></lookAndFeel></c>)");
+            R"(<c><lookAndFeel name="icons"><icons active="true"><play icon="icons/play.svg"/></icons></lookAndFeel></c>)");
         return manager;
     }();
     return *skins;

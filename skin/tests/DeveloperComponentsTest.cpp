@@ -20,8 +20,6 @@ struct InspectedSkin
     InspectedSkin()
     {
         manager = LayoutManager::getInstance();
-        manager->getComponentFactory().registerWidgetType ("block", []
-                                                           { return std::make_unique<juce::Component>(); });
         reload();
         inspector = DeveloperComponents::getInstance();
     }

@@ -296,8 +296,6 @@ TEST (DeveloperTools, TheProgramsLayoutManagerTakesTheToolsWithIt)
 TEST (DeveloperTools, ReloadSkinRebuildsTheProgramsSkinKeepingItsValues)
 {
     auto* layout = maquillage::LayoutManager::getInstance();
-    layout->getComponentFactory().registerWidgetType ("block",
-                                                      [] { return std::make_unique<juce::Component>(); });
     auto* source = new skin_testing::MemorySkinSource (
         "", {{"manifest.xml", "<application/>"},
              {"application.xml", R"(<application><body><block id="box"/></body></application>)"}});

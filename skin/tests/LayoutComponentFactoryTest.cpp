@@ -69,8 +69,8 @@ struct Registry
 {
     Registry()
     {
-        for (auto type : {"block", "debug-block", "debug-button", "debug-edit", "debug-slider-vertical",
-                          "debug-slider-horizontal", "debug-slider-rotary", "pad"})
+        // Host types beside the built-in blocks and debug twins.
+        for (auto type : {"initialised", "pad"})
             factory.registerWidgetType (type,
                                         [type] { return std::make_unique<InitialisedWidget> (type, false); });
     }
@@ -133,7 +133,7 @@ TEST (LayoutComponentFactory, TypeNamesAreRewrittenForDebugAndBodyAndOnlyTwinsSu
         EXPECT_EQ (dynamic_cast<maquillage::LayoutComponentThatIsDragAndDropContainer*> (node.get()) !=
                        nullptr,
                    c.isContainer);
-        auto* widget = Registry::widgetOf (node);
+        auto* widget = node->getBehaviour();
         ASSERT_NE (widget, nullptr);
         EXPECT_EQ (widget->getTypeName(), c.isContainer ? "block" : c.rewritten)
             << "the body is a plain block";
@@ -143,10 +143,10 @@ TEST (LayoutComponentFactory, TypeNamesAreRewrittenForDebugAndBodyAndOnlyTwinsSu
 TEST (LayoutComponentFactory, WidgetsAreNamedAndInitialisedOnceWithWhatTheElementGives)
 {
     Registry registry;
-    const auto element = juce::parseXML ("<block id=\"b\"/>");
+    const auto element = juce::parseXML ("<initialised id=\"b\"/>");
     auto* manager = reinterpret_cast<maquillage::GuiActionManager*> (&registry); // only compared
     skin_testing::MemorySkinSource source ("", {});
-    juce::String type ("block");
+    juce::String type ("initialised");
     auto node = registry.factory.createComponent (type, "b", "shown", {}, &source, manager, element.get());
 
     auto* widget = Registry::widgetOf (node);

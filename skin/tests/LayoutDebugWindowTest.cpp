@@ -234,8 +234,6 @@ TEST (LayoutDebugWindow, TheBodysWindowIsNamedAfterTheBodysSize)
         "", {{"manifest.xml", "<application/>"}, {"application.xml", "<application><body/></application>"}});
     juce::Component host;
     LayoutManager manager;
-    manager.getComponentFactory().registerWidgetType ("block",
-                                                      [] { return std::make_unique<juce::Component>(); });
     manager.initialise (&host, nullptr, -1, -1, true, false);
     ASSERT_EQ (manager.loadSkin (&source, -1, true, false, true, nullptr), 0);
 

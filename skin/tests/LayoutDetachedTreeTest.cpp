@@ -39,8 +39,8 @@ TEST (LayoutDetachedTree, ADetachedTreeIsOwnedByItsRootAndStaysOutOfTheMaps)
 {
     maquillage::LayoutManager manager;
     skin_testing::registerTestWidgets (manager);
-    auto element = parseSkinText (R"x(<block id="row" onClick="pick({{id}})" onDblClick="open()">{{name}}
-        <block id="inner">{{bpm}} bpm<block id="deepest">{{name}}</block></block><unknownType id="x"/></block>)x");
+    auto element = parseSkinText (R"x(<typed id="row" onClick="pick({{id}})" onDblClick="open()">{{name}}
+        <typed id="inner">{{bpm}} bpm<typed id="deepest">{{name}}</typed></typed><unknownType id="x"/></typed>)x");
     ASSERT_NE (element, nullptr);
 
     auto root = manager.buildDetachedComponent (*element);

@@ -16,7 +16,7 @@ using skin_testing::kEditStyles;
 
 TEST (LayoutStyleEdits, OnlyAStylableWidgetHasClasses)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"/><plain id="bare" class="box"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="box" class="box"/><plain id="bare" class="box"/>)");
     auto& manager = skin.manager;
     ASSERT_TRUE (skin.node ("bare")->describedStyle.classes.contains ("box"));
 
@@ -28,8 +28,9 @@ TEST (LayoutStyleEdits, OnlyAStylableWidgetHasClasses)
 
 TEST (LayoutStyleEdits, AnEditedClassRestylesDescendantsBeforeAncestorsAndLaysThemOut)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="outer" class="shade box"><block id="inner" class="shade"/>
-        <block id="other" class="half"/></block>)");
+    EditedSkin skin (kEditStyles,
+                     R"(<recorded id="outer" class="shade box"><recorded id="inner" class="shade"/>
+        <recorded id="other" class="half"/></recorded>)");
     auto& manager = skin.manager;
     ASSERT_EQ (skin.node ("inner")->getHeight(), 20);
     skin.log.clear();
@@ -52,7 +53,7 @@ TEST (LayoutStyleEdits, AnEditedClassRestylesDescendantsBeforeAncestorsAndLaysTh
 
 TEST (LayoutStyleEdits, AnUnsupportedPropertyChangesNoLookAndNoBodyChangesOnlyTheRecord)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="inner" class="shade"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="inner" class="shade"/>)");
     auto* console = maquillage::DeveloperConsole::getInstance();
     console->clear();
     const auto bounds = skin.node ("inner")->getBounds();
@@ -63,7 +64,7 @@ TEST (LayoutStyleEdits, AnUnsupportedPropertyChangesNoLookAndNoBodyChangesOnlyTh
     EXPECT_EQ (skin.node ("inner")->getBounds(), bounds);
     EXPECT_EQ (skin.node ("inner")->describedStyle.height.getValue(), 20);
 
-    EditedSkin headOnly (kEditStyles, R"(<block id="inner" class="shade"/>)", false);
+    EditedSkin headOnly (kEditStyles, R"(<recorded id="inner" class="shade"/>)", false);
     ASSERT_FALSE (headOnly.manager.hasBody());
     headOnly.manager.editStyleClass ("shade", "height", "55");
     EXPECT_EQ (headOnly.manager.getStyleClasses().at ("shade").height.getValue(), 55);
@@ -73,7 +74,7 @@ TEST (LayoutStyleEdits, AnUnsupportedPropertyChangesNoLookAndNoBodyChangesOnlyTh
 
 TEST (LayoutStyleEdits, AttributesAddClassesOnceAndAddressesThatRemovingClears)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="twin"/><block id="twin"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="twin"/><recorded id="twin"/>)");
     auto& manager = skin.manager;
     control::ControlAddress address;
     ASSERT_TRUE (address.parse ("@ctl[0x1][0x2][][0x21]"));
@@ -110,8 +111,8 @@ TEST (LayoutStyleEdits, HighlightClassesReachTheHighlightPainters)
     EditedSkin skin (
         kEditStyles + juce::String (R"(<green background-color="ff00ff00"/>)"
                                     R"(<blue background-color="ff0000ff"/>)"),
-        R"(<block id="target" dropHighlightClass="green"/><block id="source" dragHighlighClass="blue"/>
-                        <block id="plain"/>)");
+        R"(<recorded id="target" dropHighlightClass="green"/><recorded id="source" dragHighlighClass="blue"/>
+                        <recorded id="plain"/>)");
     auto* target = skin.node ("target");
     ASSERT_TRUE (target->hasDropHighlightPainter());
     EXPECT_EQ (target->getDropHighlightBackground()->getCurrentColour(), juce::Colour (0xff00ff00));

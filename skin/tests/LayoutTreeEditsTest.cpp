@@ -45,8 +45,9 @@ using namespace tree_edits_test;
 
 TEST (LayoutTreeEdits, AWorkersOperationsArePostedByTypeAndRunInOrderOnTheMessageThread)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"><block id="a"/><block id="b"/></block>
-        <block id="victim"/><block id="list"><block id="l1"/><block id="l2"/></block>)");
+    EditedSkin skin (kEditStyles,
+                     R"(<recorded id="box" class="box"><recorded id="a"/><recorded id="b"/></recorded>
+        <recorded id="victim"/><recorded id="list"><recorded id="l1"/><recorded id="l2"/></recorded>)");
     ASSERT_EQ (skin.loadResult, 0);
     auto& manager = skin.manager;
     auto* a = skin.node ("a");
@@ -62,7 +63,7 @@ TEST (LayoutTreeEdits, AWorkersOperationsArePostedByTypeAndRunInOrderOnTheMessag
             manager.modifyClasses ("box", "red", "half", false, false);
             manager.setComponentVisible (a, false, false);
             templatePosted = manager.setComponentTemplateArgument (b, "n", "v");
-            manager.appendChild ("box", R"(<block id="added"/>)");
+            manager.appendChild ("box", R"(<recorded id="added"/>)");
             manager.removeChild ("victim", 0);
             manager.removeAllChildren ("list", 0);
         });
@@ -86,7 +87,7 @@ TEST (LayoutTreeEdits, AWorkersOperationsArePostedByTypeAndRunInOrderOnTheMessag
 
 TEST (LayoutTreeEdits, NodesDeletedBeforeDeliveryAreSkippedAndReservedTypesDoNothing)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"><block id="a"/></block>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="box" class="box"><recorded id="a"/></recorded>)");
     auto& manager = skin.manager;
     auto* a = skin.node ("a");
 
@@ -119,7 +120,8 @@ TEST (LayoutTreeEdits, NodesDeletedBeforeDeliveryAreSkippedAndReservedTypesDoNot
 
 TEST (LayoutTreeEdits, LayoutRequestsReadTheHeldBackFlagWhenHandled)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"><block id="inner" class="half"/></block>)");
+    EditedSkin skin (kEditStyles,
+                     R"(<recorded id="box" class="box"><recorded id="inner" class="half"/></recorded>)");
     auto& manager = skin.manager;
     auto* box = skin.node ("box");
     auto* inner = skin.node ("inner");
@@ -205,8 +207,8 @@ TEST (LayoutTreeEdits, ASynchronousMethodCallWaitsForItsDeliveryAtMostASecond)
 
 TEST (LayoutTreeEdits, TreeOperationsActOnTheFirstNodeAndRestyleEvenWhenNothingChanged)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="twin" class="box"/><block id="twin" class="box"/>
-        <block id="box" class="box"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="twin" class="box"/><recorded id="twin" class="box"/>
+        <recorded id="box" class="box"/>)");
     auto& manager = skin.manager;
 
     manager.addClass ("twin", "red", false, false);
@@ -248,8 +250,8 @@ TEST (LayoutTreeEdits, TreeOperationsActOnTheFirstNodeAndRestyleEvenWhenNothingC
 
 TEST (LayoutTreeEdits, RemovingAllChildrenWithAFadeEndsAndKeepsTheNodesWidget)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="list" class="box"><block id="l1" class="half"/>
-        <block id="l2" class="half"><block id="deep"/></block><button id="l3" class="half"/></block>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="list" class="box"><recorded id="l1" class="half"/>
+        <recorded id="l2" class="half"><recorded id="deep"/></recorded><button id="l3" class="half"/></recorded>)");
     auto* list = skin.node ("list");
     auto* widget = list->getComponent();
     ASSERT_TRUE (list->isShowing());
@@ -268,13 +270,13 @@ TEST (LayoutTreeEdits, RemovingAllChildrenWithAFadeEndsAndKeepsTheNodesWidget)
 
 TEST (LayoutTreeEdits, AppendedTextIsBuiltLaidOutSwitchedAndResolved)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="box" class="box"/>)");
     auto& manager = skin.manager;
     auto* console = maquillage::DeveloperConsole::getInstance();
     console->clear();
 
-    manager.appendChild ("box", R"(<block id="broken")");
-    manager.appendChild ("nobody", R"(<block id="x"/>)");
+    manager.appendChild ("box", R"(<recorded id="broken")");
+    manager.appendChild ("nobody", R"(<recorded id="x"/>)");
     EXPECT_EQ (countNodeChildren (*skin.node ("box")), 0);
     EXPECT_EQ (console->getText(), "") << "text that does not parse is dropped silently";
 
@@ -283,8 +285,8 @@ TEST (LayoutTreeEdits, AppendedTextIsBuiltLaidOutSwitchedAndResolved)
     auto registry = skin_testing::makePadAliases (address);
     manager.setAliasTranslator (registry.get());
 
-    manager.appendChild ("box", R"(<block id="half" class="half"/>
-        <block id="one" switchId="s" switchCaseId="one"/><block id="two" switchId="s" switchCaseId="two" defaultCase="true"/>
+    manager.appendChild ("box", R"(<recorded id="half" class="half"/>
+        <recorded id="one" switchId="s" switchCaseId="one"/><recorded id="two" switchId="s" switchCaseId="two" defaultCase="true"/>
         <button id="pad" controlAddress="fam(Pad)[0x1].State"/>)");
 
     ASSERT_NE (skin.node ("half"), nullptr);
@@ -299,7 +301,7 @@ TEST (LayoutTreeEdits, AppendedTextIsBuiltLaidOutSwitchedAndResolved)
 
 TEST (LayoutTreeEdits, LookUpsPreferNamedNodesAndCopyTheirLists)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="n"/><block id="n"/><button id="b"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="n"/><recorded id="n"/><button id="b"/>)");
     auto& manager = skin.manager;
 
     EXPECT_EQ (manager.getComponent ("n", true), skin.node ("n", 0));
@@ -312,7 +314,8 @@ TEST (LayoutTreeEdits, LookUpsPreferNamedNodesAndCopyTheirLists)
 
     EXPECT_EQ (manager.getComponentsById ("n").size(), 2);
     EXPECT_EQ (manager.getFirstComponentOfType ("button"), skin.node ("b")->getComponent());
-    EXPECT_EQ (manager.getComponentsByType ("block").size(), 3) << "the body and the two blocks";
+    EXPECT_EQ (manager.getComponentsByType ("recorded").size(), 2);
+    EXPECT_EQ (manager.getComponentsByType ("block").size(), 1) << "the body";
     EXPECT_EQ (manager.getFirstComponentOfType ("slider"), nullptr);
     EXPECT_FALSE (manager.isMouseOver ("b"));
     EXPECT_FALSE (manager.isMouseOver ("nobody"));
@@ -320,7 +323,7 @@ TEST (LayoutTreeEdits, LookUpsPreferNamedNodesAndCopyTheirLists)
 
 TEST (LayoutTreeEdits, AWorkersQueriesAreAnsweredByTheMessageThreadOrReadWhileItWaitsOnAScript)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="box" class="box"/>)");
     auto& manager = skin.manager;
 
     std::atomic<bool> done{false};
@@ -351,7 +354,7 @@ TEST (LayoutTreeEdits, AWorkersQueriesAreAnsweredByTheMessageThreadOrReadWhileIt
 
 TEST (LayoutTreeEdits, AQueryAnsweredForABlockedMessageThreadEndsBeforeTheThreadLeavesTheCall)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="box" class="box"/>)");
     auto& manager = skin.manager;
     std::atomic<bool> blocked{false}, inCall{false}, stop{false};
     std::atomic<int> answers{0};
@@ -383,7 +386,7 @@ TEST (LayoutTreeEdits, AQueryAnsweredForABlockedMessageThreadEndsBeforeTheThread
             blocked = false;
         }
 
-        manager.appendChild ("box", R"(<block id="added"/>)");
+        manager.appendChild ("box", R"(<recorded id="added"/>)");
         manager.removeAllChildren ("box", 0);
         ASSERT_TRUE (testing_support::waitUntil ([&] { return !inCall.load(); }));
     }
@@ -397,7 +400,7 @@ TEST (LayoutTreeEdits, DeletingTheLayoutParentOfADesktopWindowDeletesTheWindow)
 {
     EditedSkin skin (
         R"(<page width="400" height="300"/><floating isOnDesktop="1" width="120" height="80"/>)",
-        R"(<block id="holder"><block id="window" class="floating"><block id="inside"/></block></block>)");
+        R"(<recorded id="holder"><recorded id="window" class="floating"><recorded id="inside"/></recorded></recorded>)");
     auto& manager = skin.manager;
     ASSERT_EQ (manager.desktopComponents.size(), 1);
     juce::Component::SafePointer<LayoutComponent> window (skin.node ("window"));
@@ -415,9 +418,9 @@ TEST (LayoutTreeEdits, DeletingTheLayoutParentOfADesktopWindowDeletesTheWindow)
 
 TEST (LayoutTreeEdits, MovedNodesLandWhereTheirReferencesSay)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="dest" class="box"/>
-        <block id="dest" class="box"><block id="a"/><block id="b"/><block id="c"/></block>
-        <block id="m" class="half"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="dest" class="box"/>
+        <recorded id="dest" class="box"><recorded id="a"/><recorded id="b"/><recorded id="c"/></recorded>
+        <recorded id="m" class="half"/>)");
     auto& manager = skin.manager;
     auto* shown = skin.node ("dest", 1);
     auto* m = skin.node ("m");
@@ -466,10 +469,10 @@ TEST (LayoutTreeEdits, MovedNodesLandWhereTheirReferencesSay)
 
 TEST (LayoutTreeEdits, SwitchingCasesHandsWidgetsOverByIdAndKeepsTheShownCase)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="tabs" class="box">
-        <block id="caseA" switchId="s" switchCaseId="a"><button id="shared"/><button id="onlyA"/></block>
-        <block id="caseB" switchId="s" switchCaseId="b"/></block>
-        <block id="elsewhere"><button id="outside"/></block>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="tabs" class="box">
+        <recorded id="caseA" switchId="s" switchCaseId="a"><button id="shared"/><button id="onlyA"/></recorded>
+        <recorded id="caseB" switchId="s" switchCaseId="b"/></recorded>
+        <recorded id="elsewhere"><button id="outside"/></recorded>)");
     auto& manager = skin.manager;
     auto* caseB = skin.node ("caseB");
     const auto sharedWidget = skin.node ("shared")->getComponent();
@@ -510,7 +513,7 @@ TEST (LayoutTreeEdits, SwitchingCasesHandsWidgetsOverByIdAndKeepsTheShownCase)
 
 TEST (LayoutTreeEdits, BoundsStayWhileMotionIsPreventedOrTheNodeIsAFreeWindow)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="box" class="box"/>)");
     auto& manager = skin.manager;
     auto* box = skin.node ("box");
     const auto before = box->getBounds();
@@ -536,7 +539,7 @@ TEST (LayoutTreeEdits, BoundsStayWhileMotionIsPreventedOrTheNodeIsAFreeWindow)
 
 TEST (LayoutTreeEdits, TheBodyDeletedDuringAReloadIsOnlyForgotten)
 {
-    EditedSkin skin (kEditStyles, R"(<block id="box" class="box"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="box" class="box"/>)");
     auto& manager = skin.manager;
     ReloadListener listener;
     bool forgotten = false, stillLoaded = false;
@@ -564,8 +567,6 @@ TEST (LayoutTreeEdits, TheBodyDeletedOutsideALoadClearsTheTreeAndReleasesAFolder
         .replaceWithText (R"(<application><body><block id="box"/><block id="other"/></body></application>)");
 
     auto* manager = LayoutManager::getInstance();
-    manager->getComponentFactory().registerWidgetType ("block",
-                                                       [] { return std::make_unique<juce::Component>(); });
     ASSERT_EQ (manager->loadSkin (new maquillage::SkinSourceFile (folder.getFullPathName(), -1), -1, true,
                                   true, true, nullptr),
                0);

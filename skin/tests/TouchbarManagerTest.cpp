@@ -31,7 +31,6 @@ TEST (TouchbarManager, DocumentsWaitForAPeerAndActivationGoesByName)
 TEST (LayoutComponentFactory, TheBodyIsADragAndDropContainerAndUnknownTypesMakeNothing)
 {
     maquillage::LayoutComponentFactory factory;
-    factory.registerWidgetType ("block", [] { return std::make_unique<juce::Component>(); });
 
     juce::String type ("body");
     auto body = factory.createComponent (type, "body", {}, {}, nullptr, nullptr, nullptr);

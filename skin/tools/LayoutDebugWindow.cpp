@@ -2,8 +2,6 @@
 
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinSourceBinaryData.h"
-#include "skin/style/LayoutComponentStyle.h"
-#include "skin/widgets/ComponentAdditionalBehaviour.h"
 
 namespace maquillage
 {
@@ -22,24 +20,6 @@ namespace
 )banner";
 
     const juce::Colour kTabColour (0xff555555);
-
-    // The interface's plain blocks: a box filled with its background colour.
-    class InterfaceBlock : public juce::Component, public ComponentAdditionalBehaviour
-    {
-    public:
-        juce::String getTypeName() const override { return "block"; }
-
-        void applyStyle (const LayoutComponentStyle& style, SkinSource*, bool) override
-        {
-            background = style.backgroundColor.getColour();
-            repaint();
-        }
-
-        void paint (juce::Graphics& g) override { g.fillAll (background); }
-
-    private:
-        juce::Colour background;
-    };
 
     template <typename Made> Made* lend (LayoutManager& manager, std::unique_ptr<Made> made, const char* id)
     {
@@ -87,8 +67,6 @@ LayoutDebugWindow::LayoutDebugWindow (LayoutManager& inspected, juce::Applicatio
 
     interfaceManager = std::make_unique<LayoutManager>();
     interfaceManager->initialise (nullptr, nullptr, -1, -1, false, false);
-    interfaceManager->getComponentFactory().registerWidgetType (
-        "block", [] { return std::make_unique<InterfaceBlock>(); });
     reloadLayoutAndStyleButton = lend (*interfaceManager, std::move (layoutAndStyle), "reloadLayoutAndStyle");
     reloadLayoutButton = lend (*interfaceManager, std::move (layout), "reloadLayout");
     reloadStyleButton = lend (*interfaceManager, std::move (style), "reloadStyle");

@@ -1,7 +1,10 @@
 #include "skin/widgets/LayoutComponentFactory.h"
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
+#include "skin/widgets/StylableDebugComponents.h"
+#include "skin/widgets/StylableDebugSliderComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
+#include "skin/widgets/StylableGenericComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
 
 namespace maquillage
@@ -32,6 +35,13 @@ LayoutComponentFactory::LayoutComponentFactory()
 {
     // The built-in types, in lookup order (the most used first).
     registerComponentType<StylableEmptyComponent>();
+    registerComponentType<StylableDebugComponent>();
+    registerComponentType<StylableGenericComponent>();
+    registerComponentType<StylableDebugEditComponent>();
+    registerComponentType<StylableDebugButtonComponent>();
+    registerComponentType<StylableDebugSliderComponentVertical>();
+    registerComponentType<StylableDebugSliderComponentHorizontal>();
+    registerComponentType<StylableDebugSliderComponentRotary>();
     registerComponentType<StylableShadowComponent>();
 }
 

@@ -56,9 +56,8 @@ struct DebuggedSkin
     explicit DebuggedSkin (bool withHost, const juce::String& bodyContent = kDebuggedBody)
         : source ("", debuggedSkinDocuments (bodyContent))
     {
-        for (auto type : {"block", "button"})
-            manager.getComponentFactory().registerWidgetType (
-                type, [type] { return std::make_unique<PressCountingWidget> (type); });
+        manager.getComponentFactory().registerWidgetType (
+            "button", [] { return std::make_unique<PressCountingWidget> ("button"); });
 
         if (withHost)
         {

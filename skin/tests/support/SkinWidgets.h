@@ -6,7 +6,8 @@
 namespace skin_testing
 {
 
-/** The "block" and "button" widgets of the tests: a component with a type name. */
+/** The "typed" and "button" widgets of the tests: a component with a type name (a skin's "block" is the
+    real one). */
 class TypedWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
@@ -19,7 +20,7 @@ private:
 
 inline void registerTestWidgets (maquillage::LayoutManager& manager)
 {
-    for (auto type : {"block", "button"})
+    for (auto type : {"typed", "button"})
         manager.getComponentFactory().registerWidgetType (type, [type]
                                                           { return std::make_unique<TypedWidget> (type); });
 }
