@@ -46,43 +46,58 @@ TEST (StylableCalloutBox, ItIsPlacedByItsStyleOrOnTheNearestSide)
     {
         const char* name;
         LayoutComponentStyle style;
-        juce::Rectangle<int> bounds;
+        juce::Rectangle<int> target, bounds;
         juce::Point<float> tip;
         juce::BorderSize<int> arrows; // top, left, bottom, right
     };
     const juce::Rectangle<int> target (200, 200, 40, 20);
+    const auto sized = [] (std::initializer_list<std::pair<const char*, const char*>> placement)
+    {
+        auto style = styleOf (placement);
+        style.setProperty ("width", "100");
+        style.setProperty ("height", "50");
+        return style;
+    };
     const std::vector<Case> cases{
         {"automatic with no size: the target's, on the right",
          {},
+         target,
          {240, 200, 40, 20},
          {240, 210},
          {0, 12, 0, 0}},
-        {"above",
-         styleOf ({{"yPositionning", "top"}, {"width", "100"}, {"height", "50"}}),
-         {170, 150, 100, 50},
-         {220, 200},
-         {0, 0, 12, 0}},
+        {"above", sized ({{"yPositionning", "top"}}), target, {170, 150, 100, 50}, {220, 200}, {0, 0, 12, 0}},
         {"below",
-         styleOf ({{"yPositionning", "bottom"}, {"width", "100"}, {"height", "50"}}),
+         sized ({{"yPositionning", "bottom"}}),
+         target,
          {170, 220, 100, 50},
          {220, 220},
          {12, 0, 0, 0}},
         {"left first",
-         styleOf ({{"xPositionning", "left"}, {"yPositionning", "top"}, {"width", "100"}, {"height", "50"}}),
+         sized ({{"xPositionning", "left"}, {"yPositionning", "top"}}),
+         target,
          {100, 185, 100, 50},
          {200, 210},
          {0, 0, 0, 12}},
         {"right with its own arrow",
-         styleOf ({{"xPositionning", "right"}, {"width", "100"}, {"height", "50"}, {"padding-left", "5"}}),
+         sized ({{"xPositionning", "right"}, {"padding-left", "5"}}),
+         target,
          {240, 185, 100, 50},
          {240, 210},
          {0, 5, 0, 0}},
+        // Off the displays the placement is automatic: below is nearest, but both its ends lie outside the
+        // corner area, which doubles its distance, so the right side wins.
+        {"off the display",
+         sized ({{"xPositionning", "left"}}),
+         {10, 200, 40, 20},
+         {50, 190, 100, 50},
+         {50, 210},
+         {0, 12, 0, 0}},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto box = placedBox (c.style, target);
+        auto box = placedBox (c.style, c.target);
         EXPECT_EQ (box->getBounds(), c.bounds);
         EXPECT_EQ (box->getArrowTip(), c.tip);
         EXPECT_EQ (box->getUsedArrows(), c.arrows);
