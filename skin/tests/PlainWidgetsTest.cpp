@@ -217,6 +217,7 @@ TEST (PlainWidgets, TheBuiltInTypesComeInTableOrderAndTakeClicksByTheirOwnSay)
         {"debug-slider-horizontal", true},
         {"debug-slider-rotary", true},
         {"shadow", false},
+        {"collapsibleBlock", false},
     };
 
     maquillage::LayoutComponentFactory factory;
