@@ -106,7 +106,9 @@ void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style
             }
             else if (name == "toggleState")
             {
-                setToggleState (flag, juce::sendNotification);
+                // Silently: a click would reach the action manager, whose command to a logic control
+                // toggles it, so every load would flip the bound control.
+                setToggleState (flag, juce::dontSendNotification);
                 setClickingTogglesState (true);
             }
             else if (name == "tooltipText")
