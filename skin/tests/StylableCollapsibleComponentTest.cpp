@@ -1,7 +1,7 @@
 // The collapsible block: its content in place when it fits, else a button opening it in a call-out box.
 
 #include "skin/layout/LayoutManager.h"
-#include "skin/tests/support/MemorySkinSource.h"
+#include "skin/tests/support/StyledProgramSkin.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/StylableCalloutBox.h"
 #include "skin/widgets/StylableCollapsibleComponent.h"
@@ -12,29 +12,16 @@
 namespace collapsible_test
 {
 
-using maquillage::LayoutManager;
 using maquillage::StylableCollapsibleComponent;
 
-/** The program's layout manager with a skin whose styles the block's children name. */
-struct CollapsibleSkin
+/** The program's layout manager with the styles the block's children name. */
+struct CollapsibleSkin : skin_testing::StyledProgramSkin
 {
     CollapsibleSkin()
+        : StyledProgramSkin ("<panel background-color='ff203040' width='120' height='60'/>"
+                             "<free width='auto' height='60'/><small width='100' height='50'/>"
+                             "<knob font-height='12'/>")
     {
-        // The program's skin manager deletes the source it was last given.
-        source = new skin_testing::MemorySkinSource (
-            "", {{"manifest.xml", "<application/>"},
-                 {"application.xml",
-                  "<application><head><style><panel background-color='ff203040' width='120' height='60'/>"
-                  "<free width='auto' height='60'/><small width='100' height='50'/>"
-                  "<knob font-height='12'/></style></head><body/></application>"}});
-        manager.initialise (nullptr, nullptr, -1, -1, false, false);
-        loaded = manager.loadSkin (source, -1, true, true, true, nullptr);
-    }
-
-    ~CollapsibleSkin()
-    {
-        manager.clear (true, true, true, false);
-        LayoutManager::deleteInstance();
     }
 
     /** A block initialised from the element's text. */
@@ -45,10 +32,6 @@ struct CollapsibleSkin
         block->initialise ({}, {}, source, nullptr, element.get());
         return block;
     }
-
-    skin_testing::MemorySkinSource* source = nullptr;
-    LayoutManager& manager = *LayoutManager::getInstance();
-    int loaded = -1;
 };
 
 const char* const kButton = R"(<placeholderButton class="knob">More</placeholderButton>)";

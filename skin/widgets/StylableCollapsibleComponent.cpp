@@ -15,10 +15,7 @@ StylableCollapsibleComponent::StylableCollapsibleComponent()
 
 StylableCollapsibleComponent::~StylableCollapsibleComponent()
 {
-    if (callout != nullptr && callout->isCurrentlyModal (false))
-        callout->exitModalState (0);
-    callout.reset();
-    content.reset();
+    popup = {};
     placeholderButton.reset();
 }
 
@@ -47,29 +44,17 @@ void StylableCollapsibleComponent::initialise (const LayoutComponentStyle&, cons
             placeholderButton->addListener (static_cast<juce::Button::Listener*> (this));
             addAndMakeVisible (*placeholderButton);
         }
-        else if (child->hasTagName ("contentBlock") && child->getNumChildElements() > 0)
+        else if (child->hasTagName ("contentBlock"))
         {
-            // The content is a block of the element's own children, built apart from the skin's tree.
-            juce::XmlElement block (*child);
-            block.setTagName ("block");
-            auto built = manager->buildDetachedComponent (block);
-            if (built == nullptr)
-                continue;
-
-            calloutStyle = {};
-            manager->applyStyleClasses (calloutStyle, child->getStringAttribute ("class"));
-            LayoutManager::layoutComponent (*manager, 0, built.get(), false, nullptr, 1);
-
-            callout.reset();
-            content = std::move (built);
-            callout = std::make_unique<StylableCalloutBox> (content.get(), calloutStyle);
-            callout->applyStyle (calloutStyle, source, true);
+            if (auto built = CalloutContent::build (*child, source); built.content != nullptr)
+                popup = std::move (built);
         }
     }
 }
 
 void StylableCollapsibleComponent::resized()
 {
+    auto* content = popup.content.get();
     if (content == nullptr)
         return;
 
@@ -78,13 +63,13 @@ void StylableCollapsibleComponent::resized()
     {
         if (placeholderButton != nullptr)
             placeholderButton->setVisible (false);
-        addAndMakeVisible (*content);
+        addAndMakeVisible (content);
         content->setBounds (getLocalBounds());
         return;
     }
 
-    if (callout != nullptr)
-        callout->setContent (content.get());
+    if (popup.callout != nullptr)
+        popup.callout->setContent (content);
     if (placeholderButton != nullptr)
     {
         placeholderButton->setVisible (true);
@@ -94,10 +79,10 @@ void StylableCollapsibleComponent::resized()
 
 void StylableCollapsibleComponent::buttonClicked (juce::Button* button)
 {
-    if (button == nullptr || !button->isDown() || content == nullptr || callout == nullptr)
+    if (button == nullptr || !button->isDown() || popup.content == nullptr || popup.callout == nullptr)
         return;
 
-    callout->launch (placeholderButton.get(), nullptr, true);
+    popup.callout->launch (placeholderButton.get(), nullptr, true);
 }
 
 } // namespace maquillage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/widgets/CalloutContent.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
 #include <memory>
@@ -33,15 +34,14 @@ public:
     /** A press on the placeholder opens the content in the call-out box, modally on the desktop. */
     void buttonClicked (juce::Button* button) override;
 
-    LayoutComponent* getContent() const noexcept { return content.get(); }
+    LayoutComponent* getContent() const noexcept { return popup.content.get(); }
     StylableImageButtonComponent* getPlaceholderButton() const noexcept { return placeholderButton.get(); }
-    StylableCalloutBox* getCallout() const noexcept { return callout.get(); }
+    StylableCalloutBox* getCallout() const noexcept { return popup.callout.get(); }
 
 private:
-    std::unique_ptr<LayoutComponent> content;
     std::unique_ptr<StylableImageButtonComponent> placeholderButton;
-    LayoutComponentStyle buttonStyle, calloutStyle;
-    std::unique_ptr<StylableCalloutBox> callout;
+    LayoutComponentStyle buttonStyle;
+    CalloutContent popup; // goes before the button it points at
     SkinSource* skinSource = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableCollapsibleComponent)
