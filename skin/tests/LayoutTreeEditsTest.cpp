@@ -147,7 +147,7 @@ TEST (LayoutTreeEdits, LayoutRequestsReadTheHeldBackFlagWhenHandled)
 
 TEST (LayoutTreeEdits, ASynchronousMethodCallWaitsForItsDeliveryAtMostASecond)
 {
-    EditedSkin skin (kEditStyles, R"(<button id="go"/>)");
+    EditedSkin skin (kEditStyles, R"(<recordedButton id="go"/>)");
     auto& manager = skin.manager;
     auto* widget = skin.widget ("go");
 
@@ -251,7 +251,7 @@ TEST (LayoutTreeEdits, TreeOperationsActOnTheFirstNodeAndRestyleEvenWhenNothingC
 TEST (LayoutTreeEdits, RemovingAllChildrenWithAFadeEndsAndKeepsTheNodesWidget)
 {
     EditedSkin skin (kEditStyles, R"(<recorded id="list" class="box"><recorded id="l1" class="half"/>
-        <recorded id="l2" class="half"><recorded id="deep"/></recorded><button id="l3" class="half"/></recorded>)");
+        <recorded id="l2" class="half"><recorded id="deep"/></recorded><recordedButton id="l3" class="half"/></recorded>)");
     auto* list = skin.node ("list");
     auto* widget = list->getComponent();
     ASSERT_TRUE (list->isShowing());
@@ -287,7 +287,7 @@ TEST (LayoutTreeEdits, AppendedTextIsBuiltLaidOutSwitchedAndResolved)
 
     manager.appendChild ("box", R"(<recorded id="half" class="half"/>
         <recorded id="one" switchId="s" switchCaseId="one"/><recorded id="two" switchId="s" switchCaseId="two" defaultCase="true"/>
-        <button id="pad" controlAddress="fam(Pad)[0x1].State"/>)");
+        <recordedButton id="pad" controlAddress="fam(Pad)[0x1].State"/>)");
 
     ASSERT_NE (skin.node ("half"), nullptr);
     EXPECT_EQ (skin.node ("half")->getWidth(), 100) << "laid out inside the box";
@@ -301,7 +301,7 @@ TEST (LayoutTreeEdits, AppendedTextIsBuiltLaidOutSwitchedAndResolved)
 
 TEST (LayoutTreeEdits, LookUpsPreferNamedNodesAndCopyTheirLists)
 {
-    EditedSkin skin (kEditStyles, R"(<recorded id="n"/><recorded id="n"/><button id="b"/>)");
+    EditedSkin skin (kEditStyles, R"(<recorded id="n"/><recorded id="n"/><recordedButton id="b"/>)");
     auto& manager = skin.manager;
 
     EXPECT_EQ (manager.getComponent ("n", true), skin.node ("n", 0));
@@ -313,7 +313,7 @@ TEST (LayoutTreeEdits, LookUpsPreferNamedNodesAndCopyTheirLists)
     EXPECT_EQ (manager.getComponent ("", false), nullptr);
 
     EXPECT_EQ (manager.getComponentsById ("n").size(), 2);
-    EXPECT_EQ (manager.getFirstComponentOfType ("button"), skin.node ("b")->getComponent());
+    EXPECT_EQ (manager.getFirstComponentOfType ("recordedButton"), skin.node ("b")->getComponent());
     EXPECT_EQ (manager.getComponentsByType ("recorded").size(), 2);
     EXPECT_EQ (manager.getComponentsByType ("block").size(), 1) << "the body";
     EXPECT_EQ (manager.getFirstComponentOfType ("slider"), nullptr);
@@ -470,9 +470,9 @@ TEST (LayoutTreeEdits, MovedNodesLandWhereTheirReferencesSay)
 TEST (LayoutTreeEdits, SwitchingCasesHandsWidgetsOverByIdAndKeepsTheShownCase)
 {
     EditedSkin skin (kEditStyles, R"(<recorded id="tabs" class="box">
-        <recorded id="caseA" switchId="s" switchCaseId="a"><button id="shared"/><button id="onlyA"/></recorded>
+        <recorded id="caseA" switchId="s" switchCaseId="a"><recordedButton id="shared"/><recordedButton id="onlyA"/></recorded>
         <recorded id="caseB" switchId="s" switchCaseId="b"/></recorded>
-        <recorded id="elsewhere"><button id="outside"/></recorded>)");
+        <recorded id="elsewhere"><recordedButton id="outside"/></recorded>)");
     auto& manager = skin.manager;
     auto* caseB = skin.node ("caseB");
     const auto sharedWidget = skin.node ("shared")->getComponent();

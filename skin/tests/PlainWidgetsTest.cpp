@@ -213,6 +213,7 @@ TEST (PlainWidgets, TheBuiltInTypesComeInTableOrderAndTakeClicksByTheirOwnSay)
         {"block", false},
         {"debug-edit", true},
         {"debug-button", true},
+        {"button", true},
         {"debug-slider-vertical", true},
         {"debug-slider-horizontal", true},
         {"debug-slider-rotary", true},

@@ -41,8 +41,6 @@ struct WidgetSkin
         registry.registerControllable (centre);
 
         auto& factory = manager.getComponentFactory();
-        factory.registerWidgetType ("button", []
-                                    { return std::make_unique<maquillage::StylableImageButtonComponent>(); });
         factory.registerWidgetType (
             "slider-horizontal",
             [] { return std::make_unique<maquillage::StylableImageLinearSliderComponentHorizontal>(); });

@@ -6,6 +6,7 @@
 #include "skin/widgets/StylableDebugSliderComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
 #include "skin/widgets/StylableGenericComponent.h"
+#include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
 
 namespace maquillage
@@ -40,6 +41,7 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableGenericComponent>();
     registerComponentType<StylableDebugEditComponent>();
     registerComponentType<StylableDebugButtonComponent>();
+    registerComponentType<StylableImageButtonComponent>();
     registerComponentType<StylableDebugSliderComponentVertical>();
     registerComponentType<StylableDebugSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentRotary>();

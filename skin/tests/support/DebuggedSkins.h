@@ -47,7 +47,7 @@ inline std::map<juce::String, juce::String> debuggedSkinDocuments (const juce::S
 }
 
 inline const char* const kDebuggedBody =
-    R"(<block id="panel" class="panel"><button id="go" class="go"/><block id="ghost" class="ghost"/></block>)";
+    R"(<block id="panel" class="panel"><pressCounted id="go" class="go"/><block id="ghost" class="ghost"/></block>)";
 
 /** A layout manager initialised with its debug window over a skin in memory. With a host window it has no
     command manager; without one it has its own. */
@@ -57,7 +57,7 @@ struct DebuggedSkin
         : source ("", debuggedSkinDocuments (bodyContent))
     {
         manager.getComponentFactory().registerWidgetType (
-            "button", [] { return std::make_unique<PressCountingWidget> ("button"); });
+            "pressCounted", [] { return std::make_unique<PressCountingWidget> ("pressCounted"); });
 
         if (withHost)
         {

@@ -66,8 +66,8 @@ public:
     juce::Array<int> types;
 };
 
-/** A loaded skin whose "recorded" and "button" widgets record what they are asked, in a host window on the
-    desktop; the body is a real block. */
+/** A loaded skin whose "recorded" and "recordedButton" widgets record what they are asked, in a host window
+    on the desktop; the body is a real block. */
 struct EditedSkin
 {
     EditedSkin (const juce::String& styles, const juce::String& bodyContent, bool buildBody = true)
@@ -76,7 +76,7 @@ struct EditedSkin
                    {"application.xml", "<application><head><style>" + styles + "</style></head>" +
                                            "<body class=\"page\">" + bodyContent + "</body></application>"}})
     {
-        for (auto type : {"recorded", "button"})
+        for (auto type : {"recorded", "recordedButton"})
             manager.getComponentFactory().registerWidgetType (
                 type, [type, this] { return std::make_unique<EditRecordingWidget> (type, &log); });
 

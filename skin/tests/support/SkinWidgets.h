@@ -6,8 +6,8 @@
 namespace skin_testing
 {
 
-/** The "typed" and "button" widgets of the tests: a component with a type name (a skin's "block" is the
-    real one). */
+/** The "typed" widget of the tests: a component with a type name (a skin's "block" and "button" are the
+    real ones). */
 class TypedWidget : public juce::Component, public maquillage::ComponentAdditionalBehaviour
 {
 public:
@@ -20,9 +20,8 @@ private:
 
 inline void registerTestWidgets (maquillage::LayoutManager& manager)
 {
-    for (auto type : {"typed", "button"})
-        manager.getComponentFactory().registerWidgetType (type, [type]
-                                                          { return std::make_unique<TypedWidget> (type); });
+    manager.getComponentFactory().registerWidgetType ("typed",
+                                                      [] { return std::make_unique<TypedWidget> ("typed"); });
 }
 
 } // namespace skin_testing
