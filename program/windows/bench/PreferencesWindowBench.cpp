@@ -87,19 +87,19 @@ void BM_PageSwitch (benchmark::State& state)
 
 } // namespace
 
-BENCHMARK (BM_OpenPreferencesToFirstPaint)
-    ->Iterations (20)
-    ->Repetitions (10)
-    ->UseRealTime()
-    ->Unit (benchmark::kMillisecond)
-    ->ComputeStatistics ("p99", percentile99)
-    ->ComputeStatistics ("worst", worst);
-BENCHMARK (BM_PageSwitch)
-    ->Arg (0)
-    ->Arg (1)
-    ->Iterations (20)
-    ->Repetitions (10)
-    ->UseRealTime()
-    ->Unit (benchmark::kMillisecond)
-    ->ComputeStatistics ("p99", percentile99)
-    ->ComputeStatistics ("worst", worst);
+namespace
+{
+/** Twenty openings or switches a run, ten runs, each reported in milliseconds with its p99 and worst. */
+void timedInMilliseconds (benchmark::internal::Benchmark* b)
+{
+    b->Iterations (20)
+        ->Repetitions (10)
+        ->UseRealTime()
+        ->Unit (benchmark::kMillisecond)
+        ->ComputeStatistics ("p99", percentile99)
+        ->ComputeStatistics ("worst", worst);
+}
+} // namespace
+
+BENCHMARK (BM_OpenPreferencesToFirstPaint)->Apply (timedInMilliseconds);
+BENCHMARK (BM_PageSwitch)->Arg (0)->Arg (1)->Apply (timedInMilliseconds);
