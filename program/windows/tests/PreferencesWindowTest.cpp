@@ -158,6 +158,19 @@ TEST (PreferencesWindow, EachMoveAndResizeIsStoredAndKeptForTheNextWindow)
         << "the last page, not the first";
 }
 
+TEST (PreferencesWindow, AFocusChangeKeepsAVisibleWindowOnTopOnlyWhileTheProgramIsInFront)
+{
+    PreferencesRig rig;
+    auto window = rig.open();
+
+    window->globalFocusChanged (nullptr);
+    EXPECT_FALSE (window->isAlwaysOnTop()) << "a hidden window is left alone";
+
+    window->setVisible (true);
+    window->globalFocusChanged (nullptr);
+    EXPECT_EQ (window->isAlwaysOnTop(), juce::Process::isForegroundProcess());
+}
+
 /** Listens for the window's broadcast and watches whether it still exists. */
 struct CloseWatcher : juce::ChangeListener
 {
