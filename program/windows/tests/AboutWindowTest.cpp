@@ -50,6 +50,20 @@ TEST (AboutWindow, TakesTheLogosFrameAndPutsTheTextUnderItsHead)
     EXPECT_EQ (image.getPixelAt (250, 300), juce::Colours::red) << "the logo fills the window";
 }
 
+TEST (AboutWindow, ALogoAwayFromTheOriginGivesItsRightAndBottomAsTheSize)
+{
+    AboutRig rig;
+    const juce::String svg ("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"10 20 300 200\">"
+                            "<rect x=\"10\" y=\"20\" width=\"300\" height=\"200\" fill=\"#00ff00\"/></svg>");
+    AboutWindow window (juce::Drawable::createFromImageData (svg.toRawUTF8(), svg.getNumBytesAsUTF8()),
+                        &rig.rig.settings, application());
+
+    EXPECT_EQ (window.getFrame(), juce::Rectangle<int> (10, 20, 310, 220));
+    EXPECT_EQ (window.getWidth(), 310);
+    EXPECT_EQ (window.getHeight(), 220);
+    EXPECT_EQ (window.getContent().getTextEditor().getBounds(), juce::Rectangle<int> (0, 80, 310, 160));
+}
+
 TEST (AboutWindow, WithoutALogoIsADarkSquareWithTheTextsInTheirColours)
 {
     AboutRig rig;

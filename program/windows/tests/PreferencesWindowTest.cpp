@@ -122,6 +122,18 @@ TEST (PreferencesWindow, StoredBoundsAreTakenAndUnusableOnesGiveAWindowCentred)
     }
 }
 
+TEST (PreferencesWindow, UnusableBoundsCentreItOnTheProgramsFirstWindow)
+{
+    PreferencesRig rig;
+    juce::DocumentWindow mainWindow ("main", juce::Colours::black, 0, true);
+    // Off the display's centre, and far enough inside it that the centred window fits on the display.
+    mainWindow.setCentrePosition (displayCentre() + juce::Point<int> (60, 40));
+    mainWindow.setSize (400, 300);
+    rig.storeBounds ("12");
+
+    EXPECT_EQ (rig.open()->getBounds().getCentre(), mainWindow.getBounds().getCentre());
+}
+
 TEST (PreferencesWindow, BoundsUnderAnAlwaysOnTopWindowAreNotTaken)
 {
     PreferencesRig rig;
