@@ -4,6 +4,8 @@
 #include "settings/BoolPropertyEditorComponent.h"
 #include "settings/PropertyValue.h"
 
+#include <memory>
+
 namespace about_window_test
 {
 
@@ -127,16 +129,18 @@ struct ShownModally
     {
         window.addToDesktop (0);
         window.setVisible (true);
-        window.enterModalState (false, juce::ModalCallbackFunction::create ([this] (int r) { result = r; }));
+        // The result lives as long as the callback, which may come after the test's frame is gone.
+        window.enterModalState (
+            false, juce::ModalCallbackFunction::create ([r = result] (int answer) { *r = answer; }));
     }
 
     bool dismissedWith (int expected)
     {
-        return testing_support::waitUntil ([&] { return result == expected; }) && !window.isVisible();
+        return testing_support::waitUntil ([&] { return *result == expected; }) && !window.isVisible();
     }
 
     AboutWindow& window;
-    int result = -1;
+    std::shared_ptr<int> result = std::make_shared<int> (-1);
 };
 
 TEST (AboutWindow, TheSwitchTogglesTheSettingAndKeepsTheWindowOpen)
@@ -158,7 +162,8 @@ TEST (AboutWindow, TheSwitchTogglesTheSettingAndKeepsTheWindowOpen)
     EXPECT_TRUE (window.isVisible());
     window.mouseDown (clickOn (window.getContent().getTextEditor()));
     EXPECT_TRUE (window.isVisible()) << "the text is not a place to dismiss it";
-    window.exitModalState (0);
+    window.dismiss();
+    EXPECT_TRUE (shown.dismissedWith (0));
 }
 
 TEST (AboutWindow, AClickElsewhereEscapeOrReturnDismissesIt)
