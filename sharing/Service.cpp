@@ -52,6 +52,32 @@ juce::String Service::getFileWildcard() const
 
 void Service::performUpload (ServiceTask&) {}
 
+bool Service::prepareBrowse (const juce::String&)
+{
+    return true;
+}
+
+RemoteTrackList Service::getRemoteTracks (const juce::String&, bool, bool, const juce::String&, int, int,
+                                          RequestProgressCallback, void*)
+{
+    return {};
+}
+
+juce::URL Service::getRemoteTrackURL (const juce::String&, juce::String&)
+{
+    return {};
+}
+
+juce::InputStream* Service::createRemoteTrackStream (const juce::String& remoteTrackUrl, int seekable,
+                                                     int* statusCode)
+{
+    juce::String headers;
+    const auto address = getRemoteTrackURL (remoteTrackUrl, headers);
+    if (address.isEmpty())
+        return nullptr;
+    return openWebStream (address, seekable, 1, headers, statusCode, nullptr);
+}
+
 bool Service::handleAuthCallback (const juce::URL&)
 {
     return false;

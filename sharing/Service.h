@@ -1,7 +1,9 @@
 #pragma once
 
 #include "sharing/AuthInfo.h"
+#include "sharing/RemoteTrack.h"
 #include "sharing/Slide.h"
+#include "sharing/WebRequests.h"
 
 #include "foundation/core/RefCounted.h"
 
@@ -97,6 +99,21 @@ public:
     /** Logs in, storing the token when asked; true when logged in. */
     virtual bool login (bool storeToken, bool openBrowserAtOnce) = 0;
     virtual void logout() {}
+
+    /** Gets ready to browse the path (a service whose paths need an account logs in); true here. */
+    virtual bool prepareBrowse (const juce::String& path);
+    /** A page of the tracks and folders under the path (a remote-track address or a web link); an empty
+        list here. Blocks on the service's requests; not the message or audio thread. */
+    virtual RemoteTrackList getRemoteTracks (const juce::String& path, bool wantFolders, bool wantTracks,
+                                             const juce::String& query, int offset, int limit,
+                                             RequestProgressCallback progressCallback, void* callbackContext);
+    /** The web address that plays the remote track; the service may fill request headers for it. An empty
+        address here. */
+    virtual juce::URL getRemoteTrackURL (const juce::String& remoteTrackUrl, juce::String& extraHeaders);
+    /** A stream of the remote track (the caller owns it) or null: the address of getRemoteTrackURL opened
+        under retry policy 1. Blocks; not the message or audio thread. */
+    virtual juce::InputStream* createRemoteTrackStream (const juce::String& remoteTrackUrl, int seekable,
+                                                        int* statusCode);
 
     /** Takes an authorisation callback address meant for this service; false here. */
     virtual bool handleAuthCallback (const juce::URL& url);

@@ -272,6 +272,45 @@ juce::Image ServiceManager::getServiceIcon (const juce::String& name) const
     return {};
 }
 
+juce::String ServiceManager::getServiceNameForURL (const juce::String& text)
+{
+    static const juce::String prefix ("remote-track://");
+    if (text.startsWith (prefix))
+    {
+        const auto servicePart = text.substring (prefix.length()).upToFirstOccurrenceOf ("/", false, false);
+        return servicePart.fromLastOccurrenceOf ("@", false, false);
+    }
+    if (text.contains (kSoundcloudDomain))
+        return "SoundCloud";
+    if (text.contains (kYoutubeDomain))
+        return "Youtube";
+    return {};
+}
+
+RemoteTrackList ServiceManager::getRemoteTracks (const juce::String& path, bool wantFolders, bool wantTracks,
+                                                 const juce::String& query, int offset, int limit,
+                                                 RequestProgressCallback progressCallback,
+                                                 void* callbackContext)
+{
+    const auto service = getService (getServiceNameForURL (path), false);
+    return service ? service->getRemoteTracks (path, wantFolders, wantTracks, query, offset, limit,
+                                               progressCallback, callbackContext)
+                   : RemoteTrackList();
+}
+
+juce::URL ServiceManager::getRemoteTrackURL (const juce::String& remoteTrackUrl, juce::String& extraHeaders)
+{
+    const auto service = getService (getServiceNameForURL (remoteTrackUrl), false);
+    return service ? service->getRemoteTrackURL (remoteTrackUrl, extraHeaders) : juce::URL();
+}
+
+juce::InputStream* ServiceManager::createRemoteTrackStream (const juce::String& remoteTrackUrl, int seekable,
+                                                            int* statusCode)
+{
+    const auto service = getService (getServiceNameForURL (remoteTrackUrl), false);
+    return service ? service->createRemoteTrackStream (remoteTrackUrl, seekable, statusCode) : nullptr;
+}
+
 bool ServiceManager::mustNotWait() const
 {
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();

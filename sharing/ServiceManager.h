@@ -106,6 +106,27 @@ public:
     /** The kept instances. */
     const std::vector<core::Ref<Service>>& getKeptServices() const noexcept { return keptServices; }
 
+    // Remote tracks -----------------------------------------------------------------------------------
+
+    /** The web domains whose links name a service where a remote-track address is expected. */
+    static constexpr const char* kSoundcloudDomain = "soundcloud.com";
+    static constexpr const char* kYoutubeDomain = "youtube.com";
+
+    /** The service a remote-track address names ("remote-track://" [anything "@"] name "/" ...), or that a
+        link of its web site names ("SoundCloud", "Youtube"); else empty. Any thread. */
+    static juce::String getServiceNameForURL (const juce::String& text);
+
+    /** What the named service's getRemoteTracks answers, on an instance made for the call; an empty list
+        when no service has the name. Blocks; not the message or audio thread. */
+    RemoteTrackList getRemoteTracks (const juce::String& path, bool wantFolders, bool wantTracks,
+                                     const juce::String& query, int offset, int limit,
+                                     RequestProgressCallback progressCallback, void* callbackContext);
+    /** The named service's playing address, or an empty one. */
+    juce::URL getRemoteTrackURL (const juce::String& remoteTrackUrl, juce::String& extraHeaders);
+    /** The named service's stream (the caller owns it), or null. */
+    juce::InputStream* createRemoteTrackStream (const juce::String& remoteTrackUrl, int seekable,
+                                                int* statusCode);
+
     // Upload tasks ------------------------------------------------------------------------------------
 
     /** Starts following the service task on the sharing pool's worker of its service's plug-in, with the

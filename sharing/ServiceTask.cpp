@@ -21,6 +21,8 @@ bool ServiceTask::run()
 void ServiceTask::cancel()
 {
     cancelled = true;
+    // The recipe's own test of the task is the framework's stop request.
+    task::Task::requestStop();
     manager.releaseService (service.get());
 }
 
@@ -32,23 +34,6 @@ bool ServiceTask::shouldStop()
 void ServiceTask::requestStop()
 {
     manager.cancelServiceTask (service.get());
-}
-
-bool ServiceTask::transcodingProgress (juce::int64 done, juce::int64 total)
-{
-    return reportProgress (total > 0 ? (double)done / (double)total * 0.25 : 0.0, "transcoding");
-}
-
-bool ServiceTask::uploadProgress (juce::int64 sent, juce::int64 total)
-{
-    return reportProgress ((total > 0 ? (double)sent / (double)total : 0.0) * 0.75 + 0.25, "uploading");
-}
-
-bool ServiceTask::reportProgress (double fraction, const char* phase)
-{
-    setDescription (juce::translate (phase), true);
-    setProgress ((float)(juce::jlimit (0.0, 1.0, fraction) * 100.0), true);
-    return !isCancelled();
 }
 
 } // namespace remote_media

@@ -40,23 +40,10 @@ public:
         request goes through task::Task). */
     void requestStop() override;
 
-    /** True once cancellation was asked. */
-    bool isCancelled() { return shouldStop(); }
-
-    /** The transcoding phase's progress: a quarter of the whole, described as transcoding; false once
-        cancellation was asked. Sharing pool worker. */
-    bool transcodingProgress (juce::int64 done, juce::int64 total);
-
-    /** The upload phase's progress: the remaining three quarters, described as uploading; false once
-        cancellation was asked. Sharing pool worker. */
-    bool uploadProgress (juce::int64 sent, juce::int64 total);
-
     /** A new reference to the service. */
     core::Ref<Service> getService() const { return service; }
 
 private:
-    bool reportProgress (double fraction, const char* phase);
-
     core::Ref<Service> service;
     ServiceManager& manager;
     std::atomic<bool> cancelled{false};

@@ -1,6 +1,7 @@
 #include "sharing/ServiceTask.h"
 
 #include "sharing/ServiceManager.h"
+#include "sharing/UploadTask.h"
 #include "sharing/tests/support/TestServices.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -72,13 +73,17 @@ struct ServiceTaskTest : testing::Test
 };
 
 // The progress of each phase is its share of the whole, described by the phase; once cancellation was
-// asked the callbacks answer stop.
-TEST_F (ServiceTaskTest, ProgressCallbacksReportTheirPhaseShare)
+// asked the reports answer stop and still record the fraction; without a task a recipe counts as cancelled.
+TEST_F (ServiceTaskTest, UploadReportsGiveTheirPhaseShare)
 {
     const auto service = manager().getService ("Youtube", false);
     remote_media::ServiceTask serviceTask (service, manager());
     EXPECT_EQ ("Youtube Upload", serviceTask.getTitle());
     EXPECT_EQ ("waiting", serviceTask.getDescription());
+    remote_media::UploadTask recipe;
+    EXPECT_TRUE (recipe.isCancelled());
+    EXPECT_FALSE (remote_media::UploadTask::uploadCallback (&recipe, 1, 2));
+    recipe.setServiceTask (&serviceTask);
 
     struct Case
     {
@@ -95,15 +100,32 @@ TEST_F (ServiceTaskTest, ProgressCallbacksReportTheirPhaseShare)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.done) + "/" + juce::String (c.total));
-        EXPECT_TRUE (c.transcoding ? serviceTask.transcodingProgress (c.done, c.total)
-                                   : serviceTask.uploadProgress (c.done, c.total));
+        EXPECT_TRUE (c.transcoding
+                         ? remote_media::UploadTask::transcodingCallback (&recipe, c.done, c.total)
+                         : remote_media::UploadTask::uploadCallback (&recipe, (int)c.done, (int)c.total));
         EXPECT_NEAR (c.percent, serviceTask.getProgress(), 1.0e-4f);
         EXPECT_EQ (c.description, serviceTask.getDescription());
     }
     serviceTask.cancel();
     EXPECT_TRUE (serviceTask.shouldStop());
-    EXPECT_FALSE (serviceTask.uploadProgress (1, 2));
-    EXPECT_FALSE (serviceTask.transcodingProgress (1, 2));
+    EXPECT_FALSE (recipe.reportUpload (1, 2));
+    EXPECT_NEAR (62.5f, serviceTask.getProgress(), 1.0e-4f);
+    EXPECT_FALSE (recipe.reportTranscoding (1, 2));
+}
+
+// The transcoder gets the details' slides in order.
+TEST_F (ServiceTaskTest, TheSlideListCopiesTheDetailsSlides)
+{
+    remote_media::UploadDetails details;
+    EXPECT_TRUE (remote_media::UploadTask::makeSlideList (details).empty());
+    details.slides.add ({"a", "b", 0, {}});
+    details.slides.add ({"c", "d", 2500, juce::Image (juce::Image::RGB, 4, 4, true)});
+    const auto slides = remote_media::UploadTask::makeSlideList (details);
+    ASSERT_EQ (2u, slides.size());
+    EXPECT_EQ ("a", slides[0].text1);
+    EXPECT_EQ ("d", slides[1].text2);
+    EXPECT_EQ (2500, slides[1].startMs);
+    EXPECT_EQ (4, slides[1].picture.getWidth());
 }
 
 // A second upload of an instance whose task runs starts nothing: upload refuses, and a launch leaves the

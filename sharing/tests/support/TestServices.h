@@ -6,6 +6,7 @@
 #include "sharing/RemoteSettings.h"
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
+#include "sharing/UploadTask.h"
 
 #include <juce_events/juce_events.h>
 
@@ -107,6 +108,7 @@ public:
         const auto prefix = remote_media::ServiceManager::getServicePrefixes()[index];
         acceptedExtensions = juce::StringArray::fromTokens (configuration[prefix + "_EXTENSIONS"], ",", {});
         kind = configuration.getValue (prefix + "_KIND", "2").getIntValue();
+        trackBase = configuration[prefix + "_TRACKS"];
         auto token = std::make_unique<RecordingToken>();
         if (auto* settings = recipes().tokenSettings)
             token->loadFromText (settings->getText (tokenSettingId()));
@@ -137,6 +139,34 @@ public:
                                           recipes().tokenSettings);
     }
 
+    /** One track, named after the path, when the service has a track address. */
+    remote_media::RemoteTrackList getRemoteTracks (const juce::String& path, bool, bool, const juce::String&,
+                                                   int offset, int, remote_media::RequestProgressCallback,
+                                                   void*) override
+    {
+        remote_media::RemoteTrackList list;
+        if (trackBase.isEmpty())
+            return list;
+        remote_media::RemoteTrack track;
+        track.service = this;
+        track.identityUrl = path;
+        track.title = "track of " + path;
+        list.tracks.add (track);
+        list.total = 1;
+        list.offset = offset;
+        return list;
+    }
+
+    /** The track address's remainder under the service's track address. */
+    juce::URL getRemoteTrackURL (const juce::String& remoteTrackUrl, juce::String&) override
+    {
+        if (trackBase.isEmpty())
+            return {};
+        return juce::URL (trackBase + "/" +
+                          remoteTrackUrl.fromFirstOccurrenceOf ("remote-track://", false, false)
+                              .fromFirstOccurrenceOf ("/", false, false));
+    }
+
     remote_media::UploadResult startUpload (const remote_media::UploadDetails&) override
     {
         launchUploadTask();
@@ -145,6 +175,8 @@ public:
 
     void performUpload (remote_media::ServiceTask& task) override
     {
+        remote_media::UploadTask recipe;
+        recipe.setServiceTask (&task);
         auto& r = recipes();
         ++r.ran;
         const int now = ++r.inside;
@@ -152,13 +184,13 @@ public:
         {
         }
         if (r.sentBeforeGate > 0)
-            task.uploadProgress (r.sentBeforeGate, r.total);
+            recipe.reportUpload (r.sentBeforeGate, r.total);
         if (r.holding)
             r.gate.wait (10000);
         if (r.untilStopped)
         {
             const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-            while (task.uploadProgress (1, 2) && juce::Time::getMillisecondCounter() < deadline)
+            while (recipe.reportUpload (1, 2) && juce::Time::getMillisecondCounter() < deadline)
                 juce::Thread::sleep (1);
             // A step that gives up asks its stop token to stop, which reports to the manager.
             task.requestStop();
@@ -166,13 +198,14 @@ public:
         }
         else
         {
-            task.uploadProgress (r.total, r.total);
+            recipe.reportUpload (r.total, r.total);
         }
         --r.inside;
     }
 
 private:
     int kind = 2;
+    juce::String trackBase;
 };
 
 /** The classes of the five test services, in the given order of their indices. */
