@@ -35,4 +35,44 @@ juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolic
                                   const juce::String& extraHeaders, int* statusCode,
                                   juce::StringPairArray* responseHeaders);
 
+/** A file sent with a request, under a form parameter's name. */
+struct FileToUpload
+{
+    juce::String parameterName;
+    juce::File file;
+    juce::String mimeType;
+};
+
+/** What a request sends beyond its address: the form of its body and the files it carries. */
+struct RequestOptions
+{
+    /** For a body-carrying request the address's parameters go into the body, not the query; with one
+        file this also asks for a multipart form. */
+    bool parametersInBody = true;
+    /** The type of a body that is not a multipart form; empty: "application/x-www-form-urlencoded". */
+    juce::String contentType;
+    /** One file goes as a multipart form even without parametersInBody. */
+    bool forceMultipart = false;
+    std::vector<FileToUpload> files;
+};
+
+/** The reply body of a request with the method ("POST", "PUT", ...; GET when empty or "GET"): every method
+    but GET carries the body the options form (the encoded parameters and post data, one file on its own,
+    or a multipart form), the file read from disk as it is sent. The callback hears of the body's progress
+    and stops the request by answering false. Follows 5 redirects between "http" and "https" addresses
+    only, with certificates checked. Empty when no reply came, the request was stopped, or a header
+    holds a line break. Blocks; any thread but the message and audio threads. */
+juce::String requestText (const juce::URL& url, const RequestOptions& options,
+                          RequestProgressCallback callback, void* callbackContext,
+                          const juce::String& extraHeaders, const juce::String& method,
+                          juce::StringPairArray* responseHeaders);
+
+/** A form request without files or progress: POST or GET, its parameters in the body when asked. */
+juce::String requestFormText (const juce::URL& url, const juce::String& extraHeaders,
+                              const juce::String& contentType, bool usePost, bool parametersInBody);
+
+/** The reply of requestFormText parsed as JSON; a void value for an empty or broken reply. */
+juce::var requestJSON (const juce::URL& url, const juce::String& extraHeaders,
+                       const juce::String& contentType, bool usePost, bool parametersInBody);
+
 } // namespace remote_media
