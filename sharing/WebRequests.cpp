@@ -43,7 +43,7 @@ juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolic
 {
     if (seekable == 1)
     {
-        auto stream = std::make_unique<SeekableWebInputStream> (url);
+        auto stream = std::make_unique<SeekableWebInputStream> (url, extraHeaders);
         return stream->open() ? stream.release() : nullptr;
     }
     if (seekable != 0)
