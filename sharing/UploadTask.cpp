@@ -5,6 +5,12 @@
 namespace remote_media
 {
 
+// The PNG bytes of the two pictures, generated from sharing/artwork.
+extern const unsigned char kDefaultArtwork60[];
+extern const int kDefaultArtwork60Size;
+extern const unsigned char kDefaultArtwork500[];
+extern const int kDefaultArtwork500Size;
+
 void UploadTask::setProgress (double fraction)
 {
     if (serviceTask != nullptr)
@@ -49,6 +55,12 @@ bool UploadTask::transcodingCallback (void* context, juce::int64 done, juce::int
 bool UploadTask::uploadCallback (void* context, int sent, int total)
 {
     return context != nullptr && static_cast<UploadTask*> (context)->reportUpload (sent, total);
+}
+
+juce::Image UploadTask::getDefaultArtwork (bool small)
+{
+    return small ? juce::ImageCache::getFromMemory (kDefaultArtwork60, kDefaultArtwork60Size)
+                 : juce::ImageCache::getFromMemory (kDefaultArtwork500, kDefaultArtwork500Size);
 }
 
 std::vector<transcode::Slide> UploadTask::makeSlideList (const UploadDetails& details)

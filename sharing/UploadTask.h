@@ -44,6 +44,10 @@ public:
     static bool transcodingCallback (void* context, juce::int64 done, juce::int64 total);
     static bool uploadCallback (void* context, int sent, int total);
 
+    /** The program's default artwork: 60 × 60 pixels when small (the forms' preview), else 500 × 500 (what
+        the recipes send when the details ask for it). Decoded once through the image cache. Any thread. */
+    static juce::Image getDefaultArtwork (bool small);
+
     /** The details' slides for the transcoder, in order. Any thread. */
     static std::vector<transcode::Slide> makeSlideList (const UploadDetails& details);
 

@@ -128,6 +128,16 @@ TEST_F (ServiceTaskTest, TheSlideListCopiesTheDetailsSlides)
     EXPECT_EQ (4, slides[1].picture.getWidth());
 }
 
+TEST_F (ServiceTaskTest, TheDefaultArtworkComesInTwoSizes)
+{
+    for (const auto& [small, size] : {std::pair<bool, int>{true, 60}, {false, 500}})
+    {
+        const auto artwork = remote_media::UploadTask::getDefaultArtwork (small);
+        EXPECT_EQ (size, artwork.getWidth());
+        EXPECT_EQ (size, artwork.getHeight());
+    }
+}
+
 // A second upload of an instance whose task runs starts nothing: upload refuses, and a launch leaves the
 // running task as it is.
 TEST_F (ServiceTaskTest, ASecondLaunchLeavesTheRunningTaskAlone)
