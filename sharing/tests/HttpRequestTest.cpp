@@ -47,6 +47,24 @@ struct RecordingServer
     }
 };
 
+/** The parts of a raw multipart request as Python's email parser reads them: "name=filename:bytes" for
+    each, joined by ";". */
+juce::String partsOf (const juce::File& raw)
+{
+    juce::ChildProcess python;
+    const juce::String script =
+        "import sys, email\n"
+        "raw = open(sys.argv[1], 'rb').read()\n"
+        "head, _, body = raw.partition(b'\\r\\n\\r\\n')\n"
+        "kind = [l for l in head.split(b'\\r\\n') if l.lower().startswith(b'content-type:')][0]\n"
+        "message = email.message_from_bytes(kind + b'\\r\\n\\r\\n' + body)\n"
+        "print(';'.join('%s=%s:%d' % (p.get_param('name', header='content-disposition'), p.get_filename(),\n"
+        "    len(p.get_payload(decode=True))) for p in message.get_payload()), end='')\n";
+    if (!python.start (juce::StringArray{"python3", "-c", script, raw.getFullPathName()}))
+        return "(no python3)";
+    return python.readAllProcessOutput();
+}
+
 /** The request line, the headers (one per line, in order) and the body of a raw request. */
 struct Raw
 {
@@ -91,7 +109,7 @@ TEST (HttpRequestTest, RequestsAreFormedAsTheirOptionsSay)
         const char* method;
         juce::URL url;
         remote_media::RequestOptions options;
-        juce::String line, contentType, body;
+        juce::String line, contentType, body, parts;
     };
     const auto withFiles = [&] (bool inBody, bool force, std::vector<remote_media::FileToUpload> uploads)
     {
@@ -121,19 +139,22 @@ TEST (HttpRequestTest, RequestsAreFormedAsTheirOptionsSay)
         {"POST, one file forced into a form", "POST", base, withFiles (false, true, {videoFile}),
          "POST /form?a=1&b=x%20y HTTP/1.1", "multipart",
          "--B\r\nContent-Disposition: form-data; name=\"video\"; filename=\"take 1.mp4\"\r\n"
-         "Content-Type: video/*\r\nContent-Transfer-Encoding: binary\r\n\r\nVIDEO\r\n--B--\r\n"},
+         "Content-Type: video/*\r\nContent-Transfer-Encoding: binary\r\n\r\nVIDEO\r\n--B--\r\n",
+         "video=take 1.mp4:5"},
         {"POST, parameters and a file in a form", "POST", base, withFiles (true, false, {pictureFile}),
          "POST /form HTTP/1.1", "multipart",
          "--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--B"
          "\r\nContent-Disposition: form-data; name=\"b\"\r\n\r\nx y\r\n--B"
          "\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"art.png\"\r\n"
-         "Content-Transfer-Encoding: binary\r\n\r\nPNG\r\n--B--\r\n"},
+         "Content-Transfer-Encoding: binary\r\n\r\nPNG\r\n--B--\r\n",
+         "a=None:1;b=None:3;picture=art.png:3"},
         {"POST, two files in a form", "POST", base, withFiles (false, false, {videoFile, pictureFile}),
          "POST /form?a=1&b=x%20y HTTP/1.1", "multipart",
          "--B\r\nContent-Disposition: form-data; name=\"video\"; filename=\"take 1.mp4\"\r\n"
          "Content-Type: video/*\r\nContent-Transfer-Encoding: binary\r\n\r\nVIDEO\r\n--B"
          "\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"art.png\"\r\n"
-         "Content-Transfer-Encoding: binary\r\n\r\nPNG\r\n--B--\r\n"},
+         "Content-Transfer-Encoding: binary\r\n\r\nPNG\r\n--B--\r\n",
+         "video=take 1.mp4:5;picture=art.png:3"},
     };
     int n = 0;
     for (const auto& c : cases)
@@ -151,6 +172,7 @@ TEST (HttpRequestTest, RequestsAreFormedAsTheirOptionsSay)
             const auto boundary = type.fromFirstOccurrenceOf ("multipart/form-data; boundary=", false, false);
             EXPECT_TRUE (boundary.isNotEmpty() && boundary.containsOnly ("0123456789abcdef")) << type;
             body = body.replace ("--B", "--" + boundary);
+            EXPECT_EQ (c.parts, partsOf (server.folder.file (juce::String (n) + ".raw")));
         }
         else
         {
