@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -218,6 +219,35 @@ namespace
         headers.add ("Content-length: " + juce::String (body.getLength()));
     }
 
+    const juce::StringArray credentialParameters{"access_token", "oauth_token", "refresh_token",
+                                                 "client_secret"};
+
+    bool isCredentialHeader (const juce::String& line)
+    {
+        return line.upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase ("Authorization");
+    }
+
+    /** The address without its credential parameters. */
+    juce::URL withoutCredentials (const juce::URL& url)
+    {
+        auto stripped = juce::URL (url.toString (false)).withPOSTData (url.getPostDataAsMemoryBlock());
+        for (int i = 0; i < url.getParameterNames().size(); ++i)
+            if (!credentialParameters.contains (url.getParameterNames()[i], true))
+                stripped = stripped.withParameter (url.getParameterNames()[i], url.getParameterValues()[i]);
+        return stripped;
+    }
+
+    bool carriesCredential (const juce::URL& url, const juce::StringArray& headers)
+    {
+        for (const auto& name : url.getParameterNames())
+            if (credentialParameters.contains (name, true))
+                return true;
+        for (const auto& line : headers)
+            if (isCredentialHeader (line))
+                return true;
+        return false;
+    }
+
     struct CurlDeleter
     {
         void operator() (CURL* curl) const { curl_easy_cleanup (curl); }
@@ -225,7 +255,15 @@ namespace
     };
 } // namespace
 
-juce::String requestText (const juce::URL& url, const RequestOptions& options,
+juce::String originOf (const juce::URL& url)
+{
+    auto origin = url.getScheme().toLowerCase() + "://" + url.getDomain().toLowerCase();
+    if (url.getPort() != 0)
+        origin << ":" << url.getPort();
+    return origin;
+}
+
+juce::String requestText (const juce::URL& address, const RequestOptions& options,
                           RequestProgressCallback callback, void* callbackContext,
                           const juce::String& extraHeaders, const juce::String& method,
                           juce::StringPairArray* responseHeaders)
@@ -244,6 +282,19 @@ juce::String requestText (const juce::URL& url, const RequestOptions& options,
     for (const auto& text : {headers.joinIntoString ({}), options.contentType})
         if (text.containsAnyOf ("\r\n"))
             return {};
+
+    auto url = address;
+    const auto allowed = std::find_if (options.credentialOrigins.begin(), options.credentialOrigins.end(),
+                                       [&] (const juce::String& origin)
+                                       { return originOf (juce::URL (origin)) == originOf (address); });
+    if (!options.credentialOrigins.isEmpty() && allowed == options.credentialOrigins.end())
+    {
+        url = withoutCredentials (address);
+        for (int i = headers.size(); --i >= 0;)
+            if (isCredentialHeader (headers[i]))
+                headers.remove (i);
+    }
+    const bool credential = carriesCredential (url, headers);
 
     const bool get = method.isEmpty() || method == "GET";
     Transfer transfer;
@@ -267,7 +318,7 @@ juce::String requestText (const juce::URL& url, const RequestOptions& options,
     curl_easy_setopt (handle, CURLOPT_URL, url.toString (queryInAddress).toRawUTF8());
     curl_easy_setopt (handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt (handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, credential ? 0L : 1L);
     curl_easy_setopt (handle, CURLOPT_MAXREDIRS, (long)kRequestRedirects);
     curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT_MS, (long)kRequestTimeoutMs);
     curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L);

@@ -54,14 +54,22 @@ struct RequestOptions
     /** One file goes as a multipart form even without parametersInBody. */
     bool forceMultipart = false;
     std::vector<FileToUpload> files;
+    /** The origins ("https://host", with ":port" when not the scheme's own) a credential may go to: when
+        given, a request elsewhere loses its "Authorization" header and its token and secret parameters
+        ("access_token", "oauth_token", "refresh_token", "client_secret"). */
+    juce::StringArray credentialOrigins;
 };
+
+/** The address's origin: scheme, "://", host, and ":" + port when one is given. Any thread. */
+juce::String originOf (const juce::URL& url);
 
 /** The reply body of a request with the method ("POST", "PUT", ...; GET when empty or "GET"): every method
     but GET carries the body the options form (the encoded parameters and post data, one file on its own,
     or a multipart form), the file read from disk as it is sent. The callback hears of the body's progress
     and stops the request by answering false. Follows 5 redirects between "http" and "https" addresses
     only, with certificates checked. Empty when no reply came, the request was stopped, or a header
-    holds a line break. Blocks; any thread but the message and audio threads. */
+    holds a line break. A request that carries a credential follows no redirect, so that the credential
+    reaches no address it was not meant for. Blocks; any thread but the message and audio threads. */
 juce::String requestText (const juce::URL& url, const RequestOptions& options,
                           RequestProgressCallback callback, void* callbackContext,
                           const juce::String& extraHeaders, const juce::String& method,

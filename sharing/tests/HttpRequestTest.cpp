@@ -185,6 +185,31 @@ TEST (HttpRequestTest, RequestsAreFormedAsTheirOptionsSay)
     }
 }
 
+// A credential goes only to an origin it is meant for: elsewhere the request leaves out the
+// "Authorization" header and the token parameters, and keeps the rest.
+TEST (HttpRequestTest, CredentialsGoOnlyToTheirOrigins)
+{
+    RecordingServer server;
+    ASSERT_NE (0, server.port) << "needs python3";
+    const auto url = server.url ("/me").withParameter ("access_token", "t0k").withParameter ("fields", "id");
+    const juce::String headers = "Authorization: Bearer t0k\r\nX-A: b";
+    remote_media::RequestOptions options;
+    options.parametersInBody = false;
+
+    options.credentialOrigins = {"http://127.0.0.1:" + juce::String (server.port)};
+    EXPECT_EQ ("ok", remote_media::requestText (url, options, nullptr, nullptr, headers, "GET", nullptr));
+    const Raw meant (server.request (1));
+    EXPECT_EQ ("GET /me?access_token=t0k&fields=id HTTP/1.1", meant.line);
+    EXPECT_EQ ("Authorization: Bearer t0k", meant.header ("Authorization"));
+
+    options.credentialOrigins = {"https://127.0.0.1:" + juce::String (server.port), "http://localhost"};
+    EXPECT_EQ ("ok", remote_media::requestText (url, options, nullptr, nullptr, headers, "GET", nullptr));
+    const Raw elsewhere (server.request (2));
+    EXPECT_EQ ("GET /me?fields=id HTTP/1.1", elsewhere.line);
+    EXPECT_EQ ("", elsewhere.header ("Authorization"));
+    EXPECT_EQ ("X-A: b", elsewhere.header ("X-A"));
+}
+
 // A progress callback that answers false ends the request without a reply; a header with a line break in
 // its value is refused before anything is sent; an unreachable address gives empty texts and a void value.
 TEST (HttpRequestTest, StoppedRefusedAndFailedRequestsAnswerNothing)
