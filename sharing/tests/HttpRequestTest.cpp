@@ -1,5 +1,6 @@
 #include "sharing/WebRequests.h"
 
+#include "foundation/tests/support/LoopbackHttpServer.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,22 @@ TEST (HttpRequestTest, StoppedRefusedAndFailedRequestsAnswerNothing)
         << "not JSON";
     EXPECT_EQ ("", remote_media::requestText (juce::URL ("file:///etc/passwd"), {}, nullptr, nullptr, {},
                                               "GET", nullptr));
+}
+
+// Five redirects are followed, a sixth is not; a body cut short gives no reply rather than part of one.
+TEST (HttpRequestTest, RedirectsAreBoundedAndCutRepliesGiveNothing)
+{
+    testing_support::LoopbackHttpServer server;
+    server.addFile ("a.txt", juce::MemoryBlock ("abc", 3));
+    const auto get = [] (const juce::String& address)
+    { return remote_media::requestText (juce::URL (address), {}, nullptr, nullptr, {}, "GET", nullptr); };
+    EXPECT_EQ ("abc", get (server.url ("redirect/5/a.txt")));
+    EXPECT_EQ ("", get (server.url ("redirect/6/a.txt")));
+    EXPECT_EQ ("abc", remote_media::readURLAsText (juce::URL (server.url ("redirect/5/a.txt")), false));
+
+    server.addFile ("long.bin", juce::MemoryBlock (100000, true));
+    server.setMode (testing_support::LoopbackHttpServer::Mode::cutBody, 1000);
+    EXPECT_EQ ("", get (server.url ("long.bin")));
 }
 
 } // namespace sharing_http_request_test
