@@ -89,6 +89,14 @@ ServiceManager::~ServiceManager()
                 wrapped->cancel();
         });
     pool->removeAllJobs();
+
+    // Their ends are told now, as no message loop may run after the manager: a task whose end was never
+    // told keeps itself alive.
+    std::vector<core::Ref<task::AsyncThreadedTask>> ended;
+    forEachTask ([&ended] (const core::Ref<task::AsyncThreadedTask>& poolTask)
+                 { ended.push_back (poolTask); });
+    for (const auto& poolTask : ended)
+        poolTask->handleUpdateNowIfNeeded();
     cancelAllTasks();
     pool.reset();
 

@@ -265,6 +265,8 @@ TEST_F (ServiceTaskTest, ShutDownDuringAnUploadEndsTheUploadPromptly)
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 10000u);
     EXPECT_TRUE (recipes().stoppedByToken.load());
     EXPECT_EQ (0, recipes().inside.load());
+    // No message loop need run after the manager for its ended task to let go of the service.
+    EXPECT_EQ (1, service->getReferenceCount());
 }
 
 } // namespace sharing_service_task_test
