@@ -3,7 +3,10 @@
 #include "foundation/tests/support/LoopbackHttpServer.h"
 #include "foundation/tests/support/TestSupport.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 
@@ -84,6 +87,50 @@ TEST (SeekableWebStreamTest, RandomSeeksReadTheFilesBytes)
                 << "at " << position;
         }
     }
+}
+
+// A WAV file served over HTTP reads, at positions sought at random, the samples the file holds.
+TEST (SeekableWebStreamTest, AServedWavReadsItsSamplesWhereverItSeeks)
+{
+    testing_support::TempDirectory folder;
+    const auto wav = folder.file ("tone.wav");
+    {
+        juce::AudioBuffer<float> tone (2, 48000);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                tone.setSample (channel, i, 0.5f * std::sin ((float)i * 0.05f * (float)(channel + 1)));
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (new juce::FileOutputStream (wav), 48000.0, 2, 16, {}, 0));
+        ASSERT_NE (nullptr, writer);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+    juce::MemoryBlock bytes;
+    wav.loadFileAsData (bytes);
+    LoopbackHttpServer server;
+    server.addFile ("tone.wav", bytes);
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> local (
+        format.createReaderFor (wav.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> remote (format.createReaderFor (
+        remote_media::openWebStream (juce::URL (server.url ("tone.wav")), 1, 0, {}, nullptr, nullptr), true));
+    ASSERT_TRUE (local != nullptr && remote != nullptr);
+    EXPECT_EQ (local->lengthInSamples, remote->lengthInSamples);
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> expected (2, 512), got (2, 512);
+    for (int i = 0; i < 20; ++i)
+    {
+        const auto start = (juce::int64)random.nextInt ((int)local->lengthInSamples - 512);
+        local->read (&expected, 0, 512, start, true, true);
+        remote->read (&got, 0, 512, start, true, true);
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_EQ (0, std::memcmp (expected.getReadPointer (channel), got.getReadPointer (channel),
+                                       512 * sizeof (float)))
+                << "at " << start;
+    }
+    EXPECT_GT (server.getRequestCount(), 1) << "seeks back asked for ranges";
 }
 
 } // namespace sharing_seekable_web_stream_test
