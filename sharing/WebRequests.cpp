@@ -37,14 +37,39 @@ juce::String readURLAsText (const juce::URL& url, bool usePost)
     return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
 }
 
+namespace
+{
+    /** Runs the attempt under the policy until it yields a stream, pausing after every attempt. */
+    template <typename Attempt>
+    std::unique_ptr<juce::InputStream> underPolicy (RetryPolicy policy, Attempt attempt)
+    {
+        std::unique_ptr<juce::InputStream> stream;
+        for (const int pause : getRetryPauses (policy))
+        {
+            stream = attempt();
+            // The pause follows every attempt, the one that succeeded too.
+            if (pause > 0)
+                juce::Thread::sleep (pause);
+            if (stream != nullptr)
+                break;
+        }
+        return stream;
+    }
+} // namespace
+
 juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolicy policy,
                                   const juce::String& extraHeaders, int* statusCode,
                                   juce::StringPairArray* responseHeaders)
 {
     if (seekable == 1)
     {
-        auto stream = std::make_unique<SeekableWebInputStream> (url, extraHeaders);
-        return stream->open() ? stream.release() : nullptr;
+        return underPolicy (policy,
+                            [&]() -> std::unique_ptr<juce::InputStream>
+                            {
+                                auto stream = std::make_unique<SeekableWebInputStream> (url, extraHeaders);
+                                return stream->open() ? std::move (stream) : nullptr;
+                            })
+            .release();
     }
     if (seekable != 0)
         return nullptr;
@@ -57,17 +82,12 @@ juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolic
                              .withResponseHeaders (&headers)
                              .withStatusCode (&status)
                              .withNumRedirectsToFollow (kRequestRedirects);
-    std::unique_ptr<juce::InputStream> stream;
-    for (const int pause : getRetryPauses (policy))
-    {
-        headers.clear();
-        stream = url.createInputStream (options);
-        // The pause follows every attempt, the one that succeeded too.
-        if (pause > 0)
-            juce::Thread::sleep (pause);
-        if (stream != nullptr)
-            break;
-    }
+    auto stream = underPolicy (policy,
+                               [&]
+                               {
+                                   headers.clear();
+                                   return url.createInputStream (options);
+                               });
     if (stream == nullptr)
         return nullptr;
     if (statusCode != nullptr)

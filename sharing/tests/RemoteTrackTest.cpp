@@ -159,6 +159,10 @@ TEST (RemoteTrackTest, WebStreamsAreAskedForUnderTheRetryPolicy)
     EXPECT_EQ (5, hangingUp.getConnectionCount());
     EXPECT_EQ (-1, status) << "untouched without a stream";
     EXPECT_EQ ("", remote_media::readURLAsText (hangingUp.url(), true));
+    const int before = hangingUp.getConnectionCount();
+    EXPECT_EQ (nullptr, remote_media::openWebStream (hangingUp.url(), 1, 1, {}, nullptr, nullptr));
+    EXPECT_EQ (before + 2, hangingUp.getConnectionCount())
+        << "a seekable stream's first request is retried too";
 }
 
 } // namespace sharing_remote_track_test
