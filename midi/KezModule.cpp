@@ -1,5 +1,6 @@
 #include "midi/KezModule.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace kez
@@ -71,6 +72,33 @@ void Module::deliverMidi (const juce::MidiMessage& message)
 
     for (auto* listener : listeners)
         listener->moduleMidiReceived (message);
+}
+
+bool Module::isCompleteMessage (const juce::uint8* data, int size) noexcept
+{
+    if (data == nullptr || size < 1 || data[0] < 0x80)
+        return false;
+
+    const auto isDataByte = [] (juce::uint8 byte) { return byte < 0x80; };
+
+    if (data[0] == 0xf0)
+        return size >= 2 && size <= maxSysexSize && data[size - 1] == 0xf7 &&
+               std::all_of (data + 1, data + size - 1, isDataByte);
+
+    // Only one-byte system messages besides sysex: an F7 or an undefined status stands for nothing.
+    if (data[0] == 0xf7)
+        return false;
+
+    return size <= 3 && size == juce::MidiMessage::getMessageLengthFromFirstByte (data[0]) &&
+           std::all_of (data + 1, data + size, isDataByte);
+}
+
+void Module::receiveMidi (const juce::uint8* data, int size)
+{
+    if (!isCompleteMessage (data, size))
+        return;
+
+    deliverMidi (juce::MidiMessage (data, size, juce::Time::getMillisecondCounterHiRes() / 1000.0));
 }
 
 void Module::setPostObserver (PostObserver observer, void* userData) noexcept

@@ -44,6 +44,18 @@ public:
         the whole delivery. The link's thread. */
     void deliverMidi (const juce::MidiMessage& message);
 
+    /** The longest system-exclusive message taken from the tablet, F0 and F7 included. */
+    static constexpr int maxSysexSize = 64 * 1024;
+
+    /** Whether the bytes are one complete MIDI message: a status byte and exactly its data bytes (1 to 3
+        bytes in all), or one system-exclusive message from F0 to F7 of at most maxSysexSize bytes. Any
+        thread. */
+    static bool isCompleteMessage (const juce::uint8* data, int size) noexcept;
+
+    /** Delivers the library's bytes as one message, time-stamped in seconds, when they are a complete
+        message; drops them otherwise. The link's thread. */
+    void receiveMidi (const juce::uint8* data, int size);
+
     /** Told of every raw MIDI message posted to the MIDI thread, before the thread is asked whether it
         runs (null: nobody). For tests; set while nothing posts. */
     using PostObserver = void (*) (const juce::uint8* bytes, int size, void* userData);

@@ -296,4 +296,69 @@ TEST (KezModule, AListenerAddedTwiceIsKeptOnceAndHearsEachMessageOnce)
     EXPECT_EQ (module->getNumListeners(), before);
 }
 
+TEST (KezModule, OnlyCompleteMessagesFromTheLibraryReachTheListeners)
+{
+    struct Listener : kez::ModuleListener
+    {
+        void moduleMidiReceived (const juce::MidiMessage& message) override
+        {
+            sizes.push_back (message.getRawDataSize());
+        }
+        void connected() override {}
+        void disconnected() override {}
+        std::vector<int> sizes;
+    } listener;
+
+    std::vector<juce::uint8> longSysex (70000, 0x10);
+    longSysex.front() = 0xf0;
+    longSysex.back() = 0xf7;
+    std::vector<juce::uint8> fullSysex (kez::Module::maxSysexSize, 0x20);
+    fullSysex.front() = 0xf0;
+    fullSysex.back() = 0xf7;
+    const juce::uint8 bytes[] = {0x90, 0x24, 0x7f, 0x40};
+    const juce::uint8 programChange[] = {0xc0, 0x05};
+    const juce::uint8 clock[] = {0xf8};
+    const juce::uint8 sysex[] = {0xf0, 0x7d, 0x01, 0xf7};
+    const juce::uint8 openSysex[] = {0xf0, 0x7d, 0x01, 0x02};
+    const juce::uint8 dataFirst[] = {0x24, 0x7f, 0x40};
+    const juce::uint8 statusInside[] = {0x90, 0x90, 0x40};
+    const juce::uint8 loneEnd[] = {0xf7};
+
+    struct Case
+    {
+        const char* name;
+        const juce::uint8* data;
+        int size;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"note-on", bytes, 3, true},
+        {"program change", programChange, 2, true},
+        {"clock", clock, 1, true},
+        {"sysex", sysex, 4, true},
+        {"sysex of the largest size", fullSysex.data(), kez::Module::maxSysexSize, true},
+        {"size 0", bytes, 0, false},
+        {"size -1", bytes, -1, false},
+        {"size 4", bytes, 4, false},
+        {"a note-on cut short", bytes, 2, false},
+        {"size 70000", longSysex.data(), 70000, false},
+        {"sysex without F7", openSysex, 4, false},
+        {"null pointer", nullptr, 3, false},
+        {"data byte first", dataFirst, 3, false},
+        {"status byte inside", statusInside, 3, false},
+        {"lone F7", loneEnd, 1, false},
+    };
+
+    auto* module = kez::Module::getInstance();
+    module->addListener (&listener);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        module->receiveMidi (c.data, c.size);
+        EXPECT_EQ (listener.sizes, c.delivered ? std::vector<int>{c.size} : std::vector<int>{});
+        listener.sizes.clear();
+    }
+    module->removeListener (&listener);
+}
+
 } // namespace midi_event_queue_test
