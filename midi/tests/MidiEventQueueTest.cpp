@@ -2,6 +2,7 @@
 #include "midi/KezModule.h"
 #include "midi/io/MidiInputs.h"
 #include "midi/io/tests/support/MidiTestDoubles.h"
+#include "midi/tests/support/MidiPresetFixtures.h"
 
 #include "control/ControlValue.h"
 #include "control/ModifierMask.h"
@@ -237,6 +238,14 @@ TEST (MidiEventQueue, ModifierChangesSetOnlyTheConditionsOfTheirKind)
                                 c.value);
         EXPECT_EQ (queue->getModifierDecorator().getCurrentModifiers().toString(), c.mask);
     }
+}
+
+TEST (MidiEventQueue, CircuitDocumentsCanCreateQueues)
+{
+    const midi_testing::MidiPlugin plugin;
+    const auto chip = plugin.plugin.getChipFactory().create ("MidiEventQueue");
+    ASSERT_NE (chip.get(), nullptr);
+    EXPECT_EQ (chip->className(), "MidiEventQueue");
 }
 
 //==============================================================================
