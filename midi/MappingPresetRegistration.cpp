@@ -2,6 +2,7 @@
 #include "midi/MidiButtonPresets.h"
 #include "midi/MidiChipClasses.h"
 #include "midi/MidiFaderKnobPresets.h"
+#include "midi/MidiIncrementPresets.h"
 #include "midi/MidiPresetRegistry.h"
 #include "midi/MidiTriggerPresets.h"
 #include "midi/MidiWheelPresets.h"
@@ -37,10 +38,10 @@ namespace
             make<TriggerButtonPreset>(),                      // 2
             make<HolderButtonPreset>(),                       // 3
             make<TogglerButtonPreset>(),                      // 4
-            none,                                             // 5 "Inc.-Dec. Button"
+            make<IncDecPreset>(),                             // 5
             make<DirectNormalButtonPreset>(),                 // 6
-            none,                                             // 7 "Normal Inc. Button"
-            none,                                             // 8 "Normal Dec. Button"
+            make<IncButtonPreset>(),                          // 7
+            make<DecButtonPreset>(),                          // 8
             make<DirectIntegerButtonPreset>(),                // 9
             make<DirectFaderKnobPreset>(),                    // 10
             make<TriggerFaderKnobPreset>(),                   // 11
@@ -57,23 +58,23 @@ namespace
             make<TogglerFaderKnobPreset>(),                   // 22
             make<TriggerNotePreset>(),                        // 23
             make<PitchWheelPreset>(),                         // 24
-            none,                                             // 25 "Polar Inc.-Dec. Button"
+            make<PolarIncDecButtonPreset>(),                  // 25
             make<PolarWheelPreset>(),                         // 34
-            none,                                             // 35 "Inc.-Dec. Integer Trigger"
-            none,                                             // 36 "Direct Integer Trigger"
+            make<IncDecIntegerTriggerPreset>(),               // 35
+            make<DirectIntegerTriggerPreset>(),               // 36
             make<IncDecIntegerFaderKnobPreset>(),             // 37
-            none,                                             // 38 "Normal Inc. Trigger"
-            none,                                             // 39 "Normal Dec. Trigger"
-            none,                                             // 40 "Polar Inc.-Dec. Trigger"
+            make<IncNormalTriggerPreset>(),                   // 38
+            make<DecNormalTriggerPreset>(),                   // 39
+            make<PolarIncDecTriggerPreset>(),                 // 40
             make<RelativeIntegerFaderKnobPreset>(),           // 41
-            none,                                             // 42 "Inc.-Dec. Button (as Note)"
+            make<NormalAsLogicIncDecPreset>(),                // 42
             make<NormalAsLogicDirectIntegerButtonPreset>(),   // 43
             make<IntegerMapFaderKnobPreset>(),                // 44
-            none,                                             // 45 "Inc.-Dec. Modifier Button"
+            make<IncDecModifierPreset>(),                     // 45
             make<DirectModifierButtonPreset>(),               // 46
             make<ModifierHolderButtonPreset>(),               // 47
             make<ModifierTogglerButtonPreset>(),              // 48
-            none,                                             // 49 "Inc.-Dec. Modifier Button (as Note)"
+            make<NormalAsLogicIncDecModifierPreset>(),        // 49
             make<NormalAsLogicDirectModifierButtonPreset>(),  // 50
             make<NormalAsLogicModifierHolderButtonPreset>(),  // 51
             make<NormalAsLogicModifierTogglerButtonPreset>(), // 52

@@ -1,5 +1,9 @@
 #include "midi/MappingPresetRegistration.h"
+#include "midi/MidiPresetListModel.h"
 #include "midi/MidiPresetRegistry.h"
+#include "midi/tests/support/MidiPresetFixtures.h"
+
+#include "control/EventPtr.h"
 
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "mapping/mapped/CircuitDocumentCheck.h"
@@ -45,6 +49,52 @@ TEST (MappingPresetRegistration, GivesEveryPresetItsIdAndTheCircuitsTheirPlugin)
     torvane_engine::deleteMappingSingletons();
     EXPECT_EQ (mapping::PresetCircuit::getPlugin(), nullptr);
     EXPECT_EQ (midi::MidiPresetRegistry::getInstance().getCount(), 0);
+    midi::MidiPresetRegistry::deleteInstance();
+}
+
+TEST (MappingPresetRegistration, OffersThePresetsThatSuitATargetAndAnEvent)
+{
+    torvane_engine::registerMappingPresets();
+    midi_testing::KindCentre kinds;
+    using Kind = control::ControlValue::Kind;
+    const auto note =
+        midi::MidiEvent (juce::MidiMessage::noteOn (1, 36, juce::uint8 (100)), midi::MidiEvent::Plain);
+    const auto controller =
+        midi::MidiEvent (juce::MidiMessage::controllerEvent (1, 7, 0), midi::MidiEvent::Plain);
+    struct Case
+    {
+        int32_t kind;
+        midi::MidiEvent event;
+        juce::StringArray expected;
+    };
+    const Case cases[] = {
+        {Kind::normal, controller, {"Direct Fader/Knob", "Inc.-Dec. Normal Fader/Knob"}},
+        {Kind::normal,
+         note,
+         {"Direct Normal Button", "Normal Inc. Button", "Normal Dec. Button", "Normal Inc. Trigger",
+          "Normal Dec. Trigger"}},
+        {Kind::modifier,
+         note,
+         {"Inc.-Dec. Modifier Button", "Direct Modifier Button", "Modifier Holder Button",
+          "Modifier Toggler Button"}},
+        {Kind::modifier,
+         controller,
+         {"Inc.-Dec. Modifier Button (as Note)", "Direct Modifier Button (as Note)",
+          "Modifier Holder Button (as Note)", "Modifier Toggler Button (as Note)"}},
+    };
+    for (const auto& c : cases)
+    {
+        control::EventMapping mapping;
+        mapping.addEvent (control::EventPtr (c.event.clone()));
+        mapping.addCommand (control::ControlCommand (midi_testing::KindBoard::address (c.kind)));
+        midi::MidiPresetListModel model (kinds.centre, mapping);
+        model.filterForEvent (c.event);
+        juce::StringArray offered;
+        for (const auto& id : model.getPresetIds())
+            offered.add (midi::MidiPresetRegistry::getInstance().findById (id)->getName());
+        EXPECT_EQ (offered, c.expected);
+    }
+    torvane_engine::deleteMappingSingletons();
     midi::MidiPresetRegistry::deleteInstance();
 }
 

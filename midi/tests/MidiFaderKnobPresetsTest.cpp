@@ -15,15 +15,12 @@ namespace midi_fader_knob_presets_test
 
 using midi_testing::cc;
 using midi_testing::PresetPlayer;
+using midi_testing::saveLoadSave;
 using midi_testing::Sent;
 using midi_testing::sentAre;
 using Options = std::map<int, mapping::ObjectParameters>;
-using PresetMaker = std::function<midi::MidiMappingPreset*()>;
-
-template <typename Preset> PresetMaker maker()
-{
-    return [] { return new Preset (lube::Id (1)); };
-}
+using midi_testing::maker;
+using midi_testing::PresetMaker;
 
 const PresetMaker everyPreset[] = {
     maker<midi::DirectFaderKnobPreset>(),        maker<midi::HolderFaderKnobPreset>(),
@@ -33,42 +30,19 @@ const PresetMaker everyPreset[] = {
 
 TEST (MidiFaderKnobPresets, HaveTheirNamesKindsAndDocumentsThatBuildWhole)
 {
-    struct Case
-    {
-        const char* name;
-        int action;
-        int options;
-    };
-    const Case cases[] = {
-        {"Direct Fader/Knob", 3, 4},
-        {"Holder Fader/Knob", 2, 2},
-        {"Logic Fader/Knob", 2, 2},
-        {"Integer Map Fader/Knob", 1, 1},
-        {"Inc.-Dec. Integer Fader/Knob", 1, 3},
-        {"Inc.-Dec. Normal Fader/Knob", 3, 4},
+    const midi_testing::PresetIdentity identities[] = {
+        {"Direct Fader/Knob", 2, 3, 4, true},
+        {"Holder Fader/Knob", 2, 2, 2},
+        {"Logic Fader/Knob", 2, 2, 2},
+        {"Integer Map Fader/Knob", 2, 1, 1},
+        {"Inc.-Dec. Integer Fader/Knob", 2, 1, 3},
+        {"Inc.-Dec. Normal Fader/Knob", 2, 3, 4},
     };
     midi_testing::MidiPlugin plugin;
-    for (size_t i = 0; i < std::size (cases); ++i)
+    for (size_t i = 0; i < std::size (identities); ++i)
     {
-        const auto& c = cases[i];
         core::Ref<midi::MidiMappingPreset> preset (everyPreset[i]());
-        SCOPED_TRACE (c.name);
-        EXPECT_EQ (preset->getName(), c.name);
-        EXPECT_EQ (preset->getInputKind(), 2);
-        EXPECT_EQ (preset->getActionKind(), c.action);
-        EXPECT_EQ (preset->getOptionCount(), c.options);
-        EXPECT_EQ (mapped::checkCircuitDocument (preset->getDocument(), preset->getName()),
-                   juce::StringArray());
-        for (int option = 0; option < c.options; ++option)
-            EXPECT_NE (preset->getOrCreateOptionEditor (option), nullptr);
-        EXPECT_EQ (preset->createOptionEditor (c.options), nullptr);
-
-        // Only the direct preset offers Auto MIDI OUT, and only while the target reports its state.
-        preset->setAutoMidiOut (true, true);
-        EXPECT_EQ (preset->hasExtraOptionEditor(), i == 0);
-        preset->setAutoMidiOut (false, true);
-        EXPECT_FALSE (preset->hasExtraOptionEditor());
-        preset->clearOptionEditors();
+        identities[i].expectOf (*preset);
     }
 }
 
@@ -210,43 +184,6 @@ TEST (MidiFaderKnobPresets, SwitchingCenterOffDisablesTheCenterValuesAtOnce)
     preset->loadParameters (stored);
     EXPECT_TRUE (values->isEnabled());
     preset->clearOptionEditors();
-}
-
-/** What the preset saves after its editors were made and the options loaded, and what it saves again
-    after fresh editors loaded that. */
-struct SavedTwice
-{
-    mapping::ObjectParameterMap first, again;
-};
-
-SavedTwice saveLoadSave (midi::MidiMappingPreset* made, const Options& options,
-                         const mapping::ObjectParameterMap* stored = nullptr)
-{
-    core::Ref<midi::MidiMappingPreset> preset (made);
-    SavedTwice result;
-    for (int i = 0; i < preset->getOptionCount(); ++i)
-        preset->getOrCreateOptionEditor (i);
-    for (const auto& [index, values] : options)
-        preset->getOptionEditor (index)->loadValues (values);
-    mapping::PresetParameters saved;
-    if (stored != nullptr)
-    {
-        saved.setObjectParameterMap (*stored);
-        preset->loadParameters (saved);
-        saved.clearObjectParameters();
-    }
-    preset->saveParameters (saved);
-    result.first = saved.getObjectParameterMap();
-
-    preset->clearOptionEditors();
-    for (int i = 0; i < preset->getOptionCount(); ++i)
-        preset->getOrCreateOptionEditor (i);
-    preset->loadParameters (saved);
-    mapping::PresetParameters again;
-    preset->saveParameters (again);
-    result.again = again.getObjectParameterMap();
-    preset->clearOptionEditors();
-    return result;
 }
 
 TEST (MidiFaderKnobPresets, SaveWhatTheirEditorsShowAndLoadItBack)

@@ -21,49 +21,25 @@ using midi_testing::release;
 using midi_testing::Sent;
 using midi_testing::sentAre;
 using Options = std::map<int, mapping::ObjectParameters>;
-using PresetMaker = std::function<midi::MidiMappingPreset*()>;
-
-template <typename Preset> PresetMaker maker()
-{
-    return [] { return new Preset (lube::Id (1)); };
-}
+using midi_testing::maker;
+using midi_testing::PresetMaker;
 
 TEST (MidiTriggerPresets, HaveTheirNamesKindsAndDocumentsThatBuildWhole)
 {
-    struct Case
-    {
-        PresetMaker make;
-        const char* name;
-        int input;
-        int action;
-        int options;
-    };
-    const Case cases[] = {
-        {maker<midi::TriggerPreset>(), "Trigger", 0, 0, 0},
-        {maker<midi::TriggerNotePreset>(), "Trigger Note", 1, 0, 0},
-        {maker<midi::TriggerButtonPreset>(), "Trigger Button", 1, 0, 1},
-        {maker<midi::TriggerFaderKnobPreset>(), "Trigger Fader/Knob", 2, 0, 3},
-        {maker<midi::TogglerButtonPreset>(), "Toggler Button", 1, 2, 1},
-        {maker<midi::TogglerFaderKnobPreset>(), "Toggler Fader/Knob", 2, 2, 2},
-        {maker<midi::RelativeIntegerFaderKnobPreset>(), "Relative Integer Fader/Knob", 2, 1, 3},
+    const std::pair<PresetMaker, midi_testing::PresetIdentity> cases[] = {
+        {maker<midi::TriggerPreset>(), {"Trigger", 0, 0, 0}},
+        {maker<midi::TriggerNotePreset>(), {"Trigger Note", 1, 0, 0}},
+        {maker<midi::TriggerButtonPreset>(), {"Trigger Button", 1, 0, 1}},
+        {maker<midi::TriggerFaderKnobPreset>(), {"Trigger Fader/Knob", 2, 0, 3}},
+        {maker<midi::TogglerButtonPreset>(), {"Toggler Button", 1, 2, 1, true}},
+        {maker<midi::TogglerFaderKnobPreset>(), {"Toggler Fader/Knob", 2, 2, 2}},
+        {maker<midi::RelativeIntegerFaderKnobPreset>(), {"Relative Integer Fader/Knob", 2, 1, 3}},
     };
     midi_testing::MidiPlugin plugin;
-    for (const auto& c : cases)
+    for (const auto& [make, identity] : cases)
     {
-        core::Ref<midi::MidiMappingPreset> preset (c.make());
-        SCOPED_TRACE (c.name);
-        EXPECT_EQ (preset->getName(), c.name);
-        EXPECT_EQ (preset->getInputKind(), c.input);
-        EXPECT_EQ (preset->getActionKind(), c.action);
-        EXPECT_EQ (preset->getOptionCount(), c.options);
-        EXPECT_FALSE (preset->isEventSequence());
-        EXPECT_EQ (mapped::checkCircuitDocument (preset->getDocument(), c.name), juce::StringArray());
-        for (int option = 0; option < c.options; ++option)
-            EXPECT_NE (preset->getOrCreateOptionEditor (option), nullptr);
-        EXPECT_EQ (preset->createOptionEditor (c.options), nullptr);
-        preset->setAutoMidiOut (true, true);
-        EXPECT_EQ (preset->hasExtraOptionEditor(), juce::String (c.name) == "Toggler Button");
-        preset->clearOptionEditors();
+        core::Ref<midi::MidiMappingPreset> preset (make());
+        identity.expectOf (*preset);
     }
 }
 

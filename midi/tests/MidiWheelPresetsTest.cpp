@@ -31,20 +31,9 @@ midi::MidiMappingPreset* polarWheel()
 TEST (MidiWheelPresets, HaveTheirNamesKindsAndDocumentsThatBuildWhole)
 {
     midi_testing::MidiPlugin plugin;
-    for (const auto& [make, name, options] :
-         {std::tuple (&pitchWheel, "Pitch Wheel", 4), std::tuple (&polarWheel, "Polar Wheel", 2)})
-    {
-        core::Ref<midi::MidiMappingPreset> preset (make());
-        SCOPED_TRACE (name);
-        EXPECT_EQ (preset->getName(), name);
-        EXPECT_EQ (preset->getInputKind(), 2);
-        EXPECT_EQ (preset->getActionKind(), 4);
-        EXPECT_EQ (preset->getOptionCount(), options);
-        EXPECT_EQ (mapped::checkCircuitDocument (preset->getDocument(), name), juce::StringArray());
-        EXPECT_EQ (preset->createOptionEditor (options), nullptr);
-        preset->setAutoMidiOut (true, true);
-        EXPECT_FALSE (preset->hasExtraOptionEditor());
-    }
+    core::Ref<midi::MidiMappingPreset> pitch (pitchWheel()), polar (polarWheel());
+    midi_testing::PresetIdentity{"Pitch Wheel", 2, 4, 4}.expectOf (*pitch);
+    midi_testing::PresetIdentity{"Polar Wheel", 2, 4, 2}.expectOf (*polar);
 }
 
 TEST (MidiWheelPresets, MapPositionsOntoPolarValues)

@@ -9,10 +9,12 @@
 #include "mapping/circuit/Chip.h"
 #include "mapping/graph/GraphModel.h"
 #include "mapping/graph/GraphObjectModel.h"
+#include "mapping/mapped/CircuitDocumentCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -165,6 +167,82 @@ private:
 
     static void reset (const control::ControlAddress&, void*) {}
 };
+
+/** Makes a new preset. */
+using PresetMaker = std::function<midi::MidiMappingPreset*()>;
+
+template <typename Preset> PresetMaker maker()
+{
+    return [] { return new Preset (lube::Id (1)); };
+}
+
+/** What a preset is: its name, event and target kinds, number of options (each with an editor, none
+    past them), a document that builds whole, and whether it offers Auto MIDI OUT when the target
+    reports its state (and never when not). Needs a MidiPlugin. */
+struct PresetIdentity
+{
+    const char* name;
+    int input;
+    int action;
+    int options;
+    bool autoMidiOut = false;
+
+    void expectOf (midi::MidiMappingPreset& preset) const
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (preset.getName(), name);
+        EXPECT_EQ (preset.getInputKind(), input);
+        EXPECT_EQ (preset.getActionKind(), action);
+        EXPECT_EQ (preset.getOptionCount(), options);
+        EXPECT_FALSE (preset.isEventSequence());
+        EXPECT_EQ (mapped::checkCircuitDocument (preset.getDocument(), name), juce::StringArray());
+        for (int option = 0; option < options; ++option)
+            EXPECT_NE (preset.getOrCreateOptionEditor (option), nullptr);
+        EXPECT_EQ (preset.createOptionEditor (options), nullptr);
+        preset.setAutoMidiOut (true, true);
+        EXPECT_EQ (preset.hasExtraOptionEditor(), autoMidiOut);
+        preset.setAutoMidiOut (false, true);
+        EXPECT_FALSE (preset.hasExtraOptionEditor());
+        preset.clearOptionEditors();
+    }
+};
+
+/** What the preset saves after its editors were made and the options loaded, and what it saves again
+    after fresh editors loaded that. */
+struct SavedTwice
+{
+    mapping::ObjectParameterMap first, again;
+};
+
+inline SavedTwice saveLoadSave (midi::MidiMappingPreset* made, const PresetPlayer::Options& options,
+                                const mapping::ObjectParameterMap* stored = nullptr)
+{
+    core::Ref<midi::MidiMappingPreset> preset (made);
+    SavedTwice result;
+    for (int i = 0; i < preset->getOptionCount(); ++i)
+        preset->getOrCreateOptionEditor (i);
+    for (const auto& [index, values] : options)
+        preset->getOptionEditor (index)->loadValues (values);
+    mapping::PresetParameters saved;
+    if (stored != nullptr)
+    {
+        saved.setObjectParameterMap (*stored);
+        preset->loadParameters (saved);
+        saved.clearObjectParameters();
+    }
+    preset->saveParameters (saved);
+    result.first = saved.getObjectParameterMap();
+
+    preset->clearOptionEditors();
+    for (int i = 0; i < preset->getOptionCount(); ++i)
+        preset->getOrCreateOptionEditor (i);
+    preset->loadParameters (saved);
+    mapping::PresetParameters again;
+    preset->saveParameters (again);
+    result.again = again.getObjectParameterMap();
+    preset->clearOptionEditors();
+    return result;
+}
 
 inline midi::MidiEvent cc (int value, int number = 20)
 {
