@@ -12,37 +12,9 @@ namespace
     /** A VALUE editor of whole numbers under the key, holding 1 until something is loaded into it. */
     mapping::MappingOptionEditor* integerValueEditor (const char* key, int32_t lowest, int32_t highest)
     {
-        auto* editor = new mapping::IntegerValueOptionEditor ("VALUE", key, lowest, highest);
-        editor->loadValues ({{key, "1"}});
-        return editor;
+        return withValue (new mapping::IntegerValueOptionEditor ("VALUE", key, lowest, highest), key, "1");
     }
 } // namespace
-
-//==============================================================================
-MidiButtonPresetBase::MidiButtonPresetBase (const juce::String& presetName, const lube::Id& presetId,
-                                            const juce::String& presetDocument)
-    : MidiMappingPreset (presetName, presetId, presetDocument)
-{
-}
-
-void MidiButtonPresetBase::saveParameters (mapping::PresetParameters& parameters)
-{
-    for (int i = 0; i < getOptionCount(); ++i)
-        if (auto* editor = getOptionEditor (i))
-        {
-            mapping::ObjectParameters values;
-            editor->saveValues (values);
-            parameters.setObjectParameters (objectOfOption (i), values);
-        }
-    saveFixed (parameters);
-}
-
-void MidiButtonPresetBase::loadParameters (const mapping::PresetParameters& parameters)
-{
-    for (int i = 0; i < getOptionCount(); ++i)
-        if (auto* editor = getOptionEditor (i))
-            editor->loadValues (parameters.getObjectParameters (objectOfOption (i)));
-}
 
 //==============================================================================
 DirectNormalButtonPreset::DirectNormalButtonPreset (const lube::Id& presetId)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/MidiMappingPreset.h"
+#include "midi/MidiObjectOptionPreset.h"
 
 namespace midi
 {
@@ -10,21 +10,7 @@ namespace midi
 // button, or toggles a modifier. Message thread, as every preset.
 
 /** What the button presets share: options saved and loaded object by object, in index order. */
-class MidiButtonPresetBase : public MidiMappingPreset
-{
-public:
-    void saveParameters (mapping::PresetParameters& parameters) override;
-    void loadParameters (const mapping::PresetParameters& parameters) override;
-
-protected:
-    MidiButtonPresetBase (const juce::String& name, const lube::Id& id, const juce::String& document);
-
-    /** The circuit object the option's values go to, or "" past the options. */
-    virtual juce::String objectOfOption (int index) const = 0;
-
-    /** Stores the fixed values of the preset beside its options; nothing here. */
-    virtual void saveFixed (mapping::PresetParameters&) const {}
-};
+using MidiButtonPresetBase = MidiObjectOptionPreset;
 
 /** "Direct Normal Button": a press sets the Normal target to VALUE / 100. */
 class DirectNormalButtonPreset : public MidiButtonPresetBase

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "midi/MidiButtonPresets.h"
+#include "midi/MidiFaderKnobPresets.h"
 #include "midi/MidiInputMappings.h"
 #include "midi/MidiPresetRegistry.h"
+#include "midi/MidiTriggerPresets.h"
 #include "midi/tests/support/MidiPresetFixtures.h"
 
 #include "program/AliasRegistry.h"
@@ -21,24 +23,6 @@
 namespace midi_testing
 {
 
-// A press toggles the Logic target: the circuit remembers the button, so a second run of the same press
-// toggles nothing.
-inline const char* const togglerDocument = R"(<graph plugin="mapped" name="Untitled">
-  <objects>
-    <object id="1" name="event-0" classname="MidiEventSource"/>
-    <object id="2" name="dispatch" classname="MidiEventDispatch"/>
-    <object id="3" name="press" classname="LogicOn"><port name="input" value="off"/></object>
-    <object id="4" name="action-0" classname="ActionTrigger"><port name="action" value="ToggleLogic"/></object>
-    <object id="5" name="command" classname="CommandSink"/>
-  </objects>
-  <flow-connections>
-    <connection id="10" source-object-id="1" source-name="output" destination-object-id="2" destination-name="incoming"/>
-    <connection id="11" source-object-id="2" source-name="logic" destination-object-id="3" destination-name="input"/>
-    <connection id="12" source-object-id="3" source-name="output" destination-object-id="4" destination-name="input"/>
-    <connection id="13" source-object-id="4" source-name="output" destination-object-id="5" destination-name="input"/>
-  </flow-connections>
-</graph>)";
-
 // Every event triggers the target.
 inline const char* const triggerDocument = R"(<graph plugin="mapped" name="Untitled">
   <objects>
@@ -50,21 +34,6 @@ inline const char* const triggerDocument = R"(<graph plugin="mapped" name="Untit
   <flow-connections>
     <connection id="10" source-object-id="1" source-name="output" destination-object-id="2" destination-name="input"/>
     <connection id="11" source-object-id="2" source-name="output" destination-object-id="3" destination-name="input"/>
-    <connection id="12" source-object-id="3" source-name="output" destination-object-id="4" destination-name="input"/>
-  </flow-connections>
-</graph>)";
-
-// Every controller value sets the Normal target.
-inline const char* const faderDocument = R"(<graph plugin="mapped" name="Untitled">
-  <objects>
-    <object id="1" name="event-0" classname="MidiEventSource"/>
-    <object id="2" name="dispatch" classname="MidiEventDispatch"/>
-    <object id="3" name="action-0" classname="NormalActionTrigger"><port name="action" value="SetNormalTakeOver"/></object>
-    <object id="4" name="command" classname="CommandSink"/>
-  </objects>
-  <flow-connections>
-    <connection id="10" source-object-id="1" source-name="output" destination-object-id="2" destination-name="incoming"/>
-    <connection id="11" source-object-id="2" source-name="normal" destination-object-id="3" destination-name="normal"/>
     <connection id="12" source-object-id="3" source-name="output" destination-object-id="4" destination-name="input"/>
   </flow-connections>
 </graph>)";
@@ -142,9 +111,9 @@ struct RegisteredPresets
         registry.add (new midi::DirectNormalButtonPreset (lube::Id (6)));
         registry.add (new midi::DirectIntegerButtonPreset (lube::Id (9)));
         registry.add (new midi::DirectModifierButtonPreset (lube::Id (46)));
-        registry.add (new TestMidiPreset ("Toggler Button", 4, togglerDocument, {1, 2}));
+        registry.add (new midi::TogglerButtonPreset (lube::Id (4)));
         registry.add (new TestMidiPreset ("Trigger Button", 2, triggerDocument, {1, 0}));
-        registry.add (new TestMidiPreset ("Direct Fader/Knob", 10, faderDocument, {2, 3}));
+        registry.add (new midi::DirectFaderKnobPreset (lube::Id (10)));
     }
     ~RegisteredPresets() { midi::MidiPresetRegistry::deleteInstance(); }
 
