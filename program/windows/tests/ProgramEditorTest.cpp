@@ -14,11 +14,13 @@
 
 #include "control/ControlCenter.h"
 #include "program/Program.h"
+#include "settings/Localisation.h"
 #include "settings/PropertyValue.h"
 #include "settings/SettingsFile.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/Window.h"
+#include "foundation/vice/WindowUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -559,6 +561,46 @@ TEST (ProgramEditor, TheMenusHoldTheCommandsInOrder)
         EXPECT_EQ (itemsOf (menus.getMenuForIndex (0, {})), general);
         EXPECT_EQ (itemsOf (menus.getMenuForIndex (1, {})), juce::Array<int> (0x20009));
     }
+}
+
+/** Counts the model's changes. */
+struct MenuChanges : juce::MenuBarModel::Listener
+{
+    void menuBarItemsChanged (juce::MenuBarModel*) override { ++changes; }
+    void menuCommandInvoked (juce::MenuBarModel*,
+                             const juce::ApplicationCommandTarget::InvocationInfo&) override
+    {
+    }
+    int changes = 0;
+};
+
+TEST (ProgramEditor, ALanguageChangeRebuildsTheMenusAndLeavesTheHostsMenuAlone)
+{
+    static const char german[] = "language: German\n\"File\" = \"Datei\"\n";
+    auto* localisation = babylon::Localisation::getInstance();
+    localisation->registerLanguage (babylon::kGerman, german, static_cast<int> (sizeof (german)) - 1);
+
+    for (const bool plugin : {false, true})
+    {
+        SCOPED_TRACE (plugin ? "plug-in" : "standalone");
+        ProductFeatures features;
+        features.audioPluginSpec = plugin;
+        torvane_program::TorvaneMenuBar menus (features);
+        MenuChanges changes;
+        menus.addListener (&changes);
+
+        localisation->setLanguage (plugin ? babylon::kGerman : babylon::kEnglish);
+        localisation->setLanguage (plugin ? babylon::kEnglish : babylon::kGerman);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return changes.changes > 0; }));
+        EXPECT_EQ (menus.getMenuBarNames()[1], plugin ? "File" : "Datei");
+        EXPECT_EQ (vice::getMainMenu(), plugin ? nullptr : &menus);
+
+        vice::clearMainMenu();
+        menus.removeListener (&changes);
+    }
+
+    delete babylon::Localisation::getInstanceWithoutCreating();
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
 } // namespace program_editor_test
