@@ -1,7 +1,6 @@
 // The standalone application's entry point: builds the program object on the stack and runs it; the run's
-// result is the process's exit code. The main window's content builds the engine.
+// result is the process's exit code. The main window's content, the program editor, builds the engine.
 
-#include "app/SessionEditor.h"
 #include "engine/settings/AudioSettingsComponent.h"
 #include "engine/settings/AutopilotSettingsComponent.h"
 #include "engine/settings/GeneralSettingsComponent.h"
@@ -10,6 +9,7 @@
 #include "program/ProgramAccessors.h"
 #include "program/MessageMemoryPoolFactory.h"
 #include "program/Program.h"
+#include "program/windows/ProgramEditor.h"
 
 #include "remote/osc/Server.h"
 #include "settings/ProgramVersion.h"
@@ -98,10 +98,11 @@ public:
     /** The OSC remote goes before the settings it follows and the control centre it listens to. */
     void shutdown() override { torvane_engine::deleteOscInstances(); }
 
-    /** The main window's content, which builds and owns the Session. */
+    /** The main window's content: the program editor, which builds and owns the Session, in the
+        component that hosts its skin. */
     juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
     {
-        return new SessionEditor();
+        return new torvane_program::ProgramEditorComponent();
     }
 };
 

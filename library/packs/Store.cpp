@@ -79,6 +79,11 @@ Store* Store::getInstance()
     return instance.load (std::memory_order_relaxed);
 }
 
+Store* Store::getInstanceWithoutCreating() noexcept
+{
+    return instance.load (std::memory_order_acquire);
+}
+
 void Store::deleteInstance()
 {
     Store* store = nullptr;

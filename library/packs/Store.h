@@ -93,6 +93,9 @@ public:
         made. Any thread. */
     static Store* getInstance();
 
+    /** The process-wide store, or null; never makes one. Any thread. */
+    static Store* getInstanceWithoutCreating() noexcept;
+
     /** Deletes the process-wide store, at shut-down after cancelAllDownloads. Message thread. */
     static void deleteInstance();
 
