@@ -18,6 +18,7 @@
 #include "library/ui/SessionStorePreviewPad.h"
 #include "library/ui/StoreRegistration.h"
 #include "sharing/RecordSharingService.h"
+#include "sharing/ServiceManager.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinManager.h"
 #include "skin/tree/DesktopRecords.h"
@@ -170,6 +171,7 @@ ProgramEditor::~ProgramEditor()
     skinLearning.attach (nullptr);
     maquillage::LayoutManager::deleteInstance();
     layoutManager = nullptr;
+    remote_media::ServiceManager::shutdown();
     samples::Collection::deleteInstance();
     tooltipWindow.reset();
 
