@@ -1,0 +1,63 @@
+#include "program/windows/SelkirtProgram.h"
+
+#include "program/windows/BuiltInSkin.h"
+#include "program/windows/ServiceConfiguration.h"
+
+#include "skin/layout/LayoutManager.h"
+
+SelkirtProgram::SelkirtProgram (const ProgramVersion& programVersion, const juce::String& appId,
+                                const juce::String& tracking, bool isStandaloneProgram)
+    : TorvaneProgramer ("Selkirt Pro", appId, tracking, programVersion, juce::URL ("https://www.halvorn.com"),
+                        juce::URL ("https://www.halvorn.com"), "Halvorn", isStandaloneProgram)
+{
+    auto& window = getWindowOptions();
+    window.resizable = true;
+    window.titleTextCentred = true;
+    window.size = {800, 500};
+    window.maximumSize = {800, 500}; // widened to the displays before the window is made
+}
+
+juce::String SelkirtProgram::getUpdateApplicationId()
+{
+    return "SELKIRT";
+}
+
+juce::File SelkirtProgram::getUserDataFolder()
+{
+    // The application and the plug-in share the user's folders.
+    const auto videos = juce::File::getSpecialLocation (juce::File::userMoviesDirectory);
+    return videos == juce::File() ? juce::File() : videos.getChildFile (getCompanyName());
+}
+
+void SelkirtProgram::mainWindowShown()
+{
+    TorvaneProgramer::mainWindowShown();
+}
+
+juce::KeyListener* SelkirtProgram::getMainWindowKeyListener()
+{
+    auto* layout = maquillage::LayoutManager::getInstance();
+    return layout != nullptr ? layout->getGuiActionManager() : nullptr;
+}
+
+void SelkirtProgram::userIdentified (const juce::String&, const juce::String&) {}
+
+juce::String SelkirtProgram::getBuiltInSkinPath()
+{
+    return torvane_program::getBuiltInSkinPath();
+}
+
+std::unique_ptr<torvane_program::SkinBinaryData> SelkirtProgram::createBuiltInSkinSource()
+{
+    return torvane_program::createBuiltInSkinSource();
+}
+
+juce::File SelkirtProgram::getServiceDeploymentFile()
+{
+    return getSettingsFolder().getChildFile ("sharing-services.conf");
+}
+
+juce::StringPairArray SelkirtProgram::getServiceConfiguration()
+{
+    return torvane_program::ServiceConfiguration::read (getServiceDeploymentFile());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "program/windows/TorvaneProgramer.h"
+
+/** The product: its identity, main window, built-in skin, sharing configuration and user-data folder, over
+    the engine's program. The edition above it supplies the version, the identifiers and the about window.
+    Main thread. */
+class SelkirtProgram : public torvane_program::TorvaneProgramer
+{
+public:
+    /** The product's name, company and web addresses with the edition's values; the main window is
+        resizable, 800 x 500 at least and at the start. */
+    SelkirtProgram (const ProgramVersion& version, const juce::String& applicationId,
+                    const juce::String& trackingId, bool standalone = true);
+
+    /** "SELKIRT". */
+    juce::String getUpdateApplicationId() override;
+    /** The company's folder ("Halvorn") in the user's videos folder; empty when the system names none. */
+    juce::File getUserDataFolder() override;
+    void mainWindowShown() override;
+    void editorCreated() override {}
+    /** The skin's layout manager's key listener, the layout manager made on first use. */
+    juce::KeyListener* getMainWindowKeyListener() override;
+    void userIdentified (const juce::String& userName, const juce::String& email) override;
+    /** Empty: the skin is compiled in. */
+    juce::String getBuiltInSkinPath() override;
+    std::unique_ptr<torvane_program::SkinBinaryData> createBuiltInSkinSource() override;
+    /** The sharing services' switches and values: the deployment file in the settings folder, else the
+        environment. */
+    juce::StringPairArray getServiceConfiguration() override;
+
+    /** The deployment file of the sharing services' values. */
+    juce::File getServiceDeploymentFile();
+};
