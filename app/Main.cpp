@@ -2,6 +2,7 @@
 // result is the process's exit code. The main window's content builds the engine.
 
 #include "app/SessionEditor.h"
+#include "program/windows/AboutWindow.h"
 #include "program/windows/SelkirtProgram.h"
 #include "program/windows/SkinResources.h"
 
@@ -9,6 +10,7 @@
 #include "program/video/VideoOutputSharingInterface.h"
 #include "settings/ProductFeatures.h"
 #include "settings/ProgramVersion.h"
+#include "settings/SettingsFile.h"
 #include "video/engine/VideoFactory.h"
 
 #ifndef SELKIRT_TRACKING_ID
@@ -35,15 +37,15 @@ public:
         return new SessionEditor();
     }
 
-    /** The product's logo, the picture the about window shows. */
+    /** The about window on the product's logo. */
     juce::Component* createAboutWindow() override
     {
+        std::unique_ptr<juce::Drawable> logo;
         int size = 0;
-        const char* data = torvane_program::getSkinResource ("images\\logo_selkirt.svg", size);
-        if (data == nullptr)
-            return nullptr;
-        const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size));
-        return svg != nullptr ? juce::Drawable::createFromSVG (*svg).release() : nullptr;
+        if (const char* data = torvane_program::getSkinResource ("images\\logo_selkirt.svg", size))
+            if (const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size)))
+                logo = juce::Drawable::createFromSVG (*svg);
+        return new torvane_program::AboutWindow (std::move (logo), getSettingsFile());
     }
 
     juce::String getPluginBundleName() override { return "Selkirt Pro Demo"; }

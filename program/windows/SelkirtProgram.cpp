@@ -3,7 +3,10 @@
 #include "program/windows/BuiltInSkin.h"
 #include "program/windows/ServiceConfiguration.h"
 
+#include "sharing/SchemeHandlerEntry.h"
 #include "skin/layout/LayoutManager.h"
+
+#include <iostream>
 
 SelkirtProgram::SelkirtProgram (const ProgramVersion& programVersion, const juce::String& appId,
                                 const juce::String& tracking, bool isStandaloneProgram)
@@ -27,6 +30,19 @@ juce::File SelkirtProgram::getUserDataFolder()
     // The application and the plug-in share the user's folders.
     const auto videos = juce::File::getSpecialLocation (juce::File::userMoviesDirectory);
     return videos == juce::File() ? juce::File() : videos.getChildFile (getCompanyName());
+}
+
+int SelkirtProgram::initialise()
+{
+    if (const int result = TorvaneProgramer::initialise(); result != 0)
+        return result;
+
+    const auto installed = remote_media::SchemeHandlerEntry::install (
+        remote_media::SchemeHandlerEntry::kDefaultScheme,
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile), getName());
+    if (installed.failed())
+        std::cerr << installed.getErrorMessage() << std::endl;
+    return 0;
 }
 
 void SelkirtProgram::mainWindowShown()

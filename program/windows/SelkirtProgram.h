@@ -18,6 +18,9 @@ public:
     /** The company's folder ("Halvorn") in the user's videos folder; empty when the system names none. */
     juce::File getUserDataFolder() override;
     void mainWindowShown() override;
+    /** The engine's start, then the desktop learns that addresses of the program's URL scheme (through
+        which the sharing services' redirect page hands back an authorisation code) start this program. */
+    int initialise() override;
     void editorCreated() override {}
     /** The skin's layout manager's key listener, the layout manager made on first use. */
     juce::KeyListener* getMainWindowKeyListener() override;

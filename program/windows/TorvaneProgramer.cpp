@@ -10,10 +10,6 @@
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/session/Osc.h"
 #include "engine/session/Session.h"
-#include "engine/settings/AudioSettingsComponent.h"
-#include "engine/settings/AutopilotSettingsComponent.h"
-#include "engine/settings/GeneralSettingsComponent.h"
-#include "engine/settings/TorvaneSettingsProvider.h"
 #include "mapping/controllers/ControllerFactory.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "midi/MidiControllerList.h"
@@ -26,7 +22,10 @@
 #include "settings/ProductFeatures.h"
 #include "settings/Setting.h"
 #include "settings/SettingsFile.h"
-#include "sharing/RemoteSettings.h"
+#include "program/windows/SettingsPages.h"
+#include "sharing/ServiceManager.h"
+#include "skin/style/ColourIdProviders.h"
+#include "skin/style/TvnLookAndFeel.h"
 #include "skin/style/LookAndFeelCatalog.h"
 
 #include "foundation/sys/FileWatchService.h"
@@ -45,16 +44,6 @@ namespace programer_detail
     /** The BPM detector's analysis tables. */
     void initialiseBpmAnalysisTables() {}
     void releaseBpmAnalysisTables() {}
-
-    /** The colour-name providers of the framework, the typed-value widgets and the window layer. */
-    void registerColourNameProviders() {}
-    void deleteColourNameProviders() {}
-
-    /** The sharing services' manager, built on the product's configuration. */
-    void createSharingServices (const juce::StringPairArray& configuration)
-    {
-        juce::ignoreUnused (configuration);
-    }
 
     /** The MIDI and keyboard mapping presets, and the mapping singletons they leave. */
     void registerMappingPresets() {}
@@ -117,7 +106,7 @@ juce::StringPairArray TorvaneProgramer::getServiceConfiguration()
 
 std::unique_ptr<juce::LookAndFeel> TorvaneProgramer::createLookAndFeel()
 {
-    return std::make_unique<juce::LookAndFeel_V4>();
+    return std::make_unique<TvnLookAndFeel>();
 }
 
 juce::String TorvaneProgramer::checkUserDataFolder (const juce::File& folder)
@@ -160,12 +149,12 @@ int TorvaneProgramer::initialise()
     lookAndFeel = createLookAndFeel();
     maquillage::LookAndFeelCatalog::getInstance().apply (lookAndFeel.get(), "lookAndFeel", false);
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
-    programer_detail::registerColourNameProviders();
+    registerColourIdProviders();
 
     if (standalone)
         torvane_engine::TesselAudioIO::getInstance();
 
-    programer_detail::createSharingServices (getServiceConfiguration());
+    remote_media::ServiceManager::create (getServiceConfiguration());
     startAnalytics();
     crash::installSignalHandlers();
     programer_detail::registerMappingPresets();
@@ -216,16 +205,8 @@ void TorvaneProgramer::registerSettingsPages()
     if (file == nullptr)
         return;
 
-    const auto& features = getProductFeatures();
-    torvane_engine::TorvaneSettingsProvider provider (features, getUserDataFolder());
-    file->addProvider (provider);
-    file->addGroup (std::make_unique<torvane_engine::GeneralSettings> (*file));
-
-    if (!features.audioPluginSpec)
-        file->addGroup (std::make_unique<torvane_engine::AudioSettings> (*file));
-
-    if (features.selkirt)
-        file->addGroup (std::make_unique<torvane_engine::AutopilotSettings> (*file));
+    torvane_program::registerSettingsPages (*file, getMidiSettingsKind(), getProductFeatures(),
+                                            getUserDataFolder());
 
     settings::Setting oscRemoteEnabled (kOscRemoteEnabledId);
     oscRemoteEnabled.declare (osc::Server::enabledSettingName, settings::PropertyValue (false));
@@ -283,11 +264,11 @@ void TorvaneProgramer::shutdown()
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     lookAndFeel.reset();
     maquillage::LookAndFeelCatalog::deleteInstance();
-    programer_detail::deleteColourNameProviders();
+    deleteColourIdMap();
 
     brio::CachedMemoryPool::deleteInstance();
     programer_detail::deleteMappingSingletons();
-    remote_media::RemoteSettings::shutdown();
+    remote_media::ServiceManager::shutdown();
     machine::shutdown();
     programer_detail::releaseBpmAnalysisTables();
     brx::shutdownBackend();

@@ -64,7 +64,8 @@ public:
     int run (const lube::Properties& options, const lube::Values& arguments) override;
     /** The settings version check: a new version is stored and the settings saved now. */
     void mainWindowShown() override;
-    /** The engine's settings and their pages, then the OSC remote's switch. */
+    /** The engine's settings and their pages (the sharing services' last), then the OSC remote's
+        switch. */
     void registerSettingsPages() override;
     /** The OSC remote follows its switch from the first load on. */
     void settingsLoaded() override;
@@ -131,7 +132,7 @@ public:
     };
 
 protected:
-    /** The look-and-feel made the desktop's default; a framework one until the program's own is built. */
+    /** The look-and-feel made the desktop's default: the program's. */
     virtual std::unique_ptr<juce::LookAndFeel> createLookAndFeel();
 
 private:

@@ -1,6 +1,7 @@
 #include "skin/widgets/LayoutComponentFactory.h"
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
+#include "skin/widgets/StylableCollapsibleComponent.h"
 #include "skin/widgets/StylableDebugComponents.h"
 #include "skin/widgets/StylableDebugSliderComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
@@ -48,6 +49,7 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableDebugSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentRotary>();
     registerComponentType<StylableShadowComponent>();
+    registerComponentType<StylableCollapsibleComponent>();
 }
 
 LayoutComponentFactory::~LayoutComponentFactory()
