@@ -79,7 +79,8 @@ Run startAndQuit()
     return run;
 }
 
-void BM_StartUpToWindowShown (benchmark::State& state)
+// One whole run per iteration, timed by the part asked for.
+void BM_ProgramRun (benchmark::State& state, double Run::*part)
 {
     for (auto _ : state)
     {
@@ -89,21 +90,7 @@ void BM_StartUpToWindowShown (benchmark::State& state)
             state.SkipWithError ("the program did not show its window and end cleanly");
             return;
         }
-        state.SetIterationTime (run.startSeconds);
-    }
-}
-
-void BM_ShutDown (benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        const auto run = startAndQuit();
-        if (!run.ok)
-        {
-            state.SkipWithError ("the program did not show its window and end cleanly");
-            return;
-        }
-        state.SetIterationTime (run.shutDownSeconds);
+        state.SetIterationTime (run.*part);
     }
 }
 
@@ -119,7 +106,7 @@ double worst (const std::vector<double>& values)
     return values.empty() ? 0.0 : *std::max_element (values.begin(), values.end());
 }
 
-BENCHMARK (BM_StartUpToWindowShown)
+BENCHMARK_CAPTURE (BM_ProgramRun, StartUpToWindowShown, &Run::startSeconds)
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond)
     ->Iterations (1)
@@ -127,7 +114,7 @@ BENCHMARK (BM_StartUpToWindowShown)
     ->ComputeStatistics ("p99", percentile99)
     ->ComputeStatistics ("worst", worst);
 
-BENCHMARK (BM_ShutDown)
+BENCHMARK_CAPTURE (BM_ProgramRun, ShutDown, &Run::shutDownSeconds)
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond)
     ->Iterations (1)
