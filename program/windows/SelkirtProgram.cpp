@@ -3,6 +3,7 @@
 #include "program/windows/BuiltInSkin.h"
 #include "program/windows/ServiceConfiguration.h"
 
+#include "mapping/controllers/BuiltinDocuments.h"
 #include "sharing/SchemeHandlerEntry.h"
 #include "skin/layout/LayoutManager.h"
 
@@ -66,6 +67,14 @@ juce::String SelkirtProgram::getBuiltInSkinPath()
 std::unique_ptr<torvane_program::SkinBinaryData> SelkirtProgram::createBuiltInSkinSource()
 {
     return torvane_program::createBuiltInSkinSource();
+}
+
+void SelkirtProgram::getBuiltInControllerDocuments (std::vector<BuiltInControllerDocument>& documents)
+{
+    for (const auto* fileName : {"APC 40.mappings", "APC 40 mkII.mappings", "APC Mini.mappings",
+                                 "Base II (Velocity).mappings", "Launchpad MK2.mappings"})
+        if (const auto* document = control::findBuiltinDocument (fileName))
+            documents.push_back ({document->data, document->size, false});
 }
 
 juce::File SelkirtProgram::getServiceDeploymentFile()

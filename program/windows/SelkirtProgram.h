@@ -28,6 +28,9 @@ public:
     /** Empty: the skin is compiled in. */
     juce::String getBuiltInSkinPath() override;
     std::unique_ptr<torvane_program::SkinBinaryData> createBuiltInSkinSource() override;
+    /** The five controllers the product knows from the start: APC 40, APC 40 mkII, APC Mini, Base II
+        (Velocity) and Launchpad MK2. */
+    void getBuiltInControllerDocuments (std::vector<BuiltInControllerDocument>& documents) override;
     /** The sharing services' switches and values: the deployment file in the settings folder, else the
         environment. */
     juce::StringPairArray getServiceConfiguration() override;

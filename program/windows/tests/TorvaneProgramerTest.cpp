@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -310,4 +313,35 @@ TEST (SelkirtProgram, ItsIdentityAndMainWindow)
     EXPECT_NE (program.createBuiltInSkinSource(), nullptr);
     EXPECT_TRUE (program.getPluginBundleName().isEmpty() && program.getPluginResourceName().isEmpty());
     EXPECT_EQ (program.getMidiSettingsKind(), 0);
+
+    std::vector<torvane_program::TorvaneProgramer::BuiltInControllerDocument> documents;
+    program.getBuiltInControllerDocuments (documents);
+    const char* const models[] = {"APC 40", "APC 40 mkII", "APC Mini", "Base II (Velocity)", "Launchpad MK2"};
+    ASSERT_EQ (documents.size(), std::size (models));
+    for (size_t i = 0; i < documents.size(); ++i)
+    {
+        SCOPED_TRACE (models[i]);
+        ASSERT_NE (documents[i].data, nullptr);
+        EXPECT_FALSE (documents[i].flag);
+        const auto text = juce::String::fromUTF8 (documents[i].data, documents[i].size);
+        EXPECT_TRUE (text.contains ("Model=\"" + juce::String (models[i]) + "\"")) << text.substring (0, 300);
+        EXPECT_TRUE (text.contains ("Publisher=\"Halvorn\""));
+    }
+}
+
+TEST (ControllerFactory, EightThreadsGetOneFactoryAndShutDownDeletesIt)
+{
+    std::vector<control::ControllerFactory*> seen (8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back ([&seen, i] { seen[i] = &control::ControllerFactory::getInstance(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto* factory : seen)
+        EXPECT_EQ (factory, seen[0]);
+
+    control::ControllerFactory::deleteInstance();
+    control::ControllerFactory::deleteInstance();
+    control::ControllerFactory::getInstance();
+    control::ControllerFactory::deleteInstance();
 }
