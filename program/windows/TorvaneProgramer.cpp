@@ -31,7 +31,6 @@
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/vice/MessageMemoryFactory.h"
 
-#include <iostream>
 
 namespace torvane_program
 {
@@ -134,7 +133,6 @@ int TorvaneProgramer::initialise()
     if (userDataFolderProblem.isNotEmpty())
     {
         juce::Logger::writeToLog (userDataFolderProblem);
-        std::cerr << getName() << ": " << userDataFolderProblem << std::endl;
         if (auto* app = juce::JUCEApplicationBase::getInstance())
         {
             app->setApplicationReturnValue (1);
