@@ -31,7 +31,6 @@
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/vice/MessageMemoryFactory.h"
 
-
 namespace torvane_program
 {
 
