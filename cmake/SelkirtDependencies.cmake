@@ -46,6 +46,15 @@ find_library (SELKIRT_V8_LIBRARY NAMES node libnode.so.108
 if (NOT SELKIRT_V8_INCLUDE OR NOT SELKIRT_V8_LIBRARY)
     message (FATAL_ERROR "V8 (libnode) not found: run scripts/install-deps")
 endif()
+# The headers must be the library's own: a Node.js from outside Debian puts the headers of another V8 in
+# /usr/include/node, and a program built on them crashes inside V8. A configure that found the headers before
+# the library was unpacked beside the checkout would keep the wrong ones cached, so they follow the library.
+get_filename_component (_v8_prefix "${SELKIRT_V8_LIBRARY}" DIRECTORY)
+get_filename_component (_v8_prefix "${_v8_prefix}/../.." ABSOLUTE)
+if (EXISTS "${_v8_prefix}/include/node/v8.h" AND NOT SELKIRT_V8_INCLUDE STREQUAL "${_v8_prefix}/include/node")
+    message (STATUS "V8: using the headers beside ${SELKIRT_V8_LIBRARY}")
+    set (SELKIRT_V8_INCLUDE "${_v8_prefix}/include/node" CACHE PATH "V8's headers, the library's own" FORCE)
+endif()
 add_library (selkirt_dep_v8 INTERFACE)
 target_include_directories (selkirt_dep_v8 SYSTEM INTERFACE "${SELKIRT_V8_INCLUDE}")
 target_link_libraries (selkirt_dep_v8 INTERFACE "${SELKIRT_V8_LIBRARY}")
