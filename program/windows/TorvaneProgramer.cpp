@@ -1,5 +1,7 @@
 #include "program/windows/TorvaneProgramer.h"
 
+#include "program/windows/SettingsPages.h"
+
 #include "program/MessageMemoryPoolFactory.h"
 #include "program/ProgramAccessors.h"
 
@@ -22,11 +24,10 @@
 #include "settings/ProductFeatures.h"
 #include "settings/Setting.h"
 #include "settings/SettingsFile.h"
-#include "program/windows/SettingsPages.h"
 #include "sharing/ServiceManager.h"
 #include "skin/style/ColourIdProviders.h"
-#include "skin/style/TvnLookAndFeel.h"
 #include "skin/style/LookAndFeelCatalog.h"
+#include "skin/style/TvnLookAndFeel.h"
 
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/vice/MessageMemoryFactory.h"

@@ -194,6 +194,29 @@ TEST (TorvaneProgramer, ShutDownEndsTheAnalyticsSessionOnlyWhenTheUserAgreed)
     }
 }
 
+TEST (TorvaneProgramer, AUserWhoSwitchedAnalyticsOffSendsNothingAtTheNextStart)
+{
+    http_test_support::LoopbackHttpServer server;
+    testing_support::TempDirectory folder;
+    {
+        TestProgram program (folder.getFolder());
+        program.setAnalyticsEndpoint (server.address());
+        RunningProgram running (program);
+        program.getSettingsFile()->setValue (torvane_program::TorvaneProgramer::kSendAnonymousDataId,
+                                             settings::PropertyValue (false));
+    }
+    const auto sentBefore = server.count();
+
+    TestProgram program (folder.getFolder());
+    program.setAnalyticsEndpoint (server.address());
+    RunningProgram running (program);
+    auto* tracker = realTracker();
+    ASSERT_NE (tracker, nullptr);
+    EXPECT_TRUE (tracker->isOptedOut()) << "the stored choice holds from the start";
+    running.shutDown();
+    EXPECT_EQ (server.count(), sentBefore);
+}
+
 TEST (TorvaneProgramer, ANewVersionIsStoredAndSavedOnce)
 {
     testing_support::TempDirectory folder;
