@@ -1,26 +1,18 @@
 // The standalone application's entry point: builds the program object on the stack and runs it; the run's
 // result is the process's exit code. The main window's content, the program editor, builds the engine.
 
-#include "engine/settings/AudioSettingsComponent.h"
-#include "engine/settings/AutopilotSettingsComponent.h"
-#include "engine/settings/GeneralSettingsComponent.h"
-#include "engine/settings/TorvaneSettingsProvider.h"
-#include "engine/session/Osc.h"
-#include "program/ProgramAccessors.h"
-#include "program/MessageMemoryPoolFactory.h"
-#include "program/Program.h"
+#include "program/windows/AboutWindow.h"
+#include "program/windows/PreferencesWindow.h"
 #include "program/windows/ProgramEditor.h"
+#include "program/windows/SelkirtProgram.h"
+#include "program/windows/SkinResources.h"
 
-#include "remote/osc/Server.h"
+#include "effects/TorvaneMiniFxFactory.h"
+#include "program/video/VideoOutputSharingInterface.h"
+#include "settings/ProductFeatures.h"
 #include "settings/ProgramVersion.h"
-#include "settings/Setting.h"
 #include "settings/SettingsFile.h"
-#include "sharing/SchemeHandlerEntry.h"
-
-#include "foundation/vice/MessageMemoryFactory.h"
-
-#include <iostream>
-#include <memory>
+#include "video/engine/VideoFactory.h"
 
 #ifndef SELKIRT_TRACKING_ID
 #define SELKIRT_TRACKING_ID ""
@@ -29,87 +21,70 @@
 namespace selkirt_app
 {
 
-/** The standalone product. Its constructor installs the message memory pools before the message manager
-    exists, so every message the program posts lives in pool memory. Main thread. */
-class SelkirtProgram final : public program::Program
+/** The edition the application ships: its version, identifiers, about window and plug-in names. Main
+    thread. */
+class SelkirtProDemoProgram final : public SelkirtProgram
 {
 public:
-    /** The id of the persistent setting "oscRemoteEnabled" (off by default), which switches the OSC
-        remote on. */
-    static constexpr int kOscRemoteEnabledId = static_cast<int> (0xff250000u);
-
-    SelkirtProgram()
-        : Program ("Selkirt Pro", "Halvorn", "com.halvorn.selkirt-pro", SELKIRT_TRACKING_ID,
-                   ProgramVersion (1, 4, 10, "Release"), juce::URL ("https://www.halvorn.com"),
-                   juce::URL ("https://www.halvorn.com"))
+    SelkirtProDemoProgram()
+        : SelkirtProgram (ProgramVersion (1, 4, 10, "Release"), "com.halvorn.selkirt-pro",
+                          SELKIRT_TRACKING_ID)
     {
-        juce::MessageMemoryFactory::install (std::make_unique<torvane_program::MessageMemoryPoolFactory>());
     }
 
-    int run (const lube::Properties&, const lube::Values&) override
-    {
-        return runApplication (mainWindowApplication);
-    }
-
-    /** The engine's settings, declared before the settings file is read, and the groups of their pages. */
-    void registerSettingsPages() override
-    {
-        auto* settings = torvane_program::getSettingsFile();
-
-        if (settings == nullptr)
-            return;
-
-        torvane_engine::TorvaneSettingsProvider provider (getProductFeatures(),
-                                                          torvane_program::getUserDataFolder());
-        settings->addProvider (provider);
-        settings->addGroup (std::make_unique<torvane_engine::GeneralSettings> (*settings));
-
-        if (!getProductFeatures().audioPluginSpec)
-            settings->addGroup (std::make_unique<torvane_engine::AudioSettings> (*settings));
-
-        if (getProductFeatures().selkirt)
-            settings->addGroup (std::make_unique<torvane_engine::AutopilotSettings> (*settings));
-
-        settings::Setting oscRemoteEnabled (kOscRemoteEnabledId);
-        oscRemoteEnabled.declare (osc::Server::enabledSettingName, settings::PropertyValue (false));
-        settings->addSetting (oscRemoteEnabled);
-    }
-
-    /** The desktop starts the program for addresses of its URL scheme, through which the sharing
-        services' redirect page hands back an authorisation code. */
-    int initialise() override
-    {
-        const auto installed = remote_media::SchemeHandlerEntry::install (
-            remote_media::SchemeHandlerEntry::kDefaultScheme,
-            juce::File::getSpecialLocation (juce::File::currentExecutableFile), getName());
-        if (installed.failed())
-            std::cerr << installed.getErrorMessage() << std::endl;
-        return 0;
-    }
-
-    /** The OSC remote follows its setting from the first load on; it starts once the alias registry is
-        installed. */
-    void settingsLoaded() override
-    {
-        if (auto* settings = torvane_program::getSettingsFile())
-            osc::Server::getInstance().followSetting (settings);
-    }
-
-    /** The OSC remote goes before the settings it follows and the control centre it listens to. */
-    void shutdown() override { torvane_engine::deleteOscInstances(); }
-
-    /** The main window's content: the program editor, which builds and owns the Session, in the
-        component that hosts its skin. */
+    /** The main window's content: the program editor, which builds and owns the Session, in the component
+        that hosts its skin, with the program's about and preferences windows. */
     juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
     {
-        return new torvane_program::ProgramEditorComponent();
+        torvane_program::ProgramEditor::ProgramParts parts;
+        parts.createAboutWindow = [this] {
+            return std::unique_ptr<juce::TopLevelWindow> (
+                dynamic_cast<juce::TopLevelWindow*> (createAboutWindow()));
+        };
+        parts.createPreferencesWindow = [this]() -> juce::DocumentWindow*
+        {
+            auto* settings = getSettingsFile();
+            return settings != nullptr ? new torvane_program::PreferencesWindow (*settings) : nullptr;
+        };
+        parts.showPreferencesPage = [] (juce::DocumentWindow& window, const juce::String& page)
+        {
+            if (auto* preferences = dynamic_cast<torvane_program::PreferencesWindow*> (&window))
+                preferences->showPage (page);
+        };
+        return new torvane_program::ProgramEditorComponent (std::move (parts));
     }
+
+    /** The about window on the product's logo. */
+    juce::Component* createAboutWindow() override
+    {
+        std::unique_ptr<juce::Drawable> logo;
+        int size = 0;
+        if (const char* data = torvane_program::getSkinResource ("images\\logo_selkirt.svg", size))
+            if (const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size)))
+                logo = juce::Drawable::createFromSVG (*svg);
+        return new torvane_program::AboutWindow (std::move (logo), getSettingsFile());
+    }
+
+    juce::String getPluginBundleName() override { return "Selkirt Pro Demo"; }
+    juce::String getPluginResourceName() override { return "selkirt-plugin-demo"; }
 };
+
+// The process-wide objects the engine reaches through its own pointers, touched here in this order so
+// that they exist before main: the mini-effect factory creator, the video output's sharing, the product's
+// feature table and the video factory.
+[[maybe_unused]] const bool staticObjectsReady = []
+{
+    torvane_engine::TorvaneMiniFxFactoryCreator::instance();
+    video::VideoOutputSharingInterface::getCurrent();
+    getProductFeatures();
+    torvane_engine_video::VideoFactory::install();
+    return true;
+}();
 
 } // namespace selkirt_app
 
 int main (int argc, char* argv[])
 {
-    selkirt_app::SelkirtProgram selkirt;
+    selkirt_app::SelkirtProDemoProgram selkirt;
     return static_cast<program::Program&> (selkirt).run (argc, argv);
 }

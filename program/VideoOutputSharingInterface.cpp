@@ -20,15 +20,13 @@ void VideoOutputSharingInterface::initialise()
 
 void VideoOutputSharingInterface::shutdown()
 {
-    // The client goes first: its destruction waits for a frame handler in progress, which uses the state.
-    if (state != nullptr)
-        state->client.reset();
+    dropClient();
     state.reset();
 }
 
 bool VideoOutputSharingInterface::hasServer() const
 {
-    jassert (state != nullptr); // callers ask isInitialised first
+    // Asked before initialise there is no server to have.
     return state != nullptr && state->server != nullptr;
 }
 
@@ -55,10 +53,20 @@ void VideoOutputSharingInterface::stopServer()
     state->serverFailed = false;
 }
 
+void VideoOutputSharingInterface::dropClient()
+{
+    // The client goes before the record it reads: its destruction waits for a frame handler in progress.
+    if (state == nullptr)
+        return;
+    state->connected.store (nullptr);
+    state->client.reset();
+}
+
 bool VideoOutputSharingInterface::connectClient (int index, void* openGLContext)
 {
-    shutdown();
-    state = std::make_unique<State>();
+    // Only the input side starts afresh: the server the output shares through lives in the same record.
+    initialise();
+    dropClient();
     framesReceived = 0;
 
     auto& directory = FrameShareDirectory::getCurrent();
@@ -92,7 +100,7 @@ void VideoOutputSharingInterface::fetchFrame (State& record, void* openGLContext
 
 void VideoOutputSharingInterface::disconnectClient()
 {
-    shutdown();
+    dropClient();
 }
 
 VideoOutputSharingInterface::ReceivedFrame VideoOutputSharingInterface::getLastFrame() const noexcept

@@ -41,8 +41,9 @@ public:
 
     void stopServer() override;
 
-    /** Drops the previous state, then connects to the directory's server at index with a handler that
-        fetches and releases each frame; false (no client) outside the list. Render thread. */
+    /** Drops the previous input client (the output's server stays), then connects to the directory's server
+       at index with a handler that fetches and releases each frame; false (no client) outside the list.
+       Render thread. */
     bool connectClient (int index, void* openGLContext) override;
 
     void disconnectClient() override;
@@ -69,6 +70,7 @@ private:
     };
 
     void fetchFrame (State& record, void* openGLContext);
+    void dropClient();
 
     std::unique_ptr<State> state;
     std::atomic<unsigned int> lastTexture{0};

@@ -98,6 +98,8 @@ ProductFeatures makeThisProductsFeatures()
     features.audioPluginSpec = SELKIRT_AUDIO_PLUGIN != 0;
     features.speedFactor = true;
     features.torvaneAudioFx = false;
+    // Linux has no frame-sharing framework to publish the video output through.
+    features.videoScreenSharing = false;
     return features;
 }
 

@@ -16,15 +16,29 @@ ControllerFactory::~ControllerFactory()
         instance = nullptr;
 }
 
+namespace
+{
+    std::mutex& controllerFactoryCreationLock()
+    {
+        static std::mutex creation;
+        return creation;
+    }
+} // namespace
+
 ControllerFactory& ControllerFactory::getInstance()
 {
-    static std::mutex creation;
-    const std::lock_guard held (creation);
+    const std::lock_guard held (controllerFactoryCreationLock());
 
     if (instance == nullptr)
         instance = new ControllerFactory();
 
     return *instance;
+}
+
+void ControllerFactory::deleteInstance()
+{
+    const std::lock_guard held (controllerFactoryCreationLock());
+    delete instance; // its destructor forgets it
 }
 
 void ControllerFactory::setUserDataFolder (const juce::File& base)

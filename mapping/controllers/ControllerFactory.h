@@ -25,6 +25,10 @@ public:
     /** The process's factory, created on first use. Message thread. */
     static ControllerFactory& getInstance();
 
+    /** Deletes the process's factory, if any; a later getInstance makes a new one. Message thread, at
+        shut-down. */
+    static void deleteInstance();
+
     /** Makes the two folders under base; only when both exist are they used. */
     void setUserDataFolder (const juce::File& base);
 

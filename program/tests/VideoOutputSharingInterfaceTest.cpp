@@ -24,6 +24,8 @@ TEST (VideoOutputSharingInterface, TheSystemDirectoryListsNoServer)
     EXPECT_TRUE (theSharing().isInitialised()) << "a connection always starts afresh";
     EXPECT_FALSE (theSharing().hasInputClient());
     theSharing().disconnectClient();
+    EXPECT_TRUE (theSharing().isInitialised()) << "disconnecting ends the input, not the sharing";
+    theSharing().shutdown();
     EXPECT_FALSE (theSharing().isInitialised());
 }
 
@@ -72,4 +74,36 @@ TEST (VideoOutputSharingInterface, NoServerCanBePublishedHere)
     EXPECT_TRUE (sharing.getServerDescription().isEmpty() && sharing.getClientDescription().isEmpty());
     sharing.shutdown();
     EXPECT_FALSE (sharing.isInitialised());
+}
+
+TEST (VideoOutputSharingInterface, AskedForItsServerBeforeStartItHasNone)
+{
+    auto& sharing = theSharing();
+    sharing.shutdown();
+    EXPECT_FALSE (sharing.hasServer());
+    EXPECT_FALSE (sharing.hasClients());
+    EXPECT_FALSE (sharing.serverFailed());
+}
+
+TEST (VideoOutputSharingInterface, ReceivingASourceLeavesTheOutputsSharingAlone)
+{
+    FakeFrameShareDirectory directory (2);
+    auto& sharing = theSharing();
+    sharing.initialise();
+    EXPECT_FALSE (sharing.hasServer());
+    EXPECT_EQ (sharing.createServer (nullptr), nullptr);
+    ASSERT_TRUE (sharing.serverFailed());
+
+    EXPECT_FALSE (sharing.connectClient (2, nullptr));
+    EXPECT_TRUE (sharing.serverFailed()) << "a connection that found no server kept the output's state";
+    ASSERT_TRUE (sharing.connectClient (1, nullptr));
+    EXPECT_EQ (directory.getConnectedServer(), "Server 1");
+    EXPECT_TRUE (sharing.serverFailed()) << "connecting touched the output's state";
+
+    sharing.disconnectClient();
+    EXPECT_FALSE (sharing.hasInputClient());
+    EXPECT_EQ (directory.liveClients.load(), 0);
+    EXPECT_TRUE (sharing.isInitialised());
+    EXPECT_TRUE (sharing.serverFailed()) << "disconnecting touched the output's state";
+    sharing.shutdown();
 }

@@ -22,7 +22,9 @@ TEST (ProductFeatures, TheProductTableSetsThisProductsValues)
     EXPECT_FALSE (table.torvaneAudioFx || table.isEnabled ("TorvaneAudioFx"));
     EXPECT_FALSE (table.audioPluginSpec);
     EXPECT_FALSE (table.cordelRequirements);
-    EXPECT_TRUE (table.videoScreenSharing && table.embedAudioPlugin);
+    EXPECT_TRUE (table.embedAudioPlugin);
+    EXPECT_FALSE (table.videoScreenSharing || table.isEnabled ("VideoScreenSharing"))
+        << "no frame sharing here";
 }
 
 TEST (ProductFeatures, ACopyAnswersFromItsOwnFlags)

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -64,6 +65,9 @@ public:
 
     explicit LoopbackHttpServer (Script answers = {}) : script (std::move (answers))
     {
+        // A client that gives up (a stalled request timed out) closes its end while the answer is written:
+        // JUCE's socket writes raise SIGPIPE, which would end the whole test program.
+        std::signal (SIGPIPE, SIG_IGN);
         listener.createListener (0, "127.0.0.1");
         thread = std::thread ([this] { serve(); });
     }

@@ -1,0 +1,296 @@
+#include "program/windows/TorvaneProgramer.h"
+
+#include "program/windows/SettingsPages.h"
+
+#include "program/MessageMemoryPoolFactory.h"
+#include "program/ProgramAccessors.h"
+
+#include "audio/CachedMemoryPool.h"
+#include "audio/Recorder.h"
+#include "control/ControlCenter.h"
+#include "dsp/Backend.h"
+#include "engine/graph/TesselAudioIO.h"
+#include "engine/session/Osc.h"
+#include "engine/session/Session.h"
+#include "mapping/controllers/ControllerFactory.h"
+#include "mapping/keyboard/KeyboardPresetRegistry.h"
+#include "midi/MappingPresetRegistration.h"
+#include "midi/MidiControllerList.h"
+#include "midi/MidiPresetRegistry.h"
+#include "midi/io/MidiInputs.h"
+#include "remote/osc/Server.h"
+#include "settings/Analytics.h"
+#include "settings/CrashHandler.h"
+#include "settings/Machine.h"
+#include "settings/ProductFeatures.h"
+#include "settings/Setting.h"
+#include "settings/SettingsFile.h"
+#include "sharing/ServiceManager.h"
+#include "skin/style/ColourIdProviders.h"
+#include "skin/style/LookAndFeelCatalog.h"
+#include "skin/style/TvnLookAndFeel.h"
+
+#include "foundation/sys/FileWatchService.h"
+#include "foundation/vice/MessageMemoryFactory.h"
+
+namespace torvane_program
+{
+
+namespace programer_detail
+{
+    // Start-up and shut-down steps whose services the engine does not have yet. Each is called at its place
+    // in the order, so the service drops in here when it exists.
+
+    /** The BPM detector's analysis tables. */
+    void initialiseBpmAnalysisTables() {}
+    void releaseBpmAnalysisTables() {}
+
+    /** The MIDI and keyboard mapping presets, and the mapping singletons they leave. */
+    void registerMappingPresets() { torvane_engine::registerMappingPresets(); }
+    void deleteMappingSingletons() { torvane_engine::deleteMappingSingletons(); }
+
+    /** The MIDI set-up, one controller mapping per MIDI device. */
+    void deleteMidiSetup() {}
+
+    /** The bool value of a key as the settings file stores it, read before the settings are loaded; the
+        fallback when the file does not have it. */
+    bool storedBool (settings::SettingsFile* file, const juce::String& key, bool fallback)
+    {
+        if (file == nullptr || !file->getPropertiesFile().containsKey (key))
+            return fallback;
+        return file->getPropertiesFile().getBoolValue (key, fallback);
+    }
+
+    const char* const kSendAnonymousDataKey = "Send anonymous data";
+} // namespace programer_detail
+
+void TorvaneProgramer::EngineApplication::setControllerFolder (const juce::File& folder)
+{
+    control::ControllerFactory::getInstance().setUserDataFolder (folder);
+}
+
+TorvaneProgramer::TorvaneProgramer (const juce::String& applicationName, const juce::String& appId,
+                                    const juce::String& tracking, const ProgramVersion& programVersion,
+                                    const juce::URL& firstAddress, const juce::URL& secondAddress,
+                                    const juce::String& company, bool isStandaloneProgram)
+    : Program (applicationName, company, appId, tracking, programVersion, firstAddress, secondAddress),
+      aliasRegistry (std::make_unique<AliasRegistry>()), standalone (isStandaloneProgram)
+{
+    machine::initialise (true);
+    sys::FileWatchService::start();
+    setAliasTranslator (aliasRegistry.get());
+
+    // From here on every message posted to the main thread takes its memory from the pools. The factory
+    // lives until the process ends, so a later program of the same process keeps the first one's.
+    if (juce::MessageMemoryFactory::getInstalled() == nullptr)
+        juce::MessageMemoryFactory::install (std::make_unique<MessageMemoryPoolFactory>());
+}
+
+TorvaneProgramer::~TorvaneProgramer()
+{
+    setAliasTranslator (nullptr);
+}
+
+int TorvaneProgramer::run (const lube::Properties&, const lube::Values&)
+{
+    setApplication (new EngineApplication (*this));
+    return runApplication (storedApplication);
+}
+
+void TorvaneProgramer::getBuiltInControllerDocuments (std::vector<BuiltInControllerDocument>&) {}
+
+juce::StringPairArray TorvaneProgramer::getServiceConfiguration()
+{
+    return juce::StringPairArray (true);
+}
+
+std::unique_ptr<juce::LookAndFeel> TorvaneProgramer::createLookAndFeel()
+{
+    return std::make_unique<TvnLookAndFeel>();
+}
+
+juce::String TorvaneProgramer::checkUserDataFolder (const juce::File& folder)
+{
+    if (folder == juce::File())
+        return "There is no folder for the program's library and recordings: the system names no videos "
+               "folder for this user.";
+
+    if (!folder.isDirectory() && !folder.createDirectory().wasOk())
+        return "The folder " + folder.getFullPathName().quoted() +
+               " for the program's library and recordings could not be made.";
+
+    if (!folder.hasWriteAccess())
+        return "The folder " + folder.getFullPathName().quoted() +
+               " for the program's library and recordings cannot be written.";
+
+    return {};
+}
+
+int TorvaneProgramer::initialise()
+{
+    // The library, the samples and the recordings live in the user-data folder: without a usable one the
+    // program does not start rather than write them somewhere else.
+    userDataFolderProblem = checkUserDataFolder (getUserDataFolder());
+    if (userDataFolderProblem.isNotEmpty())
+    {
+        juce::Logger::writeToLog (userDataFolderProblem);
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+        {
+            app->setApplicationReturnValue (1);
+            app->quit();
+        }
+        return 1;
+    }
+
+    brx::initialiseBackend();
+    programer_detail::initialiseBpmAnalysisTables();
+
+    lookAndFeel = createLookAndFeel();
+    maquillage::LookAndFeelCatalog::getInstance().apply (lookAndFeel.get(), "lookAndFeel", false);
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+    registerColourIdProviders();
+
+    if (standalone)
+        torvane_engine::TesselAudioIO::getInstance();
+
+    remote_media::ServiceManager::create (getServiceConfiguration());
+    startAnalytics();
+    crash::installSignalHandlers();
+    programer_detail::registerMappingPresets();
+
+    if (auto* file = getSettingsFile())
+    {
+        file->addListener (this);
+        listening = true;
+    }
+    return 0;
+}
+
+void TorvaneProgramer::startAnalytics()
+{
+    const auto clientId = juce::String (machine::getComputerId (false));
+    const juce::String versionPrefix; // "AppStore " in the store's edition, which Linux does not have
+
+    // The tracker starts with the user's stored choice: a user who switched it off sends nothing, not
+    // even an opt-out notice, before the settings are loaded.
+    analyticsOptedIn =
+        programer_detail::storedBool (getSettingsFile(), programer_detail::kSendAnonymousDataKey, true);
+    google_analytics::initialise (getTrackingId(), clientId, kAnalyticsSessionTimeoutMs, versionPrefix,
+                                  analyticsOptedIn, analyticsEndpoint);
+}
+
+void TorvaneProgramer::settingChanged (const settings::SettingsManager* manager, int id)
+{
+    if (id != kSendAnonymousDataId || manager == nullptr || !manager->hasSetting (id))
+        return;
+
+    auto* tracker = google_analytics::getTracker();
+    const bool wanted = manager->getValueCopy (id).getBool();
+
+    if (tracker == nullptr || wanted == analyticsOptedIn)
+        return;
+
+    analyticsOptedIn = wanted;
+    if (wanted)
+        tracker->optIn();
+    else
+        tracker->optOut();
+}
+
+void TorvaneProgramer::registerSettingsPages()
+{
+    auto* file = getSettingsFile();
+
+    if (file == nullptr)
+        return;
+
+    torvane_program::registerSettingsPages (*file, getMidiSettingsKind(), getProductFeatures(),
+                                            getUserDataFolder());
+
+    settings::Setting oscRemoteEnabled (kOscRemoteEnabledId);
+    oscRemoteEnabled.declare (osc::Server::enabledSettingName, settings::PropertyValue (false));
+    file->addSetting (oscRemoteEnabled);
+}
+
+void TorvaneProgramer::settingsLoaded()
+{
+    if (auto* file = getSettingsFile())
+        osc::Server::getInstance().followSetting (file);
+}
+
+void TorvaneProgramer::mainWindowShown()
+{
+    auto* file = getSettingsFile();
+
+    if (file == nullptr || !file->hasSetting (kProgramVersionId))
+        return;
+
+    const auto running = getVersion().toString (false, false, false);
+
+    if (file->getValue (kProgramVersionId).getString() == running)
+        return;
+
+    file->setValue (kProgramVersionId, settings::PropertyValue (running));
+    settingsVersionChanged();
+    saveSettings();
+}
+
+void TorvaneProgramer::shutdown()
+{
+    if (auto* file = getSettingsFile(); file != nullptr && listening)
+        file->removeListener (this);
+    listening = false;
+
+    if (auto* session = torvane_engine::Session::getInstance())
+        session->stopRecording();
+
+    // The landed editor is the main window's content and went with the window.
+    control::ControllerFactory::deleteInstance();
+    torvane_engine::TesselAudioIO::deleteInstance();
+    brio::Recorder::deleteInstance();
+    midi::MidiControllerList::deleteInstance();
+    programer_detail::deleteMidiSetup();
+    midi::MidiInputs::deleteInstance();
+    torvane_engine::deleteOscInstances();
+
+    if (auto* centre = getControlCenter())
+        centre->clearControllerMappings();
+
+    midi::MidiPresetRegistry::deleteInstance();
+    control::KeyboardPresetRegistry::deleteInstance();
+
+    // The desktop lets go of the look-and-feel before it is deleted.
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    lookAndFeel.reset();
+    maquillage::LookAndFeelCatalog::deleteInstance();
+    deleteColourIdMap();
+
+    brio::CachedMemoryPool::deleteInstance();
+    programer_detail::deleteMappingSingletons();
+    remote_media::ServiceManager::shutdown();
+    machine::shutdown();
+    programer_detail::releaseBpmAnalysisTables();
+    brx::shutdownBackend();
+    sys::FileWatchService::deleteInstance();
+    stopAnalytics();
+}
+
+void TorvaneProgramer::stopAnalytics()
+{
+    auto* file = getSettingsFile();
+    auto* tracker = google_analytics::getTracker();
+
+    const bool sending = file != nullptr && file->hasSetting (kSendAnonymousDataId) &&
+                         file->getValue (kSendAnonymousDataId).getBool();
+
+    if (tracker != nullptr && sending)
+    {
+        tracker->endSession();
+        tracker->dispatch();
+        tracker->waitForDispatch (analyticsFlushLimitMs);
+    }
+
+    google_analytics::shutdown();
+}
+
+} // namespace torvane_program
