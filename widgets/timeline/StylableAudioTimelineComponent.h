@@ -33,7 +33,7 @@ public:
         /** The play position or the drawn state changed. */
         virtual void playPositionChanged (StylableAudioTimelineComponent*) = 0;
 
-        /** The waveform content changed. */
+        /** The waveform content changed; a mirror renders it again with renderWaveformImage. */
         virtual void waveformChanged (StylableAudioTimelineComponent*) = 0;
     };
 
