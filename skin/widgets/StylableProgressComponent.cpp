@@ -295,7 +295,9 @@ void StylableProgressComponent::setControlValue (const control::ControlAddress&,
     {
         value = newValue.getNormal();
 
-        if (isShowing())
+        // Asking whether the widget shows costs a round trip to the display server; a widget already
+        // waiting for the tick has nothing to join.
+        if (!timerActive && isShowing())
             setTimerActive (true);
     }
     else if (expectedString != nullptr && newValue.isString())
