@@ -15,9 +15,11 @@
 #include "settings/ProgramVersion.h"
 #include "settings/Setting.h"
 #include "settings/SettingsFile.h"
+#include "sharing/SchemeHandlerEntry.h"
 
 #include "foundation/vice/MessageMemoryFactory.h"
 
+#include <iostream>
 #include <memory>
 
 #ifndef SELKIRT_TRACKING_ID
@@ -57,7 +59,8 @@ public:
         if (settings == nullptr)
             return;
 
-        torvane_engine::TorvaneSettingsProvider provider (getProductFeatures(), torvane_program::getUserDataFolder());
+        torvane_engine::TorvaneSettingsProvider provider (getProductFeatures(),
+                                                          torvane_program::getUserDataFolder());
         settings->addProvider (provider);
         settings->addGroup (std::make_unique<torvane_engine::GeneralSettings> (*settings));
 
@@ -72,6 +75,18 @@ public:
         settings->addSetting (oscRemoteEnabled);
     }
 
+    /** The desktop starts the program for addresses of its URL scheme, through which the sharing
+        services' redirect page hands back an authorisation code. */
+    int initialise() override
+    {
+        const auto installed = remote_media::SchemeHandlerEntry::install (
+            remote_media::SchemeHandlerEntry::kDefaultScheme,
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile), getName());
+        if (installed.failed())
+            std::cerr << installed.getErrorMessage() << std::endl;
+        return 0;
+    }
+
     /** The OSC remote follows its setting from the first load on; it starts once the alias registry is
         installed. */
     void settingsLoaded() override
@@ -81,10 +96,7 @@ public:
     }
 
     /** The OSC remote goes before the settings it follows and the control centre it listens to. */
-    void shutdown() override
-    {
-        torvane_engine::deleteOscInstances();
-    }
+    void shutdown() override { torvane_engine::deleteOscInstances(); }
 
     /** The main window's content, which builds and owns the Session. */
     juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override

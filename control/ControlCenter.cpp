@@ -577,6 +577,13 @@ void ControlCenter::initTakeOver (const ControlAddress& address)
     }
 }
 
+void ControlCenter::resetTakeOver (const ControlAddress& address)
+{
+    const juce::ScopedLock locked (takeOverMutex);
+    referenceValues.try_emplace (address);
+    owners[address] = 0;
+}
+
 void ControlCenter::applyNormal (NormalValueControl& control, const ControlCommand& command,
                                  ControlValue& value)
 {

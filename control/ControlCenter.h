@@ -180,6 +180,10 @@ public:
     /** Creates the take-over bookkeeping of a control when it has none. Any thread. */
     void initTakeOver (const ControlAddress& address);
 
+    /** Finds or creates the take-over bookkeeping of a control and clears who holds it, so that the next
+        take-over command on it starts afresh. Any thread. */
+    void resetTakeOver (const ControlAddress& address);
+
     //==============================================================================
     // Questions about the registered controls. None changes anything; they take no lock of the centre and
     // follow the catalogue's rules, so any thread may ask (the channel descriptions take a short lock of

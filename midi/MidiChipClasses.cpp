@@ -1,5 +1,6 @@
 #include "midi/MidiChipClasses.h"
 #include "midi/MidiEventChips.h"
+#include "midi/MidiEventQueue.h"
 
 namespace midi
 {
@@ -12,6 +13,7 @@ namespace
     using NamedRetriever = mapped::NamedChip<MidiEventValueRetriever, "MidiEventValueRetriever">;
     using NamedGenerator = mapped::NamedChip<MidiEventGenerator, "MidiEventGenerator">;
     using NamedToTrigger = mapped::NamedChip<MidiEventToTrigger, "MidiEventToTrigger">;
+    using NamedQueue = mapped::NamedChip<MidiEventQueue, "MidiEventQueue">;
 } // namespace
 
 void registerMidiChipClasses (mapped::ChipFactory& factory)
@@ -22,6 +24,7 @@ void registerMidiChipClasses (mapped::ChipFactory& factory)
     mapped::registerChip<NamedFilter> (factory, "MidiEventFilter");
     mapped::registerChip<NamedRetriever> (factory, "MidiEventValueRetriever");
     mapped::registerChip<NamedGenerator> (factory, "MidiEventGenerator");
+    mapped::registerChip<NamedQueue> (factory, "MidiEventQueue");
 }
 
 } // namespace midi

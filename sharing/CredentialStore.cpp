@@ -1,5 +1,7 @@
 #include "sharing/CredentialStore.h"
 
+#include "sharing/SecretServiceStore.h"
+
 #include "program/ProgramAccessors.h"
 
 #include <cerrno>
@@ -38,6 +40,8 @@ namespace
 
 std::unique_ptr<CredentialStore> CredentialStore::createDesktopStore()
 {
+    if (SecretServiceStore::isAvailable())
+        return std::make_unique<SecretServiceStore>();
     // Without a program there is no data folder: the store then keeps nothing rather than guess a place.
     const auto data = torvane_program::getUserDataFolder();
     return std::make_unique<FileCredentialStore> (data == juce::File() ? juce::File()

@@ -22,8 +22,9 @@ public:
     /** Deletes the item; true when none is left. */
     virtual bool remove (const juce::String& account) = 0;
 
-    /** The desktop's store for this user: the file store in the program's data folder ("credentials"),
-        as this system has no Secret Service library; without a program, a store that keeps nothing. */
+    /** The desktop's store for this user: the Secret Service of the session when one answers, else the
+        file store in the program's data folder ("credentials"); without either, a store that keeps
+        nothing. */
     static std::unique_ptr<CredentialStore> createDesktopStore();
 };
 

@@ -1,6 +1,7 @@
 #include "sharing/RecordSharingService.h"
 
 #include "sharing/Manager.h"
+#include "sharing/ServiceManager.h"
 
 #include "library/packs/ExportConverter.h"
 
@@ -45,6 +46,26 @@ namespace
         std::unique_ptr<transcode::Muxer> muxer;
     };
 
+    /** A sharing service as the dialog reaches it: its wildcard and its upload, with the dialog's details
+        carried over field by field. */
+    class DialogService : public torvane_engine::RecordSharing::Service
+    {
+    public:
+        explicit DialogService (const core::Ref<remote_media::Service>& serviceToUse) : service (serviceToUse)
+        {
+        }
+
+        juce::String getFileWildcard() const override { return service->getFileWildcard(); }
+
+        void upload (const torvane_engine::RecordSharing::UploadDetails& details) override
+        {
+            service->upload (RecordSharingService::toUploadDetails (details));
+        }
+
+    private:
+        core::Ref<remote_media::Service> service;
+    };
+
     RecordSharingService& theRecordSharingService()
     {
         static RecordSharingService service;
@@ -52,10 +73,36 @@ namespace
     }
 } // namespace
 
-std::shared_ptr<torvane_engine::RecordSharing::Service> RecordSharingService::getService (const juce::String&,
-                                                                                          bool)
+std::shared_ptr<torvane_engine::RecordSharing::Service>
+RecordSharingService::getService (const juce::String& name, bool create)
 {
-    return nullptr;
+    auto* manager = ServiceManager::getInstance();
+    auto service =
+        manager != nullptr ? manager->getService (name, create) : core::Ref<remote_media::Service>();
+    if (!service)
+        return nullptr;
+    return std::make_shared<DialogService> (service);
+}
+
+remote_media::UploadDetails
+RecordSharingService::toUploadDetails (const torvane_engine::RecordSharing::UploadDetails& given)
+{
+    remote_media::UploadDetails details;
+    details.filePath = given.fileToUpload;
+    details.sourceFilePath = given.sourceFile;
+    details.title = given.title;
+    details.description = given.description;
+    details.artwork = given.artwork;
+    details.useDefaultArtwork = given.noArtwork;
+    details.showProgress = given.showProgress;
+    details.showResult = given.thirdFlag;
+    details.endCardSeconds = given.firstInteger;
+    details.tags = given.texts;
+    details.extraTags = given.tags;
+    for (const auto& image : given.timedImages)
+        details.slides.add ({image.firstText, image.secondText, (int)image.timeMs, image.image});
+    details.maxTags = given.lastInteger;
+    return details;
 }
 
 bool RecordSharingService::canConvert (const juce::String& sourceExtension,

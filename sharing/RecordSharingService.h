@@ -1,18 +1,25 @@
 #pragma once
 
+#include "sharing/Service.h"
+
 #include "library/ui/RecordSharing.h"
 
 namespace remote_media
 {
 
-/** What the recording details dialog reaches of the sharing layer: the transcoding manager's conversions
-    and muxers. No sharing service is registered yet, so getService answers null. Installed at start-up
-    and removed at shut-down, on the message thread. */
+/** What the recording details dialog reaches of the sharing layer: the services of the service manager,
+    and the transcoding manager's conversions and muxers. Installed at start-up and removed at shut-down,
+    on the message thread. */
 class RecordSharingService : public torvane_engine::RecordSharing
 {
 public:
-    /** Null: no service is registered. */
+    /** A new instance of the manager's service of the name (kept by the manager when create is set), or
+        null when no service has that name. */
     std::shared_ptr<Service> getService (const juce::String& name, bool create) override;
+
+    /** The dialog's details as the services take them. */
+    static remote_media::UploadDetails
+    toUploadDetails (const torvane_engine::RecordSharing::UploadDetails& details);
 
     /** Whether the transcoding manager converts files of the one extension into the other. */
     bool canConvert (const juce::String& sourceExtension, const juce::String& targetExtension) override;

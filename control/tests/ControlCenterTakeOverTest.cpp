@@ -131,6 +131,24 @@ TEST (ControlCenterTakeOver, HardwareThatReachesTheControlTakesItWithoutFeedback
     EXPECT_TRUE (f.listener.seen.empty());
 }
 
+TEST (ControlCenterTakeOver, AResetMakesTheHoldingHardwareCatchTheControlAgain)
+{
+    for (const bool reset : {false, true})
+    {
+        SCOPED_TRACE (reset ? "reset" : "kept");
+        TakeOverFixture f;
+        f.centre.enableTakeOver();
+
+        // The hardware at 0.2 holds the control at 0.5; moving past it catches the control unless a reset
+        // in between made the hardware a stranger, which must come within one step.
+        EXPECT_TRUE (f.move (0.2));
+        if (reset)
+            f.centre.resetTakeOver (f.fader.address);
+        EXPECT_TRUE (f.move (0.6));
+        EXPECT_DOUBLE_EQ (f.fader.level, reset ? 0.5 : 0.6);
+    }
+}
+
 TEST (ControlCenterTakeOver, RecordsWaitingForTheMessageThreadKeepOnlyTheNewestValues)
 {
     TakeOverFixture f;

@@ -5,7 +5,10 @@
 namespace remote_media
 {
 
-SeekableWebInputStream::SeekableWebInputStream (const juce::URL& url) : address (url) {}
+SeekableWebInputStream::SeekableWebInputStream (const juce::URL& url, const juce::String& headers)
+    : address (url), extraHeaders (headers)
+{
+}
 
 SeekableWebInputStream::~SeekableWebInputStream() = default;
 
@@ -33,7 +36,7 @@ bool SeekableWebInputStream::connectAt (juce::int64 offset)
     ++connections;
     lost = true;
 
-    if (!connection.open (address, offset, kConnectionTimeoutMs, kMaxRedirects))
+    if (!connection.open (address, offset, kConnectionTimeoutMs, kMaxRedirects, extraHeaders))
         return false;
 
     const int status = connection->getStatusCode();

@@ -27,8 +27,9 @@ public:
     /** Bytes a forward move reads through rather than opening the address again. */
     static constexpr juce::int64 kSkipLimit = 65536;
 
-    /** A stream on the address; nothing is fetched before `open`. Any thread. */
-    explicit SeekableWebInputStream (const juce::URL& address);
+    /** A stream on the address whose every request carries the extra headers (lines ended by CRLF);
+        nothing is fetched before `open`. Any thread. */
+    explicit SeekableWebInputStream (const juce::URL& address, const juce::String& extraHeaders = {});
     ~SeekableWebInputStream() override;
 
     /** Connects; false for an address that is not "http" or "https", a failed connection or an answer
@@ -64,6 +65,7 @@ private:
     bool skip (juce::int64 bytes);
 
     juce::URL address;
+    juce::String extraHeaders;
     vice::CancellableWebConnection connection;
     juce::int64 totalLength = -1;
     juce::int64 position = 0;

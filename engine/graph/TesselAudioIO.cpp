@@ -53,9 +53,11 @@ namespace
     class DeviceChange
     {
     public:
-        explicit DeviceChange (EngineContext* context)
-            : lock (context != nullptr ? context->getOwnAudioLock() : nullptr)
+        DeviceChange (EngineContext* context, std::atomic<int>& ownChanges)
+            : lock (context != nullptr ? context->getOwnAudioLock() : nullptr), changes (ownChanges)
         {
+            ++changes;
+
             if (lock != nullptr)
                 lock->enter();
         }
@@ -63,12 +65,15 @@ namespace
         {
             if (lock != nullptr)
                 lock->exit();
+
+            --changes;
         }
         DeviceChange (const DeviceChange&) = delete;
         DeviceChange& operator= (const DeviceChange&) = delete;
 
     private:
         juce::CriticalSection* lock;
+        std::atomic<int>& changes;
     };
 } // namespace
 
@@ -82,6 +87,7 @@ TesselAudioIO::TesselAudioIO (settings::SettingsManager* manager, const DeviceTy
 
     lastError = openDefaults();
     deviceManager->addAudioCallback (this);
+    logOpenedDevice();
 
     auto monitor = std::make_unique<LinuxPowerMonitor>();
     monitor->wokeUpCallback = &TesselAudioIO::poweredOn;
@@ -104,7 +110,7 @@ TesselAudioIO::~TesselAudioIO()
             context->closeRecordingOutputs (-1);
         }
     {
-        const DeviceChange change (engineContext.load());
+        const DeviceChange change (engineContext.load(), ownChanges);
         deviceManager.reset(); // closes the device: audioDeviceStopped arrives here
     }
     powerMonitor.reset();
@@ -154,7 +160,7 @@ juce::String TesselAudioIO::openingFailureText (const juce::String& error)
 
 juce::String TesselAudioIO::initialiseDefaults()
 {
-    const DeviceChange change (engineContext.load());
+    const DeviceChange change (engineContext.load(), ownChanges);
     auto error = deviceManager->initialise (2, 2, nullptr, true, {}, nullptr);
     if (error.isNotEmpty())
         error = deviceManager->initialise (0, 2, nullptr, true, {}, nullptr);
@@ -174,8 +180,22 @@ void TesselAudioIO::openConfiguration (const juce::String& text)
 {
     // Text that is not XML, or not a device setup, leaves no saved state: the defaults open.
     const auto state = juce::parseXML (text);
-    const DeviceChange change (engineContext.load());
+    const DeviceChange change (engineContext.load(), ownChanges);
     lastError = deviceManager->initialise (2, 2, state.get(), true, {}, nullptr);
+    logOpenedDevice();
+}
+
+void TesselAudioIO::logOpenedDevice() const
+{
+    if (auto* device = deviceManager->getCurrentAudioDevice())
+        juce::Logger::writeToLog ("Audio: playing through " + device->getTypeName() + " " +
+                                  device->getName().quoted() + " at " +
+                                  juce::String (juce::roundToInt (device->getCurrentSampleRate())) + " Hz, " +
+                                  juce::String (device->getCurrentBufferSizeSamples()) + " frames a block");
+    else
+        juce::Logger::writeToLog ("Audio: no sound device could be opened" +
+                                  (lastError.isNotEmpty() ? " (" + lastError + ")" : juce::String()) +
+                                  "; the session runs silent until one is chosen on the Audio settings page");
 }
 
 void TesselAudioIO::poweredOn (void* wrapper)
@@ -222,6 +242,12 @@ void TesselAudioIO::audioDeviceStopped()
             context->stopRecording();
     if (callback != nullptr)
         callback->audioDeviceStopped();
+    // A device that stops while none of our own calls changes it went away by itself (a JACK server that
+    // quit, a USB card pulled out): the session keeps running, silent, and says so.
+    if (ownChanges.load() == 0 && currentDevice != nullptr)
+        juce::Logger::writeToLog ("Audio: the sound device " + currentDevice->getName().quoted() +
+                                  " stopped; the session runs silent until a device is chosen again on the "
+                                  "Audio settings page");
     currentDevice = nullptr;
     deviceStarted = false;
 }
@@ -279,7 +305,7 @@ void TesselAudioIO::restartDevice()
     if (getCurrentDevice() == nullptr)
         return;
     {
-        const DeviceChange change (engineContext.load());
+        const DeviceChange change (engineContext.load(), ownChanges);
         deviceManager->closeAudioDevice();
         deviceManager->restartLastAudioDevice();
     }

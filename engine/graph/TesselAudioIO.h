@@ -119,6 +119,10 @@ private:
     settings::SettingsManager* settingsManager = nullptr;
     const ProductFeatures features;
     std::atomic<EngineContext*> engineContext{nullptr};
+    std::atomic<int> ownChanges{0}; // our own opening or closing calls under way
+
+    /** Writes to the log which device plays, or that none could be opened. Message thread. */
+    void logOpenedDevice() const;
 
     juce::String initialiseDefaults();
     juce::String openDefaults();

@@ -136,6 +136,17 @@ public:
         return found != tasks.end() ? found->second : core::Ref<AsyncThreadedTask>();
     }
 
+    /** Calls the visitor with every task the owner follows: the keyed ones, then those being cancelled.
+        Message thread. */
+    template <typename Visitor> void forEachTask (Visitor&& visit) const
+    {
+        for (const auto& entry : tasks)
+            visit (entry.second);
+
+        for (const auto& cancelled : cancelling)
+            visit (cancelled);
+    }
+
     /** The number of keyed tasks. Message thread. */
     int getNumTasks() const noexcept { return static_cast<int> (tasks.size()); }
 

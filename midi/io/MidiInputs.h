@@ -54,6 +54,11 @@ public:
         /** Removes every callback of the input without stopping it. Main thread. */
         void removeAllCallbacks (const core::Ref<MidiIn>& input);
 
+        /** The recursive lock every delivery holds. The mapping tables those deliveries walk take it for
+            their edits, and other sources of controller events (the tablet link) for their deliveries, so
+            that no edit reshapes a table while an event walks it. Any thread. */
+        const juce::CriticalSection& getDeliveryLock() const noexcept { return lock; }
+
     private:
         // Ordered by the input's name, entries of equal names in the order they were added.
         std::vector<std::pair<core::Ref<MidiIn>, MidiInCallback*>> callbacks;

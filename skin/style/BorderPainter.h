@@ -36,6 +36,9 @@ public:
     /** A shape stroked in place of the rectangle (the call-out's balloon). */
     void appendPath (const juce::Path& path) { customPath.addPath (path); }
 
+    /** Strokes the shape alone in place of the rectangle; an empty one brings the rectangle back. */
+    void setOutlinePath (const juce::Path& path) { customPath = path; }
+
     /** The outline, clockwise from the top left and never closed: every side with allSides, else only the
         sides with a width; a corner is rounded where both its sides appear. */
     juce::Path getOutlinePath (bool allSides) const;

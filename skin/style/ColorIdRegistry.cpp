@@ -1,5 +1,7 @@
 #include "skin/style/ColorIdRegistry.h"
 
+#include <algorithm>
+
 namespace maquillage
 {
 
@@ -12,6 +14,22 @@ SingletonSlot<ColorIdRegistry>& ColorIdRegistry::slot()
 ColorIdRegistry& ColorIdRegistry::getInstance()
 {
     return *slot().getOrMake ([] { return new ColorIdRegistry(); });
+}
+
+void ColorIdRegistry::deleteInstance()
+{
+    auto& theSlot = slot();
+    const juce::ScopedLock sl (theSlot.getLock());
+    delete theSlot.release();
+}
+
+std::vector<std::pair<int, int>> ColorIdRegistry::getEntries() const
+{
+    std::vector<std::pair<int, int>> entries;
+    for (juce::HashMap<int, int>::Iterator i (ids); i.next();)
+        entries.emplace_back (i.getKey(), i.getValue());
+    std::sort (entries.begin(), entries.end());
+    return entries;
 }
 
 void ColorIdRegistry::add (const juce::String& name, int colourId)

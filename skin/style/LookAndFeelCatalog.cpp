@@ -31,7 +31,8 @@ namespace
 
     juce::String substituteDefinitions (const LookAndFeelCatalog::Entry& entry, juce::String path)
     {
-        for (auto start = path.indexOf (kDefinitionPrefix); start >= 0; start = path.indexOf (kDefinitionPrefix))
+        for (auto start = path.indexOf (kDefinitionPrefix); start >= 0;
+             start = path.indexOf (kDefinitionPrefix))
         {
             const auto end = path.indexOfChar (start, '&');
             const auto reference = path.substring (start, end < 0 ? path.length() : end);
@@ -55,8 +56,8 @@ SingletonSlot<LookAndFeelCatalog>& LookAndFeelCatalog::slot()
 
 LookAndFeelCatalog& LookAndFeelCatalog::getInstance()
 {
-    // Made under the slot's lock, never while it is being made: the catalogue's construction asks only for
-    // the colour registry, which asks for nothing, so the answer is never null.
+    // Made under the slot's lock, never while it is being made: the catalogue's construction asks for
+    // nothing, so the answer is never null.
     return *slot().getOrMake ([] { return new LookAndFeelCatalog(); });
 }
 
@@ -65,7 +66,7 @@ void LookAndFeelCatalog::deleteInstance()
     delete slot().release();
 }
 
-LookAndFeelCatalog::LookAndFeelCatalog() : colourIdRegistry (ColorIdRegistry::getInstance()) {}
+LookAndFeelCatalog::LookAndFeelCatalog() = default;
 
 void LookAndFeelCatalog::read (const juce::String& text)
 {
@@ -76,6 +77,8 @@ void LookAndFeelCatalog::read (const juce::String& text)
         return;
 
     bool coloursRead = false;
+    // Asked for at each read rather than kept: the registry is deleted at shut-down on its own schedule.
+    auto& colourIdRegistry = ColorIdRegistry::getInstance();
 
     for (auto* element : document->getChildWithTagNameIterator ("lookAndFeel"))
     {
@@ -102,8 +105,9 @@ void LookAndFeelCatalog::read (const juce::String& text)
                     if (definition->isTextElement())
                         continue;
 
-                    const auto key = (juce::String (kDefinitionPrefix) + definition->getStringAttribute ("name"))
-                                         .hashCode();
+                    const auto key =
+                        (juce::String (kDefinitionPrefix) + definition->getStringAttribute ("name"))
+                            .hashCode();
                     entry.colourDefinitions.emplace_back (
                         key, parseColourExpression (definition->getStringAttribute ("value")));
                     coloursRead = true;
@@ -123,9 +127,11 @@ void LookAndFeelCatalog::read (const juce::String& text)
                         continue;
 
                     const auto value = colour->getStringAttribute ("color");
-                    const auto resolved = value.startsWith (kDefinitionPrefix) ? lookUpDefinition (entry, value)
-                                                                               : parseColourExpression (value);
-                    entry.colours.emplace_back (colourIdRegistry.getColourId (colour->getTagName()), resolved);
+                    const auto resolved = value.startsWith (kDefinitionPrefix)
+                                              ? lookUpDefinition (entry, value)
+                                              : parseColourExpression (value);
+                    entry.colours.emplace_back (colourIdRegistry.getColourId (colour->getTagName()),
+                                                resolved);
                     coloursRead = true;
                 }
             }
@@ -172,8 +178,14 @@ void LookAndFeelCatalog::apply (juce::LookAndFeel* lookAndFeel, const juce::Stri
 
 void LookAndFeelCatalog::unregister (juce::LookAndFeel* lookAndFeel)
 {
-    std::erase_if (registeredLookAndFeels, [lookAndFeel] (auto& registration)
-                   { return registration.first == lookAndFeel; });
+    std::erase_if (registeredLookAndFeels,
+                   [lookAndFeel] (auto& registration) { return registration.first == lookAndFeel; });
+}
+
+bool LookAndFeelCatalog::isRegistered (const juce::LookAndFeel* lookAndFeel) const
+{
+    return std::any_of (registeredLookAndFeels.begin(), registeredLookAndFeels.end(),
+                        [lookAndFeel] (auto& registration) { return registration.first == lookAndFeel; });
 }
 
 void LookAndFeelCatalog::clear()
@@ -202,7 +214,8 @@ juce::Colour LookAndFeelCatalog::getDefinedColour (const juce::String& lookAndFe
     return entry != nullptr ? lookUpDefinition (*entry, reference) : juce::Colours::black;
 }
 
-std::vector<std::pair<int, juce::Colour>> LookAndFeelCatalog::getColours (const juce::String& lookAndFeelName) const
+std::vector<std::pair<int, juce::Colour>>
+LookAndFeelCatalog::getColours (const juce::String& lookAndFeelName) const
 {
     const auto* entry = findByName (lookAndFeelName);
     return entry != nullptr ? entry->colours : std::vector<std::pair<int, juce::Colour>>();
@@ -210,7 +223,8 @@ std::vector<std::pair<int, juce::Colour>> LookAndFeelCatalog::getColours (const 
 
 const LookAndFeelCatalog::Entry* LookAndFeelCatalog::findByName (const juce::String& name) const
 {
-    const auto found = std::find_if (entries.begin(), entries.end(), [&] (auto& e) { return e.name == name; });
+    const auto found =
+        std::find_if (entries.begin(), entries.end(), [&] (auto& e) { return e.name == name; });
     return found != entries.end() ? &*found : nullptr;
 }
 

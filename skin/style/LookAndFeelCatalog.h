@@ -10,8 +10,6 @@
 namespace maquillage
 {
 
-class ColorIdRegistry;
-
 /** The skin's look-and-feel documents: per named look-and-feel its colour definitions, the colours it gives
     toolkit colour identifiers and its font, applied to the program's look-and-feels registered under that
     name; and the icon paths the documents declare. Message thread, except getInstance and getIconPath. */
@@ -31,6 +29,9 @@ public:
     /** The one catalogue, made on first use; never null. Any thread. */
     static LookAndFeelCatalog& getInstance();
 
+    /** The catalogue, or null when none was made (or it was deleted). Any thread. */
+    static LookAndFeelCatalog* getInstanceWithoutCreating() noexcept { return slot().get(); }
+
     /** Deletes the catalogue. The message thread. */
     static void deleteInstance();
 
@@ -45,6 +46,9 @@ public:
 
     /** Forgets the look-and-feel's registration (its destructor calls it). */
     void unregister (juce::LookAndFeel* lookAndFeel);
+
+    /** Whether the look-and-feel is registered under some name; the pointer is only compared. */
+    bool isRegistered (const juce::LookAndFeel* lookAndFeel) const;
 
     /** Forgets every entry and icon; registrations stay, and keep the colours they were given. */
     void clear();
@@ -67,7 +71,6 @@ private:
     void applyEntry (const Entry& entry, juce::LookAndFeel& lookAndFeel) const;
     static void repaintBody();
 
-    ColorIdRegistry& colourIdRegistry;
     std::vector<Entry> entries;
     std::vector<std::pair<juce::LookAndFeel*, juce::String>> registeredLookAndFeels;
 

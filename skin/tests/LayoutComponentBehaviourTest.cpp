@@ -16,6 +16,7 @@
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/VirtualDataSource.h"
 
+#include "skin/tests/support/StyleProperties.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +43,7 @@ public:
     int changes = 0;
 };
 
-LayoutComponentStyle styleOf (std::initializer_list<std::pair<const char*, const char*>> properties)
-{
-    LayoutComponentStyle style;
-
-    for (auto& [name, value] : properties)
-        style.setProperty (name, value);
-
-    return style;
-}
+using skin_testing::styleOf;
 
 /** A node around a test widget, owning it. */
 std::unique_ptr<LayoutComponent> makeNode (const LayoutComponentStyle& style = {}, bool nativeView = false)

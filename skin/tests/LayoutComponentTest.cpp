@@ -7,6 +7,7 @@
 #include "skin/style/DesaturateEffect.h"
 #include "skin/tree/GuiActionManager.h"
 
+#include "skin/tests/support/StyleProperties.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,15 +125,7 @@ public:
     std::function<void()> afterEach = [] {};
 };
 
-LayoutComponentStyle styleOf (std::initializer_list<std::pair<const char*, const char*>> properties)
-{
-    LayoutComponentStyle style;
-
-    for (auto& [name, value] : properties)
-        style.setProperty (name, value);
-
-    return style;
-}
+using skin_testing::styleOf;
 
 /** Runs the work on a worker thread and waits for it. */
 void onWorker (const std::function<void()>& work)

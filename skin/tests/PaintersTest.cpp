@@ -7,6 +7,8 @@
 #include "skin/style/SliceMap.h"
 #include "skin/style/TextPainter.h"
 
+#include "skin/tests/support/StyleProperties.h"
+
 #include <gtest/gtest.h>
 
 using namespace maquillage;
@@ -23,15 +25,7 @@ juce::Image render (int width, int height, Paint&& paint)
     return image;
 }
 
-LayoutComponentStyle styleOf (std::initializer_list<std::pair<const char*, const char*>> properties)
-{
-    LayoutComponentStyle style;
-
-    for (auto& [name, value] : properties)
-        style.setProperty (name, value);
-
-    return style;
-}
+using skin_testing::styleOf;
 
 bool alike (juce::Colour a, juce::Colour b, int tolerance = 3)
 {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using maquillage::LayoutComponentStyle;
 
 namespace plain_widgets_test
@@ -75,6 +77,17 @@ TEST (WidgetBase, AWidgetOverridingNothingAnswersTheDefaults)
     EXPECT_EQ (behaviour.getNativeView(), nullptr);
     EXPECT_EQ (behaviour.getControlValue ({}).getKind(), -1);
     EXPECT_EQ (behaviour.invokeMethod ("anything", "1"), "");
+
+    // A widget without a native view keeps no listener for it.
+    struct Told : maquillage::HandleChangeListener
+    {
+        void nativeHandleChanged (void*) override { ++count; }
+        int count = 0;
+    } told;
+    behaviour.addNativeViewListener (&told);
+    behaviour.removeNativeViewListener (&told);
+    behaviour.removeNativeViewListener (&told);
+    EXPECT_EQ (told.count, 0);
 
     const LayoutComponentStyle style;
     maquillage::LayoutComponent node (new BareWidget(), &style, nullptr, true);
@@ -187,23 +200,45 @@ TEST (ShadowWidget, TheShadowSitsInsideByItsRadiusOrFollowsTheBorder)
     EXPECT_FALSE (sameImagePixels (shown, boxed));
 }
 
-TEST (PlainWidgets, EmptyAndShadowAreBuiltInTypesThatTakeNoClicks)
+TEST (PlainWidgets, TheBuiltInTypesComeInTableOrderAndTakeClicksByTheirOwnSay)
 {
-    maquillage::LayoutComponentFactory factory;
-    ASSERT_GE (factory.getNumComponentTypes(), 2);
-    EXPECT_EQ (factory.getComponentTypeName (0), "empty") << "the first type looked up";
-
-    for (auto tag : {"empty", "shadow"})
+    struct Case
     {
-        SCOPED_TRACE (tag);
-        juce::String type (tag);
+        const char* type;
+        bool takesClicks;
+    };
+    const Case cases[] = {
+        {"empty", false},
+        {"debug-block", false},
+        {"block", false},
+        {"debug-edit", true},
+        {"debug-button", true},
+        {"button", true},
+        {"slider-vertical", true},
+        {"slider-horizontal", true},
+        {"debug-slider-vertical", true},
+        {"debug-slider-horizontal", true},
+        {"debug-slider-rotary", true},
+        {"shadow", false},
+        {"collapsibleBlock", false},
+    };
+
+    maquillage::LayoutComponentFactory factory;
+    ASSERT_GE (factory.getNumComponentTypes(), static_cast<int> (std::size (cases)));
+    for (int i = 0; i < static_cast<int> (std::size (cases)); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.type);
+        EXPECT_EQ (factory.getComponentTypeName (i), c.type) << "looked up in the table's order";
+
+        juce::String type (c.type);
         auto node = factory.createComponent (type, "id", {}, {}, nullptr, nullptr, nullptr);
         ASSERT_NE (node, nullptr);
         ASSERT_NE (node->getBehaviour(), nullptr);
-        EXPECT_EQ (node->getBehaviour()->getTypeName(), tag);
+        EXPECT_EQ (node->getBehaviour()->getTypeName(), c.type);
 
-        bool takes = true, children = false;
+        bool takes = !c.takesClicks, children = false;
         node->getInterceptsMouseClicks (takes, children);
-        EXPECT_FALSE (takes);
+        EXPECT_EQ (takes, c.takesClicks);
     }
 }

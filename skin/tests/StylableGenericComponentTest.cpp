@@ -214,4 +214,51 @@ TEST (StylableGenericComponent, ShowsTheSelectedItemOfItsDataSource)
     EXPECT_EQ (block->getText(), "Snare!");
 }
 
+TEST (StylableGenericComponent, AListenerRemovedDuringTheWalkIsSkipped)
+{
+    // Told last to first: the third removes the listener below it or the first, each called at most once.
+    struct Case
+    {
+        const char* name;
+        int removed;
+        juce::StringArray told;
+    };
+    const Case cases[] = {
+        {"the next one", 1, {"third", "first"}},
+        {"the first", 0, {"third", "second"}},
+        {"itself", 2, {"third", "second", "first"}},
+    };
+
+    struct Naming : StylableGenericComponent::Listener
+    {
+        void blockTextChanged (StylableGenericComponent* block) override
+        {
+            told->add (name);
+            if (removing != nullptr)
+                block->removeListener (removing);
+        }
+        juce::String name;
+        juce::StringArray* told = nullptr;
+        Listener* removing = nullptr;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::StringArray told;
+        Naming listeners[3];
+        auto block = makeBlock ({});
+        for (int i = 0; i < 3; ++i)
+        {
+            listeners[i].name = juce::StringArray ({"first", "second", "third"})[i];
+            listeners[i].told = &told;
+            block->addListener (&listeners[i]);
+        }
+        listeners[2].removing = &listeners[c.removed];
+
+        block->setText ("x");
+        EXPECT_EQ (told, c.told);
+    }
+}
+
 } // namespace block_widget_test

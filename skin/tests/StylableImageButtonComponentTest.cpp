@@ -256,4 +256,17 @@ TEST (StylableImageButtonComponent, AStateFromAnotherThreadIsShownOnTheMessageTh
     EXPECT_TRUE (testing_support::waitUntil ([&] { return shown.button.getToggleState(); }));
 }
 
+TEST (StylableImageButtonComponent, ItsToggleStateParameterSetsTheStateWithoutAClick)
+{
+    // A click here would reach the action manager as a command, flipping a bound logic control on each load.
+    StylableImageButtonComponent button;
+    ButtonEar ear;
+    button.addListener (static_cast<juce::Button::Listener*> (&ear));
+    button.initialise ({}, {}, nullptr, nullptr, &*widgetElement ("button", {{"toggleState", "true"}}));
+    testing_support::drainMessages (std::chrono::milliseconds (20));
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_EQ (ear.clicks, 0);
+    button.removeListener (static_cast<juce::Button::Listener*> (&ear));
+}
+
 } // namespace image_button_test

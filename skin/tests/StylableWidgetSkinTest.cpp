@@ -135,4 +135,27 @@ TEST (StylableWidgetSkin, TheSliderTakesItsOwnStyleWhileItRestsOnItsDefaultPosit
     EXPECT_NEAR (skin.valueOf ("Level").getNormal(), 0.75, 1e-6);
 }
 
+TEST (StylableWidgetSkin, ATextSizedBlockIsLaidOutAgainOnlyWhenItsTextWidthChanges)
+{
+    WidgetSkin skin ("<sized width='text' height='20' font-height='14'/>",
+                     "<block id='label' class='sized'>1</block>");
+    ASSERT_EQ (skin.loaded, 0);
+    auto* block = skin.widget<maquillage::StylableGenericComponent> ("label");
+    ASSERT_NE (block, nullptr);
+    auto* node = skin.manager.getComponentsByName ("label")[0];
+    const auto passOf = [node] { return node->displayedStyle.width.getLayoutPass(); };
+
+    block->setText ("12");
+    const auto narrow = node->getWidth();
+    const auto pass = passOf();
+    EXPECT_GT (narrow, 0);
+
+    block->setText ("21"); // digits are equally wide
+    EXPECT_EQ (passOf(), pass) << "the same width lays nothing out";
+
+    block->setText ("12345678");
+    EXPECT_NE (passOf(), pass);
+    EXPECT_GT (node->getWidth(), narrow) << "the node takes the wider text's width";
+}
+
 } // namespace stylable_widget_skin_test

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using maquillage::TimedRepainter;
 
@@ -125,4 +128,32 @@ TEST (TimedRepainter, TheThreadStopsWithinItsTimeoutAndTheNextRequestStartsAgain
     TimedRepainter::repaint (&widget, true); // a new service for the next request
     EXPECT_TRUE (TimedRepainter::isCollecting());
     ASSERT_TRUE (testing_support::waitUntil ([&] { return counted.of (widget) >= 1; }));
+}
+
+TEST (TimedRepainter, RequestsFromFourThreadsRepaintEveryWidgetAtMostOncePerTurn)
+{
+    CountedRepaints counted;
+    std::vector<std::unique_ptr<RepaintedWidget>> widgets (20);
+    for (auto& widget : widgets)
+        widget = std::make_unique<RepaintedWidget>();
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back (
+            [&widgets, t]
+            {
+                for (int i = 0; i < 200; ++i)
+                    TimedRepainter::repaint (widgets[static_cast<size_t> ((t + i) % 20)].get(), true);
+            });
+    for (auto& thread : threads)
+        thread.join();
+
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&] {
+            return std::all_of (widgets.begin(), widgets.end(),
+                                [&] (auto& w) { return counted.of (*w) > 0; });
+        }));
+    testing_support::drainMessages (std::chrono::milliseconds (100));
+    for (auto& widget : widgets)
+        EXPECT_LE (counted.of (*widget), 2) << "requests made while one turn was flipped wait for the next";
 }

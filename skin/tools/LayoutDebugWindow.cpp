@@ -2,8 +2,6 @@
 
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinSourceBinaryData.h"
-#include "skin/style/LayoutComponentStyle.h"
-#include "skin/widgets/ComponentAdditionalBehaviour.h"
 
 namespace maquillage
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/tree/LayoutComponentDropForwarder.h"
+#include "skin/widgets/HandleChangeListener.h"
 
 namespace maquillage
 {
@@ -12,6 +13,7 @@ namespace maquillage
 class LayoutComponent::NativeProxyComponent : public juce::Component,
                                               public juce::ComponentListener,
                                               public LayoutComponent::DropForwarder,
+                                              public HandleChangeListener,
                                               private juce::AsyncUpdater
 {
 public:
@@ -33,6 +35,9 @@ public:
 
     /** Takes the alpha of the first overlaid child's widget. */
     void childrenChanged() override;
+
+    /** Nothing: the proxy places itself by its node, whatever native view lies below. */
+    void nativeHandleChanged (void*) override {}
 
     /** Paints nothing: only its children show. */
     void paint (juce::Graphics&) override {}

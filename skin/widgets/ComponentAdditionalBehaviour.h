@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/data/DataSourceListener.h"
+#include "skin/widgets/HandleChangeListener.h"
 
 #include "control/ControlAddress.h"
 #include "control/ControlValue.h"
@@ -47,6 +48,11 @@ public:
 
     /** The native view the node's proxy sits above; null when none. */
     virtual void* getNativeView() const { return nullptr; }
+
+    /** Adds and removes a listener told when the native view is made again (not owned); widgets without a
+        native view keep none. */
+    virtual void addNativeViewListener (HandleChangeListener*) {}
+    virtual void removeNativeViewListener (HandleChangeListener*) {}
 
     /** The widget's text, shown in place of the node's own. */
     virtual juce::String getText() const { return {}; }

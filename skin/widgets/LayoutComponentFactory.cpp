@@ -2,6 +2,7 @@
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
 #include "skin/widgets/StylableAudioTimelineAdapter.h"
+#include "skin/widgets/StylableCollapsibleComponent.h"
 #include "skin/widgets/StylableDebugComponents.h"
 #include "skin/widgets/StylableDebugSliderComponent.h"
 #include "skin/widgets/StylableEditComponent.h"
@@ -51,6 +52,7 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableDebugSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentRotary>();
     registerComponentType<StylableShadowComponent>();
+    registerComponentType<StylableCollapsibleComponent>();
     registerComponentType<StylableEditComponent>();
     registerComponentType<StylableProgressComponent>();
     registerComponentType<StylableAudioTimelineAdapter>();

@@ -3,6 +3,8 @@
 #include "skin/tree/GuiActionManager.h"
 #include "skin/widgets/TimedRepainter.h"
 
+#include <cmath>
+
 namespace maquillage
 {
 
@@ -42,10 +44,15 @@ void StylableDebugSliderComponent::applyStyle (const LayoutComponentStyle&, Skin
 void StylableDebugSliderComponent::setControlValue (const control::ControlAddress&,
                                                     const control::ControlValue& value)
 {
+    // Only a value holding a number moves the slider (another kind's payload would be read as one), and a
+    // number that is none leaves it where it is.
+    if (!value.isNormal() && !value.isReal() && !value.isPolar())
+        return;
+
     const auto proportion = value.getNormal();
-    // A proportion that is no number leaves the slider where it is.
     if (std::isfinite (proportion))
-        setValue (proportionOfLengthToValue (proportion), juce::dontSendNotification);
+        setValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion)),
+                  juce::dontSendNotification);
 }
 
 control::ControlValue StylableDebugSliderComponent::getControlValue (const control::ControlAddress&) const

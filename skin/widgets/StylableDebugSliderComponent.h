@@ -22,7 +22,8 @@ public:
     void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
     juce::String getTypeName() const override { return "debugSliderComponent"; }
     bool interceptsMouseClicks() const override { return true; }
-    /** Moves to the value's normal payload as a proportion of the range, silently. */
+    /** Moves to a number value (Normal, Real or Polar) as a proportion of the range, 0 to 1, silently; other
+        kinds and numbers that are none change nothing. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
     /** The position as a proportion of the range, as a normal value. */

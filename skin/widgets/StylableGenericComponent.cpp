@@ -7,6 +7,9 @@
 #include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace maquillage
 {
 
@@ -33,7 +36,8 @@ void StylableGenericComponent::initialise (const LayoutComponentStyle& style, co
                                 else if (name == "preunit")
                                     preunit = value;
                                 else if (name == "numberOfDecimalPlaces")
-                                    numberOfDecimalPlaces = juce::jmax (0, value.getIntValue());
+                                    numberOfDecimalPlaces =
+                                        juce::jlimit (0, kMaxDecimalPlaces, value.getIntValue());
                                 else if (name == "background-image")
                                 {
                                     backgroundImageText = value;
@@ -92,7 +96,7 @@ void StylableGenericComponent::setText (const juce::String& newText)
             lastTextWidth = width;
             if (auto* node = dynamic_cast<LayoutComponent*> (getParentComponent()))
                 if (auto* manager = LayoutManager::getInstanceWithoutCreating())
-                    manager->updateLayoutOf (node, false, false, false, 0);
+                    manager->updateLayoutOf (node, false, true, false, 0);
         }
     }
 
@@ -162,12 +166,24 @@ void StylableGenericComponent::selectionChanged (const DataSourceBase* source)
 
 juce::String StylableGenericComponent::formatNumber (double number) const
 {
-    return juce::String (number, numberOfDecimalPlaces);
+    // Plain digits at any size: JUCE's own formatting cuts long texts short and gives six significant
+    // digits, with an exponent from a million, when no places are asked for.
+    const auto length = std::snprintf (nullptr, 0, "%.*f", numberOfDecimalPlaces, number);
+    if (length <= 0)
+        return {};
+
+    juce::HeapBlock<char> digits (static_cast<size_t> (length) + 1);
+    std::snprintf (digits.get(), static_cast<size_t> (length) + 1, "%.*f", numberOfDecimalPlaces, number);
+    return juce::String (digits.get());
 }
 
 void StylableGenericComponent::setControlValue (const control::ControlAddress&,
                                                 const control::ControlValue& value)
 {
+    // A number that is none (NaN or infinite) leaves the text as it was.
+    if ((value.isReal() || value.isNormal()) && !std::isfinite (value.getReal()))
+        return;
+
     if (value.isString())
         setText (value.getString() != nullptr ? *value.getString() : juce::String());
     else if (value.isReal())

@@ -46,7 +46,8 @@ public:
     void setText (const juce::String& newText) override;
     /** Applies the style to the three painters (the "background-image" parameter overriding the style's). */
     void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
-    /** A string, a number (with the decimal places) as text; a logic value switches the active look. */
+    /** A string, a number (with the decimal places, in plain digits) as text; a logic value switches the
+        active look; a number that is NaN or infinite changes nothing. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
     /** The text shown, as a string value. */
@@ -84,6 +85,9 @@ private:
     void applyTemplatedBackgroundImage();
     void tellListeners();
     juce::String formatNumber (double number) const;
+
+    // More places than a double holds only show noise.
+    static constexpr int kMaxDecimalPlaces = 20;
 
     juce::Array<Listener*> listeners;
     SkinSource* skinSource = nullptr;

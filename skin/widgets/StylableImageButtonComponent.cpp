@@ -1,5 +1,8 @@
 #include "skin/widgets/StylableImageButtonComponent.h"
 
+#include "skin/tree/LayoutComponent.h"
+#include "skin/widgets/StylableCalloutBox.h"
+
 #include "skin/layout/LayoutManager.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tree/GuiActionManager.h"
@@ -39,6 +42,8 @@ StylableImageButtonComponent::StylableImageButtonComponent() : juce::Button ({})
 
 StylableImageButtonComponent::~StylableImageButtonComponent()
 {
+    popoverWatcher.reset();
+    popover = {};
     juce::Button::removeListener (this);
     cancelPendingUpdate();
 }
@@ -113,7 +118,9 @@ void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style
             }
             else if (name == "toggleState")
             {
-                setToggleState (flag, juce::sendNotification);
+                // Silently: a click would reach the action manager, whose command to a logic control
+                // toggles it, so every load would flip the bound control.
+                setToggleState (flag, juce::dontSendNotification);
                 setClickingTogglesState (true);
             }
             else if (name == "tooltipText")
@@ -155,6 +162,7 @@ void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style
                 preunit = value;
         });
 
+    buildPopover (element, source);
     applyStyle (style, source, false);
 }
 
@@ -171,6 +179,9 @@ void StylableImageButtonComponent::applyStyle (const LayoutComponentStyle& descr
     backgroundPainter.applyStyle (style, source);
     buttonPainter.applyStyle (style, source);
     borderPainter.applyStyle (style);
+
+    if (popover.callout != nullptr)
+        popover.callout->applyStyle (popover.style, source, repaintNow);
 
     if (repaintNow)
         repaint();
@@ -463,6 +474,58 @@ void StylableImageButtonComponent::mouseUp (const juce::MouseEvent& event)
 
     pressed = false;
     juce::Button::mouseUp (event);
+}
+
+class StylableImageButtonComponent::PopoverWatcher final : public juce::ComponentMovementWatcher
+{
+public:
+    explicit PopoverWatcher (StylableImageButtonComponent& watched)
+        : juce::ComponentMovementWatcher (&watched), button (watched)
+    {
+    }
+
+    void componentMovedOrResized (bool, bool) override {}
+    void componentPeerChanged() override { button.dismissPopoverWhenHidden(); }
+    void componentVisibilityChanged() override { button.dismissPopoverWhenHidden(); }
+
+private:
+    StylableImageButtonComponent& button;
+};
+
+void StylableImageButtonComponent::buildPopover (const juce::XmlElement* element, SkinSource* source)
+{
+    if (element == nullptr)
+        return;
+
+    for (auto* child : element->getChildWithTagNameIterator ("popover"))
+        if (child->getBoolAttribute ("autoCreate", true) && child->getNumChildElements() > 0)
+            if (auto built = CalloutContent::build (*child, source); built.content != nullptr)
+                popover = std::move (built);
+
+    if (popover.callout != nullptr && popoverWatcher == nullptr)
+        popoverWatcher = std::make_unique<PopoverWatcher> (*this);
+}
+
+void StylableImageButtonComponent::buttonStateChanged (juce::Button*)
+{
+    if (getState() != buttonDown || !editable || popover.callout == nullptr ||
+        !juce::ModifierKeys::getCurrentModifiersRealtime().isLeftButtonDown())
+        return;
+
+    popover.callout->launch (this, nullptr, true);
+    enablementChanged();
+}
+
+void StylableImageButtonComponent::dismissPopoverWhenHidden()
+{
+    if (popover.callout == nullptr || isShowing() || popover.content == nullptr ||
+        !popover.content->isShowing())
+        return;
+
+    if (popover.callout->isCurrentlyModal (false))
+        popover.callout->exitModalState (0);
+    else
+        popover.callout->close();
 }
 
 } // namespace maquillage

@@ -3,6 +3,7 @@
 #include "skin/style/BackgroundPainter.h"
 #include "skin/style/BorderPainter.h"
 #include "skin/style/TextPainter.h"
+#include "skin/widgets/CalloutContent.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/StylableWidgetStyle.h"
 
@@ -53,7 +54,8 @@ public:
     /** Shows the text with its pre-unit and unit; an empty one shows the text the button began with. */
     void setText (const juce::String& newText) override;
     /** Makes the action manager (when given) one of its button and value listeners, reads the button's
-        parameters (see the skin documentation), then applies the style. */
+        parameters (see the skin documentation) and builds its "popover" element's content (unless its
+        "autoCreate" is false), then applies the style. */
     void initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* source,
                      GuiActionManager*, const juce::XmlElement* element) override;
     /** Takes clicks when editable. */
@@ -72,6 +74,9 @@ public:
     void setBackgroundColourActive (const juce::String& text) override;
     void setBorderColour (const juce::String& text) override;
     void setBorderColourOver (const juce::String& text) override;
+
+    /** The call-out box of the pop-over, or null when the button has none. */
+    StylableCalloutBox* getPopoverBox() const noexcept { return popover.callout.get(); }
 
     /** The steps the button sends, or null; the normal step is held as a real number (it may be negative). */
     const control::ControlValue* getControlValueDelta() const noexcept { return controlValueDelta.get(); }
@@ -108,6 +113,8 @@ protected:
 
 private:
     void buttonClicked (juce::Button*) override {}
+    /** A press with the left mouse button held opens the pop-over, modally on the desktop. */
+    void buttonStateChanged (juce::Button*) override;
     void handleAsyncUpdate() override;
     juce::String toDisplayText (const juce::String& text) const;
     void press (const juce::MouseEvent& event);
@@ -139,6 +146,13 @@ private:
     int lastInteger = 0;
 
     juce::Array<Listener*> buttonListeners;
+
+    // The pop-over, dismissed when the button stops showing (a panel holding it was hidden).
+    class PopoverWatcher;
+    void buildPopover (const juce::XmlElement* element, SkinSource* source);
+    void dismissPopoverWhenHidden();
+    CalloutContent popover;
+    std::unique_ptr<PopoverWatcher> popoverWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableImageButtonComponent)
 };

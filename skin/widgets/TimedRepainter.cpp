@@ -48,6 +48,10 @@ TimedRepainter::~TimedRepainter()
 
 TimedRepainter* TimedRepainter::getInstance()
 {
+    // Requests from many threads meet only at the collecting set once the service exists.
+    if (auto* existing = instance.load())
+        return existing;
+
     const juce::ScopedLock scoped (instanceLock);
 
     if (instance == nullptr && juce::MessageManager::getInstanceWithoutCreating() != nullptr)

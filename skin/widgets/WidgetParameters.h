@@ -17,18 +17,22 @@ template <typename Visitor> void forEachWidgetParameter (const juce::XmlElement*
             visit (child->getStringAttribute ("name"), *child);
 }
 
-/** Tells the listeners from the last to the first, stopping when the widget was deleted by one and going on
-    below the current place when one removed listeners. Message thread. */
+/** Tells the listeners from the last to the first, stopping when the widget was deleted by one; a listener
+    removed by an earlier call is skipped, one added meanwhile waits for the next walk. Message thread. */
 template <typename ListenerType, typename Call>
 void callWidgetListeners (juce::Component& widget, juce::Array<ListenerType*>& listeners, Call&& call)
 {
     const juce::Component::SafePointer<juce::Component> alive (&widget);
-    for (int i = listeners.size(); --i >= 0;)
+    const auto walked = listeners;
+    for (int i = walked.size(); --i >= 0;)
     {
-        call (*listeners.getUnchecked (i));
+        auto* listener = walked.getUnchecked (i);
+        if (!listeners.contains (listener))
+            continue;
+
+        call (*listener);
         if (alive == nullptr)
             return;
-        i = juce::jmin (i, listeners.size());
     }
 }
 

@@ -66,7 +66,8 @@ public:
     juce::Array<int> types;
 };
 
-/** A loaded skin whose widgets record what they are asked, in a host window on the desktop. */
+/** A loaded skin whose "edited-block" and "edited-button" widgets record what they are asked, in a host window
+    on the desktop; the body is a real block. */
 struct EditedSkin
 {
     EditedSkin (const juce::String& styles, const juce::String& bodyContent, bool buildBody = true)

@@ -1,0 +1,84 @@
+#include "program/windows/SettingsPages.h"
+#include "program/windows/tests/support/WindowsTestRig.h"
+
+#include "engine/settings/AudioSettingsComponent.h"
+#include "engine/settings/AutopilotSettingsComponent.h"
+#include "engine/settings/GeneralSettingsComponent.h"
+#include "engine/settings/RecordSettings.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
+#include "engine/settings/VideoSettings.h"
+#include "settings/KeyboardSettings.h"
+#include "settings/MidiSettings.h"
+#include "sharing/RemoteSettings.h"
+
+#include <typeinfo>
+
+namespace settings_pages_test
+{
+
+using namespace windows_test_support;
+using P = torvane_engine::TorvaneSettingsProvider;
+
+/** The manager's groups in the order they were added, by name and class. */
+struct GroupsInOrder : settings::SettingsManager
+{
+    juce::StringArray describe() const
+    {
+        juce::StringArray names;
+        for (auto& group : getGroups())
+        {
+            auto& g = *group;
+            const char* kind = typeid (g) == typeid (torvane_engine::RecordAndVideoSettings) ? " with video"
+                               : typeid (g) == typeid (settings::KeyboardSettings)           ? " plain"
+                               : typeid (g) == typeid (settings::MidiSettings)               ? " plain"
+                                                                                             : "";
+            names.add (group->getName() + kind);
+        }
+        return names;
+    }
+};
+
+TEST (SettingsPages, TheEngineSettingsComeFirstThenThePagesInTheirOrderForEachEdition)
+{
+    ProductFeatures audioEdition;
+
+    const struct
+    {
+        const char* name;
+        ProductFeatures features;
+        int midiKind;
+        juce::StringArray groups;
+    } cases[] = {
+        {"application",
+         application(),
+         0,
+         {"General", "Audio", "Autopilot", "Recording with video", "Keyboard plain", "Midi plain", "Video"}},
+        {"plug-in",
+         plugIn(),
+         0,
+         {"General", "Autopilot", "Recording with video", "Keyboard plain", "Midi plain", "Video"}},
+        {"audio edition", audioEdition, 0, {"General", "Audio", "Recording", "Keyboard plain", "Midi plain"}},
+        {"MIDI kind without a page",
+         application(),
+         3,
+         {"General", "Audio", "Autopilot", "Recording with video", "Keyboard plain", "Video"}},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        testing_support::TempDirectory folder;
+        GroupsInOrder manager;
+        torvane_program::registerSettingsPages (manager, c.midiKind, c.features, folder.getFolder());
+
+        EXPECT_EQ (manager.describe(), c.groups);
+        EXPECT_TRUE (manager.hasSetting (P::kBase));
+        EXPECT_TRUE (manager.hasSetting (P::kBase + 0x33));
+        EXPECT_EQ (manager.getValueCopy (P::kRecBasePathId).toString(),
+                   folder.file ("Recordings").getFullPathName());
+        EXPECT_NE (remote_media::RemoteSettings::getInstance(), nullptr) << "the sharing services registered";
+        remote_media::RemoteSettings::shutdown();
+    }
+}
+
+} // namespace settings_pages_test

@@ -1,0 +1,185 @@
+#include "sharing/Service.h"
+
+#include "sharing/RemoteSettings.h"
+#include "sharing/ServiceManager.h"
+#include "sharing/ServiceTask.h"
+
+#include <map>
+#include <mutex>
+
+namespace remote_media
+{
+
+namespace
+{
+    /** A service's login waiting for its code: a form open, or an authorize page opened until a time. */
+    struct PendingLogin
+    {
+        int openForms = 0;
+        juce::uint32 pageDeadline = 0;
+        bool pageOpen = false;
+    };
+
+    std::mutex pendingLock;
+    std::map<juce::String, PendingLogin> pendingLogins;
+} // namespace
+
+void UploadResult::parseReply (const juce::String&) {}
+
+const UploadResult& UploadResult::getFailedResult()
+{
+    static const UploadResult failedResult (false);
+    return failedResult;
+}
+
+Service::Service() = default;
+
+Service::~Service() = default;
+
+bool Service::isFileSupported (const juce::String& path) const
+{
+    const auto extension = path.containsChar ('.') ? path.fromLastOccurrenceOf (".", false, false) : path;
+    return acceptedExtensions.contains (extension, true);
+}
+
+juce::String Service::getFileWildcard() const
+{
+    juce::String wildcard;
+    for (const auto& extension : acceptedExtensions)
+        wildcard << "*." << extension << ";";
+    return wildcard;
+}
+
+void Service::performUpload (ServiceTask&) {}
+
+bool Service::prepareBrowse (const juce::String&)
+{
+    return true;
+}
+
+RemoteTrackList Service::getRemoteTracks (const juce::String&, bool, bool, const juce::String&, int, int,
+                                          RequestProgressCallback, void*)
+{
+    return {};
+}
+
+juce::URL Service::getRemoteTrackURL (const juce::String&, juce::String&)
+{
+    return {};
+}
+
+juce::InputStream* Service::createRemoteTrackStream (const juce::String& remoteTrackUrl, int seekable,
+                                                     int* statusCode)
+{
+    juce::String headers;
+    const auto address = getRemoteTrackURL (remoteTrackUrl, headers);
+    if (address.isEmpty())
+        return nullptr;
+    return openWebStream (address, seekable, 1, headers, statusCode, nullptr);
+}
+
+bool Service::handleAuthCallback (const juce::URL&)
+{
+    return false;
+}
+
+UploadResult Service::startUpload (const UploadDetails&)
+{
+    return UploadResult (false);
+}
+
+UploadResult Service::upload (const UploadDetails& details)
+{
+    // A second upload would replace the running task's details under it: refused before any dialog.
+    if (auto* manager = ServiceManager::getInstance(); manager != nullptr && manager->getServiceTask (this))
+        return UploadResult::getFailedResult();
+    uploadDetails = details;
+    return startUpload (details);
+}
+
+void Service::launchUploadTask()
+{
+    auto* manager = ServiceManager::getInstance();
+    if (manager == nullptr || manager->getServiceTask (this))
+        return;
+    const core::Ref<Service> self (this);
+    auto poolTask = manager->startServiceTask (
+        self, core::ScopedPtr<task::Task> (new ServiceTask (self, *manager)), 0.1f);
+    if (!poolTask)
+        return;
+    manager->attachTaskListeners (poolTask.get());
+    poolTask->start (manager->getTaskPool());
+}
+
+void Service::noteAuthorizePageOpened (const juce::String& serviceName)
+{
+    noteAuthorizePageOpened (serviceName, juce::Time::getMillisecondCounter());
+}
+
+void Service::noteAuthorizePageOpened (const juce::String& serviceName, juce::uint32 openedAtMs)
+{
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    auto& pending = pendingLogins[serviceName];
+    pending.pageOpen = true;
+    pending.pageDeadline = openedAtMs + (juce::uint32)kLoginWindowMs;
+}
+
+void Service::noteLoginFormOpen (const juce::String& serviceName, bool open)
+{
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    auto& pending = pendingLogins[serviceName];
+    pending.openForms = juce::jmax (0, pending.openForms + (open ? 1 : -1));
+}
+
+bool Service::claimPendingLogin (const juce::String& serviceName)
+{
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    const auto found = pendingLogins.find (serviceName);
+    if (found == pendingLogins.end())
+        return false;
+    auto& pending = found->second;
+    // Compared as a difference, so the counter's wrap-around does not open or close the window.
+    const bool pageWaiting =
+        pending.pageOpen && (juce::int32) (pending.pageDeadline - juce::Time::getMillisecondCounter()) > 0;
+    const bool waiting = pending.openForms > 0 || pageWaiting;
+    // One code per login: whoever opens the page or the form again waits for the next one.
+    pendingLogins.erase (found);
+    return waiting;
+}
+
+bool Service::takeAuthorisationCode (const juce::URL& url, const juce::String& servicePath,
+                                     const juce::String& codeParameter, juce::String& code) const
+{
+    code = {};
+    if (url.getDomain() != "auth" || url.getSubPath (false) != servicePath)
+        return false;
+    const auto& names = url.getParameterNames();
+    const auto index = names.indexOf (codeParameter);
+    const auto given = index >= 0 ? url.getParameterValues()[index] : juce::String();
+    // A code nobody asked for would log the user into whatever account it belongs to.
+    if (given.isNotEmpty() && claimPendingLogin (getName()))
+        code = given;
+    return true;
+}
+
+bool Service::handleServiceAuthCallback (const juce::URL& url, const juce::String& servicePath,
+                                         const juce::String& codeParameter, int tokenSettingId,
+                                         RemoteSettings* tokenSettings)
+{
+    juce::String code;
+    if (!takeAuthorisationCode (url, servicePath, codeParameter, code))
+        return false;
+    if (code.isEmpty() || deliverCodeToLoginForm (code) || authInfo == nullptr)
+        return true;
+    authInfo->exchangeCode (code);
+    if (tokenSettings != nullptr)
+        tokenSettings->setText (tokenSettingId, authInfo->saveToText());
+    return true;
+}
+
+bool Service::deliverCodeToLoginForm (const juce::String&)
+{
+    return false;
+}
+
+} // namespace remote_media

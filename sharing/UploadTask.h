@@ -1,0 +1,58 @@
+#pragma once
+
+#include "sharing/Service.h"
+#include "sharing/Slide.h"
+
+#include "foundation/task/Task.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace remote_media
+{
+
+/** The base of every service's upload recipe: its link to the background task that runs it, through which
+    it reports progress and status and learns of a stop request. The upload has two phases: transcoding
+    makes up the first quarter of the progress, sending the rest. The sharing pool's worker of the service. */
+class UploadTask
+{
+public:
+    virtual ~UploadTask() = default;
+
+    /** Remembers the task that runs the recipe (not owned); the first step of every recipe's run. */
+    void setServiceTask (task::Task* task) noexcept { serviceTask = task; }
+    /** The remembered task, or null. */
+    task::Task* getServiceTask() const noexcept { return serviceTask; }
+
+    /** Stores the fraction as the task's progress in percent, telling its listeners; nothing without a task.
+     */
+    void setProgress (double fraction);
+    /** Stores the text as the task's description, telling its listeners; nothing without a task. */
+    void setStatusText (const juce::String& text);
+    /** True without a task, or once the task was asked to stop. */
+    bool isCancelled() const;
+
+    /** The transcoding phase's report: done / total of the first quarter, described as transcoding; false
+        once cancelled. */
+    bool reportTranscoding (juce::int64 done, juce::int64 total);
+    /** The sending phase's report: sent / total of the remaining three quarters, described as uploading;
+        false once cancelled. */
+    bool reportUpload (juce::int64 sent, juce::int64 total);
+
+    /** The two reports as callbacks whose context is the upload task. */
+    static bool transcodingCallback (void* context, juce::int64 done, juce::int64 total);
+    static bool uploadCallback (void* context, int sent, int total);
+
+    /** The program's default artwork: 60 × 60 pixels when small (the forms' preview), else 500 × 500 (what
+        the recipes send when the details ask for it). Decoded once through the image cache. Any thread. */
+    static juce::Image getDefaultArtwork (bool small);
+
+    /** The details' slides for the transcoder, in order. Any thread. */
+    static std::vector<transcode::Slide> makeSlideList (const UploadDetails& details);
+
+private:
+    task::Task* serviceTask = nullptr;
+};
+
+} // namespace remote_media

@@ -1,0 +1,103 @@
+#include "sharing/WebRequests.h"
+
+#include "engine/graph/SeekableWebInputStream.h"
+
+#include <memory>
+
+namespace remote_media
+{
+
+std::vector<int> getRetryPauses (RetryPolicy policy)
+{
+    switch (policy)
+    {
+    case 1:
+        return {1, 1};
+    case 2:
+    case 3:
+    {
+        std::vector<int> pauses;
+        int pause = policy == 2 ? 200 : 400;
+        for (int total = 0; total < 5000; total += pause, pause = policy == 2 ? pause * 2 : pause + 400)
+            pauses.push_back (pause);
+        return pauses;
+    }
+    default:
+        return {0};
+    }
+}
+
+juce::String readURLAsText (const juce::URL& url, bool usePost)
+{
+    const auto options = juce::URL::InputStreamOptions (usePost ? juce::URL::ParameterHandling::inPostData
+                                                                : juce::URL::ParameterHandling::inAddress)
+                             .withConnectionTimeoutMs (kRequestTimeoutMs)
+                             .withNumRedirectsToFollow (kRequestRedirects);
+    const auto stream = url.createInputStream (options);
+    return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+}
+
+namespace
+{
+    /** Runs the attempt under the policy until it yields a stream, pausing after every attempt. */
+    template <typename Attempt>
+    std::unique_ptr<juce::InputStream> underPolicy (RetryPolicy policy, Attempt attempt)
+    {
+        std::unique_ptr<juce::InputStream> stream;
+        for (const int pause : getRetryPauses (policy))
+        {
+            stream = attempt();
+            // The pause follows every attempt, the one that succeeded too.
+            if (pause > 0)
+                juce::Thread::sleep (pause);
+            if (stream != nullptr)
+                break;
+        }
+        return stream;
+    }
+} // namespace
+
+juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolicy policy,
+                                  const juce::String& extraHeaders, int* statusCode,
+                                  juce::StringPairArray* responseHeaders)
+{
+    if (seekable == 1)
+    {
+        return underPolicy (policy,
+                            [&]() -> std::unique_ptr<juce::InputStream>
+                            {
+                                auto stream = std::make_unique<SeekableWebInputStream> (url, extraHeaders);
+                                return stream->open() ? std::move (stream) : nullptr;
+                            })
+            .release();
+    }
+    if (seekable != 0)
+        return nullptr;
+
+    juce::StringPairArray headers (true);
+    int status = 0;
+    const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                             .withExtraHeaders (extraHeaders)
+                             .withConnectionTimeoutMs (kRequestTimeoutMs)
+                             .withResponseHeaders (&headers)
+                             .withStatusCode (&status)
+                             .withNumRedirectsToFollow (kRequestRedirects);
+    auto stream = underPolicy (policy,
+                               [&]
+                               {
+                                   headers.clear();
+                                   return url.createInputStream (options);
+                               });
+    if (stream == nullptr)
+        return nullptr;
+    if (statusCode != nullptr)
+        *statusCode = status;
+    if (responseHeaders != nullptr)
+    {
+        responseHeaders->clear();
+        responseHeaders->addArray (headers);
+    }
+    return stream.release();
+}
+
+} // namespace remote_media

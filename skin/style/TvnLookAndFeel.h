@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace torvane_program
+{
+
+/** The program's default look-and-feel for the framework widgets it shows (alerts, the preferences, the
+    menu bar, tooltips): rounded buttons outlined while hovered or pressed, small white tick boxes, and
+    no alert sound. The skin's look-and-feel catalogue gives it its colours. Message thread. */
+class TvnLookAndFeel : public juce::LookAndFeel_V3
+{
+public:
+    TvnLookAndFeel() = default;
+
+    /** Leaves the catalogue's record of look-and-feels (this object's registration, whichever
+        look-and-feel is the default at the time). */
+    ~TvnLookAndFeel() override;
+
+    /** Nothing: the program never beeps. */
+    void playAlertSound() override {}
+
+    /** A rounded rectangle (corner 5) inset 0.1 on connected edges, else half the outline thickness
+        (0.4 disabled, 1.2 hovered or pressed, else 0); darker by 0.4 while pressed; outlined brighter
+        by 0.4 while enabled and hovered or pressed. */
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    /** A white box with a black edge in an 8 by 8 design space, a faint halo while hovered, and a tick in
+        the component's ToggleButton::textColourId (grey when disabled). */
+    void drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h,
+                      bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted,
+                      bool shouldDrawButtonAsDown) override;
+
+    /** A new plain look-and-feel for a learn window, owned by the caller (the live mapper). */
+    std::unique_ptr<juce::LookAndFeel> createLearnWindowLookAndFeel() const;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TvnLookAndFeel)
+};
+
+} // namespace torvane_program

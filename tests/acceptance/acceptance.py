@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Checks the application as a user meets it: the real selkirt_app started on a virtual display of its
+own, with a JACK server of its own (the dummy driver) and a temporary home folder, driven through its
+window and its sound ports the way a user's tools do.
+
+    acceptance.py APP CHECK        CHECK is one of the names in CHECKS below
+
+Every process a check starts is stopped by its pid, also when the check fails; nothing reaches the
+network."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+SETTINGS = Path(".config") / "Halvorn" / "selkirt pro.settings"
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def wait_until(predicate, seconds, interval=0.05):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    return predicate()
+
+
+class Rig:
+    """A virtual display, a JACK server and a home folder for one run of the application."""
+
+    def __init__(self, app, jack=True):
+        self.app = app
+        self.processes = []
+        self.home = Path(tempfile.mkdtemp(prefix="selkirt-acceptance."))
+        self.server = "selkirt-acceptance-%d" % os.getpid()
+        self.env = dict(os.environ)
+        self.env.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
+                        XDG_DATA_HOME=str(self.home / ".local" / "share"),
+                        XDG_VIDEOS_DIR=str(self.home / "Videos"),
+                        JACK_DEFAULT_SERVER=self.server, JACK_NO_AUDIO_RESERVATION="1",
+                        LIBGL_ALWAYS_SOFTWARE="1")
+        self.env.pop("SESSION_MANAGER", None)
+        self.app_process = None
+        self.app_log = self.home / "selkirt_app.log"
+        self._start_display()
+        if jack:
+            self._start_jack()
+
+    def _spawn(self, args, **kwargs):
+        process = subprocess.Popen(args, env=self.env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def _start_display(self):
+        read_end, write_end = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        expect(number, "Xvfb gave no display number")
+        self.env["DISPLAY"] = ":" + number
+
+    def _start_jack(self):
+        self.jack_log = open(self.home / "jackd.log", "w")
+        self._spawn(["jackd", "-n", self.server, "-d", "dummy", "-r", "48000", "-p", "256"],
+                    stdout=self.jack_log, stderr=subprocess.STDOUT)
+        ready = subprocess.run(["jack_wait", "-s", self.server, "-w", "-t", "10"], env=self.env,
+                               capture_output=True, text=True)
+        expect(ready.returncode == 0, "the JACK server did not start: " + ready.stdout + ready.stderr)
+
+    def write_settings(self, values):
+        """Writes the settings file the application reads at start, with the given names and values."""
+        path = self.home / SETTINGS
+        path.parent.mkdir(parents=True, exist_ok=True)
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>', "", "<PROPERTIES>"]
+        lines += ['  <VALUE name="%s" val="%s"/>' % (name, value) for name, value in values.items()]
+        lines += ["</PROPERTIES>", ""]
+        path.write_text("\n".join(lines))
+
+    def start_app(self, *args):
+        self.log_file = open(self.app_log, "a")
+        self.app_process = self._spawn([self.app, *args], stdout=self.log_file, stderr=subprocess.STDOUT)
+        return self.app_process
+
+    def app_output(self):
+        self.log_file.flush()
+        return self.app_log.read_text(errors="replace")
+
+    def tool(self, *args, check=True):
+        done = subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=30)
+        if check:
+            expect(done.returncode == 0, "%s failed: %s%s" % (args[0], done.stdout, done.stderr))
+        return done.stdout
+
+    def main_window(self, seconds=10.0):
+        """The id of the application's visible main window, once it is shown."""
+        pid = str(self.app_process.pid)
+
+        def find():
+            found = self.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
+            return found[0] if found else None
+
+        return wait_until(find, seconds, 0.1)
+
+    def stop_app(self, seconds=5.0):
+        """Asks the application to quit with SIGTERM; answers its exit status and how long it took."""
+        started = time.monotonic()
+        self.app_process.send_signal(signal.SIGTERM)
+        try:
+            status = self.app_process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.app_process.kill()
+            self.app_process.wait()
+            raise CheckFailed("selkirt_app was still running %.0f s after SIGTERM" % seconds)
+        return status, time.monotonic() - started
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def quiet_settings():
+    """Settings of a test run: nothing is sent to the network."""
+    return {"Send anonymous data": "0"}
+
+
+def screenshot_colours(rig, window):
+    """The window's picture as a dictionary of its pixels' colours and their counts, and its size."""
+    picture = rig.home / "window.xwd"
+    with open(picture, "wb") as out:
+        subprocess.run(["xwd", "-silent", "-id", window], env=rig.env, stdout=out, check=True)
+    # convert writes plain RGB bytes: three a pixel, row by row.
+    size = rig.tool("convert", str(picture), "-format", "%w %h", "info:").split()
+    width, height = int(size[0]), int(size[1])
+    raw = subprocess.run(["convert", str(picture), "-depth", "8", "rgb:-"], env=rig.env, stdout=subprocess.PIPE,
+                         check=True).stdout
+    return raw, width, height
+
+
+def colours_in(raw, width, box):
+    x0, y0, x1, y1 = box
+    seen = set()
+    for y in range(y0, y1):
+        row = raw[(y * width + x0) * 3:(y * width + x1) * 3]
+        for i in range(0, len(row), 3):
+            seen.add(row[i:i + 3])
+    return seen
+
+
+def check_window(app):
+    """The main window appears within 10 s and shows the built-in skin, its pad grid drawn."""
+    rig = Rig(app)
+    try:
+        rig.write_settings(quiet_settings())
+        started = time.monotonic()
+        rig.start_app()
+        window = rig.main_window(10.0)
+        expect(window, "no main window appeared within 10 s\n" + rig.app_output())
+        print("acceptance: the main window appeared after %.0f ms" % ((time.monotonic() - started) * 1000))
+
+        def painted():
+            raw, width, height = screenshot_colours(rig, window)
+            return (raw, width, height) if len(colours_in(raw, width, (0, 0, width, height))) > 50 else None
+
+        shot = wait_until(painted, 10.0, 0.5)
+        expect(shot, "the window shows 50 colours or fewer: no skin drawn\n" + rig.app_output())
+        raw, width, height = shot
+        # The pad grid fills the left part of the window under the transport.
+        grid = colours_in(raw, width, (0, height // 8, min(width, 480), min(height, height // 8 + 300)))
+        expect(len(grid) > 4, "the pad grid's area is uniform (%d colours)" % len(grid))
+        print("acceptance: the skin was painted after %.0f ms" % ((time.monotonic() - started) * 1000))
+        status, _ = rig.stop_app()
+        expect(status == 0, "selkirt_app ended with %d" % status)
+    finally:
+        rig.close()
+
+
+def check_jack(app):
+    """The JACK client is named after the product, its ports connect to the system's at start."""
+    rig = Rig(app)
+    try:
+        rig.write_settings(quiet_settings())
+        rig.start_app()
+        expect(rig.main_window(10.0), "no main window appeared within 10 s\n" + rig.app_output())
+
+        def connections():
+            listing = rig.tool("jack_lsp", "-c", check=False)
+            return listing if "Selkirt:out_2\n   system:playback_2" in listing else None
+
+        listing = wait_until(connections, 10.0, 0.2)
+        expect(listing, "the JACK ports are not named and connected as expected:\n%s"
+               % rig.tool("jack_lsp", "-c", check=False))
+        for port in ("Selkirt:out_1\n   system:playback_1", "Selkirt:in_1\n   system:capture_1"):
+            expect(port in listing, "missing JACK connection " + port.replace("\n  ", " ->"))
+        status, _ = rig.stop_app()
+        expect(status == 0, "selkirt_app ended with %d" % status)
+    finally:
+        rig.close()
+
+
+def check_quit(app):
+    """SIGTERM ends the application within 5 s with status 0, its settings saved; they are there on the
+    next start."""
+    rig = Rig(app)
+    try:
+        rig.write_settings(quiet_settings())
+        rig.start_app()
+        expect(rig.main_window(10.0), "no main window appeared within 10 s\n" + rig.app_output())
+        status, took = rig.stop_app(5.0)
+        expect(status == 0, "selkirt_app ended with %d after SIGTERM" % status)
+        stored = (rig.home / SETTINGS).read_text()
+        expect('name="launchCount" val="1"' in stored, "the first launch is not counted in the settings")
+        rig.start_app()
+        expect(rig.main_window(10.0), "no main window on the second start\n" + rig.app_output())
+        status, _ = rig.stop_app(5.0)
+        expect(status == 0, "the second run ended with %d" % status)
+        stored = (rig.home / SETTINGS).read_text()
+        expect('name="launchCount" val="2"' in stored, "the second start did not read the saved settings")
+        print("acceptance: SIGTERM ended the application in %.0f ms" % (took * 1000))
+    finally:
+        rig.close()
+
+
+def check_bad_start(app):
+    """A corrupt settings file is moved aside and the defaults used; without any JACK server the
+    application still starts, runs silent and quits cleanly."""
+    rig = Rig(app, jack=False)
+    try:
+        path = rig.home / SETTINGS
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(b"\x00<PROPERTIES><VALUE name=")
+        rig.start_app()
+        expect(rig.main_window(10.0), "no main window appeared within 10 s\n" + rig.app_output())
+        status, _ = rig.stop_app(5.0)
+        expect(status == 0, "selkirt_app ended with %d" % status)
+        aside = path.with_name(path.name + ".unreadable")
+        expect(aside.exists() and aside.read_bytes().startswith(b"\x00<PROPERTIES>"),
+               "the corrupt settings file was not kept aside")
+        expect("<PROPERTIES>" in path.read_text(), "no fresh settings were saved")
+        expect("could not be read" in rig.app_output(), "the corrupt settings were not reported")
+        expect("Audio: " in rig.app_output(), "the log does not say what became of the sound device")
+    finally:
+        rig.close()
+
+
+def check_jack_goes_away(app):
+    """A JACK server that goes away leaves the application running, silent, and saying so in its log."""
+    rig = Rig(app)
+    try:
+        rig.write_settings(quiet_settings())
+        rig.start_app()
+        expect(rig.main_window(10.0), "no main window appeared within 10 s\n" + rig.app_output())
+        expect(wait_until(lambda: "Audio: playing through JACK" in rig.app_output(), 10.0),
+               "the log does not say which device plays:\n" + rig.app_output())
+        jack = rig.processes[1]
+        jack.terminate()
+        jack.wait(10)
+        expect(wait_until(lambda: "stopped; the session runs silent" in rig.app_output(), 10.0),
+               "the log does not say the sound device stopped:\n" + rig.app_output())
+        time.sleep(2)  # it must still be running a while after the server went
+        expect(rig.app_process.poll() is None, "selkirt_app ended when the JACK server went away")
+        status, _ = rig.stop_app()
+        expect(status == 0, "selkirt_app ended with %d" % status)
+    finally:
+        rig.close()
+
+
+CHECKS = {
+    "TheMainWindowShowsTheBuiltInSkin": check_window,
+    "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
+    "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
+    "ACorruptSettingsFileAndNoJackServerStillStartIt": check_bad_start,
+    "AJackServerThatGoesAwayLeavesItRunningAndSayingSo": check_jack_goes_away,
+}
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[2] not in CHECKS:
+        sys.exit("usage: acceptance.py APP CHECK\nchecks: " + ", ".join(CHECKS))
+    try:
+        CHECKS[sys.argv[2]](sys.argv[1])
+    except CheckFailed as failure:
+        print("acceptance: " + str(failure), file=sys.stderr)
+        sys.exit(1)
+    print("acceptance: %s passed" % sys.argv[2])
