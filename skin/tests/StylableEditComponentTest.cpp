@@ -1,7 +1,9 @@
 #include "skin/widgets/StylableEditComponent.h"
 
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/tests/support/StyledProgramSkin.h"
 #include "skin/tests/support/WidgetSkins.h"
+#include "skin/widgets/StylableCalloutBox.h"
 
 #include "foundation/tests/support/TestSupport.h"
 
@@ -211,6 +213,31 @@ TEST (StylableEdit, ADoubleClickWithoutAPopOverOnlySelects)
     field.edit.mouseDoubleClick (event);
     EXPECT_FALSE (field.edit.getHighlightedRegion().isEmpty());
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST (StylableEdit, ADoubleClickOpensThePopOverModallyOnTheDesktop)
+{
+    skin_testing::StyledProgramSkin skin ("<pop width='90' height='50'/>");
+    ASSERT_EQ (skin.loaded, 0);
+    const auto element =
+        juce::parseXML (R"(<edit><popover class="pop"><block id="inside"/></popover></edit>)");
+    StylableEditComponent edit;
+    edit.initialise ({}, "one two", nullptr, nullptr, element.get());
+    juce::Component panel;
+    panel.setBounds (200, 200, 240, 80);
+    panel.addAndMakeVisible (edit);
+    edit.setBounds (20, 20, 200, 30);
+    panel.addToDesktop (0);
+    panel.setVisible (true);
+
+    auto* box = edit.getPopoverBox();
+    ASSERT_NE (box, nullptr);
+    EXPECT_FALSE (box->isVisible());
+    edit.mouseDoubleClick (skin_testing::mouseEventAt (edit, {5.0f, 10.0f}));
+    EXPECT_FALSE (edit.getHighlightedRegion().isEmpty()) << "the editor's own selection first";
+    EXPECT_TRUE (box->isCurrentlyModal());
+    EXPECT_TRUE (box->isOnDesktop());
+    EXPECT_EQ (box->getTargetArea(), edit.getScreenBounds());
 }
 
 TEST (StylableEdit, RestylingSwapsTheLookAndFeelSafely)

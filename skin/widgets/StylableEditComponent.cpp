@@ -2,6 +2,8 @@
 
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tree/GuiActionManager.h"
+#include "skin/tree/LayoutComponent.h"
+#include "skin/widgets/StylableCalloutBox.h"
 #include "skin/widgets/TimedRepainter.h"
 #include "skin/widgets/WidgetParameters.h"
 
@@ -28,6 +30,7 @@ StylableEditComponent::StylableEditComponent() : juce::TextEditor ({}, 0)
 
 StylableEditComponent::~StylableEditComponent()
 {
+    popover = {};
     setLookAndFeel (nullptr);
 }
 
@@ -43,6 +46,11 @@ void StylableEditComponent::initialise (const LayoutComponentStyle& style, const
                                         SkinSource* source, GuiActionManager* manager,
                                         const juce::XmlElement* element)
 {
+    if (element != nullptr)
+        for (auto* child : element->getChildWithTagNameIterator ("popover"))
+            if (auto built = CalloutContent::build (*child, source); built.callout != nullptr)
+                popover = std::move (built);
+
     applyStyle (style, source, false);
 
     forEachWidgetParameter (element,
@@ -70,7 +78,8 @@ void StylableEditComponent::initialise (const LayoutComponentStyle& style, const
     setCaretPosition (getTotalNumChars());
 }
 
-void StylableEditComponent::applyStyle (const LayoutComponentStyle& style, SkinSource*, bool repaintNow)
+void StylableEditComponent::applyStyle (const LayoutComponentStyle& style, SkinSource* source,
+                                        bool repaintNow)
 {
     // The new look-and-feel is in use before the old one goes: JUCE objects to deleting one in use.
     auto previous = std::move (lookAndFeel);
@@ -105,6 +114,9 @@ void StylableEditComponent::applyStyle (const LayoutComponentStyle& style, SkinS
 
     setLookAndFeel (lookAndFeel.get());
     previous.reset();
+
+    if (popover.callout != nullptr)
+        popover.callout->applyStyle (popover.style, source, repaintNow);
 
     if (repaintNow)
         TimedRepainter::repaint (this, false);
@@ -158,6 +170,23 @@ void StylableEditComponent::resized()
     }
 
     juce::TextEditor::resized();
+}
+
+void StylableEditComponent::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    juce::TextEditor::mouseDoubleClick (event);
+
+    if (popover.content != nullptr && popover.callout != nullptr)
+        popover.callout->launch (this, nullptr, true);
+}
+
+void StylableEditComponent::visibilityChanged()
+{
+    juce::TextEditor::visibilityChanged();
+
+    if (popover.content != nullptr && popover.callout != nullptr && !isShowing() &&
+        popover.content->isShowing())
+        popover.callout->inputAttemptWhenModal();
 }
 
 bool StylableEditComponent::keyPressed (const juce::KeyPress& key)
