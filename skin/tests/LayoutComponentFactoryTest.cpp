@@ -154,7 +154,8 @@ TEST (LayoutComponentFactory, TheBuiltInTypesComeFirstInTheirLookupOrder)
     const juce::StringArray expected ({"empty", "debug-block", "block", "debug-edit", "debug-button",
                                        "button", "slider-vertical", "slider-horizontal",
                                        "debug-slider-vertical", "debug-slider-horizontal",
-                                       "debug-slider-rotary", "shadow", "collapsibleBlock"});
+                                       "debug-slider-rotary", "shadow", "collapsibleBlock", "edit", "progress",
+                                       "audioTimeline"});
     juce::StringArray names;
 
     for (int i = 0; i < factory.getNumComponentTypes(); ++i)

@@ -1,13 +1,16 @@
 #include "skin/widgets/LayoutComponentFactory.h"
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
+#include "skin/widgets/StylableAudioTimelineAdapter.h"
 #include "skin/widgets/StylableCollapsibleComponent.h"
 #include "skin/widgets/StylableDebugComponents.h"
 #include "skin/widgets/StylableDebugSliderComponent.h"
+#include "skin/widgets/StylableEditComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
 #include "skin/widgets/StylableGenericComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableImageLinearSliderComponent.h"
+#include "skin/widgets/StylableProgressComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
 
 namespace maquillage
@@ -50,6 +53,9 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableDebugSliderComponentRotary>();
     registerComponentType<StylableShadowComponent>();
     registerComponentType<StylableCollapsibleComponent>();
+    registerComponentType<StylableEditComponent>();
+    registerComponentType<StylableProgressComponent>();
+    registerComponentType<StylableAudioTimelineAdapter>();
 }
 
 LayoutComponentFactory::~LayoutComponentFactory()
@@ -144,6 +150,13 @@ LayoutComponentFactory::createComponent (juce::String& type, const juce::String&
         }
         else if (!alreadyUsed)
             return {};
+    }
+
+    // A ready-made timeline (the pad editor's) knows nothing of skins: an adapter holds it in the node.
+    if (auto* timeline = dynamic_cast<StylableAudioTimelineComponent*> (borrowed))
+    {
+        owned = std::make_unique<StylableAudioTimelineAdapter> (*timeline);
+        borrowed = nullptr;
     }
 
     auto* widget = owned != nullptr ? owned.get() : borrowed;

@@ -41,7 +41,7 @@ void StylableAudioTimelineComponent::applyStyle (const TimelineStyle& style, boo
 
     imageDirty = true;
     notifyParentNode();
-    repaint();
+    requestRepaint();
 }
 
 void StylableAudioTimelineComponent::setSource (const juce::String& path, bool newOption1, bool newOption2,
@@ -102,6 +102,19 @@ juce::Image StylableAudioTimelineComponent::renderWaveform (juce::Rectangle<int>
             return {};
     }
 
+    return drawWaveform (area);
+}
+
+juce::Image StylableAudioTimelineComponent::renderWaveformImage (juce::Rectangle<int> area) const
+{
+    if (area.getWidth() <= 0 || area.getHeight() <= 0)
+        return {};
+
+    return drawWaveform (area);
+}
+
+juce::Image StylableAudioTimelineComponent::drawWaveform (juce::Rectangle<int> area) const
+{
     juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
 
     if (length > 0.0 && thumbnail != nullptr)
@@ -201,7 +214,7 @@ void StylableAudioTimelineComponent::timerCallback (int timerId)
         break;
     case 1:
     case 2:
-        repaint();
+        requestRepaint();
         notifyParentNode();
         notifyListeners (timerId == 2);
         break;
@@ -212,7 +225,7 @@ void StylableAudioTimelineComponent::timerCallback (int timerId)
 
 void StylableAudioTimelineComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    repaint();
+    requestRepaint();
     notifyListeners (true, false);
 }
 
@@ -257,6 +270,14 @@ void StylableAudioTimelineComponent::notifyParentNode()
 {
     if (auto* node = dynamic_cast<ContentChangedReceiver*> (getParentComponent()))
         node->childContentChanged();
+}
+
+void StylableAudioTimelineComponent::requestRepaint()
+{
+    if (auto* node = dynamic_cast<ContentChangedReceiver*> (getParentComponent()))
+        node->childRepaintRequested (*this);
+    else
+        repaint();
 }
 
 bool StylableAudioTimelineComponent::notifyListeners (bool waveform, bool position)

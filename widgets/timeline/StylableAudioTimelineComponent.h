@@ -33,7 +33,7 @@ public:
         /** The play position or the drawn state changed. */
         virtual void playPositionChanged (StylableAudioTimelineComponent*) = 0;
 
-        /** The waveform content changed. */
+        /** The waveform content changed; a mirror renders it again with renderWaveformImage. */
         virtual void waveformChanged (StylableAudioTimelineComponent*) = 0;
     };
 
@@ -71,9 +71,15 @@ public:
     /** The play cursor's position. Message thread. */
     double getPlayPosition() const noexcept { return playPosition; }
 
-    /** The waveform rendered into a new image of the area's size; an empty area means the widget's own
-        size with the drawing margin reset to 0 (a null image when that is empty too). Message thread. */
+    /** The widget's own render: the waveform in a new image of the area's size; an empty area means the
+        widget's own size with the drawing margin reset to 0 (a null image when that is empty too).
+        Message thread. */
     juce::Image renderWaveform (juce::Rectangle<int>& area);
+
+    /** The render for listeners (mirrors at their own size): the waveform in a new image of the area's
+        size, a null image for an empty area; the widget's margins and cached image stay as they are.
+        Message thread. */
+    juce::Image renderWaveformImage (juce::Rectangle<int> area) const;
 
     /** Fills a vertical bar of the width (pixels) at a fraction of the inner width. Message thread. */
     void drawMarker (juce::Graphics& g, juce::Colour colour, int width, double position);
@@ -137,6 +143,10 @@ protected:
     /** Tells the parent node, when it is a ContentChangedReceiver, that the drawn content changed. */
     void notifyParentNode();
 
+    /** Asks for a repaint: through the parent node's route when the parent is a ContentChangedReceiver,
+        else plainly. */
+    virtual void requestRepaint();
+
     /** Calls the listeners, newest first: waveformChanged when asked, then playPositionChanged when asked;
         false when a listener deleted the widget. */
     bool notifyListeners (bool waveform, bool position = true);
@@ -164,6 +174,8 @@ protected:
     juce::AudioThumbnailCache thumbnailCache{1};
 
 private:
+    juce::Image drawWaveform (juce::Rectangle<int> area) const;
+
     juce::Array<Listener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (StylableAudioTimelineComponent)

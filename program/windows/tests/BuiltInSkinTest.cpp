@@ -9,6 +9,7 @@
 #include "skin/tests/support/SkinSettings.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
+#include "skin/widgets/StylableProgressComponent.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
@@ -126,10 +127,11 @@ TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWin
     EXPECT_EQ (body->getBounds(), juce::Rectangle<int> (0, 0, 800, 500));
 
     juce::StringArray ids ("play", "stop", "record", "tempo", "tempoUp", "tempoDown", "tap", "allStop",
-                           "preferences", "about", "masterVolume", "paneLibrary", "tabLibrary", "tabEdit");
+                           "preferences", "about", "masterVolume", "paneLibrary", "tabLibrary", "tabEdit",
+                           "masterVuMeterLeft", "masterVuMeterRight");
     for (int column = 1; column <= 8; ++column)
     {
-        for (auto* control : {"mute_", "stopColumn_", "volume_"})
+        for (auto* control : {"mute_", "stopColumn_", "volume_", "vumeter_"})
             ids.add (control + juce::String (column));
 
         for (int row = 1; row <= 8; ++row)
@@ -144,6 +146,11 @@ TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWin
         const auto area = body->getLocalArea (shown, shown->getLocalBounds());
         EXPECT_FALSE (area.isEmpty());
         EXPECT_TRUE (body->getLocalBounds().contains (area)) << area.toString();
+
+        if (id.contains ("umeter"))
+        {
+            EXPECT_NE (dynamic_cast<maquillage::StylableProgressComponent*> (shown->getComponent()), nullptr);
+        }
     }
 
     // The skin's definitions reach the catalogue, as the look-and-feel document gives them.

@@ -234,4 +234,67 @@ TEST (StylableAudioTimeline, AMovingCursorRefreshesUntilItSettlesThenOnceMore)
     EXPECT_EQ (calls, (std::vector<juce::String>{"aP"}));
 }
 
+TEST (StylableAudioTimeline, AListenersRenderAtItsOwnSizeLeavesTheWidgetsMarginAlone)
+{
+    OwningTimeline timeline;
+    TimelineStyle style;
+    style.colour = juce::Colours::blue;
+    timeline.applyStyle (style, false);
+    timeline.setSize (200, 50);
+    timeline.handOver (timeline_test::makeFrontLoadedReader (44100));
+    ASSERT_TRUE (
+        waitUntil ([&] { return timeline.getCurrentReader() != nullptr && timeline.isThumbnailComplete(); }));
+    timeline.setPlayPosition (0.5);
+    const auto before = columnsWith (snapshotOf (timeline), juce::Colours::red);
+
+    // A mirror without a size yet (a Touch Bar item before layout) gets nothing and moves nothing.
+    for (const auto area :
+         {juce::Rectangle<int>(), juce::Rectangle<int> (0, 0, 0, 20), juce::Rectangle<int> (0, 0, 60, 0)})
+    {
+        SCOPED_TRACE (area.toString());
+        EXPECT_FALSE (timeline.renderWaveformImage (area).isValid());
+        EXPECT_FLOAT_EQ (timeline.getDrawMargin(), 6.0f);
+    }
+
+    const auto mirrored = timeline.renderWaveformImage ({0, 0, 80, 30});
+    EXPECT_EQ (mirrored.getBounds(), juce::Rectangle<int> (0, 0, 80, 30));
+    const auto wave = columnsWith (mirrored, juce::Colours::blue);
+    ASSERT_FALSE (wave.empty());
+    EXPECT_LT (wave.back(), 40) << "the loud first quarter";
+    EXPECT_EQ (columnsWith (snapshotOf (timeline), juce::Colours::red), before) << "the cursor stays";
+}
+
+TEST (StylableAudioTimeline, AHandOverTellsOfTheWaveformThenOfThePosition)
+{
+    std::vector<juce::String> calls;
+    CountingListener listener ("a", calls);
+    OwningTimeline timeline;
+    timeline.setSize (100, 30);
+    timeline.addListener (&listener);
+    timeline.handOver (timeline_test::makeFrontLoadedReader (22050));
+    ASSERT_TRUE (waitUntil ([&] { return timeline.getCurrentReader() != nullptr; }));
+    ASSERT_GE (calls.size(), 2u);
+    EXPECT_EQ (calls[0], "aW");
+    EXPECT_EQ (calls[1], "aP");
+    timeline.removeListener (&listener);
+}
+
+struct RoutingParent : juce::Component, maquillage::ContentChangedReceiver
+{
+    void childContentChanged() override {}
+    void childRepaintRequested (juce::Component& child) override { routed.push_back (&child); }
+    std::vector<juce::Component*> routed;
+};
+
+TEST (StylableAudioTimeline, RepaintsGoThroughAParentThatRoutesThem)
+{
+    RoutingParent parent;
+    OwningTimeline timeline;
+    parent.addAndMakeVisible (timeline);
+    timeline.applyStyle ({}, true);
+    timeline.timerCallback (1);
+    EXPECT_EQ (parent.routed, (std::vector<juce::Component*>{&timeline, &timeline}));
+    parent.removeChildComponent (&timeline);
+}
+
 } // namespace audio_timeline_test
