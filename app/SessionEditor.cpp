@@ -15,6 +15,7 @@
 #include "library/ui/StoreRegistration.h"
 #include "program/ProgramAccessors.h"
 #include "program/windows/BuiltInSkin.h"
+#include "program/windows/ContentInstaller.h"
 #include "settings/SettingsFile.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinManager.h"
@@ -61,6 +62,15 @@ SessionEditor::SessionEditor()
 
     setSize (1024, 640);
     showBuiltInSkin();
+
+    // The default sample packs go into the library at the first start, so there is something to play.
+    if (!session->isDatabaseLocked())
+    {
+        torvane_program::ContentInstaller::Places places;
+        places.plugIn = getProductFeatures().audioPluginSpec;
+        content = std::make_unique<torvane_program::ContentInstaller> (places);
+        content->runFirstStartTasks();
+    }
 }
 
 void SessionEditor::showBuiltInSkin()
@@ -100,6 +110,8 @@ void SessionEditor::resized()
 
 SessionEditor::~SessionEditor()
 {
+    content.reset();
+
     // The skin's widgets follow the engine's controls: they go before the engine.
     maquillage::LayoutManager::deleteInstance();
 

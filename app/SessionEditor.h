@@ -12,6 +12,11 @@ class Session;
 class SessionStorePreviewPad;
 } // namespace torvane_engine
 
+namespace torvane_program
+{
+class ContentInstaller;
+} // namespace torvane_program
+
 namespace selkirt_app
 {
 
@@ -45,6 +50,7 @@ private:
     torvane_program::AliasRegistry aliases; // the skin's control names, from the control centre
     std::unique_ptr<torvane_engine::Session> session;
     std::unique_ptr<torvane_engine::SessionStorePreviewPad> storePreview; // the store rows' preview pad
+    std::unique_ptr<torvane_program::ContentInstaller> content; // the default packs at the first start
 
     JUCE_DECLARE_NON_COPYABLE (SessionEditor)
 };

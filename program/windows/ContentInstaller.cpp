@@ -196,12 +196,18 @@ void ContentInstaller::installDefaultSamplePacks (bool ask)
         return;
     }
 
+    importDefaultSamplePacks (false);
+}
+
+void ContentInstaller::importDefaultSamplePacks (bool loadAfterImport)
+{
     const auto folder = getDefaultSamplePacksFolder();
     auto* collection = sessionCollection();
     if (!folder.isDirectory() || collection == nullptr)
         return;
 
     torvane_engine::ImportRequest request;
+    request.loadAfterImport = loadAfterImport;
     request.importDefaults = true;
     request.overwrite = true;
     request.portablePaths = true;
@@ -228,8 +234,9 @@ void ContentInstaller::runFirstStartTasks()
                             settings::PropertyValue (getApplicationExecutableFile().getFullPathName()));
 
     const auto version = getInstalledPackVersion();
+    // A first start has no pack to show yet: the grid shows the one just installed.
     if (version == 0)
-        installDefaultSamplePacks (false);
+        importDefaultSamplePacks (true);
     else if (version == 1)
         installDefaultSamplePacks (true);
 }

@@ -87,7 +87,8 @@ public:
     void installDefaultSamplePacks (bool ask);
 
     /** Records where the application is, then installs or offers the default packs by the installed
-        version. Nothing in the plug-in build. Message thread, once the editor has its parent. */
+        version; packs installed unasked are loaded into the session. Nothing in the plug-in build.
+        Message thread, once the editor has its parent. */
     void runFirstStartTasks();
 
     /** Copies the LV2 and VST3 bundles of "Resources" into the user's folders and says how it went. */
@@ -113,6 +114,7 @@ public:
     static bool replaceFolder (const juce::File& source, const juce::File& destination);
 
 private:
+    void importDefaultSamplePacks (bool loadAfterImport);
     int getInstalledPackVersion() const;
     void setInstalledPackVersion();
     juce::File getHome() const;

@@ -1,4 +1,5 @@
 #include "program/windows/ContentInstaller.h"
+#include "program/windows/tests/support/FirstStartWorld.h"
 #include "program/windows/tests/support/WindowsTestRig.h"
 
 #include "program/ApplicationExecutableFile.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -236,7 +238,11 @@ TEST (ContentInstaller, TheFirstStartInstallsAsksOrLeavesAloneByTheInstalledVers
                               : torvane_program::getApplicationExecutableFile().getFullPathName(),
                        standalone);
             const auto installs = !plugIn && version == 0, asks = !plugIn && version == 1;
-            EXPECT_EQ (installs ? 1u : 0u, rig.collection.calls.size());
+            ASSERT_EQ (installs ? 1u : 0u, rig.collection.calls.size());
+            if (installs)
+            {
+                EXPECT_TRUE (rig.collection.calls[0].loadAfterImport);
+            }
             EXPECT_EQ (asks
                            ? juce::StringArray ({"Update default sample packs? | Do you want to install (and "
                                                  "reset) the new default Sample Packs?"})
@@ -317,26 +323,13 @@ TEST (ContentInstaller, TheShippedPackInstallsIntoAFreshLibraryAtTheFirstStart)
     ASSERT_TRUE (shipped.isDirectory());
 
     windows_test_support::NamedProgram program;
-    windows_test_support::SettingsRig settingsRig;
-    packs_testing::OpenLibrary library;
-    packs_testing::FakeImportSession session;
-    torvane_engine::DeviceMapper mapper;
-    samples::LibraryEnvironment::get().defaultSamplePacksFolder = [shipped] { return shipped; };
-    {
-        torvane_engine::Collection collection (
-            mapper, torvane_engine::PackReaders::addTo (torvane_engine::ImportReaders::installed()));
-        session.collection = &collection;
-        ContentInstaller::Places places;
-        places.settings = &settingsRig.settings;
-        ContentInstaller installer (places, ScriptedDialogs().make());
+    windows_test_support::FirstStartWorld world (shipped);
+    ASSERT_TRUE (world.runFirstStart());
+    world.collection->finishJobs(); // every request has ended
+    const auto loaded = world.session.packs();
+    const auto version = world.settingsRig.settings.getValue (Settings::kLastInstalledPackVersionId).getInt();
 
-        installer.runFirstStartTasks();
-        ASSERT_TRUE (testing_support::waitUntil ([&] { return !collection.hasRunningJobs(); }));
-        session.dying = true;
-    }
-    session.collection = nullptr;
-
-    auto& db = library.database();
+    auto& db = world.library.database();
     const auto pack = db.findId ("samplePacks", {{"name", "Starter Clicks"}});
     ASSERT_GE (pack, 0);
     const auto sessionId = db.findId ("sampleSessions", {{"samplePackId", pack}, {"isDefault", 1}});
@@ -349,7 +342,10 @@ TEST (ContentInstaller, TheShippedPackInstallsIntoAFreshLibraryAtTheFirstStart)
                                      track->values["filePath"].toString()))
                          .existsAsFile())
             << track->values["filePath"].toString();
-    EXPECT_EQ (2, settingsRig.settings.getValue (Settings::kLastInstalledPackVersionId).getInt());
+    // The grid shows the installed pack (asked for by each copy of the request that saw it).
+    EXPECT_FALSE (loaded.empty());
+    EXPECT_TRUE (std::all_of (loaded.begin(), loaded.end(), [pack] (auto id) { return id == pack; }));
+    EXPECT_EQ (2, version);
     remote_media::ServiceManager::shutdown();
 }
 
