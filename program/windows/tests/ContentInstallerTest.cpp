@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace content_installer_test
@@ -471,6 +472,51 @@ TEST (ContentInstaller, LocatingTheVstPluginSaysWhatIsMissingOrRevealsItsFolder)
     setenv ("PATH", oldPath.toRawUTF8(), 1);
     EXPECT_EQ (vst3.getFullPathName(), opened.loadFileAsString());
     EXPECT_EQ (2, rig.dialogs.shown.size());
+}
+
+/** Answers each alert window that becomes modal with the next result, recording its title. */
+class AlertAnswerer : private juce::Timer
+{
+public:
+    explicit AlertAnswerer (std::vector<int> results) : answers (std::move (results)) { startTimer (20); }
+    ~AlertAnswerer() override { stopTimer(); }
+
+    juce::StringArray titles;
+
+private:
+    void timerCallback() override
+    {
+        auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (box == nullptr || next >= answers.size() || box == answered.getComponent())
+            return;
+        titles.add (box->getName());
+        answered = box;
+        box->exitModalState (answers[next++]);
+    }
+
+    std::vector<int> answers;
+    size_t next = 0;
+    juce::Component::SafePointer<juce::Component> answered;
+};
+
+TEST (ContentInstaller, TheStandardBoxesAskAndPassOnTheAnswer)
+{
+    const auto dialogs = ContentInstaller::Dialogs::standard();
+    {
+        AlertAnswerer answerer ({1, 0});
+        EXPECT_TRUE (dialogs.askOkCancel ("Import...", "Import x.tvnl ?"));
+        EXPECT_FALSE (dialogs.askOkCancel ("Import...", "Import y.tvnl ?"));
+        EXPECT_EQ (texts ({"Import...", "Import..."}), answerer.titles);
+    }
+
+    AlertAnswerer answerer ({0});
+    std::optional<bool> answer;
+    dialogs.askYesNo ("Install default sample packs?", "Do you want to install/reset default Sample Packs?",
+                      [&answer] (bool yes) { answer = yes; });
+    EXPECT_FALSE (answer.has_value()); // asked without waiting
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return answer.has_value(); }));
+    EXPECT_FALSE (*answer);
+    EXPECT_EQ (juce::StringArray ("Install default sample packs?"), answerer.titles);
 }
 
 TEST (ContentInstaller, TheCommandTableDescribesTheFourCommands)
