@@ -51,6 +51,8 @@ public:
             if (auto* preferences = dynamic_cast<torvane_program::PreferencesWindow*> (&window))
                 preferences->showPage (page);
         };
+        parts.pluginBundleName = getPluginBundleName();
+        parts.pluginResourceName = getPluginResourceName();
         return new torvane_program::ProgramEditorComponent (std::move (parts));
     }
 

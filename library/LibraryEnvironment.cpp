@@ -1,5 +1,6 @@
 #include "library/LibraryEnvironment.h"
 
+#include "program/ApplicationExecutableFile.h"
 #include "program/ProgramAccessors.h"
 #include "settings/ProductFeatures.h"
 
@@ -54,8 +55,7 @@ juce::Time LibraryEnvironment::getNow()
 juce::File LibraryEnvironment::getExecutableFile()
 {
     const auto& e = get();
-    return e.executableFile ? e.executableFile()
-                            : juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    return e.executableFile ? e.executableFile() : torvane_program::getApplicationExecutableFile();
 }
 
 } // namespace samples

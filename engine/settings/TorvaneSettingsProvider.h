@@ -19,6 +19,7 @@ public:
 
     /** The ids the engine reads, by their offsets. */
     static constexpr int kLanguageId = kBase + 0x00;
+    static constexpr int kLastInstalledPackVersionId = kBase + 0x04;
     static constexpr int kSoundcardConfigurationId = kBase + 0x05;
     static constexpr int kKeyboardControllerMappingId = kBase + 0x06;
     static constexpr int kFirstMidiControllerMappingId = kBase + 0x07;
@@ -37,6 +38,7 @@ public:
     static constexpr int kDisplayLinkButtonId = kBase + 0x2f;
     static constexpr int kMetronomeSoundId = kBase + 0x30;
     static constexpr int kFocusPadOnPlayId = kBase + 0x31;
+    static constexpr int kLastStandaloneBinaryId = kBase + 0x32;
 
     /** The product's features and the user-data folder (whose "Recordings" child is the default of
         "recBasePath"). */

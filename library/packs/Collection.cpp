@@ -557,11 +557,19 @@ juce::File Collection::getBuiltInPacksFolder()
     if (const auto& folder = samples::LibraryEnvironment::get().defaultSamplePacksFolder)
         return folder();
 
-    return samples::LibraryEnvironment::getExecutableFile()
-        .getParentDirectory()
-        .getParentDirectory()
-        .getChildFile ("Resources")
-        .getChildFile ("Sample Packs");
+    // The executable does not move while the process runs; only an empty answer (the plug-in before it
+    // learnt where the application is) is asked again.
+    static std::mutex cacheLock;
+    static juce::File cached;
+    const std::lock_guard<std::mutex> lock (cacheLock);
+    if (cached == juce::File())
+        if (const auto executable = samples::LibraryEnvironment::getExecutableFile();
+            executable != juce::File())
+            cached = executable.getParentDirectory()
+                         .getParentDirectory()
+                         .getChildFile ("Resources")
+                         .getChildFile ("Sample Packs");
+    return cached;
 }
 
 void Collection::deletePack (int packId)

@@ -70,7 +70,8 @@ public:
     static juce::Image makeDefaultArtwork();
 
     /** The folder of the packs that ship with the application (the library environment's, else "Sample
-        Packs" in "Resources" two levels above the executable). Any thread. */
+        Packs" in "Resources" two levels above the executable, worked out once; none while the executable
+        is unknown). Any thread. */
     static juce::File getBuiltInPacksFolder();
     /** Threads of the job pool. */
     static constexpr int kPoolThreads = 4;

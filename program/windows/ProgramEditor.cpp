@@ -1,6 +1,7 @@
 #include "program/windows/ProgramEditor.h"
 
 #include "program/windows/BuiltInSkin.h"
+#include "program/windows/ContentInstaller.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/PadTimelineView.h"
@@ -52,7 +53,7 @@ namespace
         {ProgramEditor::commandAbout, "About", "About", "General"},
         {ProgramEditor::commandFaq, "FAQ", "FAQ", "General"},
         {ProgramEditor::commandInstallPlugins, "Install as plugins (AU and VST) plugin",
-         "Install as plugins (AU and VST)", "General"},
+         "Install as plugins (LV2 and VST3)", "General"},
         {ProgramEditor::commandLocateVstPlugin, "Locate VST plugin", "Locate VST plugin", "General"},
         {ProgramEditor::commandInstallDefaultPacks, "Install default sample packs",
          "Install default sample packs", "General"},
@@ -137,6 +138,17 @@ ProgramEditor::ProgramEditor (juce::Component* parent, ProgramParts programParts
 
     if (runsAsApplication())
         session->connectAudioDevice();
+
+    // Opened files, the import dialog, the default packs and the plug-in bundles; a first start installs the
+    // default sample packs, so there is something to play.
+    ContentInstaller::Places places;
+    places.pluginBundleName = parts.pluginBundleName;
+    places.pluginResourceName = parts.pluginResourceName;
+    places.plugIn = features.audioPluginSpec;
+    content = std::make_unique<ContentInstaller> (places);
+
+    if (parent != nullptr)
+        content->runFirstStartTasks();
 }
 
 ProgramEditor::~ProgramEditor()
@@ -155,6 +167,7 @@ ProgramEditor::~ProgramEditor()
     prepareForShutdown();
 
     // The store window's rows hold the preview adapter: the window goes first, the adapter before its pad.
+    content.reset();
     torvane_engine::StoreWindowHook::hide();
     storePreview.reset();
     if (session != nullptr)
@@ -281,6 +294,9 @@ juce::ApplicationCommandInfo ProgramEditor::makeCommandInfo (juce::CommandID id,
 {
     juce::ApplicationCommandInfo info (id);
 
+    if (ContentInstaller::fillCommandInfo (info))
+        return info;
+
     for (const auto& row : commandRows)
     {
         if (row.id != id || (id == commandWatchTutorials && !productFeatures.selkirt))
@@ -379,8 +395,9 @@ bool ProgramEditor::performOnMessageThread (int commandId)
         showPreferencesPage ("Recording");
         break;
     default:
-        // The plug-in installation, the VST locator, the default packs and the import are routed here and
-        // carried out by the content installation.
+        // The plug-in installation, the VST locator, the default packs and the import.
+        if (content != nullptr)
+            content->perform (commandId);
         break;
     }
 

@@ -36,6 +36,8 @@ class SessionStorePreviewPad;
 namespace torvane_program
 {
 
+class ContentInstaller;
+
 /** The application's controller object, not a visible component: it joins the engine's parts at start-up,
     builds the Session (and with it the whole engine), loads the built-in skin into its parent, declares
     the application commands as controls and performs them, owns the about and the preferences window,
@@ -100,6 +102,9 @@ public:
 
         /** The default skin; the built-in one when empty. */
         std::function<std::unique_ptr<maquillage::SkinSource>()> createSkinSource;
+
+        /** The plug-in's installed name and the bundles' base name in "Resources". */
+        juce::String pluginBundleName, pluginResourceName;
     };
 
     /** Builds the Session and, when a parent is given, the skin inside it, then the commands (see the
@@ -211,6 +216,7 @@ private:
     SkinLearning skinLearning;
     AliasRegistry aliases; // used when the program has no alias translator of its own
     std::unique_ptr<torvane_engine::Session> session;
+    std::unique_ptr<ContentInstaller> content; // opened files, imports, default packs, plug-in bundles
     std::unique_ptr<torvane_engine::SessionStorePreviewPad> storePreview; // the store rows' preview pad
 
     JUCE_DECLARE_NON_COPYABLE (ProgramEditor)

@@ -190,7 +190,7 @@ TEST (ProgramEditor, DeclaresTheTabledCommandsAndMakesTheSessionTheCommandRoot)
         {0x20003, "Recording preferences", "Recording preferences...", "General"},
         {0x20004, "About", "About", "General"},
         {0x20005, "FAQ", "FAQ", "General"},
-        {0x20006, "Install as plugins (AU and VST) plugin", "Install as plugins (AU and VST)", "General"},
+        {0x20006, "Install as plugins (AU and VST) plugin", "Install as plugins (LV2 and VST3)", "General"},
         {0x20007, "Locate VST plugin", "Locate VST plugin", "General"},
         {0x20008, "Install default sample packs", "Install default sample packs", "General"},
         {0x20009, "Import Pack/Sample", "Import Pack/Sample", "File"},
