@@ -162,7 +162,11 @@ void StylableSplitterComponent::dragHeights (LayoutComponent& container, LayoutC
         const auto readValue = shrinking.value;
         const auto shrinkingIsAuto = shrinkingNode.describedStyle.height.isAuto();
 
-        if (!shrinkingIsAuto && withinHeightLimits (shrinkingNode, shrinking.value - step))
+        // A side outside its limits refuses the whole move, and the distance waits until it fits; an
+        // "auto" side is never written and leaves the other side free to change.
+        const bool fits = !shrinkingIsAuto && withinHeightLimits (shrinkingNode, shrinking.value - step);
+
+        if (fits)
         {
             shrinking.value = std::max (shrinking.value - step, 0);
             shrinking.store (shrinkingNode);
@@ -176,7 +180,7 @@ void StylableSplitterComponent::dragHeights (LayoutComponent& container, LayoutC
 
         if (refused && !shrinkingIsAuto)
             shrinking.value = readValue;
-        else if (growingNode.describedStyle.height.isAbsolute() &&
+        else if ((fits || shrinkingIsAuto) && growingNode.describedStyle.height.isAbsolute() &&
                  withinHeightLimits (growingNode, growing.value + step))
         {
             growing.value = std::max (growing.value + step, 0);
