@@ -16,6 +16,8 @@
 #include "control/MethodValueControl.h"
 #include "program/AliasRegistry.h"
 
+#include "foundation/vice/HeavyWeightWindowComponent.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,15 @@ TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWin
         const auto area = body->getLocalArea (shown, shown->getLocalBounds());
         EXPECT_FALSE (area.isEmpty());
         EXPECT_TRUE (body->getLocalBounds().contains (area)) << area.toString();
+    }
+
+    // The video outputs are native views that the engine's video object can draw into.
+    for (auto* id : {"videoMaster", "videoMasterPreview"})
+    {
+        SCOPED_TRACE (id);
+        auto* output = skin.node (id);
+        ASSERT_NE (output, nullptr);
+        EXPECT_NE (dynamic_cast<vice::HeavyWeightWindowComponent*> (output->getComponent()), nullptr);
     }
 
     // The skin's definitions reach the catalogue, as the look-and-feel document gives them.
