@@ -151,17 +151,17 @@ TEST (LayoutComponentFactory, TypeNamesAreRewrittenForDebugAndBodyAndOnlyTwinsSu
 TEST (LayoutComponentFactory, TheBuiltInTypesComeFirstInTheirLookupOrder)
 {
     LayoutComponentFactory factory;
-    const juce::StringArray expected ({"empty", "debug-block", "block", "debug-edit", "debug-button",
-                                       "button", "slider-vertical", "slider-horizontal",
-                                       "debug-slider-vertical", "debug-slider-horizontal",
-                                       "debug-slider-rotary", "shadow", "collapsibleBlock", "edit", "progress",
-                                       "audioTimeline"});
+    const juce::StringArray expected (
+        {"empty", "debug-block", "block", "debug-edit", "debug-button", "button", "slider-vertical",
+         "slider-horizontal", "debug-slider-vertical", "debug-slider-horizontal", "debug-slider-rotary",
+         "native", "nativeDraggable", "splitter", "shadow", "collapsibleBlock", "edit", "progress",
+         "audioTimeline"});
     juce::StringArray names;
 
     for (int i = 0; i < factory.getNumComponentTypes(); ++i)
         names.add (factory.getComponentTypeName (i));
 
-    EXPECT_EQ (names, expected);
+    EXPECT_EQ (names.joinIntoString (","), expected.joinIntoString (","));
 }
 
 TEST (LayoutComponentFactory, WidgetsAreNamedAndInitialisedOnceWithWhatTheElementGives)
@@ -209,6 +209,8 @@ TEST (LayoutComponentFactory, ClickFlagsComeFromTheWidgetUnlessTheStyleForcesThe
         {"debug-button", -1, true},
         {"debug-edit", -1, true},
         {"debug-slider-rotary", -1, true},
+        {"native", -1, true},
+        {"nativeDraggable", -1, true},
         {"block", 1, true},
     };
 

@@ -219,6 +219,9 @@ TEST (PlainWidgets, TheBuiltInTypesComeInTableOrderAndTakeClicksByTheirOwnSay)
         {"debug-slider-vertical", true},
         {"debug-slider-horizontal", true},
         {"debug-slider-rotary", true},
+        {"native", true},
+        {"nativeDraggable", true},
+        {"splitter", true},
         {"shadow", false},
         {"collapsibleBlock", false},
     };

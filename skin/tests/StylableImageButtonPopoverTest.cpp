@@ -10,41 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+// Last: Xlib defines macros that other headers trip over.
+#include "skin/tests/support/XTestMouse.h"
 
 namespace
 {
 
 using maquillage::StylableImageButtonComponent;
-
-struct XTestMouse
-{
-    Display* display = XOpenDisplay (nullptr);
-    ~XTestMouse()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-
-    /** Moves the pointer there, by way of a corner, so that the move is seen even when it was there. */
-    void moveTo (juce::Point<int> where) const
-    {
-        XTestFakeMotionEvent (display, -1, 0, 0, 0);
-        XTestFakeMotionEvent (display, -1, where.x, where.y, 0);
-        XFlush (display);
-        testing_support::waitUntil ([where] { return juce::Desktop::getMousePosition() == where; });
-    }
-
-    void left (bool down) const
-    {
-        XTestFakeButtonEvent (display, 1, down ? True : False, 0);
-        XFlush (display);
-        if (!down) // the release is handled before the next press
-            testing_support::waitUntil (
-                [] { return !juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); });
-    }
-};
+using skin_testing::XTestMouse;
 
 /** A button made from the element text, in a panel on the desktop. */
 struct PanelButton

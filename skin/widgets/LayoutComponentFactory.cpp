@@ -8,10 +8,12 @@
 #include "skin/widgets/StylableEditComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
 #include "skin/widgets/StylableGenericComponent.h"
+#include "skin/widgets/StylableHeavyWeightWindowComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableImageLinearSliderComponent.h"
 #include "skin/widgets/StylableProgressComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
+#include "skin/widgets/StylableSplitterComponent.h"
 
 namespace maquillage
 {
@@ -51,6 +53,9 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableDebugSliderComponentVertical>();
     registerComponentType<StylableDebugSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentRotary>();
+    registerComponentType<StylableHeavyWeightWindowComponent>();
+    registerComponentType<StylableHeavyWeightWindowComponentWithDraggablePeer>();
+    registerComponentType<StylableSplitterComponent>();
     registerComponentType<StylableShadowComponent>();
     registerComponentType<StylableCollapsibleComponent>();
     registerComponentType<StylableEditComponent>();

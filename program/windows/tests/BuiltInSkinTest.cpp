@@ -17,6 +17,8 @@
 #include "control/MethodValueControl.h"
 #include "program/AliasRegistry.h"
 
+#include "foundation/vice/HeavyWeightWindowComponent.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,15 @@ TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWin
         {
             EXPECT_NE (dynamic_cast<maquillage::StylableProgressComponent*> (shown->getComponent()), nullptr);
         }
+    }
+
+    // The video outputs are native views that the engine's video object can draw into.
+    for (auto* id : {"videoMaster", "videoMasterPreview"})
+    {
+        SCOPED_TRACE (id);
+        auto* output = skin.node (id);
+        ASSERT_NE (output, nullptr);
+        EXPECT_NE (dynamic_cast<vice::HeavyWeightWindowComponent*> (output->getComponent()), nullptr);
     }
 
     // The skin's definitions reach the catalogue, as the look-and-feel document gives them.

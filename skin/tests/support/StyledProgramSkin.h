@@ -7,16 +7,17 @@
 namespace skin_testing
 {
 
-/** The program's layout manager with a loaded skin of the styles and an empty body, for widgets that build
-    parts of their own from skin text; the manager goes with the fixture. */
+/** The program's layout manager with a loaded skin of the styles and the body's content (empty unless
+    given), for widgets that build parts of their own from skin text; the manager goes with the fixture. */
 struct StyledProgramSkin
 {
-    explicit StyledProgramSkin (const juce::String& styles)
+    explicit StyledProgramSkin (const juce::String& styles, const juce::String& body = {})
     {
         // The program's skin manager deletes the source it was last given.
-        source = new MemorySkinSource ("", {{"manifest.xml", "<application/>"},
-                                            {"application.xml", "<application><head><style>" + styles +
-                                                                    "</style></head><body/></application>"}});
+        source = new MemorySkinSource (
+            "", {{"manifest.xml", "<application/>"},
+                 {"application.xml", "<application><head><style>" + styles + "</style></head><body>" + body +
+                                         "</body></application>"}});
         manager.initialise (nullptr, nullptr, -1, -1, false, false);
         loaded = manager.loadSkin (source, -1, true, true, true, nullptr);
     }
