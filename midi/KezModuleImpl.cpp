@@ -1,5 +1,7 @@
 #include "midi/KezModuleImpl.h"
 
+#include "midi/KezAudioThread.h"
+
 #include "dsp/VectorKernels.h"
 
 #include <cstring>
@@ -257,6 +259,7 @@ Module::Impl::~Impl()
 {
     cancelPendingUpdate();
     unloadLibrary();
+    audioThread.reset();
     alive->store (false);
 }
 

@@ -93,6 +93,9 @@ public:
         std::deque<OutgoingMessage*> queue;
     };
 
+    /** The thread that hands audio to the library (KezAudioThread.h). */
+    class KezAudioThread;
+
     bool setEnabled (bool enable, juce::String& error);
     bool loadLibrary (juce::String& error);
     void unloadLibrary();
@@ -122,6 +125,7 @@ public:
     Entries entries;
     KezMidiThread midiThread{*this};
     juce::DynamicLibrary library;
+    std::unique_ptr<KezAudioThread> audioThread; // none: no operation of the module makes one
     const juce::File folder;
 
     std::atomic<bool> loaded{false}, unloading{false}, connected{false}, unloadRequested{false};
