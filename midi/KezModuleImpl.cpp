@@ -176,6 +176,12 @@ void Module::Impl::KezMidiThread::clearQueue()
     queue.clear();
 }
 
+int Module::Impl::KezMidiThread::getNumQueued() const
+{
+    const juce::ScopedLock held (queueLock);
+    return static_cast<int> (queue.size());
+}
+
 void Module::Impl::KezMidiThread::run()
 {
     while (!threadShouldExit())

@@ -81,6 +81,9 @@ public:
         /** Destroys every queued message. Any thread. */
         void clearQueue();
 
+        /** The messages waiting. Any thread. */
+        int getNumQueued() const;
+
     private:
         void run() override;
         bool accepts() const;
@@ -89,7 +92,7 @@ public:
         void send (const OutgoingMessage& message);
 
         Impl& owner;
-        juce::CriticalSection queueLock;
+        mutable juce::CriticalSection queueLock;
         std::deque<OutgoingMessage*> queue;
     };
 

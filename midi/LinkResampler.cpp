@@ -1,7 +1,5 @@
 #include "midi/LinkResampler.h"
 
-#include <cmath>
-
 namespace kez
 {
 
@@ -20,30 +18,8 @@ void LinkResampler::prepare (int blockSize, double rate)
 
 void LinkResampler::computeFilter (double forRatio)
 {
-    const auto proportionalRate = forRatio > 1.0 ? 0.5 / forRatio : 0.5 * forRatio;
-    const auto n = 1.0 / std::tan (juce::MathConstants<double>::pi * juce::jmax (0.001, proportionalRate));
-    const auto nSquared = n * n;
-    const auto sqrt2 = juce::MathConstants<double>::sqrt2;
-    const auto c1 = 1.0 / (1.0 + sqrt2 * n + nSquared);
-    coefficients = {c1, c1 * 2.0, c1, 1.0, c1 * 2.0 * (1.0 - nSquared), c1 * (1.0 - sqrt2 * n + nSquared)};
+    filter.compute (forRatio);
     filterRatio = forRatio;
-}
-
-void LinkResampler::applyFilter (float* samples, int count, FilterState& state) const noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const double in = samples[i];
-        double out = coefficients[0] * in + coefficients[1] * state.x1 + coefficients[2] * state.x2 -
-                     coefficients[4] * state.y1 - coefficients[5] * state.y2;
-        if (!(out < -1.0e-8 || out > 1.0e-8))
-            out = 0.0;
-        state.x2 = state.x1;
-        state.x1 = in;
-        state.y2 = state.y1;
-        state.y1 = out;
-        samples[i] = static_cast<float> (out);
-    }
 }
 
 int LinkResampler::process (const juce::AudioBuffer<float>& input, int numInput,
@@ -87,7 +63,7 @@ int LinkResampler::process (const juce::AudioBuffer<float>& input, int numInput,
             auto* target = circular.getWritePointer (channel, end);
             juce::FloatVectorOperations::copy (target, input.getReadPointer (channel, done), run);
             if (localRatio > 1.0001)
-                applyFilter (target, run, filterStates[static_cast<std::size_t> (channel)]);
+                filter.apply (target, run, filterStates[static_cast<std::size_t> (channel)]);
         }
         buffered += run;
         done += run;
@@ -122,7 +98,7 @@ int LinkResampler::process (const juce::AudioBuffer<float>& input, int numInput,
     if (localRatio < 0.9999)
     {
         for (int channel = 0; channel < channels; ++channel)
-            applyFilter (target[channel], made, filterStates[static_cast<std::size_t> (channel)]);
+            filter.apply (target[channel], made, filterStates[static_cast<std::size_t> (channel)]);
     }
     else if (localRatio <= 1.0001 && numInput > 0)
     {

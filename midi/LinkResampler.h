@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/ResamplingLowPass.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -28,15 +30,11 @@ public:
                  int maxOutput);
 
 private:
-    struct FilterState
-    {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    };
+    using FilterState = brio::ResamplingLowPass::State;
 
     static constexpr int channels = 2;
 
     void computeFilter (double forRatio);
-    void applyFilter (float* samples, int count, FilterState& state) const noexcept;
 
     int expectedBlockSize = 128;
     double sampleRate = 44100.0;
@@ -45,7 +43,7 @@ private:
     double offset = 0.0;
     int readPosition = 0;
     int buffered = 0;
-    std::array<double, 6> coefficients{};
+    brio::ResamplingLowPass filter;
     std::array<FilterState, channels> filterStates{};
 };
 
