@@ -217,8 +217,18 @@ TEST (KezModuleTablets, AnAcceptedTabletGetsThePostsUntilItGoes)
     link.module.setTitle ("A", "", "", 1);
     EXPECT_TRUE (link.fake.waitForCalls ({"title 'A \n  : ' 1"}));
 
-    const unsigned char note[] = {0x90, 0x24, 0x7f};
-    link.fake.control->fire ([&note] (KezCallbacks& callbacks) { callbacks.midiReceived (note, 3); });
+    // Only whole messages pass: sizes the bytes do not hold, an open sysex and no bytes are dropped.
+    const unsigned char note[] = {0x90, 0x24, 0x7f, 0x40};
+    const unsigned char openSysex[] = {0xf0, 0x01, 0x02};
+    link.fake.control->fire (
+        [&] (KezCallbacks& callbacks)
+        {
+            for (const auto size : {0, -1, 4, 70000})
+                callbacks.midiReceived (note, size);
+            callbacks.midiReceived (openSysex, 3);
+            callbacks.midiReceived (nullptr, 3);
+            callbacks.midiReceived (note, 3);
+        });
     EXPECT_TRUE (testing_support::waitUntil ([&] { return link.listener.received == std::vector<int>{3}; }));
 
     link.fake.control->takeCalls();
