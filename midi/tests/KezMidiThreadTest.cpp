@@ -33,6 +33,11 @@ int heldTitle (const char* text, int)
 
 TEST (KezMidiThread, PostsWaitOnlyWhileConnectedAndAStopEndsAfterTheMessageInHand)
 {
+    {
+        const std::lock_guard held (gate.lock);
+        gate.sent.clear();
+        gate.open = false;
+    }
     const juce::TemporaryFile none;
     kez::Module module (none.getFile());
     kez::Module::Impl impl (module, none.getFile());
