@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/ResamplingLowPass.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
@@ -39,15 +41,15 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
 private:
-    struct FilterState
-    {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    };
+    using FilterState = ResamplingLowPass::State;
 
     /** One block that fits the buffer. */
     void renderPiece (const juce::AudioSourceChannelInfo& info, double localRatio) noexcept;
-    void createLowPass (double frequencyRatio) noexcept;
-    void applyFilter (float* samples, int count, FilterState& state) const noexcept;
+    void createLowPass (double frequencyRatio) noexcept { lowPass.compute (frequencyRatio); }
+    void applyFilter (float* samples, int count, FilterState& state) const noexcept
+    {
+        lowPass.apply (samples, count, state);
+    }
 
     juce::AudioSource* input;
     const int numChannels;
@@ -58,7 +60,7 @@ private:
     int bufferPos = 0;
     int sampsInBuffer = 0;
     double subSampleOffset = 0.0;
-    double coefficients[6]{};
+    ResamplingLowPass lowPass;
     std::vector<FilterState> filterStates;
 
     JUCE_DECLARE_NON_COPYABLE (LockFreeResamplingAudioSource)

@@ -1,5 +1,7 @@
 #include "midi/KezModule.h"
 
+#include "midi/KezModuleImpl.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -14,6 +16,104 @@ namespace
 } // namespace
 
 std::atomic<Module*> Module::instance{nullptr};
+
+Module::Module()
+    : Module (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory())
+{
+}
+
+Module::Module (const juce::File& libraryFolder) : impl (std::make_unique<Impl> (*this, libraryFolder)) {}
+
+Module::~Module() = default;
+
+bool Module::setEnabled (bool enable, juce::String& error)
+{
+    return impl->setEnabled (enable, error);
+}
+
+bool Module::isLoaded() const noexcept
+{
+    return impl->loaded;
+}
+
+bool Module::isConnected() const noexcept
+{
+    return impl->connected;
+}
+
+void Module::waitForConnection()
+{
+    impl->entries.waitForIPadConnection.load()();
+}
+
+void Module::disconnect()
+{
+    impl->entries.disconnectKez.load()();
+}
+
+void Module::setTitle (const juce::String& first, const juce::String& second, const juce::String& third,
+                       int slot)
+{
+    const auto allEmpty = first.isEmpty() && second.isEmpty() && third.isEmpty();
+    impl->setTitle (allEmpty ? juce::String() : first + " \n " + second + " : " + third, slot);
+}
+
+void Module::setBpm (int deck, float bpm)
+{
+    impl->setBpm (deck, bpm);
+}
+
+void Module::setTotalTime (int deck, float milliseconds)
+{
+    impl->setTotalTime (deck, milliseconds / 1000.0f);
+}
+
+void Module::setPitch (int deck, float pitch)
+{
+    impl->setPitch (deck, pitch);
+}
+
+void Module::setElapsedTime (int deck, float milliseconds)
+{
+    impl->setElapsedTime (deck, milliseconds / 1000.0f);
+}
+
+void Module::setLocatorTime (int number, int deck, bool isSet, float milliseconds)
+{
+    if (number >= 0 && number <= 7)
+        impl->setLocatorTime (number, deck, isSet ? milliseconds / 1000.0f : -666.0f);
+}
+
+void Module::setLocatorLength (int number, int deck, float milliseconds)
+{
+    if (number >= 1 && number <= 8)
+        impl->setLocatorLength (number - 1, deck, milliseconds / 1000.0f);
+}
+
+void Module::setPeaks (const void* data, int size, int deck)
+{
+    impl->setPeaks (data, size, deck);
+}
+
+void Module::setFxList (const FxList& list, int deck)
+{
+    impl->setFxList (list, deck);
+}
+
+void Module::setStatusNote (bool on)
+{
+    impl->setStatusNote (on);
+}
+
+void Module::resendAll()
+{
+    impl->resendAll();
+}
+
+int Module::getDeviceTypeValue() const noexcept
+{
+    return impl->deviceTypeValue;
+}
 
 Module* Module::getInstance()
 {
@@ -112,7 +212,7 @@ void Module::postRawMidi (const juce::uint8* bytes)
     if (postObserver != nullptr)
         postObserver (bytes, 3, postObserverData);
 
-    // No MIDI thread runs before a tablet is accepted, and a stopped thread takes no posts.
+    impl->midiThread.postRawMidi (bytes, 3);
 }
 
 } // namespace kez

@@ -5,17 +5,31 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace kez
 {
 
 /** The tablet link: lets a tablet application act as a MIDI controller. Listeners hear the tablet's MIDI;
     MIDI buffers sent to it go to the tablet as raw three-byte messages through the link's MIDI thread.
-    One module exists per process and is never deleted. */
+    Enabling loads the link library "Kez.so" from the folder of the running executable. One module exists
+    per process and is never deleted. */
 class Module
 {
 public:
+    /** The name of the link library's file. */
+    static constexpr const char* libraryFileName = "Kez.so";
+
+    /** A module of its own that looks for the library in the folder (tests); the process's module is
+        getInstance's. Message thread. */
+    explicit Module (const juce::File& libraryFolder);
+
+    /** Unloads the library. Message thread. */
+    ~Module();
+
     /** The process-wide module, made on first use; null for a request made while it is being made. Any
         thread. */
     static Module* getInstance();
@@ -56,14 +70,51 @@ public:
         message; drops them otherwise. The link's thread. */
     void receiveMidi (const juce::uint8* data, int size);
 
+    /** Loads the library and lets it wait for a tablet (true when it waits), or asks it to disconnect and
+        unloads it once it reports the disconnection (false). error tells why loading failed. Message
+        thread. */
+    bool setEnabled (bool enable, juce::String& error);
+
+    /** Whether the library is loaded; whether a tablet has been accepted and not yet reported gone. Any
+        thread. */
+    bool isLoaded() const noexcept;
+    bool isConnected() const noexcept;
+
+    /** Lets the library wait for a tablet; asks it to disconnect. No-ops while unloaded. Message thread. */
+    void waitForConnection();
+    void disconnect();
+
+    /** The track information: each stores its value and posts it to the tablet while one is connected.
+        Times are given in milliseconds; decks are 0 and 1, title slots 0 to 2, locators 0 to 7 (times) and
+        1 to 8 (lengths). Any thread. */
+    void setTitle (const juce::String& first, const juce::String& second, const juce::String& third,
+                   int slot);
+    void setBpm (int deck, float bpm);
+    void setTotalTime (int deck, float milliseconds);
+    void setPitch (int deck, float pitch);
+    void setElapsedTime (int deck, float milliseconds);
+    void setLocatorTime (int number, int deck, bool isSet, float milliseconds);
+    void setLocatorLength (int number, int deck, float milliseconds);
+    void setPeaks (const void* data, int size, int deck);
+    using FxList = std::vector<std::pair<juce::String, bool>>;
+    void setFxList (const FxList& list, int deck);
+    void setStatusNote (bool on);
+
+    /** Posts the whole stored track information again. Any thread. */
+    void resendAll();
+
+    /** The device type value of the last offered tablet (220). Any thread. */
+    int getDeviceTypeValue() const noexcept;
+
+    class Impl;
+
     /** Told of every raw MIDI message posted to the MIDI thread, before the thread is asked whether it
         runs (null: nobody). For tests; set while nothing posts. */
     using PostObserver = void (*) (const juce::uint8* bytes, int size, void* userData);
     void setPostObserver (PostObserver observer, void* userData) noexcept;
 
 private:
-    Module() = default;
-    ~Module() = default;
+    Module();
 
     void postRawMidi (const juce::uint8* bytes);
 
@@ -73,6 +124,7 @@ private:
     std::set<ModuleListener*> listeners;
     PostObserver postObserver = nullptr;
     void* postObserverData = nullptr;
+    std::unique_ptr<Impl> impl;
 
     JUCE_DECLARE_NON_COPYABLE (Module)
 };

@@ -3,6 +3,8 @@
 #include "midi/MidiEventQueue.h"
 #include "midi/io/MidiInputs.h"
 #include "midi/io/tests/support/MidiTestDoubles.h"
+#include "midi/kez/tests/support/FakeTablet.h"
+#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
 #include "midi/tests/support/MidiTableFixture.h"
 
 #include "control/ControlAction.h"
@@ -286,6 +288,37 @@ TEST (MidiEventMappingSet, TabletEventsWalkTheMappingsUnderTheDeliveryLock)
     EXPECT_TRUE (r.board.value);
     EXPECT_FALSE (probe.otherGotIn);
     EXPECT_EQ (probe.lock, &midi::MidiInputs::getInstance().getRouting().getDeliveryLock());
+}
+
+TEST (MidiEventMappingSet, ANoteFromATabletBehindTheDeviceHubRunsItsMappedCommand)
+{
+    RoadWorld r;
+    r.queue->getMidiInputPin().setValueText ("KEZ", true);
+    r.sets.map (noteOn (36), r.board.on, "Holder Button");
+
+    struct Taker : kez::ModuleListener
+    {
+        void moduleMidiReceived (const juce::MidiMessage&) override {}
+        void connected() override {}
+        void disconnected() override {}
+        bool acceptsDevice (const juce::String&, const juce::String&) override { return true; }
+    } taker;
+    usbmux_testing::FakeUsbmuxDaemon daemon;
+    usbmux_testing::FakeTablet tablet ("Pad A");
+    auto& module = *kez::Module::getInstance();
+    module.addListener (&taker);
+    juce::String error;
+    ASSERT_TRUE (module.setEnabled (true, error)) << error;
+    daemon.attach (1, "udid-1", tablet.connector());
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return module.isConnected(); }));
+
+    EXPECT_TRUE (tablet.sendMidi ({0x90, 0x24, 0x7f}));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return r.board.value; }));
+    EXPECT_NE (r.board.thread, std::this_thread::get_id());
+
+    module.setEnabled (false, error);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !module.isLoaded(); }));
+    module.removeListener (&taker);
 }
 
 TEST (MidiEventMappingSet, EditsWhileTheDriverDeliversTenThousandEventsNeverCollide)
