@@ -4,10 +4,13 @@
 #include "skin/widgets/StylableCollapsibleComponent.h"
 #include "skin/widgets/StylableDebugComponents.h"
 #include "skin/widgets/StylableDebugSliderComponent.h"
+#include "skin/widgets/StylableDrawableRotarySliderComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
 #include "skin/widgets/StylableGenericComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableImageLinearSliderComponent.h"
+#include "skin/widgets/StylableImageRotarySliderComponent.h"
+#include "skin/widgets/StylablePadXY.h"
 #include "skin/widgets/StylableShadowComponent.h"
 
 namespace maquillage
@@ -43,11 +46,14 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableDebugEditComponent>();
     registerComponentType<StylableDebugButtonComponent>();
     registerComponentType<StylableImageButtonComponent>();
+    registerComponentType<StylableDrawableRotarySliderComponent>();
+    registerComponentType<StylableImageRotarySliderComponent>();
     registerComponentType<StylableImageLinearSliderComponentVertical>();
     registerComponentType<StylableImageLinearSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentVertical>();
     registerComponentType<StylableDebugSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentRotary>();
+    registerComponentType<StylablePadXY>();
     registerComponentType<StylableShadowComponent>();
     registerComponentType<StylableCollapsibleComponent>();
 }
