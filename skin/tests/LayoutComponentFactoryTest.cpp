@@ -65,12 +65,13 @@ LayoutComponentStyle debugStyle()
     return style;
 }
 
-/** The built-ins and a stand-in for a type that is not built in ("pad"). */
+/** The built-ins and a stand-in for a type that is not built in ("stand-in"). */
 struct Registry
 {
     Registry()
     {
-        factory.registerWidgetType ("pad", [] { return std::make_unique<InitialisedWidget> ("pad", false); });
+        factory.registerWidgetType ("stand-in",
+                                    [] { return std::make_unique<InitialisedWidget> ("stand-in", false); });
         factory.registerWidgetType ("initialised", []
                                     { return std::make_unique<InitialisedWidget> ("initialised", false); });
     }
@@ -116,8 +117,8 @@ TEST (LayoutComponentFactory, TypeNamesAreRewrittenForDebugAndBodyAndOnlyTwinsSu
         {"slider-vertical", true, "debug-slider-vertical", true, false},
         {"slider-horizontal", true, "debug-slider-horizontal", true, false},
         {"slider-rotary", true, "debug-slider-rotary", true, false},
-        {"pad", false, "pad", true, false},
-        {"pad", true, "debug-pad", false, false},
+        {"stand-in", false, "stand-in", true, false},
+        {"stand-in", true, "debug-stand-in", false, false},
         {"slider-rotary-drawable", true, "debug-slider-rotary-drawable", false, false},
         {"body", false, "block", true, true},
         {"body", true, "block", true, true},
@@ -151,11 +152,28 @@ TEST (LayoutComponentFactory, TypeNamesAreRewrittenForDebugAndBodyAndOnlyTwinsSu
 TEST (LayoutComponentFactory, TheBuiltInTypesComeFirstInTheirLookupOrder)
 {
     LayoutComponentFactory factory;
-    const juce::StringArray expected (
-        {"empty", "debug-block", "block", "debug-edit", "debug-button", "button", "slider-vertical",
-         "slider-horizontal", "debug-slider-vertical", "debug-slider-horizontal", "debug-slider-rotary",
-         "native", "nativeDraggable", "splitter", "shadow", "collapsibleBlock", "edit", "progress",
-         "audioTimeline"});
+    const juce::StringArray expected ({"empty",
+                                       "debug-block",
+                                       "block",
+                                       "debug-edit",
+                                       "edit",
+                                       "debug-button",
+                                       "button",
+                                       "slider-rotary-drawable",
+                                       "slider-rotary",
+                                       "slider-vertical",
+                                       "slider-horizontal",
+                                       "debug-slider-vertical",
+                                       "debug-slider-horizontal",
+                                       "debug-slider-rotary",
+                                       "pad",
+                                       "native",
+                                       "nativeDraggable",
+                                       "progress",
+                                       "splitter",
+                                       "shadow",
+                                       "collapsibleBlock",
+                                       "audioTimeline"});
     juce::StringArray names;
 
     for (int i = 0; i < factory.getNumComponentTypes(); ++i)

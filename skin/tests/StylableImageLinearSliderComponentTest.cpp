@@ -119,6 +119,33 @@ TEST (StylableImageLinearSliderComponent, AnIntervalKeepsTheRequestedValueAsAHal
     EXPECT_TRUE (coloursAlike (pixelOfWidget (rig.slider, 72, 10), juce::Colours::blue));
 }
 
+TEST (StylableImageLinearSliderComponent, ADragBetweenStepsKeepsTheRequestAsAHalfThumb)
+{
+    ImageSlider rig (Params{{"interval", "0.1"}});
+    rig.slider.addToDesktop (0);
+    rig.slider.mouseDown (skin_testing::mouseEventAt (rig.slider, {5.0f, 10.0f}));
+    rig.slider.mouseDrag (skin_testing::mouseEventAt (rig.slider, {68.0f, 10.0f}));
+    rig.slider.mouseUp (skin_testing::mouseEventAt (rig.slider, {68.0f, 10.0f}));
+
+    EXPECT_NEAR (rig.slider.getValue(), 0.3, 1e-9);
+    EXPECT_GT (rig.slider.getTakeOverValue(), 0.31);
+    EXPECT_LT (rig.slider.getTakeOverValue(), 0.35);
+}
+
+TEST (StylableImageLinearSliderComponent, WithoutAThumbImageNoThumbIsDrawn)
+{
+    LayoutComponentStyle style;
+    style.backgroundColor = juce::Colours::blue;
+    StylableImageLinearSliderComponent slider;
+    slider.initialise (style, {}, nullptr, nullptr, &*widgetElement ("slider-horizontal"));
+    slider.setBounds (0, 0, 200, 20);
+    slider.setValue (0.5, juce::dontSendNotification);
+
+    EXPECT_EQ (slider.getThumbPosition (1.0), juce::Point<float> (200.0f, 0.0f));
+    for (const auto x : {1, 100, 199})
+        EXPECT_TRUE (coloursAlike (pixelOfWidget (slider, x, 10), juce::Colours::blue)) << x;
+}
+
 TEST (StylableImageLinearSliderComponent, ADragSetsTheValueAndTellsTheListeners)
 {
     ImageSlider rig;
@@ -132,7 +159,7 @@ TEST (StylableImageLinearSliderComponent, ADragSetsTheValueAndTellsTheListeners)
     EXPECT_GT (rig.slider.getValue(), 0.6);
     EXPECT_LT (rig.slider.getValue(), 0.9);
     EXPECT_GE (rig.ear.applied, 1);
-    EXPECT_DOUBLE_EQ (rig.slider.getTakeOverValue(), rig.slider.getValue());
+    EXPECT_NEAR (rig.slider.getTakeOverValue(), rig.slider.getValue(), 0.0005);
     testing_support::drainMessages();
     EXPECT_GE (rig.ear.told, 1);
 }

@@ -5,12 +5,15 @@
 #include "skin/widgets/StylableCollapsibleComponent.h"
 #include "skin/widgets/StylableDebugComponents.h"
 #include "skin/widgets/StylableDebugSliderComponent.h"
+#include "skin/widgets/StylableDrawableRotarySliderComponent.h"
 #include "skin/widgets/StylableEditComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
 #include "skin/widgets/StylableGenericComponent.h"
 #include "skin/widgets/StylableHeavyWeightWindowComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableImageLinearSliderComponent.h"
+#include "skin/widgets/StylableImageRotarySliderComponent.h"
+#include "skin/widgets/StylablePadXY.h"
 #include "skin/widgets/StylableProgressComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
 #include "skin/widgets/StylableSplitterComponent.h"
@@ -46,20 +49,23 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableDebugComponent>();
     registerComponentType<StylableGenericComponent>();
     registerComponentType<StylableDebugEditComponent>();
+    registerComponentType<StylableEditComponent>();
     registerComponentType<StylableDebugButtonComponent>();
     registerComponentType<StylableImageButtonComponent>();
+    registerComponentType<StylableDrawableRotarySliderComponent>();
+    registerComponentType<StylableImageRotarySliderComponent>();
     registerComponentType<StylableImageLinearSliderComponentVertical>();
     registerComponentType<StylableImageLinearSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentVertical>();
     registerComponentType<StylableDebugSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentRotary>();
+    registerComponentType<StylablePadXY>();
     registerComponentType<StylableHeavyWeightWindowComponent>();
     registerComponentType<StylableHeavyWeightWindowComponentWithDraggablePeer>();
+    registerComponentType<StylableProgressComponent>();
     registerComponentType<StylableSplitterComponent>();
     registerComponentType<StylableShadowComponent>();
     registerComponentType<StylableCollapsibleComponent>();
-    registerComponentType<StylableEditComponent>();
-    registerComponentType<StylableProgressComponent>();
     registerComponentType<StylableAudioTimelineAdapter>();
 }
 

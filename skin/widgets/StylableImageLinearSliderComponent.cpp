@@ -2,20 +2,12 @@
 
 #include "skin/layout/LayoutManager.h"
 #include "skin/tree/GuiActionManager.h"
+#include "skin/widgets/TimedRepainter.h"
 #include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
 namespace maquillage
 {
-
-namespace
-{
-    // The message kind carrying a value set on another thread, with its notification as the integer.
-    constexpr int kValueMessage = 1;
-
-    // Without a thumb image the thumb is a bar half as long as the slider is thick.
-    constexpr float kPlainThumbRatio = 0.5f;
-} // namespace
 
 StylableImageLinearSliderComponent::StylableImageLinearSliderComponent (juce::Slider::SliderStyle style)
     : currentStyle (&normalStyle)
@@ -45,55 +37,24 @@ void StylableImageLinearSliderComponent::initialise (const LayoutComponentStyle&
     normalStyle = style;
     currentStyle = &normalStyle;
 
-    forEachWidgetParameter (element,
-                            [this] (const juce::String& name, const juce::XmlElement& param)
-                            {
-                                const auto number = param.getDoubleAttribute ("value");
-                                if (name == "position")
-                                {
-                                    const auto v = proportionOfLengthToValue (number);
-                                    setDoubleClickReturnValue (true, v);
-                                    setValue (v, juce::sendNotificationAsync);
-                                }
-                                else if (name == "defaultPosition")
-                                    setDoubleClickReturnValue (true, proportionOfLengthToValue (number));
-                                else if (name == "defaultPositionStyleClass")
-                                {
-                                    hasDefaultPositionStyle = true;
-                                    if (auto* manager = LayoutManager::getInstanceWithoutCreating())
-                                        manager->applyStyleClasses (defaultPositionStyle,
-                                                                    param.getStringAttribute ("value"));
-                                }
-                                else if (name == "tooltipText")
-                                    setTooltip (param.getStringAttribute ("value"));
-                                else if (name == "invert")
-                                    invert = param.getBoolAttribute ("value");
-                                else if (name == "velocityBased")
-                                {
-                                    setVelocityBasedMode (param.getBoolAttribute ("value"));
-                                    auto sensitivity = getVelocitySensitivity();
-                                    auto threshold = getVelocityThreshold();
-                                    auto offset = getVelocityOffset();
-                                    auto swappable = getVelocityModeIsSwappable();
-                                    for (auto* nested : param.getChildIterator())
-                                    {
-                                        if (!nested->hasAttribute ("name") || !nested->hasAttribute ("value"))
-                                            continue;
-                                        const auto nestedName = nested->getStringAttribute ("name");
-                                        if (nestedName == "sensitivity")
-                                            sensitivity = nested->getDoubleAttribute ("value");
-                                        else if (nestedName == "threshold")
-                                            threshold = nested->getIntAttribute ("value");
-                                        else if (nestedName == "offset")
-                                            offset = nested->getDoubleAttribute ("value");
-                                        else if (nestedName == "userCanPressKeyToSwapMode")
-                                            swappable = nested->getBoolAttribute ("value");
-                                    }
-                                    setVelocityModeParameters (sensitivity, threshold, offset, swappable);
-                                }
-                                else if (name == "interval")
-                                    setRange (0.0, 1.0, number);
-                            });
+    forEachWidgetParameter (
+        element,
+        [this] (const juce::String& name, const juce::XmlElement& param)
+        {
+            if (applySliderParameter (name, param,
+                                      [this] (double v) { setValue (v, juce::sendNotificationAsync); }))
+                return;
+            if (name == "defaultPositionStyleClass")
+            {
+                hasDefaultPositionStyle = true;
+                if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+                    manager->applyStyleClasses (defaultPositionStyle, param.getStringAttribute ("value"));
+            }
+            else if (name == "invert")
+                invert = param.getBoolAttribute ("value");
+            else if (name == "interval")
+                setRange (0.0, 1.0, param.getDoubleAttribute ("value"));
+        });
 
     applyStyle (style, source, false);
 }
@@ -112,7 +73,7 @@ void StylableImageLinearSliderComponent::applyStyle (const LayoutComponentStyle&
     paddingRight = style.paddingRight.getValue();
 
     if (repaintNow)
-        repaint();
+        TimedRepainter::repaint (this, false);
 }
 
 void StylableImageLinearSliderComponent::setControlValue (const control::ControlAddress&,
@@ -136,12 +97,8 @@ StylableImageLinearSliderComponent::getControlValue (const control::ControlAddre
 
 void StylableImageLinearSliderComponent::setValue (double newValue, juce::NotificationType notification)
 {
-    if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        postMessage (new WidgetMessage (kValueMessage, static_cast<juce::int64> (notification),
-                                        std::make_unique<double> (newValue)));
+    if (postedOffMessageThread (*this, newValue, notification))
         return;
-    }
 
     applying = true;
     juce::Slider::setValue (newValue, notification);
@@ -151,19 +108,15 @@ void StylableImageLinearSliderComponent::setValue (double newValue, juce::Notifi
 
 void StylableImageLinearSliderComponent::handleMessage (const juce::Message& message)
 {
-    const auto* posted = dynamic_cast<const WidgetMessage*> (&message);
-    if (posted == nullptr || posted->kind != kValueMessage)
-        return;
-
-    if (const auto* value = posted->getPayload<double>())
-        setValue (*value, static_cast<juce::NotificationType> (posted->integer));
+    applyPostedValue (message, [this] (double value, juce::NotificationType notification)
+                      { setValue (value, notification); });
 }
 
 void StylableImageLinearSliderComponent::valueChanged()
 {
     // The slider's own gestures change the value without passing through setValue above.
     if (!applying)
-        afterValueApplied (getValue());
+        afterValueApplied (takeGestureRequest());
 }
 
 void StylableImageLinearSliderComponent::afterValueApplied (double requested)
@@ -183,42 +136,35 @@ void StylableImageLinearSliderComponent::afterValueApplied (double requested)
     const juce::Component::SafePointer<juce::Component> alive (this);
     callWidgetListeners (*this, imageListeners, [this] (Listener& l) { l.imageSliderValueChanged (this); });
     if (alive != nullptr)
-        repaint();
+        TimedRepainter::repaint (this, false);
 }
 
 void StylableImageLinearSliderComponent::setTakeOverValue (double value)
 {
-    const auto interval = getInterval();
-    auto constrained = value;
-    if (interval > 0.0)
-        constrained = getMinimum() + interval * std::floor ((value - getMinimum()) / interval + 0.5);
-    constrained = juce::jlimit (getMinimum(), getMaximum(), constrained);
-
+    const auto constrained = constrainToRange (value);
     if (constrained != takeOverValue)
     {
         takeOverValue = constrained;
-        repaint();
+        TimedRepainter::repaint (this, false);
     }
 }
 
 juce::Point<float> StylableImageLinearSliderComponent::getThumbPosition (double proportion) const
 {
-    auto ratio = thumbPainter.getImageAspectRatio();
-    const auto horizontal = getSliderStyle() != juce::Slider::LinearVertical;
-    if (ratio <= 0.0f)
-        ratio = horizontal ? kPlainThumbRatio : 1.0f / kPlainThumbRatio;
-
+    // Without a thumb image nothing is drawn and the thumb counts as 0 long.
+    const auto ratio = thumbPainter.getImageAspectRatio();
+    const auto hasThumb = ratio > 0.0f;
     const auto p = static_cast<float> (proportion);
-    if (horizontal)
+    if (getSliderStyle() != juce::Slider::LinearVertical)
     {
-        const auto travel = getWidth() - paddingLeft -
-                            static_cast<int> (static_cast<float> (getHeight()) * ratio) - paddingRight;
+        const auto thumb = hasThumb ? static_cast<int> (static_cast<float> (getHeight()) * ratio) : 0;
+        const auto travel = getWidth() - paddingLeft - thumb - paddingRight;
         return {static_cast<float> (paddingLeft) + static_cast<float> (travel) * p,
                 static_cast<float> (paddingTop)};
     }
 
-    const auto travel =
-        getHeight() - paddingTop - static_cast<int> (static_cast<float> (getWidth()) / ratio) - paddingBottom;
+    const auto thumb = hasThumb ? static_cast<int> (static_cast<float> (getWidth()) / ratio) : 0;
+    const auto travel = getHeight() - paddingTop - thumb - paddingBottom;
     return {static_cast<float> (paddingLeft),
             static_cast<float> (paddingTop + travel) - static_cast<float> (travel) * p};
 }
@@ -228,25 +174,13 @@ void StylableImageLinearSliderComponent::paintThumb (juce::Graphics& g, juce::Po
 {
     const juce::Graphics::ScopedSaveState state (g);
     const auto over = isMouseOverOrDragging (true);
+    if (thumbPainter.isActive() != over)
+        thumbPainter.setActive (over);
+    thumbPainter.setEnabled (isEnabled());
+    thumbPainter.setMouseOver (over);
+    thumbPainter.setOpacity (opacity);
     g.setOrigin (juce::Point<int> (static_cast<int> (where.x), static_cast<int> (where.y)));
-
-    if (thumbPainter.getImageAspectRatio() > 0.0f)
-    {
-        if (thumbPainter.isActive() != over)
-            thumbPainter.setActive (over);
-        thumbPainter.setEnabled (isEnabled());
-        thumbPainter.setMouseOver (over);
-        thumbPainter.setOpacity (opacity);
-        thumbPainter.paint (g);
-        return;
-    }
-
-    const auto horizontal = getSliderStyle() != juce::Slider::LinearVertical;
-    const auto thickness = static_cast<float> (horizontal ? getHeight() : getWidth());
-    const auto length = thickness * kPlainThumbRatio;
-    g.setColour (juce::Colours::white.withAlpha (opacity * (isEnabled() ? 1.0f : 0.5f)));
-    g.fillRect (horizontal ? juce::Rectangle<float> (length, thickness)
-                           : juce::Rectangle<float> (thickness, length));
+    thumbPainter.paint (g);
 }
 
 void StylableImageLinearSliderComponent::paint (juce::Graphics& g)

@@ -4,11 +4,13 @@
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/widgets/StylableImageSliderComponent.h"
 
+#include <optional>
+
 namespace maquillage
 {
 
 /** The skin's linear slider over 0 to 1 (step 0.001): its background from the style, its thumb from the
-    style's "button-normal" image (a plain bar without one), a half-opacity thumb at the take-over value, an
+    style's "button-normal" image (none without one), a half-opacity thumb at the take-over value, an
     optional style of its own while it rests on its default position. A control value sets it without
     telling; the values the user sets reach the action manager it was initialised with, as its slider
     listener. Values set on other threads are applied on the message thread. Message thread. */
