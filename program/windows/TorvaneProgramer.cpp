@@ -14,6 +14,7 @@
 #include "engine/session/Session.h"
 #include "mapping/controllers/ControllerFactory.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
+#include "audio/AnalysisTables.h"
 #include "midi/MappingPresetRegistration.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiPresetRegistry.h"
@@ -38,12 +39,12 @@ namespace torvane_program
 
 namespace programer_detail
 {
-    // Start-up and shut-down steps whose services the engine does not have yet. Each is called at its place
-    // in the order, so the service drops in here when it exists.
+    // Start-up and shut-down steps of services in other layers, each called at its place in the order; the
+    // MIDI set-up's deletion drops in here when the MIDI set-up exists.
 
     /** The BPM detector's analysis tables. */
-    void initialiseBpmAnalysisTables() {}
-    void releaseBpmAnalysisTables() {}
+    void initialiseBpmAnalysisTables() { brio::initialiseAnalysisTables(); }
+    void releaseBpmAnalysisTables() { brio::releaseAnalysisTables(); }
 
     /** The MIDI and keyboard mapping presets, and the mapping singletons they leave. */
     void registerMappingPresets() { torvane_engine::registerMappingPresets(); }
