@@ -83,7 +83,15 @@ selkirt_run_whole_programs()
     logs="$(mktemp -d "${TMPDIR:-/tmp}/selkirt-whole.XXXXXX")"
     export SELKIRT_WHOLE_LOGS="$logs" SELKIRT_WHOLE_ROOT="$root"
     export SELKIRT_WHOLE_TIMEOUT="${SELKIRT_WHOLE_TIMEOUT:-900}"
-    find "$dir" -type f -perm -u+x -name 'selkirt_*_tests' -not -path '*/CMakeFiles/*' | sort |
+    # The program class's tests start the program as an application, which takes the user's one-instance
+    # lock and settings: that program runs alone, after the others.
+    local alone="selkirt_program_windows_tests" batch
+    for batch in parallel alone; do
+        if [ "$batch" = parallel ]; then
+            find "$dir" -type f -perm -u+x -name 'selkirt_*_tests' -not -path '*/CMakeFiles/*' -not -name "$alone"
+        else
+            find "$dir" -type f -perm -u+x -name "$alone" -not -path '*/CMakeFiles/*'
+        fi | sort |
         xargs -r -P "$jobs" -I{} bash -c '
             name="$(basename "$1")"
             if timeout "$SELKIRT_WHOLE_TIMEOUT" "$SELKIRT_WHOLE_ROOT/scripts/test-environment" \
@@ -92,6 +100,7 @@ selkirt_run_whole_programs()
             else
                 echo "whole run: $name FAILED" | tee "$SELKIRT_WHOLE_LOGS/$name.failed"
             fi' _ {}
+    done
     for marker in "$logs"/*.failed; do
         [ -e "$marker" ] || continue
         failed=1
