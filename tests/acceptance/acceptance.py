@@ -192,7 +192,7 @@ def check_window(app):
         expect(len(grid) > 4, "the pad grid's area is uniform (%d colours)" % len(grid))
         print("acceptance: the skin was painted after %.0f ms" % ((time.monotonic() - started) * 1000))
         status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d" % status)
+        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
     finally:
         rig.close()
 
@@ -215,7 +215,7 @@ def check_jack(app):
         for port in ("Selkirt:out_1\n   system:playback_1", "Selkirt:in_1\n   system:capture_1"):
             expect(port in listing, "missing JACK connection " + port.replace("\n  ", " ->"))
         status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d" % status)
+        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
     finally:
         rig.close()
 
@@ -282,7 +282,7 @@ def check_jack_goes_away(app):
         time.sleep(2)  # it must still be running a while after the server went
         expect(rig.app_process.poll() is None, "selkirt_app ended when the JACK server went away")
         status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d" % status)
+        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
     finally:
         rig.close()
 
