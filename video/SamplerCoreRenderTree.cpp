@@ -361,6 +361,7 @@ void SamplerCoreRenderTree::setUpCameras()
         {
             viewport->setBackgroundColour (Ogre::ColourValue (0, 0, 0, 1));
             viewport->setClearEveryFrame (true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
+            viewportGuard.watch (viewport);
         }
     }
 }
@@ -1021,6 +1022,8 @@ void SamplerCoreRenderTree::destroyOutput (Output& output)
 {
     if (output.window != nullptr && root != nullptr)
     {
+        for (auto* viewport : {output.backgroundViewport, output.mainViewport})
+            viewportGuard.unwatch (viewport);
         root->destroyRenderTarget (output.window);
         // Ogre leaves the GL child it made inside the view; the view may be shown again without us.
         x11.destroyChild (output.view, output.ogreChild);

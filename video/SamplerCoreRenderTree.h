@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/ControlMessage.h"
+#include "video/DrawableViewportGuard.h"
 #include "video/OutputViewX11.h"
 #include "video/ShaderDescription.h"
 
@@ -373,6 +374,7 @@ private:
     std::array<bool, 8> keptMutes{};
     OutputViewX11 x11;
     mutable std::mutex frameMutex;
+    DrawableViewportGuard viewportGuard;
 
     mutable std::mutex valuesMutex;
     MasterValues masterValues;
