@@ -11,6 +11,8 @@
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreRenderSystem.h>
+#include <OGRE/OgreRoot.h>
 #include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreTextureManager.h>
@@ -190,7 +192,12 @@ void ShaderResources::loadCache()
 
 void ShaderResources::saveCache()
 {
-    if (!Ogre::GpuProgramManager::canGetCompiledShaderBuffer())
+    // A core asked to stop before its render system was chosen has compiled nothing, and Ogre's own
+    // question would read the missing render system's capabilities.
+    auto* ogre = Ogre::Root::getSingletonPtr();
+    auto* renderSystem = ogre != nullptr ? ogre->getRenderSystem() : nullptr;
+    if (renderSystem == nullptr || renderSystem->getCapabilities() == nullptr ||
+        !Ogre::GpuProgramManager::canGetCompiledShaderBuffer())
         return;
     auto& programs = Ogre::GpuProgramManager::getSingleton();
     if (!programs.isCacheDirty() && !rewriteCache)

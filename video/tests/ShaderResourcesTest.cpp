@@ -6,6 +6,8 @@
 #include "foundation/tests/support/TestSupport.h"
 
 #include <OGRE/OgreGpuProgramManager.h>
+#include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreRoot.h>
 #include <OGRE/OgreResourceGroupManager.h>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,20 @@ TEST (ShaderResources, ARunCompilingNothingLeavesTheCacheAsItWasInAPrivateFolder
     juce::MemoryBlock after;
     file.loadFileAsData (after);
     EXPECT_EQ (before, after);
+}
+
+// A core stopped straight after its start tears down before any render system was chosen.
+TEST (ShaderResources, SavingWithoutARenderSystemWritesNothing)
+{
+    CacheHome home;
+    Ogre::LogManager logs;
+    logs.createLog ("", true, false, true);
+    {
+        Ogre::Root root ("", "", "");
+        video::ShaderResources resources;
+        resources.saveCache();
+    }
+    EXPECT_FALSE (video::ShaderResources::getCacheFile().exists());
 }
 
 TEST (ShaderResources, ALinkPlantedAsTheCacheIsNeverWrittenThrough)
