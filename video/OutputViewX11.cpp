@@ -49,6 +49,19 @@ void OutputViewX11::close()
     display = nullptr;
 }
 
+OutputViewX11::ErrorHandlerKeeper::ErrorHandlerKeeper()
+{
+    // Xlib only tells the handler by setting another: a harmless one, until the old one is put back.
+    auto* const current = XSetErrorHandler (ignoreErrors);
+    XSetErrorHandler (current);
+    previous = reinterpret_cast<void (*)()> (current);
+}
+
+OutputViewX11::ErrorHandlerKeeper::~ErrorHandlerKeeper()
+{
+    XSetErrorHandler (reinterpret_cast<XErrorHandler> (previous));
+}
+
 OutputViewX11::~OutputViewX11()
 {
     close();

@@ -39,6 +39,22 @@ public:
     /** Destroys the window when it is still a child of the view. Render thread. */
     void destroyChild (void* view, uint64_t window) const;
 
+    /** Puts back, as it goes, the X error handler the process had when it was made. Ogre swaps in a handler
+        of its GL plug-in while it makes a window and leaves it there when the making fails; the plug-in
+        is unloaded when the core stops, and the next X error of any connection would call into it. Render
+        thread. */
+    class ErrorHandlerKeeper
+    {
+    public:
+        ErrorHandlerKeeper();
+        ~ErrorHandlerKeeper();
+        ErrorHandlerKeeper (const ErrorHandlerKeeper&) = delete;
+        ErrorHandlerKeeper& operator= (const ErrorHandlerKeeper&) = delete;
+
+    private:
+        void (*previous)() = nullptr;
+    };
+
 private:
     void* display = nullptr;
 };

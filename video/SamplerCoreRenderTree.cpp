@@ -131,6 +131,7 @@ bool SamplerCoreRenderTree::createOutputWindows()
 {
     if (root == nullptr)
         return false;
+    const OutputViewX11::ErrorHandlerKeeper errorHandler;
     x11.open();
     bool anyView = false;
     for (size_t i = 0; i < outputs.size(); ++i)

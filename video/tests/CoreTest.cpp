@@ -307,6 +307,39 @@ TEST (Core, AnOldOpenGlOrAFailingStepTearsDownAndTheNextStartWorks)
     }
 }
 
+int keptErrorHandler (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Views gone before the start (the window closed as the program quits): Ogre fails to make its windows and
+// must not leave its own X error handler behind, as it lives in the GL plug-in that the stop unloads.
+TEST (Core, ViewsGoneBeforeTheStartLeaveTheProcesssXErrorHandlerAsItWas)
+{
+    TestDisplay x;
+    std::vector<void*> views;
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto made =
+            XCreateSimpleWindow (x.display, DefaultRootWindow (x.display), 0, 0, 64, 36, 0, 0, 0);
+        XDestroyWindow (x.display, made);
+        views.push_back (reinterpret_cast<void*> (static_cast<uintptr_t> (made)));
+    }
+    XSync (x.display, False);
+
+    auto* const before = XSetErrorHandler (keptErrorHandler);
+    {
+        Core core{64};
+        EXPECT_TRUE (core.setOutputWindows (views));
+        core.start();
+        EXPECT_TRUE (waitUntil ([&] { return !core.isThreadRunning(); }, 30s));
+        EXPECT_FALSE (core.isRunning());
+        core.stop();
+    }
+    auto* const after = XSetErrorHandler (before);
+    EXPECT_EQ (after, &keptErrorHandler);
+}
+
 TEST (Core, AStopDuringTheOutputWaitRendersAtMostOneWarmUpFrameAndNoLoop)
 {
     Stage stage;
