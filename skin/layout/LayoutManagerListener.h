@@ -25,6 +25,10 @@ public:
     /** A (re)build from the source starts. Nothing by default. */
     virtual void layoutWillBeReInitialized (LayoutManager*, SkinSource* const&) {}
 
+    /** The built nodes are about to go, for a rebuild or for good (the shut-down); they still stand, and
+        whatever draws into their windows from another thread stops now. Nothing by default. */
+    virtual void layoutWillBeCleared (LayoutManager*) {}
+
     /** Whether the listener registers itself. */
     const bool autoRegister;
 };

@@ -29,6 +29,8 @@ namespace
     using InitialisationComplete =
         core::NullaryNotification<LayoutManager, LayoutManagerListener,
                                   &LayoutManagerListener::layoutInitializationComplete>;
+    using WillClear = core::NullaryNotification<LayoutManager, LayoutManagerListener,
+                                                &LayoutManagerListener::layoutWillBeCleared>;
 
     bool isNeverBuilt (const juce::String& tag)
     {
@@ -236,6 +238,7 @@ void LayoutManager::clear (bool styles, bool scripts, bool components, bool rele
 
     if (components)
     {
+        notify (this, WillClear());
         deleteTree();
         componentsByName.clear();
         componentsById.clear();

@@ -84,6 +84,37 @@ TEST (LayoutManagerLoading, TheEnginesDefaultSkinIsBuiltAndLaidOut)
     manager.removeListener (&listener);
 }
 
+// A render thread drawing into a skin window has to stop while the window still exists.
+TEST (LayoutManagerLoading, ListenersHearOfAClearWhileTheNodesStillStand)
+{
+    struct ClearListener : maquillage::LayoutManagerListener
+    {
+        void layoutWillBeCleared (LayoutManager* manager) override
+        {
+            ++heard;
+            nodesStood = manager->getBodyComponent() != nullptr && first (*manager, "leftPanel") != nullptr;
+        }
+        int heard = 0;
+        bool nodesStood = false;
+    };
+
+    LayoutManager manager;
+    skin_testing::registerTestWidgets (manager);
+    maquillage::SkinSourceBinaryData source ("");
+    ASSERT_EQ (manager.loadSkin (&source, -1, true, true, true, nullptr), 0);
+    ClearListener listener;
+    manager.addListener (&listener);
+
+    manager.clear (true, true, true, true);
+    EXPECT_EQ (listener.heard, 1);
+    EXPECT_TRUE (listener.nodesStood);
+    EXPECT_EQ (first (manager, "leftPanel"), nullptr);
+
+    manager.clear (true, true, false, false); // styles and scripts only: the nodes are not touched
+    EXPECT_EQ (listener.heard, 1);
+    manager.removeListener (&listener);
+}
+
 TEST (LayoutManagerLoading, EmptyAndUnparsableDocumentsGiveThree)
 {
     auto* console = maquillage::DeveloperConsole::getInstance();

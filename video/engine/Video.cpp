@@ -293,7 +293,12 @@ void Video::layoutInitializationComplete (maquillage::LayoutManager*)
     startTimer (startTimerId, kStartDelayMs);
 }
 
-void Video::layoutWillBeReInitialized (maquillage::LayoutManager*, maquillage::SkinSource* const&)
+void Video::layoutWillBeReInitialized (maquillage::LayoutManager* manager, maquillage::SkinSource* const&)
+{
+    layoutWillBeCleared (manager);
+}
+
+void Video::layoutWillBeCleared (maquillage::LayoutManager*)
 {
     layoutReady.store (false);
     if (core != nullptr && core->isThreadRunning())

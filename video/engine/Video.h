@@ -171,6 +171,8 @@ public:
 
     /** The skin is about to be rebuilt: the render thread stops, the core is kept. */
     void layoutWillBeReInitialized (maquillage::LayoutManager*, maquillage::SkinSource* const&) override;
+    /** The render thread draws into the skin's output windows: it stops before they go. */
+    void layoutWillBeCleared (maquillage::LayoutManager*) override;
 
     /** The output windows exist: the engine is started, the slots forget their media and the loaded pads
         are announced again, so that each loads its media into its slot. */

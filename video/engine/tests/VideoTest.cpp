@@ -60,9 +60,14 @@ TEST (Video, TheLayoutStartsTheCoreWhichAReloadStopsQuietlyAndTheObjectTakesAlon
     video.stopVideoEngine (false, false);
     EXPECT_EQ (rig->states.takeLogic (Ids::engineStarted), std::vector<bool> ({false}));
 
-    // Running again, then deleted with the object: no render thread, no core, nothing left.
+    // Running again, then the skin's nodes go (the shut-down): the thread stops before their windows do,
+    // quietly; the object is deleted with them: no render thread, no core, nothing left.
     video.startRendering();
     ASSERT_TRUE (waitUntil ([&] { return rig->session.announcements == 3; }, 30s));
+    rig->states.clear();
+    video.layoutWillBeCleared (nullptr);
+    EXPECT_FALSE (core->isThreadRunning());
+    EXPECT_TRUE (rig->states.states.empty());
     rig.reset();
     EXPECT_EQ (video::Core::getCurrent(), nullptr);
     EXPECT_EQ (Video::getInstanceCount(), 0);
