@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
+from array import array
 from pathlib import Path
 
 SETTINGS = Path(".config") / "Halvorn" / "selkirt pro.settings"
@@ -287,7 +289,61 @@ def check_jack_goes_away(app):
         rig.close()
 
 
+# Where the built-in skin puts the first pad of the grid, from the window's top-left corner.
+FIRST_PAD = (32, 83)
+
+
+def onsets(path, threshold=0.05):
+    """The sample rate and the first frame of a recorded 16-bit or 32-bit float WAV file louder than the
+    threshold (None when it stays below)."""
+    with wave.open(str(path), "rb") as recording:
+        rate, width, channels = recording.getframerate(), recording.getsampwidth(), recording.getnchannels()
+        frames = recording.readframes(recording.getnframes())
+    samples = array("h" if width == 2 else "i", frames)
+    scale = 32768.0 if width == 2 else 2147483648.0
+    for index in range(0, len(samples), channels):
+        if abs(samples[index]) / scale > threshold:
+            return rate, index // channels
+    return rate, None
+
+
+def check_mouse_plays(app):
+    """The first start installs the default pack; a click on the grid's first pad plays it through JACK
+    within a bar of the pack's tempo."""
+    rig = Rig(app)
+    try:
+        rig.write_settings(quiet_settings())
+        rig.start_app()
+        window = rig.main_window(10.0)
+        expect(window, "no main window appeared within 10 s\n" + rig.app_output())
+        expect(wait_until(lambda: "Audio: playing through JACK" in rig.app_output(), 10.0),
+               "the log does not say which device plays:\n" + rig.app_output())
+        time.sleep(2)  # the pack's sounds are read in the background
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        x, y = int(place["X"]) + FIRST_PAD[0], int(place["Y"]) + FIRST_PAD[1]
+        recorded = rig.home / "out.wav"
+        recorder = rig._spawn(["jack_rec", "-f", str(recorded), "-d", "5", "-b", "16", "Selkirt:out_1"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        clicked = time.monotonic()
+        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        recorder.wait(15)
+        rate, onset = onsets(recorded)
+        expect(onset is not None, "the click on the first pad played nothing\n" + rig.app_output()[-3000:])
+        # The recording began about half a second before the click; the start waits at most one bar
+        # (four beats at the pack's 120 BPM) and the device's latency.
+        delay = onset / rate - 0.5
+        print("acceptance: the pad sounded %.0f ms after the click" % (delay * 1000))
+        expect(delay < 2.0 + 0.5, "the pad sounded %.2f s after the click" % delay)
+        status, _ = rig.stop_app()
+        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+    finally:
+        rig.close()
+
+
 CHECKS = {
+    "AClickOnTheFirstPadPlaysTheDefaultPackThroughJack": check_mouse_plays,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
