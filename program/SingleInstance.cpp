@@ -123,7 +123,7 @@ SingleInstance::~SingleInstance()
         if (listening)
             juce::LinuxEventLoop::unregisterFdCallback (listenFd);
         close (listenFd);
-        socketFile.deleteFile();
+        unlink (socketFile.getFullPathName().toRawUTF8());
     }
 
     // The socket goes before the lock, so that a next first start never finds ours.

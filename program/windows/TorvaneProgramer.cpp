@@ -145,6 +145,11 @@ juce::StringArray TorvaneProgramer::getFallbackFontNames()
     return names;
 }
 
+const ProductFeatures& TorvaneProgramer::getFeatures() const
+{
+    return getProductFeatures();
+}
+
 void TorvaneProgramer::registerFallbackFonts()
 {
     auto& fonts = programer_detail::fallbackFonts();
@@ -191,7 +196,7 @@ void TorvaneProgramer::registerFallbackFonts()
 
 bool TorvaneProgramer::isPluginBuild() const
 {
-    return getProductFeatures().audioPluginSpec;
+    return getFeatures().audioPluginSpec;
 }
 
 ProgramEditor::ProgramParts TorvaneProgramer::createProgramParts()
@@ -234,8 +239,7 @@ juce::Component* TorvaneProgramer::createEditor (vice::KioskController*, juce::D
     juce::Desktop::setScreenSaverEnabled (false);
     registerFallbackFonts();
 
-    editor = std::make_unique<ProgramEditor> (window, createProgramParts(), getProductFeatures(),
-                                              getSettingsFile());
+    editor = std::make_unique<ProgramEditor> (window, createProgramParts(), getFeatures(), getSettingsFile());
 
     // The library is the user's one: another process holds it, so this one builds nothing more.
     if (editor->isAnotherInstanceRunning())
@@ -293,7 +297,7 @@ void TorvaneProgramer::componentVisibilityChanged (juce::Component& component)
 
 juce::MenuBarModel* TorvaneProgramer::getMenuBarModel()
 {
-    auto menus = std::make_unique<TorvaneMenuBar> (getProductFeatures());
+    auto menus = std::make_unique<TorvaneMenuBar> (getFeatures());
 
     if (auto* centre = getControlCenter())
         menus->setApplicationCommandManagerToWatch (&centre->getCommandManager());
@@ -489,8 +493,7 @@ void TorvaneProgramer::registerSettingsPages()
     if (file == nullptr)
         return;
 
-    torvane_program::registerSettingsPages (*file, getMidiSettingsKind(), getProductFeatures(),
-                                            getUserDataFolder());
+    torvane_program::registerSettingsPages (*file, getMidiSettingsKind(), getFeatures(), getUserDataFolder());
 
     settings::Setting oscRemoteEnabled (kOscRemoteEnabledId);
     oscRemoteEnabled.declare (osc::Server::enabledSettingName, settings::PropertyValue (false));

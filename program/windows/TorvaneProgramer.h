@@ -84,6 +84,14 @@ public:
         thread. */
     static juce::StringArray getFallbackFontNames();
 
+    /** Adds the program's fallback fonts to the list (a name already there is not added again, an empty one
+        never) and hands JUCE, which takes one fallback name, the first one installed, else its own default.
+        Message thread. */
+    static void registerFallbackFonts();
+
+    /** The features the program runs with: the process's table. */
+    virtual const ProductFeatures& getFeatures() const;
+
     /** True in the application, false in the plug-in. Any thread. */
     bool isStandalone() const noexcept { return standalone; }
 
@@ -229,7 +237,6 @@ protected:
 private:
     void startAnalytics();
     void stopAnalytics();
-    static void registerFallbackFonts();
     bool isPluginBuild() const;
 
     std::unique_ptr<AliasRegistry> aliasRegistry;
