@@ -20,6 +20,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/Tracker.h"
 #include "settings/tests/support/LoopbackHttpServer.h"
+#include "skin/layout/LayoutManager.h"
 #include "skin/style/LookAndFeelCatalog.h"
 
 #include "foundation/sys/FileWatchService.h"
@@ -531,6 +532,14 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     ASSERT_EQ (recorder.questions.size(), 2) << recorder.questions.joinIntoString ("|");
     EXPECT_TRUE (recorder.questions[0].contains ("my pack.zip"));
     EXPECT_TRUE (recorder.questions[1].contains ("other.tvnl"));
+
+    // A quit by signal asks nothing and still keeps the skin's state.
+    auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating();
+    ASSERT_NE (layout, nullptr);
+    layout->setInternalValue ("probe", "kept at the quit");
+    const auto settingsPath = program.getSettingsFilePath();
+    running.shutDown();
+    EXPECT_TRUE (settingsPath.loadFileAsString().contains ("kept at the quit"));
 }
 
 TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutral)
