@@ -1,6 +1,7 @@
 #include "program/windows/TorvaneProgramer.h"
 
 #include "program/windows/ComponentHolder.h"
+#include "program/windows/ControllerBindings.h"
 #include "program/windows/PreferencesWindow.h"
 #include "program/windows/SettingsPages.h"
 #include "program/windows/TorvaneMenuBar.h"
@@ -16,7 +17,9 @@
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/session/Osc.h"
 #include "engine/session/Session.h"
+#include "engine/session/VstMidi.h"
 #include "mapping/controllers/ControllerFactory.h"
+#include "mapping/keyboard/KeyboardControllerList.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "audio/AnalysisTables.h"
 #include "midi/MappingPresetRegistration.h"
@@ -261,7 +264,48 @@ juce::Component* TorvaneProgramer::createEditor (vice::KioskController*, juce::D
     return body;
 }
 
-void TorvaneProgramer::setUpControllers() {}
+void TorvaneProgramer::setUpControllers()
+{
+    auto* centre = control::ControlCenter::getInstance();
+
+    if (torvane_engine::Session::getInstance() == nullptr || centre == nullptr)
+        return;
+
+    auto& aliases = getAliasRegistry();
+    centre->setAliasTranslator (&aliases);
+    aliases.registerControllable (*centre);
+    aliases.registrationFinished();
+
+    // The list holds the two built-in keyboard layouts after the user's own.
+    control::KeyboardControllerList::getInstance();
+    torvane_engine::restoreKeyboardMapping (aliases);
+
+    auto* midiSetup = torvane_engine::MidiSetupBindings::getInstance();
+    if (midiSetup != nullptr)
+        midiSetup->setAliasTranslator (&aliases);
+    if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
+        layout->setAliasTranslator (&aliases);
+
+    std::vector<BuiltInControllerDocument> documents;
+    getBuiltInControllerDocuments (documents);
+    std::vector<midi::MidiControllerList::Record> records;
+    for (const auto& document : documents)
+        records.push_back ({document.data, document.size, document.flag});
+    midi::MidiControllerList::createInstance (records, true);
+
+    if (midiSetup != nullptr)
+        midiSetup->setControlCenter (centre);
+    torvane_engine::restoreMidiMappings();
+
+    // The plug-in's host MIDI arrives through its own input; only the application scans the devices.
+    auto& inputs = midi::MidiInputs::getInstance();
+    if (isPluginBuild())
+        inputs.addFixedInput (torvane_engine::VstMidi::kName);
+    inputs.startPolling (!isPluginBuild());
+
+    osc::Server::getInstance().setAliasRegistry (&aliases);
+    torvane_engine::Osc::getInstance();
+}
 
 void TorvaneProgramer::postStartMessage()
 {

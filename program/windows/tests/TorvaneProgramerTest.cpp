@@ -2,6 +2,7 @@
 #include "program/windows/TorvaneProgramer.h"
 
 #include "program/windows/ComponentHolder.h"
+#include "program/windows/tests/support/ProgramRig.h"
 
 #include "program/MainWindow.h"
 #include "program/ProgramAccessors.h"
@@ -11,10 +12,14 @@
 #include "control/ControlCenter.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/TesselAudioIO.h"
+#include "engine/session/Osc.h"
 #include "engine/session/Session.h"
+#include "engine/session/VstMidi.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "library/tests/support/LibraryTestSupport.h"
 #include "mapping/controllers/ControllerFactory.h"
+#include "midi/MidiControllerList.h"
+#include "midi/io/MidiInputs.h"
 #include "settings/Analytics.h"
 #include "settings/Machine.h"
 #include "settings/SettingsFile.h"
@@ -37,52 +42,8 @@
 namespace
 {
 
-// The product with its settings and data in a test's folder, a plain editor and no about window.
-class TestProgram final : public SelkirtProgram
-{
-public:
-    TestProgram (const juce::File& root, bool isStandaloneProgram = false,
-                 const ProgramVersion& programVersion = {1, 4, 10, "Release"})
-        : SelkirtProgram (programVersion, "com.halvorn.selkirt-pro", "XX-00000000-00", isStandaloneProgram),
-          folder (root)
-    {
-    }
-
-    juce::File getSettingsFolder() override { return folder.getChildFile ("settings"); }
-    juce::File getUserDataFolder() override { return dataFolder; }
-    juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
-    {
-        return new juce::Component();
-    }
-    juce::Component* createAboutWindow() override { return nullptr; }
-    juce::String getUpdateApplicationId() override { return {}; }
-    void settingsVersionChanged() override { ++versionChanges; }
-
-    juce::File folder;
-    juce::File dataFolder{folder.getChildFile ("data")};
-    int versionChanges = 0;
-};
-
-// Starts the program's main-window application and shuts it down with the object.
-struct RunningProgram
-{
-    explicit RunningProgram (torvane_program::TorvaneProgramer& p) : program (p), application (p)
-    {
-        static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
-    }
-    ~RunningProgram() { shutDown(); }
-
-    void shutDown()
-    {
-        if (!done)
-            application.shutdown();
-        done = true;
-    }
-
-    torvane_program::TorvaneProgramer& program;
-    torvane_program::TorvaneProgramer::EngineApplication application;
-    bool done = false;
-};
+using windows_test_support::RunningProgram;
+using windows_test_support::TestProgram;
 
 google_analytics::Tracker* realTracker()
 {
@@ -487,6 +448,15 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     EXPECT_NE (brio::CachedMemoryPool::getInstanceWithoutCreating(), nullptr);
     EXPECT_FALSE (juce::Desktop::isScreenSaverEnabled());
     EXPECT_EQ (program.controllerSetUps, 1);
+
+    // The controllers: the program's aliases, the keyboard's binding, the MIDI controllers of the product
+    // and the OSC service.
+    auto* centre = program.getControlCenter();
+    EXPECT_EQ (centre->getAliasTranslator(), &program.getAliasRegistry());
+    EXPECT_NE (centre->getControllerMapping (control::ControllerMapping::Kinds::keyboard, 0), nullptr);
+    ASSERT_NE (midi::MidiControllerList::getInstance(), nullptr);
+    EXPECT_GE (midi::MidiControllerList::getInstance()->getNumControllers (true), 5);
+    EXPECT_NE (torvane_engine::Osc::getInstanceWithoutCreating(), nullptr);
     EXPECT_EQ (program.getSettingsFile()
                    ->getValue (torvane_engine::TorvaneSettingsProvider::kLastStandaloneBinaryId)
                    .getString(),
@@ -561,6 +531,8 @@ TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutr
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (alert->getNumButtons(), 0);
     EXPECT_EQ (program.controllerSetUps, 0);
+    program.setUpControllers();
+    EXPECT_EQ (program.getControlCenter()->getAliasTranslator(), nullptr) << "nothing without a Session";
 
     EXPECT_TRUE (program.quitRequested (false));
     program.toggleAuxiliaryWindow();
@@ -605,6 +577,10 @@ TEST (TorvaneProgramer, ThePluginShowsItsSkinInAHolderAndReportsEachOpening)
         EXPECT_NE (kept.getComponent(), nullptr);
     }
     EXPECT_EQ (program.getPluginHolder(), nullptr);
+
+    // The processor's first preparation sets the controllers up: the host's MIDI is an input of its own.
+    program.setUpControllers();
+    EXPECT_TRUE (midi::MidiInputs::getInstance().getInputNames().contains (torvane_engine::VstMidi::kName));
 
     auto* session = program.getProgramEditor()->getSession();
     ASSERT_NE (session, nullptr);
