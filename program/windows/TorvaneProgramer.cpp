@@ -13,11 +13,13 @@
 #include "audio/CachedMemoryPool.h"
 #include "audio/Recorder.h"
 #include "control/ControlCenter.h"
+#include "control/ControllerInfo.h"
 #include "dsp/Backend.h"
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/session/Osc.h"
 #include "engine/session/Session.h"
 #include "engine/session/VstMidi.h"
+#include "mapping/controllers/BuiltinDocuments.h"
 #include "mapping/controllers/ControllerFactory.h"
 #include "mapping/keyboard/KeyboardControllerList.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
@@ -279,6 +281,10 @@ void TorvaneProgramer::setUpControllers()
     // The list holds the two built-in keyboard layouts after the user's own.
     control::KeyboardControllerList::getInstance();
     torvane_engine::restoreKeyboardMapping (aliases);
+
+    // A controller document without a picture of its own shows the delivered one.
+    if (const auto* icon = control::findBuiltinDocument ("DefaultIcon.png"))
+        control::ControllerInfo::registerDefaultIcon (icon->data, static_cast<size_t> (icon->size));
 
     auto* midiSetup = torvane_engine::MidiSetupBindings::getInstance();
     if (midiSetup != nullptr)

@@ -1,6 +1,6 @@
 #include "program/windows/ControllerBindings.h"
 #include "program/windows/ControllerSettings.h"
-#include "program/windows/tests/support/ProgramRig.h"
+#include "program/windows/tests/support/BindingsWorld.h"
 
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "mapping/circuit/Chip.h"
@@ -29,143 +29,8 @@ using P = torvane_engine::TorvaneSettingsProvider;
 using torvane_engine::MidiControllerMapping;
 using Binding = settings::ControllerMappingPropertyValue;
 
-/** A MIDI set-up as the bindings see it: one mapping per input device, a device keeping its first one. */
-class FakeMidiSetup : public torvane_engine::MidiSetupBindings, private mapping::Chip
-{
-public:
-    FakeMidiSetup() : changeTrigger (new mapping::TriggerPin (this))
-    {
-        addOutputPin ("changeTrigger", changeTrigger);
-        setInstance (this);
-    }
-
-    ~FakeMidiSetup() override { setInstance (nullptr); }
-
-    void setMappingFactory (MappingFactory made) override { factory = std::move (made); }
-    void setAliasTranslator (control::AliasTranslator* translator) override { aliases = translator; }
-    void setControlCenter (control::ControlCenter* centre) override { controlCenter = centre; }
-    core::Ref<MidiControllerMapping> newControllerMapping() override { return factory ? factory() : nullptr; }
-
-    void addControllerMapping (const core::Ref<MidiControllerMapping>& mapping) override
-    {
-        for (const auto& held : mappings)
-            if (held->getMidiInputDeviceName() == mapping->getMidiInputDeviceName())
-                return;
-        mappings.push_back (mapping);
-    }
-
-    void removeControllerMappingForDevice (const juce::String& input) override
-    {
-        std::erase_if (mappings,
-                       [&input] (const auto& held) { return held->getMidiInputDeviceName() == input; });
-    }
-
-    int getNumControllerMappings() const override { return static_cast<int> (mappings.size()); }
-    core::Ref<MidiControllerMapping> getControllerMapping (int index) const override
-    {
-        return index >= 0 && index < getNumControllerMappings() ? mappings[static_cast<size_t> (index)]
-                                                                : nullptr;
-    }
-
-    mapping::ChipPin* getChangeTrigger() override { return changeTrigger; }
-
-    std::unique_ptr<juce::Component> createComponent (const juce::String& text,
-                                                      const juce::URL& link) override
-    {
-        helpText = text;
-        helpLink = link;
-        return std::make_unique<juce::Component>();
-    }
-
-    /** A mapping of the set-up for the device, bound to the controller. */
-    core::Ref<MidiControllerMapping> add (const juce::String& input,
-                                          const core::Ref<control::Controller>& controller)
-    {
-        auto mapping = newControllerMapping();
-        mapping->setMidiInputDeviceName (input);
-        mapping->setInputUsed (true);
-        mapping->setController (controller);
-        addControllerMapping (mapping);
-        return mapping;
-    }
-
-    void process (mapping::ChipPin*) override {}
-
-    mapping::TriggerPin* const changeTrigger;
-    MappingFactory factory;
-    control::AliasTranslator* aliases = nullptr;
-    control::ControlCenter* controlCenter = nullptr;
-    std::vector<core::Ref<MidiControllerMapping>> mappings;
-    juce::String helpText;
-    juce::URL helpLink;
-};
-
-/** The running program (settings, control centre, controller folders) with a fake MIDI set-up and the
-    MIDI controller list of the product's documents. */
-struct BindingsWorld
-{
-    explicit BindingsWorld (bool plugIn = false) : program (makeProgram (folder.getFolder(), plugIn))
-    {
-        running = std::make_unique<windows_test_support::RunningProgram> (*program);
-        std::vector<torvane_program::TorvaneProgramer::BuiltInControllerDocument> documents;
-        program->getBuiltInControllerDocuments (documents);
-        std::vector<midi::MidiControllerList::Record> records;
-        for (const auto& document : documents)
-            records.push_back ({document.data, document.size, document.flag});
-        midi::MidiControllerList::createInstance (records, false);
-        midiSetup->setMappingFactory (
-            [this]
-            { return core::Ref<MidiControllerMapping> (new MidiControllerMapping (centre(), nullptr)); });
-    }
-
-    ~BindingsWorld()
-    {
-        torvane_engine::forgetMidiMappings();
-        running.reset();
-        midi::MidiControllerList::deleteInstance();
-    }
-
-    static std::unique_ptr<windows_test_support::TestProgram> makeProgram (const juce::File& root,
-                                                                           bool plugIn)
-    {
-        auto made = std::make_unique<windows_test_support::TestProgram> (root, !plugIn);
-        made->features.audioPluginSpec = plugIn;
-        return made;
-    }
-
-    control::ControlCenter* centre() const { return program->getControlCenter(); }
-    settings::SettingsFile& settings() const { return *program->getSettingsFile(); }
-
-    juce::String slot (int index) const
-    {
-        return settings().getValueCopy (P::kFirstMidiControllerMappingId + index).toString();
-    }
-    void store (int id, const Binding& binding)
-    {
-        settings().setValue (id, settings::PropertyValue (binding));
-    }
-
-    /** The MIDI controller of that model, and the device its document names. */
-    core::Ref<control::Controller> midiController (const juce::String& model) const
-    {
-        auto* list = midi::MidiControllerList::getInstance();
-        for (int i = 0; i < list->getNumControllers (true); ++i)
-            if (list->getController (i)->getDocument()->getInfo().getPropertyValue (
-                    control::ControllerInfo::model) == model)
-                return list->getController (i);
-        return nullptr;
-    }
-
-    static juce::String deviceOf (const core::Ref<control::Controller>& controller)
-    {
-        return controller->getDocument()->getInfo().getPropertyValue (control::ControllerInfo::macDevice);
-    }
-
-    testing_support::TempDirectory folder;
-    std::unique_ptr<FakeMidiSetup> midiSetup = std::make_unique<FakeMidiSetup>();
-    std::unique_ptr<windows_test_support::TestProgram> program;
-    std::unique_ptr<windows_test_support::RunningProgram> running;
-};
+using windows_test_support::BindingsWorld;
+using windows_test_support::FakeMidiSetup;
 
 /** Sets the system language for the scope. */
 class ScopedLanguage
@@ -317,6 +182,37 @@ TEST (ControllerBindings, StoredMidiSlotsComeBackOnePerInputDevice)
     torvane_engine::restoreMidiMappings();
     ASSERT_EQ (setUp.getNumControllerMappings(), 2);
     EXPECT_NE (setUp.mappings[0], first);
+}
+
+TEST (ControllerBindings, SlotTextsThatAreNotBindingsRestoreWhatTheyReadAndBindNoUnknownController)
+{
+    const struct
+    {
+        const char* text;
+        const char* input; // the mapping restored for the slot, "" for none
+    } cases[] = {
+        {"no markers at all", ""},
+        {"in:Pad out:B useIn:1 useOut:1 forced:0 controllerId:12ab", "Pad"},
+        {"in:Name out: holding out:Z useIn:1 useOut:0 forced:0 controllerId:0", "Name"},
+        {"in:Gone out: useIn:1 useOut:0 forced:1 controllerId:424242", "Gone"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        BindingsWorld world;
+        Binding stored;
+        stored.fromString (c.text);
+        world.store (P::kFirstMidiControllerMappingId, stored);
+
+        torvane_engine::restoreMidiMappings();
+        auto& setUp = *world.midiSetup;
+        ASSERT_EQ (setUp.getNumControllerMappings(), juce::String (c.input).isEmpty() ? 0 : 1);
+        if (setUp.getNumControllerMappings() == 0)
+            continue;
+        EXPECT_TRUE (setUp.mappings[0]->getMidiInputDeviceName().startsWith (c.input));
+        EXPECT_EQ (setUp.mappings[0]->getController(), nullptr) << "no controller has that id or device";
+    }
 }
 
 TEST (ControllerBindings, SavingWritesEverySlotBelowTheMappingsAndEmptiesTheRest)

@@ -10,6 +10,7 @@
 
 #include "audio/CachedMemoryPool.h"
 #include "control/ControlCenter.h"
+#include "control/ControllerInfo.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/session/Osc.h"
@@ -457,6 +458,9 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     ASSERT_NE (midi::MidiControllerList::getInstance(), nullptr);
     EXPECT_GE (midi::MidiControllerList::getInstance()->getNumControllers (true), 5);
     EXPECT_NE (torvane_engine::Osc::getInstanceWithoutCreating(), nullptr);
+    control::ControllerInfo pictureless;
+    pictureless.fillDefaults();
+    EXPECT_TRUE (pictureless.getIcon().isValid()) << "the delivered default picture";
     EXPECT_EQ (program.getSettingsFile()
                    ->getValue (torvane_engine::TorvaneSettingsProvider::kLastStandaloneBinaryId)
                    .getString(),
