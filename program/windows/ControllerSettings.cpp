@@ -153,10 +153,21 @@ MidiSettings::MidiSettings (settings::SettingsManager& settingsManager)
     : manager (settingsManager), changePin (new mapping::TriggerPin (this))
 {
     addInputPin ("changePin", changePin, {});
+    connectToSetup();
+}
 
-    if (auto* setUp = MidiSetupBindings::getInstance())
-        if (auto* trigger = setUp->getChangeTrigger(); trigger != nullptr && trigger->connect (changePin))
-            connectedTrigger = trigger;
+void MidiSettings::connectToSetup()
+{
+    auto* setUp = MidiSetupBindings::getInstance();
+    auto* trigger = setUp != nullptr ? setUp->getChangeTrigger() : nullptr;
+
+    if (trigger == nullptr || trigger == connectedTrigger)
+        return;
+
+    if (connectedTrigger != nullptr)
+        connectedTrigger->disconnect (changePin);
+
+    connectedTrigger = trigger->connect (changePin) ? trigger : nullptr;
 }
 
 MidiSettings::~MidiSettings()

@@ -112,6 +112,10 @@ public:
     /** Connects "changePin" to the installed set-up's "changeTrigger". */
     explicit MidiSettings (settings::SettingsManager& manager);
 
+    /** Connects "changePin" to the installed set-up's "changeTrigger" when it is not yet (a set-up made
+        after the group, by the controller set-up). */
+    void connectToSetup();
+
     /** Disconnects from the set-up when it still exists. */
     ~MidiSettings() override;
 

@@ -2,6 +2,7 @@
 
 #include "program/windows/ComponentHolder.h"
 #include "program/windows/ControllerBindings.h"
+#include "program/windows/ControllerSettings.h"
 #include "program/windows/PreferencesWindow.h"
 #include "program/windows/SettingsPages.h"
 #include "program/windows/TorvaneMenuBar.h"
@@ -301,6 +302,9 @@ void TorvaneProgramer::setUpControllers()
 
     if (midiSetup != nullptr)
         midiSetup->setControlCenter (centre);
+    if (auto* file = getSettingsFile())
+        if (auto* midiGroup = dynamic_cast<torvane_engine::MidiSettings*> (file->getGroup ("Midi")))
+            midiGroup->connectToSetup();
     torvane_engine::restoreMidiMappings();
 
     // The plug-in's host MIDI arrives through its own input; only the application scans the devices.

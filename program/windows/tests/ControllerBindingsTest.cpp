@@ -308,4 +308,19 @@ TEST (ControllerBindings, TheGroupsLetGoOfTheSetUpAndTheKeyboardBindingAtTheirEn
     EXPECT_EQ (torvane_engine::getKeyboardMapping(), nullptr);
 }
 
+TEST (ControllerBindings, ASetUpMadeAfterTheMidiGroupIsJoinedByTheControllerSetUp)
+{
+    BindingsWorld world;
+    auto* group = dynamic_cast<torvane_engine::MidiSettings*> (world.settings().getGroup ("Midi"));
+    ASSERT_NE (group, nullptr);
+    auto* first = world.midiSetup->changeTrigger;
+
+    FakeMidiSetup later;
+    group->connectToSetup();
+    EXPECT_EQ (first->getNumConnections(), 0);
+    EXPECT_TRUE (later.changeTrigger->isConnectedTo (&group->getChangePin()));
+    group->connectToSetup();
+    EXPECT_EQ (later.changeTrigger->getNumConnections(), 1) << "once";
+}
+
 } // namespace controller_bindings_test

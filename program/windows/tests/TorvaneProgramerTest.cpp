@@ -486,8 +486,14 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     }
     EXPECT_EQ (sessionStarts, 1);
 
-    // The quit question's answer, and the preferences window toggled through the program's hooks.
+    // The quit question's answer, after the skin's state is kept, and the preferences window toggled through
+    // the program's hooks.
+    maquillage::LayoutManager::getInstance()->setInternalValue ("asked", "kept when asked");
     EXPECT_TRUE (program.quitRequested (true));
+    EXPECT_TRUE (program.getSettingsFile()
+                     ->getValueCopy (torvane_program::ProgramEditor::kInternalSkinSettingsId)
+                     .toString()
+                     .contains ("kept when asked"));
     EXPECT_FALSE (program.isAuxiliaryWindowVisible());
     program.toggleAuxiliaryWindow();
     EXPECT_TRUE (program.isAuxiliaryWindowVisible());
