@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -111,6 +112,51 @@ TEST (SingleInstance, AnOversizedOrUnreadableMessageIsDroppedAndTheNextOneHeard)
     ASSERT_EQ (first.heard.size(), 2u);
     EXPECT_TRUE (first.heard[0].isEmpty());
     EXPECT_EQ (first.heard[1], juce::StringArray ("/tmp/next.zip"));
+}
+
+TEST (SingleInstance, APeerOfAnotherUserIsNotHeard)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can run a peer as another user";
+
+    FirstInstance first;
+    // Opened up as a careless folder would be: the peer's user is all that is left to check.
+    const auto socketPath = first.instance.getSocketFile().getFullPathName().toStdString();
+    ASSERT_EQ (chmod (first.folder.getFolder().getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_EQ (chmod (socketPath.c_str(), 0777), 0);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy (address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+
+    // The child does only what is safe after a fork in a process with threads.
+    const pid_t child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        if (setgid (65534) != 0 || setuid (65534) != 0)
+            _exit (2);
+        const int fd = socket (AF_UNIX, SOCK_STREAM, 0);
+        if (connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
+            _exit (3);
+        const char message[] = "/tmp/from another user.zip";
+        [[maybe_unused]] const auto sent = write (fd, message, sizeof (message));
+        close (fd);
+        _exit (0);
+    }
+
+    int status = 0;
+    ASSERT_TRUE (
+        testing_support::waitUntil ([child, &status] { return waitpid (child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE (WIFEXITED (status));
+    ASSERT_EQ (WEXITSTATUS (status), 0) << "the peer reached the socket";
+
+    // The user's own next start is heard; the other user's message never was.
+    EXPECT_EQ (first.laterStart ({"/tmp/own.zip"}), SingleInstance::Claim::handedOver);
+    ASSERT_TRUE (testing_support::waitUntil ([&first] { return !first.heard.empty(); }));
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    ASSERT_EQ (first.heard.size(), 1u);
+    EXPECT_EQ (first.heard[0], juce::StringArray ("/tmp/own.zip"));
 }
 
 TEST (SingleInstance, ALockAndSocketLeftByACrashedInstanceAreTakenOver)
