@@ -303,7 +303,9 @@ def check_second_start(app):
         archive.write_bytes(b"PK\x05\x06" + bytes(18))
 
         started = time.monotonic()
-        second = subprocess.run([app, str(archive)], env=rig.env, capture_output=True, text=True, timeout=30)
+        # Named relative to the second start's own working folder, which the first one does not share.
+        second = subprocess.run([os.path.abspath(app), archive.name], env=rig.env, cwd=rig.home,
+                                capture_output=True, text=True, timeout=30)
         took = time.monotonic() - started
         expect(second.returncode == 0, "the second start ended with %d\n%s%s"
                % (second.returncode, second.stdout, second.stderr))
