@@ -1,9 +1,7 @@
 // The standalone application's entry point: builds the program object on the stack and runs it; the run's
-// result is the process's exit code. The main window's content, the program editor, builds the engine.
+// result is the process's exit code. The program's editor builds the engine and shows the skin.
 
 #include "program/windows/AboutWindow.h"
-#include "program/windows/PreferencesWindow.h"
-#include "program/windows/ProgramEditor.h"
 #include "program/windows/SelkirtProgram.h"
 #include "program/windows/SkinResources.h"
 
@@ -30,30 +28,6 @@ public:
         : SelkirtProgram (ProgramVersion (1, 4, 10, "Release"), "com.halvorn.selkirt-pro",
                           SELKIRT_TRACKING_ID)
     {
-    }
-
-    /** The main window's content: the program editor, which builds and owns the Session, in the component
-        that hosts its skin, with the program's about and preferences windows. */
-    juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
-    {
-        torvane_program::ProgramEditor::ProgramParts parts;
-        parts.createAboutWindow = [this] {
-            return std::unique_ptr<juce::TopLevelWindow> (
-                dynamic_cast<juce::TopLevelWindow*> (createAboutWindow()));
-        };
-        parts.createPreferencesWindow = [this]() -> juce::DocumentWindow*
-        {
-            auto* settings = getSettingsFile();
-            return settings != nullptr ? new torvane_program::PreferencesWindow (*settings) : nullptr;
-        };
-        parts.showPreferencesPage = [] (juce::DocumentWindow& window, const juce::String& page)
-        {
-            if (auto* preferences = dynamic_cast<torvane_program::PreferencesWindow*> (&window))
-                preferences->showPage (page);
-        };
-        parts.pluginBundleName = getPluginBundleName();
-        parts.pluginResourceName = getPluginResourceName();
-        return new torvane_program::ProgramEditorComponent (std::move (parts));
     }
 
     /** The about window on the product's logo. */

@@ -34,14 +34,20 @@ Program::MainWindowApplication::Window::Window (Program& owner)
     if (pluginBuild)
         decorate();
 
-    std::unique_ptr<juce::Component> editor (program.createEditor (&kiosk, this));
+    auto* editor = program.createEditor (&kiosk, this);
 
     if (editor == nullptr)
         return;
 
     program.editorCreated();
     setLookAndFeel (&editor->getLookAndFeel());
-    setContentOwned (editor.release(), false);
+
+    // Content the editor already placed in the window (a skin's body, which its layout deletes) stays its
+    // owner's; any other content is the window's.
+    if (getContentComponent() == editor)
+        setContentNonOwned (editor, false);
+    else
+        setContentOwned (editor, false);
 
     if (!program.skipsContentInstalledHook())
         program.contentInstalled();

@@ -4,6 +4,7 @@
 #include "program/ProgramBuildYear.h"
 #include "program/ProgramSettingsProvider.h"
 #include "program/QuitSignals.h"
+#include "program/SingleInstance.h"
 #include "program/UpdateNotifier.h"
 
 #include "control/ControlCenter.h"
@@ -134,6 +135,15 @@ std::unique_ptr<Program::Application> Program::createApplication (int kind)
 
 int Program::runApplication (int kind)
 {
+    if (isSingleInstance())
+    {
+        if (const int handedOver = claimSingleInstance(); handedOver >= 0)
+        {
+            delete std::exchange (application, nullptr);
+            return handedOver;
+        }
+    }
+
     if (kind == mainWindowApplication || kind == invisibleApplication)
         application = createApplication (kind).release();
 
@@ -149,7 +159,51 @@ int Program::runApplication (int kind)
     // JUCE deleted the application after its shutdown; one it never created is ours to delete.
     delete std::exchange (program_detail::applicationToCreate, nullptr);
     application = nullptr;
+    singleInstance.reset();
     return result;
+}
+
+int Program::claimSingleInstance()
+{
+    singleInstance = std::make_unique<SingleInstance> (applicationId.isNotEmpty() ? applicationId : name);
+
+    // The running instance has another working folder: names relative to ours reach it whole.
+    juce::StringArray handed;
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    for (int i = 1; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+        const bool relativeName = argument.isNotEmpty() && !juce::File::isAbsolutePath (argument) &&
+                                  !argument.startsWithChar ('-') && here.getChildFile (argument).exists();
+        handed.add (relativeName ? here.getChildFile (argument).getFullPathName() : argument);
+    }
+
+    switch (singleInstance->claim (handed))
+    {
+    case SingleInstance::Claim::first:
+        return -1;
+    case SingleInstance::Claim::handedOver:
+        singleInstance.reset();
+        return 0;
+    case SingleInstance::Claim::failed:
+        singleInstance.reset();
+        std::cerr << name << " is already running, but it did not take the arguments." << std::endl;
+        return 1;
+    case SingleInstance::Claim::unavailable:
+        break;
+    }
+
+    // Without a safe place for the lock the program runs unchecked; the library's lock still stops a
+    // second engine.
+    singleInstance.reset();
+    return -1;
+}
+
+void Program::listenForOtherInstances()
+{
+    if (singleInstance != nullptr)
+        singleInstance->listen ([this] (const juce::StringArray& others)
+                                { anotherInstanceStarted (SingleInstance::joinCommandLine (others)); });
 }
 
 int Program::runJuceMain (const juce::StringArray& args)
@@ -426,7 +480,8 @@ const juce::String Program::Application::getApplicationVersion()
 
 bool Program::Application::moreThanOneInstanceAllowed()
 {
-    return !program.isSingleInstance();
+    // JUCE's own check on Linux finds the other instance but cannot hand it the arguments.
+    return true;
 }
 
 void Program::Application::anotherInstanceStarted (const juce::String& commandLine)
@@ -538,6 +593,7 @@ void Program::MainWindowApplication::deleteMainWindow()
 void Program::MainWindowApplication::initialise (const juce::String&)
 {
     listenForQuitSignals();
+    program.listenForOtherInstances();
     createBlinkClocks();
     splash = program.getSplashComponent();
     setControllerFolder (program.getSettingsFolder());
@@ -630,6 +686,7 @@ Program::InvisibleApplication::InvisibleApplication (Program& owner) : Applicati
 void Program::InvisibleApplication::initialise (const juce::String&)
 {
     listenForQuitSignals();
+    program.listenForOtherInstances();
     program.settingsFile =
         std::make_unique<settings::SettingsFile> (settings::CmdLineOptions(), program.getSettingsFilePath());
     program.initialise();

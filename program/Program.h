@@ -39,6 +39,7 @@ namespace program
 {
 
 class QuitSignals;
+class SingleInstance;
 class UpdateNotifier;
 
 /** The program object: one per process, built on the entry point's stack, current from the start of its
@@ -83,9 +84,19 @@ public:
         the usage line for a bad command line (1), else returns run (options, arguments). */
     int parseCommandLine (const juce::StringArray& arguments);
 
-    /** Creates the application of that kind (storedApplication: keeps the stored one), makes the
+    /** With isSingleInstance, first claims the user's one instance: a start that finds another one
+        running hands it its arguments and returns 0 (1 when that one did not take them) without starting.
+        Then creates the application of that kind (storedApplication: keeps the stored one), makes the
         executable's folder the working directory and runs the message loop; returns its exit code. */
     int runApplication (int kind);
+
+    /** From now on the arguments of a later start reach anotherInstanceStarted, as one command line
+        (SingleInstance::joinCommandLine), on the message thread. Nothing unless runApplication claimed the
+        instance. Called by the application's initialise. */
+    void listenForOtherInstances();
+
+    /** The instance claimed by runApplication, or null. */
+    SingleInstance* getSingleInstance() const noexcept { return singleInstance.get(); }
 
     /** Runs JUCE's application main with the arguments (run has created the atomic-operations table);
         returns JUCE's result. */
@@ -197,9 +208,10 @@ public:
     virtual juce::String getHelpText();
     /** Empty here. */
     virtual juce::String getShortTitle();
-    /** False here. */
+    /** False here; true makes runApplication allow one instance per user. */
     virtual bool isSingleInstance();
-    /** Nothing here. */
+    /** Nothing here; the command line of a later start (its arguments joined, those with blanks or quotes
+        quoted). */
     virtual void anotherInstanceStarted (const juce::String& commandLine);
     /** False here. */
     virtual bool skipsContentInstalledHook();
@@ -260,6 +272,9 @@ private:
     friend class MainWindowApplication;
     friend class InvisibleApplication;
 
+    /** -1 to go on (first, or no check possible), else the exit code of a start that ends here. */
+    int claimSingleInstance();
+
     vice::WindowOptions windowOptions;
     Application* application = nullptr;
     juce::String name;
@@ -273,6 +288,7 @@ private:
     std::unique_ptr<control::ControlCenter> controlCenter;
     control::AliasTranslator* aliasTranslator = nullptr;
     std::unique_ptr<settings::SettingsFile> settingsFile;
+    std::unique_ptr<SingleInstance> singleInstance;
     // Declared last so that a program destroyed without shut-down deletes in shut-down's order too.
     std::unique_ptr<lube::FocusNotifierRegistry> focusNotifiers;
 
@@ -291,7 +307,7 @@ public:
     const juce::String getApplicationName() override;
     /** The version text with the architecture. */
     const juce::String getApplicationVersion() override;
-    /** The opposite of the program's isSingleInstance. */
+    /** True: JUCE does not look for another instance; the program's own single-instance layer does. */
     bool moreThanOneInstanceAllowed() override;
     /** Tells the program. */
     void anotherInstanceStarted (const juce::String& commandLine) override;

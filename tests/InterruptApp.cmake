@@ -4,7 +4,9 @@
 # the shut-down saves.
 #   -DAPP=<binary> -DCONFIG_HOME=<folder> -DSIGNAL=INT|TERM|HUP
 file (REMOVE_RECURSE "${CONFIG_HOME}")
-execute_process (COMMAND ${CMAKE_COMMAND} -E env "HOME=${CONFIG_HOME}" "XDG_CONFIG_HOME=${CONFIG_HOME}" "XDG_DATA_HOME=${CONFIG_HOME}"
+# The one-instance lock and socket live in the home too, so that runs from other checkouts never meet.
+file (MAKE_DIRECTORY "${CONFIG_HOME}")
+execute_process (COMMAND ${CMAKE_COMMAND} -E env "HOME=${CONFIG_HOME}" "XDG_RUNTIME_DIR=${CONFIG_HOME}" "XDG_CONFIG_HOME=${CONFIG_HOME}" "XDG_DATA_HOME=${CONFIG_HOME}"
                          timeout --preserve-status --signal=${SIGNAL} --kill-after=20 3 "${APP}"
                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if (NOT result EQUAL 0)

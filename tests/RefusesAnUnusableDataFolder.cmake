@@ -4,7 +4,8 @@
 file (REMOVE_RECURSE "${HOME_DIR}")
 file (MAKE_DIRECTORY "${HOME_DIR}")
 file (WRITE "${HOME_DIR}/Videos" "not a folder")
-execute_process (COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" "XDG_CONFIG_HOME=${HOME_DIR}/.config"
+# The one-instance lock and socket live in the home too, so that runs from other checkouts never meet.
+execute_process (COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" "XDG_RUNTIME_DIR=${HOME_DIR}" "XDG_CONFIG_HOME=${HOME_DIR}/.config"
                          timeout --signal=KILL 20 "${APP}"
                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if (NOT result EQUAL 1)

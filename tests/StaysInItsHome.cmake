@@ -6,7 +6,8 @@ file (REMOVE_RECURSE "${HOME_DIR}")
 file (MAKE_DIRECTORY "${HOME_DIR}")
 set (marker "${HOME_DIR}/.started")
 file (TOUCH "${marker}")
-execute_process (COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" "XDG_CONFIG_HOME=${HOME_DIR}/.config"
+# The one-instance lock and socket live in the home too, so that runs from other checkouts never meet.
+execute_process (COMMAND ${CMAKE_COMMAND} -E env "HOME=${HOME_DIR}" "XDG_RUNTIME_DIR=${HOME_DIR}" "XDG_CONFIG_HOME=${HOME_DIR}/.config"
                          "XDG_DATA_HOME=${HOME_DIR}/.local/share" "XDG_VIDEOS_DIR=${HOME_DIR}/Videos"
                          timeout --preserve-status --signal=TERM --kill-after=20 4 "${APP}"
                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)

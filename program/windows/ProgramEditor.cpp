@@ -146,9 +146,6 @@ ProgramEditor::ProgramEditor (juce::Component* parent, ProgramParts programParts
     places.pluginResourceName = parts.pluginResourceName;
     places.plugIn = features.audioPluginSpec;
     content = std::make_unique<ContentInstaller> (places);
-
-    if (parent != nullptr)
-        content->runFirstStartTasks();
 }
 
 ProgramEditor::~ProgramEditor()
@@ -260,6 +257,8 @@ void ProgramEditor::removeStartUpHooks()
 void ProgramEditor::loadSkin (juce::Component* parent)
 {
     layoutManager = maquillage::LayoutManager::getInstance();
+    skinHost = parent;
+    skinHostGiven = parent != nullptr;
 
     if (layoutManager == nullptr)
         return;
@@ -565,10 +564,32 @@ void ProgramEditor::readyToQuit()
         layoutManager->saveState();
 }
 
+void ProgramEditor::runFirstStartTasks()
+{
+    if (content != nullptr)
+        content->runFirstStartTasks();
+}
+
+void ProgramEditor::openFile (const juce::String& path)
+{
+    if (content != nullptr)
+        content->openFile (path);
+}
+
 void ProgramEditor::prepareForShutdown()
 {
     if (layoutManager != nullptr)
+    {
+        // Every way out keeps the skin's state, also a quit by signal, which asks no quit question.
+        if (bodyComponent != nullptr)
+            layoutManager->saveState();
+
+        // A window that hosted the skin and went first is not touched again.
+        if (skinHostGiven && skinHost == nullptr)
+            layoutManager->setHostComponent (nullptr);
+
         layoutManager->clear (true, true, true, true);
+    }
 
     if (bodyComponent != nullptr)
         maquillage::setDesktopReferenceComponent (nullptr);
@@ -630,43 +651,6 @@ void ProgramEditor::settingChanged (const settings::SettingsManager* manager, in
         tooltipWindow.reset();
     else if (tooltipWindow == nullptr)
         tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, kTooltipDelayMs);
-}
-
-//==================================================================================================
-ProgramEditorComponent::ProgramEditorComponent (ProgramEditor::ProgramParts parts)
-{
-    setSize (1024, 640);
-    editor = std::make_unique<ProgramEditor> (this, std::move (parts));
-}
-
-ProgramEditorComponent::~ProgramEditorComponent()
-{
-    // The program class's quit hook keeps the skin's state; without one it is kept here.
-    if (editor->getBodyComponent() != nullptr)
-        if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
-            layout->saveState();
-
-    editor->prepareForShutdown();
-    editor.reset();
-}
-
-void ProgramEditorComponent::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff1f1f1f));
-
-    if (editor != nullptr && editor->isAnotherInstanceRunning())
-    {
-        g.setColour (juce::Colours::lightgrey);
-        g.drawFittedText ("Another instance of " + getApplicationName() + " is already running",
-                          getLocalBounds().reduced (20), juce::Justification::centred, 3);
-    }
-}
-
-void ProgramEditorComponent::resized()
-{
-    if (editor != nullptr)
-        if (auto* body = editor->getBodyComponent())
-            body->setBounds (getLocalBounds());
 }
 
 } // namespace torvane_program

@@ -108,7 +108,8 @@ public:
     };
 
     /** Builds the Session and, when a parent is given, the skin inside it, then the commands (see the
-        source for the order). Settings default to the program's settings file. Message thread. */
+        source for the order); runFirstStartTasks follows once the window exists. Settings default to the
+       program's settings file. Message thread. */
     ProgramEditor (juce::Component* parent, ProgramParts parts = {},
                    const ProductFeatures& features = getProductFeatures(),
                    settings::SettingsManager* settings = nullptr);
@@ -156,7 +157,16 @@ public:
         thread. */
     bool confirmQuit (bool force);
 
-    /** Unloads the whole skin and clears the published body. Message thread, before deletion. */
+    /** The step after the main window exists: records where the application is and installs the default
+        sample packs on a first start (nothing in the plug-in). Message thread. */
+    void runFirstStartTasks();
+
+    /** Imports a pack or session archive the program was asked to open, after asking (existing
+        ".tvnl", ".tvnv" and ".zip" files only). Message thread. */
+    void openFile (const juce::String& path);
+
+    /** Saves the skin's state when a skin is shown, then unloads the whole skin and clears the published
+        body. Message thread, before deletion. */
     void prepareForShutdown();
 
     /** The Session's audio processor, taken off the audio device; null without a Session. */
@@ -211,6 +221,8 @@ private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     maquillage::LayoutManager* layoutManager = nullptr;
     juce::Component* bodyComponent = nullptr;
+    juce::Component::SafePointer<juce::Component> skinHost;
+    bool skinHostGiven = false;
     juce::DocumentWindow* preferencesWindow = nullptr;
     std::unique_ptr<juce::TopLevelWindow> aboutWindow;
     SkinLearning skinLearning;
@@ -220,29 +232,6 @@ private:
     std::unique_ptr<torvane_engine::SessionStorePreviewPad> storePreview; // the store rows' preview pad
 
     JUCE_DECLARE_NON_COPYABLE (ProgramEditor)
-};
-
-/** The main window's content while the program class builds no editor of its own: it owns the program
-    editor, hosts the skin's body at its own size and shuts the editor down with it. Message thread. */
-class ProgramEditorComponent final : public juce::Component
-{
-public:
-    /** Builds the editor with this component as the skin's host. */
-    explicit ProgramEditorComponent (ProgramEditor::ProgramParts parts = {});
-
-    /** Saves the skin's state, prepares the editor for shut-down and deletes it. */
-    ~ProgramEditorComponent() override;
-
-    /** The editor. */
-    ProgramEditor& getEditor() noexcept { return *editor; }
-
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-
-private:
-    std::unique_ptr<ProgramEditor> editor;
-
-    JUCE_DECLARE_NON_COPYABLE (ProgramEditorComponent)
 };
 
 } // namespace torvane_program

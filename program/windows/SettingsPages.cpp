@@ -1,5 +1,7 @@
 #include "program/windows/SettingsPages.h"
 
+#include "program/windows/ControllerSettings.h"
+
 #include "sharing/RemoteSettings.h"
 
 #include "engine/settings/AudioSettingsComponent.h"
@@ -9,8 +11,6 @@
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "engine/settings/VideoSettings.h"
 #include "program/ProgramAccessors.h"
-#include "settings/KeyboardSettings.h"
-#include "settings/MidiSettings.h"
 #include "settings/SettingsManager.h"
 
 #include <memory>
@@ -43,10 +43,10 @@ void registerSettingsPages (settings::SettingsManager& manager, int midiSettings
         manager.addGroup (std::make_unique<torvane_engine::RecordSettings> (manager));
     }
 
-    manager.addGroup (std::make_unique<settings::KeyboardSettings>());
+    manager.addGroup (std::make_unique<torvane_engine::KeyboardSettings>());
 
     if (midiSettingsKind != kMidiSettingsKindWithoutPage)
-        manager.addGroup (std::make_unique<settings::MidiSettings>());
+        manager.addGroup (std::make_unique<torvane_engine::MidiSettings> (manager));
 
     if (features.selkirt)
         manager.addGroup (std::make_unique<torvane_engine::VideoSettings>());

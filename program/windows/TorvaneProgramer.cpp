@@ -1,18 +1,28 @@
 #include "program/windows/TorvaneProgramer.h"
 
+#include "program/windows/ComponentHolder.h"
+#include "program/windows/ControllerBindings.h"
+#include "program/windows/ControllerSettings.h"
+#include "program/windows/PreferencesWindow.h"
 #include "program/windows/SettingsPages.h"
+#include "program/windows/TorvaneMenuBar.h"
 
 #include "program/MessageMemoryPoolFactory.h"
 #include "program/ProgramAccessors.h"
+#include "program/SingleInstance.h"
 
 #include "audio/CachedMemoryPool.h"
 #include "audio/Recorder.h"
 #include "control/ControlCenter.h"
+#include "control/ControllerInfo.h"
 #include "dsp/Backend.h"
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/session/Osc.h"
 #include "engine/session/Session.h"
+#include "engine/session/VstMidi.h"
+#include "mapping/controllers/BuiltinDocuments.h"
 #include "mapping/controllers/ControllerFactory.h"
+#include "mapping/keyboard/KeyboardControllerList.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "audio/AnalysisTables.h"
 #include "midi/MappingPresetRegistration.h"
@@ -27,12 +37,16 @@
 #include "settings/Setting.h"
 #include "settings/SettingsFile.h"
 #include "sharing/ServiceManager.h"
+#include "skin/layout/LayoutManager.h"
 #include "skin/style/ColourIdProviders.h"
 #include "skin/style/LookAndFeelCatalog.h"
 #include "skin/style/TvnLookAndFeel.h"
 
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/vice/MessageMemoryFactory.h"
+
+#include <algorithm>
+#include <mutex>
 
 namespace torvane_program
 {
@@ -43,12 +57,24 @@ namespace programer_detail
     // MIDI set-up's deletion drops in here when the MIDI set-up exists.
 
     /** The BPM detector's analysis tables. */
-    void initialiseBpmAnalysisTables() { brio::initialiseAnalysisTables(); }
-    void releaseBpmAnalysisTables() { brio::releaseAnalysisTables(); }
+    void initialiseBpmAnalysisTables()
+    {
+        brio::initialiseAnalysisTables();
+    }
+    void releaseBpmAnalysisTables()
+    {
+        brio::releaseAnalysisTables();
+    }
 
     /** The MIDI and keyboard mapping presets, and the mapping singletons they leave. */
-    void registerMappingPresets() { torvane_engine::registerMappingPresets(); }
-    void deleteMappingSingletons() { torvane_engine::deleteMappingSingletons(); }
+    void registerMappingPresets()
+    {
+        torvane_engine::registerMappingPresets();
+    }
+    void deleteMappingSingletons()
+    {
+        torvane_engine::deleteMappingSingletons();
+    }
 
     /** The MIDI set-up, one controller mapping per MIDI device. */
     void deleteMidiSetup() {}
@@ -63,7 +89,27 @@ namespace programer_detail
     }
 
     const char* const kSendAnonymousDataKey = "Send anonymous data";
+
+    /** The fallback fonts asked for, by priority; JUCE 7 takes one name, the first of them installed. */
+    struct FallbackFonts
+    {
+        std::mutex lock;
+        std::vector<std::pair<int, juce::String>> names;
+        juce::String frameworkDefault;
+        bool defaultKept = false;
+    };
+
+    FallbackFonts& fallbackFonts()
+    {
+        static FallbackFonts fonts;
+        return fonts;
+    }
 } // namespace programer_detail
+
+void AsyncProgramer::handleMessage (const Message& message)
+{
+    programer.programStarted (message);
+}
 
 void TorvaneProgramer::EngineApplication::setControllerFolder (const juce::File& folder)
 {
@@ -89,7 +135,303 @@ TorvaneProgramer::TorvaneProgramer (const juce::String& applicationName, const j
 
 TorvaneProgramer::~TorvaneProgramer()
 {
+    startListener.reset();
+    pluginMenuBar.reset();
+    editor.reset();
     setAliasTranslator (nullptr);
+}
+
+juce::StringArray TorvaneProgramer::getFallbackFontNames()
+{
+    auto& fonts = programer_detail::fallbackFonts();
+    const std::scoped_lock hold (fonts.lock);
+    juce::StringArray names;
+    for (const auto& entry : fonts.names)
+        names.add (entry.second);
+    return names;
+}
+
+const ProductFeatures& TorvaneProgramer::getFeatures() const
+{
+    return getProductFeatures();
+}
+
+void TorvaneProgramer::registerFallbackFonts()
+{
+    auto& fonts = programer_detail::fallbackFonts();
+    juce::String chosen;
+    {
+        const std::scoped_lock hold (fonts.lock);
+
+        if (!fonts.defaultKept)
+        {
+            fonts.frameworkDefault = juce::Font::getFallbackFontName();
+            fonts.defaultKept = true;
+        }
+
+        const std::pair<int, const char*> wanted[] = {{0, "Arial"}, {1, "Osaka"}, {2, "LiHei Pro"}};
+        for (const auto& [priority, name] : wanted)
+        {
+            const juce::String text (name);
+            const bool known = std::any_of (fonts.names.begin(), fonts.names.end(),
+                                            [&text] (const auto& entry) { return entry.second == text; });
+            if (text.isNotEmpty() && !known)
+                fonts.names.emplace_back (priority, text);
+        }
+
+        std::stable_sort (fonts.names.begin(), fonts.names.end(),
+                          [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+        const auto installed = juce::Font::findAllTypefaceNames();
+        for (const auto& entry : fonts.names)
+        {
+            if (installed.contains (entry.second, true))
+            {
+                chosen = entry.second;
+                break;
+            }
+        }
+
+        if (chosen.isEmpty())
+            chosen = fonts.frameworkDefault;
+    }
+
+    if (chosen.isNotEmpty())
+        juce::Font::setFallbackFontName (chosen);
+}
+
+bool TorvaneProgramer::isPluginBuild() const
+{
+    return getFeatures().audioPluginSpec;
+}
+
+ProgramEditor::ProgramParts TorvaneProgramer::createProgramParts()
+{
+    ProgramEditor::ProgramParts parts;
+    parts.createAboutWindow = [this] {
+        return std::unique_ptr<juce::TopLevelWindow> (
+            dynamic_cast<juce::TopLevelWindow*> (createAboutWindow()));
+    };
+    parts.createPreferencesWindow = [this]() -> juce::DocumentWindow*
+    {
+        auto* file = getSettingsFile();
+        return file != nullptr ? new PreferencesWindow (*file) : nullptr;
+    };
+    parts.showPreferencesPage = [] (juce::DocumentWindow& window, const juce::String& page)
+    {
+        if (auto* preferences = dynamic_cast<PreferencesWindow*> (&window))
+            preferences->showPage (page);
+    };
+    parts.createSkinSource = [this]() -> std::unique_ptr<maquillage::SkinSource>
+    { return createBuiltInSkinSource(); };
+    parts.pluginBundleName = getPluginBundleName();
+    parts.pluginResourceName = getPluginResourceName();
+    return parts;
+}
+
+juce::Component* TorvaneProgramer::createSecondInstanceAlert() const
+{
+    const auto& product = getName();
+    const auto message = "Another instance of " + product + " is already running";
+    auto* alert =
+        new juce::AlertWindow (product + " already running", message, juce::MessageBoxIconType::WarningIcon);
+    alert->setDescription (message); // what screen readers, and the tests, read
+    return alert;
+}
+
+juce::Component* TorvaneProgramer::createEditor (vice::KioskController*, juce::DocumentWindow* window)
+{
+    brio::CachedMemoryPool::getInstance();
+    juce::Desktop::setScreenSaverEnabled (false);
+    registerFallbackFonts();
+
+    editor = std::make_unique<ProgramEditor> (window, createProgramParts(), getFeatures(), getSettingsFile());
+
+    // The library is the user's one: another process holds it, so this one builds nothing more.
+    if (editor->isAnotherInstanceRunning())
+    {
+        editor.reset();
+        return isPluginBuild() ? nullptr : createSecondInstanceAlert();
+    }
+
+    if (isPluginBuild())
+        return nullptr;
+
+    setUpControllers();
+
+    if (window != nullptr)
+        editor->runFirstStartTasks();
+
+    auto* body = editor->getBodyComponent();
+    postStartMessage();
+    return body;
+}
+
+void TorvaneProgramer::setUpControllers()
+{
+    auto* centre = control::ControlCenter::getInstance();
+
+    if (torvane_engine::Session::getInstance() == nullptr || centre == nullptr)
+        return;
+
+    auto& aliases = getAliasRegistry();
+    centre->setAliasTranslator (&aliases);
+    aliases.registerControllable (*centre);
+    aliases.registrationFinished();
+
+    // The list holds the two built-in keyboard layouts after the user's own.
+    control::KeyboardControllerList::getInstance();
+    torvane_engine::restoreKeyboardMapping (aliases);
+
+    // A controller document without a picture of its own shows the delivered one.
+    if (const auto* icon = control::findBuiltinDocument ("DefaultIcon.png"))
+        control::ControllerInfo::registerDefaultIcon (icon->data, static_cast<size_t> (icon->size));
+
+    auto* midiSetup = torvane_engine::MidiSetupBindings::getInstance();
+    if (midiSetup != nullptr)
+        midiSetup->setAliasTranslator (&aliases);
+    if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
+        layout->setAliasTranslator (&aliases);
+
+    std::vector<BuiltInControllerDocument> documents;
+    getBuiltInControllerDocuments (documents);
+    std::vector<midi::MidiControllerList::Record> records;
+    for (const auto& document : documents)
+        records.push_back ({document.data, document.size, document.flag});
+    midi::MidiControllerList::createInstance (records, true);
+
+    if (midiSetup != nullptr)
+        midiSetup->setControlCenter (centre);
+    if (auto* file = getSettingsFile())
+        if (auto* midiGroup = dynamic_cast<torvane_engine::MidiSettings*> (file->getGroup ("Midi")))
+            midiGroup->connectToSetup();
+    torvane_engine::restoreMidiMappings();
+
+    // The plug-in's host MIDI arrives through its own input; only the application scans the devices.
+    auto& inputs = midi::MidiInputs::getInstance();
+    if (isPluginBuild())
+        inputs.addFixedInput (torvane_engine::VstMidi::kName);
+    inputs.startPolling (!isPluginBuild());
+
+    osc::Server::getInstance().setAliasRegistry (&aliases);
+    torvane_engine::Osc::getInstance();
+}
+
+void TorvaneProgramer::postStartMessage()
+{
+    if (startListener == nullptr)
+        startListener = std::make_unique<AsyncProgramer> (*this);
+
+    auto* message = new vice::MessageListener::Message();
+    message->type = kStartMessage;
+    startListener->postMessage (vice::MessageListener::MessagePtr (message));
+}
+
+void TorvaneProgramer::programStarted (const vice::MessageListener::Message&)
+{
+    auto* tracker = google_analytics::getTracker();
+
+    if (tracker == nullptr)
+        return;
+
+    tracker->setUserId (juce::String (machine::getComputerId (false)));
+    tracker->setAppId (torvane_program::getApplicationId());
+    tracker->setAppName (getFullName());
+    tracker->setAppVersion (getVersion().toString (true, false, true));
+    tracker->startSession();
+    tracker->sendEvent ("PROGRAM", "Type", isPluginBuild() ? "Plugin" : "Standalone", 0, true);
+    tracker->dispatch();
+}
+
+void TorvaneProgramer::componentVisibilityChanged (juce::Component& component)
+{
+    if (component.isVisible())
+        postStartMessage();
+}
+
+juce::MenuBarModel* TorvaneProgramer::getMenuBarModel()
+{
+    auto menus = std::make_unique<TorvaneMenuBar> (getFeatures());
+
+    if (auto* centre = getControlCenter())
+        menus->setApplicationCommandManagerToWatch (&centre->getCommandManager());
+
+    // The host owns the plug-in's main menu: the skin shows the menus in a bar of its own.
+    if (isPluginBuild())
+    {
+        pluginMenuBar = std::move (menus);
+        return nullptr;
+    }
+
+    return menus.release();
+}
+
+bool TorvaneProgramer::quitRequested (bool flag)
+{
+    if (editor == nullptr)
+        return true;
+
+    if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
+        layout->saveState();
+
+    return editor->confirmQuit (flag);
+}
+
+void TorvaneProgramer::anotherInstanceStarted (const juce::String& commandLine)
+{
+    if (editor == nullptr)
+        return;
+
+    // One file per argument: JUCE's joined text quotes names with blanks, so the text itself is no path.
+    for (const auto& argument : program::SingleInstance::splitCommandLine (commandLine))
+        editor->openFile (argument);
+}
+
+void TorvaneProgramer::toggleAuxiliaryWindow()
+{
+    if (editor != nullptr)
+        editor->togglePreferencesWindow();
+}
+
+bool TorvaneProgramer::isAuxiliaryWindowVisible()
+{
+    return editor != nullptr && editor->isPreferencesWindowVisible();
+}
+
+ComponentHolder* TorvaneProgramer::createPluginEditor()
+{
+    auto holder = std::make_unique<ComponentHolder>();
+
+    if (editor != nullptr)
+    {
+        editor->loadSkin (nullptr);
+        editor->runFirstStartTasks();
+
+        if (auto* body = editor->getBodyComponent())
+        {
+            // Shown by the holder: each opening of the plug-in's editor is one start.
+            body->setVisible (false);
+            body->addComponentListener (this);
+            holder->setContent (body, false);
+        }
+    }
+    else
+    {
+        holder->setContent (createSecondInstanceAlert(), true);
+    }
+
+    pluginHolder = holder.get();
+    return holder.release();
+}
+
+ComponentHolder* TorvaneProgramer::getPluginHolder() const noexcept
+{
+    return dynamic_cast<ComponentHolder*> (pluginHolder.getComponent());
+}
+
+torvane_engine::SessionAudioProcessor* TorvaneProgramer::takeSessionProcessor()
+{
+    return editor != nullptr ? editor->takeAudioProcessor() : nullptr;
 }
 
 int TorvaneProgramer::run (const lube::Properties&, const lube::Values&)
@@ -205,8 +547,7 @@ void TorvaneProgramer::registerSettingsPages()
     if (file == nullptr)
         return;
 
-    torvane_program::registerSettingsPages (*file, getMidiSettingsKind(), getProductFeatures(),
-                                            getUserDataFolder());
+    torvane_program::registerSettingsPages (*file, getMidiSettingsKind(), getFeatures(), getUserDataFolder());
 
     settings::Setting oscRemoteEnabled (kOscRemoteEnabledId);
     oscRemoteEnabled.declare (osc::Server::enabledSettingName, settings::PropertyValue (false));
@@ -245,7 +586,15 @@ void TorvaneProgramer::shutdown()
     if (auto* session = torvane_engine::Session::getInstance())
         session->stopRecording();
 
-    // The landed editor is the main window's content and went with the window.
+    // The window went first; the editor keeps the skin's state, which is saved with the settings.
+    if (editor != nullptr)
+    {
+        editor->prepareForShutdown();
+        editor.reset();
+        saveSettings();
+    }
+
+    pluginMenuBar.reset();
     control::ControllerFactory::deleteInstance();
     torvane_engine::TesselAudioIO::deleteInstance();
     brio::Recorder::deleteInstance();

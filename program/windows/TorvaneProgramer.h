@@ -4,16 +4,42 @@
 #include "program/Program.h"
 #include "program/windows/SkinBinaryData.h"
 
+#include "program/windows/ProgramEditor.h"
+
 #include "settings/SettingsListener.h"
 #include "settings/SettingsUpgrader.h"
+
+#include "foundation/vice/MessageListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 #include <vector>
 
+namespace torvane_engine
+{
+class SessionAudioProcessor;
+} // namespace torvane_engine
+
 namespace torvane_program
 {
+
+class ComponentHolder;
+class TorvaneProgramer;
+
+/** Hands the program's start messages to its started hook on the message thread. */
+class AsyncProgramer : public vice::MessageListener
+{
+public:
+    /** The program is not owned. */
+    explicit AsyncProgramer (TorvaneProgramer& program) : programer (program) {}
+
+    /** Calls programStarted with the message. Message thread. */
+    void handleMessage (const Message& message) override;
+
+private:
+    TorvaneProgramer& programer;
+};
 
 /** The engine's program: its constructor starts what must exist before the message loop (alias registry,
     machine identity, file watching, message memory pools), initialise brings up the engine's process-wide
@@ -47,8 +73,24 @@ public:
                       const juce::URL& firstWebAddress, const juce::URL& secondWebAddress,
                       const juce::String& companyName, bool standalone);
 
-    /** Deletes the alias registry; the program stops being the current one. */
+    /** Deletes the start-message listener and the alias registry; the program stops being the current
+        one. */
     ~TorvaneProgramer() override;
+
+    /** The type of the start message. */
+    static constexpr int kStartMessage = 0;
+
+    /** The fallback fonts the program registers, in priority order ("Arial", "Osaka", "LiHei Pro"). Any
+        thread. */
+    static juce::StringArray getFallbackFontNames();
+
+    /** Adds the program's fallback fonts to the list (a name already there is not added again, an empty one
+        never) and hands JUCE, which takes one fallback name, the first one installed, else its own default.
+        Message thread. */
+    static void registerFallbackFonts();
+
+    /** The features the program runs with: the process's table. */
+    virtual const ProductFeatures& getFeatures() const;
 
     /** True in the application, false in the plug-in. Any thread. */
     bool isStandalone() const noexcept { return standalone; }
@@ -60,6 +102,23 @@ public:
 
     /** One instance only. */
     bool isSingleInstance() override { return true; }
+    /** Opens each argument of a later start that names an existing archive, after asking; nothing without
+        an editor. */
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    /** The sample memory pool, the screen saver off, the fallback fonts and the program editor with its
+        skin in the window; then, unless another instance holds the library (the application then shows
+        the second-instance alert, the plug-in nothing), the controllers (application), the first-start
+        step and one start message (application). Returns the skin's body, the alert or null. */
+    juce::Component* createEditor (vice::KioskController* kiosk, juce::DocumentWindow* window) override;
+    /** The menus, following the control centre's command manager: the main window's menu in the
+        application; the plug-in keeps them for its skin and answers null. */
+    juce::MenuBarModel* getMenuBarModel() override;
+    /** Saves the skin's state and asks the editor whether the program may quit; true without an editor. */
+    bool quitRequested (bool flag) override;
+    /** Shows or hides the preferences window; nothing without an editor. */
+    void toggleAuxiliaryWindow() override;
+    /** Whether the editor's preferences window is showing. */
+    bool isAuxiliaryWindowVisible() override;
     /** Runs the main-window application. */
     int run (const lube::Properties& options, const lube::Values& arguments) override;
     /** The settings version check: a new version is stored and the settings saved now. */
@@ -108,6 +167,42 @@ public:
     /** Switches usage analytics on and off with "Send anonymous data"; other ids are ignored. */
     void settingChanged (const settings::SettingsManager* manager, int id) override;
 
+    /** Posts a start message to the start-message listener, made on first use. Message thread. */
+    void postStartMessage();
+
+    /** The started hook, once per start message: the tracker learns the user, the application and its
+        version, starts a session, sends "PROGRAM" / "Type" / "Standalone" (or "Plugin") and dispatches.
+        Message thread. */
+    virtual void programStarted (const vice::MessageListener::Message& message);
+
+    /** Posts a start message each time the watched component (the plug-in's skin body) becomes visible. */
+    void componentVisibilityChanged (juce::Component& component) override;
+
+    /** Wires the controllers to the control centre: the application's createEditor runs it, the plug-in's
+        processor when it is first prepared to play. Nothing without a Session. Message thread. */
+    virtual void setUpControllers();
+
+    // The plug-in's entry points -----------------------------------------------------------------------
+
+    /** A new holder (the caller owns it) showing the skin's body, loaded without a window (each showing of
+        the body posts a start message), or the second-instance alert when there is no editor. The program
+        remembers the holder while it lives. Message thread. */
+    ComponentHolder* createPluginEditor();
+
+    /** The Session's audio processor, taken off the engine's own device for the host's audio callback (the
+        Session keeps owning it); null without an editor. Message thread. */
+    torvane_engine::SessionAudioProcessor* takeSessionProcessor();
+
+    /** The program editor, or null. */
+    ProgramEditor* getProgramEditor() const noexcept { return editor.get(); }
+
+    /** The plug-in's holder while it lives, or null. */
+    ComponentHolder* getPluginHolder() const noexcept;
+
+    /** The alert shown instead of the program when another instance holds the library (owned by the
+        caller). */
+    juce::Component* createSecondInstanceAlert() const;
+
     /** Where the analytics tracker posts and how long shut-down waits for its last hits (tests point them
         at a local server). Before initialise. */
     void setAnalyticsEndpoint (const juce::String& endpoint) { analyticsEndpoint = endpoint; }
@@ -135,12 +230,21 @@ protected:
     /** The look-and-feel made the desktop's default: the program's. */
     virtual std::unique_ptr<juce::LookAndFeel> createLookAndFeel();
 
+    /** What the editor gets of the program: the about and preferences windows, the built-in skin and the
+        plug-in's names. */
+    virtual ProgramEditor::ProgramParts createProgramParts();
+
 private:
     void startAnalytics();
     void stopAnalytics();
+    bool isPluginBuild() const;
 
     std::unique_ptr<AliasRegistry> aliasRegistry;
+    std::unique_ptr<ProgramEditor> editor;
     std::unique_ptr<juce::LookAndFeel> lookAndFeel;
+    std::unique_ptr<juce::MenuBarModel> pluginMenuBar; // the application's is the main window's
+    juce::Component::SafePointer<juce::Component> pluginHolder;
+    std::unique_ptr<AsyncProgramer> startListener;
     settings::SettingsUpgrader settingsUpgrader;
     const bool standalone;
     bool analyticsOptedIn = true;

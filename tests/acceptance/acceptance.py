@@ -56,6 +56,10 @@ class Rig:
                         JACK_DEFAULT_SERVER=self.server, JACK_NO_AUDIO_RESERVATION="1",
                         LIBGL_ALWAYS_SOFTWARE="1")
         self.env.pop("SESSION_MANAGER", None)
+        # The one-instance lock and socket: the run's own, so that runs beside it never meet.
+        self.runtime = self.home / "run"
+        self.runtime.mkdir(mode=0o700)
+        self.env["XDG_RUNTIME_DIR"] = str(self.runtime)
         self.app_process = None
         self.app_log = self.home / "selkirt_app.log"
         self._start_display()
@@ -342,6 +346,40 @@ def check_mouse_plays(app):
         rig.close()
 
 
+def check_second_start(app):
+    """A second start hands the archive it was given to the running application, which asks about it,
+    and ends at once with 0; the first one keeps running."""
+    rig = Rig(app, jack=False)
+    try:
+        rig.write_settings(quiet_settings())
+        rig.start_app()
+        expect(rig.main_window(10.0), "no main window appeared within 10 s\n" + rig.app_output())
+        archive = rig.home / "a pack with blanks.zip"
+        archive.write_bytes(b"PK\x05\x06" + bytes(18))
+
+        started = time.monotonic()
+        # Named relative to the second start's own working folder, which the first one does not share.
+        second = subprocess.run([os.path.abspath(app), archive.name], env=rig.env, cwd=rig.home,
+                                capture_output=True, text=True, timeout=30)
+        took = time.monotonic() - started
+        expect(second.returncode == 0, "the second start ended with %d\n%s%s"
+               % (second.returncode, second.stdout, second.stderr))
+        expect(took < 5.0, "the second start took %.1f s to end" % took)
+
+        def question():
+            found = rig.tool("xdotool", "search", "--onlyvisible", "--name", "Import", check=False).split()
+            return found[0] if found else None
+
+        asked = wait_until(question, 10.0, 0.1)
+        expect(asked, "the running application did not ask about the archive\n" + rig.app_output()[-3000:])
+        rig.tool("xdotool", "key", "--window", asked, "Escape", check=False)
+        expect(rig.app_process.poll() is None, "the first application ended")
+        status, _ = rig.stop_app()
+        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+    finally:
+        rig.close()
+
+
 CHECKS = {
     "AClickOnTheFirstPadPlaysTheDefaultPackThroughJack": check_mouse_plays,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
@@ -349,6 +387,7 @@ CHECKS = {
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
     "ACorruptSettingsFileAndNoJackServerStillStartIt": check_bad_start,
     "AJackServerThatGoesAwayLeavesItRunningAndSayingSo": check_jack_goes_away,
+    "ASecondStartHandsItsArchiveToTheRunningOneAndEnds": check_second_start,
 }
 
 if __name__ == "__main__":

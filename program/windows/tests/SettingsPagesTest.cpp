@@ -1,4 +1,5 @@
 #include "program/windows/SettingsPages.h"
+#include "program/windows/ControllerSettings.h"
 #include "program/windows/tests/support/WindowsTestRig.h"
 
 #include "engine/settings/AudioSettingsComponent.h"
@@ -29,8 +30,8 @@ struct GroupsInOrder : settings::SettingsManager
         {
             auto& g = *group;
             const char* kind = typeid (g) == typeid (torvane_engine::RecordAndVideoSettings) ? " with video"
-                               : typeid (g) == typeid (settings::KeyboardSettings)           ? " plain"
-                               : typeid (g) == typeid (settings::MidiSettings)               ? " plain"
+                               : typeid (g) == typeid (torvane_engine::KeyboardSettings)     ? " engine"
+                               : typeid (g) == typeid (torvane_engine::MidiSettings)         ? " engine"
                                                                                              : "";
             names.add (group->getName() + kind);
         }
@@ -52,16 +53,20 @@ TEST (SettingsPages, TheEngineSettingsComeFirstThenThePagesInTheirOrderForEachEd
         {"application",
          application(),
          0,
-         {"General", "Audio", "Autopilot", "Recording with video", "Keyboard plain", "Midi plain", "Video"}},
+         {"General", "Audio", "Autopilot", "Recording with video", "Keyboard engine", "Midi engine",
+          "Video"}},
         {"plug-in",
          plugIn(),
          0,
-         {"General", "Autopilot", "Recording with video", "Keyboard plain", "Midi plain", "Video"}},
-        {"audio edition", audioEdition, 0, {"General", "Audio", "Recording", "Keyboard plain", "Midi plain"}},
+         {"General", "Autopilot", "Recording with video", "Keyboard engine", "Midi engine", "Video"}},
+        {"audio edition",
+         audioEdition,
+         0,
+         {"General", "Audio", "Recording", "Keyboard engine", "Midi engine"}},
         {"MIDI kind without a page",
          application(),
          3,
-         {"General", "Audio", "Autopilot", "Recording with video", "Keyboard plain", "Video"}},
+         {"General", "Audio", "Autopilot", "Recording with video", "Keyboard engine", "Video"}},
     };
 
     for (auto& c : cases)

@@ -1,15 +1,32 @@
 #include "program/windows/SelkirtProgram.h"
 #include "program/windows/TorvaneProgramer.h"
 
-#include "program/ProgramAccessors.h"
+#include "program/windows/ComponentHolder.h"
+#include "program/windows/tests/support/ProgramRig.h"
 
+#include "program/MainWindow.h"
+#include "program/ProgramAccessors.h"
+#include "program/SingleInstance.h"
+
+#include "audio/CachedMemoryPool.h"
+#include "control/ControlCenter.h"
+#include "control/ControllerInfo.h"
+#include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/TesselAudioIO.h"
+#include "engine/session/Osc.h"
+#include "engine/session/Session.h"
+#include "engine/session/VstMidi.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
+#include "library/tests/support/LibraryTestSupport.h"
 #include "mapping/controllers/ControllerFactory.h"
+#include "midi/MidiControllerList.h"
+#include "midi/io/MidiInputs.h"
 #include "settings/Analytics.h"
 #include "settings/Machine.h"
 #include "settings/SettingsFile.h"
 #include "settings/Tracker.h"
 #include "settings/tests/support/LoopbackHttpServer.h"
+#include "skin/layout/LayoutManager.h"
 #include "skin/style/LookAndFeelCatalog.h"
 
 #include "foundation/sys/FileWatchService.h"
@@ -26,52 +43,8 @@
 namespace
 {
 
-// The product with its settings and data in a test's folder, a plain editor and no about window.
-class TestProgram final : public SelkirtProgram
-{
-public:
-    TestProgram (const juce::File& root, bool isStandaloneProgram = false,
-                 const ProgramVersion& programVersion = {1, 4, 10, "Release"})
-        : SelkirtProgram (programVersion, "com.halvorn.selkirt-pro", "XX-00000000-00", isStandaloneProgram),
-          folder (root)
-    {
-    }
-
-    juce::File getSettingsFolder() override { return folder.getChildFile ("settings"); }
-    juce::File getUserDataFolder() override { return dataFolder; }
-    juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
-    {
-        return new juce::Component();
-    }
-    juce::Component* createAboutWindow() override { return nullptr; }
-    juce::String getUpdateApplicationId() override { return {}; }
-    void settingsVersionChanged() override { ++versionChanges; }
-
-    juce::File folder;
-    juce::File dataFolder{folder.getChildFile ("data")};
-    int versionChanges = 0;
-};
-
-// Starts the program's main-window application and shuts it down with the object.
-struct RunningProgram
-{
-    explicit RunningProgram (TestProgram& p) : program (p), application (p)
-    {
-        static_cast<juce::JUCEApplicationBase&> (application).initialiseApp();
-    }
-    ~RunningProgram() { shutDown(); }
-
-    void shutDown()
-    {
-        if (!done)
-            application.shutdown();
-        done = true;
-    }
-
-    TestProgram& program;
-    torvane_program::TorvaneProgramer::EngineApplication application;
-    bool done = false;
-};
+using windows_test_support::RunningProgram;
+using windows_test_support::TestProgram;
 
 google_analytics::Tracker* realTracker()
 {
@@ -367,4 +340,298 @@ TEST (ControllerFactory, EightThreadsGetOneFactoryAndShutDownDeletesIt)
     control::ControllerFactory::deleteInstance();
     control::ControllerFactory::getInstance();
     control::ControllerFactory::deleteInstance();
+}
+
+namespace
+{
+
+/** The product with the real editor: its settings, library and data in a test's folder, the tracker on a
+    loopback server, and the application's or the plug-in's features. */
+class EditorProgram final : public SelkirtProgram
+{
+public:
+    EditorProgram (const juce::File& root, const ProductFeatures& productFeatures)
+        : SelkirtProgram ({1, 4, 10, "Release"}, "com.halvorn.selkirt-pro", "XX-00000000-00",
+                          !productFeatures.audioPluginSpec),
+          folder (root), features (productFeatures)
+    {
+    }
+
+    juce::File getSettingsFolder() override { return folder.getChildFile ("settings"); }
+    juce::File getUserDataFolder() override { return folder.getChildFile ("data"); }
+    juce::Component* createAboutWindow() override { return nullptr; }
+    juce::String getUpdateApplicationId() override { return {}; }
+    const ProductFeatures& getFeatures() const override { return features; }
+    void setUpControllers() override
+    {
+        ++controllerSetUps;
+        SelkirtProgram::setUpControllers();
+    }
+
+    juce::File folder;
+    ProductFeatures features;
+    int controllerSetUps = 0;
+};
+
+// The audio edition: the program's start does not depend on the video engine.
+ProductFeatures applicationFeatures()
+{
+    return {};
+}
+
+ProductFeatures pluginFeatures()
+{
+    auto features = applicationFeatures();
+    features.audioPluginSpec = true;
+    return features;
+}
+
+/** The start events the server received, by their label. */
+int startEvents (const http_test_support::LoopbackHttpServer& server, const juce::String& label)
+{
+    int count = 0;
+    for (const auto& request : server.requests())
+        if (request.field ("ec") == "PROGRAM" && request.field ("ea") == "Type" &&
+            request.field ("el") == label)
+            ++count;
+    return count;
+}
+
+/** Answers every modal question with Cancel, noting the texts of its labels. */
+class QuestionRecorder : private juce::Timer
+{
+public:
+    QuestionRecorder() { startTimer (5); }
+
+    juce::StringArray questions;
+
+private:
+    void timerCallback() override
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        if (modal == nullptr)
+            return;
+
+        juce::String text;
+        for (auto* child : modal->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                text << label->getText();
+        questions.add (text);
+        modal->exitModalState (0);
+    }
+};
+
+/** A test's folder, the library in it, and the tracker's loopback server. */
+struct StartWorld
+{
+    StartWorld() { library.open(), library.collection.reset(); }
+
+    testing_support::TempDirectory folder;
+    library_testing::LibraryFolder library;
+    http_test_support::LoopbackHttpServer server;
+};
+
+} // namespace
+
+TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReportedOnce)
+{
+    StartWorld world;
+    EditorProgram program (world.folder.getFolder(), applicationFeatures());
+    program.setAnalyticsEndpoint (world.server.address());
+    RunningProgram running (program);
+
+    auto* editor = program.getProgramEditor();
+    ASSERT_NE (editor, nullptr);
+    auto* window = running.application.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    ASSERT_NE (editor->getBodyComponent(), nullptr);
+    EXPECT_EQ (window->getContentComponent(), editor->getBodyComponent());
+    EXPECT_NE (brio::CachedMemoryPool::getInstanceWithoutCreating(), nullptr);
+    EXPECT_FALSE (juce::Desktop::isScreenSaverEnabled());
+    EXPECT_EQ (program.controllerSetUps, 1);
+
+    // The controllers: the program's aliases, the keyboard's binding, the MIDI controllers of the product
+    // and the OSC service.
+    auto* centre = program.getControlCenter();
+    EXPECT_EQ (centre->getAliasTranslator(), &program.getAliasRegistry());
+    EXPECT_NE (centre->getControllerMapping (control::ControllerMapping::Kinds::keyboard, 0), nullptr);
+    ASSERT_NE (midi::MidiControllerList::getInstance(), nullptr);
+    EXPECT_GE (midi::MidiControllerList::getInstance()->getNumControllers (true), 5);
+    EXPECT_NE (torvane_engine::Osc::getInstanceWithoutCreating(), nullptr);
+    control::ControllerInfo pictureless;
+    pictureless.fillDefaults();
+    EXPECT_TRUE (pictureless.getIcon().isValid()) << "the delivered default picture";
+    EXPECT_EQ (program.getSettingsFile()
+                   ->getValue (torvane_engine::TorvaneSettingsProvider::kLastStandaloneBinaryId)
+                   .getString(),
+               juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName())
+        << "the step after the window ran";
+
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&world] { return startEvents (world.server, "Standalone") == 1; }));
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_EQ (startEvents (world.server, "Standalone"), 1);
+
+    // The session's start and the event, each with the user, the application and its version.
+    int sessionStarts = 0;
+    for (const auto& request : world.server.requests())
+    {
+        if (request.field ("el") != "Standalone" && request.field ("sc") != "start")
+            continue;
+        sessionStarts += request.field ("sc") == "start" ? 1 : 0;
+        EXPECT_EQ (request.field ("uid"), juce::String (machine::getComputerId (false)));
+        EXPECT_EQ (request.field ("aid"), "com.halvorn.selkirt-pro");
+        EXPECT_EQ (request.field ("an"), program.getFullName());
+        EXPECT_EQ (request.field ("av"), program.getVersion().toString (true, false, true));
+    }
+    EXPECT_EQ (sessionStarts, 1);
+
+    // The quit question's answer, after the skin's state is kept, and the preferences window toggled through
+    // the program's hooks.
+    maquillage::LayoutManager::getInstance()->setInternalValue ("asked", "kept when asked");
+    EXPECT_TRUE (program.quitRequested (true));
+    EXPECT_TRUE (program.getSettingsFile()
+                     ->getValueCopy (torvane_program::ProgramEditor::kInternalSkinSettingsId)
+                     .toString()
+                     .contains ("kept when asked"));
+    EXPECT_FALSE (program.isAuxiliaryWindowVisible());
+    program.toggleAuxiliaryWindow();
+    EXPECT_TRUE (program.isAuxiliaryWindowVisible());
+    EXPECT_TRUE (torvane_program::isPreferencesVisible());
+    program.toggleAuxiliaryWindow();
+    EXPECT_FALSE (program.isAuxiliaryWindowVisible());
+
+    // A later start's archives open one by one, a name with a blank whole; anything else opens nothing.
+    const auto withBlank = world.folder.getFolder().getChildFile ("my pack.zip");
+    const auto plain = world.folder.getFolder().getChildFile ("other.tvnl");
+    ASSERT_TRUE (withBlank.replaceWithText ("PK") && plain.replaceWithText ("PK"));
+    QuestionRecorder recorder;
+    program.anotherInstanceStarted (program::SingleInstance::joinCommandLine (
+        {withBlank.getFullPathName(), plain.getFullPathName(), world.folder.getFolder().getFullPathName(),
+         "/nowhere/gone.zip", ""}));
+    ASSERT_EQ (recorder.questions.size(), 2) << recorder.questions.joinIntoString ("|");
+    EXPECT_TRUE (recorder.questions[0].contains ("my pack.zip"));
+    EXPECT_TRUE (recorder.questions[1].contains ("other.tvnl"));
+
+    // A quit by signal asks nothing and still keeps the skin's state.
+    auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating();
+    ASSERT_NE (layout, nullptr);
+    layout->setInternalValue ("probe", "kept at the quit");
+    const auto settingsPath = program.getSettingsFilePath();
+    running.shutDown();
+    EXPECT_TRUE (settingsPath.loadFileAsString().contains ("kept at the quit"));
+}
+
+TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutral)
+{
+    StartWorld world;
+    library_testing::OtherInstance other (world.library.libraryFile());
+    ASSERT_TRUE (testing_support::waitUntil ([&other] { return other.holds(); }));
+
+    EditorProgram program (world.folder.getFolder(), applicationFeatures());
+    program.setAnalyticsEndpoint (world.server.address());
+    RunningProgram running (program);
+
+    EXPECT_EQ (program.getProgramEditor(), nullptr);
+    auto* alert =
+        dynamic_cast<juce::AlertWindow*> (running.application.getMainWindow()->getContentComponent());
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Selkirt Pro already running");
+    EXPECT_EQ (alert->getDescription(), "Another instance of Selkirt Pro is already running");
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (alert->getNumButtons(), 0);
+    EXPECT_EQ (program.controllerSetUps, 0);
+    program.setUpControllers();
+    EXPECT_EQ (program.getControlCenter()->getAliasTranslator(), nullptr) << "nothing without a Session";
+
+    EXPECT_TRUE (program.quitRequested (false));
+    program.toggleAuxiliaryWindow();
+    EXPECT_FALSE (program.isAuxiliaryWindowVisible());
+    program.anotherInstanceStarted (world.folder.getFolder().getChildFile ("pack.zip").getFullPathName());
+    EXPECT_EQ (program.takeSessionProcessor(), nullptr);
+
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_EQ (startEvents (world.server, "Standalone"), 0);
+}
+
+TEST (TorvaneProgramer, ThePluginShowsItsSkinInAHolderAndReportsEachOpening)
+{
+    StartWorld world;
+    control::ControlCenter centre;
+    EditorProgram program (world.folder.getFolder(), pluginFeatures());
+    program.setAnalyticsEndpoint (world.server.address());
+    ASSERT_EQ (program.initialise(), 0);
+
+    EXPECT_EQ (program.createEditor (nullptr, nullptr), nullptr);
+    ASSERT_NE (program.getProgramEditor(), nullptr);
+    EXPECT_EQ (program.getMenuBarModel(), nullptr);
+
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        std::unique_ptr<torvane_program::ComponentHolder> holder (program.createPluginEditor());
+        ASSERT_NE (holder, nullptr);
+        EXPECT_EQ (program.getPluginHolder(), holder.get());
+        EXPECT_EQ (holder->getName(), "ComponentHolder");
+        auto* body = program.getProgramEditor()->getBodyComponent();
+        ASSERT_NE (body, nullptr);
+        EXPECT_EQ (holder->getContent(), body);
+        holder->setSize (640, 400);
+        EXPECT_EQ (body->getBounds(), juce::Rectangle<int> (0, 0, 640, 400));
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&world, opening] { return startEvents (world.server, "Plugin") == opening; }));
+
+        // The host closing the editor deletes the holder, which leaves the skin's body to the skin.
+        juce::Component::SafePointer<juce::Component> kept (body);
+        holder.reset();
+        EXPECT_NE (kept.getComponent(), nullptr);
+    }
+    EXPECT_EQ (program.getPluginHolder(), nullptr);
+
+    // The processor's first preparation sets the controllers up: the host's MIDI is an input of its own.
+    program.setUpControllers();
+    EXPECT_TRUE (midi::MidiInputs::getInstance().getInputNames().contains (torvane_engine::VstMidi::kName));
+
+    auto* session = program.getProgramEditor()->getSession();
+    ASSERT_NE (session, nullptr);
+    EXPECT_EQ (program.takeSessionProcessor(), session->getAudioProcessor());
+    EXPECT_NE (session->getAudioProcessor(), nullptr);
+    program.shutdown();
+}
+
+TEST (TorvaneProgramer, ThePluginWithoutAnEditorShowsTheAlertInItsHolder)
+{
+    StartWorld world;
+    library_testing::OtherInstance other (world.library.libraryFile());
+    ASSERT_TRUE (testing_support::waitUntil ([&other] { return other.holds(); }));
+    control::ControlCenter centre;
+    EditorProgram program (world.folder.getFolder(), pluginFeatures());
+    ASSERT_EQ (program.initialise(), 0);
+
+    EXPECT_EQ (program.createEditor (nullptr, nullptr), nullptr);
+    EXPECT_EQ (program.getProgramEditor(), nullptr);
+    std::unique_ptr<torvane_program::ComponentHolder> holder (program.createPluginEditor());
+    auto* alert = dynamic_cast<juce::AlertWindow*> (holder->getContent());
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Selkirt Pro already running");
+    EXPECT_EQ (program.takeSessionProcessor(), nullptr);
+    holder.reset();
+    program.shutdown();
+}
+
+TEST (TorvaneProgramer, TheFallbackFontsAreListedOnceEachInTheirOrder)
+{
+    const auto before = juce::Font::getFallbackFontName();
+    torvane_program::TorvaneProgramer::registerFallbackFonts();
+    torvane_program::TorvaneProgramer::registerFallbackFonts();
+    EXPECT_EQ (torvane_program::TorvaneProgramer::getFallbackFontNames(),
+               juce::StringArray ("Arial", "Osaka", "LiHei Pro"));
+
+    // JUCE takes one name: the first of them installed, else the one it had.
+    const auto installed = juce::Font::findAllTypefaceNames();
+    juce::String expected = before;
+    for (const auto* name : {"LiHei Pro", "Osaka", "Arial"})
+        if (installed.contains (name, true))
+            expected = name;
+    EXPECT_EQ (juce::Font::getFallbackFontName(), expected);
 }

@@ -1,5 +1,6 @@
-// The skin engine's process-wide objects that the tests make go before JUCE shuts down.
+// The process-wide objects that the tests make go before JUCE shuts down.
 
+#include "mapping/keyboard/KeyboardControllerList.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinManager.h"
@@ -20,6 +21,9 @@ public:
         maquillage::DeveloperWindow::deleteInstance();
         maquillage::DeveloperComponents::deleteInstance();
         maquillage::DeveloperConsole::deleteInstance();
+        // A controller set-up without settings (the plug-in's tests) leaves the keyboard's list, whose
+        // controllers need the atomic operations that go before JUCE's shut-down.
+        control::KeyboardControllerList::deleteInstance();
     }
 };
 
