@@ -293,8 +293,9 @@ def check_jack_goes_away(app):
         rig.close()
 
 
-# Where the built-in skin puts the first pad of the grid, from the window's top-left corner.
-FIRST_PAD = (32, 83)
+# Where the built-in skin puts the first pad of the grid, from the window's top-left corner (under the
+# menu bar).
+FIRST_PAD = (32, 108)
 
 
 def onsets(path, threshold=0.05):
@@ -338,7 +339,8 @@ def check_mouse_plays(app):
         # The recording began about half a second before the click; the start waits at most one bar
         # (four beats at the pack's 120 BPM) and the device's latency.
         delay = onset / rate - 0.5
-        print("acceptance: the pad sounded %.0f ms after the click" % (delay * 1000))
+        print("acceptance: the pad sounded %.0f ms into the recording, the click about 500 ms in"
+              % (onset * 1000.0 / rate))
         expect(delay < 2.0 + 0.5, "the pad sounded %.2f s after the click" % delay)
         status, _ = rig.stop_app()
         expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
