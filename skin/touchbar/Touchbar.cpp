@@ -103,7 +103,10 @@ Touchbar::~Touchbar()
     layout.unregisterComponent (root.get(), true);
     pimpl.reset();
     popoverBars.clear();
-    nodes.clear();
+
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        delete it->getComponent();
+
     root.reset();
 }
 
@@ -219,7 +222,8 @@ LayoutComponent* Touchbar::addComponent (std::unique_ptr<LayoutComponent> node)
     if (node == nullptr)
         return nullptr;
 
-    auto* kept = nodes.add (node.release());
+    auto* kept = node.release();
+    nodes.emplace_back (kept);
     addComponent (*kept);
     return kept;
 }

@@ -3,6 +3,7 @@
 #include "skin/touchbar/TouchBarDelegate.h"
 
 #include <memory>
+#include <vector>
 
 namespace maquillage
 {
@@ -91,7 +92,7 @@ private:
     juce::String name;
     juce::ComponentPeer* peer = nullptr;
     std::unique_ptr<LayoutComponent> root;
-    juce::OwnedArray<LayoutComponent> nodes;
+    std::vector<juce::Component::SafePointer<LayoutComponent>> nodes; // owned; a tree edit may delete one
     juce::OwnedArray<Touchbar> popoverBars;
     std::unique_ptr<Pimpl> pimpl;
 
