@@ -140,4 +140,12 @@ void Button::draw (juce::Graphics& g)
     g.drawText (title, textArea, juce::Justification::centred, true);
 }
 
+void TextField::draw (juce::Graphics& g)
+{
+    g.setColour (juce::Colours::white);
+    g.drawText (stringValue,
+                juce::Rectangle<double> (0.0, 0.0, getFrame().getWidth(), getFrame().getHeight()).toFloat(),
+                juce::Justification::centredLeft, true);
+}
+
 } // namespace maquillage::headless

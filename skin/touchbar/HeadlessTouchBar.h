@@ -201,6 +201,44 @@ public:
     juce::String appearance;
 };
 
+/** A text shown on the bar. */
+class TextField : public View
+{
+public:
+    juce::String stringValue;
+
+    void draw (juce::Graphics& g) override;
+};
+
+/** A slider's control: its value within its range (0 to 1 unless changed). */
+class Slider : public Control
+{
+public:
+    double minValue = 0.0, maxValue = 1.0, doubleValue = 0.0;
+};
+
+/** An item holding a slider with a label; moving the slider runs the item's action. */
+class SliderItem : public Item
+{
+public:
+    using Item::Item;
+
+    Slider slider;
+    juce::String label;
+
+    /** What moving the slider runs, with the item. */
+    std::function<void (SliderItem&)> action;
+
+    /** A touch moving the slider to the value (kept within its range). */
+    void slideTo (double value)
+    {
+        slider.doubleValue = juce::jlimit (slider.minValue, slider.maxValue, value);
+
+        if (action)
+            action (*this);
+    }
+};
+
 /** An item showing one view. */
 class CustomItem : public Item
 {

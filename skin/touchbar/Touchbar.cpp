@@ -1,8 +1,13 @@
 #include "skin/touchbar/Touchbar.h"
 
 #include "skin/touchbar/TouchbarButton.h"
+#include "skin/touchbar/TouchbarComponentImage.h"
+#include "skin/touchbar/TouchbarLabel.h"
 #include "skin/touchbar/TouchbarPopover.h"
 #include "skin/touchbar/TouchbarProgress.h"
+#include "skin/touchbar/TouchbarScrubber.h"
+#include "skin/touchbar/TouchbarSlider.h"
+#include "skin/touchbar/TouchbarWaveform.h"
 
 #include "skin/layout/LayoutManager.h"
 #include "skin/tree/LayoutComponent.h"
@@ -189,15 +194,62 @@ void Touchbar::addPopover (const juce::String& id, const juce::String& label, La
             getDelegate()->subItems.add (item);
 }
 
-void Touchbar::addScrubber (const juce::String&, const juce::String&, LayoutComponent*) {}
+void Touchbar::addScrubber (const juce::String& id, const juce::String&, LayoutComponent* node)
+{
+    if (!canAdd (false))
+        return;
 
-void Touchbar::addLabel (const juce::String&, const juce::String&, LayoutComponent*) {}
+    auto scrubber = std::make_unique<TouchbarScrubber>();
+    scrubber->setLayoutComponent (node);
+    auto item = std::make_unique<headless::CustomItem> (id);
+    item->customizationLabel = "Scrubber";
+    item->view = std::move (scrubber);
+    getDelegate()->addItem (std::move (item));
+}
 
-void Touchbar::addComponentImage (const juce::String&, const juce::String&) {}
+void Touchbar::addLabel (const juce::String& id, const juce::String& text, LayoutComponent* node)
+{
+    if (!canAdd (false))
+        return;
 
-void Touchbar::addSlider (const juce::String&, const juce::String&, LayoutComponent*) {}
+    auto label = std::make_unique<TouchbarLabel> (text);
+    label->setLayoutComponent (node);
+    addCustomItem (id, std::move (label));
+}
 
-void Touchbar::addWaveform (const juce::String&, const juce::String&) {}
+void Touchbar::addComponentImage (const juce::String& id, const juce::String& componentId)
+{
+    if (!canAdd (false))
+        return;
+
+    auto picture = std::make_unique<TouchbarComponentImage> (layout);
+    picture->setComponentImageId (componentId);
+    picture->allowedTouchTypes = headless::kDirectTouch;
+    addCustomItem (id, std::move (picture));
+}
+
+void Touchbar::addSlider (const juce::String& id, const juce::String& label, LayoutComponent* node)
+{
+    if (!canAdd (false))
+        return;
+
+    auto slider = std::make_unique<TouchbarSlider> (id);
+    slider->setLayoutComponent (node);
+    slider->label = label;
+    slider->customizationLabel = label;
+    getDelegate()->addItem (std::move (slider));
+}
+
+void Touchbar::addWaveform (const juce::String& id, const juce::String& componentId)
+{
+    if (!canAdd (false))
+        return;
+
+    auto waveform = std::make_unique<TouchbarWaveform> (layout);
+    waveform->setComponentImageId (componentId);
+    waveform->allowedTouchTypes = headless::kDirectTouch;
+    addCustomItem (id, std::move (waveform));
+}
 
 headless::TouchBar* Touchbar::makeTouchBar()
 {
