@@ -13,6 +13,7 @@
 
 #include "foundation/tests/support/TestSupport.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct TouchbarSkin
     using Documents = std::vector<std::pair<juce::String, juce::String>>;
 
     explicit TouchbarSkin (const Documents& documents, const juce::String& styles = {}, bool shown = true,
-                           const juce::String& body = {})
+                           const juce::String& body = {},
+                           const std::function<void (maquillage::LayoutManager&)>& beforeLoading = {})
         : owned (new ColourImageSkinSource (files (documents, styles, body)))
     {
         source = owned.get();
@@ -44,6 +46,10 @@ struct TouchbarSkin
             show();
 
         manager.initialise (&host, nullptr, -1, -1, false, true);
+
+        if (beforeLoading)
+            beforeLoading (manager);
+
         loaded = manager.loadSkin (source, -1, true, true, true, nullptr);
         rig.actions->setAliasTranslator (&rig.aliases);
         rig.settle();
