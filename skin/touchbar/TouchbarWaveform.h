@@ -42,8 +42,11 @@ public:
 
     const AudioTimelineProxy& getProxy() const noexcept { return componentProxy; }
 
+    /** The view's frame changed: the waveform is rendered again at its new size. */
+    void boundsDidChange() { componentProxy.waveformChanged (componentProxy.getWidget()); }
+
 protected:
-    void frameChanged() override { componentProxy.waveformChanged (componentProxy.getWidget()); }
+    void frameChanged() override { boundsDidChange(); }
 
 private:
     double normalPosition = 0.0;
