@@ -17,24 +17,16 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <vector>
 
 namespace touchbar_bench
 {
 
-/** JUCE, with Xlib's protocol errors ignored as the application ignores them. */
-void initialiseGui()
-{
-    using Handler = int (*) (void*, void*);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL))
-        if (auto* setHandler = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
-            setHandler ([] (void*, void*) { return 0; });
-
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
+using skin_bench::initialiseGui;
 
 /** Times one run of the work in microseconds. */
 template <typename Work> double timeOf (Work&& work)

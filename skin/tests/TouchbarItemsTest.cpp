@@ -308,8 +308,13 @@ TEST (TouchbarItems, BarsAndWidgetsGoInEitherOrderLeavingNoListenerBehind)
         if (barFirst)
             skin.bars().clear();
         else
+        {
             for (auto* id : {"label", "s", "b", "p", "m", "pictured", "focusedloopPadTimeline"})
                 skin.manager.deleteComponent (skin.node (id), 0);
+
+            skin.manager.deleteComponent (skin.bar ("bar")->getRootComponent(), 0);
+            EXPECT_EQ (skin.bar ("bar")->getRootComponent(), nullptr);
+        }
 
         // The widgets still alive tell their listeners; none of the bar's may be among them.
         for (auto* node : skin.manager.getComponentsById ("pictured"))

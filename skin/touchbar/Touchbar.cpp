@@ -98,21 +98,21 @@ Touchbar::Touchbar (LayoutManager& layoutManager, juce::ComponentPeer* hostPeer,
         pimpl = std::make_unique<Pimpl> (peer);
     }
 
-    root = std::make_unique<LayoutComponent>();
+    root = new LayoutComponent();
     root->setComponentID (name);
-    layout.registerComponent (root.get(), false);
+    layout.registerComponent (root.getComponent(), false);
 }
 
 Touchbar::~Touchbar()
 {
-    layout.unregisterComponent (root.get(), true);
+    layout.unregisterComponent (root.getComponent(), true);
     pimpl.reset();
     popoverBars.clear();
 
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         delete it->getComponent();
 
-    root.reset();
+    delete root.getComponent();
 }
 
 bool Touchbar::isActive() const noexcept
@@ -283,7 +283,9 @@ LayoutComponent* Touchbar::addComponent (std::unique_ptr<LayoutComponent> node)
 void Touchbar::addComponent (LayoutComponent& node)
 {
     layout.registerComponent (&node, true);
-    root->addChildComponent (node);
+
+    if (auto* shownIn = root.getComponent())
+        shownIn->addChildComponent (node);
 }
 
 void Touchbar::addPopoverBar (std::unique_ptr<Touchbar> bar)

@@ -77,7 +77,7 @@ public:
     const juce::OwnedArray<Touchbar>& getPopoverBars() const noexcept { return popoverBars; }
 
     /** The root node, named after the bar. */
-    LayoutComponent* getRootComponent() const noexcept { return root.get(); }
+    LayoutComponent* getRootComponent() const noexcept { return root.getComponent(); }
 
     /** The layout manager the nodes are registered with. */
     LayoutManager& getLayoutManager() const noexcept { return layout; }
@@ -91,7 +91,7 @@ private:
     LayoutManager& layout;
     juce::String name;
     juce::ComponentPeer* peer = nullptr;
-    std::unique_ptr<LayoutComponent> root;
+    juce::Component::SafePointer<LayoutComponent> root;               // owned; a tree edit may delete it
     std::vector<juce::Component::SafePointer<LayoutComponent>> nodes; // owned; a tree edit may delete one
     juce::OwnedArray<Touchbar> popoverBars;
     std::unique_ptr<Pimpl> pimpl;
