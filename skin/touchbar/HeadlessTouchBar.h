@@ -72,12 +72,6 @@ public:
     /** The responders behind the window, in chain order. */
     juce::Array<Responder*> getChain() const;
 
-    /** Whether the responder sits in the chain behind the window. */
-    bool isInChain (const Responder* responder) const
-    {
-        return getChain().contains (const_cast<Responder*> (responder));
-    }
-
     /** Takes the responder out of the chain where it sits; false when it was not in it. */
     bool unlink (Responder* responder);
 

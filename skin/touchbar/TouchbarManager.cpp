@@ -6,6 +6,8 @@
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/LayoutComponentFactory.h"
 
+#include <limits>
+
 namespace maquillage
 {
 
