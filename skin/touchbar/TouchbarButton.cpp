@@ -9,7 +9,6 @@ TouchbarButton::TouchbarButton (const juce::String& initialTitle)
 {
     setTitle (initialTitle);
     action = [] (headless::Control& sender) { buttonClicked (sender); };
-    setTitle (initialTitle);
     imagePosition = imageLeft;
     sendActionOnMask = 2;
 }

@@ -5,6 +5,7 @@ namespace maquillage
 
 TouchbarScrubber::TouchbarScrubber()
 {
+    // Made 310 wide, the strip is held at its fixed width.
     setFrame ({0.0, 0.0, 310.0, 30.0});
     setFrame (getFrame().withWidth (kStripWidth));
 }
