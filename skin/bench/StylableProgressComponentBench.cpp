@@ -7,27 +7,17 @@
 #include "skin/widgets/StylableProgressComponent.h"
 #include "skin/widgets/TimedRepainter.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <memory>
 
 namespace
 {
 using maquillage::StylableProgressComponent;
 
-/** JUCE, with Xlib's protocol errors ignored as a standalone application ignores them: the meters must be
-    on a display to take values, and a display without a window manager answers some of JUCE's questions
-    with errors that Xlib's default handler would end the process for. */
-void initialiseGui()
-{
-    using Handler = int (*) (void*, void*);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL))
-        if (auto* setHandler = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
-            setHandler ([] (void*, void*) { return 0; });
-
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
+using skin_bench::initialiseGui;
 
 std::unique_ptr<StylableProgressComponent> makeMeter (const juce::String& style)
 {

@@ -479,6 +479,10 @@ LayoutManager::~LayoutManager()
         component->removeComponentListener (this);
 
     desktopComponents.clear();
+
+    // The bars' nodes leave the maps while the maps are still whole.
+    touchbarManager = nullptr;
+    ownedTouchbarManager.reset();
     deleteTree();
 
     // The proxy goes before the window its overlay reports to.

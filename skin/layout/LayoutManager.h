@@ -9,7 +9,7 @@
 #include "skin/tree/GuiActionManager.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/LayoutComponentFactory.h"
-#include "skin/widgets/TouchbarManager.h"
+#include "skin/touchbar/TouchbarManager.h"
 
 #include "foundation/core/Notifier.h"
 #include "foundation/vice/MessageListener.h"
@@ -279,6 +279,10 @@ public:
 
     /** The body resized: its displayed size follows, it is laid out and the debug title updated. */
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
+
+    /** The host showing in a window for the first time gives the touch bars their peer. */
+    void componentParentHierarchyChanged (juce::Component& component) override;
+    void componentVisibilityChanged (juce::Component& component) override;
 
     /** The command manager made for a manager without host, or null. */
     juce::ApplicationCommandManager* getCommandManager() const noexcept { return commandManager.get(); }
@@ -766,6 +770,7 @@ private:
     void loadScripts (const juce::XmlElement& head, const juce::String& documentName);
     void loadLookAndFeels (const juce::XmlElement& element);
     void loadTouchbars (const juce::XmlElement& element);
+    void offerPeerToTouchbars();
     void runHeadOfInclude (const juce::XmlElement& head, const juce::String& documentName);
     void runOrHoldScript (const juce::String& text, const juce::String& sourceName, bool hold);
     void runHeldScripts();

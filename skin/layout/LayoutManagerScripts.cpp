@@ -81,8 +81,27 @@ void LayoutManager::loadTouchbars (const juce::XmlElement& element)
             SkinSource::nameToUrl (child->getStringAttribute ("source")));
 
         if (text.isNotEmpty())
-            touchbarManager->loadTouchbar (text);
+            touchbarManager->addTouchbar (text);
     }
+}
+
+void LayoutManager::offerPeerToTouchbars()
+{
+    if (touchbarManager != nullptr && !touchbarManager->hasPeer() && hostComponent != nullptr &&
+        hostComponent->isShowing())
+        touchbarManager->setPeer (hostComponent->getPeer());
+}
+
+void LayoutManager::componentParentHierarchyChanged (juce::Component& component)
+{
+    if (&component == hostComponent)
+        offerPeerToTouchbars();
+}
+
+void LayoutManager::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component == hostComponent)
+        offerPeerToTouchbars();
 }
 
 void LayoutManager::runHeadOfInclude (const juce::XmlElement& head, const juce::String& documentName)

@@ -105,9 +105,11 @@ void LayoutManager::initialise (juce::Component* host, settings::SettingsManager
 
     if (touchbarManager == nullptr)
     {
-        ownedTouchbarManager = std::make_unique<TouchbarManager>();
+        ownedTouchbarManager = std::make_unique<TouchbarManager> (*this);
         touchbarManager = ownedTouchbarManager.get();
     }
+
+    offerPeerToTouchbars();
 
     // A new debug window replaces the earlier one; the old proxy goes first, as its overlay reports to it.
     auto* window = dynamic_cast<juce::ResizableWindow*> (hostComponent);

@@ -8,7 +8,7 @@
 #include "skin/layout/SkinSourceFile.h"
 #include "skin/layout/SkinSourceZip.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
-#include "skin/widgets/TouchbarManager.h"
+#include "skin/touchbar/TouchbarManager.h"
 
 #include <map>
 #include <memory>

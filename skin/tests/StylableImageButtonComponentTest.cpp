@@ -48,6 +48,18 @@ struct ShownButton
     ButtonEar ear;
 };
 
+TEST (StylableImageButtonComponent, TheElementsTextShowsFromTheStartAndComesBackForAnEmptyOne)
+{
+    StylableImageButtonComponent button;
+    button.initialise ({}, "play", nullptr, nullptr, &*widgetElement ("button", {{"preunit", "> "}}));
+    EXPECT_EQ (button.getText(), "play") << "read before its parameters";
+    EXPECT_EQ (button.getButtonText(), "play");
+    button.setText ("stop");
+    EXPECT_EQ (button.getText(), "> stop");
+    button.setText ({});
+    EXPECT_EQ (button.getText(), "play");
+}
+
 TEST (StylableImageButtonComponent, APressClicksAtOnceAndTheReleaseSendsNothing)
 {
     ShownButton shown;

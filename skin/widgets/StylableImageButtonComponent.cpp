@@ -63,10 +63,12 @@ juce::String StylableImageButtonComponent::toDisplayText (const juce::String& gi
     return shown;
 }
 
-void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
-                                               SkinSource* source, GuiActionManager* actions,
-                                               const juce::XmlElement* element)
+void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style,
+                                               const juce::String& givenText, SkinSource* source,
+                                               GuiActionManager* actions, const juce::XmlElement* element)
 {
+    // The element's text shows from the start; its unit and preunit are not read yet.
+    const auto shown = toDisplayText (givenText);
     setStyleSource (source);
 
     if (actions != nullptr)
@@ -76,7 +78,9 @@ void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style
     }
 
     juce::Button::addListener (this);
-    baseText = textPainter.getText();
+    baseText = shown;
+    setButtonText (shown);
+    textPainter.setText (shown, false);
 
     forEachWidgetParameter (
         element,

@@ -7,6 +7,7 @@
 #include "skin/layout/SkinManager.h"
 #include "skin/style/LookAndFeelCatalog.h"
 #include "skin/tests/support/SkinSettings.h"
+#include "skin/touchbar/TouchbarButton.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableProgressComponent.h"
@@ -178,6 +179,52 @@ TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWin
         juce::PNGImageFormat().writeImageToStream (body->createComponentSnapshot (body->getLocalBounds()),
                                                    out);
     }
+}
+
+TEST (BuiltInSkin, TheTouchBarDocumentsMakeOneBarOfEachNameOnceTheWindowShowsWithPlayModeShown)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* bars = skin.layout->getTouchbarManager();
+    ASSERT_NE (bars, nullptr);
+    EXPECT_EQ (bars->getNumTouchbars(), 0) << "the documents wait for the window's peer";
+    EXPECT_EQ (bars->getPendingDocuments().size(), 6);
+
+    skin.window.setVisible (true);
+    ASSERT_TRUE (bars->hasPeer());
+    juce::StringArray names;
+
+    for (int i = 0; i < bars->getNumTouchbars(); ++i)
+        names.add (bars->getTouchbar (i)->getName());
+
+    // This edition has the video feature: the video tuning document stands in for the audio one.
+    EXPECT_EQ (names, juce::StringArray ({"touchbar_info", "touchbar_playmode", "touchbar_tune",
+                                          "touchbar_wave", "touchbar_recording"}));
+    EXPECT_EQ (bars->getActiveTouchbar(), "touchbar_playmode");
+    EXPECT_NE (skin.node ("tbVideoHueSlider"), nullptr);
+    EXPECT_EQ (skin.node ("tbReverse"), nullptr);
+
+    auto* source = SkinManager::getInstance()->getSkinSource();
+    int tuneDocuments = 0;
+
+    for (auto* name : {"touchbar_tune.xml", "touchbar_tune_video.xml"})
+        if (auto root = juce::parseXML (source->loadText (name)))
+            tuneDocuments += root->getStringAttribute ("id") == "touchbar_tune" &&
+                                     maquillage::isEnabledByFeatureAttributes (*root)
+                                 ? 1
+                                 : 0;
+
+    EXPECT_EQ (tuneDocuments, 1) << "the two tuning documents exclude each other";
+
+    // The page selector's buttons switch the bar through the skin's script.
+    auto* playMode = bars->findTouchbar ("touchbar_playmode");
+    auto* item = dynamic_cast<maquillage::headless::CustomItem*> (
+        playMode->getDelegate()->makeItemForIdentifier (*playMode->makeTouchBar(), "tbPage_wave"));
+    ASSERT_NE (item, nullptr);
+    auto* page = dynamic_cast<maquillage::TouchbarButton*> (item->view.get());
+    ASSERT_NE (page, nullptr);
+    page->touch();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return bars->getActiveTouchbar() == "touchbar_wave"; }));
 }
 
 TEST (BuiltInSkin, AClickOnAPadPlaysIt)
