@@ -63,12 +63,13 @@ juce::String StylableImageButtonComponent::toDisplayText (const juce::String& gi
     return shown;
 }
 
-void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String&,
-                                               SkinSource* source, GuiActionManager* actions,
-                                               const juce::XmlElement* element)
+void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style,
+                                               const juce::String& givenText, SkinSource* source,
+                                               GuiActionManager* actions, const juce::XmlElement* element)
 {
     setStyleSource (source);
 
+    actionManager = actions;
     if (actions != nullptr)
     {
         juce::Button::addListener (actions);
@@ -76,7 +77,10 @@ void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style
     }
 
     juce::Button::addListener (this);
-    baseText = textPainter.getText();
+    // Shown with what the parameters read below add to texts from now on.
+    baseText = toDisplayText (givenText);
+    setButtonText (baseText);
+    textPainter.setText (baseText, false);
 
     forEachWidgetParameter (
         element,
@@ -87,13 +91,26 @@ void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style
             if (name == "displayCurrentValue")
                 displayCurrentValue = flag;
             else if (name == "controlValue")
-                controlValue = std::make_unique<control::ControlValue> (parseNumberValue (value));
+            {
+                controlValueText = value;
+                controlValue = hasTemplateDelimiters (value)
+                                   ? nullptr
+                                   : std::make_unique<control::ControlValue> (parseNumberValue (value));
+            }
             else if (name == "stringControlValue")
-                stringControlValue =
-                    std::make_unique<control::ControlValue> (control::ControlValue::stringTag, value);
+            {
+                stringControlValueText = value;
+                stringControlValue = std::make_unique<control::ControlValue> (
+                    control::ControlValue::stringTag, stringControlValueText.toString());
+            }
             else if (name == "realControlValue")
-                realControlValue = std::make_unique<control::ControlValue> (control::ControlValue::realTag,
-                                                                            value.getDoubleValue());
+            {
+                // Its text is kept as the value's: arguments complete it into a value.
+                controlValueText = value;
+                if (!hasTemplateDelimiters (value))
+                    realControlValue = std::make_unique<control::ControlValue> (
+                        control::ControlValue::realTag, value.getDoubleValue());
+            }
             else if (name == "controlValueDelta")
                 controlValueDelta = std::make_unique<control::ControlValue> (
                     control::ControlValue::integerTag, value.getIntValue());
@@ -172,8 +189,8 @@ void StylableImageButtonComponent::applyStyle (const LayoutComponentStyle& descr
     widthFollowsText = described.width.isSet() && described.width.getUnit() == LayoutPosition::unitText;
 
     auto style = described;
-    if (backgroundImageText.isNotEmpty() && backgroundImageEnabledText != "false")
-        style.backgroundImage = backgroundImageText;
+    if (backgroundImageText.isNotEmpty() && backgroundImageEnabledText.toString() != "false")
+        style.backgroundImage = backgroundImageText.toString();
 
     textPainter.applyStyle (style);
     backgroundPainter.applyStyle (style, source);
@@ -182,6 +199,9 @@ void StylableImageButtonComponent::applyStyle (const LayoutComponentStyle& descr
 
     if (popover.callout != nullptr)
         popover.callout->applyStyle (popover.style, source, repaintNow);
+
+    if (style.opacity.isSet())
+        setAlpha (style.opacity.getValue());
 
     if (repaintNow)
         repaint();
@@ -250,8 +270,9 @@ void StylableImageButtonComponent::setControlValue (const control::ControlAddres
                                ? juce::String (value.getInteger())
                                : (value.getString() != nullptr ? *value.getString() : juce::String());
         setText (shown);
+        // Quietly: the node's listeners hear of texts the performer gives, not of states coming back.
         if (auto* node = dynamic_cast<LayoutComponent*> (getParentComponent()))
-            node->setText (textPainter.getText());
+            node->setOwnText (textPainter.getText());
     }
 
     if (controlValue != nullptr && !value.isLogic())
@@ -267,6 +288,81 @@ control::ControlValue StylableImageButtonComponent::getControlValue (const contr
     if (realControlValue != nullptr)
         return *realControlValue;
     return control::ControlValue (control::ControlValue::logicTag, getToggleState());
+}
+
+void StylableImageButtonComponent::applyTemplatedBackgroundImage()
+{
+    auto* source = getStyleSource();
+    const auto changed = backgroundImageText.isNotEmpty() && backgroundImageEnabledText.toString() != "false"
+                             ? backgroundPainter.loadImage (backgroundImageText.toString(), source)
+                             : backgroundPainter.setImage ({});
+    if (changed)
+        repaint();
+}
+
+void StylableImageButtonComponent::applyControlValueText()
+{
+    const auto written = controlValueText.toString();
+    if (written.contains ("{{") || written.contains ("}}"))
+        return;
+
+    controlValue = std::make_unique<control::ControlValue> (parseNumberValue (written));
+    if (controlValue->isNormal())
+        setControlValue ({}, control::ControlValue (control::ControlValue::normalTag, lastReal));
+    else
+        setControlValue ({}, control::ControlValue (control::ControlValue::integerTag, lastInteger));
+}
+
+bool StylableImageButtonComponent::setTemplateArguments (const juce::StringPairArray& arguments)
+{
+    auto changed = textPainter.setTemplateArguments (arguments);
+
+    const auto imageBefore = backgroundImageText.toString();
+    const auto enabledBefore = backgroundImageEnabledText.toString();
+    backgroundImageText.setArguments (arguments);
+    backgroundImageEnabledText.setArguments (arguments);
+    changed = changed || backgroundImageText.toString() != imageBefore ||
+              backgroundImageEnabledText.toString() != enabledBefore;
+    if (backgroundImageText.hasTemplateKeys() || backgroundImageEnabledText.hasTemplateKeys())
+        applyTemplatedBackgroundImage();
+
+    if (stringControlValueText.hasTemplateKeys())
+    {
+        const auto before = stringControlValueText.toString();
+        stringControlValueText.setArguments (arguments);
+        changed = changed || stringControlValueText.toString() != before;
+        stringControlValue = std::make_unique<control::ControlValue> (control::ControlValue::stringTag,
+                                                                      stringControlValueText.toString());
+        setControlValue ({}, control::ControlValue (control::ControlValue::stringTag, lastString));
+    }
+
+    if (controlValueText.hasTemplateKeys())
+    {
+        const auto before = controlValueText.toString();
+        controlValueText.setArguments (arguments);
+        changed = changed || controlValueText.toString() != before;
+        applyControlValueText();
+    }
+
+    if (changed)
+        repaint();
+    return changed;
+}
+
+bool StylableImageButtonComponent::hasTemplateKeys() const
+{
+    return textPainter.hasTemplateKeys() || stringControlValueText.hasTemplateKeys() ||
+           controlValueText.hasTemplateKeys() || backgroundImageText.hasTemplateKeys() ||
+           backgroundImageEnabledText.hasTemplateKeys();
+}
+
+void StylableImageButtonComponent::getTemplateKeys (juce::StringArray& keys)
+{
+    keys.addArray (textPainter.getTemplateKeys());
+    keys.addArray (stringControlValueText.getTemplateKeys());
+    keys.addArray (controlValueText.getTemplateKeys());
+    keys.addArray (backgroundImageText.getTemplateKeys());
+    keys.addArray (backgroundImageEnabledText.getTemplateKeys());
 }
 
 juce::String StylableImageButtonComponent::invokeMethod (const juce::String& name, const juce::String&)
@@ -384,23 +480,52 @@ void StylableImageButtonComponent::resized()
     buttonPainter.setSize (getWidth(), getHeight());
 }
 
+void StylableImageButtonComponent::tellPress (StylableImageButtonComponent& button)
+{
+    if (auto* node = button.findParentComponentOfClass<LayoutComponent>(); node != nullptr)
+        if (button.actionManager != nullptr)
+            button.actionManager->leftMouseDown (node);
+}
+
+void StylableImageButtonComponent::tellRelease (StylableImageButtonComponent& button)
+{
+    if (auto* node = button.findParentComponentOfClass<LayoutComponent>(); node != nullptr)
+        if (button.actionManager != nullptr)
+            button.actionManager->leftMouseUp (node);
+}
+
+void StylableImageButtonComponent::releaseGroupTarget (const juce::MouseEvent& event, bool tell)
+{
+    if (auto* left = groupTarget.getComponent())
+    {
+        groupTarget = nullptr;
+        left->mouseUp (event);
+        if (tell)
+            tellRelease (*left);
+    }
+}
+
 void StylableImageButtonComponent::press (const juce::MouseEvent& event)
 {
+    // A press the pointer brings along: the node heard no mouse-down of its own.
+    const juce::Component::SafePointer<StylableImageButtonComponent> alive (this);
     pressed = true;
     juce::Button::mouseDown (event);
+    if (alive != nullptr)
+        tellPress (*this);
 }
 
 void StylableImageButtonComponent::mouseDown (const juce::MouseEvent& event)
 {
-    press (event);
+    pressed = true;
+    juce::Button::mouseDown (event);
 }
 
 void StylableImageButtonComponent::pressOverItself (const juce::MouseEvent& event)
 {
     if (groupTarget != nullptr)
     {
-        groupTarget->mouseUp (event);
-        groupTarget = nullptr;
+        releaseGroupTarget (event, dragCanBroadcastMouseUpEvent);
         press (event);
         return;
     }
@@ -445,6 +570,8 @@ void StylableImageButtonComponent::mouseDrag (const juce::MouseEvent& event)
     {
         if (!dragCanBroadcastMouseUpEvent)
             juce::Button::mouseUp (event);
+        if (pressed && dragCanBroadcastMouseUpEvent)
+            tellRelease (*this);
         pressed = false;
 
         if (other == groupTarget.getComponent())
@@ -453,25 +580,27 @@ void StylableImageButtonComponent::mouseDrag (const juce::MouseEvent& event)
             return;
         }
 
-        if (groupTarget != nullptr)
-            groupTarget->mouseUp (event);
+        releaseGroupTarget (event, dragCanBroadcastMouseUpEvent);
         groupTarget = other;
         other->mouseDown (eventFor (event, *other));
+        tellPress (*other);
         return;
     }
 
+    // Off the group: the member the press had moved to is left as well.
+    releaseGroupTarget (event, dragCanBroadcastMouseUpEvent);
+
     pressed = false;
     juce::Button::mouseUp (event);
+    if (dragCanBroadcastMouseUpEvent)
+        tellRelease (*this);
 }
 
 void StylableImageButtonComponent::mouseUp (const juce::MouseEvent& event)
 {
-    if (groupTarget != nullptr)
-    {
-        groupTarget->mouseUp (event);
-        groupTarget = nullptr;
-    }
+    releaseGroupTarget (event, true);
 
+    // This button's own node hears the real release itself.
     pressed = false;
     juce::Button::mouseUp (event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/layout/TemplatedString.h"
 #include "skin/style/BackgroundPainter.h"
 #include "skin/style/BorderPainter.h"
 #include "skin/style/TextPainter.h"
@@ -67,6 +68,13 @@ public:
                           const control::ControlValue& value) override;
     /** The value the button stands for: its value, else its string or real value, else its toggle state. */
     control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
+    /** Fills the placeholders of the text, the values the button stands for, its background image and
+        its condition; a value whose text became complete is created or updated and the last state shown
+        again. True when any of these texts changed. */
+    bool setTemplateArguments (const juce::StringPairArray& arguments) override;
+    bool hasTemplateKeys() const override;
+    /** The keys of the text, the string value, the value, the background image and its condition. */
+    void getTemplateKeys (juce::StringArray& keys) override;
     /** "click" clicks the button as a press would, asynchronously. */
     juce::String invokeMethod (const juce::String& name, const juce::String& argument) override;
 
@@ -118,6 +126,12 @@ private:
     void handleAsyncUpdate() override;
     juce::String toDisplayText (const juce::String& text) const;
     void press (const juce::MouseEvent& event);
+    void tellPress (StylableImageButtonComponent& button);
+    void tellRelease (StylableImageButtonComponent& button);
+    /** Sends the group's target the release and forgets it, telling its node when asked. */
+    void releaseGroupTarget (const juce::MouseEvent& event, bool tell);
+    void applyTemplatedBackgroundImage();
+    void applyControlValueText();
     void pressOverItself (const juce::MouseEvent& event);
     void showDownBriefly();
     static control::ControlValue parseNumberValue (const juce::String& number);
@@ -134,7 +148,10 @@ private:
     int itemHeight = -1, selectionOffset = 0, controlOffset = 0, maxDeepSearch = 1;
     bool dragCanBroadcastMouseUpEvent = true;
     juce::String mouseGroup, unit, preunit;
-    juce::String backgroundImageText, backgroundImageEnabledText;
+    TemplatedString backgroundImageText, backgroundImageEnabledText;
+    // The texts of the values as written: a value whose text still has placeholders waits for them.
+    TemplatedString controlValueText, stringControlValueText;
+    GuiActionManager* actionManager = nullptr;
 
     bool pressed = false;
     juce::Component::SafePointer<StylableImageButtonComponent> groupTarget;
