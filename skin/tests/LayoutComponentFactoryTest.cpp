@@ -173,7 +173,9 @@ TEST (LayoutComponentFactory, TheBuiltInTypesComeFirstInTheirLookupOrder)
                                        "splitter",
                                        "shadow",
                                        "collapsibleBlock",
-                                       "audioTimeline"});
+                                       "audioTimeline",
+                                       "canvas",
+                                       "table"});
     juce::StringArray names;
 
     for (int i = 0; i < factory.getNumComponentTypes(); ++i)

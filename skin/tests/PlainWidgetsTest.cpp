@@ -229,6 +229,9 @@ TEST (PlainWidgets, TheBuiltInTypesComeInTableOrderAndTakeClicksByTheirOwnSay)
         {"splitter", true},
         {"shadow", false},
         {"collapsibleBlock", false},
+        {"audioTimeline", false},
+        {"canvas", false},
+        {"table", false},
     };
 
     maquillage::LayoutComponentFactory factory;

@@ -2,6 +2,7 @@
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
 #include "skin/widgets/StylableAudioTimelineAdapter.h"
+#include "skin/widgets/StylableCanvasComponent.h"
 #include "skin/widgets/StylableCollapsibleComponent.h"
 #include "skin/widgets/StylableDebugComponents.h"
 #include "skin/widgets/StylableDebugSliderComponent.h"
@@ -17,6 +18,7 @@
 #include "skin/widgets/StylableProgressComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
 #include "skin/widgets/StylableSplitterComponent.h"
+#include "skin/widgets/StylableTableComponent.h"
 
 namespace maquillage
 {
@@ -67,6 +69,8 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableShadowComponent>();
     registerComponentType<StylableCollapsibleComponent>();
     registerComponentType<StylableAudioTimelineAdapter>();
+    registerComponentType<StylableCanvasComponent>();
+    registerComponentType<StylableTableComponent>();
 }
 
 LayoutComponentFactory::~LayoutComponentFactory()
