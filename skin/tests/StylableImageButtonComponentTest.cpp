@@ -1,6 +1,7 @@
 #include "skin/widgets/StylableImageButtonComponent.h"
 
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/tests/support/ButtonEars.h"
 #include "skin/tests/support/WidgetSkins.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -304,18 +305,7 @@ TEST (StylableImageButtonComponent, ItsValuesWaitForTheArgumentsTheirTextsName)
 
 TEST (StylableImageButtonComponent, ItsStateReachesItsListenersLastFirstUntilOneDeletesIt)
 {
-    struct Ear : StylableImageButtonComponent::Listener
-    {
-        void buttonStateChanged (StylableImageButtonComponent*) override
-        {
-            heard->push_back (id);
-            if (deletes != nullptr)
-                deletes->reset();
-        }
-        std::vector<int>* heard = nullptr;
-        int id = 0;
-        std::unique_ptr<StylableImageButtonComponent>* deletes = nullptr;
-    };
+    using Ear = skin_testing::OrderedButtonEar;
 
     for (const bool deleting : {false, true})
     {
@@ -328,6 +318,7 @@ TEST (StylableImageButtonComponent, ItsStateReachesItsListenersLastFirstUntilOne
         {
             ears[i].heard = &heard;
             ears[i].id = i + 1;
+            ears[i].hearsStates = true;
             button->addListener (&ears[i]);
         }
         if (deleting)

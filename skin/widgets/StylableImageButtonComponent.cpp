@@ -1035,19 +1035,19 @@ void StylableImageButtonComponent::showPopup()
     menuShowing = true;
     const auto first = getSelectedIds();
     const auto rowHeight = itemHeight > 0 ? itemHeight : juce::jlimit (12, 24, getHeight());
-    menu->showMenuAsync (juce::PopupMenu::Options()
-                             .withTargetComponent (this)
-                             .withItemThatMustBeVisible (first.isEmpty() ? 1 : first.getFirst())
-                             .withMinimumWidth (getWidth())
-                             .withMaximumNumColumns (1)
-                             .withStandardItemHeight (rowHeight),
-                         juce::ModalCallbackFunction::forComponent (
-                             +[] (int result, StylableImageButtonComponent* button)
-                             {
-                                 if (button != nullptr)
-                                     button->menuFinished (result);
-                             },
-                             this));
+    menuOptions = juce::PopupMenu::Options()
+                      .withTargetComponent (this)
+                      .withItemThatMustBeVisible (first.isEmpty() ? 1 : first.getFirst())
+                      .withMinimumWidth (getWidth())
+                      .withMaximumNumColumns (1)
+                      .withStandardItemHeight (rowHeight);
+    menu->showMenuAsync (menuOptions, juce::ModalCallbackFunction::forComponent (
+                                          +[] (int result, StylableImageButtonComponent* button)
+                                          {
+                                              if (button != nullptr)
+                                                  button->menuFinished (result);
+                                          },
+                                          this));
 }
 
 void StylableImageButtonComponent::menuFinished (int result)

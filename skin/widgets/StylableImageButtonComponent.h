@@ -148,6 +148,9 @@ public:
     void showPopup();
     /** Whether the option menu is showing. */
     bool isMenuShowing() const noexcept { return menuShowing; }
+    /** The menu showing (null when none) and the options it was shown with. */
+    const juce::PopupMenu* getShownMenu() const noexcept { return menu.get(); }
+    const juce::PopupMenu::Options& getMenuOptions() const noexcept { return menuOptions; }
     /** The top-level options. */
     const std::vector<std::unique_ptr<Option>>& getOptions() const noexcept { return options; }
     /** Marks the option of the id for removal; the menu's result for it asks first. */
@@ -234,6 +237,7 @@ private:
     std::map<int, bool> parentSeparatorPending;
     bool menuShowing = false;
     std::unique_ptr<juce::PopupMenu> menu;
+    juce::PopupMenu::Options menuOptions;
     juce::SortedSet<int> selectedIds;
     juce::String currentText;
     bool nothingSelected = false;
