@@ -7,27 +7,15 @@
 #include "skin/widgets/StylableProgressComponent.h"
 #include "skin/widgets/TimedRepainter.h"
 
+#include "skin/bench/support/DesktopGui.h"
+
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <memory>
 
 namespace
 {
 using maquillage::StylableProgressComponent;
-
-/** JUCE, with Xlib's protocol errors ignored as a standalone application ignores them: the meters must be
-    on a display to take values, and a display without a window manager answers some of JUCE's questions
-    with errors that Xlib's default handler would end the process for. */
-void initialiseGui()
-{
-    using Handler = int (*) (void*, void*);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL))
-        if (auto* setHandler = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
-            setHandler ([] (void*, void*) { return 0; });
-
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
 
 std::unique_ptr<StylableProgressComponent> makeMeter (const juce::String& style)
 {
@@ -43,7 +31,7 @@ std::unique_ptr<StylableProgressComponent> makeMeter (const juce::String& style)
 
 void BM_MeterFeedAtOneKilohertz (benchmark::State& state)
 {
-    initialiseGui();
+    skin_bench::initialiseDesktopGui();
     constexpr int meters = 500, feedMs = 2000;
     juce::Component host;
     host.setBounds (0, 0, 500, 100);
@@ -88,7 +76,7 @@ BENCHMARK (BM_MeterFeedAtOneKilohertz)->Unit (benchmark::kMillisecond)->Iteratio
 
 void BM_PaintStyleAt200x40 (benchmark::State& state)
 {
-    initialiseGui();
+    skin_bench::initialiseDesktopGui();
     const juce::StringArray names ("Spinner", "WaveBar", "Sinusoid", "Circle", "Pie", "SquarePie", "VumeterH",
                                    "VumeterV", "Clock", "ClockWithActiveFirstBeat",
                                    "ClockWithInactiveHandStyle", "ClockWithoutHand", "Line", "TerminatedLine",
