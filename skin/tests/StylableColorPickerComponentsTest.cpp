@@ -1,6 +1,7 @@
 #include "skin/widgets/StylableColorPickerComponents.h"
 
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/tests/support/ActionRig.h"
 #include "skin/tests/support/WidgetSkins.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -134,4 +135,27 @@ TEST (StylableImageColorPickerComponent, APressPicksTheUnkeyedPixelUnderThePoint
     EXPECT_EQ (picker.getText(), "5");
     picker.setControlValue ({}, ControlValue (ControlValue::stringTag, "#00ff00"));
     EXPECT_EQ (*picker.getControlValue().getString(), "ff00") << "six digits: alpha 0";
+}
+
+TEST (StylableColorPickerComponent, ThroughItsHiddenEditorTheActionManagerRunsTheScriptAndSendsTheText)
+{
+    skin_testing::ActionRig rig;
+    auto node = rig.node (std::make_unique<StylableColorPickerComponent>(),
+                          "<colorpicker onValueChanged='picked' onValueChangedControlAddressOut='string'/>");
+    auto& picker = *dynamic_cast<StylableColorPickerComponent*> (node->getComponent());
+    rig.scripts();
+    rig.controls.take();
+
+    picker.setControlValue ({}, ControlValue (ControlValue::stringTag, "ff336699"));
+    juce::StringArray sent;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            sent.addArray (rig.controls.take());
+            return !sent.isEmpty();
+        }));
+    using Types = control::ControlAction::Types;
+    EXPECT_EQ (sent, juce::StringArray (skin_testing::KindControls::expected (
+                         "string", Types::setString, ControlValue (ControlValue::stringTag, "ff336699"))));
+    EXPECT_EQ (rig.scripts(), juce::StringArray ("native:textEditorTextChanged|picked('ff336699');"));
 }
