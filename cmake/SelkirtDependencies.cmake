@@ -24,6 +24,7 @@ selkirt_pkg (curl libcurl)
 selkirt_pkg (dnssd avahi-compat-libdns_sd)
 selkirt_pkg (usbmuxd libusbmuxd-2.0)
 selkirt_pkg (plist libplist-2.0)
+selkirt_pkg (gio gio-2.0)
 
 find_library (SELKIRT_FREEIMAGE_LIBRARY freeimage REQUIRED)
 find_path (SELKIRT_FREEIMAGE_INCLUDE FreeImage.h REQUIRED)
