@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -427,6 +428,8 @@ void ScriptDebuggerServer::serveNewConnection (int client)
         return;
     }
 
+    const int noDelay = 1;
+    ::setsockopt (client, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof (noDelay));
     {
         const std::lock_guard lock (writeLock);
         session = client;
@@ -599,8 +602,11 @@ bool ScriptDebuggerServer::writeFrame (int opcode, const void* data, size_t size
         headerSize = 10;
     }
 
+    // One write a frame: a header sent apart would wait for the peer's delayed acknowledgement.
+    juce::MemoryBlock frame (header, headerSize);
+    frame.append (data, size);
     const std::lock_guard lock (writeLock);
-    return session >= 0 && writeAll (session, header, headerSize) && writeAll (session, data, size);
+    return session >= 0 && writeAll (session, frame.getData(), frame.getSize());
 }
 
 void ScriptDebuggerServer::send (const juce::String& message)

@@ -1,11 +1,10 @@
 #pragma once
 
 // A small HTTP and WebSocket client (RFC 6455) for the script debugger's tests and benchmarks: it waits
-// with the message loop running, since the debugger's messages reach the script thread through it.
+// with the message loop running, since the debugger's messages reach the script thread through it. Header
+// only and free of the test library, so that the benchmarks use it too.
 
-#include "foundation/tests/support/TestSupport.h"
-
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -14,7 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace skin_testing
@@ -33,6 +34,27 @@ public:
         ping = 0x9,
         pong = 0xa
     };
+
+    /** Runs the message loop (on the message thread) until the condition holds or the time is up. */
+    static bool waitFor (const std::function<bool()>& condition,
+                         std::chrono::milliseconds deadline = std::chrono::milliseconds (5000))
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() >= end)
+                return condition();
+
+            if (messages != nullptr && messages->isThisTheMessageThread())
+                messages->runDispatchLoopUntil (1);
+            else
+                std::this_thread::yield();
+        }
+
+        return true;
+    }
 
     DebuggerClient() = default;
     ~DebuggerClient() { disconnect(); }
@@ -82,7 +104,7 @@ public:
     /** Everything the server sends until it closes (or the deadline passes). */
     juce::String readUntilClosed (int timeoutMs = 5000)
     {
-        testing_support::waitUntil ([this] { return !pump(); }, std::chrono::milliseconds (timeoutMs));
+        waitFor ([this] { return !pump(); }, std::chrono::milliseconds (timeoutMs));
         return juce::String::fromUTF8 (static_cast<const char*> (buffer.getData()),
                                        static_cast<int> (buffer.getSize()));
     }
@@ -113,7 +135,7 @@ public:
             extraHeaders + "\r\n");
 
         juce::String head;
-        testing_support::waitUntil (
+        waitFor (
             [&]
             {
                 const auto alive = pump();
@@ -172,7 +194,7 @@ public:
     bool receiveFrame (int& opcode, juce::MemoryBlock& payload, int timeoutMs = 5000)
     {
         bool got = false;
-        testing_support::waitUntil (
+        waitFor (
             [&]
             {
                 got = takeFrame (opcode, payload);
@@ -255,7 +277,7 @@ public:
     /** Whether the server closed the connection (after a close frame or at once). */
     bool closedByServer (int timeoutMs = 5000)
     {
-        return testing_support::waitUntil ([this] { return !pump(); }, std::chrono::milliseconds (timeoutMs));
+        return waitFor ([this] { return !pump(); }, std::chrono::milliseconds (timeoutMs));
     }
 
     /** The code of a close frame the server sent, or 0. */
