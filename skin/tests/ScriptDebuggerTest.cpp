@@ -2,6 +2,7 @@
 #include "skin/tests/support/V8Scripts.h"
 
 #include "skin/script/ScriptDebuggerServer.h"
+#include "skin/tools/DeveloperConsoleToolbarItemFactory.h"
 
 #include "program/ProgramAccessors.h"
 
@@ -311,6 +312,26 @@ TEST (ScriptDebugger, APortThatIsTakenIsLoggedAsAnErrorAndTheDebuggerStaysOff)
     EXPECT_FALSE (scripts.console->getText().contains (kOpened));
     EXPECT_FALSE (scripts.actions.isDebuggerEnabled());
     EXPECT_EQ (scripts.run ("1+2"), "3");
+}
+
+TEST (ScriptDebugger, TheConsolesAttachDebuggerToggleSwitchesIt)
+{
+    V8Scripts scripts (true);
+    scripts.actions.setDebuggerPort (0);
+    GuiActionManager::setInstance (&scripts.actions);
+    maquillage::DeveloperConsoleToolbarItemFactory factory (*scripts.console);
+    std::unique_ptr<juce::ToolbarItemComponent> toggle (
+        factory.createItem (maquillage::DeveloperConsoleToolbarItemFactory::attachDebuggerItem));
+    ASSERT_NE (toggle, nullptr);
+
+    toggle->setToggleState (true, juce::dontSendNotification);
+    scripts.console->buttonClicked (toggle.get());
+    EXPECT_TRUE (waitUntil ([&] { return scripts.actions.isDebuggerEnabled(); }));
+    toggle->setToggleState (false, juce::dontSendNotification);
+    scripts.console->buttonClicked (toggle.get());
+    EXPECT_TRUE (waitUntil ([&] { return !scripts.actions.isDebuggerEnabled(); }));
+    EXPECT_TRUE (scripts.consoleShows (kClosed));
+    GuiActionManager::setInstance (nullptr);
 }
 
 TEST (ScriptDebugger, TheHandshakeAnswersTheProtocolsExample)

@@ -219,9 +219,10 @@ TEST (MovieComponent, PlayingTellsPlayingAndPositionsThatFollowThePictures)
         gaps.push_back (seen[i].atMs - seen[i - 1].atMs);
     }
 
-    // The position is the shown picture's time: within one picture (40 ms) of it.
+    // The position is the shown picture's time: within one picture (40 ms) of it, as the next picture may
+    // come between the notice and the look at the picture.
     for (const auto& p : seen)
-        EXPECT_NEAR (p.seconds, p.pictureTime, 0.04);
+        EXPECT_LE (std::abs (p.seconds - p.pictureTime), 0.04 + 1.0e-9);
 
     EXPECT_GT (seen.back().seconds, seen.front().seconds + 0.3);
     std::nth_element (gaps.begin(), gaps.begin() + static_cast<long> (gaps.size() / 2), gaps.end());
