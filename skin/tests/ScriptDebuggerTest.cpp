@@ -66,16 +66,19 @@ struct DebuggedScripts
     int port = 0;
 };
 
-/** The colour of the console's first line holding the text. */
-juce::Colour colourOfLineWith (V8Scripts& scripts, const juce::String& part)
+/** Empties the console once the lines of earlier scripts have arrived, so that its next entry is the
+    first. */
+void clearConsole (V8Scripts& scripts)
 {
-    const auto lines = juce::StringArray::fromLines (scripts.console->getText());
+    scripts.actions.waitUntilIdle (5000);
+    testing_support::drainMessages (std::chrono::milliseconds (20));
+    scripts.console->clear();
+}
 
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains (part))
-            return scripts.console->getLineColour (i);
-
-    return {};
+/** The colour of the console's first entry. */
+juce::Colour firstEntryColour (V8Scripts& scripts)
+{
+    return scripts.console->getLineColour (0);
 }
 
 /** The IPv4 addresses of this machine other than loopback. */
@@ -108,9 +111,10 @@ TEST (ScriptDebugger, IsOffByDefaultAndListensOnLoopbackPort9222OnlyWhileEnabled
     EXPECT_FALSE (client.connectTo (ScriptDebuggerServer::kDefaultPort)) << "nothing listens by default";
     EXPECT_FALSE (scripts.actions.isDebugDispatchInstalled());
 
+    clearConsole (scripts);
     scripts.actions.enableDebugger (true);
     ASSERT_TRUE (scripts.consoleShows (kOpened + "9222)...\n")) << scripts.console->getText();
-    EXPECT_EQ (colourOfLineWith (scripts, kOpened), *maquillage::DeveloperConsole::colourOfLevel (2));
+    EXPECT_EQ (firstEntryColour (scripts), *maquillage::DeveloperConsole::colourOfLevel (2));
     EXPECT_TRUE (scripts.actions.isDebugDispatchInstalled());
     EXPECT_EQ (scripts.actions.getDebuggerListeningPort(), 9222);
     EXPECT_TRUE (client.connectTo (9222));
@@ -119,10 +123,10 @@ TEST (ScriptDebugger, IsOffByDefaultAndListensOnLoopbackPort9222OnlyWhileEnabled
     for (const auto& address : otherAddresses())
         EXPECT_FALSE (client.connectTo (9222, address.toRawUTF8())) << "reached through " << address;
 
-    scripts.console->clear();
+    clearConsole (scripts);
     scripts.actions.enableDebugger (false);
     ASSERT_TRUE (scripts.consoleShows (kClosed + "\n")) << scripts.console->getText();
-    EXPECT_EQ (colourOfLineWith (scripts, kClosed), *maquillage::DeveloperConsole::colourOfLevel (2));
+    EXPECT_EQ (firstEntryColour (scripts), *maquillage::DeveloperConsole::colourOfLevel (2));
     EXPECT_FALSE (client.connectTo (9222)) << "the port is gone";
     EXPECT_TRUE (scripts.actions.isDebugDispatchInstalled());
 }
@@ -305,10 +309,11 @@ TEST (ScriptDebugger, APortThatIsTakenIsLoggedAsAnErrorAndTheDebuggerStaysOff)
     ASSERT_TRUE (taken.createListener (0, "127.0.0.1"));
     V8Scripts scripts (true);
     scripts.actions.setDebuggerPort (taken.getBoundPort());
+    clearConsole (scripts);
     scripts.actions.enableDebugger (true);
     const auto port = "port " + juce::String (taken.getBoundPort());
     ASSERT_TRUE (scripts.consoleShows (port));
-    EXPECT_EQ (colourOfLineWith (scripts, port), *maquillage::DeveloperConsole::colourOfLevel (4));
+    EXPECT_EQ (firstEntryColour (scripts), *maquillage::DeveloperConsole::colourOfLevel (4));
     EXPECT_FALSE (scripts.console->getText().contains (kOpened));
     EXPECT_FALSE (scripts.actions.isDebuggerEnabled());
     EXPECT_EQ (scripts.run ("1+2"), "3");
