@@ -316,8 +316,9 @@ void MoviePlayer::receiveVideo()
         if (!decoded.image.isValid())
             continue;
 
+        // The picture of an opening or a seek: the position stays the time asked for.
         if (std::exchange (showNextPicture, false))
-            showFrame (std::move (decoded), nowMs());
+            showFrame (std::move (decoded), nowMs(), false);
         else
             frames.push_back (std::move (decoded));
 
@@ -485,7 +486,7 @@ void MoviePlayer::seekInsideThread (double seconds)
     position = seconds;
 }
 
-void MoviePlayer::showFrame (Frame shown, double dueMs)
+void MoviePlayer::showFrame (Frame shown, double dueMs, bool movesPosition)
 {
     {
         const std::lock_guard lock (pictureLock);
@@ -493,7 +494,8 @@ void MoviePlayer::showFrame (Frame shown, double dueMs)
         pictureTime = shown.time;
     }
 
-    position = shown.time;
+    if (movesPosition)
+        position = shown.time;
     callback (Event::picture);
 
     if (presentationHook)
@@ -553,7 +555,7 @@ void MoviePlayer::presentDueFrames()
     frames.pop_front();
     queuedFrames = static_cast<int> (frames.size());
     const auto dueMs = nowMs() - (now - shown.time) * 1000.0;
-    showFrame (std::move (shown), dueMs);
+    showFrame (std::move (shown), dueMs, true);
 }
 
 bool MoviePlayer::reachedEnd() const

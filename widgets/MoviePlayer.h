@@ -138,7 +138,7 @@ private:
     void queueSound (const AVFrame& decoded);
     juce::Image convert (const AVFrame& decoded);
     void seekInsideThread (double seconds);
-    void showFrame (Frame frame, double dueMs);
+    void showFrame (Frame frame, double dueMs, bool movesPosition);
     void presentDueFrames();
     bool reachedEnd() const;
     double clockNow() const;

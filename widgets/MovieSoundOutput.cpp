@@ -1,5 +1,7 @@
 #include "widgets/MovieSoundOutput.h"
 
+#include "engine/graph/TesselAudioIO.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +26,11 @@ void MovieSoundOutput::attach (juce::AudioDeviceManager* newManager)
 
 void MovieSoundOutput::detach()
 {
-    if (manager != nullptr)
+    // The program's device manager goes with its wrapper at shut-down: a movie view that outlives it has
+    // nothing to leave.
+    auto* wrapper = torvane_engine::TesselAudioIO::getExistingInstance();
+
+    if (manager != nullptr && wrapper != nullptr && wrapper->getDeviceManager() == manager)
         manager->removeAudioCallback (this); // waits for a callback under way
     manager = nullptr;
     deviceRate = 0.0;

@@ -25,10 +25,12 @@ public:
     /** Leaves the device manager. Message thread. */
     ~MovieSoundOutput() override;
 
-    /** Adds the output to the manager's callbacks (null: none); the one before is left. Message thread. */
+    /** Adds the output to the callbacks of the program's device manager (TesselAudioIO's; null: none); the
+        one before is left. Message thread. */
     void attach (juce::AudioDeviceManager* manager);
 
-    /** Leaves the device manager; when this returns the callback runs no more. Message thread. */
+    /** Leaves the device manager while its wrapper lives; when this returns the callback runs no more.
+        Message thread. */
     void detach();
 
     /** The running device's sample rate; 0 while none runs. Any thread. */

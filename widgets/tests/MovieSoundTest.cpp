@@ -178,11 +178,13 @@ TEST (MovieComponent, TheSoundPlaysOnJacksDummyDriverBesideTheEngineScaledByTheV
 
         // The sound is the clock: the pictures follow what the device played.
         EXPECT_TRUE (waitUntil ([&] { return view.getPosition() > 0.5; }));
-        view.closeMovie();
+
+        // The program's audio goes first at shut-down: the view that outlives it closes without it.
+        wrapper->setCallback (nullptr);
+        torvane_engine::TesselAudioIO::deleteInstance();
+        EXPECT_TRUE (view.isMovieOpen());
     }
 
-    wrapper->setCallback (nullptr);
-    torvane_engine::TesselAudioIO::deleteInstance();
     torvane_engine::TesselAudioIO::setAlertHook ({});
 }
 
