@@ -56,8 +56,15 @@ if (EXISTS "${_v8_prefix}/include/node/v8.h" AND NOT SELKIRT_V8_INCLUDE STREQUAL
     message (STATUS "V8: using the headers beside ${SELKIRT_V8_LIBRARY}")
     set (SELKIRT_V8_INCLUDE "${_v8_prefix}/include/node" CACHE PATH "V8's headers, the library's own" FORCE)
 endif()
+# The inspector's header (v8-inspector.h) comes only in the V8 folder of the Node.js headers, beside copies of
+# the headers above; that folder is taken from the same installation, after the one above.
+get_filename_component (_v8_include_prefix "${SELKIRT_V8_INCLUDE}/../.." ABSOLUTE)
+set (_v8_inspector_include "${_v8_include_prefix}/include/nodejs/deps/v8/include")
+if (NOT EXISTS "${_v8_inspector_include}/v8-inspector.h")
+    message (FATAL_ERROR "V8's inspector header not found in ${_v8_inspector_include}: run scripts/install-deps")
+endif()
 add_library (selkirt_dep_v8 INTERFACE)
-target_include_directories (selkirt_dep_v8 SYSTEM INTERFACE "${SELKIRT_V8_INCLUDE}")
+target_include_directories (selkirt_dep_v8 SYSTEM INTERFACE "${SELKIRT_V8_INCLUDE}" "${_v8_inspector_include}")
 target_link_libraries (selkirt_dep_v8 INTERFACE "${SELKIRT_V8_LIBRARY}")
 get_filename_component (_v8_dir "${SELKIRT_V8_LIBRARY}" DIRECTORY)
 set (SELKIRT_V8_LIBRARY_DIR "${_v8_dir}" CACHE INTERNAL "")

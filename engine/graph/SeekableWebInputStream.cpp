@@ -128,6 +128,11 @@ bool SeekableWebInputStream::setPosition (juce::int64 newPosition)
     return connectAt (newPosition);
 }
 
+bool SeekableWebInputStream::reconnect()
+{
+    return !connection.isCancelled() && connectAt (position);
+}
+
 juce::InputStream* openUrlStream (const juce::URL& url, int kind)
 {
     if (kind != seekableWebStream)

@@ -54,6 +54,10 @@ public:
     /** Moves to a position of the body, reconnecting when needed; false when the server cannot give it. */
     bool setPosition (juce::int64 newPosition) override;
 
+    /** Opens the address again at the current position, for a body that ended before its length; false
+        when cancelled or the server cannot give the rest. */
+    bool reconnect();
+
     /** Connections made so far (for tests). */
     int getConnectionCount() const noexcept { return connections; }
 
