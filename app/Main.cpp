@@ -1,11 +1,8 @@
 // The standalone application's entry point: builds the program object on the stack and runs it; the run's
 // result is the process's exit code. The main window's content, the program editor, builds the engine.
 
-#include "program/windows/AboutWindow.h"
-#include "program/windows/PreferencesWindow.h"
 #include "program/windows/ProgramEditor.h"
 #include "program/windows/SelkirtProgram.h"
-#include "program/windows/SkinResources.h"
 
 #include "effects/TorvaneMiniFxFactory.h"
 #include "program/video/VideoOutputSharingInterface.h"
@@ -21,8 +18,7 @@
 namespace selkirt_app
 {
 
-/** The edition the application ships: its version, identifiers, about window and plug-in names. Main
-    thread. */
+/** The edition the application ships: its version, identifiers and plug-in names. Main thread. */
 class SelkirtProDemoProgram final : public SelkirtProgram
 {
 public:
@@ -33,38 +29,10 @@ public:
     }
 
     /** The main window's content: the program editor, which builds and owns the Session, in the component
-        that hosts its skin, with the program's about and preferences windows. */
+        that hosts its skin, with the product's about and preferences windows. */
     juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
     {
-        torvane_program::ProgramEditor::ProgramParts parts;
-        parts.createAboutWindow = [this] {
-            return std::unique_ptr<juce::TopLevelWindow> (
-                dynamic_cast<juce::TopLevelWindow*> (createAboutWindow()));
-        };
-        parts.createPreferencesWindow = [this]() -> juce::DocumentWindow*
-        {
-            auto* settings = getSettingsFile();
-            return settings != nullptr ? new torvane_program::PreferencesWindow (*settings) : nullptr;
-        };
-        parts.showPreferencesPage = [] (juce::DocumentWindow& window, const juce::String& page)
-        {
-            if (auto* preferences = dynamic_cast<torvane_program::PreferencesWindow*> (&window))
-                preferences->showPage (page);
-        };
-        parts.pluginBundleName = getPluginBundleName();
-        parts.pluginResourceName = getPluginResourceName();
-        return new torvane_program::ProgramEditorComponent (std::move (parts));
-    }
-
-    /** The about window on the product's logo. */
-    juce::Component* createAboutWindow() override
-    {
-        std::unique_ptr<juce::Drawable> logo;
-        int size = 0;
-        if (const char* data = torvane_program::getSkinResource ("images\\logo_selkirt.svg", size))
-            if (const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size)))
-                logo = juce::Drawable::createFromSVG (*svg);
-        return new torvane_program::AboutWindow (std::move (logo), getSettingsFile());
+        return new torvane_program::ProgramEditorComponent (makeEditorParts());
     }
 
     juce::String getPluginBundleName() override { return "Selkirt Pro Demo"; }

@@ -322,7 +322,7 @@ TEST (SelkirtProgram, KeepsTheUsersDataInTheCompanysFolderOfTheVideosFolder)
 TEST (SelkirtProgram, ItsIdentityAndMainWindow)
 {
     testing_support::TempDirectory folder;
-    TestProgram program (folder.getFolder());
+    TestProgram program (folder.getFolder(), true);
     const auto& window = program.getWindowOptions();
 
     EXPECT_EQ (program.getName(), "Selkirt Pro");
@@ -350,6 +350,18 @@ TEST (SelkirtProgram, ItsIdentityAndMainWindow)
         EXPECT_TRUE (text.contains ("Model=\"" + juce::String (models[i]) + "\"")) << text.substring (0, 300);
         EXPECT_TRUE (text.contains ("Publisher=\"Halvorn\""));
     }
+}
+
+TEST (SelkirtProgram, InsideAHostItIsSelkirtWithoutWindowSizes)
+{
+    testing_support::TempDirectory folder;
+    TestProgram program (folder.getFolder(), false);
+    const vice::WindowOptions defaults;
+
+    EXPECT_EQ (program.getName(), "Selkirt");
+    EXPECT_EQ (program.getSettingsFilePath().getFileName(), "selkirt.settings");
+    EXPECT_EQ (program.getWindowOptions().size.width, defaults.size.width);
+    EXPECT_EQ (program.getWindowOptions().resizable, defaults.resizable);
 }
 
 TEST (ControllerFactory, EightThreadsGetOneFactoryAndShutDownDeletesIt)
