@@ -17,6 +17,9 @@
 // The VST 2 SDK is not available: the VST3 plug-in does not stand in for a VST 2 one.
 #define JUCE_VST3_CAN_REPLACE_VST2 0
 
+// The host sees the 44 mixer parameters and nothing else: no parameters that stand for MIDI controllers.
+#define JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS 0
+
 #define JucePlugin_Name "selkirt_au"
 // Debian's JUCE names the plug-in's LV2 URI after the plug-in unless it is set before its checks run.
 #define JucePlugin_LV2URI SELKIRT_LV2_URI

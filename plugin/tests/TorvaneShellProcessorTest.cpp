@@ -105,11 +105,16 @@ TEST (TorvaneShellProcessor, ListsFortyFourHostParametersInTheTablesOrder)
         float defaultValue;
     };
     const Expected cases[] = {
-        {0, "masterVolume", "Master Volume", 1.0f}, {1, "volume1", "Volume 1", 0.7f},
-        {2, "eqHi1", "Eq Hi 1", 0.5f},              {3, "eqMid1", "Eq Mid 1", 0.5f},
-        {4, "eqLow1", "Eq Low 1", 0.5f},            {5, "filter1", "Filter 1", 0.5f},
-        {36, "volume8", "Volume 8", 0.7f},          {40, "filter8", "Filter 8", 0.5f},
-        {41, "videoFxOnOff", "Video Fx On/Off", 0.0f}, {42, "videoFxX", "Video Fx X", 0.5f},
+        {0, "masterVolume", "Master Volume", 1.0f},
+        {1, "volume1", "Volume 1", 0.7f},
+        {2, "eqHi1", "Eq Hi 1", 0.5f},
+        {3, "eqMid1", "Eq Mid 1", 0.5f},
+        {4, "eqLow1", "Eq Low 1", 0.5f},
+        {5, "filter1", "Filter 1", 0.5f},
+        {36, "volume8", "Volume 8", 0.7f},
+        {40, "filter8", "Filter 8", 0.5f},
+        {41, "videoFxOnOff", "Video Fx On/Off", 0.0f},
+        {42, "videoFxX", "Video Fx X", 0.5f},
         {43, "videoFxY", "Video Fx Y", 0.5f},
     };
     for (const auto& c : cases)
@@ -119,7 +124,8 @@ TEST (TorvaneShellProcessor, ListsFortyFourHostParametersInTheTablesOrder)
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getParameterID(), c.id);
         EXPECT_EQ (parameter->getName (100), c.name);
-        EXPECT_FLOAT_EQ (static_cast<juce::AudioProcessorParameter*> (parameter)->getDefaultValue(), c.defaultValue);
+        EXPECT_FLOAT_EQ (static_cast<juce::AudioProcessorParameter*> (parameter)->getDefaultValue(),
+                         c.defaultValue);
         EXPECT_FLOAT_EQ (parameter->get(), c.defaultValue);
         EXPECT_EQ (parameter->range.start, 0.0f);
         EXPECT_EQ (parameter->range.end, 1.0f);
@@ -275,8 +281,8 @@ TEST (TorvaneShellProcessor, UntilAPreparedProcessorPlaysEveryBlockComesBackSile
         CountingShell counting;
         if (c.prepare)
             counting.shell.prepareToPlay (44100.0, 512);
-        std::unique_ptr<juce::AudioProcessorEditor> editor (c.makeProcessor ? counting.shell.createEditorIfNeeded()
-                                                                              : nullptr);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (
+            c.makeProcessor ? counting.shell.createEditorIfNeeded() : nullptr);
         HostBlock block;
         counting.shell.processBlock (block.audio, block.midi);
         EXPECT_TRUE (block.isSilent());
@@ -306,4 +312,36 @@ TEST (TorvaneShellProcessor, OddCallOrdersNeitherCrashNorAllocateOnTheAudioThrea
     // Destroyed while its timer still runs.
     auto waiting = std::make_unique<CountingShell> (10000);
     waiting.reset();
+}
+
+TEST (TorvaneAudioProcessor, ASecondInstanceGetsNoProgramShowsTheNoticeAndIsSilent)
+{
+    CountingShell counting;
+    pluginProgramExists = true; // the first instance's program
+    auto second = TorvaneShellProcessor::createRealProcessor (counting.shell);
+    pluginProgramExists = false;
+
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (second->getProgram(), nullptr);
+    EXPECT_EQ (second->getSessionAudioProcessor(), nullptr);
+
+    second->prepareToPlay (44100.0, 512);
+    EXPECT_FALSE (second->areControllersSetUp());
+    HostBlock block;
+    second->processBlock (block.audio, block.midi);
+    EXPECT_TRUE (block.isSilent());
+
+    // The notice, at 1024 x 768, and the same content in every editor.
+    std::unique_ptr<juce::AudioProcessorEditor> first (second->createEditor());
+    auto* notice = dynamic_cast<juce::AlertWindow*> (second->getContentComponent());
+    ASSERT_NE (notice, nullptr);
+    EXPECT_EQ (notice->getName(), "One instance only");
+    EXPECT_EQ (first->getWidth(), 1024);
+    EXPECT_EQ (first->getHeight(), 768);
+    EXPECT_EQ (notice->getParentComponent(), first.get());
+    EXPECT_EQ (notice->getBounds(), first->getLocalBounds());
+    first.reset();
+    std::unique_ptr<juce::AudioProcessorEditor> again (second->createEditor());
+    EXPECT_EQ (second->getContentComponent(), notice);
+    EXPECT_EQ (notice->getParentComponent(), again.get());
 }

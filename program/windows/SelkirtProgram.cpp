@@ -102,6 +102,10 @@ juce::StringPairArray SelkirtProgram::getServiceConfiguration()
 
 juce::Component* SelkirtProgram::createAboutWindow()
 {
+    // A window is placed on a display: without one (a host run headless) there is no about window.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return nullptr;
+
     std::unique_ptr<juce::Drawable> logo;
     int size = 0;
     if (const char* data = torvane_program::getSkinResource ("images\\logo_selkirt.svg", size))
@@ -113,8 +117,10 @@ juce::Component* SelkirtProgram::createAboutWindow()
 torvane_program::ProgramEditor::ProgramParts SelkirtProgram::makeEditorParts()
 {
     torvane_program::ProgramEditor::ProgramParts parts;
-    parts.createAboutWindow = [this]
-    { return std::unique_ptr<juce::TopLevelWindow> (dynamic_cast<juce::TopLevelWindow*> (createAboutWindow())); };
+    parts.createAboutWindow = [this] {
+        return std::unique_ptr<juce::TopLevelWindow> (
+            dynamic_cast<juce::TopLevelWindow*> (createAboutWindow()));
+    };
     parts.createPreferencesWindow = [this]() -> juce::DocumentWindow*
     {
         auto* settings = getSettingsFile();
