@@ -12,19 +12,6 @@
 namespace
 {
 
-// Points HOME at a folder for the scope: the program a host starts keeps its settings and library there.
-class ScopedHome
-{
-public:
-    explicit ScopedHome (const juce::File& home) : previous (std::getenv ("HOME"))
-    {
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScopedHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
-
-private:
-    juce::String previous;
-};
 
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& description)
 {
@@ -43,7 +30,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& de
 TEST (PluginHosts, AVst3HostLoadsTheBundleWithItsIdentityAndParameters)
 {
     testing_support::TempDirectory home;
-    const ScopedHome inHome (home.getFolder());
+    const testing_support::ScopedHome inHome (home.getFolder());
 
     juce::PluginDescription description;
     auto instance = loadVst3 (description);
@@ -88,7 +75,7 @@ TEST (PluginHosts, AVst3HostLoadsTheBundleWithItsIdentityAndParameters)
 TEST (PluginHosts, DISABLED_AVst3HostOpensTheEditorWhichStartsTheProgramAndPlays)
 {
     testing_support::TempDirectory home;
-    const ScopedHome inHome (home.getFolder());
+    const testing_support::ScopedHome inHome (home.getFolder());
 
     juce::PluginDescription description;
     auto instance = loadVst3 (description);

@@ -78,19 +78,6 @@ google_analytics::Tracker* realTracker()
     return dynamic_cast<google_analytics::Tracker*> (google_analytics::getTracker());
 }
 
-// Points HOME at a folder for the scope.
-class ScopedHome
-{
-public:
-    explicit ScopedHome (const juce::File& home) : previous (std::getenv ("HOME"))
-    {
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScopedHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
-
-private:
-    juce::String previous;
-};
 
 } // namespace
 
@@ -301,7 +288,7 @@ TEST (SelkirtProgram, KeepsTheUsersDataInTheCompanysFolderOfTheVideosFolder)
     {
         SCOPED_TRACE (namedByTheUser ? "named in user-dirs.dirs" : "the default");
         testing_support::TempDirectory home;
-        const ScopedHome scopedHome (home.getFolder());
+        const testing_support::ScopedHome scopedHome (home.getFolder());
         auto videos = home.getFolder().getChildFile ("Videos");
 
         if (namedByTheUser)
