@@ -19,8 +19,7 @@ namespace
 {
 constexpr int kBlock = 512;
 
-template <typename Run>
-void timeEach (benchmark::State& state, Run&& run)
+template <typename Run> void timeEach (benchmark::State& state, Run&& run)
 {
     std::vector<double> times;
     times.reserve (1 << 20);

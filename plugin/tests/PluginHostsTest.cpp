@@ -12,7 +12,6 @@
 namespace
 {
 
-
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& description)
 {
     juce::VST3PluginFormat format;

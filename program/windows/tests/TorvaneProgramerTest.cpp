@@ -78,7 +78,6 @@ google_analytics::Tracker* realTracker()
     return dynamic_cast<google_analytics::Tracker*> (google_analytics::getTracker());
 }
 
-
 } // namespace
 
 TEST (TorvaneProgramer, ConstructionStartsTheServicesMessagesNeed)
@@ -207,8 +206,9 @@ TEST (TorvaneProgramer, AUserWhoSwitchedAnalyticsOffSendsNothingAtTheNextStart)
 TEST (TorvaneProgramer, ANewVersionIsStoredAndSavedOnce)
 {
     testing_support::TempDirectory folder;
-    const auto settingsPath =
-        folder.getFolder().getChildFile ("settings").getChildFile ("selkirt pro.settings");
+    const auto settingsPath = folder.getFolder()
+                                  .getChildFile ("settings")
+                                  .getChildFile ("selkirt.settings"); // the plug-in's "Selkirt"
     constexpr int versionId = torvane_program::TorvaneProgramer::kProgramVersionId;
 
     {
