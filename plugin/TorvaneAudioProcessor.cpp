@@ -1,11 +1,12 @@
 #include "plugin/TorvaneAudioProcessor.h"
 
-#include "plugin/MessageThreadCall.h"
 #include "plugin/SelkirtPluginDemoProgram.h"
 #include "plugin/TorvaneShellProcessor.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
 #include "program/UpdateNotifier.h"
+
+#include "foundation/vice/MessageThreadCall.h"
 
 TorvaneAudioProcessor::TorvaneAudioProcessor (std::unique_ptr<SelkirtPluginDemoProgram> ownProgram,
                                               TorvaneShellProcessor* owner)
@@ -59,7 +60,8 @@ void TorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     if (program != nullptr && !controllersSetUp)
     {
         controllersSetUp = true;
-        runOnMessageThread ([this] { program->setUpControllers(); });
+        auto setUp = [this] { program->setUpControllers(); };
+        vice::runOnMessageThread (setUp);
     }
     if (isPrepared())
         releaseResources();

@@ -1,7 +1,8 @@
 #include "plugin/TorvaneShellProcessor.h"
 
-#include "plugin/MessageThreadCall.h"
 #include "plugin/TorvaneAudioProcessor.h"
+
+#include "foundation/vice/MessageThreadCall.h"
 
 namespace
 {
@@ -49,9 +50,14 @@ TorvaneShellProcessor::~TorvaneShellProcessor()
     // The host may delete the plug-in from its own thread while JUCE's message thread makes the real
     // processor: no new making starts, and one under way ends before the processor goes.
     stopTimer();
-    const juce::ScopedLock making (lock);
-    publishedProcessor.store (nullptr, std::memory_order_release);
-    realProcessor.reset();
+    // The program shuts down on the message thread, as it started, whichever thread the host deletes from.
+    auto shutDown = [this]
+    {
+        const juce::ScopedLock making (lock);
+        publishedProcessor.store (nullptr, std::memory_order_release);
+        realProcessor.reset();
+    };
+    vice::runOnMessageThread (shutDown);
 }
 
 std::unique_ptr<TorvaneAudioProcessor>
@@ -149,16 +155,16 @@ void TorvaneShellProcessor::timerCallback()
 void TorvaneShellProcessor::makeRealProcessor()
 {
     // The program is made on the message thread, also when the host asks from a thread of its own.
-    runOnMessageThread (
-        [this]
-        {
-            const juce::ScopedLock making (lock);
-            if (realProcessor != nullptr)
-                return;
-            realProcessor = factory (*this);
-            if (realProcessor != nullptr && isPrepared())
-                realProcessor->prepareToPlay (storedSampleRate, storedBlockSize);
-            // Published only once prepared: the audio thread sees none, or a prepared one.
-            publishedProcessor.store (realProcessor.get(), std::memory_order_release);
-        });
+    auto make = [this]
+    {
+        const juce::ScopedLock making (lock);
+        if (realProcessor != nullptr)
+            return;
+        realProcessor = factory (*this);
+        if (realProcessor != nullptr && isPrepared())
+            realProcessor->prepareToPlay (storedSampleRate, storedBlockSize);
+        // Published only once prepared: the audio thread sees none, or a prepared one.
+        publishedProcessor.store (realProcessor.get(), std::memory_order_release);
+    };
+    vice::runOnMessageThread (make);
 }

@@ -11,6 +11,9 @@
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreRenderSystem.h>
+#include <OGRE/OgreRenderSystemCapabilities.h>
+#include <OGRE/OgreRoot.h>
 #include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreTextureManager.h>
@@ -190,6 +193,13 @@ void ShaderResources::loadCache()
 
 void ShaderResources::saveCache()
 {
+    // Asking for compiled buffers reads the render system's capabilities, which exist only once a window
+    // was made: a start-up that stopped before that has nothing to save.
+    auto* root = Ogre::Root::getSingletonPtr();
+    auto* renderSystem = root != nullptr ? root->getRenderSystem() : nullptr;
+    if (renderSystem == nullptr || renderSystem->getCapabilities() == nullptr ||
+        Ogre::GpuProgramManager::getSingletonPtr() == nullptr)
+        return;
     if (!Ogre::GpuProgramManager::canGetCompiledShaderBuffer())
         return;
     auto& programs = Ogre::GpuProgramManager::getSingleton();

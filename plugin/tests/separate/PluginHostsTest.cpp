@@ -69,9 +69,7 @@ TEST (PluginHosts, AVst3HostLoadsTheBundleWithItsIdentityAndParameters)
     instance->releaseResources();
 }
 
-// Off for now: with a JUCE host in the same process the program's video output fails to open its windows
-// ("wrong server or screen") and the process then crashes; jalv, another process, runs the program.
-TEST (PluginHosts, DISABLED_AVst3HostOpensTheEditorWhichStartsTheProgramAndPlays)
+TEST (PluginHosts, AVst3HostOpensTheEditorWhichStartsTheProgramAndPlays)
 {
     testing_support::TempDirectory home;
     const testing_support::ScopedHome inHome (home.getFolder());
