@@ -26,13 +26,20 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& de
 
 } // namespace
 
-TEST (PluginHosts, AVst3HostLoadsTheBundleWithItsIdentityAndParameters)
+// The bundle loaded by JUCE's VST3 host, with the program's folders in a home of its own.
+class PluginHosts : public testing::Test
 {
-    testing_support::TempDirectory home;
-    const testing_support::ScopedHome inHome (home.getFolder());
+protected:
+    void SetUp() override { instance = loadVst3 (description); }
 
+    testing_support::TempDirectory home;
+    testing_support::ScopedHome inHome{home.getFolder()};
     juce::PluginDescription description;
-    auto instance = loadVst3 (description);
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+TEST_F (PluginHosts, AVst3HostLoadsTheBundleWithItsIdentityAndParameters)
+{
     ASSERT_NE (instance, nullptr);
     EXPECT_EQ (description.name, "selkirt_au");
     EXPECT_EQ (description.manufacturerName, "Halvorn");
@@ -69,13 +76,8 @@ TEST (PluginHosts, AVst3HostLoadsTheBundleWithItsIdentityAndParameters)
     instance->releaseResources();
 }
 
-TEST (PluginHosts, AVst3HostOpensTheEditorWhichStartsTheProgramAndPlays)
+TEST_F (PluginHosts, AVst3HostOpensTheEditorWhichStartsTheProgramAndPlays)
 {
-    testing_support::TempDirectory home;
-    const testing_support::ScopedHome inHome (home.getFolder());
-
-    juce::PluginDescription description;
-    auto instance = loadVst3 (description);
     ASSERT_NE (instance, nullptr);
     instance->prepareToPlay (44100.0, 512);
 
