@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 
 namespace
@@ -103,4 +104,23 @@ TEST_F (PluginHosts, AVst3HostOpensTheEditorWhichStartsTheProgramAndPlays)
             ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
     instance->releaseResources();
     instance.reset();
+}
+
+TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)
+{
+    // Hosts load the library to scan it, and JUCE's LV2 helper loads it at build time without a display:
+    // everything the program needs waits for the first instance.
+    testing_support::TempDirectory home;
+    const testing_support::ScopedHome inHome (home.getFolder());
+    const auto threads = []
+    { return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories); };
+
+    const int before = threads();
+    auto* library = dlopen (SELKIRT_LV2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (library, nullptr) << dlerror();
+    EXPECT_NE (dlsym (library, "lv2_descriptor"), nullptr);
+    EXPECT_EQ (dlsym (library, "createPluginFilter"), nullptr) << "only the entry points are exported";
+    EXPECT_EQ (threads(), before);
+    EXPECT_EQ (home.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    dlclose (library);
 }
