@@ -4,6 +4,8 @@
 #include "sharing/RemoteSettings.h"
 #include "sharing/SchemeHandlerEntry.h"
 
+#include "foundation/vice/MessageThreadCall.h"
+
 #include <algorithm>
 #include <iomanip>
 #include <mutex>
@@ -20,16 +22,10 @@ namespace
     bool managerCreating = false;
     bool managerDeleting = false;
 
-    /** Runs the body on the message thread, the caller waiting for it. */
+    /** Runs the body on the message thread, the caller waiting for it (at once under the thread's lock). */
     template <typename Body> void runWaitingOnMessageThread (Body& body)
     {
-        juce::MessageManager::getInstance()->callFunctionOnMessageThread (
-            [] (void* data) -> void*
-            {
-                (*static_cast<Body*> (data))();
-                return nullptr;
-            },
-            &body);
+        vice::runOnMessageThread (body);
     }
 
     ServiceEntry serviceEntryOf (const ServicePlugin& plugin)
