@@ -83,7 +83,7 @@ void KeyboardLiveMapper::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     const auto learnt = engine->getLearntEvent();
     if (window != nullptr && !learnt.isEmpty())
-        window->setMessage (eventMessage (*learnt));
+        window->showMessage (eventMessage (*learnt));
 }
 
 } // namespace control

@@ -10,11 +10,24 @@ class LiveMapperWindow : public juce::AlertWindow
 {
 public:
     LiveMapperWindow (const juce::String& title, const juce::String& message)
-        : juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, nullptr)
+        : juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, nullptr),
+          shownMessage (message)
     {
     }
 
+    /** Replaces the message and keeps it. */
+    void showMessage (const juce::String& message)
+    {
+        shownMessage = message;
+        setMessage (message);
+    }
+
+    /** The message shown. */
+    const juce::String& getShownMessage() const noexcept { return shownMessage; }
+
 private:
+    juce::String shownMessage;
+
     JUCE_DECLARE_NON_COPYABLE (LiveMapperWindow)
 };
 
