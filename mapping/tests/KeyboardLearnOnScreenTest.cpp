@@ -135,8 +135,7 @@ struct Learn
     }
 };
 
-TEST (KeyboardLearnOnScreen,
-      AWindowTitledForTheControlLearnsAKeyAndPassesKeysOnOnlyForAControlThatSoundsAlerts)
+TEST (KeyboardLearnOnScreen, AWindowTitledForTheControlLearnsAKeyThatKeysPlayOnlyWhenTheControlSoundsAlerts)
 {
     ASSERT_NE (XOpenDisplay (nullptr), nullptr);
 
@@ -166,6 +165,7 @@ TEST (KeyboardLearnOnScreen,
             [&] { return l.mapping->getEventPool().getHeldKeyCount() == 1 && l.mappingsOf (target) == 1; },
             [&]
             {
+                EXPECT_EQ (l.k.deck.held, alert);
                 l.keys.send (XK_a, false);
                 return true;
             },
