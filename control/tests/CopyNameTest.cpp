@@ -28,7 +28,9 @@ TEST (CopyName, CutsAnExactNumberInParenthesesAndTakesTheFirstFreeNumber)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (control::makeCopyName (c.name, [&] (const juce::String& n) { return c.taken.contains (n); }), c.copy);
+        EXPECT_EQ (
+            control::makeCopyName (c.name, [&] (const juce::String& n) { return c.taken.contains (n); }),
+            c.copy);
     }
 
     EXPECT_EQ (control::makeCopyName ("Keys (4)", [] (const juce::String&) { return true; }), "Keys");

@@ -182,7 +182,8 @@ void ControllerList::notifyChanged()
                                             &ControllerListBaseListener::controllerListChanged>());
 }
 
-bool ControllerList::editRecord (ControllerInfo& record, juce::Component* parent, juce::LookAndFeel* lookAndFeel)
+bool ControllerList::editRecord (ControllerInfo& record, juce::Component* parent,
+                                 juce::LookAndFeel* lookAndFeel)
 {
     return infoEditor != nullptr ? infoEditor (record, parent, lookAndFeel)
                                  : ControllerInfoWindow::runModally (record, parent, lookAndFeel);

@@ -34,13 +34,17 @@ public:
 
     /** Edits a record in place, the window in the parent (when given) with the look-and-feel (when not
         null); true on OK. */
-    using InfoEditor = std::function<bool (ControllerInfo& record, juce::Component* parent, juce::LookAndFeel*)>;
+    using InfoEditor =
+        std::function<bool (ControllerInfo& record, juce::Component* parent, juce::LookAndFeel*)>;
 
     /** Replaces how records are edited (by default the info window, run modally). */
     void setInfoEditor (InfoEditor editor) { infoEditor = std::move (editor); }
 
     /** Edits the record as editInfo and the toolbar do. */
     bool editRecord (ControllerInfo& record, juce::Component* parent, juce::LookAndFeel* lookAndFeel);
+
+    /** Tells every listener that the list changed (a controller's record was edited). */
+    void notifyListChanged() { notifyChanged(); }
 
     /** Whether a visible controller holds the id. */
     bool isVisibleId (uint32_t id) const;

@@ -4,8 +4,8 @@ namespace control
 {
 
 //==============================================================================
-ControllerPropertyEditor::PropertyTextEditor::PropertyTextEditor (const juce::String& name, ControllerInfo* edited,
-                                                                  int property)
+ControllerPropertyEditor::PropertyTextEditor::PropertyTextEditor (const juce::String& name,
+                                                                  ControllerInfo* edited, int property)
     : juce::TextEditor (name), record (edited), index (property)
 {
     setText (record != nullptr ? record->getPropertyValue (index) : juce::String(), false);
@@ -27,8 +27,7 @@ bool ControllerPropertyEditor::PropertyTextEditor::keyPressed (const juce::KeyPr
 {
     if (key.getKeyCode() == juce::KeyPress::tabKey)
     {
-        if (auto* parent = getParentComponent())
-            parent->moveKeyboardFocusToSibling (!key.getModifiers().isShiftDown());
+        moveKeyboardFocusToSibling (!key.getModifiers().isShiftDown());
         return true;
     }
 
@@ -125,17 +124,21 @@ void ControllerIconEditor::loadFile (const juce::File& file)
 
 //==============================================================================
 ControllerInfoEditor::ControllerInfoEditor (const ControllerInfo* record)
-    : info (std::make_unique<ControllerInfo> (record)), vertical (std::make_unique<vice::VerticalLayoutManager>()),
+    : info (std::make_unique<ControllerInfo> (record)),
+      vertical (std::make_unique<vice::VerticalLayoutManager>()),
       horizontal (std::make_unique<vice::HorizontalLayoutManager>())
 {
     for (int i = 0; i < ControllerInfo::getNumProperties (true); ++i)
     {
         propertyEditors.push_back (std::make_unique<ControllerPropertyEditor> (info.get(), i));
+        propertyEditors.back()->setExplicitFocusOrder (i + 1);
         addAndMakeVisible (*propertyEditors.back());
         vertical->addFlexibleComponent (propertyEditors.back().get());
     }
 
+    // Tab goes down the properties before it reaches the icon.
     iconEditor = std::make_unique<ControllerIconEditor> (info.get());
+    iconEditor->setExplicitFocusOrder (ControllerInfo::getNumProperties (true) + 1);
     addAndMakeVisible (*iconEditor);
 
     horizontal->addLayout (vertical.release(), 250);
@@ -188,7 +191,8 @@ ControllerInfo& ControllerInfoWindow::getEditedInfo()
     return editor->getInfo();
 }
 
-bool ControllerInfoWindow::runModally (ControllerInfo& record, juce::Component* parent, juce::LookAndFeel* lookAndFeel)
+bool ControllerInfoWindow::runModally (ControllerInfo& record, juce::Component* parent,
+                                       juce::LookAndFeel* lookAndFeel)
 {
     ControllerInfoWindow window (&record, parent);
     if (lookAndFeel != nullptr)

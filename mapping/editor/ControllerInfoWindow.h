@@ -50,7 +50,9 @@ private:
 };
 
 /** The icon of a record: a viewer ("No Icon" without one), "Browse" and a drop target for one picture. */
-class ControllerIconEditor : public juce::Component, public juce::Button::Listener, public juce::FileDragAndDropTarget
+class ControllerIconEditor : public juce::Component,
+                             public juce::Button::Listener,
+                             public juce::FileDragAndDropTarget
 {
 public:
     class ImageViewer : public juce::Component

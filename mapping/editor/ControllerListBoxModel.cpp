@@ -89,7 +89,8 @@ ControllerListBoxModel::ControllerListBoxModel (ControllerList& shownList) : lis
 
 ControllerListBoxModel::~ControllerListBoxModel() = default;
 
-juce::Component* ControllerListBoxModel::refreshComponentForRow (int row, bool isSelected, juce::Component* existing)
+juce::Component* ControllerListBoxModel::refreshComponentForRow (int row, bool isSelected,
+                                                                 juce::Component* existing)
 {
     if (row < 0 || row >= rowCount)
         return existing;
@@ -131,12 +132,13 @@ bool ControllerListBoxModel::matches (int index) const
         return false;
 
     const auto& info = document->getInfo();
-    for (const int property :
-         {ControllerInfo::model, ControllerInfo::manufacturer, ControllerInfo::version, ControllerInfo::publisher})
+    for (const int property : {ControllerInfo::model, ControllerInfo::manufacturer, ControllerInfo::version,
+                               ControllerInfo::publisher})
     {
         const auto text = info.getPropertyValue (property);
         if (std::all_of (tokens.begin(), tokens.end(),
-                         [&] (const juce::String& token) { return token.isEmpty() || text.containsIgnoreCase (token); }))
+                         [&] (const juce::String& token)
+                         { return token.isEmpty() || text.containsIgnoreCase (token); }))
             return true;
     }
     return false;

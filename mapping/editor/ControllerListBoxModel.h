@@ -39,7 +39,8 @@ public:
 private:
     core::Ref<Controller> controller;
     bool selected = false;
-    juce::Label model{"ControllerModel"}, manufacturer{"ControllerManufacturer"}, version{"ControllerVersion"};
+    juce::Label model{"ControllerModel"}, manufacturer{"ControllerManufacturer"},
+        version{"ControllerVersion"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Row)
 };

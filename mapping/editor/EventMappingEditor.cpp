@@ -21,8 +21,8 @@ namespace
         return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&component));
     }
 
-    SequenceMappingDraft::Answer askOkCancel (const juce::String& title, const juce::String& message,
-                                              const juce::StringArray& buttons)
+    SequenceMappingDraft::Answer askResetQuestion (const juce::String& title, const juce::String& message,
+                                                   const juce::StringArray& buttons)
     {
         return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message,
                                                    buttons[0], buttons[1], nullptr, nullptr)
@@ -38,7 +38,7 @@ namespace
     }
 } // namespace
 
-EventMappingEditor::EventMappingEditor() : showMenu (showModally), askQuestion (askOkCancel)
+EventMappingEditor::EventMappingEditor() : showMenu (showModally), askQuestion (askResetQuestion)
 {
     setLinesDrawnForSubItems (false);
 
