@@ -95,15 +95,9 @@ void ControllerToolbarAddButton::performAction (const core::Ref<Controller>&, Co
     if (controllerMapping == nullptr)
         return;
 
-    ControllerInfo record;
-    record.fillDefaults();
-    const auto made = ControllerFactory::getInstance().createCustomControllerFrom (
-        controllerMapping->getKind(), &record, nullptr, &list);
+    const auto made = ControllerToolbar::addController (list, *controllerMapping);
     if (made == nullptr)
         return;
-
-    list.add (made, false, true, false);
-    controllerMapping->setController (made);
 
     auto edited = made->getDocument()->getInfo();
     if (list.editRecord (edited, findParentComponentOfClass<ControllerMappingEditor>(), &getLookAndFeel()))
@@ -159,21 +153,12 @@ ControllerToolbarDuplicateButton::ControllerToolbarDuplicateButton (ControllerTo
 void ControllerToolbarDuplicateButton::performAction (const core::Ref<Controller>& controller,
                                                       ControllerList& list, ControllerToolbar&)
 {
-    auto* document = controller != nullptr ? controller->getDocument() : nullptr;
-    if (document == nullptr || controllerMapping == nullptr)
+    if (controllerMapping == nullptr)
         return;
 
-    ControllerInfo record (document->getInfo());
-    record.setPropertyValue (
-        ControllerInfo::model,
-        ControllerToolbar::duplicateName (record.getPropertyValue (ControllerInfo::model), list));
-    const auto made = ControllerFactory::getInstance().createCustomControllerFrom (
-        controllerMapping->getKind(), &record, &document->getMappings(), &list);
+    const auto made = ControllerToolbar::duplicateController (list, *controllerMapping, controller);
     if (made == nullptr)
         return;
-
-    list.add (made, false, true, false);
-    controllerMapping->setController (made);
 
     auto edited = made->getDocument()->getInfo();
     if (list.editRecord (edited, nullptr, &getLookAndFeel()))
@@ -301,6 +286,41 @@ void ControllerToolbar::resized()
     searchEditor->setBounds (0, 0, w, h - 2);
     for (int i = 0; i < n; ++i)
         buttons[(size_t)i]->setBounds ((w % n) / 2 + i * b, h, b, h - 2);
+}
+
+core::Ref<Controller> ControllerToolbar::addController (ControllerList& list, ControllerMapping& mapping)
+{
+    ControllerInfo record;
+    record.fillDefaults();
+    const auto made = ControllerFactory::getInstance().createCustomControllerFrom (mapping.getKind(), &record,
+                                                                                   nullptr, &list);
+    if (made != nullptr)
+    {
+        list.add (made, false, true, false);
+        mapping.setController (made);
+    }
+    return made;
+}
+
+core::Ref<Controller> ControllerToolbar::duplicateController (ControllerList& list,
+                                                              ControllerMapping& mapping,
+                                                              const core::Ref<Controller>& controller)
+{
+    auto* document = controller != nullptr ? controller->getDocument() : nullptr;
+    if (document == nullptr)
+        return {};
+
+    ControllerInfo record (document->getInfo());
+    record.setPropertyValue (ControllerInfo::model,
+                             duplicateName (record.getPropertyValue (ControllerInfo::model), list));
+    const auto made = ControllerFactory::getInstance().createCustomControllerFrom (
+        mapping.getKind(), &record, &document->getMappings(), &list);
+    if (made != nullptr)
+    {
+        list.add (made, false, true, false);
+        mapping.setController (made);
+    }
+    return made;
 }
 
 juce::String ControllerToolbar::duplicateName (const juce::String& model, const ControllerList& list)

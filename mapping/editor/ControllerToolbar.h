@@ -147,6 +147,15 @@ public:
     }
     bool ask (const juce::String& title, const juce::String& message) { return confirm (title, message); }
 
+    /** A new custom controller of the mapping's kind with the default record, saved, added to the list and
+        bound to the mapping (Add without its info window); null when it could not be made. */
+    static core::Ref<Controller> addController (ControllerList& list, ControllerMapping& mapping);
+
+    /** A saved custom copy of the controller's record (under duplicateName) and mappings, added to the list
+        and bound to the mapping (Duplicate without its info window); null when it could not be made. */
+    static core::Ref<Controller> duplicateController (ControllerList& list, ControllerMapping& mapping,
+                                                      const core::Ref<Controller>& controller);
+
     /** The name a duplicate of a controller named model gets in the list. */
     static juce::String duplicateName (const juce::String& model, const ControllerList& list);
 
