@@ -249,7 +249,7 @@ void EventMappingEditor::resized()
     treeView->setBounds (area);
 }
 
-void EventMappingEditor::learn (const ControlAddress& address, int position)
+void EventMappingEditor::learn (ControlAddress address, int position)
 {
     if (controllerMapping != nullptr)
     {

@@ -105,8 +105,9 @@ public:
     juce::Colour getRemoveColour() const noexcept { return removeColour; }
     juce::Colour getEditColour() const noexcept { return editColour; }
 
-    /** Learns mapping position (-1: a new one) of the control through the controller mapping. */
-    void learn (const ControlAddress& address, int position);
+    /** Learns mapping position (-1: a new one) of the control through the controller mapping. The learn
+        rebuilds the tree, which deletes the clicked row: the address is a copy. */
+    void learn (ControlAddress address, int position);
 
     /** The menu and the question, replaceable in tests. */
     void setMenuFunction (MenuFunction function) { showMenu = std::move (function); }

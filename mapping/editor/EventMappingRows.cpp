@@ -284,7 +284,8 @@ int EventMappingEditor::MappingButton::chooseMapping (const ControlAddress& cont
     }
 
     // The menu runs modally; the button may be gone when it returns.
-    return editor.runMenu (menu, *this) - 1;
+    auto& owner = editor;
+    return owner.runMenu (menu, *this) - 1;
 }
 
 //==============================================================================

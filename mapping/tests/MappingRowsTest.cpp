@@ -355,3 +355,55 @@ TEST (MappingRows, TheRealMenuClosedWithoutAChoiceDoesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST (MappingRows, TheCreateButtonOfAKeyboardRowOpensTheLearnWindowWhoseKeyBecomesTheMapping)
+{
+    editor_testing::Catalogue c;
+    editor_testing::CustomDocument keyboard ("keyboard");
+    core::Ref<control::KeyboardControllerMapping> keys (
+        new control::KeyboardControllerMapping (&c.centre, &c.aliases));
+    keys->setController (keyboard.controller);
+    EventMappingEditor editor;
+    editor.setControllerMapping (core::Ref<control::ControllerMapping> (keys.get()));
+    auto* deck = findSubItem (editor, "Deck_cat");
+    deck->setOpen (true);
+    std::unique_ptr<juce::Component> row (
+        findSubItem (*deck, c.deck.hold.toString() + "_id")->createItemComponent());
+    row->setSize (400, 20);
+
+    struct Learner : juce::Timer
+    {
+        control::KeyboardControllerMapping* mapping;
+        juce::String title;
+        void timerCallback() override
+        {
+            auto* mapper = mapping->getLiveMapper();
+            auto* window = mapper != nullptr ? mapper->getWindow() : nullptr;
+            if (window == nullptr || !window->isCurrentlyModal())
+                return;
+            stopTimer();
+            title = window->getName();
+            mapper->getEngine().eventReceived (keyboard_testing::keyEvent ("K"));
+            window->buttonClicked (window->getButton (0));
+        }
+    } learner;
+    learner.mapping = keys.get();
+    learner.startTimer (20);
+
+    dynamic_cast<juce::Button*> (row->getChildComponent (2))->triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&] { return learner.title.isNotEmpty() && keys->getLiveMapper() == nullptr; }));
+    EXPECT_EQ (learner.title, "Keyboard control mapping for \"Hold\"");
+
+    auto& set = keys->getInputMappings();
+    control::EventMapping learnt;
+    set.getMapping (set.mappingForControl (c.deck.hold), 0, learnt);
+    ASSERT_EQ (learnt.getEventCount(), 1);
+    EXPECT_EQ (learnt.getFirstEvent()->getDescription (false), "K");
+    editor.setControllerMapping ({});
+}
+
+} // namespace
