@@ -29,6 +29,11 @@ EventMappingEditor::MappingRow::MappingRow (EventMappingEditor& owner) : editor 
     setInterceptsMouseClicks (false, true);
 }
 
+EventMappingEditor::MappingRow::~MappingRow()
+{
+    deleteAllChildren();
+}
+
 void EventMappingEditor::MappingRow::addEndButtons (MappingButton* edit, MappingButton* remove,
                                                     MappingButton* create, bool anyMapping)
 {

@@ -14,6 +14,9 @@ class EventMappingEditor::MappingRow : public juce::Component
 public:
     explicit MappingRow (EventMappingEditor& owner);
 
+    /** Deletes the row's buttons, which it owns. */
+    ~MappingRow() override;
+
     /** The text on the left. */
     virtual juce::String getText() const = 0;
 

@@ -134,11 +134,11 @@ TEST (ControllerListBox, ADoubleClickEditsACustomControllersRecordOnly)
     controller_testing::ChangeCounter counter;
     b.midi.list.addListener (&counter);
 
-    const juce::MouseEvent* none = nullptr;
-    b.model.listBoxItemDoubleClicked (0, *none);
+    const auto click = controller_testing::clickOn (b.box);
+    b.model.listBoxItemDoubleClicked (0, click);
     EXPECT_EQ (edits, 0);
 
-    b.model.listBoxItemDoubleClicked (4, *none);
+    b.model.listBoxItemDoubleClicked (4, click);
     EXPECT_EQ (edits, 1);
     EXPECT_EQ (counter.count, 0);
     EXPECT_EQ (controller_testing::modelAt (b.midi.list, 4), "Mine");

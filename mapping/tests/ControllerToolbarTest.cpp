@@ -135,6 +135,21 @@ TEST (ControllerToolbar, RemoveAsksThenBindsTheNextOrTheNewLastOrNone)
     b.button (1).triggerClick();
     ASSERT_TRUE (testing_support::waitUntil ([&] { return b.midi.list.getNumControllers (false) == 4; }));
     EXPECT_EQ (b.mapping->getController(), b.midi.at (3));
+
+    // The only controller removed leaves the mapping without one, and its file is gone.
+    control::ControllersEditor alone (only);
+    alone.getToolbar().setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
+    alone.getToolbar().setConfirmFunction ([] (auto&&...) { return true; });
+    const auto made = control::ControllerToolbar::addController (only, *b.mapping);
+    ASSERT_NE (made, nullptr);
+    EXPECT_EQ (b.mapping->getController(), made);
+    const auto file = made->getDocument()->getFile();
+    EXPECT_TRUE (file.existsAsFile());
+    alone.getToolbar().getButton (1).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return only.getNumControllers (true) == 0; }));
+    EXPECT_EQ (b.mapping->getController(), nullptr);
+    EXPECT_FALSE (file.existsAsFile());
+    alone.getToolbar().setControllerMapping ({});
 }
 
 TEST (ControllerToolbar, TheSearchKeepsThePassingSelectionAndAListChangeEmptiesIt)
@@ -256,7 +271,7 @@ TEST (ControllerMappingEditor, FramesTheControllersAndTheMappingsAndBindsWhatThe
     EXPECT_FALSE (editor.getEventMappingEditor().isEnabled());
 
     // The user's click binds, as chosen by the user.
-    controllers.getModel().listBoxItemClicked (1, *static_cast<const juce::MouseEvent*> (nullptr));
+    controllers.getModel().listBoxItemClicked (1, controller_testing::clickOn (box));
     box.selectRow (1);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (first->getController(), midi.at (1));

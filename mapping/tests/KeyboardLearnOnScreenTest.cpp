@@ -137,8 +137,6 @@ struct Learn
 
 TEST (KeyboardLearnOnScreen, AWindowTitledForTheControlLearnsAKeyThatKeysPlayOnlyWhenTheControlSoundsAlerts)
 {
-    ASSERT_NE (XOpenDisplay (nullptr), nullptr);
-
     for (const bool alert : {false, true})
     {
         SCOPED_TRACE (alert ? "alert control" : "silent control");

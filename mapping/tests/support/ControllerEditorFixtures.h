@@ -69,6 +69,17 @@ struct ControllerFolders
     ~ControllerFolders() { control::ControllerFactory::getInstance().setUserDataFolder ({}); }
 };
 
+/** A click of the main mouse on the component, for models that take one. */
+inline juce::MouseEvent clickOn (juce::Component& component)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (
+        juce::Desktop::getInstance().getMainMouseSource(), {}, {}, juce::MouseInputSource::defaultPressure,
+        juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+        juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component, &component,
+        now, {}, now, 1, false);
+}
+
 /** The Model of the controller at the list index. */
 inline juce::String modelAt (const control::ControllerList& list, int index)
 {
