@@ -8,8 +8,13 @@ namespace control
 int KeyboardEvent::getKey() const
 {
     const auto flags = static_cast<uint32_t> (keyPress.getModifiers().getRawFlags());
-    const auto code = static_cast<uint32_t> (keyPress.getKeyCode());
-    return static_cast<int> ((flags << 24) + code);
+    // A letter key is one key whatever its case: the framework reports a pressed letter in lower case on
+    // some systems while the text form reads back in upper case, and compares key codes below 256 without
+    // regard to case. The key therefore uses the upper-case code.
+    auto code = keyPress.getKeyCode();
+    if (code > 0 && code < 256)
+        code = (int)juce::CharacterFunctions::toUpperCase ((juce::juce_wchar)code);
+    return static_cast<int> ((flags << 24) + static_cast<uint32_t> (code));
 }
 
 juce::String KeyboardEvent::getDescription (bool localised) const
