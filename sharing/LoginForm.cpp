@@ -1,26 +1,9 @@
 #include "sharing/LoginForm.h"
 
+#include "sharing/ModalDialogs.h"
+
 namespace remote_media
 {
-
-int runFormModally (juce::Component& form, const juce::String& title)
-{
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned (&form);
-    options.dialogTitle = title;
-    options.dialogBackgroundColour =
-        form.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
-    options.escapeKeyTriggersCloseButton = true;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-    options.useNativeTitleBar = true;
-    options.componentToCentreAround = nullptr;
-    std::unique_ptr<juce::DialogWindow> window (options.create());
-    window->setAlwaysOnTop (true);
-    const int result = window->runModalLoop();
-    window->clearContentComponent();
-    return result;
-}
 
 LoginForm::LoginForm (ServiceInfos& infos, AuthInfo* authToken, const juce::String& word,
                       const juce::String& logoName)
@@ -74,15 +57,6 @@ void LoginForm::resized()
     }
 
     cancelButton.setBounds (20, 274, w - 40, 30);
-}
-
-void closeParentDialog (juce::Component& form, int result)
-{
-    if (auto* window = form.findParentComponentOfClass<juce::DialogWindow>())
-    {
-        window->exitModalState (result);
-        form.setVisible (false);
-    }
 }
 
 void LoginForm::buttonClicked (juce::Button* button)

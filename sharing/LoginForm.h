@@ -8,15 +8,6 @@
 namespace remote_media
 {
 
-/** Runs a form in a modal dialog window of the title, centred on the screen, closed by the escape key, with
-    the native title bar, always on top; the window does not own the form. The modal result. Message
-    thread. */
-int runFormModally (juce::Component& form, const juce::String& title);
-
-/** Ends the modal state of the form's dialog window with the result and hides the form; nothing without a
-    dialog window. Message thread. */
-void closeParentDialog (juce::Component& form, int result);
-
 /** A service's OAuth login: "Connect to …" opens the service's authorize page in the browser, then the
     code the page shows is pasted (or arrives through the program's address callback) and sent to the
     token. Modal results: 1 code sent, −1 cancelled, 0 window closed. Each service's login form is one of

@@ -3,6 +3,7 @@
 #include "sharing/RemoteSettings.h"
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
+#include "sharing/UploadProgress.h"
 
 #include <map>
 #include <mutex>
@@ -94,7 +95,11 @@ UploadResult Service::upload (const UploadDetails& details)
     if (auto* manager = ServiceManager::getInstance(); manager != nullptr && manager->getServiceTask (this))
         return UploadResult::getFailedResult();
     uploadDetails = details;
-    return startUpload (details);
+    auto result = startUpload (details);
+    // The window runs modally while the upload goes on in the background.
+    if (!result.failed && details.showProgress)
+        UploadProgress::showWindow (*this);
+    return result;
 }
 
 void Service::launchUploadTask()

@@ -1,6 +1,6 @@
 #include "sharing/UploadDetailsForm.h"
 
-#include "sharing/LoginForm.h"
+#include "sharing/ModalDialogs.h"
 #include "sharing/UploadTask.h"
 
 namespace remote_media
