@@ -1,6 +1,6 @@
 #include "sharing/Browser.h"
 #include "sharing/GoogleAuthToken.h"
-#include "sharing/tests/support/RecordingServer.h"
+#include "sharing/tests/support/YoutubeTestSupport.h"
 
 #include "foundation/tests/support/TestSupport.h"
 
@@ -13,40 +13,9 @@ using remote_media::GoogleAuthToken;
 using remote_media::YoutubeServiceInfos;
 using sharing_recording::Raw;
 using sharing_recording::RecordingServer;
+using sharing_youtube_testing::documentOf;
+using sharing_youtube_testing::ServerInfos;
 using testing_support::waitUntil;
-
-/** YouTube's description with every origin on the recording server. */
-struct ServerInfos
-{
-    explicit ServerInfos (const RecordingServer& server) : infos (configurationFor (server)) {}
-
-    static juce::StringPairArray configurationFor (const RecordingServer& server)
-    {
-        juce::StringPairArray configuration;
-        configuration.set ("YOUTUBE_CLIENTID", "I");
-        configuration.set ("YOUTUBE_CLIENTSECRET", "S");
-        for (const auto* key :
-             {"YOUTUBE_OAUTH_ORIGIN", "YOUTUBE_API_ORIGIN", "YOUTUBE_UPLOAD_ORIGIN", "YOUTUBE_WEB_ORIGIN",
-              "YOUTUBE_WATCH_ORIGIN", "YOUTUBE_FEED_ORIGIN", "YOUTUBE_REDIRECT_ORIGIN"})
-            configuration.set (key, server.origin());
-        return configuration;
-    }
-
-    YoutubeServiceInfos infos;
-};
-
-/** A token document of the values, generated at the time. */
-juce::String documentOf (const juce::String& access, const juce::String& lifetime,
-                         const juce::String& refresh, juce::int64 generatedMs)
-{
-    juce::StringPairArray grant;
-    grant.set ("access_token", access);
-    grant.set ("token_type", "Bearer");
-    grant.set ("expires_in", lifetime);
-    grant.set ("refresh_token", refresh);
-    grant.set ("generationTime", juce::String ((double)generatedMs, 1));
-    return remote_media::AuthInfo::writeTokenDocument ("GoogleAuth", grant);
-}
 
 // The authorize page carries its parameters in order and goes to the browser; the exchange posts the code
 // with the client's values, and the grant's document keeps its five keys in order and the time to the
