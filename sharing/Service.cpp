@@ -152,6 +152,21 @@ bool Service::claimPendingLogin (const juce::String& serviceName)
     return waiting;
 }
 
+namespace
+{
+    RemoteSettings* tokenSettingsInUse = nullptr;
+} // namespace
+
+RemoteSettings* Service::getTokenSettings()
+{
+    return tokenSettingsInUse != nullptr ? tokenSettingsInUse : RemoteSettings::getInstance();
+}
+
+void Service::useTokenSettings (RemoteSettings* settings)
+{
+    tokenSettingsInUse = settings;
+}
+
 bool Service::takeAuthorisationCode (const juce::URL& url, const juce::String& servicePath,
                                      const juce::String& codeParameter, juce::String& code) const
 {

@@ -34,6 +34,8 @@ public:
         bool tags = true;
         /** The privacy box's items (ids from 1), translated; none: no box. */
         juce::StringArray privacyChoices;
+        /** The logo's component name. */
+        juce::String logoName = "logo";
     };
 
     UploadDetailsForm (ServiceInfos& infos, UploadDetails* details, AuthInfo* token, const Kind& kind);
