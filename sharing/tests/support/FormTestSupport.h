@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace sharing_form_testing
@@ -72,19 +73,62 @@ template <typename T> T* named (juce::Component& parent, const juce::String& nam
     return nullptr;
 }
 
-/** Runs `show` (which enters a modal loop) with the steps run one after the other inside the loop, each
-    as a message posted after whatever the one before posted; the modal result. */
-inline int runWithSteps (const std::function<int()>& show, std::vector<std::function<void()>> steps)
+/** One step run inside a modal loop, once it is ready. */
+struct Step
 {
-    auto remaining = std::make_shared<std::vector<std::function<void()>>> (std::move (steps));
+    template <typename Action, typename = std::enable_if_t<!std::is_same_v<std::decay_t<Action>, Step>>>
+    Step (Action action) : act (std::move (action))
+    {
+    }
+    Step (std::function<bool()> readiness, std::function<void()> action)
+        : ready (std::move (readiness)), act (std::move (action))
+    {
+    }
+
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+/** The form in the currently modal dialog window, as its type (null when none or of another type). */
+template <typename Form> Form* modalForm()
+{
+    auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+    return window != nullptr ? dynamic_cast<Form*> (window->getContentComponent()) : nullptr;
+}
+
+/** A step that waits until a form of the type is the modal window's, then acts on it. */
+template <typename Form> Step onModal (std::function<void (Form&)> action)
+{
+    return Step ([] { return modalForm<Form>() != nullptr; }, [action] { action (*modalForm<Form>()); });
+}
+
+/** Runs `show` (which enters a modal loop) with the steps run one after the other inside the loop, each
+    as a message posted after whatever the one before posted, and not before it is ready (at most 10 s);
+    the modal result. */
+inline int runWithSteps (const std::function<int()>& show, std::vector<Step> steps)
+{
+    auto remaining = std::make_shared<std::vector<Step>> (std::move (steps));
     auto next = std::make_shared<std::function<void()>>();
-    *next = [remaining, next]
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    *next = [remaining, next, deadline]
     {
         if (remaining->empty())
             return;
-        auto step = remaining->front();
+        auto& step = remaining->front();
+        if (step.ready != nullptr && !step.ready() && juce::Time::getMillisecondCounter() <= deadline)
+        {
+            // Not yet: look again a little later, leaving the loop's own messages room.
+            juce::Timer::callAfterDelay (5,
+                                         [next]
+                                         {
+                                             if (*next)
+                                                 (*next)();
+                                         });
+            return;
+        }
+        auto act = step.act;
         remaining->erase (remaining->begin());
-        step();
+        act();
         juce::MessageManager::callAsync (
             [next]
             {
