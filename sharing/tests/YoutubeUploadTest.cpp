@@ -128,8 +128,8 @@ TEST_F (YoutubeUploadTest, FailedStepsGiveTheirTexts)
     EXPECT_EQ ("Upload has been cancelled.", result.message);
 }
 
-// A file made from the recording is deleted after the run; a transcoding that fails sends nothing and
-// leaves no file.
+// A file made from the recording is deleted after the run; a transcoding that fails, or is stopped, sends
+// nothing and leaves no file.
 TEST_F (YoutubeUploadTest, TheTranscodedFileIsRemovedAndAFailedTranscodingSendsNothing)
 {
     const auto wav = folder.file ("take.wav");
@@ -152,6 +152,15 @@ TEST_F (YoutubeUploadTest, TheTranscodedFileIsRemovedAndAFailedTranscodingSendsN
     const auto result = run();
     EXPECT_TRUE (result.failed);
     EXPECT_EQ ("Transcoding failed.", result.message);
+    EXPECT_EQ (2, count()) << "no request";
+    EXPECT_FALSE (juce::File (details.filePath).exists());
+
+    // A stop during the transcoding ends the run at once.
+    details.sourceFilePath = wav.getFullPathName();
+    runner.requestStop();
+    const auto stopped = run();
+    EXPECT_TRUE (stopped.failed);
+    EXPECT_EQ ("Upload has been cancelled.", stopped.message);
     EXPECT_EQ (2, count()) << "no request";
     EXPECT_FALSE (juce::File (details.filePath).exists());
 }
