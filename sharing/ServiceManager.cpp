@@ -3,6 +3,7 @@
 #include "sharing/Manager.h"
 #include "sharing/RemoteSettings.h"
 #include "sharing/SchemeHandlerEntry.h"
+#include "sharing/YoutubeService.h"
 
 #include "foundation/vice/MessageThreadCall.h"
 
@@ -42,9 +43,8 @@ const juce::StringArray& ServiceManager::getServicePrefixes()
 
 std::vector<ServiceManager::ServiceClass> ServiceManager::getBuiltInServiceClasses()
 {
-    // The services themselves join this list as they are built; an enabled prefix without a class
-    // registers nothing.
-    return {};
+    // An enabled prefix without a class registers nothing.
+    return {{"YOUTUBE", pluginFor<YoutubeService>()}};
 }
 
 ServiceManager::ServiceManager (const juce::StringPairArray& given, const std::vector<ServiceClass>& classes)
