@@ -3,6 +3,7 @@
 #include "midi/MidiChipClasses.h"
 #include "midi/MidiFaderKnobPresets.h"
 #include "midi/MidiIncrementPresets.h"
+#include "midi/MidiJogPresets.h"
 #include "midi/MidiPresetRegistry.h"
 #include "midi/MidiTriggerPresets.h"
 #include "midi/MidiWheelPresets.h"
@@ -46,13 +47,13 @@ namespace
             make<DirectFaderKnobPreset>(),                    // 10
             make<TriggerFaderKnobPreset>(),                   // 11
             make<LogicFaderKnobPreset>(),                     // 12
-            none,                                             // 13 "Basic"
-            none,                                             // 14 "Bidirectional"
-            none,                                             // 15 "Position"
-            none,                                             // 16 "Touch"
-            none,                                             // 17 "Bidirectional Touch"
-            none,                                             // 18 "Touch Alt."
-            none,                                             // 19 "Touch Position"
+            make<TickJogPreset>(),                            // 13
+            make<Tick2EventsJogPreset>(),                     // 14
+            make<PositionJogPreset>(),                        // 15
+            make<TouchTickJogPreset>(),                       // 16
+            make<TouchTick2EventsJogPreset>(),                // 17
+            make<TouchTickWithAlternateEventJogPreset>(),     // 18
+            make<TouchPositionJogPreset>(),                   // 19
             make<IncDecFaderKnobPreset>(),                    // 20
             make<HolderFaderKnobPreset>(),                    // 21
             make<TogglerFaderKnobPreset>(),                   // 22
