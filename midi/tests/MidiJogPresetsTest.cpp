@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace midi_jog_presets_test
 {
 
@@ -371,6 +374,48 @@ TEST (MidiJogPresets, TouchEndsTheMoveAtTheReleaseOrWithFreeSpinAfterTheStopTime
         else
             EXPECT_TRUE (stopped.empty());
     }
+}
+
+} // namespace midi_jog_presets_test
+
+namespace midi_jog_presets_test
+{
+
+TEST (MidiJogPresets, EventsOnTheDriverThreadAndTimerTicksOnTheMessageThreadMeetInsideTheEntryLock)
+{
+    midi_testing::MidiPlugin plugin;
+    midi_testing::PresetPlayer touch (
+        new midi::TouchTickJogPreset (lube::Id (16)),
+        {{5, {{"Pitch Bend when No Touch", "on"}}}, {6, {{"Move till Stop", "on"}}}},
+        {midi_testing::press(), move()});
+    auto* stopTimer = touch.chip<mapping::Metronom> ("stop timer");
+    auto* jog = touch.chip<midi::JogHandler> ("jog");
+    ASSERT_NE (stopTimer, nullptr);
+    ASSERT_NE (jog, nullptr);
+
+    std::atomic<bool> done{false};
+    std::thread driver (
+        [&]
+        {
+            for (int i = 0; i < 3000; ++i)
+            {
+                auto message = i % 50 == 0    ? juce::MidiMessage::noteOn (1, 36, juce::uint8 (127))
+                               : i % 50 == 25 ? juce::MidiMessage::noteOff (1, 36)
+                                              : juce::MidiMessage::controllerEvent (1, 20, 65);
+                message.setTimeStamp (1.0 + i / 1000.0);
+                touch.table->processEvent (midi::MidiEvent (message, midi::MidiEvent::Plain), false);
+            }
+            done = true;
+        });
+    // The real timers' callbacks, as the message thread makes them.
+    while (!done)
+    {
+        stopTimer->timerCallback();
+        jog->timerCallback();
+    }
+    driver.join();
+    const juce::ScopedLock entered (touch.table->getEntryLock());
+    EXPECT_FALSE (touch.takeScratches().empty());
 }
 
 } // namespace midi_jog_presets_test
