@@ -323,4 +323,11 @@ std::vector<juce::MidiMessage> FakeMidiBackend::getSentMessages (const juce::Str
     return device != nullptr ? device->sent : std::vector<juce::MidiMessage>{};
 }
 
+size_t FakeMidiBackend::getSentCount (const juce::String& identifier) const
+{
+    const std::lock_guard held (driverLock);
+    const auto* device = findDevice (identifier);
+    return device != nullptr ? device->sent.size() : 0;
+}
+
 } // namespace midi

@@ -74,6 +74,9 @@ public:
     /** What was sent to the outputs of the device, in order. Any thread. */
     std::vector<juce::MidiMessage> getSentMessages (const juce::String& identifier) const;
 
+    /** How many messages were sent to the outputs of the device. Any thread. */
+    size_t getSentCount (const juce::String& identifier) const;
+
     std::vector<MidiDeviceInfo> getInputs() override;
     std::vector<MidiDeviceInfo> getOutputs() override;
     std::unique_ptr<MidiInputDevice> openInput (const juce::String& identifier,
