@@ -495,6 +495,117 @@ void MidiOutMappingSet::clearMappings()
 }
 
 //==============================================================================
+bool MidiOutMappingSet::hasNoteMirror (const control::ControlAddress& address, const MidiEvent& event) const
+{
+    if (!event.getMessage().isNoteOnOrOff())
+        return false;
+    const auto layer = layers.find (event.getModifiers().bits());
+    if (layer == layers.end())
+        return false;
+    const auto entries = layer->second.find (address);
+    if (entries == layer->second.end())
+        return false;
+
+    const auto holdsTheEvent = [&] (bool logic)
+    {
+        const auto found =
+            entries->second.find ({control::ControlValue (control::ControlValue::logicTag, logic), false});
+        return found != entries->second.end() && found->second.sequence != nullptr &&
+               found->second.sequence->isSingleEvent (&event);
+    };
+    return holdsTheEvent (true) && holdsTheEvent (false);
+}
+
+void MidiOutMappingSet::storeMirror (uint32_t mask, const control::ControlAddress& address,
+                                     const OutputKey& key, const MidiSequence& sequence)
+{
+    auto& entries = layers[mask][address];
+    entries.erase (key);
+    auto& entry = entries[key];
+    entry.sequence.reset (sequence.clone());
+    entry.sequence->setPercentModulus (0);
+    mappedAddresses.insert (address);
+    addResetEventsOf (entry);
+    handOnAddresses();
+}
+
+void MidiOutMappingSet::addMirror (const control::ControlAddress& address, const MidiEvent& event)
+{
+    if (hasNoteMirror (address, event))
+        removeMirror (address, event);
+
+    control::ControlInfo info;
+    auto* centre = getControlCenter();
+    if (centre == nullptr || !centre->getControlInfo (address, info) || !info.isOutput())
+        return;
+
+    const auto mask = event.getModifiers().bits();
+    MidiEvent copy (event);
+    MidiSequence sequence (output);
+    if (!copy.isController())
+    {
+        for (const bool logic : {false, true})
+        {
+            copy.setValue (logic ? 127 : 0);
+            copy.setAnyValue (false);
+            sequence.clear();
+            sequence.addEvent (copy, 0);
+            storeMirror (mask, address,
+                         {control::ControlValue (control::ControlValue::logicTag, logic), false}, sequence);
+        }
+    }
+    else
+    {
+        copy.setAnyValue (true);
+        sequence.addEvent (copy, 0);
+        storeMirror (mask, address, {control::ControlValue(), true}, sequence);
+    }
+}
+
+void MidiOutMappingSet::removeMirror (const control::ControlAddress& address, const MidiEvent& event)
+{
+    const auto layer = layers.find (event.getModifiers().bits());
+    if (layer == layers.end() || layer->second.count (address) == 0 || !hasNoteMirror (address, event))
+        return;
+
+    auto& entries = layer->second[address];
+    for (const bool logic : {true, false})
+        entries.erase ({control::ControlValue (control::ControlValue::logicTag, logic), false});
+    MidiEvent reset (event);
+    reset.setValue (0);
+    const auto key = reset.getKey();
+    const auto at = std::lower_bound (resetEvents.begin(), resetEvents.end(), key,
+                                      [] (const MidiEvent& stored, int k) { return stored.getKey() < k; });
+    if (at != resetEvents.end() && at->getKey() == key)
+        resetEvents.erase (at);
+}
+
+void MidiOutMappingSet::setFeedbackTable (const control::FeedbackTable& table)
+{
+    const juce::ScopedLock held (lock);
+    for (const auto& [key, entry] : table)
+        if (const auto* event = dynamic_cast<const MidiEvent*> (entry.event.get()))
+        {
+            removeMirror (entry.target, *event);
+            if (entry.on)
+                addMirror (entry.target, *event);
+        }
+}
+
+bool MidiOutMappingSet::isMirrored (control::EventMapping& mapping) const
+{
+    const auto* event = dynamic_cast<const MidiEvent*> (mapping.getFirstEvent());
+    bool mirrored = false;
+    if (event != nullptr && mapping.getCommandCount() > 0)
+    {
+        const juce::ScopedLock held (lock);
+        mirrored = hasNoteMirror (mapping.getFirstCommand().getAddress(), *event);
+    }
+    mapping.setHasOutputMapping (mirrored);
+    return mirrored;
+}
+
+//==============================================================================
 std::set<control::ControlAddress> MidiOutMappingSet::getMappedAddresses() const
 {
     const juce::ScopedLock held (lock);

@@ -8,6 +8,8 @@
 #include "control/ControlAddress.h"
 #include "control/ControlState.h"
 #include "control/ControlValue.h"
+#include "control/EventMapping.h"
+#include "control/FeedbackTable.h"
 #include "control/Modifiable.h"
 #include "control/ModifierMask.h"
 #include "control/OutputMappingSet.h"
@@ -107,6 +109,16 @@ public:
         is added without a sequence. Any thread. */
     void sendDeviceEvent (const juce::String& name, int immediate) override;
 
+    /** Brings the mirrors of the input side's "Auto MIDI OUT" mappings up to date: for each entry, in order,
+        its note mirror is removed, then, while the entry's option is on, its mirror is added (a note's
+        "false" and "true" pair, or a controller's percent entry; a controller mirror is never removed).
+        Message thread. */
+    void setFeedbackTable (const control::FeedbackTable& table) override;
+
+    /** Whether the mapping's first command address has a note mirror of its first event; the copy's
+        output-mapping flag is set to the answer. Any thread. */
+    bool isMirrored (control::EventMapping& mapping) const;
+
     /** Sets "enabledPin" off at once, playing nothing. Message thread. */
     void disableOutput();
 
@@ -187,6 +199,11 @@ private:
     void addResetEvent (const MidiEvent& event);
     void addResetEventsOf (const OutputEntry& entry);
     void rebuildResetSequence();
+    bool hasNoteMirror (const control::ControlAddress& address, const MidiEvent& event) const;
+    void addMirror (const control::ControlAddress& address, const MidiEvent& event);
+    void removeMirror (const control::ControlAddress& address, const MidiEvent& event);
+    void storeMirror (uint32_t mask, const control::ControlAddress& address, const OutputKey& key,
+                      const MidiSequence& sequence);
     void handOnAddresses();
 
     JUCE_LEAK_DETECTOR (MidiOutMappingSet)

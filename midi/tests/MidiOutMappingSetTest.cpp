@@ -528,3 +528,93 @@ TEST (MidiOutMappingSet, ADocumentReReadWhileAnotherThreadFeedsStatesBack)
 }
 
 } // namespace midi_out_mapping_set_test
+
+namespace midi_out_mapping_set_test
+{
+
+control::FeedbackTable mirrorsOf (std::initializer_list<std::tuple<uint32_t, midi::MidiEvent, bool>> records)
+{
+    control::FeedbackTable table;
+    for (const auto& [id, event, mirrored] : records)
+        table[event.getKey()] = {FeedbackBoard::address (id), control::EventPtr (event.clone()), mirrored};
+    return table;
+}
+
+midi::MidiEvent pad (int number = 36)
+{
+    return midi::MidiEvent (juce::MidiMessage::noteOn (1, number, juce::uint8 (100)), midi::MidiEvent::Plain);
+}
+
+midi::MidiEvent fader (int number = 7)
+{
+    return midi::MidiEvent (juce::MidiMessage::controllerEvent (1, number, 40), midi::MidiEvent::Plain);
+}
+
+control::EventMapping mappingOf (uint32_t id, std::initializer_list<midi::MidiEvent> events)
+{
+    control::EventMapping m;
+    for (const auto& event : events)
+        m.addEvent (control::EventPtr (event.clone()));
+    m.addCommand (control::ControlCommand (FeedbackBoard::address (id)));
+    return m;
+}
+
+TEST (AutomaticOutputMirrors, ANoteMirrorLightsThePadAndGoesWithTheOption)
+{
+    Rig rig;
+    rig.set->setFeedbackTable (mirrorsOf ({{FeedbackBoard::light, pad(), true}}));
+    rig.set->setFeedbackTable (mirrorsOf ({{FeedbackBoard::light, pad(), true}}));
+    const auto light = FeedbackBoard::address (FeedbackBoard::light);
+    ASSERT_NE (rig.set->findEntries (0, light), nullptr);
+    EXPECT_EQ (rig.set->findEntries (0, light)->size(), 2u);
+    rig.post (FeedbackBoard::light, on);
+    EXPECT_EQ (rig.sent(), Sent ({"N36 127"}));
+    rig.post (FeedbackBoard::light, off);
+    EXPECT_EQ (rig.sent(), Sent ({"N36 0"}));
+    auto query = mappingOf (FeedbackBoard::light, {pad()});
+    EXPECT_TRUE (rig.set->isMirrored (query));
+    EXPECT_TRUE (query.hasOutputMapping());
+    EXPECT_TRUE (rig.written().contains ("value=\"true\""));
+
+    rig.set->setFeedbackTable (mirrorsOf ({{FeedbackBoard::light, pad(), false}}));
+    EXPECT_TRUE (rig.set->findEntries (0, light) == nullptr || rig.set->findEntries (0, light)->empty());
+    EXPECT_FALSE (rig.set->isMirrored (query));
+    EXPECT_FALSE (query.hasOutputMapping());
+    // Written back and read again: the note's reset event went with the mirror.
+    const auto written = rig.written();
+    EXPECT_FALSE (written.contains ("value=\"true\"")) << written;
+    rig.set->retryUnresolvedMappings (1, rig.aliases);
+    rig.set->sendDeviceEvent ("Startup", 1);
+    EXPECT_EQ (rig.sent(), Sent());
+}
+
+TEST (AutomaticOutputMirrors, AControllerMirrorFollowsTheValueAndStays)
+{
+    Rig rig;
+    rig.set->setFeedbackTable (mirrorsOf ({{FeedbackBoard::level, fader(), true}}));
+    rig.post (FeedbackBoard::level, ControlValue (ControlValue::normalTag, 0.5));
+    EXPECT_EQ (rig.sent(), Sent ({"C7 63"}));
+    rig.set->setFeedbackTable (mirrorsOf ({{FeedbackBoard::level, fader(), false}}));
+    EXPECT_EQ (rig.set->findEntries (0, FeedbackBoard::address (FeedbackBoard::level))->size(), 1u);
+    auto query = mappingOf (FeedbackBoard::level, {fader()});
+    EXPECT_FALSE (rig.set->isMirrored (query));
+}
+
+TEST (AutomaticOutputMirrors, TheQueryWantsBothEntriesEachOfTheOneEvent)
+{
+    Rig rig;
+    rig.read (mapping ("light", "true", note (36)) + mapping ("light", "false", note (36, "0")));
+    EXPECT_TRUE (rig.set->isMirrored (
+        *std::make_unique<control::EventMapping> (mappingOf (FeedbackBoard::light, {pad()}))));
+    rig.read (mapping ("light", "true", note (36)));
+    auto query = mappingOf (FeedbackBoard::light, {pad()});
+    EXPECT_FALSE (rig.set->isMirrored (query));
+    rig.read (mapping ("light", "true", note (36) + note (37)) + mapping ("light", "false", note (36, "0")));
+    EXPECT_FALSE (rig.set->isMirrored (query));
+    // A control that is not an output, or unknown, gets no mirror.
+    rig.set->setFeedbackTable (mirrorsOf ({{FeedbackBoard::knob, pad (40), true}, {99, pad (41), true}}));
+    EXPECT_EQ (rig.set->findEntries (0, FeedbackBoard::address (FeedbackBoard::knob)), nullptr);
+    EXPECT_EQ (rig.set->findEntries (0, FeedbackBoard::address (99)), nullptr);
+}
+
+} // namespace midi_out_mapping_set_test
