@@ -5,6 +5,7 @@
 #include "midi/MidiIncrementPresets.h"
 #include "midi/MidiJogPresets.h"
 #include "midi/MidiPresetRegistry.h"
+#include "midi/MidiSetup.h"
 #include "midi/MidiTriggerPresets.h"
 #include "midi/MidiWheelPresets.h"
 #include "midi/io/MidiInputs.h"
@@ -116,6 +117,7 @@ void deleteMappingSingletons()
         centre->clearControllerMappings();
     midi::MidiPresetRegistry::deleteInstance();
     control::KeyboardPresetRegistry::deleteInstance();
+    midi::MidiSetup::deleteInstance();
     midi::MidiInputs::deleteInstance();
     mapping::PresetCircuit::setPlugin (nullptr);
     mapped::PluginHolder::deleteInstance();

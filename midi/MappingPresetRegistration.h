@@ -10,7 +10,7 @@ namespace torvane_engine
 void registerMappingPresets();
 
 /** Empties the control centre's table of controller mappings (when there is a centre), deletes the MIDI
-    and then the keyboard preset registry, the MIDI input list, and the plug-in holder with its plug-in,
+    and then the keyboard preset registry, the MIDI set-up, the MIDI input list, and the plug-in holder with its plug-in,
     each under its own creation lock, and removes the MIDI chip classes from the chip registry. Program
     shut-down, main thread. */
 void deleteMappingSingletons();

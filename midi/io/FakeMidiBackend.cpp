@@ -67,8 +67,18 @@ FakeMidiBackend::~FakeMidiBackend()
 
 juce::String FakeMidiBackend::plug (const juce::String& name, bool isInput)
 {
+    int client = 0;
+    {
+        const std::lock_guard held (driverLock);
+        client = 1000 + nextDevice++;
+    }
+    return plugPort (name, isInput, client);
+}
+
+juce::String FakeMidiBackend::plugPort (const juce::String& name, bool isInput, int client)
+{
     const std::lock_guard held (driverLock);
-    const auto identifier = juce::String (isInput ? "fake-in-" : "fake-out-") + juce::String (nextDevice++);
+    const auto identifier = juce::String (client) + "-" + juce::String (nextPort++);
     devices.push_back ({{name, identifier}, isInput, 0, {}});
     return identifier;
 }
