@@ -5,6 +5,7 @@
 #include "midi/MidiIncrementPresets.h"
 #include "midi/MidiJogPresets.h"
 #include "midi/MidiPresetRegistry.h"
+#include "midi/MidiLearningSetup.h"
 #include "midi/MidiSetup.h"
 #include "midi/MidiTriggerPresets.h"
 #include "midi/MidiWheelPresets.h"
@@ -83,6 +84,13 @@ namespace
         };
     }
 
+    /** What controller learning sees of the MIDI set-up, for the whole run. */
+    midi::MidiLearningSetup& learningSetup()
+    {
+        static midi::MidiLearningSetup setup;
+        return setup;
+    }
+
     /** The ids the keyboard registry gives its eight presets, between the MIDI ones. */
     constexpr uint64_t lastIdBeforeKeyboard = 25;
     constexpr uint64_t keyboardPresetCount = 8;
@@ -90,6 +98,8 @@ namespace
 
 void registerMappingPresets()
 {
+    // Before any session exists: its controller learning reads the hook once.
+    torvane_engine::LearningMidiSetup::setInstance (&learningSetup());
     mapped::Plugin::addChipClassProvider (&midi::registerMidiChipClasses);
     const auto folder =
         juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
@@ -117,6 +127,8 @@ void deleteMappingSingletons()
         centre->clearControllerMappings();
     midi::MidiPresetRegistry::deleteInstance();
     control::KeyboardPresetRegistry::deleteInstance();
+    if (torvane_engine::LearningMidiSetup::getInstance() == &learningSetup())
+        torvane_engine::LearningMidiSetup::setInstance (nullptr);
     midi::MidiSetup::deleteInstance();
     midi::MidiInputs::deleteInstance();
     mapping::PresetCircuit::setPlugin (nullptr);

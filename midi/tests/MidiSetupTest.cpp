@@ -317,3 +317,70 @@ TEST (MidiSetup, SurvivesDevicesComingAndGoingWhileStatesArePosted)
 }
 
 } // namespace midi_setup_test
+
+#include "midi/MappingPresetRegistration.h"
+#include "midi/MidiLearningSetup.h"
+#include "midi/MidiPresetRegistry.h"
+
+namespace midi_setup_test
+{
+
+TEST (MidiLearningSetup, ShowsControllerLearningThePluggedMappingsAndTheChanges)
+{
+    Rig rig;
+    rig.describe ("Pads");
+    rig.backend.plugInput ("Pads");
+    const auto faders = rig.backend.plugInput ("Faders");
+    midi::MidiInputs::getInstance().startPolling (true);
+    midi::MidiLearningSetup learning;
+    // The adapter reads the process's set-up only; this test's set-up stands in through its list.
+    struct Receiver : torvane_engine::LearningMidiSetup::ChangeReceiver
+    {
+        int heard = 0;
+        void process() override { ++heard; }
+    } receiver;
+    const auto plugged = [&]
+    {
+        int count = 0;
+        for (int i = 0; i < rig.setup->getNumControllerMappings(); ++i)
+            if (midi::MidiLearnableControllerMapping (rig.setup->getControllerMapping (i)).isPlugged())
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return plugged() == 2; }));
+    rig.backend.unplug (faders);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return plugged() == 1; }));
+    EXPECT_EQ (rig.setup->getNumControllerMappings(), 2);
+
+    midi::MidiLearnableControllerMapping pads (rig.setup->findControllerMapping ("Pads"));
+    EXPECT_EQ (pads.getMidiInputName(), "Pads");
+    ASSERT_NE (pads.getController(), nullptr);
+    EXPECT_EQ (pads.getController()->getName(), "Deck");
+    EXPECT_FALSE (pads.getController()->isBuiltin());
+    EXPECT_EQ (learning.createCustomController (pads), nullptr); // no controller list offers Add yet
+
+    // The process's set-up, made on first use, and its change trigger.
+    EXPECT_EQ (learning.getNumControllerMappings(),
+               midi::MidiSetup::exists() ? midi::MidiSetup::getInstance().getNumControllerMappings() : 0);
+    EXPECT_TRUE (learning.connectChangeTrigger (receiver));
+    EXPECT_FALSE (learning.connectChangeTrigger (receiver));
+    midi::MidiSetup::getInstance().getChangeTrigger()->trigger();
+    EXPECT_EQ (receiver.heard, 1);
+    learning.disconnectChangeTrigger (receiver);
+    midi::MidiSetup::getInstance().getChangeTrigger()->trigger();
+    EXPECT_EQ (receiver.heard, 1);
+    midi::MidiSetup::deleteInstance();
+}
+
+TEST (MidiLearningSetup, IsInstalledAtStartAndRemovedBeforeTheSetUpGoes)
+{
+    torvane_engine::registerMappingPresets();
+    EXPECT_NE (torvane_engine::LearningMidiSetup::getInstance(), nullptr);
+    midi::MidiSetup::getInstance();
+    torvane_engine::deleteMappingSingletons();
+    EXPECT_EQ (torvane_engine::LearningMidiSetup::getInstance(), nullptr);
+    EXPECT_FALSE (midi::MidiSetup::exists());
+    midi::MidiPresetRegistry::deleteInstance();
+}
+
+} // namespace midi_setup_test
