@@ -95,7 +95,7 @@ void MidiOutMappingSet::process (mapping::ChipPin* pin)
 
 void MidiOutMappingSet::feedback (const control::ControlState& state)
 {
-    if (!enablingInput->getValue())
+    if (!feedbackOn.load())
         return;
 
     const juce::ScopedLock held (lock);
@@ -164,6 +164,7 @@ void MidiOutMappingSet::enablingChanged()
 {
     const bool on = enablingInput->getValue();
     const bool enabled = enabledPin->getValue();
+    feedbackOn = on;
     if (on && isUpdatePending())
     {
         // Switched off and on again before the loop turned: the output was sent "Shutdown" but is still

@@ -180,6 +180,8 @@ private:
     std::unique_ptr<MidiSequence> resetSequence;
     std::vector<MidiEvent> resetEvents;
     std::atomic<uint32_t> currentModifiers{0};
+    // "enablingInput" as the state-out thread reads it; the pin itself is the message thread's.
+    std::atomic<bool> feedbackOn{true};
     std::map<control::ControlAddress, control::ControlState> lastStates;
     std::set<control::ControlAddress> mappedAddresses;
     std::map<uint32_t, Layer> layers;
