@@ -1,4 +1,7 @@
 #include "midi/MidiSetup.h"
+#include "midi/MappingPresetRegistration.h"
+#include "midi/MidiLearningSetup.h"
+#include "midi/MidiPresetRegistry.h"
 #include "midi/io/FakeMidiBackend.h"
 #include "midi/tests/support/FeedbackBoard.h"
 
@@ -7,6 +10,7 @@
 #include "control/tests/support/ControllerDocumentText.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "mapping/controllers/CustomController.h"
+#include "mapping/presets/PresetParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -318,10 +322,6 @@ TEST (MidiSetup, SurvivesDevicesComingAndGoingWhileStatesArePosted)
 
 } // namespace midi_setup_test
 
-#include "midi/MappingPresetRegistration.h"
-#include "midi/MidiLearningSetup.h"
-#include "midi/MidiPresetRegistry.h"
-
 namespace midi_setup_test
 {
 
@@ -380,6 +380,67 @@ TEST (MidiLearningSetup, IsInstalledAtStartAndRemovedBeforeTheSetUpGoes)
     torvane_engine::deleteMappingSingletons();
     EXPECT_EQ (torvane_engine::LearningMidiSetup::getInstance(), nullptr);
     EXPECT_FALSE (midi::MidiSetup::exists());
+    midi::MidiPresetRegistry::deleteInstance();
+}
+
+} // namespace midi_setup_test
+
+namespace midi_setup_test
+{
+
+TEST (MidiFeedback, ANoteFromTheDevicePerformsItsCommandAndItsStateLightsThePadThroughTheMirror)
+{
+    torvane_engine::registerMappingPresets();
+    {
+        Rig rig;
+        rig.board.poster = &rig.centre;
+        const auto file = rig.folder.getFile().getChildFile ("Pads.xml");
+        file.replaceWithText (controller_testing::documentText ("midi", "9", "major=\"1\" minor=\"0\"",
+                                                                "<input-mappings/><output-mappings/>"));
+        rig.controllers["Pads"] = new control::CustomController (file, control::midiController, false);
+        const auto padsIn = rig.backend.plugPort ("Pads", true, 80);
+        const auto padsOut = rig.backend.plugPort ("Pads", false, 80);
+        midi::MidiInputs::getInstance().startPolling (true);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return rig.setup->getNumControllerMappings() == 1; }));
+        auto pads = rig.setup->findControllerMapping ("Pads");
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return pads->isPlugged() && pads->hasMidiOutput(); }));
+
+        // Learnt with "Auto MIDI OUT": note 36 holds the light.
+        const auto press = juce::MidiMessage::noteOn (1, 36, juce::uint8 (100));
+        control::EventMapping learnt;
+        learnt.addEvent (control::EventPtr (new midi::MidiEvent (press, midi::MidiEvent::Plain)));
+        learnt.addCommand (control::ControlCommand (FeedbackBoard::address (FeedbackBoard::light)));
+        mapping::PresetParameters parameters;
+        parameters.setPreset (midi::MidiPresetRegistry::getInstance().findByName ("Holder Button"));
+        parameters.setAutoMirror (true);
+        pads->inputSet().insertMapping (learnt, parameters, -1);
+
+        // The write-back mirrors the mapping into the output side and the document, saved a second later.
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] {
+                return pads->outputSet().findEntries (0, FeedbackBoard::address (FeedbackBoard::light)) !=
+                       nullptr;
+            }));
+        const auto before = rig.backend.getSentCount (padsOut);
+        rig.backend.send (padsIn, press);
+        ASSERT_TRUE (
+            testing_support::waitUntil ([&] { return rig.backend.getSentCount (padsOut) > before; }));
+        const auto sent = rig.backend.getSentMessages (padsOut).back();
+        EXPECT_TRUE (sent.isNoteOn());
+        EXPECT_EQ (sent.getNoteNumber(), 36);
+        EXPECT_EQ (sent.getVelocity(), 127);
+
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                const auto text = file.loadFileAsString();
+                return text.contains ("<input-mappings>") && text.contains ("value=\"true\"") &&
+                       text.contains ("value=\"false\"");
+            },
+            std::chrono::milliseconds (5000)));
+        rig.board.poster = nullptr;
+    }
+    torvane_engine::deleteMappingSingletons();
     midi::MidiPresetRegistry::deleteInstance();
 }
 

@@ -2,11 +2,13 @@
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
+#include "control/ControlState.h"
 #include "control/ControlValue.h"
 #include "control/Controlled.h"
 #include "control/ValueControl.h"
 #include "program/AliasRegistry.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -46,6 +48,9 @@ public:
         return control::ControlAddress (control::ControlAddress::controlTag, family, 1, 0, id);
     }
 
+    /** When set, every value a command sets is posted to this centre as the control's new state. */
+    std::atomic<control::ControlCenter*> poster{nullptr};
+
     /** Sets the value the centre reads for the control. Any thread. */
     void set (uint32_t id, const control::ControlValue& value)
     {
@@ -63,7 +68,12 @@ private:
             : Control (valueKind), ValueControl (valueKind), board (owner), id (controlId)
         {
         }
-        void setValue (const control::ControlValue&) override {}
+        void setValue (const control::ControlValue& value) override
+        {
+            board.set (id, value);
+            if (auto* centre = board.poster.load())
+                centre->postState (control::ControlState (address (id), value));
+        }
         void getValue (control::ControlValue& value) const override
         {
             const std::lock_guard held (board.lock);
