@@ -445,3 +445,74 @@ TEST (MidiFeedback, ANoteFromTheDevicePerformsItsCommandAndItsStateLightsThePadT
 }
 
 } // namespace midi_setup_test
+
+namespace midi_setup_test
+{
+
+TEST (MidiSetup, StartsOnTheSystemsMidiDevices)
+{
+    // JUCE's ALSA client, with whatever devices the machine has (none in the build's container).
+    midi::MidiDeviceLayer::setBackend (nullptr);
+    const auto inputs = midi::MidiDeviceLayer::getInputs();
+    {
+        midi::MidiSetup setup;
+        midi::MidiInputs::getInstance().startPolling (true);
+        testing_support::drainMessages (std::chrono::milliseconds (100));
+        EXPECT_EQ (setup.getNumControllerMappings(),
+                   std::min ((int)inputs.size(), midi::MidiSetup::getMappingLimit()));
+        for (const auto& input : inputs)
+            EXPECT_EQ (midi::findOutputDeviceName (input.name).isEmpty(), input.name.isEmpty());
+    }
+    midi::MidiInputs::deleteInstance();
+}
+
+TEST (MidiSetup, BindingsSwitchWhileTheDriverSendsAndFeedbackFlows)
+{
+    torvane_engine::registerMappingPresets();
+    {
+        Rig rig;
+        rig.board.poster = &rig.centre;
+        rig.describe ("Pads");
+        const auto padsIn = rig.backend.plugPort ("Pads", true, 90);
+        rig.backend.plugPort ("Pads", false, 90);
+        midi::MidiInputs::getInstance().startPolling (true);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return rig.setup->getNumControllerMappings() == 1; }));
+        auto pads = rig.setup->findControllerMapping ("Pads");
+        const auto other = rig.controllers["Pads"];
+        rig.describe ("Spare");
+        const auto spare = rig.controllers["Spare"];
+
+        std::atomic<bool> done{false};
+        std::thread driver (
+            [&]
+            {
+                for (int i = 0; !done; ++i)
+                    rig.backend.send (padsIn, i % 2 == 0
+                                                  ? juce::MidiMessage::noteOn (1, 36, juce::uint8 (100))
+                                                  : juce::MidiMessage::noteOff (1, 36));
+            });
+        std::thread states (
+            [&]
+            {
+                for (int i = 0; !done; ++i)
+                    rig.centre.postState (control::ControlState (
+                        FeedbackBoard::address (FeedbackBoard::light),
+                        control::ControlValue (control::ControlValue::logicTag, i % 2 == 0)));
+            });
+        for (int i = 0; i < 60; ++i)
+        {
+            pads->setController (i % 3 == 2 ? core::Ref<control::Controller>() : i % 2 == 0 ? spare : other);
+            pads->getMidiOutputEnablingPin().setValue (i % 4 != 3);
+            testing_support::drainMessages();
+        }
+        done = true;
+        driver.join();
+        states.join();
+        rig.board.poster = nullptr;
+        pads->setController (nullptr);
+    }
+    torvane_engine::deleteMappingSingletons();
+    midi::MidiPresetRegistry::deleteInstance();
+}
+
+} // namespace midi_setup_test
