@@ -80,8 +80,12 @@ MidiControllerMapping::~MidiControllerMapping()
     queue->getPlugStatePin().removeListener (this);
     queue->getEnablingInputPin().removeListener (this);
     outputs->setMessageInvoker (nullptr);
-    forEachConnection (*queue, *inputs, *outputs, *enabler, *broadcaster, *invoker,
-                       [] (mapping::ChipPin& from, mapping::ChipPin& to) { from.disconnect (&to); });
+    {
+        // The device may still be delivering through the queue: events walk these pins under the lock.
+        const juce::ScopedLock delivering (deliveryLock());
+        forEachConnection (*queue, *inputs, *outputs, *enabler, *broadcaster, *invoker,
+                           [] (mapping::ChipPin& from, mapping::ChipPin& to) { from.disconnect (&to); });
+    }
     queue = nullptr;
     invoker = nullptr;
     enabler = nullptr;
