@@ -173,7 +173,8 @@ TEST (LayoutComponentFactory, TheBuiltInTypesComeFirstInTheirLookupOrder)
                                        "splitter",
                                        "shadow",
                                        "collapsibleBlock",
-                                       "audioTimeline"});
+                                       "audioTimeline",
+                                       "webbrowser"});
     juce::StringArray names;
 
     for (int i = 0; i < factory.getNumComponentTypes(); ++i)

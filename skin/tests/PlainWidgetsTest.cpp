@@ -229,6 +229,8 @@ TEST (PlainWidgets, TheBuiltInTypesComeInTableOrderAndTakeClicksByTheirOwnSay)
         {"splitter", true},
         {"shadow", false},
         {"collapsibleBlock", false},
+        {"audioTimeline", false},
+        {"webbrowser", true},
     };
 
     maquillage::LayoutComponentFactory factory;

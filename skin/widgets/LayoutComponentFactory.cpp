@@ -17,6 +17,7 @@
 #include "skin/widgets/StylableProgressComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
 #include "skin/widgets/StylableSplitterComponent.h"
+#include "skin/widgets/StylableWebBrowserComponent.h"
 
 namespace maquillage
 {
@@ -67,6 +68,7 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableShadowComponent>();
     registerComponentType<StylableCollapsibleComponent>();
     registerComponentType<StylableAudioTimelineAdapter>();
+    registerComponentType<StylableWebBrowserComponent>();
 }
 
 LayoutComponentFactory::~LayoutComponentFactory()
