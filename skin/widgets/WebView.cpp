@@ -2,6 +2,7 @@
 
 #include "foundation/sys/WebViewChild.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -78,15 +79,15 @@ namespace
         return true;
     }
 
-    /** A socket pair whose first end stays in this process (closed on exec) and whose second is inherited
-        by the child. */
+    /** A socket pair; both ends are closed on exec, the child gets its end through the spawn. */
     bool makeChannel (int (&ends)[2])
     {
-        if (::socketpair (AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-            return false;
-        ::fcntl (ends[0], F_SETFD, FD_CLOEXEC);
-        return true;
+        return ::socketpair (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0;
     }
+
+    /** The child's channels: commands on 3, events on 4, and no other descriptor of this process beyond
+        the standard three (its display connection, sockets and pipes stay here). */
+    constexpr int kChildCommands = 3, kChildEvents = 4;
 
     void closeAll (std::initializer_list<int> fds)
     {
@@ -131,19 +132,33 @@ public:
             return false;
         }
 
-        // Spawned, not forked: nothing of this process but the two sockets and its environment goes over.
+        // Spawned, not forked: nothing of this process but the two channels and its environment goes over.
+        // Above the child's two numbers, the ends cannot be overwritten while they are put in place.
+        const int commandsEnd = ::fcntl (toChild[1], F_DUPFD_CLOEXEC, kChildEvents + 1);
+        const int eventsEnd = ::fcntl (fromChild[1], F_DUPFD_CLOEXEC, kChildEvents + 1);
+        closeAll ({toChild[1], fromChild[1]});
+        commands = toChild[0];
+        events = fromChild[0];
+
         const juce::StringArray arguments{
             juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-            "--juce-gtkwebkitfork-child", juce::String (toChild[1]), juce::String (fromChild[1])};
+            "--juce-gtkwebkitfork-child", juce::String (kChildCommands), juce::String (kChildEvents)};
         std::vector<char*> argv;
         for (const auto& argument : arguments)
             argv.push_back (const_cast<char*> (argument.toRawUTF8()));
         argv.push_back (nullptr);
 
-        const auto spawned = ::posix_spawn (&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
-        closeAll ({toChild[1], fromChild[1]});
-        commands = toChild[0];
-        events = fromChild[0];
+        int spawned = -1;
+        posix_spawn_file_actions_t actions;
+        if (commandsEnd >= 0 && eventsEnd >= 0 && ::posix_spawn_file_actions_init (&actions) == 0)
+        {
+            ::posix_spawn_file_actions_adddup2 (&actions, commandsEnd, kChildCommands);
+            ::posix_spawn_file_actions_adddup2 (&actions, eventsEnd, kChildEvents);
+            ::posix_spawn_file_actions_addclosefrom_np (&actions, kChildEvents + 1);
+            spawned = ::posix_spawn (&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+            ::posix_spawn_file_actions_destroy (&actions);
+        }
+        closeAll ({commandsEnd, eventsEnd});
 
         if (spawned != 0)
         {
@@ -167,6 +182,7 @@ private:
         unsigned long window = 0;
         if (!readExactly (events, wakePipe[0], &window, sizeof (window)))
             return;
+        ready = true;
         post ([window] (WebView& owner) { owner.embed (window); });
 
         for (;;)
@@ -197,11 +213,15 @@ private:
             });
     }
 
-    /** Waits a little for the child to end, then ends it. */
+    /** Waits a little for the child to end, then ends it. A child that has not shown its window yet may
+        not have started its loop, and would miss its "quit": it ends at once. */
     void reap()
     {
         if (pid <= 0)
             return;
+
+        if (!ready)
+            ::kill (pid, SIGKILL);
 
         for (int i = 0; i < 200; ++i)
         {
@@ -215,6 +235,7 @@ private:
 
     juce::WeakReference<WebView> view;
     pid_t pid = 0;
+    std::atomic<bool> ready{false};
     int commands = -1, events = -1;
     int wakePipe[2] = {-1, -1};
 };
