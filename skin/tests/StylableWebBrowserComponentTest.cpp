@@ -200,7 +200,11 @@ TEST (StylableWebBrowserComponent, OnlyTheHomePageLoadsAndOtherAddressesGoOutAsO
     // The empty address and the non-web schemes never reach the desktop; the two web ones do, whole.
     ASSERT_TRUE (testing_support::waitUntil ([&] { return desktop.opened().size() == 2; }, kPageDeadline));
     ASSERT_TRUE (desktop.waitForOpened());
-    EXPECT_EQ (desktop.opened().joinIntoString ("\n"), "[http://localhost:1/]\n[" + hostile + "]");
+    auto opened = desktop.opened(); // the two openers run side by side: either may write first
+    opened.sort (false);
+    juce::StringArray expected{"[http://localhost:1/]", "[" + hostile + "]"};
+    expected.sort (false);
+    EXPECT_EQ (opened, expected);
     EXPECT_FALSE (desktop.trap().exists()) << "nothing ran through a shell";
 }
 
@@ -304,4 +308,21 @@ TEST (StylableWebBrowserComponent, AMissingOrUnreachableHomePageRunsNothingAndSe
         EXPECT_EQ (widget.getNumPagesLoaded(), 0) << "no error page in its place";
     }
     EXPECT_FALSE (desktop.record().exists());
+}
+
+TEST (StylableWebBrowserComponent, AServersRedirectOfTheHomePageGoesOutAndTheViewStaysBlank)
+{
+    testing_support::LoopbackHttpServer server;
+    ASSERT_TRUE (server.isRunning());
+    server.addFile ("away.html", page ("<html><body>away</body></html>"));
+    RecordingDesktopBrowser desktop;
+    WebBrowser widget;
+    Shown shown (widget);
+
+    initialiseWith (widget, urlParam (server.url ("redirect/1/away.html")));
+    ASSERT_TRUE (desktop.waitForOpened());
+    EXPECT_EQ (desktop.opened().joinIntoString ("\n"), "[" + server.url ("away.html") + "]");
+    EXPECT_EQ (requestsFor (server, "/away.html"), 0);
+    EXPECT_EQ (widget.getNumPagesLoaded(), 0);
+    EXPECT_EQ (widget.getCurrentUrl(), "");
 }
