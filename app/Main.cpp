@@ -4,6 +4,7 @@
 #include "program/windows/SelkirtProgram.h"
 
 #include "effects/TorvaneMiniFxFactory.h"
+#include "foundation/sys/WebViewChild.h"
 #include "program/video/VideoOutputSharingInterface.h"
 #include "settings/ProductFeatures.h"
 #include "settings/ProgramVersion.h"
@@ -47,6 +48,11 @@ public:
 
 int main (int argc, char* argv[])
 {
+    // A web view's WebKit child runs the application again with the child's command line: it goes
+    // straight to JUCE, before the program's parser and start-up.
+    if (const auto child = sys::runWebViewChildIfAsked (argc, argv))
+        return *child;
+
     selkirt_app::SelkirtProDemoProgram selkirt;
     return static_cast<program::Program&> (selkirt).run (argc, argv);
 }

@@ -43,7 +43,7 @@ target_compile_definitions (selkirt_juce
         JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
         JUCE_JACK=1
         JUCE_ALSA=1
-        JUCE_WEB_BROWSER=0
+        JUCE_WEB_BROWSER=1
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=1
         JUCE_USE_MP3AUDIOFORMAT=0
@@ -55,6 +55,11 @@ target_compile_definitions (selkirt_juce
         JUCE_REPORT_APP_USAGE=0
         JUCE_STANDALONE_APPLICATION=1
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+
+# The web view's GTK and WebKit headers, for JUCE's own sources only: JUCE loads both libraries by name
+# when the first web view is made, so nothing links them.
+pkg_check_modules (SELKIRT_JUCE_WEBKIT REQUIRED gtk+-x11-3.0 webkit2gtk-4.0)
+target_compile_options (selkirt_juce PRIVATE ${SELKIRT_JUCE_WEBKIT_CFLAGS})
 
 # The JACK client is named after the product, so patchbays show "Selkirt" with its ports "out_1", "out_2", ...
 target_compile_definitions (selkirt_juce PRIVATE JUCE_JACK_CLIENT_NAME="Selkirt")

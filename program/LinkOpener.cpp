@@ -9,7 +9,7 @@ bool openWebLink (const juce::String& link)
 
     if ((scheme != "http" && scheme != "https") || link.containsAnyOf ("\r\n"))
     {
-        juce::Logger::writeToLog ("Update: a download link that is not a web address was ignored");
+        juce::Logger::writeToLog ("A link that is not a web address was not opened");
         return false;
     }
 

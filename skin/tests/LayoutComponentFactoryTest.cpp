@@ -178,6 +178,7 @@ TEST (LayoutComponentFactory, TheBuiltInTypesComeFirstInTheirLookupOrder)
                                        "fileIcon",
                                        "collapsibleBlock",
                                        "audioTimeline",
+                                       "webbrowser",
                                        "canvas",
                                        "table"});
     juce::StringArray names;

@@ -224,6 +224,7 @@ TEST (PlainWidgets, TheBuiltInTypesComeInTableOrderAndTakeClicksByTheirOwnSay)
         {"fileIcon", false},
         {"collapsibleBlock", false},
         {"audioTimeline", false},
+        {"webbrowser", true},
         {"canvas", false},
         {"table", false},
     };

@@ -22,6 +22,7 @@
 #include "skin/widgets/StylableShadowComponent.h"
 #include "skin/widgets/StylableSplitterComponent.h"
 #include "skin/widgets/StylableTableComponent.h"
+#include "skin/widgets/StylableWebBrowserComponent.h"
 
 namespace maquillage
 {
@@ -76,6 +77,7 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableFileIconComponent>();
     registerComponentType<StylableCollapsibleComponent>();
     registerComponentType<StylableAudioTimelineAdapter>();
+    registerComponentType<StylableWebBrowserComponent>();
     registerComponentType<StylableCanvasComponent>();
     registerComponentType<StylableTableComponent>();
 }

@@ -1,7 +1,9 @@
 // The main of every test executable: JUCE's message manager on the main thread, which is the
-// message thread of the tests, and the atomic-operations table around the whole run.
+// message thread of the tests, and the atomic-operations table around the whole run. A web view's WebKit
+// child runs the test program again with the child's command line, which goes to JUCE before anything else.
 
 #include "foundation/sys/AtomicImpl.h"
+#include "foundation/sys/WebViewChild.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <juce_events/juce_events.h>
@@ -20,6 +22,9 @@ public:
 
 int main (int argc, char** argv)
 {
+    if (const auto child = sys::runWebViewChildIfAsked (argc, argv))
+        return *child;
+
     testing::InitGoogleTest (&argc, argv);
     testing_support::prepareDisplayWithoutWindowManager();
     testing::UnitTest::GetInstance()->listeners().Append (new GraphicsDriverKeeper);

@@ -104,14 +104,16 @@ void prepareDisplayWithoutWindowManager()
 
     // The connection stays open for the whole run: an X server that loses its last client resets and
     // forgets every atom, and JUCE's own connection may come and go between tests. It is closed when
-    // the process exits.
+    // the process exits, and only by the process that opened it: a forked copy that exits would talk on
+    // the connection it shares with this process, and break it.
     struct HeldDisplay
     {
         void* display = nullptr;
         CloseDisplay close = nullptr;
+        pid_t opener = getpid();
         ~HeldDisplay()
         {
-            if (display != nullptr)
+            if (display != nullptr && getpid() == opener)
                 close (display);
         }
     };
