@@ -7,9 +7,16 @@ namespace control
 
 int KeyboardEvent::getKey() const
 {
+    // The toolkit tells a letter key from its capital nowhere but in the code: a typed key carries its
+    // character's ('q' on X11) and the key's text reads back as the capital ('Q'). Both have the capital's
+    // key, so that a typed key finds the mapping read from its text.
+    auto code = keyPress.getKeyCode();
+    if (code > 0 && code < 256)
+        code =
+            static_cast<int> (juce::CharacterFunctions::toUpperCase (static_cast<juce::juce_wchar> (code)));
+
     const auto flags = static_cast<uint32_t> (keyPress.getModifiers().getRawFlags());
-    const auto code = static_cast<uint32_t> (keyPress.getKeyCode());
-    return static_cast<int> ((flags << 24) + code);
+    return static_cast<int> ((flags << 24) + static_cast<uint32_t> (code));
 }
 
 juce::String KeyboardEvent::getDescription (bool localised) const

@@ -135,6 +135,56 @@ class Rig:
             raise CheckFailed("selkirt_app was still running %.0f s after SIGTERM" % seconds)
         return status, time.monotonic() - started
 
+    def record(self, seconds):
+        """Starts recording the application's first output for the given seconds with jack_rec; answers
+        the recorder's process and its file once the recorder's port is connected."""
+        path = self.home / ("out-%d.wav" % len(self.processes))
+        recorder = self._spawn(["jack_rec", "-f", str(path), "-d", str(seconds), "-b", "16", "Selkirt:out_1"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        expect(wait_until(lambda: "jackrec:" in self.tool("jack_lsp", "-c", "Selkirt:out_1", check=False),
+                          10.0, 0.05), "jack_rec did not connect to Selkirt:out_1")
+        return recorder, path
+
+    def recorded(self, recorder, path):
+        """The samples of a finished recording's first channel, once its recorder has ended."""
+        recorder.wait(30)
+        return first_channel(path)
+
+    def wait_for_pads(self, window):
+        """Waits until the grid shows the pack's pads: the first pad's box holds its label."""
+
+        def labelled():
+            raw, width, _ = screenshot_colours(self, window)
+            x, y = FIRST_PAD
+            return len(colours_in(raw, width, (x - 24, y - 8, x + 24, y + 8))) > 8
+
+        expect(wait_until(labelled, 15.0, 0.2), "the pack's pads are not shown\n" + self.app_output()[-3000:])
+
+    def start_with_pads(self, settings=None):
+        """Starts the application with the test's settings (and the given ones), waits for its window and
+        the pack's pads; answers the window."""
+        self.write_settings({**quiet_settings(), **(settings or {})})
+        self.start_app()
+        window = self.main_window(10.0)
+        expect(window, "no main window appeared within 10 s\n" + self.app_output())
+        self.wait_for_pads(window)
+        return window
+
+    def quit(self):
+        """Ends the application with SIGTERM, which must end it with 0."""
+        status, _ = self.stop_app()
+        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, self.app_output()[-3000:]))
+
+    def click_pad(self, window, column):
+        """Clicks the first pad of the column (0 is the leftmost); answers when it was clicked."""
+        geometry = self.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        x = int(place["X"]) + FIRST_PAD[0] + PAD_PITCH * column
+        y = int(place["Y"]) + FIRST_PAD[1]
+        clicked = time.monotonic()
+        self.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        return clicked
+
     def close(self):
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -197,8 +247,7 @@ def check_window(app):
         grid = colours_in(raw, width, (0, height // 8, min(width, 480), min(height, height // 8 + 300)))
         expect(len(grid) > 4, "the pad grid's area is uniform (%d colours)" % len(grid))
         print("acceptance: the skin was painted after %.0f ms" % ((time.monotonic() - started) * 1000))
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        rig.quit()
     finally:
         rig.close()
 
@@ -220,8 +269,7 @@ def check_jack(app):
                % rig.tool("jack_lsp", "-c", check=False))
         for port in ("Selkirt:out_1\n   system:playback_1", "Selkirt:in_1\n   system:capture_1"):
             expect(port in listing, "missing JACK connection " + port.replace("\n  ", " ->"))
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        rig.quit()
     finally:
         rig.close()
 
@@ -287,63 +335,187 @@ def check_jack_goes_away(app):
                "the log does not say the sound device stopped:\n" + rig.app_output())
         time.sleep(2)  # it must still be running a while after the server went
         expect(rig.app_process.poll() is None, "selkirt_app ended when the JACK server went away")
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        rig.quit()
     finally:
         rig.close()
 
 
 # Where the built-in skin puts the first pad of the grid, from the window's top-left corner (under the
-# menu bar).
+# menu bar), and the distance from one column's pads to the next.
 FIRST_PAD = (32, 108)
+PAD_PITCH = 60
+
+# The default pack plays at 120 BPM: a beat is 24000 frames at the test server's 48000 Hz, a bar four.
+RATE = 48000
+BEAT = 24000
+BAR = 4 * BEAT
+# A click that starts at full level passes SHARP on its first frame; one faded in (a pad's start, a loop's
+# seam) passes HEARD within a millisecond.
+SHARP = 0.01
+HEARD = 0.001
+MILLISECOND = RATE // 1000
 
 
-def onsets(path, threshold=0.05):
-    """The sample rate and the first frame of a recorded 16-bit or 32-bit float WAV file louder than the
-    threshold (None when it stays below)."""
+def first_channel(path):
+    """The first channel of a 16-bit WAV file as levels from -1 to 1."""
     with wave.open(str(path), "rb") as recording:
-        rate, width, channels = recording.getframerate(), recording.getsampwidth(), recording.getnchannels()
-        frames = recording.readframes(recording.getnframes())
-    samples = array("h" if width == 2 else "i", frames)
-    scale = 32768.0 if width == 2 else 2147483648.0
-    for index in range(0, len(samples), channels):
-        if abs(samples[index]) / scale > threshold:
-            return rate, index // channels
-    return rate, None
+        expect(recording.getframerate() == RATE and recording.getsampwidth() == 2,
+               "%s is not 16-bit at %d Hz" % (path, RATE))
+        channels = recording.getnchannels()
+        samples = array("h", recording.readframes(recording.getnframes()))
+    return [value / 32768.0 for value in samples[::channels]]
+
+
+class Click:
+    """One click heard in a recording: its first frame above HEARD and above SHARP."""
+
+    def __init__(self, heard, sharp):
+        self.heard, self.sharp = heard, sharp
+
+    def faded(self):
+        return self.sharp - self.heard > 2
+
+    def __repr__(self):
+        return "%d%s" % (self.heard, "~" if self.faded() else "")
+
+
+def clicks_in(samples, quiet=2000):
+    """The clicks of a recording: sounds after at least `quiet` frames below HEARD."""
+    found, last = [], -quiet - 1
+    for frame, level in enumerate(samples):
+        if abs(level) <= HEARD:
+            continue
+        if frame - last > quiet:
+            sharp = next((f for f in range(frame, min(frame + 400, len(samples))) if abs(samples[f]) > SHARP),
+                         frame)
+            found.append(Click(frame, sharp))
+        last = frame
+    return found
+
+
+class Grid:
+    """The beat grid of a recording of a looping pad, from its clicks at full level (the beats inside its
+    loop: the first click of each pass is faded in at the loop's seam)."""
+
+    def __init__(self, clicks, what):
+        self.clicks = clicks
+        sharp = [c.sharp for c in clicks if not c.faded()]
+        expect(sharp, "%s: no click at full level in %s" % (what, clicks))
+        self.phase = sharp[0] % BEAT
+        off = [f for f in sharp if (f - self.phase) % (BEAT // 2) != 0]
+        expect(not off, "%s: clicks off the grid of %d + k x %d frames: %s (all %s)"
+               % (what, self.phase, BEAT // 2, off, clicks))
+
+    def bar_line(self, click):
+        """The grid's beat line where a faded click began (it is heard up to a millisecond later)."""
+        line = click.heard - (click.heard - self.phase) % BEAT
+        expect(click.heard - line <= MILLISECOND, "the click at %d is %.2f ms after its beat line %d"
+               % (click.heard, (click.heard - line) / MILLISECOND, line))
+        return line
+
+
+def expect_loop_from(grid, first_line, what, until=None):
+    """The first pad's loop (a click each beat) plays from the bar line on, a bar after bar alike: the
+    first click of each pass heard at the same frame of its bar."""
+    heard = [c for c in grid.clicks if c.heard >= first_line - MILLISECOND and (until is None or c.heard < until)]
+    expect(len(heard) >= 4, "%s: fewer than four clicks from %d: %s" % (what, first_line, grid.clicks))
+    first = heard[0]
+    expect(grid.bar_line(first) == first_line, "%s: the first click %s is not on the bar line %d"
+           % (what, first, first_line))
+    for click in heard:
+        since = click.heard - first.heard
+        if since % BAR == 0:
+            continue
+        expect(not click.faded() and (click.sharp - first_line) % BEAT == 0,
+               "%s: the click %s is not on a beat of the bar line %d" % (what, click, first_line))
+    passes = [c for c in heard if (c.heard - first_line) % BAR < BEAT // 2]
+    expect(all((c.heard - first.heard) % BAR == 0 for c in passes),
+           "%s: the loop's passes do not begin alike: %s" % (what, passes))
 
 
 def check_mouse_plays(app):
-    """The first start installs the default pack; a click on the grid's first pad plays it through JACK
-    within a bar of the pack's tempo."""
+    """The first start installs the default pack; a click on the grid's first pad plays it through JACK at
+    once (the clock stands), its clicks on the beats of its bars to the frame."""
     rig = Rig(app)
     try:
-        rig.write_settings(quiet_settings())
-        rig.start_app()
-        window = rig.main_window(10.0)
-        expect(window, "no main window appeared within 10 s\n" + rig.app_output())
-        expect(wait_until(lambda: "Audio: playing through JACK" in rig.app_output(), 10.0),
-               "the log does not say which device plays:\n" + rig.app_output())
-        time.sleep(2)  # the pack's sounds are read in the background
-        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
-        place = dict(line.split("=") for line in geometry.split())
-        x, y = int(place["X"]) + FIRST_PAD[0], int(place["Y"]) + FIRST_PAD[1]
-        recorded = rig.home / "out.wav"
-        recorder = rig._spawn(["jack_rec", "-f", str(recorded), "-d", "5", "-b", "16", "Selkirt:out_1"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-        clicked = time.monotonic()
-        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
-        recorder.wait(15)
-        rate, onset = onsets(recorded)
-        expect(onset is not None, "the click on the first pad played nothing\n" + rig.app_output()[-3000:])
-        # The recording began about half a second before the click; the start waits at most one bar
-        # (four beats at the pack's 120 BPM) and the device's latency.
-        delay = onset / rate - 0.5
-        print("acceptance: the pad sounded %.0f ms into the recording, the click about 500 ms in"
-              % (onset * 1000.0 / rate))
-        expect(delay < 2.0 + 0.5, "the pad sounded %.2f s after the click" % delay)
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        window = rig.start_with_pads()
+        recorder, path = rig.record(6)
+        recording = time.monotonic()
+        clicked = rig.click_pad(window, 0)
+        clicks = clicks_in(rig.recorded(recorder, path))
+        expect(clicks, "the click on the first pad played nothing\n" + rig.app_output()[-3000:])
+        grid = Grid(clicks, "the first pad")
+        start = grid.bar_line(clicks[0])
+        expect_loop_from(grid, start, "the first pad")
+        # The recorder was connected before the click: the pad starts within the device's latency.
+        delay = start / RATE - (clicked - recording)
+        print("acceptance: the pad sounded %.0f ms after the click" % (delay * 1000))
+        expect(delay < 0.5, "the pad sounded %.2f s after the click" % delay)
+        rig.quit()
+    finally:
+        rig.close()
+
+
+def check_second_pad_on_the_bar(app):
+    """A second pad clicked in the middle of the first one's bar starts on the next bar line, on the first
+    pad's grid to the frame."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        recorder, path = rig.record(8)
+        first = rig.click_pad(window, 0)
+        # Half a bar later: the next bar line is a second away, whatever the machine's delays.
+        time.sleep(1.0)
+        second = rig.click_pad(window, 1)
+        clicks = clicks_in(rig.recorded(recorder, path))
+        expect(clicks, "the clicks on the pads played nothing\n" + rig.app_output()[-3000:])
+        grid = Grid(clicks, "two pads")
+        start = grid.bar_line(clicks[0])
+        next_bar = start + BAR * (1 + int((second - first) * RATE) // BAR)
+        expect_loop_from(grid, start, "the first pad", until=next_bar)
+        # The second pad's clicks between the beats (eighths) are its own.
+        between = [c.sharp for c in clicks if not c.faded() and (c.sharp - start) % BEAT == BEAT // 2]
+        expect(between, "the second pad played nothing between the beats: %s" % clicks)
+        expect(between[0] == next_bar + BEAT // 2, "the second pad started %.3f s from the bar line after its click"
+               % ((between[0] - BEAT // 2 - next_bar) / RATE))
+        rig.quit()
+    finally:
+        rig.close()
+
+
+# The built-in keyboard layout's key of the first pad of the first column.
+FIRST_PAD_KEY = "q"
+
+
+def check_keyboard_plays(app):
+    """The built-in keyboard layout's key of the first pad starts it at once; the same key again stops it
+    on the next bar line."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        rig.tool("xdotool", "windowfocus", "--sync", window)
+        recorder, path = rig.record(8)
+        pressed = time.monotonic()
+        rig.tool("xdotool", "key", FIRST_PAD_KEY)
+        # A bar and a half later: the stop waits for the bar line half a bar away.
+        time.sleep(3.0)
+        again = time.monotonic()
+        rig.tool("xdotool", "key", FIRST_PAD_KEY)
+        samples = rig.recorded(recorder, path)
+        clicks = clicks_in(samples)
+        expect(clicks, "the key %s played nothing\n%s" % (FIRST_PAD_KEY, rig.app_output()[-3000:]))
+        grid = Grid(clicks, "the first pad's key")
+        start = grid.bar_line(clicks[0])
+        stop = start + BAR * (1 + int((again - pressed) * RATE) // BAR)
+        expect_loop_from(grid, start, "the first pad's key", until=stop)
+        # The stop fades the bar line's block out; silence from the next block on.
+        late = [c for c in clicks if c.heard >= stop]
+        loud = [f for f in range(stop + 512, len(samples)) if abs(samples[f]) > HEARD][:1]
+        expect(not late and not loud, "the pad did not stop on the bar line %d: clicks %s, sound at %s"
+               % (stop, late, loud))
+        expect(any(stop - BEAT <= c.sharp < stop for c in clicks),
+               "the pad stopped before its last beat: %s" % clicks)
+        rig.quit()
     finally:
         rig.close()
 
@@ -376,14 +548,15 @@ def check_second_start(app):
         expect(asked, "the running application did not ask about the archive\n" + rig.app_output()[-3000:])
         rig.tool("xdotool", "key", "--window", asked, "Escape", check=False)
         expect(rig.app_process.poll() is None, "the first application ended")
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        rig.quit()
     finally:
         rig.close()
 
 
 CHECKS = {
     "AClickOnTheFirstPadPlaysTheDefaultPackThroughJack": check_mouse_plays,
+    "ASecondPadClickedMidBarStartsOnTheNextBarLineOnTheSameGrid": check_second_pad_on_the_bar,
+    "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
