@@ -11,6 +11,8 @@ network."""
 import os
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -433,6 +435,20 @@ def expect_loop_from(grid, first_line, what, until=None):
            "%s: the loop's passes do not begin alike: %s" % (what, passes))
 
 
+def expect_first_pad_played(rig, recorder, path, acted, what):
+    """The recording holds the first pad's loop from a bar line on, started at once (the clock stands) by
+    what was done `acted` seconds into it; answers how long after that the pad sounded."""
+    clicks = clicks_in(rig.recorded(recorder, path))
+    expect(clicks, "%s played nothing\n%s" % (what, rig.app_output()[-3000:]))
+    grid = Grid(clicks, what)
+    start = grid.bar_line(clicks[0])
+    expect_loop_from(grid, start, what)
+    # The recorder was connected before: the pad starts within the device's latency.
+    delay = start / RATE - acted
+    expect(delay < 0.5, "%s sounded %.2f s after it was done" % (what, delay))
+    return delay
+
+
 def check_mouse_plays(app):
     """The first start installs the default pack; a click on the grid's first pad plays it through JACK at
     once (the clock stands), its clicks on the beats of its bars to the frame."""
@@ -442,15 +458,8 @@ def check_mouse_plays(app):
         recorder, path = rig.record(6)
         recording = time.monotonic()
         clicked = rig.click_pad(window, 0)
-        clicks = clicks_in(rig.recorded(recorder, path))
-        expect(clicks, "the click on the first pad played nothing\n" + rig.app_output()[-3000:])
-        grid = Grid(clicks, "the first pad")
-        start = grid.bar_line(clicks[0])
-        expect_loop_from(grid, start, "the first pad")
-        # The recorder was connected before the click: the pad starts within the device's latency.
-        delay = start / RATE - (clicked - recording)
+        delay = expect_first_pad_played(rig, recorder, path, clicked - recording, "the click on the first pad")
         print("acceptance: the pad sounded %.0f ms after the click" % (delay * 1000))
-        expect(delay < 0.5, "the pad sounded %.2f s after the click" % delay)
         rig.quit()
     finally:
         rig.close()
@@ -520,6 +529,193 @@ def check_keyboard_plays(app):
         rig.close()
 
 
+# The transport's record button, from the window's top-left corner, and where recordings are written.
+RECORD_BUTTON = (208, 46)
+RECORDINGS = Path("Music") / "Selkirt Pro"
+
+
+def media_duration(rig, path):
+    """The duration in seconds ffprobe reads from a media file's container, or None."""
+    answer = rig.tool("ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", str(path),
+                      check=False).strip()
+    try:
+        return float(answer)
+    except ValueError:
+        return None
+
+
+def check_recording(app):
+    """The record button records what plays for as long as it is on: a WAV file of the sound, which holds
+    the pad's clicks on their grid, and a WebM file of the picture at 25 frames a second."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        # What is heard meanwhile: the start and the stop of the recording leave it on its grid.
+        recorder, path = rig.record(14)
+        rig.click_pad(window, 0)
+        folder = rig.home / RECORDINGS
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        x, y = int(place["X"]) + RECORD_BUTTON[0], int(place["Y"]) + RECORD_BUTTON[1]
+        started = time.monotonic()
+        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        time.sleep(10.0)  # what is recorded: ten seconds
+        stopped = time.monotonic()
+        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        took = stopped - started
+
+        def written():
+            sound = sorted(folder.glob("*.wav")) if folder.is_dir() else []
+            picture = sorted(folder.glob("*.webm")) if folder.is_dir() else []
+            if len(sound) != 1 or len(picture) != 1:
+                return None
+            seconds = rig.tool("soxi", "-D", str(sound[0]), check=False).strip()
+            if not seconds or float(seconds) < took - 0.5 or media_duration(rig, picture[0]) is None:
+                return None
+            return sound[0], float(seconds), picture[0]
+
+        found = wait_until(written, 15.0, 0.2)
+        expect(found, "no finished WAV and WebM recording in %s: %s\n%s" % (
+            folder, sorted(p.name for p in folder.glob("*")) if folder.is_dir() else "no folder",
+            rig.app_output()[-3000:]))
+        sound, seconds, picture = found
+        expect(abs(seconds - took) < 0.25, "the WAV holds %.2f s of a %.2f s recording" % (seconds, took))
+        clicks = clicks_in(first_channel(sound))
+        expect(len(clicks) >= int(took * RATE / BEAT) - 1, "the WAV holds %d clicks in %.1f s" % (len(clicks), seconds))
+        Grid(clicks, "the recording")
+        Grid(clicks_in(rig.recorded(recorder, path)), "the output while recording")
+        stream = rig.tool("ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
+                          "-show_entries", "stream=codec_name,r_frame_rate,nb_read_frames", "-of", "csv=p=0",
+                          str(picture)).strip().split(",")
+        expect(stream[1] == "25/1", "the WebM plays at %s frames a second" % stream[1])
+        frames = int(stream[2])
+        # The picture's encoder starts a little after the sound's.
+        expect(25 * (took - 1.0) <= frames <= 25 * (took + 0.25),
+               "the WebM holds %d frames of a %.2f s recording" % (frames, took))
+        print("acceptance: %.2f s recorded: %.2f s of sound, %d frames of picture (%s, %.2f s)"
+              % (took, seconds, frames, stream[0], media_duration(rig, picture)))
+        rig.quit()
+    finally:
+        rig.close()
+
+
+# The OSC remote: the type a client advertises itself under, the server's UDP port, and the address of
+# the first pad's play state (its control's alias).
+OSC_CLIENT_TYPE = "_HalvornTandemRemoteClient._udp"
+OSC_SERVER_PORT = 9002
+OSC_FIRST_PAD = "/fam(PadColumn1)[0x1].State"
+
+
+def osc_message(address, *arguments):
+    """An OSC message of int, float and string arguments."""
+
+    def padded(data):
+        return data + b"\0" * (4 - len(data) % 4)
+
+    tags, data = ",", b""
+    for argument in arguments:
+        if isinstance(argument, int):
+            tags, data = tags + "i", data + struct.pack(">i", argument)
+        elif isinstance(argument, float):
+            tags, data = tags + "f", data + struct.pack(">f", argument)
+        else:
+            tags, data = tags + "s", data + padded(argument.encode())
+    return padded(address.encode()) + padded(tags.encode()) + data
+
+
+def osc_read(packet):
+    """The address and the arguments of an OSC message."""
+
+    def text(at):
+        end = packet.index(b"\0", at)
+        return packet[at:end].decode(errors="replace"), (end // 4 + 1) * 4
+
+    address, at = text(0)
+    tags, at = text(at)
+    arguments = []
+    for tag in tags[1:]:
+        if tag in "if":
+            arguments.append(struct.unpack(">" + tag, packet[at:at + 4])[0])
+            at += 4
+        elif tag == "s":
+            value, at = text(at)
+            arguments.append(value)
+    return address, arguments
+
+
+class OscClient:
+    """A remote client on loopback, advertised over DNS-SD the way the remote apps advertise themselves."""
+
+    def __init__(self, rig):
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.socket.bind(("127.0.0.1", 0))
+        self.socket.settimeout(0.2)
+        port = self.socket.getsockname()[1]
+        rig._spawn(["avahi-publish", "-s", "acceptance", OSC_CLIENT_TYPE, str(port)],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def send(self, address, *arguments):
+        self.socket.sendto(osc_message(address, *arguments), ("127.0.0.1", OSC_SERVER_PORT))
+
+    def receive(self, wanted, seconds, ask=None):
+        """Waits for a message that `wanted` (address, arguments) accepts; `ask` is sent again while none
+        comes."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if ask:
+                self.send(*ask)
+            try:
+                message = osc_read(self.socket.recv(65536))
+            except socket.timeout:
+                continue
+            if wanted(*message):
+                return message
+        return None
+
+    def close(self):
+        self.socket.close()
+
+
+def in_avahi_namespace():
+    """Re-runs this check inside a network namespace of its own with a private Avahi daemon; answers false
+    where it runs there already, exits 77 (skipped) where the machine gives no namespaces."""
+    if os.environ.get("SELKIRT_AVAHI_NAMESPACE") == "1":
+        return False
+    if subprocess.run(["unshare", "--net", "--mount", "true"], capture_output=True).returncode != 0:
+        print("acceptance: skipped: this machine gives no network namespaces for a private Avahi daemon")
+        sys.exit(77)
+    script = Path(__file__).resolve().parents[2] / "scripts" / "with-avahi"
+    sys.exit(subprocess.run(["bash", str(script), sys.executable, os.path.abspath(__file__), *sys.argv[1:]]).returncode)
+
+
+def check_osc_plays(app):
+    """With the OSC remote on, a client advertised on the local network gets an answer to its ping, starts
+    the first pad with an OSC command (it plays at once, on its grid) and hears its play state."""
+    if in_avahi_namespace():
+        return
+    rig = Rig(app)
+    client = None
+    try:
+        rig.start_with_pads({"oscRemoteEnabled": "1"})
+        client = OscClient(rig)
+        pong = client.receive(lambda address, arguments: address == "/pong", 30.0, ("/ping", "acceptance"))
+        expect(pong == ("/pong", ["acceptance"]), "no /pong came back for /ping: %s\n%s"
+               % (pong, rig.app_output()[-3000:]))
+        client.send("/neededCommands", OSC_FIRST_PAD[1:])
+        recorder, path = rig.record(6)
+        recording = time.monotonic()
+        client.send(OSC_FIRST_PAD, 1)
+        sent = time.monotonic()
+        playing = client.receive(lambda address, arguments: address == OSC_FIRST_PAD and arguments == [1], 10.0)
+        expect(playing, "the client was not told the first pad plays")
+        expect_first_pad_played(rig, recorder, path, sent - recording, "the OSC command for the first pad")
+        rig.quit()
+    finally:
+        if client:
+            client.close()
+        rig.close()
+
+
 def check_second_start(app):
     """A second start hands the archive it was given to the running application, which asks about it,
     and ends at once with 0; the first one keeps running."""
@@ -557,6 +753,8 @@ CHECKS = {
     "AClickOnTheFirstPadPlaysTheDefaultPackThroughJack": check_mouse_plays,
     "ASecondPadClickedMidBarStartsOnTheNextBarLineOnTheSameGrid": check_second_pad_on_the_bar,
     "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
+    "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
+    "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
