@@ -68,6 +68,16 @@ class Rig:
         if jack:
             self._start_jack()
 
+    def use_own_copy(self):
+        """Runs a copy of the application with its resources (the built-in packs) inside the home folder,
+        which the check may change."""
+        built = Path(self.app).resolve().parent
+        copy = self.home / "app"
+        shutil.copytree(built, copy / "bin")
+        shutil.copytree(built.parent / "Resources", copy / "Resources")
+        self.app = str(copy / "bin" / Path(self.app).name)
+        return copy / "Resources"
+
     def _spawn(self, args, **kwargs):
         process = subprocess.Popen(args, env=self.env, **kwargs)
         self.processes.append(process)
@@ -152,12 +162,12 @@ class Rig:
         recorder.wait(30)
         return first_channel(path)
 
-    def wait_for_pads(self, window):
-        """Waits until the grid shows the pack's pads: the first pad's box holds its label."""
+    def wait_for_pads(self, window, column=0):
+        """Waits until the grid shows the pack's pads: the column's first pad holds its label."""
 
         def labelled():
             raw, width, _ = screenshot_colours(self, window)
-            x, y = FIRST_PAD
+            x, y = FIRST_PAD[0] + PAD_PITCH * column, FIRST_PAD[1]
             return len(colours_in(raw, width, (x - 24, y - 8, x + 24, y + 8))) > 8
 
         expect(wait_until(labelled, 15.0, 0.2), "the pack's pads are not shown\n" + self.app_output()[-3000:])
@@ -599,6 +609,74 @@ def check_recording(app):
         rig.close()
 
 
+def check_display_goes_away(app):
+    """A display that goes away ends the application within 10 s, by its own exit and not by a signal (a
+    crash), and the settings file it keeps stays readable."""
+    rig = Rig(app)
+    try:
+        rig.start_with_pads()
+        display = rig.processes[0]
+        display.terminate()
+        display.wait(10)
+        try:
+            status = rig.app_process.wait(10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("selkirt_app still runs 10 s after its display went away\n" + rig.app_output()[-3000:])
+        expect(status >= 0, "selkirt_app was ended by signal %d when its display went away\n%s"
+               % (-status, rig.app_output()[-3000:]))
+        print("acceptance: selkirt_app ended with %d when its display went away" % status)
+        stored = (rig.home / SETTINGS).read_text()
+        expect(stored.rstrip().endswith("</PROPERTIES>"), "the settings file was left half written:\n" + stored)
+    finally:
+        rig.close()
+
+
+def check_deleted_media(app):
+    """A pack sound deleted between two runs: the next start names the missing file, the other pads play
+    once the message is closed, and nothing crashes."""
+    rig = Rig(app)
+    try:
+        resources = rig.use_own_copy()
+        rig.start_with_pads()
+        rig.quit()
+        missing = resources / "Sample Packs" / "Starter Clicks" / "samples" / "click-quarters.wav"
+        missing.unlink()
+        rig.start_app()
+        window = rig.main_window(10.0)
+        expect(window, "no main window appeared within 10 s\n" + rig.app_output())
+        pid = str(rig.app_process.pid)
+
+        def alert():
+            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
+            others = [w for w in shown if w != window]
+            return others[0] if others else None
+
+        message = wait_until(alert, 15.0, 0.1)
+        expect(message, "no message about the missing file\n" + rig.app_output()[-3000:])
+        name = rig.tool("xdotool", "getwindowname", message).strip()
+        rig.tool("xdotool", "windowfocus", "--sync", message)
+        rig.tool("xdotool", "key", "Return")
+        expect(wait_until(lambda: alert() is None, 10.0, 0.1), "the message did not close")
+        rig.wait_for_pads(window, 1)
+        recorder, path = rig.record(6)
+        rig.click_pad(window, 0)
+        rig.click_pad(window, 1)
+        clicks = clicks_in(rig.recorded(recorder, path))
+        expect(clicks, "the pad whose sound is there played nothing\n" + rig.app_output()[-3000:])
+        # The second pad alone: eighths, the first of each bar faded in at the loop's seam.
+        sharp = [c.sharp for c in clicks if not c.faded()]
+        expect(sharp and all((f - sharp[0]) % (BEAT // 2) == 0 for f in sharp),
+               "the second pad's eighths are off their grid: %s" % clicks)
+        start = sharp[0] - BEAT // 2
+        expect(0 <= clicks[0].heard - start <= MILLISECOND and len(clicks) >= 8,
+               "the second pad does not play its eighths from its bar line %d: %s" % (start, clicks))
+        expect("Missing files" in name, "the message is not about missing files: %r" % name)
+        expect(rig.app_process.poll() is None, "selkirt_app ended")
+        rig.quit()
+    finally:
+        rig.close()
+
+
 # The OSC remote: the type a client advertises itself under, the server's UDP port, and the address of
 # the first pad's play state (its control's alias).
 OSC_CLIENT_TYPE = "_HalvornTandemRemoteClient._udp"
@@ -755,6 +833,8 @@ CHECKS = {
     "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
+    "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
+    "ADisplayThatGoesAwayEndsItWithinTenSecondsWithoutACrash": check_display_goes_away,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
