@@ -1,9 +1,7 @@
 // The standalone application's entry point: builds the program object on the stack and runs it; the run's
 // result is the process's exit code. The program's editor builds the engine and shows the skin.
 
-#include "program/windows/AboutWindow.h"
 #include "program/windows/SelkirtProgram.h"
-#include "program/windows/SkinResources.h"
 
 #include "effects/TorvaneMiniFxFactory.h"
 #include "program/video/VideoOutputSharingInterface.h"
@@ -19,8 +17,7 @@
 namespace selkirt_app
 {
 
-/** The edition the application ships: its version, identifiers, about window and plug-in names. Main
-    thread. */
+/** The edition the application ships: its version, identifiers and plug-in names. Main thread. */
 class SelkirtProDemoProgram final : public SelkirtProgram
 {
 public:
@@ -28,17 +25,6 @@ public:
         : SelkirtProgram (ProgramVersion (1, 4, 10, "Release"), "com.halvorn.selkirt-pro",
                           SELKIRT_TRACKING_ID)
     {
-    }
-
-    /** The about window on the product's logo. */
-    juce::Component* createAboutWindow() override
-    {
-        std::unique_ptr<juce::Drawable> logo;
-        int size = 0;
-        if (const char* data = torvane_program::getSkinResource ("images\\logo_selkirt.svg", size))
-            if (const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size)))
-                logo = juce::Drawable::createFromSVG (*svg);
-        return new torvane_program::AboutWindow (std::move (logo), getSettingsFile());
     }
 
     juce::String getPluginBundleName() override { return "Selkirt Pro Demo"; }

@@ -65,6 +65,11 @@ target_include_directories (selkirt_juce SYSTEM INTERFACE "${_juce_includes}")
 set (_juce_defs "$<TARGET_PROPERTY:selkirt_juce,COMPILE_DEFINITIONS>")
 target_compile_definitions (selkirt_juce INTERFACE "${_juce_defs}")
 
+# The library hosts VST3 plug-ins (the plug-in's test host loads the bundle through it, and the plug-in's VST3
+# wrapper takes the SDK's sources from it). Only JUCE's own sources and the targets that host or wrap VST3 see
+# the switch on; everything else keeps the interface's 0, which declares the same classes but the VST3 format.
+target_compile_options (selkirt_juce PRIVATE -UJUCE_PLUGINHOST_VST3 -DJUCE_PLUGINHOST_VST3=1)
+
 # JUCE's own sources are not ours to warn about.
 target_compile_options (selkirt_juce PRIVATE -w)
 

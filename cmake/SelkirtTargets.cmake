@@ -1,8 +1,8 @@
 # selkirt_add_layer: one static library per folder, from every .cpp in it outside tests/ and bench/.
 #   selkirt_add_layer (control DEPENDS selkirt::foundation [LIBRARIES selkirt::dep_zip ...] [EXCLUDE packs ui])
 #   EXCLUDE names subfolders that are layers of their own.
-# selkirt_add_tests: the folder's GoogleTest executable from tests/*.cpp, registered with CTest; nothing when
-#   SELKIRT_BUILD_TESTS is off.
+# selkirt_add_tests: the folder's GoogleTest executable from tests/*.cpp (not tests/support, tests/data or
+#   tests/separate), registered with CTest; nothing when SELKIRT_BUILD_TESTS is off.
 # selkirt_add_benchmarks: the folder's Google Benchmark executable from bench/*.cpp; nothing when
 #   SELKIRT_BUILD_BENCHMARKS is off.
 
@@ -59,7 +59,8 @@ function (selkirt_add_tests name)
         return()
     endif()
     file (GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
-    list (FILTER _sources EXCLUDE REGEX "/tests/(support|data)/")
+    # tests/separate/ holds tests that need a process of their own; the folder builds them itself.
+    list (FILTER _sources EXCLUDE REGEX "/tests/(support|data|separate)/")
     if (NOT _sources)
         return()
     endif()

@@ -173,10 +173,12 @@ std::vector<ControlAddress> CatalogueQueries::getOwnerAddresses (const juce::Str
 std::vector<uint32_t> CatalogueQueries::collectDevices (const juce::String& ownerName, bool anyFamily,
                                                         uint32_t family) const
 {
+    // One look-up of the owner's entries: asking for them one by one searches the index again each time.
     std::set<uint32_t> devices;
-    ControlEntry entry;
+    std::vector<ControlEntry> entries;
+    catalogue.findByOwner (ownerName, entries);
 
-    for (int n = 0; catalogue.getByOwner (ownerName, n, entry); ++n)
+    for (const auto& entry : entries)
         if (queriesIsControlSpace (entry.info.address) &&
             (anyFamily || entry.info.address.getFamily() == family))
             devices.insert (entry.info.address.getDevice());

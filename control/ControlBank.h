@@ -21,8 +21,11 @@ namespace control
     bank class gives its space, how its channel is read from an address and made into one, its owner name
     and the kind whose numbers are brought into 0 to 7. Channels outside 1 to 15 are refused.
 
-    No lock: commands, reads and listener calls run on the thread that performs the command, and
-    definitions are made at start-up. */
+    Commands and reads take no lock: they run on the thread that performs the command, and definitions are
+    made at start-up. The listener list has a lock of its own, held around each notification: commands come
+    from MIDI, OSC and the message thread while listeners come and go on the message thread, and a removal
+    made on another thread waits for a notification in flight, so that a listener is never called once its
+    removal returned. */
 template <typename Bank, typename Listener, typename Tag, int32_t space, int32_t wrappedKind,
           void (Listener::*changed) (const Bank*, Channel<Tag>, const ControlValue&)>
 class ControlBank : public Controllable,
@@ -32,6 +35,22 @@ public:
     /** The notification every listener receives when a slot changes. */
     using ChangeNotification =
         core::BinaryNotification<Bank, Listener, Channel<Tag>, const ControlValue&, changed>;
+
+    /** Adds a listener under the list's lock. Any thread. */
+    void addListener (Listener* listener, bool atFront = false)
+    {
+        const juce::ScopedLock held (listenerLock);
+        Notifier::addListener (listener, atFront);
+    }
+
+    /** Removes a listener under the list's lock, after a notification in flight on another thread; one
+        made during a notification on this thread takes effect after it (the notifier defers it). Any
+        thread. */
+    void removeListener (Listener* listener)
+    {
+        const juce::ScopedLock held (listenerLock);
+        Notifier::removeListener (listener);
+    }
 
     /** The number of defined slots. */
     int getNumControls() const override { return slots.getNumDefined(); }
@@ -62,6 +81,7 @@ public:
         if (!slots.apply (channel, command.getAction(), wrappedKind))
             return false;
 
+        const juce::ScopedLock held (listenerLock);
         this->notify (static_cast<Bank*> (this),
                       ChangeNotification (Channel<Tag> (channel), slots.getValue (channel)));
         return true;
@@ -90,12 +110,18 @@ public:
     }
 
 protected:
+    using Notifier = core::Notifier<Bank, Listener, core::Notification<Bank, Listener>>;
+
     ControlSlots slots;
 
     static bool ownsAddress (const ControlAddress& address) noexcept
     {
         return address.getSpace() == space && ControlSlots::isChannel (Bank::channelOf (address));
     }
+
+private:
+    // Re-entrant: a listener may add or remove listeners while it is told.
+    juce::CriticalSection listenerLock;
 };
 
 } // namespace control

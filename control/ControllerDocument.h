@@ -38,6 +38,10 @@ public:
     /** Replaces the element "mappings" by a copy; marks nothing and saves nothing. */
     void setMappings (const juce::XmlElement& newMappings);
 
+    /** Writes the document as it is to another file, leaving its own file, its changed mark and its pending
+        save as they were (an export). */
+    juce::Result writeCopyTo (const juce::File& file) { return saveDocument (file); }
+
     /** The child "input-mappings", or null. */
     const juce::XmlElement* getInputMappings() const { return mappings->getChildByName ("input-mappings"); }
 

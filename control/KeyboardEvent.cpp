@@ -7,15 +7,13 @@ namespace control
 
 int KeyboardEvent::getKey() const
 {
-    // The toolkit tells a letter key from its capital nowhere but in the code: a typed key carries its
-    // character's ('q' on X11) and the key's text reads back as the capital ('Q'). Both have the capital's
-    // key, so that a typed key finds the mapping read from its text.
+    const auto flags = static_cast<uint32_t> (keyPress.getModifiers().getRawFlags());
+    // A letter key is one key whatever its case: the framework reports a pressed letter in lower case on
+    // some systems while the text form reads back in upper case, and compares key codes below 256 without
+    // regard to case. The key therefore uses the upper-case code.
     auto code = keyPress.getKeyCode();
     if (code > 0 && code < 256)
-        code =
-            static_cast<int> (juce::CharacterFunctions::toUpperCase (static_cast<juce::juce_wchar> (code)));
-
-    const auto flags = static_cast<uint32_t> (keyPress.getModifiers().getRawFlags());
+        code = (int)juce::CharacterFunctions::toUpperCase ((juce::juce_wchar)code);
     return static_cast<int> ((flags << 24) + static_cast<uint32_t> (code));
 }
 

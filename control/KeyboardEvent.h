@@ -27,7 +27,8 @@ public:
     /** A new event with a copy of the combination. Any thread. */
     [[nodiscard]] Event* clone() const override { return new KeyboardEvent (keyPress); }
 
-    /** The raw modifier flags in the high byte, plus the key code. Any thread. */
+    /** The raw modifier flags in the high byte, plus the key code (a letter's in upper case, so that a key
+        pressed and the same key read from its text form are one key). Any thread. */
     int getKey() const override;
 
     /** The same text as getDescription. */

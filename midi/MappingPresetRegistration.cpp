@@ -3,7 +3,10 @@
 #include "midi/MidiChipClasses.h"
 #include "midi/MidiFaderKnobPresets.h"
 #include "midi/MidiIncrementPresets.h"
+#include "midi/MidiJogPresets.h"
 #include "midi/MidiPresetRegistry.h"
+#include "midi/MidiLearningSetup.h"
+#include "midi/MidiSetup.h"
 #include "midi/MidiTriggerPresets.h"
 #include "midi/MidiWheelPresets.h"
 #include "midi/io/MidiInputs.h"
@@ -46,13 +49,13 @@ namespace
             make<DirectFaderKnobPreset>(),                    // 10
             make<TriggerFaderKnobPreset>(),                   // 11
             make<LogicFaderKnobPreset>(),                     // 12
-            none,                                             // 13 "Basic"
-            none,                                             // 14 "Bidirectional"
-            none,                                             // 15 "Position"
-            none,                                             // 16 "Touch"
-            none,                                             // 17 "Bidirectional Touch"
-            none,                                             // 18 "Touch Alt."
-            none,                                             // 19 "Touch Position"
+            make<TickJogPreset>(),                            // 13
+            make<Tick2EventsJogPreset>(),                     // 14
+            make<PositionJogPreset>(),                        // 15
+            make<TouchTickJogPreset>(),                       // 16
+            make<TouchTick2EventsJogPreset>(),                // 17
+            make<TouchTickWithAlternateEventJogPreset>(),     // 18
+            make<TouchPositionJogPreset>(),                   // 19
             make<IncDecFaderKnobPreset>(),                    // 20
             make<HolderFaderKnobPreset>(),                    // 21
             make<TogglerFaderKnobPreset>(),                   // 22
@@ -81,6 +84,13 @@ namespace
         };
     }
 
+    /** What controller learning sees of the MIDI set-up, for the whole run. */
+    midi::MidiLearningSetup& learningSetup()
+    {
+        static midi::MidiLearningSetup setup;
+        return setup;
+    }
+
     /** The ids the keyboard registry gives its eight presets, between the MIDI ones. */
     constexpr uint64_t lastIdBeforeKeyboard = 25;
     constexpr uint64_t keyboardPresetCount = 8;
@@ -88,6 +98,8 @@ namespace
 
 void registerMappingPresets()
 {
+    // Before any session exists: its controller learning reads the hook once.
+    torvane_engine::LearningMidiSetup::setInstance (&learningSetup());
     mapped::Plugin::addChipClassProvider (&midi::registerMidiChipClasses);
     const auto folder =
         juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
@@ -115,6 +127,9 @@ void deleteMappingSingletons()
         centre->clearControllerMappings();
     midi::MidiPresetRegistry::deleteInstance();
     control::KeyboardPresetRegistry::deleteInstance();
+    if (torvane_engine::LearningMidiSetup::getInstance() == &learningSetup())
+        torvane_engine::LearningMidiSetup::setInstance (nullptr);
+    midi::MidiSetup::deleteInstance();
     midi::MidiInputs::deleteInstance();
     mapping::PresetCircuit::setPlugin (nullptr);
     mapped::PluginHolder::deleteInstance();

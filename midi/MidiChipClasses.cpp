@@ -1,4 +1,5 @@
 #include "midi/MidiChipClasses.h"
+#include "midi/JogHandlers.h"
 #include "midi/MidiEventChips.h"
 #include "midi/MidiEventQueue.h"
 
@@ -14,6 +15,8 @@ namespace
     using NamedGenerator = mapped::NamedChip<MidiEventGenerator, "MidiEventGenerator">;
     using NamedToTrigger = mapped::NamedChip<MidiEventToTrigger, "MidiEventToTrigger">;
     using NamedQueue = mapped::NamedChip<MidiEventQueue, "MidiEventQueue">;
+    using NamedJogTick = mapped::NamedChip<JogHandlerTick, "JogHandlerTick">;
+    using NamedJogPosition = mapped::NamedChip<JogHandlerPosition, "JogHandlerPosition">;
 } // namespace
 
 void registerMidiChipClasses (mapped::ChipFactory& factory)
@@ -25,6 +28,8 @@ void registerMidiChipClasses (mapped::ChipFactory& factory)
     mapped::registerChip<NamedRetriever> (factory, "MidiEventValueRetriever");
     mapped::registerChip<NamedGenerator> (factory, "MidiEventGenerator");
     mapped::registerChip<NamedQueue> (factory, "MidiEventQueue");
+    mapped::registerChip<NamedJogTick> (factory, "JogHandlerTick");
+    mapped::registerChip<NamedJogPosition> (factory, "JogHandlerPosition");
 }
 
 } // namespace midi

@@ -159,6 +159,13 @@ void MidiEventMappingSet::getMapping (const control::EventMapping& query, int po
                                       control::EventMapping& mapping) const
 {
     store.getEventMapping (query, position, mapping);
+    if (outputMappings != nullptr)
+        outputMappings->isMirrored (mapping);
+}
+
+void MidiEventMappingSet::setOutputMappingSet (control::OutputMappingSet* outputSet)
+{
+    outputMappings = dynamic_cast<MidiOutMappingSet*> (outputSet);
 }
 
 void MidiEventMappingSet::dispatchEvent (const control::Event& event)

@@ -2,6 +2,7 @@
 
 #include "midi/MidiEventPin.h"
 #include "midi/MidiInputMappings.h"
+#include "midi/MidiOutMappingSet.h"
 #include "midi/io/MidiIn.h"
 
 #include "mapping/circuit/EventMappingSetChip.h"
@@ -76,6 +77,16 @@ public:
     std::vector<control::EventPtr> getSharedEvents() const override { return store.getSharedEvents(); }
     std::vector<control::EventPtr> getExtraEvents() const override { return {}; }
 
+    /** Keeps the output side, whose note mirrors tell the copies handed out by getMapping whether they are
+        mirrored; an output set of another kind is kept as none. Message thread. */
+    void setOutputMappingSet (control::OutputMappingSet* outputSet) override;
+
+    /** The MIDI output set kept, or null. Any thread. */
+    MidiOutMappingSet* getOutputMappingSet() const noexcept { return outputMappings; }
+
+    /** The "Auto MIDI OUT" entries of the mappings, by event key. Message thread. */
+    const control::FeedbackTable& getFeedbackTable() const override { return store.getMirrorEntries(); }
+
     /** Runs the event through the modifier mappings only. The delivering thread. */
     void processModifiersOnly (const MidiEvent& event);
 
@@ -106,6 +117,7 @@ private:
     mapping::TriggerPin* const noTakeOver;
     mapping::TriggerPin* const allTakeOver;
     MidiMappingStore store;
+    MidiOutMappingSet* outputMappings = nullptr;
 
     static std::atomic<int> instanceCount;
 

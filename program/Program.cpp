@@ -653,6 +653,56 @@ void Program::MainWindowApplication::initialise (const juce::String&)
     removeSettingsProvider();
 }
 
+Program::HostedStart Program::startInsideHost()
+{
+    HostedStart started;
+    beforeSettings();
+
+    settingsFile.reset (createSettings());
+    auto& file = *settingsFile;
+
+    bool upgraded = false;
+    if (auto* upgrader = getSettingsUpgrader())
+        upgraded = upgrader->upgrade (file.getPropertiesFile());
+
+    const bool fileExisted = file.settingsFileExists();
+    if (upgraded && fileExisted)
+        file.saveIfNeeded();
+
+    started.result = initialise();
+    if (started.result != 0)
+        return started;
+
+    focusNotifiers = std::make_unique<lube::FocusNotifierRegistry>();
+    controlCenter = std::make_unique<control::ControlCenter>();
+
+    auto settingsProvider = std::make_unique<ProgramSettingsProvider> (windowOptions, version);
+    file.addProvider (*settingsProvider);
+    registerSettingsPages();
+
+    file.load (false, false);
+    settingsLoaded();
+    started.menuBar.reset (getMenuBarModel());
+
+    file.load (true, true);
+    file.sendAllSettingChanged();
+
+    if (!fileExisted)
+        firstLaunch();
+    mainWindowShown();
+
+    if (fileExisted || getProductFeatures().cordelRequirements)
+        file.saveIfNeeded();
+
+    if (const auto updateId = getUpdateApplicationId(); updateId.isNotEmpty())
+        if (const auto endpoint = getUpdateEndpoint(); endpoint.isNotEmpty())
+        {
+            started.updateNotifier = std::make_unique<UpdateNotifier> (file, endpoint);
+            started.updateNotifier->start (updateId, version.toString (true, false, false));
+        }
+    return started;
+}
+
 void Program::MainWindowApplication::startUpdateNotifier (const juce::String& updateId)
 {
     const auto endpoint = program.getUpdateEndpoint();

@@ -107,6 +107,25 @@ public:
         that order. */
     void shutdownProgram();
 
+    /** What the start-up inside a host leaves to its caller. */
+    struct HostedStart
+    {
+        /** The initialise hook's result: anything but 0 stopped the sequence there. */
+        int result = 0;
+        /** The menu-bar model the program returned, not installed anywhere (the caller owns it), or null. */
+        std::unique_ptr<juce::MenuBarModel> menuBar;
+        /** The running update check when the program names one (the caller stops and deletes it before
+            the shut-down), or null. */
+        std::unique_ptr<UpdateNotifier> updateNotifier;
+    };
+
+    /** The main-window application's start-up sequence for a program that runs inside a host, with no
+        application object and no window; the blink clocks and the controller folder come before it and
+        are the caller's. The same steps in the same order, except: no application commands reach the
+        control centre, the launch count stays, no window is placed or made, and the menu-bar model is
+        asked for right after the first settings load. Message thread. */
+    HostedStart startInsideHost();
+
     /** A new application of the kind (mainWindowApplication or invisibleApplication), or null. */
     std::unique_ptr<Application> createApplication (int kind);
 

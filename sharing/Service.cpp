@@ -3,6 +3,7 @@
 #include "sharing/RemoteSettings.h"
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
+#include "sharing/UploadProgress.h"
 
 #include <map>
 #include <mutex>
@@ -94,7 +95,11 @@ UploadResult Service::upload (const UploadDetails& details)
     if (auto* manager = ServiceManager::getInstance(); manager != nullptr && manager->getServiceTask (this))
         return UploadResult::getFailedResult();
     uploadDetails = details;
-    return startUpload (details);
+    auto result = startUpload (details);
+    // The window runs modally while the upload goes on in the background.
+    if (!result.failed && details.showProgress)
+        UploadProgress::showWindow (*this);
+    return result;
 }
 
 void Service::launchUploadTask()
@@ -145,6 +150,21 @@ bool Service::claimPendingLogin (const juce::String& serviceName)
     // One code per login: whoever opens the page or the form again waits for the next one.
     pendingLogins.erase (found);
     return waiting;
+}
+
+namespace
+{
+    RemoteSettings* tokenSettingsInUse = nullptr;
+} // namespace
+
+RemoteSettings* Service::getTokenSettings()
+{
+    return tokenSettingsInUse != nullptr ? tokenSettingsInUse : RemoteSettings::getInstance();
+}
+
+void Service::useTokenSettings (RemoteSettings* settings)
+{
+    tokenSettingsInUse = settings;
 }
 
 bool Service::takeAuthorisationCode (const juce::URL& url, const juce::String& servicePath,

@@ -149,6 +149,11 @@ public:
     /** Takes the named service's waiting login, true at most once per opened page or form. Any thread. */
     static bool claimPendingLogin (const juce::String& serviceName);
 
+    /** Where the services keep their token documents: the process's token settings, unless tests gave
+        others (null restores them). Message thread. */
+    static RemoteSettings* getTokenSettings();
+    static void useTokenSettings (RemoteSettings* settings);
+
 protected:
     /** The redirect's authorisation code for the service: a URL of host "auth" and the service's path
         ("youtube/") carrying the parameter. Answers whether the URL was addressed to the service; the code

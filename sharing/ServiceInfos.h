@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sharing/AccentLookAndFeel.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
@@ -29,9 +31,20 @@ public:
         calling thread: the token's account thread, or the caller of a reload off the message thread. */
     virtual std::unique_ptr<AuthAccount> requestAccount (AuthInfo& token) = 0;
 
+    /** Makes the service's two looks from its colours: the plain one on the accent alone, or on the accent
+        and the base colour; the strong one always on both. */
+    void makeLookAndFeels (bool plainOnBase)
+    {
+        accentLookAndFeel = plainOnBase ? std::make_unique<AccentLookAndFeel> (accentColour, baseColour)
+                                        : std::make_unique<AccentLookAndFeel> (accentColour);
+        strongAccentLookAndFeel = std::make_unique<StrongAccentLookAndFeel> (accentColour, baseColour);
+    }
+
     juce::String name;
     juce::Image logo, darkIcon, lightIcon;
     juce::Colour accentColour, baseColour{0xff555555};
+    /** The looks of the service's dialogs; null until made. Message thread. */
+    std::unique_ptr<AccentLookAndFeel> accentLookAndFeel, strongAccentLookAndFeel;
     juce::String clientId, clientSecret, redirectUri, responseType, scope, state, authorizeUrl, tokenUrl,
         unusedText, revokeUrl;
 };

@@ -3,6 +3,9 @@
 #include "sharing/Manager.h"
 #include "sharing/RemoteSettings.h"
 #include "sharing/SchemeHandlerEntry.h"
+#include "sharing/YoutubeService.h"
+
+#include "foundation/vice/MessageThreadCall.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -20,16 +23,10 @@ namespace
     bool managerCreating = false;
     bool managerDeleting = false;
 
-    /** Runs the body on the message thread, the caller waiting for it. */
+    /** Runs the body on the message thread, the caller waiting for it (at once under the thread's lock). */
     template <typename Body> void runWaitingOnMessageThread (Body& body)
     {
-        juce::MessageManager::getInstance()->callFunctionOnMessageThread (
-            [] (void* data) -> void*
-            {
-                (*static_cast<Body*> (data))();
-                return nullptr;
-            },
-            &body);
+        vice::runOnMessageThread (body);
     }
 
     ServiceEntry serviceEntryOf (const ServicePlugin& plugin)
@@ -46,9 +43,8 @@ const juce::StringArray& ServiceManager::getServicePrefixes()
 
 std::vector<ServiceManager::ServiceClass> ServiceManager::getBuiltInServiceClasses()
 {
-    // The services themselves join this list as they are built; an enabled prefix without a class
-    // registers nothing.
-    return {};
+    // An enabled prefix without a class registers nothing.
+    return {{"YOUTUBE", pluginFor<YoutubeService>()}};
 }
 
 ServiceManager::ServiceManager (const juce::StringPairArray& given, const std::vector<ServiceClass>& classes)

@@ -33,6 +33,10 @@ bool ServiceTask::shouldStop()
 
 void ServiceTask::requestStop()
 {
+    // A step that gives up after a cancel asks again: the message thread may then be waiting in that
+    // cancel for this very worker, so the request goes no further.
+    if (shouldStop())
+        return;
     manager.cancelServiceTask (service.get());
 }
 

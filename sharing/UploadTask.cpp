@@ -1,5 +1,7 @@
 #include "sharing/UploadTask.h"
 
+#include "sharing/Manager.h"
+
 #include "foundation/vice/StoppableObject.h"
 
 namespace remote_media
@@ -61,6 +63,33 @@ juce::Image UploadTask::getDefaultArtwork (bool small)
 {
     return small ? juce::ImageCache::getFromMemory (kDefaultArtwork60, kDefaultArtwork60Size)
                  : juce::ImageCache::getFromMemory (kDefaultArtwork500, kDefaultArtwork500Size);
+}
+
+UploadTask::Transcoding UploadTask::transcodeIfNeeded (const UploadDetails& details)
+{
+    if (details.filePath == details.sourceFilePath)
+        return Transcoding::none;
+
+    const juce::File source (details.sourceFilePath), destination (details.filePath);
+    auto job = transcode::Manager::getInstance().createTranscoder (
+        source, destination, details.endCardSeconds, makeSlideList (details));
+    if (job == nullptr)
+        return Transcoding::none;
+
+    const bool made = job->run (transcodingCallback, this);
+    job.reset();
+    if (made && !isCancelled())
+        return Transcoding::made;
+
+    // Half a file is never uploaded.
+    destination.deleteFile();
+    return isCancelled() ? Transcoding::stopped : Transcoding::failed;
+}
+
+void UploadTask::removeTranscodedFile (const UploadDetails& details)
+{
+    if (details.filePath != details.sourceFilePath && juce::File::isAbsolutePath (details.filePath))
+        juce::File (details.filePath).deleteFile();
 }
 
 std::vector<transcode::Slide> UploadTask::makeSlideList (const UploadDetails& details)

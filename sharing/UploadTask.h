@@ -48,6 +48,23 @@ public:
         the recipes send when the details ask for it). Decoded once through the image cache. Any thread. */
     static juce::Image getDefaultArtwork (bool small);
 
+    /** How a recipe's transcoding step ended: nothing to make (the file is the source, or no job can make
+        it), made, failed, or stopped by a stop request. */
+    enum class Transcoding
+    {
+        none,
+        made,
+        failed,
+        stopped
+    };
+
+    /** Makes the details' file from their source when the two differ, reporting progress; a job that fails
+        or is stopped leaves no file behind. */
+    Transcoding transcodeIfNeeded (const UploadDetails& details);
+
+    /** Deletes the details' file when it was made from the source (it differs from it); the source stays. */
+    static void removeTranscodedFile (const UploadDetails& details);
+
     /** The details' slides for the transcoder, in order. Any thread. */
     static std::vector<transcode::Slide> makeSlideList (const UploadDetails& details);
 

@@ -63,13 +63,9 @@ juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolic
 {
     if (seekable == 1)
     {
-        return underPolicy (policy,
-                            [&]() -> std::unique_ptr<juce::InputStream>
-                            {
-                                auto stream = std::make_unique<SeekableWebInputStream> (url, extraHeaders);
-                                return stream->open() ? std::move (stream) : nullptr;
-                            })
-            .release();
+        // The stream asks for each of its requests under the policy, the first one here.
+        auto stream = std::make_unique<SeekableWebInputStream> (url, extraHeaders, getRetryPauses (policy));
+        return stream->open() ? stream.release() : nullptr;
     }
     if (seekable != 0)
         return nullptr;

@@ -28,9 +28,10 @@ std::vector<int> getRetryPauses (RetryPolicy policy);
 juce::String readURLAsText (const juce::URL& url, bool usePost);
 
 /** A stream on the address (the caller owns it), its first request asked for under the retry policy
-    until one comes back: seekable 1 one that seeks by asking again from the new position, seekable 0 a
-    GET stream; any other value nothing, with no request. With a stream, the status code and the response
-   headers are filled when asked for. Blocks; any thread but the message and audio threads. */
+    until one comes back: seekable 1 one that seeks by asking again from the new position, each of those
+    requests under the policy too; seekable 0 a GET stream; any other value nothing, with no request. With a
+   stream, the status code and the response headers are filled when asked for. Blocks; any thread but the
+   message and audio threads. */
 juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolicy policy,
                                   const juce::String& extraHeaders, int* statusCode,
                                   juce::StringPairArray* responseHeaders);

@@ -44,6 +44,26 @@ int64_t seekInDescriptor (void* opaque, int64_t offset, int whence)
     return result < 0 ? AVERROR (errno) : static_cast<int64_t> (result);
 }
 
+AVFormatContext* openFormatOverIo (AVIOContext* io, const juce::String& name, const char* allowedDemuxers)
+{
+    auto& wrapper = *AvWrapper::getInstance();
+    auto* format = wrapper.avformat_alloc_context();
+
+    if (format == nullptr)
+        return nullptr;
+
+    format->pb = io;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+
+    AVDictionary* options = nullptr;
+    av_dict_set (&options, "format_whitelist", allowedDemuxers, 0);
+    av_dict_set (&options, "protocol_whitelist", "", 0);
+    const auto opened = wrapper.avformat_open_input (&format, name.toRawUTF8(), nullptr, &options);
+    av_dict_free (&options);
+
+    return opened < 0 ? nullptr : format; // a failed opening frees the context
+}
+
 MediaFileInput::~MediaFileInput()
 {
     close();
@@ -89,29 +109,10 @@ AVFormatContext* MediaFileInput::open (const juce::String& path, const char* all
         return nullptr;
     }
 
-    format = wrapper.avformat_alloc_context();
+    format = openFormatOverIo (io, path, allowedDemuxers);
 
     if (format == nullptr)
-    {
         close();
-        return nullptr;
-    }
-
-    format->pb = io;
-    format->flags |= AVFMT_FLAG_CUSTOM_IO;
-
-    AVDictionary* options = nullptr;
-    av_dict_set (&options, "format_whitelist", allowedDemuxers, 0);
-    av_dict_set (&options, "protocol_whitelist", "", 0);
-    const auto opened = wrapper.avformat_open_input (&format, path.toRawUTF8(), nullptr, &options);
-    av_dict_free (&options);
-
-    if (opened < 0)
-    {
-        format = nullptr; // freed by FFmpeg
-        close();
-        return nullptr;
-    }
 
     return format;
 }

@@ -11,6 +11,11 @@ namespace video
 int readFromDescriptor (void* opaque, uint8_t* buffer, int size);
 int64_t seekInDescriptor (void* opaque, int64_t offset, int whence);
 
+/** Opens a demuxer (one of the comma-separated names) over the custom I/O under the name, with no protocols
+    allowed, so that FFmpeg never opens a path or address of its own; the format context, or null. The I/O
+    stays the caller's either way. The using thread. */
+AVFormatContext* openFormatOverIo (AVIOContext* io, const juce::String& name, const char* allowedDemuxers);
+
 /** A media file opened for FFmpeg through our own I/O over its descriptor, with only the allowed demuxers
     and no protocols: FFmpeg never opens a path or URL of its own. Closes everything with the object.
     The using thread. */

@@ -12,6 +12,7 @@
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreRenderSystem.h>
+#include <OGRE/OgreRenderSystemCapabilities.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgreResourceGroupManager.h>

@@ -1,4 +1,9 @@
 #include "widgets/MovieComponent.h"
+#include "widgets/ListenerCalls.h"
+
+#include "engine/graph/TesselAudioIO.h"
+
+#include <cmath>
 
 namespace maquillage
 {
@@ -6,30 +11,35 @@ namespace maquillage
 namespace
 {
     constexpr int kPositionIntervalMs = 25;
-}
+    constexpr int kWarningLevel = 3;
+
+    MovieComponent::ConsoleLog& consoleLog()
+    {
+        static MovieComponent::ConsoleLog log;
+        return log;
+    }
+} // namespace
+
+MovieComponent::PlayerState::PlayerState() : proxy (std::make_unique<MovieContentProxy> (contentListeners)) {}
 
 MovieComponent::MovieComponent()
-    : player (
-          [this] (MoviePlayer::Event event)
-          {
-              // The player's thread only raises flags; the message thread acts on them.
-              if (event == MoviePlayer::Event::picture)
-                  pictureArrived = true;
-              else if (event == MoviePlayer::Event::ready)
-                  readyArrived = true;
-              else
-                  endArrived = true;
-              triggerAsyncUpdate();
-          })
 {
     setOpaque (true);
     setVisible (true);
+    addChildComponent (playerView);
+    playerView.onPlayPause = [this] { isPlaying() ? player()->pause() : play(); };
+    playerView.onSeek = [this] (double fraction) { setPosition (fraction * getLengthInSeconds()); };
 }
 
 MovieComponent::~MovieComponent()
 {
     closeMovie();
     cancelPendingUpdate();
+}
+
+void MovieComponent::setConsoleLog (ConsoleLog log)
+{
+    consoleLog() = std::move (log);
 }
 
 void MovieComponent::addListener (Listener* listener)
@@ -44,148 +54,345 @@ void MovieComponent::removeListener (Listener* listener)
 
 bool MovieComponent::loadMovie (const juce::File& file, bool showController)
 {
-    closeMovie();
-    movieOpen = true;
-    controllerVisible = showController;
-    pendingFile = file;
-
-    if (getPeer() == nullptr)
-        return false;
-
-    openNow();
-    return true;
+    return load (file, {}, showController);
 }
 
-void MovieComponent::openNow()
+bool MovieComponent::loadMovie (const juce::URL& url, bool showController)
 {
-    movieFile = pendingFile;
-    pendingFile = juce::File();
-    player.open (movieFile);
+    return load ({}, url, showController);
+}
+
+bool MovieComponent::load (const juce::File& file, const juce::URL& url, bool showController)
+{
+    const auto isUrl = !url.isEmpty();
+
+    if (getPeer() != nullptr)
+    {
+        if (state != nullptr && state->player != nullptr)
+            closeMovie();
+
+        // A movie waiting for the window keeps its state; otherwise a fresh one is made.
+        if (state == nullptr)
+        {
+            closeMovie();
+            makeState();
+        }
+
+        openPlayer (file, url, showController);
+
+        if (isUrl)
+            state->pendingURL = juce::URL();
+        else
+            state->pendingPath.clear();
+
+        return true;
+    }
+
+    if (state != nullptr)
+        closeMovie();
+
+    makeState();
+    controllerVisible = showController;
+
+    if (isUrl)
+        state->pendingURL = url;
+    else
+        state->pendingPath = file.getFullPathName();
+
+    return false;
+}
+
+void MovieComponent::makeState()
+{
+    state = std::make_unique<PlayerState>();
+    state->contentListeners.add (this);
+    playerView.setVisible (true);
     repaint();
+}
+
+void MovieComponent::openPlayer (const juce::File& file, const juce::URL& url, bool showController)
+{
+    movieFile = file;
+    movieURL = url;
+    auto* proxy = state->proxy.get();
+    state->player = std::make_unique<MoviePlayer> (
+        [this, proxy] (MoviePlayer::Event event)
+        {
+            // The player's thread only posts; the message thread acts.
+            switch (event)
+            {
+            case MoviePlayer::Event::ready:
+                proxy->statusChanged (MovieContentProxy::kReadyToPlay);
+                return;
+            case MoviePlayer::Event::failed:
+                proxy->statusChanged (MovieContentProxy::kFailed);
+                return;
+            case MoviePlayer::Event::picture:
+                pictureArrived = true;
+                break;
+            case MoviePlayer::Event::ended:
+                endArrived = true;
+                break;
+            }
+            triggerAsyncUpdate();
+        });
+
+    auto* newPlayer = state->player.get();
+
+    if (auto* audio = torvane_engine::TesselAudioIO::getExistingInstance())
+        newPlayer->setAudioDevice (audio->getDeviceManager());
+
+    if (url.isEmpty())
+        newPlayer->open (file);
+    else
+        newPlayer->open (url);
+
+    controllerVisible = showController;
+    stallTold = false;
+    playerView.setPlayer (newPlayer);
+    playerView.setControllerVisible (showController);
+    playerView.setBounds (getLocalBounds());
 }
 
 void MovieComponent::parentHierarchyChanged()
 {
-    if (getPeer() != nullptr && movieOpen && pendingFile != juce::File())
-        openNow();
+    if (getPeer() == nullptr || state == nullptr || state->player != nullptr)
+        return;
+
+    if (!state->pendingURL.isEmpty())
+        loadMovie (state->pendingURL, controllerVisible);
+    else if (state->pendingPath.isNotEmpty())
+        loadMovie (juce::File (state->pendingPath), controllerVisible);
 }
 
 void MovieComponent::closeMovie()
 {
-    if (movieOpen)
+    if (state != nullptr)
+    {
+        stopTimer();
         stop();
 
-    stopTimer();
-    player.close();
-    pictureArrived = readyArrived = endArrived = false;
-    movieOpen = false;
-    movieFile = pendingFile = juce::File();
+        // A listener may have closed the movie while it heard the stop.
+        if (state != nullptr && state->player != nullptr)
+            state->player->close();
+    }
+
+    playerView.setPlayer (nullptr);
+    playerView.setVisible (false);
+    state.reset();
+    movieFile = juce::File();
+    movieURL = juce::URL();
+    pictureArrived = endArrived = failureArrived = false;
+    stallTold = false;
     repaint();
 }
 
 void MovieComponent::getMovieNaturalSize (int& width, int& height) const
 {
-    const auto size = player.getNaturalSize();
-    width = size.getWidth();
-    height = size.getHeight();
+    width = height = 0;
+
+    if (auto* p = player(); p != nullptr && p->isReady())
+    {
+        const auto size = p->getDetails().naturalSize;
+        width = size.getWidth();
+        height = size.getHeight();
+    }
 }
 
 double MovieComponent::getLengthInSeconds() const
 {
-    return std::floor (player.getLength());
+    auto* p = player();
+    return p != nullptr && p->isReady() ? std::floor (p->getDetails().length) : 0.0;
 }
 
 void MovieComponent::play()
 {
-    if (!movieOpen)
+    if (state == nullptr)
         return;
 
-    player.play();
+    if (auto* p = player())
+        p->play();
+
     startTimer (kPositionIntervalMs);
     tellState (1);
 }
 
 void MovieComponent::stop()
 {
-    if (!movieOpen)
+    if (state == nullptr)
         return;
 
-    player.pause();
-    player.seek (0.0);
-    stopTimer();
+    if (auto* p = player())
+    {
+        if (p->isPlaying())
+            p->pause();
+
+        p->seek (0.0);
+    }
+
     tellState (0);
 }
 
 void MovieComponent::setPosition (double seconds)
 {
-    player.seek (std::trunc (seconds * 100000.0) / 100000.0);
-    tellPosition (player.getPosition());
+    if (auto* p = player())
+    {
+        p->seek (std::trunc (seconds * 100000.0) / 100000.0);
+        startTimer (kPositionIntervalMs); // tells the new position once, and goes on while playing
+    }
 }
 
 double MovieComponent::getPosition() const
 {
-    return player.isOpen() ? player.getPosition() : 0.0;
+    auto* p = player();
+    return p != nullptr ? p->getPosition() : 0.0;
+}
+
+void MovieComponent::setVolume (float newVolume)
+{
+    if (auto* p = player())
+        p->setVolume (newVolume);
+}
+
+float MovieComponent::getVolume() const
+{
+    auto* p = player();
+    return p != nullptr ? p->getVolume() : 0.0f;
+}
+
+juce::Image MovieComponent::getCurrentPicture() const
+{
+    auto* p = player();
+    return p != nullptr ? p->getPicture() : juce::Image();
+}
+
+double MovieComponent::getCurrentPictureTime() const
+{
+    auto* p = player();
+    return p != nullptr ? p->getPictureTime() : -1.0;
 }
 
 void MovieComponent::movieContentStatusChanged (const juce::String& status)
 {
-    if (status == "readyToPlay")
+    if (status == MovieContentProxy::kReadyToPlay)
+    {
+        fitToMovie();
+        playerView.repaint();
         tellPosition (0.0);
+    }
+    else if (status == MovieContentProxy::kFailed)
+    {
+        // Closed from the view's own update: the proxy telling this must not go with the state now.
+        failureArrived = true;
+        triggerAsyncUpdate();
+    }
+}
+
+void MovieComponent::fitToMovie()
+{
+    int width = 0, height = 0;
+    getMovieNaturalSize (width, height);
+
+    if (width == 0 || height == 0)
+        return;
+
+    if (getWidth() > 0 && getHeight() > 0)
+    {
+        const auto fitted =
+            juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                .appliedTo (juce::Rectangle<double> (0.0, 0.0, width, height), getBounds().toDouble());
+        setBounds (static_cast<int> (fitted.getX()), static_cast<int> (fitted.getY()),
+                   static_cast<int> (fitted.getWidth()), static_cast<int> (fitted.getHeight()));
+    }
+    else
+    {
+        setBounds (getBounds());
+    }
 }
 
 void MovieComponent::handleAsyncUpdate()
 {
-    if (pictureArrived.exchange (false))
-        repaint();
+    if (failureArrived.exchange (false))
+    {
+        const auto source = movieURL.isEmpty() ? movieFile.getFullPathName() : movieURL.toString (true);
 
-    if (readyArrived.exchange (false))
-        movieContentStatusChanged ("readyToPlay");
+        if (consoleLog())
+            consoleLog() ("The movie could not be played: " + source, kWarningLevel);
+
+        closeMovie(); // the listeners hear the play state 0
+        return;
+    }
+
+    if (pictureArrived.exchange (false))
+        playerView.repaint();
 
     if (endArrived.exchange (false))
     {
         if (looping)
-            player.seek (0.0); // goes on playing from the start
+        {
+            if (auto* p = player())
+                p->seek (0.0); // goes on playing from the start
+        }
         else
+        {
             stop();
+        }
     }
 }
 
 void MovieComponent::timerCallback()
 {
-    tellState (player.isPlaying() ? 1 : 0);
-    tellPosition (player.getPosition());
+    auto* p = player();
+
+    if (p == nullptr)
+    {
+        stopTimer();
+        return;
+    }
+
+    // Nothing moves before the movie is open.
+    if (!p->isReady())
+        return;
+
+    // While the player waits for data the time stands still: one stall notice, no positions.
+    if (p->isStalled())
+    {
+        if (!std::exchange (stallTold, true))
+            tellState (2);
+        return;
+    }
+
+    stallTold = false;
+    const auto playing = p->isPlaying();
+    tellState (playing ? 1 : 0);
+
+    if ((p = player()) == nullptr)
+        return;
+
+    tellPosition (p->getPosition());
+
+    if (!playing)
+        stopTimer();
 }
 
-void MovieComponent::tellState (int state)
+void MovieComponent::tellState (int playState)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        listeners.getUnchecked (i)->moviePlayStateChanged (this, state);
-        i = juce::jmin (i, listeners.size());
-    }
+    callLastToFirst (listeners, [&] (auto& listener) { listener.moviePlayStateChanged (this, playState); });
 }
 
 void MovieComponent::tellPosition (double seconds)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        listeners.getUnchecked (i)->moviePositionChanged (this, seconds);
-        i = juce::jmin (i, listeners.size());
-    }
+    callLastToFirst (listeners, [&] (auto& listener) { listener.moviePositionChanged (this, seconds); });
 }
 
 void MovieComponent::paint (juce::Graphics& g)
 {
-    if (!movieOpen)
-    {
-        g.fillAll (juce::Colour (50, 205, 50));
-        return;
-    }
+    g.fillAll (state == nullptr ? juce::Colour (50, 205, 50) : juce::Colours::black);
+}
 
-    g.fillAll (juce::Colours::black);
-    const auto picture = player.getPicture();
-    if (picture.isValid())
-        g.drawImage (picture, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
+void MovieComponent::resized()
+{
+    playerView.setBounds (getLocalBounds());
 }
 
 } // namespace maquillage

@@ -5,8 +5,8 @@
 namespace maquillage
 {
 
-/** Told of the status of an opening movie: "readyToPlay" once its first picture is decoded. Message
-    thread. */
+/** Told of the status of an opening movie: "AVPlayerStatusReadyToPlay" once it opened and its first
+    picture is decoded, "AVPlayerStatusFailed" when it cannot be played. Message thread. */
 class MovieContentListener
 {
 public:

@@ -93,7 +93,7 @@ TEST (EventMappingSet, OperationsByAddressGoThroughTheQueryOfTheControl)
 
     EventMapping found;
     set.getMappingOfControl (stop, 1, found);
-    EXPECT_EQ (found.getFirstEvent()->getKey(), 'b');
+    EXPECT_EQ (found.getFirstEvent()->getKey(), 'B');
     set.getMappingOfControl (stop, 3, found);
     EXPECT_EQ (found.getEventCount() + found.getCommandCount(), 0);
 
@@ -101,7 +101,7 @@ TEST (EventMappingSet, OperationsByAddressGoThroughTheQueryOfTheControl)
     set.removeMappingOfControl (stop, 7);
     set.getMappingOfControl (stop, -1, found);
     EXPECT_EQ (set.getMappingCountOfControl (stop), 2);
-    EXPECT_EQ (found.getFirstEvent()->getKey(), 'c');
+    EXPECT_EQ (found.getFirstEvent()->getKey(), 'C');
 }
 
 TEST (EventMappingSet, ChangeNotificationsKeepTheNotifiersRules)

@@ -21,6 +21,15 @@ TEST (KeyboardEvent, TheKeyHoldsTheModifierFlagsAboveTheKeyCode)
     EXPECT_EQ (copy->getKey(), KeyboardEvent (shiftY).getKey());
 }
 
+TEST (KeyboardEvent, ALetterPressedInLowerCaseIsTheKeyOfItsTextForm)
+{
+    // A learnt key is written as its text form and read back from it.
+    const KeyboardEvent pressed (juce::KeyPress ('b', juce::ModifierKeys::ctrlModifier, 'b'));
+    const auto written = pressed.getDescription (false);
+    EXPECT_EQ (pressed.getKey(), KeyboardEvent (juce::KeyPress::createFromDescription (written)).getKey());
+    EXPECT_NE (KeyboardEvent (juce::KeyPress ('1')).getKey(), KeyboardEvent (juce::KeyPress ('!')).getKey());
+}
+
 TEST (KeyboardEvent, LocalisedDescriptionsTranslateTheModifierNamesOnly)
 {
     juce::LocalisedStrings::setCurrentMappings (

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using control::ControlAction;
@@ -183,4 +186,47 @@ TEST (Modifiers, ChannelZeroAndChannelsAboveFifteenAreRefused)
         EXPECT_FALSE (shift.bank.getControlInfo (address, info));
         EXPECT_TRUE (shift.listener.changes.empty());
     }
+}
+
+TEST (Modifiers, ARemovalOnAnotherThreadWaitsForTheNotificationInFlight)
+{
+    struct Blocking : control::Modifiable
+    {
+        std::atomic<bool> entered{false}, released{false}, finished{false};
+        void modifierChanged (const Modifiers*, control::Channel<control::Mod>, const ControlValue&) override
+        {
+            entered = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+            while (!released && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            finished = true;
+        }
+    } listener;
+    Modifiers bank;
+    bank.defineModifier (1, "ShiftLogic", "Shift Logic ", ControlValue::Kind::logic);
+    bank.addListener (&listener);
+
+    std::thread command ([&]
+                         { bank.performCommand (modifierCommand (1, ControlAction::toggle), Modifiers()); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    while (!listener.entered && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE (listener.entered);
+
+    std::atomic<bool> removed{false}, finishedAtRemoval{false};
+    std::thread removal (
+        [&]
+        {
+            bank.removeListener (&listener);
+            finishedAtRemoval = listener.finished.load();
+            removed = true;
+        });
+    // Give the removal time to return early, which it must not do.
+    const auto grace = std::chrono::steady_clock::now() + std::chrono::milliseconds (200);
+    while (!removed && std::chrono::steady_clock::now() < grace)
+        std::this_thread::yield();
+    listener.released = true;
+    removal.join();
+    command.join();
+    EXPECT_TRUE (finishedAtRemoval);
 }

@@ -5,9 +5,12 @@
 namespace remote_media
 {
 
-SeekableWebInputStream::SeekableWebInputStream (const juce::URL& url, const juce::String& headers)
-    : address (url), extraHeaders (headers)
+SeekableWebInputStream::SeekableWebInputStream (const juce::URL& url, const juce::String& headers,
+                                                std::vector<int> retryPauses)
+    : address (url), extraHeaders (headers), pauses (std::move (retryPauses))
 {
+    if (pauses.empty())
+        pauses.push_back (0);
 }
 
 SeekableWebInputStream::~SeekableWebInputStream() = default;
@@ -33,6 +36,22 @@ void SeekableWebInputStream::cancel()
 
 bool SeekableWebInputStream::connectAt (juce::int64 offset)
 {
+    for (const int pause : pauses)
+    {
+        const bool connected = connectOnceAt (offset);
+
+        if (pause > 0 && !connection.isCancelled())
+            juce::Thread::sleep (pause);
+
+        if (connected || connection.isCancelled())
+            return connected;
+    }
+
+    return false;
+}
+
+bool SeekableWebInputStream::connectOnceAt (juce::int64 offset)
+{
     ++connections;
     lost = true;
 
@@ -48,9 +67,13 @@ bool SeekableWebInputStream::connectAt (juce::int64 offset)
     else if (status == 200)
     {
         position = 0;
+        lost = false;
 
         if (!skip (offset))
+        {
+            lost = true;
             return false;
+        }
     }
     else
     {
@@ -91,7 +114,8 @@ bool SeekableWebInputStream::isExhausted()
 
 int SeekableWebInputStream::read (void* destBuffer, int maxBytesToRead)
 {
-    if (connection.get() == nullptr || connection.isCancelled() || maxBytesToRead <= 0)
+    // After a failed request the connection may still hold its answer (an error page): none of it is read.
+    if (lost || connection.get() == nullptr || connection.isCancelled() || maxBytesToRead <= 0)
         return 0;
 
     const int got = connection->read (destBuffer, maxBytesToRead);
@@ -126,6 +150,11 @@ bool SeekableWebInputStream::setPosition (juce::int64 newPosition)
     }
 
     return connectAt (newPosition);
+}
+
+bool SeekableWebInputStream::reconnect()
+{
+    return !connection.isCancelled() && connectAt (position);
 }
 
 juce::InputStream* openUrlStream (const juce::URL& url, int kind)

@@ -5,8 +5,8 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
-
 #include <memory>
+#include <vector>
 
 namespace remote_media
 {
@@ -28,8 +28,12 @@ public:
     static constexpr juce::int64 kSkipLimit = 65536;
 
     /** A stream on the address whose every request carries the extra headers (lines ended by CRLF);
-        nothing is fetched before `open`. Any thread. */
-    explicit SeekableWebInputStream (const juce::URL& address, const juce::String& extraHeaders = {});
+        nothing is fetched before `open`. Every request, the first and each one a move makes, is asked for
+        again until it succeeds, once for each of `retryPauses`, pausing that many milliseconds after each
+        attempt, the successful one too (a pause of 0: none); an empty list counts as one attempt. Any
+        thread. */
+    explicit SeekableWebInputStream (const juce::URL& address, const juce::String& extraHeaders = {},
+                                     std::vector<int> retryPauses = {0});
     ~SeekableWebInputStream() override;
 
     /** Connects; false for an address that is not "http" or "https", a failed connection or an answer
@@ -54,6 +58,10 @@ public:
     /** Moves to a position of the body, reconnecting when needed; false when the server cannot give it. */
     bool setPosition (juce::int64 newPosition) override;
 
+    /** Opens the address again at the current position, for a body that ended before its length; false
+        when cancelled or the server cannot give the rest. */
+    bool reconnect();
+
     /** Connections made so far (for tests). */
     int getConnectionCount() const noexcept { return connections; }
 
@@ -62,10 +70,12 @@ public:
 
 private:
     bool connectAt (juce::int64 offset);
+    bool connectOnceAt (juce::int64 offset);
     bool skip (juce::int64 bytes);
 
     juce::URL address;
     juce::String extraHeaders;
+    std::vector<int> pauses;
     vice::CancellableWebConnection connection;
     juce::int64 totalLength = -1;
     juce::int64 position = 0;

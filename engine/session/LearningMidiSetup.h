@@ -82,8 +82,8 @@ public:
         Message thread. */
     virtual core::Ref<LearnableController> createCustomController (LearnableControllerMapping& mapping) = 0;
 
-    /** The name of a copy: a trailing " (n)" is removed; when the rest is taken, " (1)" up to " (99)" is
-        appended until it is free (the last tried when none is). Any thread. */
+    /** The name of a copy, as the controller toolbar's Duplicate names it (control::makeCopyName). Any
+        thread. */
     static juce::String makeCopyName (const juce::String& name,
                                       const std::function<bool (const juce::String&)>& isTaken);
 

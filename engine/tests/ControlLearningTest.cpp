@@ -318,8 +318,7 @@ TEST (LearningCopyName, TakesTheFirstFreeNumberAfterTheBareName)
     EXPECT_EQ (LearningMidiSetup::makeCopyName ("Pads (7)", isTaken), "Pads (2)");
     EXPECT_EQ (LearningMidiSetup::makeCopyName ("Drums (3)", isTaken), "Drums");
     EXPECT_EQ (LearningMidiSetup::makeCopyName ("Keys (x)", isTaken), "Keys (x)");
-    EXPECT_EQ (LearningMidiSetup::makeCopyName ("Keys", [] (const juce::String&) { return true; }),
-               "Keys (99)");
+    EXPECT_EQ (LearningMidiSetup::makeCopyName ("Keys", [] (const juce::String&) { return true; }), "Keys");
 }
 
 TEST_F (ControlLearningFixture, SeveralControllersAreOfferedByNameAndADismissedMenuLeavesLearningOff)

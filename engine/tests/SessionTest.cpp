@@ -392,14 +392,7 @@ TEST (Session, AudioDeviceConnectionPlaysTheGraphAtTheDevicesRate)
     torvane_engine::TesselAudioIO::setAlertHook ([] (const juce::String&, const juce::String&) {});
     auto* wrapper = torvane_engine::TesselAudioIO::getInstance();
     ASSERT_NE (wrapper, nullptr);
-    auto* manager = wrapper->getDeviceManager();
-    manager->setCurrentAudioDeviceType ("JACK", true);
-    auto setup = manager->getAudioDeviceSetup();
-    setup.outputDeviceName = "system";
-    setup.inputDeviceName = "system";
-    setup.sampleRate = 48000.0;
-    setup.bufferSize = 256;
-    ASSERT_TRUE (manager->setAudioDeviceSetup (setup, true).isEmpty());
+    ASSERT_TRUE (jack_test::DummyJackServer::openSystemPorts (*wrapper->getDeviceManager()).isEmpty());
     ASSERT_NE (wrapper->getCurrentDevice(), nullptr);
 
     {

@@ -7,6 +7,7 @@
 
 #include "foundation/core/Ref.h"
 #include "foundation/core/ScopedPtr.h"
+#include "foundation/vice/MessageThreadCall.h"
 
 #include <juce_events/juce_events.h>
 
@@ -198,24 +199,7 @@ private:
     std::set<TaskRef, RefOrder> finished;
     std::set<TaskRef, RefOrder> cancelling;
 
-    template <typename Body> static void onMessageThread (Body& body)
-    {
-        auto* mm = juce::MessageManager::getInstance();
-
-        if (mm->isThisTheMessageThread())
-        {
-            body();
-            return;
-        }
-
-        mm->callFunctionOnMessageThread (
-            [] (void* data) -> void*
-            {
-                (*static_cast<Body*> (data))();
-                return nullptr;
-            },
-            &body);
-    }
+    template <typename Body> static void onMessageThread (Body& body) { vice::runOnMessageThread (body); }
 
     typename std::map<core::Ref<T>, TaskRef, RefOrder>::iterator findKeyOf (const Task* task)
     {

@@ -220,22 +220,32 @@ void ImageURLComponent::handleAsyncUpdate()
     repaint();
 }
 
-juce::Image ImageURLComponent::fetch (const juce::URL& address, const juce::String& headers)
+ImageURLComponent::Download ImageURLComponent::downloadBody (CancellableWebConnection& connection,
+                                                             const juce::URL& address,
+                                                             const juce::String& headers,
+                                                             const std::function<bool()>& shouldStop,
+                                                             juce::MemoryBlock& body)
 {
-    if (!isFetchableImageAddress (address))
-        return {};
+    body.reset();
 
-    juce::MemoryBlock body;
+    // A connection without a status line got no answer at all.
+    if (!isFetchableImageAddress (address) ||
+        !connection.open (address, 0, kConnectionTimeoutMs, kRedirects, headers) ||
+        connection->getStatusCode() == 0)
+    {
+        connection.close();
+        return Download::notAnswered;
+    }
+
     bool readWhole = false;
 
     // A body announced as too large is not read at all, nor one of an answer other than 200: an error
     // page is no picture, whatever it holds.
-    if (connection.open (address, 0, kConnectionTimeoutMs, kRedirects, headers) && !threadShouldExit() &&
-        connection->getStatusCode() == 200 && connection->getTotalLength() <= kMaxBodyBytes)
+    if (!shouldStop() && connection->getStatusCode() == 200 && connection->getTotalLength() <= kMaxBodyBytes)
     {
         char piece[32768];
 
-        while (!threadShouldExit() && static_cast<juce::int64> (body.getSize()) <= kMaxBodyBytes)
+        while (!shouldStop() && static_cast<juce::int64> (body.getSize()) <= kMaxBodyBytes)
         {
             const int got = connection->read (piece, sizeof (piece));
 
@@ -255,13 +265,32 @@ juce::Image ImageURLComponent::fetch (const juce::URL& address, const juce::Stri
     connection.close();
 
     if (!readWhole || static_cast<juce::int64> (body.getSize()) > kMaxBodyBytes)
+    {
+        body.reset();
+        return Download::noBody;
+    }
+
+    return Download::body;
+}
+
+juce::Image ImageURLComponent::decodeBitmap (const juce::MemoryBlock& body)
+{
+    // A bitmap's size is read from its header before anything is decoded or allocated for it.
+    return isDecodablePictureSize (pictureSizeFromHeader (body.getData(), body.getSize()))
+               ? juce::ImageFileFormat::loadFrom (body.getData(), body.getSize())
+               : juce::Image();
+}
+
+juce::Image ImageURLComponent::fetch (const juce::URL& address, const juce::String& headers)
+{
+    juce::MemoryBlock body;
+
+    if (downloadBody (
+            connection, address, headers, [this] { return threadShouldExit(); }, body) != Download::body)
         return {};
 
-    // A bitmap's size is read from its header before anything is decoded or allocated for it.
     if (!address.toString (false).endsWith ("svg"))
-        return isDecodablePictureSize (pictureSizeFromHeader (body.getData(), body.getSize()))
-                   ? juce::ImageFileFormat::loadFrom (body.getData(), body.getSize())
-                   : juce::Image();
+        return decodeBitmap (body);
 
     auto xml = GuardedXmlParser::parse (body.toString());
     auto drawable = xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -40,6 +41,25 @@ public:
     /** Whether a picture of the size from its header may be decoded: known, not empty, within the limits.
         Any thread. */
     static bool isDecodablePictureSize (const std::optional<std::pair<juce::int64, juce::int64>>& size);
+
+    /** How a picture download ended: no answer came; an answer came that holds no picture body (not 200,
+        over kMaxBodyBytes, cut short, or stopped); or the whole body was read. */
+    enum class Download
+    {
+        notAnswered,
+        noBody,
+        body
+    };
+
+    /** Downloads the whole body of the picture at an "http" or "https" address over the connection (closed
+        afterwards) into `body`, the stop test asked between pieces. The calling thread. */
+    static Download downloadBody (CancellableWebConnection& connection, const juce::URL& address,
+                                  const juce::String& headers, const std::function<bool()>& shouldStop,
+                                  juce::MemoryBlock& body);
+
+    /** The raster picture of a body (PNG, GIF or JPEG) whose header gives a decodable size; null otherwise.
+        Any thread. */
+    static juce::Image decodeBitmap (const juce::MemoryBlock& body);
 
     /** A component showing nothing. Message thread. */
     explicit ImageURLComponent (const juce::String& name = {});

@@ -1,5 +1,7 @@
 #include "library/ui/RecordMovieComponent.h"
 
+#include "widgets/ListenerCalls.h"
+
 namespace torvane_engine
 {
 
@@ -71,20 +73,14 @@ void RecordMovieComponent::resized()
 
 void RecordMovieComponent::moviePositionChanged (maquillage::MovieComponent*, double seconds)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        listeners.getUnchecked (i)->moviePositionChanged (this, seconds);
-        i = juce::jmin (i, listeners.size());
-    }
+    maquillage::callLastToFirst (listeners,
+                                 [&] (auto& listener) { listener.moviePositionChanged (this, seconds); });
 }
 
 void RecordMovieComponent::moviePlayStateChanged (maquillage::MovieComponent*, int state)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        listeners.getUnchecked (i)->movieStateChanged (this, state);
-        i = juce::jmin (i, listeners.size());
-    }
+    maquillage::callLastToFirst (listeners,
+                                 [&] (auto& listener) { listener.movieStateChanged (this, state); });
 }
 
 void RecordMovieComponent::install()

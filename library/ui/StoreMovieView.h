@@ -26,15 +26,15 @@ public:
         virtual void moviePositionChanged (StoreMovieView*, double seconds) = 0;
 
         /** The playback state (State). */
-        virtual void movieStateChanged (StoreMovieView*, int state) = 0;
+        virtual void moviePlayStateChanged (StoreMovieView*, int state) = 0;
 
     protected:
         ~Listener() = default;
     };
 
-    /** Opens the address, starting at once when asked; one given before the view is on screen is opened
-        when it is. True when it was opened now. Message thread. */
-    virtual bool loadURL (const juce::String& url, bool startNow) = 0;
+    /** Opens the address, with playback controls when asked; one given before the view is on screen is
+        opened when it is. True when it was opened now. Message thread. */
+    virtual bool loadMovie (const juce::URL& url, bool controllerVisible) = 0;
 
     /** Starts playing and tells the listeners (playing). Message thread. */
     virtual void play() = 0;

@@ -71,7 +71,7 @@ void StorePackVideoListCell::playClicked()
             return;
 
         moviePlaying = true;
-        movieView->loadURL (videoPreviewLink, false);
+        movieView->loadMovie (juce::URL (videoPreviewLink), false);
         movieView->setVisible (true);
         artwork.setVisible (false);
         movieView->play();
@@ -108,7 +108,7 @@ void StorePackVideoListCell::moviePositionChanged (StoreMovieView* view, double 
     triggerAsyncUpdate();
 }
 
-void StorePackVideoListCell::movieStateChanged (StoreMovieView* view, int state)
+void StorePackVideoListCell::moviePlayStateChanged (StoreMovieView* view, int state)
 {
     if (view != movieView.get() || view == nullptr)
         return;

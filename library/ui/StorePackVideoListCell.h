@@ -24,7 +24,7 @@ public:
     void timerCallback() override;
     void handleAsyncUpdate() override;
     void moviePositionChanged (torvane_engine::StoreMovieView* view, double seconds) override;
-    void movieStateChanged (torvane_engine::StoreMovieView* view, int state) override;
+    void moviePlayStateChanged (torvane_engine::StoreMovieView* view, int state) override;
 
     juce::Label& getResolutionLabel() noexcept { return resolutionLabel; }
 

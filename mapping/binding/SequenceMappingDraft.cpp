@@ -9,32 +9,6 @@
 namespace control
 {
 
-namespace
-{
-    bool sameEvents (const std::vector<EventPtr>& a, const std::vector<EventPtr>& b)
-    {
-        return std::equal (a.begin(), a.end(), b.begin(), b.end(),
-                           [] (const EventPtr& x, const EventPtr& y) {
-                               return x.isEmpty() == y.isEmpty() &&
-                                      (x.isEmpty() || x->getKey() == y->getKey());
-                           });
-    }
-
-    bool sameControl (const EventMapping& a, const EventMapping& b)
-    {
-        return a.getCommandCount() > 0 && b.getCommandCount() > 0 &&
-               a.getFirstCommand().getAddress() == b.getFirstCommand().getAddress();
-    }
-
-    // The same mapping: its events by key, its commands and its preset parameters.
-    bool sameMapping (const EventMapping& a, const mapping::PresetParameters& aParameters,
-                      const EventMapping& b, const mapping::PresetParameters& bParameters)
-    {
-        return sameEvents (a.getEvents(), b.getEvents()) && a.getCommands() == b.getCommands() &&
-               aParameters == bParameters;
-    }
-} // namespace
-
 SequenceMappingDraft::SequenceMappingDraft (EventSequenceLiveMappingEngineAdapter* windowAdapter,
                                             EventMappingSet* mappingSet, const EventMapping& mappingOfCommand,
                                             int editedPosition)
@@ -104,7 +78,7 @@ bool SequenceMappingDraft::updateFromTable()
     std::vector<EventPtr> learnt;
     const bool complete = adapter->getLearntEvents (learnt);
 
-    if (sameEvents (learnt, events))
+    if (areSameEvents (learnt, events))
         return false;
 
     applyEvents (complete, learnt);
@@ -151,15 +125,15 @@ void SequenceMappingDraft::applyEvents (bool complete, const std::vector<EventPt
 
         for (size_t i = 0; i < found.size() && i < positions.size(); ++i)
         {
-            Conflict conflict{found[i], {}, positions[i]};
+            MappingConflict conflict{found[i], {}, {}, positions[i]};
             set->getMappingParameters (conflict.mapping, conflict.position, conflict.parameters);
 
             const bool listed = std::any_of (conflicts.begin(), conflicts.end(),
-                                             [&] (const Conflict& c)
+                                             [&] (const MappingConflict& c)
                                              {
                                                  return c.position == conflict.position &&
-                                                        sameMapping (c.mapping, c.parameters,
-                                                                     conflict.mapping, conflict.parameters);
+                                                        isSameMapping (c.mapping, c.parameters,
+                                                                       conflict.mapping, conflict.parameters);
                                              });
             if (!listed)
                 conflicts.push_back (std::move (conflict));
@@ -219,6 +193,13 @@ SequenceMappingDraft::Answer SequenceMappingDraft::askWithAlertBox (const juce::
                                                                     const juce::String& message,
                                                                     const juce::StringArray& buttons)
 {
+    // A question of two buttons is an OK/Cancel box: its first button answers add.
+    if (buttons.size() == 2)
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, title, message,
+                                                   buttons[0], buttons[1], nullptr, nullptr)
+                   ? Answer::add
+                   : Answer::cancel;
+
     // The box answers 1 and 2 for its first two buttons, 0 for the third, Escape or closing.
     const auto chosen =
         juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, title, message,
@@ -258,55 +239,8 @@ bool SequenceMappingDraft::confirmConflicts()
 
 void SequenceMappingDraft::removeConflicts()
 {
-    // The positions the conflicts were found at went stale when the draft's mapping was inserted: each is
-    // found again by what it is, and each control's mappings are removed from the highest position down.
-    struct Found
-    {
-        const EventMapping* query;
-        int position;
-    };
-    std::vector<Found> found;
-
-    const int installedCount = set->getMappingCount (commandMapping);
-    const int installedAt = events.empty()  ? -1
-                            : position >= 0 ? std::min (position, installedCount - 1)
-                                            : installedCount - 1;
-
-    for (const auto& conflict : conflicts)
-    {
-        const auto ownControl = sameControl (conflict.mapping, commandMapping);
-        const auto count = set->getMappingCount (conflict.mapping);
-
-        for (int p = 0; p < count; ++p)
-        {
-            if (ownControl && p == installedAt)
-                continue;
-
-            const bool taken = std::any_of (
-                found.begin(), found.end(),
-                [&] (const Found& f) { return f.position == p && sameControl (*f.query, conflict.mapping); });
-            if (taken)
-                continue;
-
-            EventMapping current;
-            mapping::PresetParameters currentParameters;
-            set->getMapping (conflict.mapping, p, current);
-            set->getMappingParameters (current, p, currentParameters);
-
-            if (sameMapping (current, currentParameters, conflict.mapping, conflict.parameters))
-            {
-                found.push_back ({&conflict.mapping, p});
-                break;
-            }
-        }
-    }
-
-    std::stable_sort (found.begin(), found.end(),
-                      [] (const Found& a, const Found& b) { return a.position > b.position; });
-
-    for (const auto& f : found)
-        set->removeMapping (*f.query, f.position);
-
+    removeConflictsByIdentity (*set, conflicts, commandMapping,
+                               installedPosition (*set, commandMapping, position, !events.empty()));
     conflicts.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapping/binding/EventSequenceLiveMappingEngineAdapter.h"
+#include "mapping/binding/MappingConflicts.h"
 #include "mapping/presets/PresetParameters.h"
 
 #include "control/EventMapping.h"
@@ -30,7 +31,8 @@ public:
         cancel
     };
 
-    /** Asks the conflict question: title, message and the three localised button texts; modal. */
+    /** Asks the conflict question: title, message and the localised button texts (three, or two, which
+        answer add and cancel); modal. */
     using QuestionFunction = std::function<Answer (const juce::String& title, const juce::String& message,
                                                    const juce::StringArray& buttons)>;
 
@@ -86,18 +88,12 @@ public:
     /** The localised question about the controls of that many conflicts. */
     static juce::String conflictMessage (const juce::StringArray& texts, int conflictCount);
 
-    /** The framework's box: the warning icon, the title and the three buttons, run modally. */
+    /** The framework's box: the warning icon, the title and the buttons (three, or two: an OK/Cancel box),
+        run modally. */
     static Answer askWithAlertBox (const juce::String& title, const juce::String& message,
                                    const juce::StringArray& buttons);
 
 private:
-    struct Conflict
-    {
-        EventMapping mapping;
-        mapping::PresetParameters parameters;
-        int position = 0;
-    };
-
     EventSequenceLiveMappingEngineAdapter* adapter;
     EventMappingSet* set;
     EventMapping commandMapping;
@@ -106,7 +102,7 @@ private:
     EventMapping previousMapping;
     mapping::PresetParameters previousParameters;
     juce::String previousName;
-    std::vector<Conflict> conflicts;
+    std::vector<MappingConflict> conflicts;
     std::vector<EventPtr> events;
     mapping::PresetParameters parameters;
     QuestionFunction askQuestion = askWithAlertBox;

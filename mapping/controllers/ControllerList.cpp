@@ -1,5 +1,9 @@
 #include "mapping/controllers/ControllerList.h"
 
+#include "mapping/editor/ControllerInfoWindow.h"
+
+#include "control/ControllerDocument.h"
+
 #include "foundation/core/NullaryNotification.h"
 
 #include <algorithm>
@@ -176,6 +180,27 @@ void ControllerList::notifyChanged()
 {
     notify (this, core::NullaryNotification<ControllerListBase, ControllerListBaseListener,
                                             &ControllerListBaseListener::controllerListChanged>());
+}
+
+bool ControllerList::editRecord (ControllerInfo& record, juce::Component* parent,
+                                 juce::LookAndFeel* lookAndFeel)
+{
+    return infoEditor != nullptr ? infoEditor (record, parent, lookAndFeel)
+                                 : ControllerInfoWindow::runModally (record, parent, lookAndFeel);
+}
+
+void ControllerList::editInfo (const core::Ref<Controller>& controller, juce::LookAndFeel* lookAndFeel)
+{
+    auto* document = controller != nullptr ? controller->getDocument() : nullptr;
+    if (document == nullptr)
+        return;
+
+    ControllerInfo edited (document->getInfo());
+    if (!editRecord (edited, nullptr, lookAndFeel))
+        return;
+
+    document->setInfo (edited);
+    notifyChanged();
 }
 
 } // namespace control

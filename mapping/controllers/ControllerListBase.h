@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+namespace juce
+{
+class LookAndFeel;
+} // namespace juce
+
 namespace control
 {
 
@@ -60,6 +65,10 @@ public:
 
     /** An id above 0 that no visible controller holds. */
     virtual uint32_t nextFreeId() const = 0;
+
+    /** Runs the info window on the controller's record modally, with the look-and-feel when not null; OK
+        stores the edited record in the document and notifies, Cancel changes nothing. */
+    virtual void editInfo (const core::Ref<Controller>& controller, juce::LookAndFeel* lookAndFeel) = 0;
 };
 
 } // namespace control

@@ -1,5 +1,9 @@
 #include "mapping/keyboard/KeyboardControllerMapping.h"
 
+#include "mapping/keyboard/KeyboardLiveMapper.h"
+
+#include "control/ControlCenter.h"
+
 namespace control
 {
 
@@ -16,6 +20,39 @@ KeyboardControllerMapping::~KeyboardControllerMapping()
     pool = nullptr;
 }
 
-void KeyboardControllerMapping::learnMapping (const ControlAddress&, int, juce::Component*) {}
+void KeyboardControllerMapping::learnMapping (const ControlAddress& control, int position,
+                                              juce::Component* lookAndFeelSource)
+{
+    auto& set = getKeyboardMappings();
+    const auto commandMapping = set.mappingForControl (control);
+
+    core::Ref<KeyboardLiveMapper> mapper (new KeyboardLiveMapper (set, commandMapping, position));
+    auto* window = mapper->createWindow (lookAndFeelSource);
+    window->addKeyListener (pool.get());
+
+    // While the window is open the keys go to the learner; a control that sounds alerts keeps being
+    // played by them, through the learner.
+    const auto* centre = set.getControlCenter();
+    const bool keysPlayOn = centre != nullptr && commandMapping.isAlertControl (*centre);
+    auto& poolOutput = pool->getOutputPin();
+    poolOutput.disconnect (&set.getInputPin());
+    poolOutput.connect (mapper->getInputPin());
+    if (keysPlayOn)
+        mapper->getOutputPin()->connect (&set.getInputPin());
+
+    learning = mapper;
+    window->setAlwaysOnTop (true);
+    window->toFront (true);
+    window->runModalLoop();
+    learning = nullptr;
+
+    if (keysPlayOn)
+        mapper->getOutputPin()->disconnect (&set.getInputPin());
+    poolOutput.disconnect (mapper->getInputPin());
+    poolOutput.connect (&set.getInputPin());
+
+    window->removeKeyListener (pool.get());
+    mapper->closeWindow();
+}
 
 } // namespace control

@@ -2,6 +2,7 @@
 
 #include "mapping/keyboard/KeyboardEventMappingSet.h"
 #include "mapping/keyboard/KeyboardEventPool.h"
+#include "mapping/keyboard/KeyboardLiveMapper.h"
 
 #include "control/ControllerMapping.h"
 #include "foundation/core/Ref.h"
@@ -21,7 +22,9 @@ public:
     /** Disconnects and deletes the pool, then the base deletes the set. */
     ~KeyboardControllerMapping() override;
 
-    /** Learning a mapping from the keyboard: not offered here, it returns at once. */
+    /** Opens the keyboard learn window for the control (position -1: a new mapping) and runs it modally;
+        while it is open the pool's keys go to the learner instead of the set. Returns when the window is
+        closed, with the keys routed as before. */
     void learnMapping (const ControlAddress& control, int position,
                        juce::Component* lookAndFeelSource) override;
 
@@ -38,8 +41,12 @@ public:
         return static_cast<KeyboardEventMappingSet&> (getInputMappings());
     }
 
+    /** The learner while a learn window is open, else null. */
+    KeyboardLiveMapper* getLiveMapper() const noexcept { return learning.get(); }
+
 private:
     core::Ref<KeyboardEventPool> pool;
+    core::Ref<KeyboardLiveMapper> learning;
 };
 
 } // namespace control

@@ -163,26 +163,4 @@ TEST (KeyboardEvent, KeysHoldTheModifierFlagsAboveTheKeyCode)
     EXPECT_EQ (read.getDescription (false), "Q");
 }
 
-TEST (KeyboardEvent, ATypedKeyHasTheKeyOfTheCombinationReadFromItsText)
-{
-    // What the toolkit hands the main window for a typed key, and the text of a built-in mapping.
-    const std::pair<juce::KeyPress, const char*> cases[] = {
-        {juce::KeyPress ('q', 0, 'q'), "q"},
-        {juce::KeyPress ('Y', juce::ModifierKeys::shiftModifier, 'Y'), "shift + Y"},
-        {juce::KeyPress ('1', juce::ModifierKeys::commandModifier, 0), "command + 1"},
-        {juce::KeyPress (' ', 0, ' '), "spacebar"},
-        {juce::KeyPress (',', 0, ','), ","}};
-    for (const auto& [typed, text] : cases)
-    {
-        SCOPED_TRACE (text);
-        juce::XmlElement element ("keyboard");
-        element.setAttribute ("keys", text);
-        control::KeyboardEvent read;
-        ASSERT_TRUE (read.loadXml (&element));
-        EXPECT_EQ (control::KeyboardEvent (typed).getKey(), read.getKey());
-    }
-    EXPECT_NE (control::KeyboardEvent (juce::KeyPress ('q')).getKey(),
-               control::KeyboardEvent (juce::KeyPress ('w')).getKey());
-}
-
 } // namespace

@@ -10,31 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+// X11 names clash with the framework's: its headers come last.
+#include "mapping/tests/support/XTestKeys.h"
 
 namespace
 {
 
-struct XTestKeys
-{
-    Display* display = XOpenDisplay (nullptr);
-    ~XTestKeys()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-
-    void tap (KeySym symbol) const
-    {
-        const auto code = XKeysymToKeycode (display, symbol);
-        XTestFakeKeyEvent (display, code, True, 0);
-        XFlush (display);
-        XTestFakeKeyEvent (display, code, False, 0);
-        XFlush (display);
-    }
-};
+using keyboard_testing::XTestKeys;
 
 TEST (KeyboardOnScreen, TheSpaceBarOfARealKeyboardTogglesTheBoundControl)
 {

@@ -395,16 +395,25 @@ TEST (SequenceMappingDraft, TheRealQuestionBoxAnswersWithTheButtonClicked)
         }
     };
 
-    for (const auto& [button, answer] : {std::pair (juce::String ("Re-assign"), Answer::reassign),
-                                         std::pair (juce::String ("Cancel"), Answer::cancel)})
+    struct Case
     {
-        SCOPED_TRACE (button);
+        juce::StringArray buttons;
+        juce::String button;
+        Answer answer;
+    };
+    const Case cases[] = {{{"Add", "Re-assign", "Cancel"}, "Re-assign", Answer::reassign},
+                          {{"Add", "Re-assign", "Cancel"}, "Cancel", Answer::cancel},
+                          {{"Assign", "Cancel"}, "Assign", Answer::add},
+                          {{"Assign", "Cancel"}, "Cancel", Answer::cancel}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.buttons.joinIntoString (" ") + ": " + c.button);
         Clicker clicker;
-        clicker.button = button;
+        clicker.button = c.button;
         clicker.startTimer (20);
-        EXPECT_EQ (SequenceMappingDraft::askWithAlertBox ("Change event mapping", "Which?",
-                                                          {"Add", "Re-assign", "Cancel"}),
-                   answer);
+        EXPECT_EQ (SequenceMappingDraft::askWithAlertBox ("Change event mapping", "Which?", c.buttons),
+                   c.answer);
     }
 }
 

@@ -67,8 +67,18 @@ FakeMidiBackend::~FakeMidiBackend()
 
 juce::String FakeMidiBackend::plug (const juce::String& name, bool isInput)
 {
+    int client = 0;
+    {
+        const std::lock_guard held (driverLock);
+        client = 1000 + nextDevice++;
+    }
+    return plugPort (name, isInput, client);
+}
+
+juce::String FakeMidiBackend::plugPort (const juce::String& name, bool isInput, int client)
+{
     const std::lock_guard held (driverLock);
-    const auto identifier = juce::String (isInput ? "fake-in-" : "fake-out-") + juce::String (nextDevice++);
+    const auto identifier = juce::String (client) + "-" + juce::String (nextPort++);
     devices.push_back ({{name, identifier}, isInput, 0, {}});
     return identifier;
 }
@@ -321,6 +331,13 @@ std::vector<juce::MidiMessage> FakeMidiBackend::getSentMessages (const juce::Str
     const std::lock_guard held (driverLock);
     const auto* device = findDevice (identifier);
     return device != nullptr ? device->sent : std::vector<juce::MidiMessage>{};
+}
+
+size_t FakeMidiBackend::getSentCount (const juce::String& identifier) const
+{
+    const std::lock_guard held (driverLock);
+    const auto* device = findDevice (identifier);
+    return device != nullptr ? device->sent.size() : 0;
 }
 
 } // namespace midi

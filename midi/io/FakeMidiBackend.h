@@ -29,11 +29,16 @@ public:
     /** Stops the driver thread; every opened device must be closed first. */
     ~FakeMidiBackend() override;
 
-    /** Plugs an input of that name; answers its identifier. Any thread. */
+    /** Plugs an input of that name on a client of its own; answers its identifier, "client-port" as
+        ALSA's are. Any thread. */
     juce::String plugInput (const juce::String& name);
 
-    /** Plugs an output of that name; answers its identifier. Any thread. */
+    /** Plugs an output of that name on a client of its own; answers its identifier. Any thread. */
     juce::String plugOutput (const juce::String& name);
+
+    /** Plugs a port of that name on the client (a system device with several ports); answers its
+        identifier. Any thread. */
+    juce::String plugPort (const juce::String& name, bool isInput, int client);
 
     /** Unplugs the device: it leaves the lists, and its opened inputs receive nothing more. Any thread. */
     void unplug (const juce::String& identifier);
@@ -74,6 +79,9 @@ public:
     /** What was sent to the outputs of the device, in order. Any thread. */
     std::vector<juce::MidiMessage> getSentMessages (const juce::String& identifier) const;
 
+    /** How many messages were sent to the outputs of the device. Any thread. */
+    size_t getSentCount (const juce::String& identifier) const;
+
     std::vector<MidiDeviceInfo> getInputs() override;
     std::vector<MidiDeviceInfo> getOutputs() override;
     std::unique_ptr<MidiInputDevice> openInput (const juce::String& identifier,
@@ -109,6 +117,7 @@ private:
     std::vector<Device> devices;
     std::vector<std::shared_ptr<Port>> ports;
     int nextDevice = 1;
+    int nextPort = 0;
     std::function<void()> beforeLock;
 
     mutable std::mutex queueLock;

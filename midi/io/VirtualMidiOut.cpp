@@ -52,6 +52,20 @@ VirtualMidiOut* findVirtualMidiOut (const juce::String& name)
     return nullptr;
 }
 
+bool sendToVirtualMidiOut (const juce::String& name, const juce::MidiBuffer& buffer)
+{
+    const std::lock_guard held (virtualOutsLock);
+
+    for (auto* out : virtualOuts())
+        if (out->getName() == name)
+        {
+            out->send (buffer);
+            return true;
+        }
+
+    return false;
+}
+
 bool isVirtualMidiOutRegistered (const VirtualMidiOut* out)
 {
     const std::lock_guard held (virtualOutsLock);

@@ -31,6 +31,11 @@ void unregisterVirtualMidiOut (VirtualMidiOut* out);
 /** The first listed output whose name equals name (exact), or null. Any thread. */
 VirtualMidiOut* findVirtualMidiOut (const juce::String& name);
 
+/** Sends the buffer through the first listed output named exactly so, holding the list's lock from the
+    look-up through its send, so that an output unregistering meanwhile is never called; false, nothing
+    sent, when none is listed. The output's send must not register or unregister outputs. Any thread. */
+bool sendToVirtualMidiOut (const juce::String& name, const juce::MidiBuffer& buffer);
+
 /** Whether out is in the list. Any thread. */
 bool isVirtualMidiOutRegistered (const VirtualMidiOut* out);
 

@@ -28,6 +28,7 @@ TEST (MappingPresetRegistration, GivesEveryPresetItsIdAndTheCircuitsTheirPlugin)
         const auto id = preset->getId().getValue();
         EXPECT_GT (id, previous);
         EXPECT_TRUE (id < 26 || id > 33);
+        EXPECT_EQ (id, previous == 25 ? 34u : previous + 1);
         previous = id;
         // The MIDI chips were installed before the plug-in was asked for.
         EXPECT_EQ (mapped::checkCircuitDocument (preset->getDocument(), preset->getName()),
@@ -35,12 +36,14 @@ TEST (MappingPresetRegistration, GivesEveryPresetItsIdAndTheCircuitsTheirPlugin)
     }
     for (const auto& [name, id] :
          {std::pair ("Trigger", 1), std::pair ("Toggler Button", 4), std::pair ("Direct Fader/Knob", 10),
-          std::pair ("Pitch Wheel", 24), std::pair ("Polar Wheel", 34),
-          std::pair ("Relative Integer Fader/Knob", 41), std::pair ("Modifier Toggler Button (as Note)", 52)})
+          std::pair ("Basic", 13), std::pair ("Touch Position", 19), std::pair ("Pitch Wheel", 24),
+          std::pair ("Polar Wheel", 34), std::pair ("Relative Integer Fader/Knob", 41),
+          std::pair ("Modifier Toggler Button (as Note)", 52)})
     {
         ASSERT_NE (midiPresets.findByName (name), nullptr) << name;
         EXPECT_EQ (midiPresets.findByName (name)->getId(), lube::Id (uint64_t (id))) << name;
     }
+    EXPECT_EQ (previous, 52u);
     auto& keyboardPresets = control::KeyboardPresetRegistry::getInstance();
     ASSERT_EQ (keyboardPresets.getCount(), 8);
     EXPECT_EQ (keyboardPresets.getAt (0)->getId(), lube::Id (26));

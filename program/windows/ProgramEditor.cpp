@@ -16,14 +16,17 @@
 #include "library/ui/PackDialogs.h"
 #include "library/ui/RecordDialogs.h"
 #include "library/ui/RecordMovieComponent.h"
+#include "library/ui/StoreMovieComponent.h"
 #include "library/ui/SessionStorePreviewPad.h"
 #include "library/ui/StoreRegistration.h"
 #include "sharing/RecordSharingService.h"
 #include "sharing/ServiceManager.h"
+#include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinManager.h"
 #include "skin/tree/DesktopRecords.h"
 #include "video/engine/VideoFactory.h"
+#include "widgets/MovieComponent.h"
 
 #include "control/ControlCenter.h"
 #include "program/LinkOpener.h"
@@ -214,6 +217,7 @@ void ProgramEditor::installStartUpHooks()
         torvane_engine_video::VideoFactory::install();
     torvane_engine::StoreServices store;
     store.previewPad = [this]() -> torvane_engine::StorePreviewPad* { return storePreview.get(); };
+    store.createMovieView = &torvane_engine::StoreMovieComponent::make;
     torvane_engine::registerStoreWindow (store);
     torvane_engine::PackDialogs::registerWindows ([]() -> torvane_engine::CurrentPackSession*
                                                   { return torvane_engine::Session::getInstance(); });
@@ -221,6 +225,7 @@ void ProgramEditor::installStartUpHooks()
     torvane_engine::RecordDialogs::registerWindow ([]() -> torvane_engine::PreviewPadSession*
                                                    { return torvane_engine::Session::getInstance(); });
     torvane_engine::RecordMovieComponent::install();
+    maquillage::MovieComponent::setConsoleLog (&maquillage::DeveloperConsole::logLine);
 
     // The focused pads' timelines stay theirs; the skin places them as ready-made widgets.
     torvane_engine::PadTimelineView::Hooks::get().registerComponentType =
@@ -247,6 +252,7 @@ void ProgramEditor::removeStartUpHooks()
     torvane_engine::RecordDialogs::unregisterWindow();
     remote_media::RecordSharingService::uninstall();
     torvane_engine::RecordMovieComponent::uninstall();
+    maquillage::MovieComponent::setConsoleLog ({});
     torvane_engine::PackDialogs::unregisterWindows();
     torvane_engine::unregisterStoreWindow();
     if (features.selkirt)

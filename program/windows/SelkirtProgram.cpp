@@ -1,19 +1,28 @@
 #include "program/windows/SelkirtProgram.h"
 
+#include "program/windows/AboutWindow.h"
 #include "program/windows/BuiltInSkin.h"
+#include "program/windows/PreferencesWindow.h"
 #include "program/windows/ServiceConfiguration.h"
 
 #include "mapping/controllers/BuiltinDocuments.h"
 #include "sharing/SchemeHandlerEntry.h"
+#include "program/windows/SkinResources.h"
+#include "settings/SettingsFile.h"
 #include "skin/layout/LayoutManager.h"
 
 #include <iostream>
 
 SelkirtProgram::SelkirtProgram (const ProgramVersion& programVersion, const juce::String& appId,
                                 const juce::String& tracking, bool isStandaloneProgram)
-    : TorvaneProgramer ("Selkirt Pro", appId, tracking, programVersion, juce::URL ("https://www.halvorn.com"),
-                        juce::URL ("https://www.halvorn.com"), "Halvorn", isStandaloneProgram)
+    : TorvaneProgramer (isStandaloneProgram ? "Selkirt Pro" : "Selkirt", appId, tracking, programVersion,
+                        juce::URL ("https://www.halvorn.com"), juce::URL ("https://www.halvorn.com"),
+                        "Halvorn", isStandaloneProgram)
 {
+    // Inside a host the host's window holds the program: no window sizes of its own.
+    if (!isStandaloneProgram)
+        return;
+
     auto& window = getWindowOptions();
     window.resizable = true;
     window.titleTextCentred = true;
@@ -37,6 +46,10 @@ int SelkirtProgram::initialise()
 {
     if (const int result = TorvaneProgramer::initialise(); result != 0)
         return result;
+
+    // Inside a host the running executable is the host's: the desktop must not start it for the scheme.
+    if (!isStandalone())
+        return 0;
 
     const auto installed = remote_media::SchemeHandlerEntry::install (
         remote_media::SchemeHandlerEntry::kDefaultScheme,
@@ -86,3 +99,18 @@ juce::StringPairArray SelkirtProgram::getServiceConfiguration()
 {
     return torvane_program::ServiceConfiguration::read (getServiceDeploymentFile());
 }
+
+juce::Component* SelkirtProgram::createAboutWindow()
+{
+    // A window is placed on a display: without one (a host run headless) there is no about window.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return nullptr;
+
+    std::unique_ptr<juce::Drawable> logo;
+    int size = 0;
+    if (const char* data = torvane_program::getSkinResource ("images\\logo_selkirt.svg", size))
+        if (const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size)))
+            logo = juce::Drawable::createFromSVG (*svg);
+    return new torvane_program::AboutWindow (std::move (logo), getSettingsFile());
+}
+

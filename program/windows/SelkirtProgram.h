@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program/windows/ProgramEditor.h"
 #include "program/windows/TorvaneProgramer.h"
 
 /** The product: its identity, main window, built-in skin, sharing configuration and user-data folder, over
@@ -8,8 +9,8 @@
 class SelkirtProgram : public torvane_program::TorvaneProgramer
 {
 public:
-    /** The product's name, company and web addresses with the edition's values; the main window is
-        resizable, 800 x 500 at least and at the start. */
+    /** The product's name ("Selkirt Pro", inside a host "Selkirt"), company and web addresses with the
+        edition's values; the application's main window is resizable, 800 x 500 at least and at the start. */
     SelkirtProgram (const ProgramVersion& version, const juce::String& applicationId,
                     const juce::String& trackingId, bool standalone = true);
 
@@ -19,7 +20,8 @@ public:
     juce::File getUserDataFolder() override;
     void mainWindowShown() override;
     /** The engine's start, then the desktop learns that addresses of the program's URL scheme (through
-        which the sharing services' redirect page hands back an authorisation code) start this program. */
+        which the sharing services' redirect page hands back an authorisation code) start this program (the
+       application only: inside a host the executable is the host). */
     int initialise() override;
     void editorCreated() override {}
     /** The skin's layout manager's key listener, the layout manager made on first use. */
@@ -34,6 +36,9 @@ public:
     /** The sharing services' switches and values: the deployment file in the settings folder, else the
         environment. */
     juce::StringPairArray getServiceConfiguration() override;
+
+    /** The about window on the product's logo. */
+    juce::Component* createAboutWindow() override;
 
     /** The deployment file of the sharing services' values. */
     juce::File getServiceDeploymentFile();

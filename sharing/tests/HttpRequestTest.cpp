@@ -1,4 +1,5 @@
 #include "sharing/WebRequests.h"
+#include "sharing/tests/support/RecordingServer.h"
 
 #include "foundation/tests/support/LoopbackHttpServer.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -8,45 +9,8 @@
 namespace sharing_http_request_test
 {
 
-/** The recording server of the test data, on a folder of its own; stopped with the object. */
-struct RecordingServer
-{
-    testing_support::TempDirectory folder;
-    juce::ChildProcess process;
-    int port = 0;
-
-    RecordingServer()
-    {
-        const juce::File script (juce::String (SELKIRT_TEST_DATA_DIR) + "/record_requests.py");
-        if (process.start (
-                juce::StringArray{"python3", script.getFullPathName(), folder.getFolder().getFullPathName()},
-                0) &&
-            testing_support::waitUntilWithoutMessageLoop ([&]
-                                                          { return folder.file ("port").existsAsFile(); }))
-            port = folder.file ("port").loadFileAsString().getIntValue();
-    }
-    ~RecordingServer()
-    {
-        folder.file ("stop").create();
-        if (!process.waitForProcessToFinish (5000))
-            process.kill();
-    }
-
-    juce::URL url (const juce::String& path) const
-    {
-        return juce::URL ("http://127.0.0.1:" + juce::String (port) + path);
-    }
-
-    /** The raw bytes of request n (from 1), once written. */
-    juce::String request (int n)
-    {
-        const auto file = folder.file (juce::String (n) + ".raw");
-        testing_support::waitUntilWithoutMessageLoop ([&] { return file.existsAsFile(); });
-        juce::MemoryBlock raw;
-        file.loadFileAsData (raw);
-        return raw.toString();
-    }
-};
+using sharing_recording::Raw;
+using sharing_recording::RecordingServer;
 
 /** The parts of a raw multipart request as Python's email parser reads them: "name=filename:bytes" for
     each, joined by ";". */
@@ -65,31 +29,6 @@ juce::String partsOf (const juce::File& raw)
         return "(no python3)";
     return python.readAllProcessOutput();
 }
-
-/** The request line, the headers (one per line, in order) and the body of a raw request. */
-struct Raw
-{
-    juce::String line, body;
-    juce::StringArray headers;
-
-    explicit Raw (const juce::String& raw)
-    {
-        const auto head = raw.upToFirstOccurrenceOf ("\r\n\r\n", false, false);
-        body = raw.fromFirstOccurrenceOf ("\r\n\r\n", false, false);
-        headers = juce::StringArray::fromTokens (head, "\r\n", {});
-        headers.removeEmptyStrings();
-        line = headers[0];
-        headers.remove (0);
-    }
-
-    juce::String header (const juce::String& name) const
-    {
-        for (const auto& h : headers)
-            if (h.upToFirstOccurrenceOf (":", false, false).equalsIgnoreCase (name))
-                return h;
-        return {};
-    }
-};
 
 // Each form of a request as it goes out, byte for byte: where the parameters go, the body and its headers,
 // for GET, POST and PUT, with no file, one file on its own or in a multipart form, and two files.

@@ -27,17 +27,7 @@ struct ProgressListener : task::TaskListener
 
 struct ServiceTaskTest : testing::Test
 {
-    void SetUp() override
-    {
-        recipes().reset();
-        ServiceManager::create (enabling ({0, 2}), testServiceClasses());
-    }
-    void TearDown() override
-    {
-        recipes().gate.signal();
-        ServiceManager::shutdown();
-        recipes().reset();
-    }
+    ScopedTestManager scopedManager{0, 2};
 
     ServiceManager& manager() { return *ServiceManager::getInstance(); }
 

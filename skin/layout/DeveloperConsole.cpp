@@ -273,8 +273,15 @@ void DeveloperConsole::buttonClicked (juce::Button* button)
     if (button->getName() == "Clear")
         clear();
     else if (button->getName() == "Reload Skin")
+    {
         if (auto* layout = LayoutManager::getInstanceWithoutCreating())
             layout->reload (true, true, true, -1, true);
+    }
+    else if (button->getName() == "Attach Debugger")
+    {
+        if (auto* manager = GuiActionManager::getInstance())
+            manager->enableDebugger (button->getToggleState());
+    }
 }
 
 } // namespace maquillage

@@ -106,7 +106,43 @@ bool V8ScriptEngine::createContext()
 
     globalTemplate.Reset (isolate, global);
     context.Reset (isolate, made);
+
+    if (inspector != nullptr)
+        inspector->contextCreated (made);
+
     return true;
+}
+
+void V8ScriptEngine::attachDebugger (ScriptDebuggerLink* link)
+{
+    if (inspector != nullptr && !context.IsEmpty())
+    {
+        const v8::HandleScope handles (isolate);
+        inspector->contextDestroyed (context.Get (isolate));
+    }
+
+    inspector.reset();
+
+    if (link == nullptr || isolate == nullptr)
+        return;
+
+    inspector = std::make_unique<V8ScriptInspector> (isolate, *link);
+
+    if (!context.IsEmpty())
+    {
+        const v8::HandleScope handles (isolate);
+        inspector->contextCreated (context.Get (isolate));
+    }
+}
+
+void V8ScriptEngine::processDebuggerMessages()
+{
+    if (inspector == nullptr || context.IsEmpty())
+        return;
+
+    const v8::HandleScope handles (isolate);
+    const v8::Context::Scope entered (context.Get (isolate));
+    inspector->processMessages();
 }
 
 void V8ScriptEngine::fillError (v8::Local<v8::Context> where, const v8::TryCatch& tryCatch,
@@ -204,6 +240,7 @@ bool V8ScriptEngine::execute (const juce::String& script, const juce::String& so
 
 void V8ScriptEngine::disposeContext()
 {
+    attachDebugger (nullptr);
     context.Reset();
     globalTemplate.Reset();
     componentObjects.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/script/ScriptComponentObject.h"
+#include "skin/script/V8ScriptInspector.h"
 #include "skin/tree/ScriptEngine.h"
 
 #include <v8.h>
@@ -41,6 +42,13 @@ public:
         none runs. Any thread. */
     void terminateExecution() override;
 
+    /** Connects V8's inspector to the link (null: disconnects it, a paused script going on first); the
+        context is reported to it, now and when it is made. */
+    void attachDebugger (ScriptDebuggerLink* link) override;
+
+    /** Hands the link's waiting messages to the inspector's session. */
+    void processDebuggerMessages() override;
+
     /** The manager whose engine runs the callback's script (stored in the function's data). */
     static GuiActionManager* managerOf (const v8::FunctionCallbackInfo<v8::Value>& call);
 
@@ -70,6 +78,7 @@ private:
     v8::Global<v8::ObjectTemplate> globalTemplate;
     v8::Global<v8::Context> context;
     ComponentObjectBindings componentObjects;
+    std::unique_ptr<V8ScriptInspector> inspector;
 
     std::mutex runningLock; // keeps terminateExecution and the end of a run apart
     bool running = false;

@@ -99,6 +99,11 @@ public:
     bool setKeyEnabled (bool shouldBeEnabled) noexcept;
     /** Index 0 the inner, 1 the outer chroma distance threshold. */
     void setKeyThreshold (int index, float threshold);
+    /** The threshold of the index (0 or 1; 0 for another index). */
+    float getKeyThreshold (int index) const noexcept
+    {
+        return juce::isPositiveAndBelow (index, 2) ? keyThresholds[static_cast<size_t> (index)] : 0.0f;
+    }
     /** The colour made transparent; true when it changed. */
     bool setKeyColour (juce::Colour newColour);
     juce::Colour getKeyColour() const noexcept { return keyColour; }

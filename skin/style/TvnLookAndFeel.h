@@ -1,5 +1,7 @@
 #pragma once
 
+#include "control/LearnLookAndFeelSource.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -10,7 +12,7 @@ namespace torvane_program
 /** The program's default look-and-feel for the framework widgets it shows (alerts, the preferences, the
     menu bar, tooltips): rounded buttons outlined while hovered or pressed, small white tick boxes, and
     no alert sound. The skin's look-and-feel catalogue gives it its colours. Message thread. */
-class TvnLookAndFeel : public juce::LookAndFeel_V3
+class TvnLookAndFeel : public juce::LookAndFeel_V3, public control::LearnLookAndFeelSource
 {
 public:
     TvnLookAndFeel() = default;
@@ -35,7 +37,7 @@ public:
                       bool shouldDrawButtonAsDown) override;
 
     /** A new plain look-and-feel for a learn window, owned by the caller (the live mapper). */
-    std::unique_ptr<juce::LookAndFeel> createLearnWindowLookAndFeel() const;
+    std::unique_ptr<juce::LookAndFeel> createLearnWindowLookAndFeel() const override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TvnLookAndFeel)

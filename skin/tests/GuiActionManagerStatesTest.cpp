@@ -1,5 +1,6 @@
 #include "skin/tests/support/ActionRig.h"
 #include "skin/tests/support/SkinSettings.h"
+#include "skin/tests/support/StateSkin.h"
 #include "skin/tests/support/WidgetSkins.h"
 
 #include "skin/layout/LayoutManager.h"
@@ -17,6 +18,7 @@ using control::ControlValue;
 using maquillage::GuiActionManager;
 using skin_testing::ActionRig;
 using skin_testing::KindControls;
+using skin_testing::StateSkin;
 
 namespace
 {
@@ -25,50 +27,6 @@ ControlState stateOf (const char* name, const ControlValue& value)
     return ControlState (KindControls::address (KindControls::idOf (name)), value);
 }
 
-/** The rig's manager over a layout manager showing the body, with its widgets bound to the kind controls. */
-struct StateSkin
-{
-    explicit StateSkin (const juce::String& body)
-    {
-        auto owned =
-            std::make_unique<skin_testing::ColourImageSkinSource> (std::map<juce::String, juce::String>{
-                {"manifest.xml", "<application/>"},
-                {"application.xml",
-                 "<application><head><style><page width=\"300\" height=\"100\"/></style></head>"
-                 "<body class=\"page\">" +
-                     body + "</body></application>"}});
-        source = owned.get();
-        maquillage::SkinManager::getInstance()->setDefaultSkinSource (std::move (owned));
-
-        GuiActionManager::setInstance (rig.actions.get());
-        manager.setAliasTranslator (&rig.aliases);
-        host.setBounds (0, 0, 300, 100);
-        manager.initialise (&host, nullptr, -1, -1, false, true);
-        loaded = manager.loadSkin (source, -1, true, true, true, nullptr);
-        rig.actions->setAliasTranslator (&rig.aliases);
-        rig.settle();
-    }
-
-    ~StateSkin()
-    {
-        manager.clear (true, true, true, false);
-        manager.setAliasTranslator (nullptr);
-        maquillage::LayoutManager::deleteInstance();
-        GuiActionManager::setInstance (nullptr);
-    }
-
-    template <typename T> T* widget (const juce::String& id)
-    {
-        auto nodes = manager.getComponentsByName (id);
-        return nodes.isEmpty() ? nullptr : dynamic_cast<T*> (nodes[0]->getComponent());
-    }
-
-    ActionRig rig;
-    skin_testing::ColourImageSkinSource* source = nullptr;
-    juce::Component host;
-    maquillage::LayoutManager& manager = *maquillage::LayoutManager::getInstance();
-    int loaded = -1;
-};
 } // namespace
 
 TEST (GuiActionManagerStates, HandlersAreCalledWithTheAliasAndTheValueOfEachKind)

@@ -166,14 +166,20 @@ TEST (LayoutComponentFactory, TheBuiltInTypesComeFirstInTheirLookupOrder)
                                        "debug-slider-vertical",
                                        "debug-slider-horizontal",
                                        "debug-slider-rotary",
+                                       "concentricCircles",
                                        "pad",
                                        "native",
                                        "nativeDraggable",
                                        "progress",
                                        "splitter",
                                        "shadow",
+                                       "colorpicker",
+                                       "imageColorPicker",
+                                       "fileIcon",
                                        "collapsibleBlock",
-                                       "audioTimeline"});
+                                       "audioTimeline",
+                                       "canvas",
+                                       "table"});
     juce::StringArray names;
 
     for (int i = 0; i < factory.getNumComponentTypes(); ++i)

@@ -1,6 +1,7 @@
 // The widget base's defaults, and the "empty" and "shadow" widgets.
 
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/tests/support/WidgetSkins.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/LayoutComponentFactory.h"
 #include "skin/widgets/StylableEmptyComponent.h"
@@ -49,18 +50,7 @@ juce::Image renderWidget (juce::Component& component)
     return image;
 }
 
-bool sameImagePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
+using skin_testing::sameImagePixels;
 } // namespace plain_widgets_test
 
 using namespace plain_widgets_test;
@@ -222,13 +212,20 @@ TEST (PlainWidgets, TheBuiltInTypesComeInTableOrderAndTakeClicksByTheirOwnSay)
         {"debug-slider-vertical", true},
         {"debug-slider-horizontal", true},
         {"debug-slider-rotary", true},
+        {"concentricCircles", false},
         {"pad", true},
         {"native", true},
         {"nativeDraggable", true},
         {"progress", false},
         {"splitter", true},
         {"shadow", false},
+        {"colorpicker", true},
+        {"imageColorPicker", false},
+        {"fileIcon", false},
         {"collapsibleBlock", false},
+        {"audioTimeline", false},
+        {"canvas", false},
+        {"table", false},
     };
 
     maquillage::LayoutComponentFactory factory;

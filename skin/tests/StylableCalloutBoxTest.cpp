@@ -79,6 +79,8 @@ TEST (StylableCalloutBox, ItIsPlacedByItsStyleOrOnTheNearestSide)
          {240, 185, 100, 50},
          {240, 210},
          {0, 5, 0, 0}},
+        // Below and right lie as near the middle of the corner area: the earlier side takes it.
+        {"a tie", {}, {300, 200, 40, 40}, {300, 240, 40, 40}, {320, 240}, {12, 0, 0, 0}},
         // Off the displays the placement is automatic: below is nearest, but both its ends lie outside the
         // corner area, which doubles its distance, so the right side wins.
         {"off the display",
@@ -207,4 +209,26 @@ TEST (StylableCalloutBox, AModalBoxEndsOnAClickOutsideOrALateClickOnItsTarget)
     EXPECT_TRUE (box.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     ASSERT_TRUE (testing_support::waitUntil ([&] { return !box.isVisible(); }));
     EXPECT_FALSE (box.isCurrentlyModal());
+}
+
+TEST (StylableCalloutBox, OnTheDesktopOfThePlugInItStaysOnTop)
+{
+    juce::Component target;
+    target.setBounds (primaryDisplay().getX() + 300, primaryDisplay().getY() + 300, 60, 30);
+    target.addToDesktop (0);
+    target.setVisible (true);
+
+    for (const bool plugIn : {false, true})
+    {
+        SCOPED_TRACE (plugIn ? "plug-in" : "application");
+        ProductFeatures features;
+        features.audioPluginSpec = plugIn;
+        StylableCalloutBox box (nullptr, {});
+        box.setProductFeatures (features);
+        box.launch (&target, nullptr, true);
+        EXPECT_TRUE (box.isOnDesktop());
+        EXPECT_EQ (box.isAlwaysOnTop(), plugIn);
+        box.exitModalState (0);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !box.isOnDesktop(); }));
+    }
 }

@@ -1,6 +1,7 @@
 #include "skin/widgets/StylableImageButtonComponent.h"
 
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/tests/support/ButtonEars.h"
 #include "skin/tests/support/WidgetSkins.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -279,6 +280,90 @@ TEST (StylableImageButtonComponent, ItsToggleStateParameterSetsTheStateWithoutAC
     EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (ear.clicks, 0);
     button.removeListener (static_cast<juce::Button::Listener*> (&ear));
+}
+
+TEST (StylableImageButtonComponent, ItsValuesWaitForTheArgumentsTheirTextsName)
+{
+    ShownButton shown (Params{{"controlValue", "{{slot}}"}, {"stringControlValue", "{{mode}}"}});
+    EXPECT_TRUE (shown.button.hasTemplateKeys());
+    juce::StringArray keys;
+    shown.button.getTemplateKeys (keys);
+    EXPECT_EQ (keys, juce::StringArray ("mode", "slot"));
+    EXPECT_TRUE (shown.button.getControlValue().isString()) << "no value until the slot is known";
+
+    juce::StringPairArray arguments;
+    arguments.set ("slot", "2");
+    arguments.set ("mode", "Loop");
+    EXPECT_TRUE (shown.button.setTemplateArguments (arguments));
+    ASSERT_TRUE (shown.button.getControlValue().isInteger());
+    EXPECT_EQ (shown.button.getControlValue().getInteger(), 2);
+    shown.button.setControlValue ({}, ControlValue (ControlValue::integerTag, 2));
+    EXPECT_TRUE (shown.button.getToggleState());
+
+    // Later arguments still apply: the last state is shown against the new value.
+    arguments.set ("slot", "3");
+    EXPECT_TRUE (shown.button.setTemplateArguments (arguments));
+    EXPECT_EQ (shown.button.getControlValue().getInteger(), 3);
+    EXPECT_FALSE (shown.button.getToggleState());
+    EXPECT_FALSE (shown.button.setTemplateArguments (arguments)) << "nothing changed";
+    EXPECT_EQ (shown.ear.clicks, 0);
+
+    ShownButton real (Params{{"realControlValue", "{{gain}}"}});
+    EXPECT_TRUE (real.button.getControlValue().isLogic());
+    arguments.set ("gain", "0.5");
+    real.button.setTemplateArguments (arguments);
+    EXPECT_TRUE (real.button.getControlValue().isNormal()) << "completed into the shared value";
+}
+
+TEST (StylableImageButtonComponent, ItsStateReachesItsListenersLastFirstUntilOneDeletesIt)
+{
+    using Ear = skin_testing::OrderedButtonEar;
+
+    for (const bool deleting : {false, true})
+    {
+        SCOPED_TRACE (deleting ? "the middle one deletes it" : "plain");
+        auto button = std::make_unique<StylableImageButtonComponent>();
+        button->initialise ({}, "Play", nullptr, nullptr, nullptr);
+        std::vector<int> heard;
+        Ear ears[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            ears[i].heard = &heard;
+            ears[i].id = i + 1;
+            ears[i].hearsStates = true;
+            button->addListener (&ears[i]);
+        }
+        if (deleting)
+            ears[1].deletes = &button;
+
+        button->setState (juce::Button::buttonDown);
+        const auto expected = deleting ? std::vector<int> ({3, 2}) : std::vector<int> ({3, 2, 1});
+        EXPECT_EQ (heard, expected) << "at once";
+        EXPECT_EQ (button == nullptr, deleting);
+    }
+
+    // An empty text shows the text the button began with.
+    StylableImageButtonComponent named;
+    named.initialise ({}, "Play", nullptr, nullptr, nullptr);
+    named.setText ("Stop");
+    EXPECT_EQ (named.getText(), "Stop");
+    named.setText ({});
+    EXPECT_EQ (named.getText(), "Play");
+}
+
+TEST (StylableImageButtonComponent, StatesFromAnotherThreadApplyInTheirOrder)
+{
+    ShownButton shown;
+    std::thread other (
+        [&]
+        {
+            for (int i = 1; i <= 200; ++i)
+                shown.button.setControlValue ({}, ControlValue (ControlValue::integerTag, i));
+        });
+    other.join();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return shown.button.getText() == "200"; }));
+    testing_support::drainMessages (std::chrono::milliseconds (20));
+    EXPECT_EQ (shown.button.getText(), "200") << "the last one posted is the last one applied";
 }
 
 } // namespace image_button_test

@@ -3,8 +3,10 @@
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/script/ChangedStateThread.h"
+#include "skin/script/ScriptDebuggerServer.h"
 #include "skin/tree/DesktopRecords.h"
 
+#include "program/ProgramAccessors.h"
 #include "settings/SettingsManager.h"
 #include "skin/data/DataSourceBase.h"
 #include "skin/data/DataSourceRegistry.h"
@@ -143,8 +145,21 @@ GuiActionManager::~GuiActionManager()
 
     stopDelayedScripts();
     ++generation;
+    cancelPendingUpdate();
+    {
+        const std::lock_guard lock (debuggerLock);
+
+        if (debugger != nullptr)
+            debugger->requestLeavePause();
+    }
     endRunningScript();
-    queue ([this] { disposeEngine(); }, true);
+    queue (
+        [this]
+        {
+            disposeEngine();
+            closeDebugger();
+        },
+        true);
     pool.removeAllJobs (false, 10000);
     instanceCount.fetch_sub (1, std::memory_order_relaxed);
 }
@@ -229,7 +244,13 @@ bool GuiActionManager::queueAndWait (std::function<void()> work, int timeoutMs)
     ScriptJob job (*this, std::move (work));
     pool.addJob (&job, false);
 
-    if (pool.waitForJobToFinish (&job, timeoutMs))
+    // A script paused in the debugger is not ended by the time limit: the wait goes on.
+    auto done = pool.waitForJobToFinish (&job, timeoutMs);
+
+    while (!done && isDebuggerPaused())
+        done = pool.waitForJobToFinish (&job, timeoutMs);
+
+    if (done)
         return true;
 
     // Too long: end what runs now, until the job has ended or, still queued behind it, is taken out.
@@ -310,6 +331,10 @@ void GuiActionManager::executeScriptAsynchronously (const juce::String& script,
 bool GuiActionManager::executeScriptSynchronously (const juce::String& script, const juce::String& sourceName,
                                                    juce::String& result)
 {
+    // While a script is paused in the debugger the script thread serves only the debugger.
+    if (isDebuggerPaused() && !isScriptThread())
+        return false;
+
     auto answer = std::make_shared<juce::String> (result);
     const auto fromMessageThread = onMessageThread();
     auto* layout = layoutManager.load();
@@ -336,7 +361,7 @@ bool GuiActionManager::executeScriptSynchronously (const juce::String& script, c
     if (fromMessageThread)
         messageThreadWaiting.store (false);
 
-    if (!ended)
+    if (!ended && !isDebuggerPaused())
     {
         DeveloperConsole::logLine ("Script error: a script ran longer than " +
                                        juce::String (synchronousTimeoutMs / 1000.0, 1) +
@@ -409,6 +434,10 @@ void GuiActionManager::makeContext()
                 made.reset();
             }
 
+            // A new skin context is debugged as the one before it was.
+            if (made != nullptr && debugger != nullptr)
+                made->attachDebugger (debugger.get());
+
             const juce::ScopedLock sl (engineLock);
             engine = std::move (made);
         },
@@ -463,11 +492,120 @@ void GuiActionManager::resetScripting()
         selectionHandlers.clear();
     }
 
-    // The context goes now: requests answer -1 until the next one is made.
+    // The context goes now: requests answer -1 until the next one is made. A script paused in the
+    // debugger goes on first, so that the engine can go.
     contextRequested.store (false);
     ++generation;
+    {
+        const std::lock_guard lock (debuggerLock);
+
+        if (debugger != nullptr)
+            debugger->requestLeavePause();
+    }
     endRunningScript();
     queue ([this] { disposeEngine(); }, true);
+}
+
+void GuiActionManager::enableDebugger (bool on)
+{
+    if (!on)
+    {
+        const std::lock_guard lock (debuggerLock);
+
+        if (debugger != nullptr)
+            debugger->requestLeavePause(); // the switch-off waits behind the paused script otherwise
+    }
+
+    queue ([this, on] { switchDebugger (on); }, false);
+}
+
+void GuiActionManager::switchDebugger (bool on)
+{
+    dispatchInstalled = true;
+    const auto port = on ? debuggerPort.load() : getDebuggerListeningPort();
+    const juce::String name ("\"V8 Standalone VM\"");
+
+    if (!on)
+    {
+        closeDebugger();
+        DeveloperConsole::logLine (name + " debugger connection closed.", 2);
+        return;
+    }
+
+    if (debugger != nullptr)
+        return;
+
+    // The dispatch handler: the server's thread only wakes the message thread, which queues the work.
+    auto server = std::make_unique<ScriptDebuggerServer> (torvane_program::getFullApplicationName(),
+                                                          [this] { triggerAsyncUpdate(); });
+
+    if (!server->start (port))
+    {
+        DeveloperConsole::logLine (name + " debugger could not listen on port " + juce::String (port) +
+                                       ": the port is taken. The debugger stays off.",
+                                   4);
+        return;
+    }
+
+    DeveloperConsole::logLine (
+        name + " debugger connection opened (port " + juce::String (server->getPort()) + ")...", 2);
+    {
+        const std::lock_guard lock (debuggerLock);
+        debugger = std::move (server);
+    }
+
+    const juce::ScopedLock sl (engineLock);
+
+    if (engine != nullptr)
+        engine->attachDebugger (debugger.get());
+}
+
+void GuiActionManager::closeDebugger()
+{
+    {
+        const juce::ScopedLock sl (engineLock);
+
+        if (engine != nullptr)
+            engine->attachDebugger (nullptr);
+    }
+
+    std::unique_ptr<ScriptDebuggerServer> old;
+    {
+        const std::lock_guard lock (debuggerLock);
+        old = std::move (debugger);
+    }
+
+    if (old != nullptr)
+        old->stop();
+}
+
+void GuiActionManager::handleAsyncUpdate()
+{
+    queue (
+        [this]
+        {
+            if (engine != nullptr)
+                engine->processDebuggerMessages();
+        },
+        false);
+}
+
+bool GuiActionManager::isDebuggerEnabled() const
+{
+    const std::lock_guard lock (debuggerLock);
+    return debugger != nullptr;
+}
+
+int GuiActionManager::getDebuggerListeningPort() const
+{
+    const std::lock_guard lock (debuggerLock);
+    return debugger != nullptr ? debugger->getPort() : 0;
+}
+
+bool GuiActionManager::isDebuggerPaused() const
+{
+    const std::lock_guard lock (debuggerLock);
+    return debugger != nullptr && debugger->isPaused();
 }
 
 bool GuiActionManager::waitUntilIdle (int timeoutMilliseconds) const

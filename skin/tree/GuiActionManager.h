@@ -35,6 +35,7 @@ namespace maquillage
 
 class ChangedStateThread;
 class LayoutManager;
+class ScriptDebuggerServer;
 
 /** The skin's scripting and action layer: runs every skin script on its one script thread through a
     script engine, keeps delayed scripts on timers, holds the tables in which scripts register their
@@ -56,7 +57,8 @@ class GuiActionManager : public juce::KeyListener,
                          public LayoutComponent::Listener,
                          public DataSourceListener,
                          public vice::MessageListener,
-                         public vice::DisplayChangeListener
+                         public vice::DisplayChangeListener,
+                         private juce::AsyncUpdater
 {
 public:
     /** Makes the engine of a new script context for the manager. */
@@ -173,6 +175,32 @@ public:
     /** The text as the content of a script string literal (the escaping of quotedCallArguments). Any
         thread. */
     static juce::String scriptStringContent (const juce::String& text);
+
+    //==============================================================================================
+    // The script debugger: V8's inspector protocol on 127.0.0.1 only.
+
+    /** Switches the debugger on or off on the script thread and returns at once: on, it listens at the
+        debugger port (9222 unless told otherwise) and logs "\"V8 Standalone VM\" debugger connection opened
+        (port N)..." at level 2, or logs at level 4 and stays off when the port is taken; off, it lets a
+        paused script go on, stops listening and logs the closing at level 2. Both install the dispatch
+        handler. The engine of every later skin context is attached while it is on. */
+    void enableDebugger (bool on);
+
+    /** Whether the debugger listens now. Any thread. */
+    bool isDebuggerEnabled() const;
+
+    /** The port the debugger listens on; 0 while it is off. Any thread. */
+    int getDebuggerListeningPort() const;
+
+    /** The port the next switch-on listens on (0: a free one; tests). Message thread. */
+    void setDebuggerPort (int port) noexcept { debuggerPort.store (port); }
+
+    /** Whether a script is paused in the debugger: synchronous runs answer -1 at once meanwhile, and the
+        synchronous time limit does not end it. Any thread. */
+    bool isDebuggerPaused() const;
+
+    /** Whether a switch of the debugger has installed the dispatch handler. Any thread. */
+    bool isDebugDispatchInstalled() const noexcept { return dispatchInstalled.load(); }
 
     //==============================================================================================
     // Handler tables, filled by scripts. Any thread.
@@ -476,6 +504,9 @@ private:
     };
 
     void timerCallback (int timerId) override;
+    void handleAsyncUpdate() override;
+    void switchDebugger (bool on);
+    void closeDebugger();
     void stopDelayedScripts();
     void endRunningScript();
     void disposeEngine();
@@ -530,6 +561,12 @@ private:
     std::atomic<bool> messageThreadWaiting{false};
     std::atomic<bool> deliveringFlag{false};
     int synchronousTimeoutMs = kSynchronousTimeoutMs;
+
+    // The debugger's server: made and deleted on the script thread, read elsewhere under the lock.
+    mutable std::mutex debuggerLock;
+    std::unique_ptr<ScriptDebuggerServer> debugger;
+    std::atomic<int> debuggerPort{9222};
+    std::atomic<bool> dispatchInstalled{false};
 
     // The timeout and handler tables, under one lock never held while a script runs or a call goes out.
     mutable std::mutex tableLock;

@@ -27,6 +27,32 @@ struct ScriptError
     juce::String sourceLine;
 };
 
+/** The wire between a script engine's debugger and its one client: protocol messages in both directions,
+    the number of the client's session and whether a pause must end. */
+class ScriptDebuggerLink
+{
+public:
+    virtual ~ScriptDebuggerLink() = default;
+
+    /** Sends a protocol message to the client; dropped while none is connected. Script thread. */
+    virtual void send (const juce::String& message) = 0;
+
+    /** Takes the client's next message, waiting up to timeoutMs for one; false when none came. Script
+        thread. */
+    virtual bool receive (juce::String& message, int timeoutMs) = 0;
+
+    /** Counts the client's connections: it changes when one begins or ends; 0 while none is connected.
+        Any thread. */
+    virtual int getSessionNumber() const = 0;
+
+    /** Whether a script paused in the debugger must go on now (the debugger is being switched off). Any
+        thread. */
+    virtual bool shouldLeavePause() const = 0;
+
+    /** Told when a script pauses in the debugger and when it goes on. Script thread. */
+    virtual void setPaused (bool paused) = 0;
+};
+
 /** The interpreter behind the skin's scripts: one context at a time, made, used and disposed of on the
     action manager's script thread only. Script thread, unless stated. */
 class ScriptEngine
@@ -51,6 +77,13 @@ public:
     /** Ends the script running now; when none runs, the next one ends before it starts. Nothing by
         default. Any thread. */
     virtual void terminateExecution() {}
+
+    /** Connects the engine's debugger to the link (null: disconnects it, resuming a paused script); the
+        context is reported to it. Nothing by default. Script thread. */
+    virtual void attachDebugger (ScriptDebuggerLink* link) { juce::ignoreUnused (link); }
+
+    /** Hands the link's waiting messages to the debugger. Nothing by default. Script thread. */
+    virtual void processDebuggerMessages() {}
 };
 
 } // namespace maquillage

@@ -2,12 +2,16 @@
 
 #include "skin/tree/LayoutComponentThatIsDragAndDropContainer.h"
 #include "skin/widgets/StylableAudioTimelineAdapter.h"
+#include "skin/widgets/StylableCanvasComponent.h"
 #include "skin/widgets/StylableCollapsibleComponent.h"
+#include "skin/widgets/StylableColorPickerComponents.h"
+#include "skin/widgets/StylableConcentricCirclesComponent.h"
 #include "skin/widgets/StylableDebugComponents.h"
 #include "skin/widgets/StylableDebugSliderComponent.h"
 #include "skin/widgets/StylableDrawableRotarySliderComponent.h"
 #include "skin/widgets/StylableEditComponent.h"
 #include "skin/widgets/StylableEmptyComponent.h"
+#include "skin/widgets/StylableFileIconComponent.h"
 #include "skin/widgets/StylableGenericComponent.h"
 #include "skin/widgets/StylableHeavyWeightWindowComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
@@ -17,6 +21,7 @@
 #include "skin/widgets/StylableProgressComponent.h"
 #include "skin/widgets/StylableShadowComponent.h"
 #include "skin/widgets/StylableSplitterComponent.h"
+#include "skin/widgets/StylableTableComponent.h"
 
 namespace maquillage
 {
@@ -59,14 +64,20 @@ LayoutComponentFactory::LayoutComponentFactory()
     registerComponentType<StylableDebugSliderComponentVertical>();
     registerComponentType<StylableDebugSliderComponentHorizontal>();
     registerComponentType<StylableDebugSliderComponentRotary>();
+    registerComponentType<StylableConcentricCirclesComponent>();
     registerComponentType<StylablePadXY>();
     registerComponentType<StylableHeavyWeightWindowComponent>();
     registerComponentType<StylableHeavyWeightWindowComponentWithDraggablePeer>();
     registerComponentType<StylableProgressComponent>();
     registerComponentType<StylableSplitterComponent>();
     registerComponentType<StylableShadowComponent>();
+    registerComponentType<StylableColorPickerComponent>();
+    registerComponentType<StylableImageColorPickerComponent>();
+    registerComponentType<StylableFileIconComponent>();
     registerComponentType<StylableCollapsibleComponent>();
     registerComponentType<StylableAudioTimelineAdapter>();
+    registerComponentType<StylableCanvasComponent>();
+    registerComponentType<StylableTableComponent>();
 }
 
 LayoutComponentFactory::~LayoutComponentFactory()

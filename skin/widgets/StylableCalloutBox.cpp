@@ -3,8 +3,6 @@
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/style/LayoutRelativeTo.h"
 
-#include "settings/ProductFeatures.h"
-
 namespace maquillage
 {
 
@@ -87,7 +85,7 @@ void StylableCalloutBox::launch (juce::Component* newTarget, juce::Component* pa
     }
     else
     {
-        if (getProductFeatures().audioPluginSpec)
+        if (features->audioPluginSpec)
             setAlwaysOnTop (true);
         updatePosition (newTarget->getScreenBounds(), newTarget->getParentMonitorArea(), false);
         addToDesktop (juce::ComponentPeer::windowIsTemporary);

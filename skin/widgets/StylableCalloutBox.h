@@ -3,6 +3,8 @@
 #include "skin/style/BackgroundPainter.h"
 #include "skin/style/BorderPainter.h"
 
+#include "settings/ProductFeatures.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace maquillage
@@ -44,6 +46,10 @@ public:
     /** Builds the bubble's outline with the arrow on the side the tip lies on (empty when it lies on none)
         and centres the content in it. */
     void refreshOutline();
+
+    /** The feature table the box reads (the program's own until given; not owned): in the plug-in a box
+        on the desktop stays above the host's windows. */
+    void setProductFeatures (const ProductFeatures& table) noexcept { features = &table; }
 
     /** Hides the box as the end of its modal state does. */
     void close();
@@ -92,6 +98,7 @@ private:
     int usedArrowTop = 0, usedArrowBottom = 0, usedArrowLeft = 0, usedArrowRight = 0;
     juce::Time creationTime;
     bool listensToFocus = false;
+    const ProductFeatures* features = &getProductFeatures();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableCalloutBox)
 };

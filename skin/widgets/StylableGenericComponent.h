@@ -80,6 +80,10 @@ public:
     /** Whether the painters show their active look. */
     bool isActiveLook() const noexcept { return backgroundPainter.isActive(); }
 
+protected:
+    /** The painter of the block's fill and picture, for blocks that show pictures of their own. */
+    BackgroundPainter& getBackgroundPainter() noexcept { return backgroundPainter; }
+
 private:
     bool backgroundImageIsEnabled() const { return backgroundImageEnabledText.toString() != "false"; }
     void applyTemplatedBackgroundImage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/layout/TemplatedString.h"
 #include "skin/style/BackgroundPainter.h"
 #include "skin/style/BorderPainter.h"
 #include "skin/style/TextPainter.h"
@@ -7,7 +8,9 @@
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/StylableWidgetStyle.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace maquillage
 {
@@ -35,6 +38,26 @@ public:
         virtual void buttonValueChanged (StylableImageButtonComponent*) {}
         /** The button's state (normal, over, down) or its toggle state changed. */
         virtual void buttonStateChanged (StylableImageButtonComponent*) {}
+    };
+
+    /** One choice of the button: an item of its menu, a separator (empty text) or a section header; only
+        top-level options have children (a sub-menu). */
+    struct Option
+    {
+        /** Enabled when its condition resolves to "true" or "1", or, when enabledOnKeyboardModifier is
+            set, while a modifier key is held. */
+        bool isEnabled() const;
+
+        juce::String text;
+        int id = 0;
+        TemplatedString enabled{"true"};
+        bool sectionHeader = false, enabledOnKeyboardModifier = false;
+        int deletableIndex = -1, parentId = 0;
+        juce::Image image, selectedImage;
+        TemplatedString onSelected;
+        // Shared: the selected drawable may be the drawable itself.
+        std::shared_ptr<juce::Drawable> drawable, selectedDrawable;
+        std::vector<std::unique_ptr<Option>> children;
     };
 
     /** An untoggled button without text. */
@@ -67,6 +90,13 @@ public:
                           const control::ControlValue& value) override;
     /** The value the button stands for: its value, else its string or real value, else its toggle state. */
     control::ControlValue getControlValue (const control::ControlAddress& address = {}) const override;
+    /** Fills the placeholders of the text, the values the button stands for, its background image and
+        its condition; a value whose text became complete is created or updated and the last state shown
+        again. True when any of these texts changed. */
+    bool setTemplateArguments (const juce::StringPairArray& arguments) override;
+    bool hasTemplateKeys() const override;
+    /** The keys of the text, the string value, the value, the background image and its condition. */
+    void getTemplateKeys (juce::StringArray& keys) override;
     /** "click" clicks the button as a press would, asynchronously. */
     juce::String invokeMethod (const juce::String& name, const juce::String& argument) override;
 
@@ -90,7 +120,49 @@ public:
     }
 
     /** The id of the first selected option; 0 when none is selected. */
-    virtual int getFirstSelectedId() const { return 0; }
+    virtual int getFirstSelectedId() const { return getSelectedId(); }
+
+    //==============================================================================================
+    // Options: from "option" children or from the bound data source.
+
+    /** Adds an option (a separator first when one is pending) at the insert index (negative: at the end)
+        of the top level or of its parent's sub-menu; an unknown parent drops it. Icons: a vector icon is
+        named by its file path, a picture by its icon name in the look-and-feel catalogue. */
+    void addOption (const juce::String& text, int id, int parentId, int insertIndex, int deletableIndex,
+                    const juce::String& imageUri, const juce::String& selectedImageUri,
+                    const juce::String& onSelectedScript, const juce::String& enabledText,
+                    bool enabledOnKeyboardModifier);
+    /** Appends a section header to the top level. */
+    void addSectionHeader (const juce::String& text);
+    /** Selects the option (a disabled one is ignored; an unknown id shows the base text); unless told not
+        to, tells the listeners later and the bound source and the action manager at once. */
+    void setSelectedId (int id, bool dontSendChangeMessage);
+    /** Selects the first top-level option of the text (ignoring case), else shows the text. */
+    void setSelectedText (const juce::String& text, bool dontSendChangeMessage);
+    /** The selected ids in ascending order; the first without option becomes the Integer value's
+        (else 0) and ends the list. */
+    juce::Array<int> getSelectedIds() const;
+    /** The first of getSelectedIds, 0 when none. */
+    int getSelectedId() const;
+    /** Opens the option menu below the button, unless it has no options or one is showing. */
+    void showPopup();
+    /** Whether the option menu is showing. */
+    bool isMenuShowing() const noexcept { return menuShowing; }
+    /** The menu showing (null when none) and the options it was shown with. */
+    const juce::PopupMenu* getShownMenu() const noexcept { return menu.get(); }
+    const juce::PopupMenu::Options& getMenuOptions() const noexcept { return menuOptions; }
+    /** The top-level options. */
+    const std::vector<std::unique_ptr<Option>>& getOptions() const noexcept { return options; }
+    /** Marks the option of the id for removal; the menu's result for it asks first. */
+    void setPendingDeletionId (int id) noexcept { pendingDeletionId = id; }
+
+    /** The bound source's items become the options ("---" separators, ">>>" headers, "###" children of
+        the last top-level item). */
+    void dataSourceChanged (const DataSourceBase* source) override;
+    /** The bound source's selection becomes the button's. */
+    void selectionChanged (const DataSourceBase* source) override;
+    /** Every top-level option of a bound source's button stays enabled. */
+    void enablementChanged (const DataSourceBase* source) override;
 
     /** Whether the button takes the mouse ("editable", true unless a parameter says otherwise). */
     bool isEditable() const noexcept { return editable; }
@@ -118,6 +190,16 @@ private:
     void handleAsyncUpdate() override;
     juce::String toDisplayText (const juce::String& text) const;
     void press (const juce::MouseEvent& event);
+    Option* findOption (int id) const;
+    void addOptionElement (const juce::XmlElement& element);
+    void menuFinished (int result);
+    void confirmRemoval();
+    void tellPress (StylableImageButtonComponent& button);
+    void tellRelease (StylableImageButtonComponent& button);
+    /** Sends the group's target the release and forgets it, telling its node when asked. */
+    void releaseGroupTarget (const juce::MouseEvent& event, bool tell);
+    void applyTemplatedBackgroundImage();
+    void applyControlValueText();
     void pressOverItself (const juce::MouseEvent& event);
     void showDownBriefly();
     static control::ControlValue parseNumberValue (const juce::String& number);
@@ -132,9 +214,12 @@ private:
     bool displayCurrentValue = true, selectable = true, editable = true, toggleable = false;
     bool displayIcons = false, displayText = true, firstCharacterIsUpperCase = false, dynamicTooltip = false;
     int itemHeight = -1, selectionOffset = 0, controlOffset = 0, maxDeepSearch = 1;
-    bool dragCanBroadcastMouseUpEvent = true;
+    bool dragCanBroadcastMouseUpEvent = true, hideComboIfUnnecessary = false;
     juce::String mouseGroup, unit, preunit;
-    juce::String backgroundImageText, backgroundImageEnabledText;
+    TemplatedString backgroundImageText, backgroundImageEnabledText;
+    // The texts of the values as written: a value whose text still has placeholders waits for them.
+    TemplatedString controlValueText, stringControlValueText;
+    GuiActionManager* actionManager = nullptr;
 
     bool pressed = false;
     juce::Component::SafePointer<StylableImageButtonComponent> groupTarget;
@@ -146,6 +231,17 @@ private:
     int lastInteger = 0;
 
     juce::Array<Listener*> buttonListeners;
+
+    std::vector<std::unique_ptr<Option>> options;
+    bool separatorPending = false;
+    std::map<int, bool> parentSeparatorPending;
+    bool menuShowing = false;
+    std::unique_ptr<juce::PopupMenu> menu;
+    juce::PopupMenu::Options menuOptions;
+    juce::SortedSet<int> selectedIds;
+    juce::String currentText;
+    bool nothingSelected = false;
+    int pendingDeletionId = -1;
 
     // The pop-over, dismissed when the button stops showing (a panel holding it was hidden).
     class PopoverWatcher;

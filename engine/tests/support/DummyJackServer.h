@@ -81,6 +81,19 @@ public:
             std::chrono::seconds (15));
     }
 
+    /** Makes the manager play through this server's "system" ports at 48 kHz in blocks of 256; the
+        manager's error, empty when it opened. Message thread. */
+    static juce::String openSystemPorts (juce::AudioDeviceManager& manager)
+    {
+        manager.setCurrentAudioDeviceType ("JACK", true);
+        auto setup = manager.getAudioDeviceSetup();
+        setup.outputDeviceName = "system";
+        setup.inputDeviceName = "system";
+        setup.sampleRate = 48000.0;
+        setup.bufferSize = 256;
+        return manager.setAudioDeviceSetup (setup, true);
+    }
+
     const juce::String name;
 
 private:

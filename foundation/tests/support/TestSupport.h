@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 
 namespace testing_support
@@ -23,6 +24,23 @@ public:
 
 private:
     juce::File folder;
+};
+
+/** Points HOME at a folder for the scope, and back at the previous one after it. Main thread, while no
+    other thread reads the environment. */
+class ScopedHome
+{
+public:
+    explicit ScopedHome (const juce::File& home) : previous (std::getenv ("HOME"))
+    {
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    }
+    ~ScopedHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
+    ScopedHome (const ScopedHome&) = delete;
+    ScopedHome& operator= (const ScopedHome&) = delete;
+
+private:
+    juce::String previous;
 };
 
 /** Runs the JUCE message loop on the calling (message) thread until the condition holds or the deadline

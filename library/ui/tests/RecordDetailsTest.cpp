@@ -699,7 +699,7 @@ TEST (RecordDetails, TheInstalledMovieViewPlaysAVideoRecording)
     auto* movie = dynamic_cast<torvane_engine::RecordMovieComponent*> (dialog->findChildWithID ("movie"));
     ASSERT_NE (movie, nullptr);
     EXPECT_EQ (movie->getMovie().getCurrentMoviePath(), rig.media);
-    EXPECT_EQ (movie->getLengthInSeconds(), 2.0);
+    EXPECT_TRUE (waitUntil ([&] { return movie->getLengthInSeconds() == 2.0; })); // opened on its thread
 
     auto& play = rig.child<ButtonNode> (*dialog, "playButton").getWidget();
     auto& slider = rig.child<SliderNode> (*dialog, "progressSlider").getWidget();

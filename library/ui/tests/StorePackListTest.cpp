@@ -610,7 +610,7 @@ TEST (StorePackVideoListCell, PlaysTheVideoPreviewInTheRowWithSpinnerAndProgress
 
     // Notices of another movie view are not this row's.
     store_testing::FakeMovieView other;
-    cell.movieStateChanged (&other, torvane_engine::StoreMovieView::bufferEmpty);
+    cell.moviePlayStateChanged (&other, torvane_engine::StoreMovieView::bufferEmpty);
     EXPECT_FALSE (cell.isLoading());
 }
 

@@ -87,12 +87,20 @@ struct PresetPlayer
     core::Ref<midi::MidiMappingPreset> preset;
     mapping::PresetParameters parameters;
     std::vector<Sent> sent;
+    std::vector<control::ScratchGesture> scratches;
     std::unique_ptr<midi::MidiInputMappings> table;
 
     /** Option values by option index. */
     using Options = std::map<int, mapping::ObjectParameters>;
 
     PresetPlayer (midi::MidiMappingPreset* made, const Options& options, const midi::MidiEvent& learnt)
+        : PresetPlayer (made, options, std::vector<midi::MidiEvent>{learnt})
+    {
+    }
+
+    /** A sequence preset's mapping of the learnt events, in order. */
+    PresetPlayer (midi::MidiMappingPreset* made, const Options& options,
+                  const std::vector<midi::MidiEvent>& learnt)
         : preset (made)
     {
         for (int i = 0; i < preset->getOptionCount(); ++i)
@@ -111,7 +119,7 @@ struct PresetPlayer
     {
         parameters.setPreset (preset.get());
         parameters.setObjectParameterMap (stored);
-        start (learnt);
+        start ({learnt});
     }
 
     ~PresetPlayer()
@@ -130,6 +138,9 @@ struct PresetPlayer
 
     /** The commands sent since the last run or take. */
     std::vector<Sent> take() { return std::exchange (sent, {}); }
+
+    /** The scratch gestures sent since the last call. */
+    std::vector<control::ScratchGesture> takeScratches() { return std::exchange (scratches, {}); }
 
     /** The chip of the circuit's object of that name, or null. */
     template <typename ChipType> ChipType* chip (const juce::String& objectName) const
@@ -150,11 +161,12 @@ struct PresetPlayer
     }
 
 private:
-    void start (const midi::MidiEvent& learnt)
+    void start (const std::vector<midi::MidiEvent>& learnt)
     {
         table = std::make_unique<midi::MidiInputMappings> (&PresetPlayer::record, this, &PresetPlayer::reset);
         control::EventMapping mapping;
-        mapping.addEvent (control::EventPtr (learnt.clone()));
+        for (const auto& event : learnt)
+            mapping.addEvent (control::EventPtr (event.clone()));
         mapping.addCommand (
             control::ControlCommand (KindBoard::address (valueKindOf (preset->getActionKind()))));
         table->addMapping (mapping, -1, parameters);
@@ -162,7 +174,10 @@ private:
 
     static void record (const control::ControlCommand& command, void* self)
     {
-        static_cast<PresetPlayer*> (self)->sent.push_back (Sent::of (command.getAction()));
+        auto& player = *static_cast<PresetPlayer*> (self);
+        player.sent.push_back (Sent::of (command.getAction()));
+        if (command.getAction().getArgumentRef().isScratch())
+            player.scratches.push_back (command.getAction().getArgumentRef().getScratch());
     }
 
     static void reset (const control::ControlAddress&, void*) {}

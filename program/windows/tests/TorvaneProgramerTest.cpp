@@ -51,20 +51,6 @@ google_analytics::Tracker* realTracker()
     return dynamic_cast<google_analytics::Tracker*> (google_analytics::getTracker());
 }
 
-// Points HOME at a folder for the scope.
-class ScopedHome
-{
-public:
-    explicit ScopedHome (const juce::File& home) : previous (std::getenv ("HOME"))
-    {
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScopedHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
-
-private:
-    juce::String previous;
-};
-
 } // namespace
 
 TEST (TorvaneProgramer, ConstructionStartsTheServicesMessagesNeed)
@@ -193,8 +179,9 @@ TEST (TorvaneProgramer, AUserWhoSwitchedAnalyticsOffSendsNothingAtTheNextStart)
 TEST (TorvaneProgramer, ANewVersionIsStoredAndSavedOnce)
 {
     testing_support::TempDirectory folder;
-    const auto settingsPath =
-        folder.getFolder().getChildFile ("settings").getChildFile ("selkirt pro.settings");
+    const auto settingsPath = folder.getFolder()
+                                  .getChildFile ("settings")
+                                  .getChildFile ("selkirt.settings"); // the plug-in's "Selkirt"
     constexpr int versionId = torvane_program::TorvaneProgramer::kProgramVersionId;
 
     {
@@ -274,7 +261,7 @@ TEST (SelkirtProgram, KeepsTheUsersDataInTheCompanysFolderOfTheVideosFolder)
     {
         SCOPED_TRACE (namedByTheUser ? "named in user-dirs.dirs" : "the default");
         testing_support::TempDirectory home;
-        const ScopedHome scopedHome (home.getFolder());
+        const testing_support::ScopedHome scopedHome (home.getFolder());
         auto videos = home.getFolder().getChildFile ("Videos");
 
         if (namedByTheUser)
@@ -295,7 +282,7 @@ TEST (SelkirtProgram, KeepsTheUsersDataInTheCompanysFolderOfTheVideosFolder)
 TEST (SelkirtProgram, ItsIdentityAndMainWindow)
 {
     testing_support::TempDirectory folder;
-    TestProgram program (folder.getFolder());
+    TestProgram program (folder.getFolder(), true);
     const auto& window = program.getWindowOptions();
 
     EXPECT_EQ (program.getName(), "Selkirt Pro");
@@ -323,6 +310,18 @@ TEST (SelkirtProgram, ItsIdentityAndMainWindow)
         EXPECT_TRUE (text.contains ("Model=\"" + juce::String (models[i]) + "\"")) << text.substring (0, 300);
         EXPECT_TRUE (text.contains ("Publisher=\"Halvorn\""));
     }
+}
+
+TEST (SelkirtProgram, InsideAHostItIsSelkirtWithoutWindowSizes)
+{
+    testing_support::TempDirectory folder;
+    TestProgram program (folder.getFolder(), false);
+    const vice::WindowOptions defaults;
+
+    EXPECT_EQ (program.getName(), "Selkirt");
+    EXPECT_EQ (program.getSettingsFilePath().getFileName(), "selkirt.settings");
+    EXPECT_EQ (program.getWindowOptions().size.width, defaults.size.width);
+    EXPECT_EQ (program.getWindowOptions().resizable, defaults.resizable);
 }
 
 TEST (ControllerFactory, EightThreadsGetOneFactoryAndShutDownDeletesIt)
@@ -613,7 +612,7 @@ TEST (TorvaneProgramer, ThePluginWithoutAnEditorShowsTheAlertInItsHolder)
     std::unique_ptr<torvane_program::ComponentHolder> holder (program.createPluginEditor());
     auto* alert = dynamic_cast<juce::AlertWindow*> (holder->getContent());
     ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Selkirt Pro already running");
+    EXPECT_EQ (alert->getName(), "Selkirt already running") << "inside a host the product is named Selkirt";
     EXPECT_EQ (program.takeSessionProcessor(), nullptr);
     holder.reset();
     program.shutdown();

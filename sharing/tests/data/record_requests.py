@@ -4,7 +4,10 @@
 
 Listens on an ephemeral port of 127.0.0.1, writes the port to FOLDER/port, and writes request N (from 1)
 to FOLDER/N.raw once its body (Content-Length bytes) has arrived; a request cut short is written as far as
-it came. Answers every request with 200 and the body "ok". Ends when FOLDER/stop appears.
+it came. Answers every request with 200 and the body "ok", unless FOLDER/replies/NAME exists, NAME being the
+request's path without its query, "/" replaced by "_" ("/o/oauth2/token" -> "_o_oauth2_token"): that file
+holds the answer's status ("201 Created"), its header lines, an empty line and its body; "PORT" in it stands
+for the server's port, and the length and "Connection: close" are added. Ends when FOLDER/stop appears.
 """
 
 import os
@@ -15,6 +18,22 @@ import threading
 folder = sys.argv[1]
 count = 0
 count_lock = threading.Lock()
+
+
+def answer_for(head):
+    path = head.split(b"\r\n")[0].split(b" ")[1].split(b"?")[0].decode("latin-1") if b" " in head else "/"
+    scripted = os.path.join(folder, "replies", path.replace("/", "_"))
+    if not os.path.exists(scripted):
+        return b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"
+    with open(scripted, "rb") as f:
+        text = f.read().replace(b"PORT", str(port).encode())
+    status_and_headers, _, body = text.partition(b"\n\n")
+    lines = status_and_headers.split(b"\n")
+    head_out = b"HTTP/1.1 " + lines[0] + b"\r\n"
+    for line in lines[1:]:
+        head_out += line + b"\r\n"
+    head_out += b"Content-Length: %d\r\nConnection: close\r\n\r\n" % len(body)
+    return head_out + body
 
 
 def serve(client):
@@ -49,7 +68,7 @@ def serve(client):
         f.write(data)
     if complete:
         try:
-            client.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok")
+            client.sendall(answer_for(head))
         except OSError:
             pass
     client.close()
@@ -57,6 +76,7 @@ def serve(client):
 
 listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
 listener.bind(("127.0.0.1", 0))
+port = listener.getsockname()[1]
 listener.listen(16)
 listener.settimeout(0.1)
 with open(os.path.join(folder, "port.tmp"), "w") as f:

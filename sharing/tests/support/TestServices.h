@@ -232,4 +232,21 @@ inline juce::StringPairArray enabling (std::initializer_list<int> indices)
     return configuration;
 }
 
+/** The process's manager with the test services of the indices enabled, for as long as it lives; the
+    recipes are reset before and after. */
+struct ScopedTestManager
+{
+    explicit ScopedTestManager (std::initializer_list<int> indices)
+    {
+        recipes().reset();
+        remote_media::ServiceManager::create (enabling (indices), testServiceClasses());
+    }
+    ~ScopedTestManager()
+    {
+        recipes().gate.signal();
+        remote_media::ServiceManager::shutdown();
+        recipes().reset();
+    }
+};
+
 } // namespace sharing_test_services

@@ -57,6 +57,20 @@ inline juce::Colour pixelOfWidget (juce::Component& widget, int x, int y)
     return widget.createComponentSnapshot (widget.getLocalBounds(), true, 1.0f).getPixelAt (x, y);
 }
 
+/** Whether two images have the same size and pixels. */
+inline bool sameImagePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 /** Whether two colours are alike, within a rounding of their channels. */
 inline bool coloursAlike (juce::Colour a, juce::Colour b)
 {

@@ -26,17 +26,26 @@ struct XTestMouse
     void moveTo (juce::Point<int> where) const
     {
         XTestFakeMotionEvent (display, -1, 0, 0, 0);
-        XTestFakeMotionEvent (display, -1, where.x, where.y, 0);
-        XFlush (display);
-        testing_support::waitUntil ([where] { return juce::Desktop::getMousePosition() == where; });
+        dragTo (where);
     }
 
     /** Moves the pointer straight there, as a drag does while a button is held. */
     void dragTo (juce::Point<int> where) const
     {
         XTestFakeMotionEvent (display, -1, where.x, where.y, 0);
-        XFlush (display);
-        testing_support::waitUntil ([where] { return juce::Desktop::getMousePosition() == where; });
+        XSync (display, 0);
+        testing_support::waitUntil ([this, where] { return pointer() == where; });
+    }
+
+    /** Where the server has the pointer, asked on this connection: asking on the toolkit's own would read
+        its pending events into the client library's queue, where its event loop no longer sees them. */
+    juce::Point<int> pointer() const
+    {
+        ::Window root{}, child{};
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        XQueryPointer (display, DefaultRootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+        return {rootX, rootY};
     }
 
     /** Whether the server shows the component's window, so that the pointer's events reach it. */
@@ -50,13 +59,14 @@ struct XTestMouse
                attributes.map_state == IsViewable;
     }
 
+    /** Presses or releases the left button; a release is handled by the toolkit before this returns. */
     void left (bool down) const
     {
-        XTestFakeButtonEvent (display, 1, down ? True : False, 0);
-        XFlush (display);
-        if (!down) // the release is handled before the next press
+        XTestFakeButtonEvent (display, 1, down ? 1 : 0, 0);
+        XSync (display, 0);
+        if (!down)
             testing_support::waitUntil (
-                [] { return !juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); });
+                [] { return !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); });
     }
 };
 

@@ -148,9 +148,9 @@ private:
 class FakeMovieView : public torvane_engine::StoreMovieView
 {
 public:
-    bool loadURL (const juce::String& url, bool startNow) override
+    bool loadMovie (const juce::URL& url, bool controllerVisible) override
     {
-        calls.add ("load " + url + (startNow ? " now" : ""));
+        calls.add ("load " + url.toString (true) + (controllerVisible ? " with controls" : ""));
         return isShowing();
     }
 
@@ -176,7 +176,7 @@ public:
     void tellState (int state)
     {
         for (auto* listener : listeners)
-            listener->movieStateChanged (this, state);
+            listener->moviePlayStateChanged (this, state);
     }
 
     void tellPosition (double seconds)

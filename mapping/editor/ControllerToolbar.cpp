@@ -1,0 +1,338 @@
+#include "mapping/editor/ControllerToolbar.h"
+
+#include "mapping/controllers/ControllerFactory.h"
+#include "mapping/editor/ControllerMappingEditor.h"
+
+#include "control/ControllerDocument.h"
+#include "control/ControllerInfo.h"
+#include "control/CopyName.h"
+#include "control/XmlControllerDocument.h"
+
+namespace control
+{
+
+namespace
+{
+    const juce::String kDocumentPatterns ("*.mappings;*.mappings.xml");
+
+    juce::File pickWithFileDialog (bool forSaving, const juce::String& title, const juce::String& patterns)
+    {
+        juce::FileChooser chooser (title, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                   patterns);
+        const bool chosen = forSaving ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
+        return chosen ? chooser.getResult() : juce::File();
+    }
+
+    bool confirmWithBox (const juce::String& title, const juce::String& message)
+    {
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, title, message,
+                                                   TRANS ("OK"), TRANS ("Cancel"), nullptr, nullptr);
+    }
+
+    juce::String modelOf (const core::Ref<Controller>& controller)
+    {
+        auto* document = controller != nullptr ? controller->getDocument() : nullptr;
+        return document != nullptr ? document->getInfo().getPropertyValue (ControllerInfo::model)
+                                   : juce::String();
+    }
+} // namespace
+
+//==============================================================================
+ControllerToolbarButton::ControllerToolbarButton (ControllerToolbar& owner, const juce::String& label,
+                                                  const juce::String& tooltip)
+    : juce::TextButton (label, tooltip), toolbar (owner)
+{
+    setEnabled (false);
+}
+
+ControllerToolbarButton::~ControllerToolbarButton()
+{
+    if (controllerMapping != nullptr)
+        controllerMapping->removeListener (this);
+}
+
+void ControllerToolbarButton::setControllerMapping (const core::Ref<ControllerMapping>& mapping)
+{
+    if (controllerMapping != nullptr)
+        controllerMapping->removeListener (this);
+    controllerMapping = mapping;
+    if (controllerMapping != nullptr)
+        controllerMapping->addListener (this);
+    refreshState();
+}
+
+void ControllerToolbarButton::refreshState()
+{
+    const auto controller =
+        controllerMapping != nullptr ? controllerMapping->getController() : core::Ref<Controller>();
+    if (controllerMapping == nullptr)
+        setEnabled (false);
+    else
+        updateState (controller, controller != nullptr, controller != nullptr && !controller->isReadOnly());
+}
+
+void ControllerToolbarButton::controllerChanged (const ControllerMapping*, core::Ref<Controller>)
+{
+    refreshState();
+}
+
+void ControllerToolbarButton::clicked()
+{
+    const auto controller =
+        controllerMapping != nullptr ? controllerMapping->getController() : core::Ref<Controller>();
+    performAction (controller, toolbar.getList(), toolbar);
+}
+
+//==============================================================================
+ControllerToolbarAddButton::ControllerToolbarAddButton (ControllerToolbar& owner)
+    : ControllerToolbarButton (owner, "+", "Add Controller Mappings")
+{
+}
+
+void ControllerToolbarAddButton::performAction (const core::Ref<Controller>&, ControllerList& list,
+                                                ControllerToolbar&)
+{
+    if (controllerMapping == nullptr)
+        return;
+
+    const auto made = ControllerToolbar::addController (list, *controllerMapping);
+    if (made == nullptr)
+        return;
+
+    auto edited = made->getDocument()->getInfo();
+    if (list.editRecord (edited, findParentComponentOfClass<ControllerMappingEditor>(), &getLookAndFeel()))
+    {
+        made->getDocument()->setInfo (edited);
+        list.notifyListChanged();
+    }
+}
+
+ControllerToolbarRemoveButton::ControllerToolbarRemoveButton (ControllerToolbar& owner)
+    : ControllerToolbarButton (owner, "-", TRANS ("Remove Controller Mappings"))
+{
+}
+
+void ControllerToolbarRemoveButton::performAction (const core::Ref<Controller>& controller,
+                                                   ControllerList& list, ControllerToolbar& owner)
+{
+    if (controller == nullptr || controller->isReadOnly() || controllerMapping == nullptr)
+        return;
+
+    if (!owner.ask (TRANS ("Remove Controller"), TRANS ("Are you sure you want to delete this Controller?")))
+        return;
+
+    const core::Ref<ControllerMapping> mapping (controllerMapping);
+    ControllerFactory::getInstance().deleteCustomController (controller);
+    const int index = list.indexOf (controller);
+    list.remove (controller);
+
+    const int visible = list.getNumControllers (false);
+    if (visible == 0)
+        mapping->setController ({});
+    else
+        mapping->setController (list.getController (index >= 0 && index < visible ? index : visible - 1));
+}
+
+ControllerToolbarInfoButton::ControllerToolbarInfoButton (ControllerToolbar& owner)
+    : ControllerToolbarButton (owner, "i", TRANS ("Edit Controller Info"))
+{
+}
+
+void ControllerToolbarInfoButton::performAction (const core::Ref<Controller>& controller,
+                                                 ControllerList& list, ControllerToolbar&)
+{
+    if (controller != nullptr && !controller->isReadOnly())
+        list.editInfo (controller, &getLookAndFeel());
+}
+
+ControllerToolbarDuplicateButton::ControllerToolbarDuplicateButton (ControllerToolbar& owner)
+    : ControllerToolbarButton (owner, "x2", TRANS ("Duplicate Controller Mappings"))
+{
+}
+
+void ControllerToolbarDuplicateButton::performAction (const core::Ref<Controller>& controller,
+                                                      ControllerList& list, ControllerToolbar&)
+{
+    if (controllerMapping == nullptr)
+        return;
+
+    const auto made = ControllerToolbar::duplicateController (list, *controllerMapping, controller);
+    if (made == nullptr)
+        return;
+
+    auto edited = made->getDocument()->getInfo();
+    if (list.editRecord (edited, nullptr, &getLookAndFeel()))
+    {
+        made->getDocument()->setInfo (edited);
+        list.notifyListChanged();
+    }
+}
+
+ControllerToolbarImportButton::ControllerToolbarImportButton (ControllerToolbar& owner)
+    : ControllerToolbarButton (owner, "->[]", TRANS ("Import Controller Mappings"))
+{
+}
+
+void ControllerToolbarImportButton::performAction (const core::Ref<Controller>&, ControllerList& list,
+                                                   ControllerToolbar& owner)
+{
+    if (controllerMapping == nullptr)
+        return;
+
+    const auto first = list.getController (0);
+    auto* firstDocument = first != nullptr ? first->getDocument() : nullptr;
+    const int kind = firstDocument != nullptr ? firstDocument->getKind() : -1;
+
+    XmlControllerDocument loaded (kind);
+    const auto file = owner.pickFile (false, "Import Mapping", kDocumentPatterns);
+    if (file == juce::File() || loaded.loadFrom (file, true).failed())
+        return;
+
+    const auto made = ControllerFactory::getInstance().createCustomControllerFrom (
+        controllerMapping->getKind(), &loaded.getInfo(), &loaded.getMappings(), &list);
+    if (made != nullptr)
+        list.add (made, false, true, false);
+}
+
+ControllerToolbarExportButton::ControllerToolbarExportButton (ControllerToolbar& owner)
+    : ControllerToolbarButton (owner, "[]->", TRANS ("Export Controller Mappings"))
+{
+}
+
+void ControllerToolbarExportButton::performAction (const core::Ref<Controller>& controller,
+                                                   ControllerList& list, ControllerToolbar& owner)
+{
+    auto* document = controller != nullptr ? controller->getDocument() : nullptr;
+    if (document == nullptr)
+        return;
+
+    const auto file = owner.pickFile (true, "Export Mapping", kDocumentPatterns);
+    if (file == juce::File())
+        return;
+
+    // The copy is written under a fresh id; the document keeps its own file, id and unsaved changes (a
+    // save-as would make the copy its file and forget the changes).
+    const auto ownId = document->getId();
+    document->setId (
+        list.uniqueId (ControllerFactory::getInstance().createNewId (document->getKind(), &list)));
+    const auto written = document->writeCopyTo (file);
+    document->setId (ownId);
+
+    if (written.failed())
+        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, TRANS ("Export Mapping"),
+                                           written.getErrorMessage());
+}
+
+//==============================================================================
+ControllerToolbar::ControllerToolbar (ControllerList& shownList, ControllerListBoxModel& model,
+                                      ControllerListBox& box)
+    : list (shownList), listBoxModel (model), listBox (box), chooseFile (pickWithFileDialog),
+      confirm (confirmWithBox)
+{
+    searchEditor = std::make_unique<juce::TextEditor>();
+    buttons = {std::make_unique<ControllerToolbarAddButton> (*this),
+               std::make_unique<ControllerToolbarRemoveButton> (*this),
+               std::make_unique<ControllerToolbarInfoButton> (*this),
+               std::make_unique<ControllerToolbarDuplicateButton> (*this),
+               std::make_unique<ControllerToolbarImportButton> (*this),
+               std::make_unique<ControllerToolbarExportButton> (*this)};
+    for (auto& button : buttons)
+        addAndMakeVisible (*button);
+    addAndMakeVisible (*searchEditor);
+    list.addListener (this);
+    searchEditor->addListener (this);
+}
+
+ControllerToolbar::~ControllerToolbar()
+{
+    list.removeListener (this);
+    searchEditor->removeListener (this);
+    removeChildComponent (searchEditor.get());
+}
+
+void ControllerToolbar::setControllerMapping (const core::Ref<ControllerMapping>& mapping)
+{
+    for (auto& button : buttons)
+        button->setControllerMapping (mapping);
+}
+
+void ControllerToolbar::textEditorTextChanged (juce::TextEditor& editor)
+{
+    const int shown = listBoxModel.getListIndexOfRow (listBox.getSelectedRow());
+    listBoxModel.setSearchText (editor.getText());
+    listBox.refreshRows();
+
+    // The selection follows the controller while it passes and is cleared when it does not; neither binds
+    // anything (only the user's own choices in the list do).
+    const int row = listBoxModel.getRowOfListIndex (shown);
+    listBoxModel.setSelectingQuietly (true);
+    if (shown >= 0 && row >= 0 && row < listBoxModel.getNumRows())
+        listBox.selectRow (row, false, true);
+    else
+        listBox.deselectAllRows();
+    listBoxModel.setSelectingQuietly (false);
+}
+
+void ControllerToolbar::controllerListChanged (const ControllerListBase*)
+{
+    searchEditor->setText ({}, false);
+    textEditorTextChanged (*searchEditor);
+}
+
+void ControllerToolbar::resized()
+{
+    const int w = getWidth(), h = getHeight() / 2;
+    const int n = (int)buttons.size(), b = w / n;
+    searchEditor->setBounds (0, 0, w, h - 2);
+    for (int i = 0; i < n; ++i)
+        buttons[(size_t)i]->setBounds ((w % n) / 2 + i * b, h, b, h - 2);
+}
+
+core::Ref<Controller> ControllerToolbar::addController (ControllerList& list, ControllerMapping& mapping)
+{
+    ControllerInfo record;
+    record.fillDefaults();
+    const auto made = ControllerFactory::getInstance().createCustomControllerFrom (mapping.getKind(), &record,
+                                                                                   nullptr, &list);
+    if (made != nullptr)
+    {
+        list.add (made, false, true, false);
+        mapping.setController (made);
+    }
+    return made;
+}
+
+core::Ref<Controller> ControllerToolbar::duplicateController (ControllerList& list,
+                                                              ControllerMapping& mapping,
+                                                              const core::Ref<Controller>& controller)
+{
+    auto* document = controller != nullptr ? controller->getDocument() : nullptr;
+    if (document == nullptr)
+        return {};
+
+    ControllerInfo record (document->getInfo());
+    record.setPropertyValue (ControllerInfo::model,
+                             duplicateName (record.getPropertyValue (ControllerInfo::model), list));
+    const auto made = ControllerFactory::getInstance().createCustomControllerFrom (
+        mapping.getKind(), &record, &document->getMappings(), &list);
+    if (made != nullptr)
+    {
+        list.add (made, false, true, false);
+        mapping.setController (made);
+    }
+    return made;
+}
+
+juce::String ControllerToolbar::duplicateName (const juce::String& model, const ControllerList& list)
+{
+    return makeCopyName (model,
+                         [&list] (const juce::String& candidate)
+                         {
+                             for (int i = 0; i < list.getNumControllers (false); ++i)
+                                 if (modelOf (list.getController (i)) == candidate)
+                                     return true;
+                             return false;
+                         });
+}
+
+} // namespace control

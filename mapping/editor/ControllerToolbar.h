@@ -1,0 +1,174 @@
+#pragma once
+
+#include "mapping/editor/ControllerListBoxModel.h"
+
+#include "control/ControllerMapping.h"
+#include "control/ControllerMappingListener.h"
+#include "foundation/core/Ref.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace control
+{
+
+class ControllerToolbar;
+
+/** A button of the toolbar: it follows the controller mapping it is given, enabled by its controller, and
+    acts on that controller. Created disabled. Message thread. */
+class ControllerToolbarButton : public ControllerMappingListener, public juce::TextButton
+{
+public:
+    ControllerToolbarButton (ControllerToolbar& owner, const juce::String& label,
+                             const juce::String& tooltip);
+    ~ControllerToolbarButton() override;
+
+    void setControllerMapping (const core::Ref<ControllerMapping>& mapping);
+    const core::Ref<ControllerMapping>& getControllerMapping() const noexcept { return controllerMapping; }
+
+    void controllerChanged (const ControllerMapping* mapping, core::Ref<Controller> controller) override;
+    void clicked() override;
+
+    /** The action on the mapping's controller (null when none). */
+    virtual void performAction (const core::Ref<Controller>& controller, ControllerList& list,
+                                ControllerToolbar& toolbar) = 0;
+
+    /** Enables the button for the controller; nothing here. */
+    virtual void updateState (const core::Ref<Controller>&, bool, bool) {}
+
+protected:
+    core::Ref<ControllerMapping> controllerMapping;
+    ControllerToolbar& toolbar;
+
+private:
+    void refreshState();
+};
+
+class ControllerToolbarAddButton : public ControllerToolbarButton
+{
+public:
+    explicit ControllerToolbarAddButton (ControllerToolbar& owner);
+    void performAction (const core::Ref<Controller>&, ControllerList& list,
+                        ControllerToolbar& toolbar) override;
+    void updateState (const core::Ref<Controller>&, bool, bool) override { setEnabled (true); }
+};
+
+class ControllerToolbarRemoveButton : public ControllerToolbarButton
+{
+public:
+    explicit ControllerToolbarRemoveButton (ControllerToolbar& owner);
+    void performAction (const core::Ref<Controller>&, ControllerList& list,
+                        ControllerToolbar& toolbar) override;
+    void updateState (const core::Ref<Controller>&, bool, bool isCustom) override { setEnabled (isCustom); }
+};
+
+class ControllerToolbarInfoButton : public ControllerToolbarButton
+{
+public:
+    explicit ControllerToolbarInfoButton (ControllerToolbar& owner);
+    void performAction (const core::Ref<Controller>&, ControllerList& list,
+                        ControllerToolbar& toolbar) override;
+    void updateState (const core::Ref<Controller>&, bool, bool isCustom) override { setEnabled (isCustom); }
+};
+
+class ControllerToolbarDuplicateButton : public ControllerToolbarButton
+{
+public:
+    explicit ControllerToolbarDuplicateButton (ControllerToolbar& owner);
+    void performAction (const core::Ref<Controller>&, ControllerList& list,
+                        ControllerToolbar& toolbar) override;
+    void updateState (const core::Ref<Controller>&, bool hasController, bool) override
+    {
+        setEnabled (hasController);
+    }
+};
+
+class ControllerToolbarImportButton : public ControllerToolbarButton
+{
+public:
+    explicit ControllerToolbarImportButton (ControllerToolbar& owner);
+    void performAction (const core::Ref<Controller>&, ControllerList& list,
+                        ControllerToolbar& toolbar) override;
+    void updateState (const core::Ref<Controller>&, bool, bool) override { setEnabled (true); }
+};
+
+class ControllerToolbarExportButton : public ControllerToolbarButton
+{
+public:
+    explicit ControllerToolbarExportButton (ControllerToolbar& owner);
+    void performAction (const core::Ref<Controller>&, ControllerList& list,
+                        ControllerToolbar& toolbar) override;
+    void updateState (const core::Ref<Controller>&, bool hasController, bool) override
+    {
+        setEnabled (hasController);
+    }
+};
+
+/** The search field over the six buttons that add, remove, describe, duplicate, import and export the
+    controllers of the list; each button follows the edited controller mapping. The file dialogs and the
+    removal question are replaceable (tests). Message thread. */
+class ControllerToolbar : public juce::Component,
+                          public juce::TextEditor::Listener,
+                          public ControllerListBaseListener
+{
+public:
+    /** Picks a file: to open (false) or to save (true), with the dialog's title and patterns; the none file
+        when the user cancels. By default the framework's dialogs, run modally (a save warns before
+        overwriting). */
+    using FileFunction =
+        std::function<juce::File (bool forSaving, const juce::String& title, const juce::String& patterns)>;
+
+    /** Asks an OK/Cancel question: title and message; true for OK. */
+    using ConfirmFunction = std::function<bool (const juce::String& title, const juce::String& message)>;
+
+    ControllerToolbar (ControllerList& list, ControllerListBoxModel& model, ControllerListBox& listBox);
+    ~ControllerToolbar() override;
+
+    /** Hands the mapping to every button. */
+    void setControllerMapping (const core::Ref<ControllerMapping>& mapping);
+
+    void textEditorTextChanged (juce::TextEditor& editor) override;
+    void controllerListChanged (const ControllerListBase* list) override;
+    void resized() override;
+
+    juce::TextEditor& getSearchEditor() noexcept { return *searchEditor; }
+    ControllerToolbarButton& getButton (int index) { return *buttons[(size_t)index]; }
+    ControllerList& getList() const noexcept { return list; }
+    ControllerListBox& getListBox() const noexcept { return listBox; }
+
+    void setFileFunction (FileFunction function) { chooseFile = std::move (function); }
+    void setConfirmFunction (ConfirmFunction function) { confirm = std::move (function); }
+    juce::File pickFile (bool forSaving, const juce::String& title, const juce::String& patterns)
+    {
+        return chooseFile (forSaving, title, patterns);
+    }
+    bool ask (const juce::String& title, const juce::String& message) { return confirm (title, message); }
+
+    /** A new custom controller of the mapping's kind with the default record, saved, added to the list and
+        bound to the mapping (Add without its info window); null when it could not be made. */
+    static core::Ref<Controller> addController (ControllerList& list, ControllerMapping& mapping);
+
+    /** A saved custom copy of the controller's record (under duplicateName) and mappings, added to the list
+        and bound to the mapping (Duplicate without its info window); null when it could not be made. */
+    static core::Ref<Controller> duplicateController (ControllerList& list, ControllerMapping& mapping,
+                                                      const core::Ref<Controller>& controller);
+
+    /** The name a duplicate of a controller named model gets in the list. */
+    static juce::String duplicateName (const juce::String& model, const ControllerList& list);
+
+private:
+    ControllerList& list;
+    ControllerListBoxModel& listBoxModel;
+    ControllerListBox& listBox;
+    std::array<std::unique_ptr<ControllerToolbarButton>, 6> buttons;
+    std::unique_ptr<juce::TextEditor> searchEditor;
+    FileFunction chooseFile;
+    ConfirmFunction confirm;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllerToolbar)
+};
+
+} // namespace control

@@ -1,0 +1,301 @@
+#include "mapping/editor/ControllerMappingEditor.h"
+#include "mapping/editor/ControllerToolbar.h"
+#include "mapping/tests/support/ControllerEditorFixtures.h"
+#include "mapping/tests/support/EditorCatalogue.h"
+
+#include "control/XmlControllerDocument.h"
+#include "settings/Localisation.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using controller_testing::modelAt;
+
+// The controllers editor over the MIDI-like list with the custom controllers' folder in a temporary
+// folder, a mapping of the MIDI-like kind, and the dialogs answered by the test.
+struct Bar
+{
+    controller_testing::ControllerFolders folders;
+    controller_testing::MidiLikeList midi;
+    editor_testing::Catalogue c;
+    core::Ref<editor_testing::MappingEverything> mapping{new editor_testing::MappingEverything (&c.centre)};
+    control::ControllersEditor editor{midi.list};
+    juce::File file;
+    bool answer = true;
+    juce::String asked;
+    int infoWindows = 0;
+
+    Bar()
+    {
+        editor.setSize (280, 400);
+        auto& toolbar = editor.getToolbar();
+        toolbar.setFileFunction ([this] (bool, const juce::String&, const juce::String&) { return file; });
+        toolbar.setConfirmFunction (
+            [this] (const juce::String& title, const juce::String& message)
+            {
+                asked = title + ": " + message;
+                return answer;
+            });
+        midi.list.setInfoEditor (
+            [this] (control::ControllerInfo&, juce::Component*, juce::LookAndFeel*)
+            {
+                ++infoWindows;
+                return false;
+            });
+        toolbar.setControllerMapping (core::Ref<control::ControllerMapping> (mapping.get()));
+    }
+    ~Bar() { editor.getToolbar().setControllerMapping ({}); }
+
+    control::ControllerToolbarButton& button (int index) { return editor.getToolbar().getButton (index); }
+
+    juce::String enabled()
+    {
+        juce::StringArray texts;
+        for (int i = 0; i < 6; ++i)
+            if (button (i).isEnabled())
+                texts.add (button (i).getButtonText());
+        return texts.joinIntoString (" ");
+    }
+
+    juce::String models() const
+    {
+        juce::StringArray names;
+        for (int i = 0; i < midi.list.getNumControllers (false); ++i)
+            names.add (modelAt (midi.list, i));
+        return names.joinIntoString ("|");
+    }
+};
+
+TEST (ControllerToolbar, ButtonsFollowTheBoundControllerAndAreLaidOutUnderTheSearch)
+{
+    Bar b;
+    EXPECT_EQ (b.enabled(), "+ ->[]");
+    b.mapping->setController (b.midi.at (0));
+    EXPECT_EQ (b.enabled(), "+ x2 ->[] []->");
+    b.mapping->setController (b.midi.at (4));
+    EXPECT_EQ (b.enabled(), "+ - i x2 ->[] []->");
+    EXPECT_EQ (b.button (0).getTooltip(), "Add Controller Mappings");
+    EXPECT_EQ (b.button (5).getTooltip(), "Export Controller Mappings");
+
+    auto& toolbar = b.editor.getToolbar();
+    toolbar.setBounds (0, 0, 280, 50);
+    EXPECT_EQ (toolbar.getSearchEditor().getBounds(), juce::Rectangle<int> (0, 0, 280, 23));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (b.button (i).getBounds(), juce::Rectangle<int> (2 + i * 46, 25, 46, 23)) << i;
+}
+
+TEST (ControllerToolbar, DuplicateNamesTheCopyAfterTheListsModels)
+{
+    control::ControllerList list;
+    for (const char* model : {"Alpha", "Mix (02)", "Beta", "Beta (1)"})
+        list.add (controller_testing::plain ((uint32_t)list.getNumControllers (true) + 1, model), false,
+                  false, false);
+
+    struct Case
+    {
+        const char* model;
+        const char* copy;
+    };
+    for (const auto& c : {Case{"Alpha (2)", "Alpha (1)"}, Case{"Beta", "Beta (2)"},
+                          Case{"Mix (02)", "Mix (02) (1)"}, Case{"Gamma (2)", "Gamma"}})
+        EXPECT_EQ (control::ControllerToolbar::duplicateName (c.model, list), c.copy) << c.model;
+}
+
+TEST (ControllerToolbar, DuplicateAndAddMakeSavedCustomControllersAndBindThem)
+{
+    Bar b;
+    b.mapping->setController (b.midi.at (1));
+    b.button (3).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return b.infoWindows == 1; }));
+    EXPECT_EQ (b.models(), "APC 40|APC 40 mkII|APC Mini|Launchpad MK2|Mine|APC 40 mkII (1)");
+    EXPECT_EQ (b.mapping->getController(), b.midi.at (5));
+    EXPECT_TRUE (b.midi.at (5)->getDocument()->getFile().existsAsFile());
+
+    b.button (0).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return b.infoWindows == 2; }));
+    EXPECT_EQ (modelAt (b.midi.list, 6), "Model");
+    EXPECT_EQ (b.mapping->getController(), b.midi.at (6));
+}
+
+TEST (ControllerToolbar, RemoveAsksThenBindsTheNextOrTheNewLastOrNone)
+{
+    Bar b;
+    control::ControllerList only;
+    b.mapping->setController (b.midi.at (4));
+
+    b.answer = false;
+    b.button (1).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return b.asked.isNotEmpty(); }));
+    EXPECT_EQ (b.asked, "Remove Controller: Are you sure you want to delete this Controller?");
+    EXPECT_EQ (b.midi.list.getNumControllers (false), 5);
+
+    b.answer = true;
+    b.button (1).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return b.midi.list.getNumControllers (false) == 4; }));
+    EXPECT_EQ (b.mapping->getController(), b.midi.at (3));
+
+    // The only controller removed leaves the mapping without one, and its file is gone.
+    control::ControllersEditor alone (only);
+    alone.getToolbar().setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
+    alone.getToolbar().setConfirmFunction ([] (auto&&...) { return true; });
+    const auto made = control::ControllerToolbar::addController (only, *b.mapping);
+    ASSERT_NE (made, nullptr);
+    EXPECT_EQ (b.mapping->getController(), made);
+    const auto file = made->getDocument()->getFile();
+    EXPECT_TRUE (file.existsAsFile());
+    alone.getToolbar().getButton (1).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return only.getNumControllers (true) == 0; }));
+    EXPECT_EQ (b.mapping->getController(), nullptr);
+    EXPECT_FALSE (file.existsAsFile());
+    alone.getToolbar().setControllerMapping ({});
+}
+
+TEST (ControllerToolbar, TheSearchKeepsThePassingSelectionAndAListChangeEmptiesIt)
+{
+    Bar b;
+    auto& box = b.editor.getListBox();
+    box.updateContent();
+    box.selectController (b.midi.at (2));
+    auto& search = b.editor.getToolbar().getSearchEditor();
+
+    search.setText ("akai", false);
+    b.editor.getToolbar().textEditorTextChanged (search);
+    EXPECT_EQ (box.getSelectedController(), b.midi.at (2));
+    search.setText ("novation", false);
+    b.editor.getToolbar().textEditorTextChanged (search);
+    EXPECT_EQ (box.getSelectedController(), nullptr);
+
+    b.midi.list.add (controller_testing::plain (77, "Added"), false, false, false);
+    EXPECT_EQ (search.getText(), "");
+    EXPECT_EQ (b.editor.getModel().getNumRows(), 6);
+}
+
+TEST (ControllerToolbar, ImportTakesADocumentOfTheListsKindAndAFailedOneAddsNothing)
+{
+    Bar b;
+    const auto folder = b.folders.temp.getFolder();
+    const auto midiFile = folder.getChildFile ("in.mappings");
+    midiFile.replaceWithText (controller_testing::documentText ("midi", "31"));
+    const auto keyboardFile = folder.getChildFile ("keys.mappings");
+    keyboardFile.replaceWithText (controller_testing::documentText ("keyboard", "32"));
+
+    b.file = midiFile;
+    b.button (4).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return b.midi.list.getNumControllers (false) == 6; }));
+    EXPECT_EQ (b.mapping->getController(), nullptr);
+
+    // The failure is told in the document's own box, closed here.
+    struct Closer : juce::Timer
+    {
+        bool closed = false;
+        void timerCallback() override
+        {
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+            {
+                modal->exitModalState (0);
+                closed = true;
+            }
+        }
+    } closer;
+    closer.startTimer (20);
+    b.file = keyboardFile;
+    b.button (4).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return closer.closed; }));
+    closer.stopTimer();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (b.midi.list.getNumControllers (false), 6);
+
+    // An empty list takes either kind.
+    control::ControllerList empty;
+    control::ControllersEditor other (empty);
+    other.getToolbar().setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
+    other.getToolbar().setFileFunction ([&] (auto&&...) { return keyboardFile; });
+    other.getToolbar().getButton (4).triggerClick();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return empty.getNumControllers (false) == 1; }));
+    other.getToolbar().setControllerMapping ({});
+}
+
+TEST (ControllerToolbar, ExportWritesACopyUnderAFreshIdAndTheControllerKeepsItsFileIdAndChanges)
+{
+    Bar b;
+    const auto folder = b.folders.temp.getFolder();
+    const auto own = folder.getChildFile ("own.mappings");
+    own.replaceWithText (controller_testing::documentText ("midi", "41"));
+    core::Ref<control::Controller> custom (
+        new control::CustomController (own, control::midiController, false));
+    b.midi.list.add (custom, false, false, false);
+    b.mapping->setController (custom);
+
+    auto* document = custom->getDocument();
+    auto info = document->getInfo();
+    info.setPropertyValue (control::ControllerInfo::model, "Unsaved");
+    document->setInfo (info);
+    ASSERT_TRUE (document->hasChangedSinceSaved());
+
+    b.file = folder.getChildFile ("copy.mappings");
+    b.button (5).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return b.file.existsAsFile(); }));
+
+    control::XmlControllerDocument copy (control::midiController);
+    ASSERT_TRUE (copy.loadFrom (b.file, false).wasOk());
+    EXPECT_NE (copy.getId(), 41u);
+    EXPECT_EQ (copy.getInfo().getPropertyValue (control::ControllerInfo::model), "Unsaved");
+    EXPECT_EQ (document->getId(), 41u);
+    EXPECT_EQ (document->getFile(), own);
+    EXPECT_TRUE (document->hasChangedSinceSaved());
+}
+
+TEST (ControllerMappingEditor, FramesTheControllersAndTheMappingsAndBindsWhatTheUserPicks)
+{
+    controller_testing::ControllerFolders folders;
+    controller_testing::MidiLikeList midi;
+    editor_testing::Catalogue c;
+    control::ControllerMappingEditor editor (midi.list);
+    editor.setSize (800, 500);
+    EXPECT_EQ (editor.getControllerFrame().getBounds(), juce::Rectangle<int> (0, 0, 280, 500));
+    EXPECT_EQ (editor.getMappingsFrame().getBounds(), juce::Rectangle<int> (280, 0, 520, 500));
+    EXPECT_EQ (editor.getControllerFrame().getTitle(), "Controller");
+    EXPECT_EQ (editor.getMappingsFrame().getTitle(), "Mappings");
+    auto& controllers = editor.getControllersEditor();
+    EXPECT_EQ (controllers.getToolbar().getHeight(), 50);
+    EXPECT_EQ (controllers.getToolbar().getY() - controllers.getListBox().getBottom(), 4);
+
+    core::Ref<editor_testing::MappingEverything> first (new editor_testing::MappingEverything (&c.centre));
+    auto& box = controllers.getListBox();
+    box.updateContent();
+    box.selectController (midi.at (3));
+    editor.edit (core::Ref<control::ControllerMapping> (first.get()));
+    EXPECT_EQ (box.getSelectedController(), midi.at (3));
+    EXPECT_FALSE (editor.getEventMappingEditor().isEnabled());
+
+    // The user's click binds, as chosen by the user.
+    controllers.getModel().listBoxItemClicked (1, controller_testing::clickOn (box));
+    box.selectRow (1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (first->getController(), midi.at (1));
+    EXPECT_TRUE (first->isChosenByUser());
+    EXPECT_TRUE (editor.getEventMappingEditor().isEnabled());
+
+    // Bound elsewhere: the list follows; after another mapping is edited, the first moves nothing.
+    first->setController (midi.at (4));
+    EXPECT_EQ (box.getSelectedController(), midi.at (4));
+    core::Ref<editor_testing::MappingEverything> second (new editor_testing::MappingEverything (&c.centre));
+    editor.edit (core::Ref<control::ControllerMapping> (second.get()));
+    first->setController (midi.at (0));
+    EXPECT_EQ (box.getSelectedController(), midi.at (4));
+    editor.edit ({});
+
+    // A new language retitles both frames.
+    auto* localisation = babylon::Localisation::getInstance();
+    localisation->setLanguage (babylon::kFrench,
+                               new juce::LocalisedStrings (
+                                   "\"Mappings\" = \"Affectations\"\n\"Controller\" = \"Manette\"\n", false));
+    EXPECT_EQ (editor.getMappingsFrame().getTitle(), "Affectations");
+    EXPECT_EQ (editor.getControllerFrame().getTitle(), "Manette");
+    localisation->setLanguage (babylon::kUndefinedLanguage, nullptr);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
+} // namespace

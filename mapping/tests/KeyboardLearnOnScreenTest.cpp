@@ -1,0 +1,237 @@
+// Built outside the unity build: it presses keys through XTest on a connection of its own.
+#include "mapping/keyboard/KeyboardControllerMapping.h"
+#include "mapping/tests/support/LearnFixture.h"
+
+#include "mapping/controllers/CustomController.h"
+
+#include "control/ControllerKind.h"
+#include "control/tests/support/ControllerDocumentText.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+// X11 names clash with the framework's: its headers come last.
+#include "mapping/tests/support/XTestKeys.h"
+
+namespace
+{
+
+using keyboard_testing::XTestKeys;
+
+// Counts the key events that leave the learner.
+struct EventCounter : mapping::Chip
+{
+    control::KeyboardEventPin* input = new control::KeyboardEventPin (this);
+    int count = 0;
+    EventCounter() { addInputPin ("input", input, {}); }
+    void process (mapping::ChipPin*) override { ++count; }
+};
+
+// Steps run one after the other from a timer inside the learn's modal loop; each step returns true when
+// it is done. A step that does not finish within five seconds cancels the window.
+struct Script : juce::Timer
+{
+    std::vector<std::function<bool()>> steps;
+    size_t next = 0;
+    juce::uint32 started = juce::Time::getMillisecondCounter();
+    bool timedOut = false;
+    int failedStep = -1;
+
+    void timerCallback() override
+    {
+        if (next < steps.size() && steps[next]())
+        {
+            ++next;
+            started = juce::Time::getMillisecondCounter();
+        }
+        else if (next < steps.size() && juce::Time::getMillisecondCounter() - started > 5000)
+        {
+            timedOut = true;
+            failedStep = (int)next;
+            next = steps.size();
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState (1);
+        }
+        if (next >= steps.size())
+            stopTimer();
+    }
+};
+
+struct Learn
+{
+    learn_testing::QuietKeyboard k;
+    testing_support::TempDirectory folder;
+    core::Ref<control::KeyboardControllerMapping> mapping{
+        new control::KeyboardControllerMapping (&k.centre, &k.aliases)};
+    juce::Component source;
+    juce::LookAndFeel_V4 lookAndFeel;
+    XTestKeys keys;
+
+    Learn()
+    {
+        const auto file = folder.getFolder().getChildFile ("keys.mappings");
+        file.replaceWithText (controller_testing::documentText (
+            "keyboard", "9", "major=\"1\" minor=\"0\"",
+            "<input-mappings><mapping control=\"" + k.aliases.getAlias (k.deck.hold) +
+                "\"><keyboard keys=\"a\"/><preset name=\"Toggler Button\"><parameters>"
+                "<parameter object=\"invert\" key=\"on\" value=\"off\"/></parameters></preset></mapping>"
+                "</input-mappings><output-mappings/>"));
+        mapping->setController (core::Ref<control::Controller> (
+            new control::CustomController (file, control::keyboardController, false)));
+        source.setLookAndFeel (&lookAndFeel);
+    }
+    ~Learn() { source.setLookAndFeel (nullptr); }
+
+    control::KeyboardSingleEventMappingWindow* window() const
+    {
+        auto* mapper = mapping->getLiveMapper();
+        return mapper != nullptr ? mapper->getWindow() : nullptr;
+    }
+
+    // The first step: the window is up and has the keyboard focus.
+    std::function<bool()> focused()
+    {
+        return [this]
+        {
+            auto* w = window();
+            if (w == nullptr || !w->isShowing())
+                return false;
+            w->grabKeyboardFocus();
+            return w->hasKeyboardFocus (true) && !w->getNameEditor().hasKeyboardFocus (false);
+        };
+    }
+
+    std::function<bool()> tap (KeySym symbol)
+    {
+        return [this, symbol]
+        {
+            keys.send (symbol, true);
+            keys.send (symbol, false);
+            return true;
+        };
+    }
+
+    std::function<bool()> click (int result)
+    {
+        return [this, result]
+        {
+            window()->buttonClicked (window()->getButton (result));
+            return true;
+        };
+    }
+
+    int mappingsOf (const control::ControlAddress& address) const
+    {
+        auto& set = mapping->getInputMappings();
+        return set.getMappingCount (set.mappingForControl (address));
+    }
+
+    void run (Script& script, const control::ControlAddress& address, int position)
+    {
+        script.startTimer (20);
+        mapping->learnMapping (address, position, &source);
+        EXPECT_FALSE (script.timedOut) << "stopped at step " << script.failedStep << " with "
+                                       << mappingsOf (address) << " mappings of the control";
+    }
+};
+
+TEST (KeyboardLearnOnScreen, AWindowTitledForTheControlLearnsAKeyThatKeysPlayOnlyWhenTheControlSoundsAlerts)
+{
+    for (const bool alert : {false, true})
+    {
+        SCOPED_TRACE (alert ? "alert control" : "silent control");
+        Learn l;
+        ASSERT_NE (l.keys.display, nullptr);
+        const auto target = alert ? l.k.deck.count : l.k.deck.fire;
+        const juce::String label = alert ? "Count" : "Fire";
+        Script script;
+        script.steps = {
+            l.focused(),
+            [&]
+            {
+                EXPECT_EQ (l.window()->getName(), "Keyboard control mapping for \"" + label + "\"");
+                EXPECT_EQ (l.window()->getShownMessage(), "Please press a key combination...");
+                return true;
+            },
+            // B is learnt at once; A, pressed within half a second, is held back and goes on to the set.
+            l.tap (XK_b),
+            [&]
+            {
+                l.keys.send (XK_a, true);
+                return true;
+            },
+            [&] { return l.mapping->getEventPool().getHeldKeyCount() == 1 && l.mappingsOf (target) == 1; },
+            [&]
+            {
+                EXPECT_EQ (l.k.deck.held, alert);
+                l.keys.send (XK_a, false);
+                return true;
+            },
+            [&] { return l.mapping->getEventPool().getHeldKeyCount() == 0; },
+            [&]
+            {
+                EXPECT_EQ (l.mapping->getLiveMapper()->getOutputPin()->getNumConnections(), alert ? 1 : 0);
+                EXPECT_EQ (l.window()->getShownMessage(), "Keyboard event: B");
+                EXPECT_EQ (l.mappingsOf (l.k.deck.hold), 1);
+                return true;
+            },
+            l.click (1),
+        };
+        l.run (script, target, -1);
+
+        // The keys reach the set as before, and the learn window's option editors are gone.
+        EXPECT_EQ (l.mappingsOf (target), 0);
+        EXPECT_EQ (l.mappingsOf (l.k.deck.hold), 1);
+        EXPECT_EQ (l.mapping->getLiveMapper(), nullptr);
+        auto& poolOutput = l.mapping->getEventPool().getOutputPin();
+        EXPECT_EQ (poolOutput.getNumConnections(), 1);
+        EXPECT_TRUE (poolOutput.disconnect (&l.mapping->getKeyboardMappings().getInputPin()));
+        poolOutput.connect (&l.mapping->getKeyboardMappings().getInputPin());
+        auto& registry = control::KeyboardPresetRegistry::getInstance();
+        for (int i = 0; i < registry.getCount(); ++i)
+            for (int e = 0; e < registry.getAt (i)->getOptionEditorSlotCount(); ++e)
+                EXPECT_EQ (registry.getAt (i)->getOptionEditor (e), nullptr);
+    }
+}
+
+TEST (KeyboardLearnOnScreen, EditingOpensOnTheKeyAndAHeldKeyGivesOnePressAndOneRelease)
+{
+    Learn l;
+    ASSERT_NE (l.keys.display, nullptr);
+    core::Ref<EventCounter> counter (new EventCounter());
+    Script script;
+    script.steps = {
+        l.focused(),
+        [&]
+        {
+            EXPECT_EQ (l.window()->getShownMessage(), "Keyboard event: A");
+            l.mapping->getLiveMapper()->getOutputPin()->connect (counter->input);
+            l.keys.send (XK_b, true);
+            return true;
+        },
+        [&] { return counter->count >= 1; },
+        [&]
+        {
+            l.keys.send (XK_b, false);
+            return true;
+        },
+        [&] { return counter->count >= 2 && l.mapping->getEventPool().getHeldKeyCount() == 0; },
+        [&] { return !l.mapping->getLiveMapper()->getEngine().isTimerRunning(); },
+        [&]
+        {
+            l.mapping->getLiveMapper()->getOutputPin()->disconnect (counter->input);
+            return true;
+        },
+        l.click (0),
+    };
+    l.run (script, l.k.deck.hold, 0);
+
+    EXPECT_EQ (counter->count, 2);
+    auto& set = l.mapping->getInputMappings();
+    control::EventMapping learnt;
+    set.getMapping (set.mappingForControl (l.k.deck.hold), 0, learnt);
+    ASSERT_EQ (learnt.getEventCount(), 1);
+    EXPECT_EQ (learnt.getFirstEvent()->getDescription (false), "B");
+}
+
+} // namespace

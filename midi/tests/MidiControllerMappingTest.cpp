@@ -1,0 +1,207 @@
+#include "midi/MidiControllerMapping.h"
+#include "midi/io/FakeMidiBackend.h"
+#include "midi/io/MidiInputs.h"
+#include "midi/tests/support/FeedbackBoard.h"
+#include "midi/tests/support/MidiPresetFixtures.h"
+
+#include "control/ControllerInfo.h"
+#include "control/StateChangeListener.h"
+#include "control/tests/support/ControllerDocumentText.h"
+#include "foundation/tests/support/TestSupport.h"
+#include "mapping/controllers/BuiltinController.h"
+#include "mapping/controllers/CustomController.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace midi_controller_mapping_test
+{
+
+using midi_testing::FeedbackBoard;
+
+/** Counts the states the centre delivers. */
+struct Heard : control::StateChangeListener
+{
+    std::mutex lock;
+    int states = 0;
+    void stateChanged (const control::ControlState&) override
+    {
+        const std::lock_guard held (lock);
+        ++states;
+    }
+    int take()
+    {
+        const std::lock_guard held (lock);
+        return std::exchange (states, 0);
+    }
+};
+
+/** A mapping over the real centre and alias registry, on the fake backend with the device "Pads"; its
+    documents live in a temporary folder. */
+struct Rig
+{
+    midi::FakeMidiBackend backend;
+    juce::String padsIn = backend.plugInput ("Pads");
+    juce::String padsOut = backend.plugOutput ("Pads");
+    FeedbackBoard board;
+    control::ControlCenter centre;
+    torvane_program::AliasRegistry aliases{[] (const control::ControlAddress&)
+                                           { return juce::String ("Feedback"); }};
+    juce::TemporaryFile folder;
+    core::Ref<midi::MidiControllerMapping> mapping;
+    Heard heard;
+
+    Rig()
+    {
+        midi::MidiDeviceLayer::setBackend (&backend);
+        centre.registerControllable (board);
+        centre.setRootControllable (&board);
+        aliases.addAlias ("light", FeedbackBoard::address (FeedbackBoard::light));
+        folder.getFile().createDirectory();
+        mapping = new midi::MidiControllerMapping (&centre, &aliases);
+        centre.addStateChangeListener (&heard);
+    }
+
+    ~Rig()
+    {
+        centre.removeStateChangeListener (&heard);
+        mapping->setController (nullptr);
+        mapping = nullptr;
+        midi::MidiInputs::deleteInstance();
+        midi::MidiDeviceLayer::setBackend (nullptr);
+        folder.getFile().deleteRecursively();
+    }
+
+    core::Ref<control::Controller>
+    controller (const juce::String& properties, const juce::String& kind = "midi",
+                const juce::String& mappings = "<input-mappings/><output-mappings/>")
+    {
+        const auto file = folder.getFile().getChildFile ("c" + juce::String (++made) + ".xml");
+        file.replaceWithText (controller_testing::documentText (kind, "42", "major=\"1\" minor=\"0\"",
+                                                                mappings, "", "", properties));
+        return core::Ref<control::Controller> (new control::CustomController (
+            file, kind == "midi" ? control::midiController : control::keyboardController, false));
+    }
+
+    juce::String hiResOf (control::Controller& c)
+    {
+        return c.getDocument()->getInfo().getPropertyValue (control::ControllerInfo::hiRes);
+    }
+
+    int made = 0;
+};
+
+TEST (MidiControllerMapping, WiresItsPartsInOrder)
+{
+    Rig rig;
+    auto& m = *rig.mapping;
+    EXPECT_EQ (m.getKind(), 1);
+    EXPECT_TRUE (m.getEventQueue().getOutputPin().isConnectedTo (&m.inputSet().getInputPin()));
+    EXPECT_TRUE (m.getPlugStatePin().isConnectedTo (m.getOutputEnabler().getPluggedPin()));
+    EXPECT_TRUE (m.outputSet().getEnabledPin()->isConnectedTo (m.getOutputEnabler().getOutEnablingPin()));
+    EXPECT_TRUE (
+        m.getOutputEnabler().getOutEnabledPin()->isConnectedTo (m.getMessageInvoker().getEnablingPin()));
+    EXPECT_TRUE (m.outputSet().getOutputPin()->isConnectedTo (m.getMessageInvoker().getMidiBufferPin()));
+    EXPECT_TRUE (
+        m.getStateBroadcaster().getNameOutputPin()->isConnectedTo (m.getMessageInvoker().getMidiOutputPin()));
+    EXPECT_TRUE (
+        m.getStateBroadcaster().getEnablingOutputPin()->isConnectedTo (m.outputSet().getEnablingInputPin()));
+    EXPECT_EQ (m.inputSet().getOutputMappingSet(), &m.outputSet());
+}
+
+TEST (MidiControllerMapping, TakesTheHighResolutionStateFromTheDocumentAndWritesItBack)
+{
+    struct Case
+    {
+        const char* hiRes;
+        bool pinBefore, pinAfter;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"", true, false, "off"},       {"on", false, true, "on"},        {"off", true, false, "off"},
+        {"maybe", true, true, "maybe"}, {"maybe", false, false, "maybe"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.hiRes) + (c.pinBefore ? " from on" : " from off"));
+        Rig rig;
+        rig.mapping->getHiResPin().setValueText (c.pinBefore ? "on" : "off", false);
+        // An empty property is filled with its default on load; write it empty to test the binding.
+        auto controller = rig.controller ("Model=\"Deck\" HiRes=\"" + juce::String (c.hiRes) + "\"");
+        auto info = controller->getDocument()->getInfo();
+        info.setPropertyValue (control::ControllerInfo::hiRes, c.hiRes);
+        controller->getDocument()->setInfo (info);
+        rig.mapping->setController (controller);
+        EXPECT_EQ (rig.mapping->getHiResPin().getValue(), c.pinAfter);
+        EXPECT_EQ (rig.hiResOf (*controller), c.written);
+    }
+}
+
+TEST (MidiControllerMapping, RefreshesTheStatesOnceBothAnEnabledOutputAndANameAreThere)
+{
+    Rig rig;
+    rig.heard.take();
+    rig.mapping->getMidiOutputEnablingPin().setValueText ("on", true);
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_EQ (rig.heard.take(), 0);
+    rig.mapping->getMidiOutputDeviceNamePin().setValueText ("Pads", true);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return rig.heard.take() > 0; }));
+}
+
+TEST (MidiControllerMapping, FeedbackStopsWhileUnpluggedAndResumesWithoutANewStartup)
+{
+    Rig rig;
+    auto controller = rig.controller (
+        "Model=\"Deck\"", "midi",
+        "<input-mappings/><output-mappings><mapping><control alias=\"light\" value=\"true\"/>"
+        "<midi type=\"Note\" parameter=\"0x24\" channel=\"0x1\" value=\"127\"/></mapping></output-mappings>");
+    auto& m = *rig.mapping;
+    midi::MidiInputs::getInstance().startPolling (true);
+    m.getMidiInputPin().setValueText ("Pads", true);
+    m.setController (controller);
+    m.getMidiOutputDeviceNamePin().setValueText ("Pads", true);
+    m.getMidiOutputEnablingPin().setValueText ("on", true);
+    ASSERT_TRUE (m.isPlugged());
+    EXPECT_TRUE (m.getMessageInvoker().getEnablingPin()->getValue());
+    EXPECT_TRUE (m.hasMidiOutput());
+    const auto sentCount = [&] { return rig.backend.getSentCount (rig.padsOut); };
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return sentCount() >= 1; })); // "Startup"
+    const auto afterStartup = sentCount();
+
+    m.resetPlugState();
+    EXPECT_FALSE (m.isPlugged());
+    EXPECT_FALSE (m.getMessageInvoker().getEnablingPin()->getValue());
+    m.sendControlState (
+        control::ControlState (FeedbackBoard::address (FeedbackBoard::light),
+                               control::ControlValue (control::ControlValue::logicTag, true)));
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_EQ (sentCount(), afterStartup);
+
+    m.getEventQueue().getPlugStatePin().setValue (true);
+    EXPECT_TRUE (m.getMessageInvoker().getEnablingPin()->getValue());
+    m.sendControlState (
+        control::ControlState (FeedbackBoard::address (FeedbackBoard::light),
+                               control::ControlValue (control::ControlValue::logicTag, true)));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return sentCount() > afterStartup; }));
+    const auto sent = rig.backend.getSentMessages (rig.padsOut);
+    EXPECT_EQ (sent.back().getVelocity(), 127);
+    EXPECT_EQ (sent.size(), afterStartup + 1); // no second "Startup"
+}
+
+TEST (MidiControllerMapping, AKeyboardDocumentClearsBothSetsAndSendsShutdown)
+{
+    Rig rig;
+    auto& m = *rig.mapping;
+    m.setController (
+        rig.controller ("Model=\"Deck\"", "midi",
+                        "<input-mappings/><output-mappings><mapping><control alias=\"light\" value=\"true\"/>"
+                        "<midi type=\"Note\" parameter=\"0x24\" channel=\"0x1\" "
+                        "value=\"127\"/></mapping></output-mappings>"));
+    EXPECT_EQ (m.outputSet().getMappedAddresses().size(), 1u);
+    m.setController (rig.controller ("Model=\"Keys\"", "keyboard"));
+    EXPECT_TRUE (m.outputSet().getMappedAddresses().empty());
+    EXPECT_EQ (m.outputSet().getDeviceEvent ("Shutdown"), nullptr);
+}
+
+} // namespace midi_controller_mapping_test

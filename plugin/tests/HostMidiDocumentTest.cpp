@@ -1,0 +1,87 @@
+#include "plugin/HostMidiDocument.h"
+#include "plugin/SelkirtPluginDemoProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST (HostMidiDocument, NamesTheHostsPortAndMapsEveryPadBothWays)
+{
+    const auto xml = juce::parseXML (host_midi_document::getText());
+    ASSERT_NE (xml, nullptr);
+    auto* controller = xml->getChildByName ("controller");
+    ASSERT_NE (controller, nullptr);
+    EXPECT_EQ (xml->getChildByName ("version")->getStringAttribute ("major"), "1");
+    EXPECT_EQ (controller->getStringAttribute ("kind"), "midi");
+    EXPECT_EQ (controller->getChildByName ("id")->getStringAttribute ("ID"), "1234084399");
+    auto* properties = controller->getChildByName ("properties");
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"Model", "VST"},
+                                     {"Manufacturer", "MIDI"},
+                                     {"Version", "1.2"},
+                                     {"Publisher", "Halvorn"},
+                                     {"PCDevice", "VST MIDI"},
+                                     {"MacDevice", "VST MIDI"},
+                                     {"HiRes", "off"}})
+        EXPECT_EQ (properties->getStringAttribute (key), value) << key;
+    EXPECT_TRUE (controller->getChildByName ("icon")->getStringAttribute ("Data").isNotEmpty());
+
+    auto* mappings = controller->getChildByName ("mappings");
+    auto* inputs = mappings->getChildByName ("input-mappings");
+    auto* outputs = mappings->getChildByName ("output-mappings");
+    ASSERT_EQ (inputs->getNumChildElements(), 100);
+    ASSERT_EQ (outputs->getNumChildElements(), 200);
+
+    struct Case
+    {
+        int index;
+        const char* note;
+        const char* alias;
+    };
+    for (const auto& c : {Case{0, "0x1", "fam(PadColumn1)[0x1].DirectPlayState"},
+                          Case{9, "0xa", "fam(PadColumn1)[0xa].DirectPlayState"},
+                          Case{22, "0x17", "fam(PadColumn3)[0x3].DirectPlayState"},
+                          Case{99, "0x64", "fam(PadColumn10)[0xa].DirectPlayState"}})
+    {
+        SCOPED_TRACE (c.alias);
+        auto* input = inputs->getChildElement (c.index);
+        auto* midi = input->getChildByName ("events")->getChildByName ("midi");
+        EXPECT_EQ (midi->getStringAttribute ("type"), "Note");
+        EXPECT_EQ (midi->getStringAttribute ("parameter"), c.note);
+        EXPECT_EQ (midi->getStringAttribute ("channel"), "0x1");
+        EXPECT_EQ (midi->getStringAttribute ("value"), "127");
+        EXPECT_EQ (
+            input->getChildByName ("controls")->getChildByName ("control")->getStringAttribute ("alias"),
+            c.alias);
+        auto* preset = input->getChildByName ("preset");
+        EXPECT_EQ (preset->getStringAttribute ("name"), "Holder Button");
+        auto* parameter = preset->getChildByName ("parameters")->getChildByName ("parameter");
+        EXPECT_EQ (parameter->getStringAttribute ("object"), "invert");
+        EXPECT_EQ (parameter->getStringAttribute ("key"), "on");
+        EXPECT_EQ (parameter->getStringAttribute ("value"), "off");
+
+        // Two outputs per pad, the "false" one first, sending 0, then 127.
+        for (const auto& [offset, state, value] :
+             {std::tuple<int, const char*, const char*>{0, "false", "0"}, {1, "true", "127"}})
+        {
+            auto* output = outputs->getChildElement (2 * c.index + offset);
+            EXPECT_EQ (output->getChildByName ("control")->getStringAttribute ("alias"), c.alias);
+            EXPECT_EQ (output->getChildByName ("control")->getStringAttribute ("value"), state);
+            EXPECT_EQ (output->getChildByName ("midi")->getStringAttribute ("parameter"), c.note);
+            EXPECT_EQ (output->getChildByName ("midi")->getStringAttribute ("value"), value);
+        }
+    }
+}
+
+TEST (HostMidiDocument, ComesFirstInThePluginsBuiltInList)
+{
+    // The list is the program's answer; the program is not started for it.
+    std::vector<torvane_program::TorvaneProgramer::BuiltInControllerDocument> documents;
+    auto program = std::make_unique<SelkirtPluginDemoProgram>();
+    program->getBuiltInControllerDocuments (documents);
+    ASSERT_EQ (documents.size(), 6u);
+    EXPECT_EQ (juce::String::fromUTF8 (documents[0].data, documents[0].size), host_midi_document::getText());
+    EXPECT_TRUE (juce::String::fromUTF8 (documents[1].data, documents[1].size).contains ("Model=\"APC 40\""));
+    EXPECT_TRUE (pluginProgramExists);
+    program.reset();
+    EXPECT_FALSE (pluginProgramExists);
+}

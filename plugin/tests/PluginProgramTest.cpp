@@ -1,0 +1,169 @@
+// The whole program inside the plug-in, in this process: one program per process, its editor, its prepares
+// and its host parameters. Every test keeps the program's settings and library in a folder of its own.
+
+#include "plugin/SelkirtPluginDemoProgram.h"
+#include "plugin/TorvaneAudioProcessor.h"
+#include "plugin/TorvaneShellProcessor.h"
+
+#include "engine/graph/SessionAudioProcessor.h"
+#include "midi/MidiControllerList.h"
+#include "midi/io/MidiInputs.h"
+#include "control/Controller.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A host's instance; its editor, once opened, made the real processor.
+struct HostedInstance
+{
+    HostedInstance()
+        : shell (std::make_unique<TorvaneShellProcessor> (&TorvaneShellProcessor::createRealProcessor))
+    {
+    }
+
+    TorvaneAudioProcessor& start()
+    {
+        editor.reset (shell->createEditorIfNeeded());
+        return *shell->getRealProcessor();
+    }
+
+    std::unique_ptr<TorvaneShellProcessor> shell;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+namespace
+{
+float hostValue (TorvaneShellProcessor& shell, int index)
+{
+    return shell.getParameters()[index]->getValue();
+}
+} // namespace
+
+class PluginProgram : public testing::Test
+{
+protected:
+    /** Opens the instance's editor, which starts the program, and returns the engine's processor. */
+    torvane_engine::SessionAudioProcessor* startEngine()
+    {
+        real = &instance.start();
+        return real->getSessionAudioProcessor();
+    }
+
+    testing_support::TempDirectory home;
+    testing_support::ScopedHome inHome{home.getFolder()};
+    HostedInstance instance;
+    TorvaneAudioProcessor* real = nullptr;
+};
+
+TEST_F (PluginProgram, OneProgramPerProcessAndAFreshOneOnceTheFirstIsGone)
+{
+    auto first = std::make_unique<HostedInstance>();
+    auto& firstReal = first->start();
+    ASSERT_NE (firstReal.getProgram(), nullptr);
+    EXPECT_NE (firstReal.getSessionAudioProcessor(), nullptr);
+    EXPECT_TRUE (pluginProgramExists);
+    EXPECT_EQ (firstReal.getProgram()->getName(), "Selkirt");
+
+    {
+        HostedInstance second;
+        auto& secondReal = second.start();
+        EXPECT_EQ (secondReal.getProgram(), nullptr);
+        auto* notice = dynamic_cast<juce::AlertWindow*> (secondReal.getContentComponent());
+        ASSERT_NE (notice, nullptr);
+        EXPECT_EQ (notice->getName(), "One instance only");
+
+        second.shell->prepareToPlay (44100.0, 512);
+        juce::AudioBuffer<float> block (2, 512);
+        block.setSample (0, 7, 0.5f);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 23, (juce::uint8)127), 0);
+        second.shell->processBlock (block, midi);
+        EXPECT_EQ (block.getMagnitude (0, 512), 0.0f);
+        EXPECT_TRUE (midi.isEmpty());
+    }
+    EXPECT_TRUE (pluginProgramExists);
+
+    first.reset();
+    EXPECT_FALSE (pluginProgramExists);
+
+    HostedInstance third;
+    auto& thirdReal = third.start();
+    EXPECT_NE (thirdReal.getProgram(), nullptr);
+    EXPECT_NE (thirdReal.getSessionAudioProcessor(), nullptr);
+}
+
+TEST_F (PluginProgram, EveryEditorShowsTheSameContentAtTenTwentyFourBySevenSixtyEight)
+{
+    ASSERT_NE (startEngine(), nullptr);
+    ASSERT_NE (instance.editor, nullptr);
+    EXPECT_EQ (instance.editor->getWidth(), 1024);
+    EXPECT_EQ (instance.editor->getHeight(), 768);
+    auto* content = real->getContentComponent();
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getName(), "ComponentHolder");
+    EXPECT_EQ (content->getParentComponent(), instance.editor.get());
+    EXPECT_EQ (content->getBounds(), instance.editor->getLocalBounds());
+
+    instance.editor.reset();
+    EXPECT_EQ (instance.shell->getActiveEditor(), nullptr);
+    instance.editor.reset (instance.shell->createEditorIfNeeded());
+    ASSERT_NE (instance.editor, nullptr);
+    EXPECT_EQ (real->getContentComponent(), content);
+    EXPECT_EQ (content->getParentComponent(), instance.editor.get());
+}
+
+TEST_F (PluginProgram, TheFirstPrepareSetsTheControllersUpAndASecondAtAnotherRateReleasesFirst)
+{
+    auto* session = startEngine();
+    ASSERT_NE (session, nullptr);
+
+    instance.shell->prepareToPlay (44100.0, 512);
+    EXPECT_TRUE (real->areControllersSetUp());
+    EXPECT_EQ (session->getSampleRate(), 44100.0);
+
+    // The host's MIDI document leads the controller list, and the host's port is an input.
+    auto* controllers = midi::MidiControllerList::getInstance();
+    ASSERT_NE (controllers, nullptr);
+    ASSERT_GT (controllers->getNumControllers (true), 0);
+    EXPECT_EQ (controllers->getController (0)->getId(), 1234084399u);
+    EXPECT_NE (controllers->findForDevice ("VST MIDI"), nullptr);
+    EXPECT_TRUE (midi::MidiInputs::getInstance().getInputNames().contains ("VST MIDI"));
+
+    instance.shell->prepareToPlay (96000.0, 256);
+    EXPECT_EQ (session->getSampleRate(), 96000.0);
+    EXPECT_EQ (real->getPreparedSampleRate(), 96000.0);
+    EXPECT_EQ (real->getPreparedBlockSize(), 256);
+    EXPECT_TRUE (real->isPrepared());
+}
+
+TEST_F (PluginProgram, HostParametersAndTheEngineFollowEachOtherBothWays)
+{
+    auto* session = startEngine();
+    ASSERT_NE (session, nullptr);
+    instance.shell->prepareToPlay (44100.0, 512);
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    const auto run = [&]
+    {
+        block.clear();
+        midi.clear();
+        instance.shell->processBlock (block, midi); // no play head: processed all the same
+    };
+
+    run();
+    instance.shell->getParameters()[0]->setValueNotifyingHost (0.25f);
+    run();
+    EXPECT_NEAR (session->getVolume(), 0.25f, 1.0e-6f);
+
+    session->setVolume (0.6f);
+    run();
+    EXPECT_NEAR (hostValue (*instance.shell, 0), 0.6f, 1.0e-6f);
+
+    for (int c = 0; c < block.getNumChannels(); ++c)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
+}

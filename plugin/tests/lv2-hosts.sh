@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The LV2 bundle in the system's LV2 hosts: lv2ls lists it, its description carries the 44 parameters with
+# their labels and defaults in order, and jalv under JACK's dummy driver
+# loads it, starts the program after 4 seconds and shuts it down cleanly when it quits.
+# (lv2apply cannot run it: it refuses plug-ins with atom ports, and the plug-in's MIDI in and out are.)
+# Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder.
+set -euo pipefail
+lv2_dir="$1"; uri="$2"; scratch="$3"
+rm -rf "$scratch"; mkdir -p "$scratch/home"
+export LV2_PATH="$lv2_dir" HOME="$scratch/home"
+fail() { echo "lv2-hosts: $*" >&2; exit 1; }
+
+lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri"
+
+# The parameters' labels and defaults, in the description's order.
+serdi -i turtle -o ntriples "$lv2_dir/selkirt_au.lv2/dsp.ttl" > "$scratch/dsp.nt"
+labels=$(grep -c 'rdf-schema#label> "' "$scratch/dsp.nt" || true)
+[ "$(grep -c 'lv2core#Parameter>' "$scratch/dsp.nt")" -eq 44 ] || fail "not 44 lv2:Parameter"
+first=$(grep -o '#label> "[^"]*"' "$scratch/dsp.nt" | head -3 | tr '\n' '|')
+[ "$first" = '#label> "Master Volume"|#label> "Volume 1"|#label> "Eq Hi 1"|' ] || fail "labels out of order: $first"
+grep -q '/selkirt_au:videoFxOnOff> <http://lv2plug.in/ns/lv2core#default> "0"' "$scratch/dsp.nt" \
+    || grep -q 'videoFxOnOff> <http://lv2plug.in/ns/lv2core#default> "0' "$scratch/dsp.nt" || fail "videoFxOnOff's default"
+grep -q 'masterVolume> <http://lv2plug.in/ns/lv2core#default> "1' "$scratch/dsp.nt" || fail "masterVolume's default"
+[ "$labels" -ge 44 ] || fail "labels missing"
+
+# jalv under JACK's dummy driver: the program starts after the shell's 4 seconds and quits cleanly.
+export JACK_DEFAULT_SERVER="selkirt-lv2-$$" JACK_NO_AUDIO_RESERVATION=1
+jackd -d dummy -r 44100 -p 512 > "$scratch/jackd.log" 2>&1 &
+jack_pid=$!
+trap 'kill $jack_pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
+jack_lsp > /dev/null 2>&1 || fail "jackd did not start"
+
+# The virtual display has no window manager: the atoms a window manager makes are made here, and a client
+# holds the display so that the server keeps them (JUCE's windows ask for them; without them Xlib's default
+# error handler, which a plug-in leaves in place, would end the host).
+if [ -n "${DISPLAY:-}" ]; then
+    for atom in WM_PROTOCOLS WM_TAKE_FOCUS WM_DELETE_WINDOW _NET_WM_PING WM_CHANGE_STATE WM_STATE \
+                _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_WM_STATE_HIDDEN; do
+        xprop -root -f "SELKIRT_TEST_$atom" 32a -set "SELKIRT_TEST_$atom" "$atom"
+    done
+    xprop -root -spy > /dev/null 2>&1 &
+    holder_pid=$!
+    trap 'kill $jack_pid $holder_pid 2>/dev/null || true' EXIT
+fi
+
+mkfifo "$scratch/commands"
+jalv -n selkirt "$uri" < "$scratch/commands" > "$scratch/jalv.log" 2>&1 &
+jalv_pid=$!
+launched=$(date +%s%N)
+exec 3> "$scratch/commands"
+# The program's library appears when the Session is built: after the shell's 4 seconds, not at load.
+library="$scratch/home/Videos/Halvorn/selkirt.torvanedb"
+started=""
+for _ in $(seq 300); do
+    if [ -f "$library" ]; then started=$(date +%s%N); break; fi
+    kill -0 $jalv_pid 2>/dev/null || break
+    sleep 0.05
+done
+[ -n "$started" ] || { cat "$scratch/jalv.log" >&2; fail "the program did not start inside jalv"; }
+waited_ms=$(( (started - launched) / 1000000 ))
+[ "$waited_ms" -ge 3500 ] || fail "the program started after ${waited_ms} ms, before the shell's 4 s"
+sleep 1
+kill -0 $jalv_pid 2>/dev/null || { cat "$scratch/jalv.log" >&2; fail "jalv ended while the program ran"; }
+kill -INT $jalv_pid
+exec 3>&-
+status=0
+wait $jalv_pid || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv.log" >&2; fail "jalv ended with $status"; }
+# A clean shut-down saved the program's settings.
+[ -f "$scratch/home/.config/Halvorn/selkirt.settings" ] || fail "the program's settings were not saved at shut-down"
+echo "lv2-hosts: all checks passed"

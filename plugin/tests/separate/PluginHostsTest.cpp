@@ -1,0 +1,126 @@
+// The bundles in real hosts: JUCE's own VST3 host in this process, and the LV2 tools of the system.
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <memory>
+
+namespace
+{
+
+std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& description)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, SELKIRT_VST3_BUNDLE);
+    if (found.size() != 1)
+        return nullptr;
+    description = *found[0];
+    juce::String error;
+    return format.createInstanceFromDescription (description, 44100.0, 512, error);
+}
+
+} // namespace
+
+// The bundle loaded by JUCE's VST3 host, with the program's folders in a home of its own.
+class PluginHosts : public testing::Test
+{
+protected:
+    void SetUp() override { instance = loadVst3 (description); }
+
+    testing_support::TempDirectory home;
+    testing_support::ScopedHome inHome{home.getFolder()};
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+TEST_F (PluginHosts, AVst3HostLoadsTheBundleWithItsIdentityAndParameters)
+{
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (description.name, "selkirt_au");
+    EXPECT_EQ (description.manufacturerName, "Halvorn");
+    EXPECT_TRUE (description.isInstrument);
+
+    // The 44 mixer parameters, then the bypass switch JUCE's VST3 wrapper gives every plug-in without one.
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ (parameters.size(), 45);
+    EXPECT_EQ (parameters[44]->getName (100), "Bypass");
+    struct Expected
+    {
+        int index;
+        const char* name;
+        float defaultValue;
+    };
+    for (const auto& c : {Expected{0, "Master Volume", 1.0f}, Expected{1, "Volume 1", 0.7f},
+                          Expected{2, "Eq Hi 1", 0.5f}, Expected{41, "Video Fx On/Off", 0.0f},
+                          Expected{42, "Video Fx X", 0.5f}, Expected{43, "Video Fx Y", 0.5f}})
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (parameters[c.index]->getName (100), c.name);
+        EXPECT_NEAR (parameters[c.index]->getDefaultValue(), c.defaultValue, 1.0e-6);
+    }
+
+    // Before the program runs, what the host sends comes back as silence.
+    instance->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
+    for (int c = 0; c < block.getNumChannels(); ++c)
+        juce::FloatVectorOperations::fill (block.getWritePointer (c), 0.25f, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 23, (juce::uint8)127), 0);
+    instance->processBlock (block, midi);
+    EXPECT_EQ (block.getMagnitude (0, 512), 0.0f);
+    instance->releaseResources();
+}
+
+TEST_F (PluginHosts, AVst3HostOpensTheEditorWhichStartsTheProgramAndPlays)
+{
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (44100.0, 512);
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 1024);
+        EXPECT_EQ (editor->getHeight(), 768);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        testing_support::drainMessages (std::chrono::milliseconds (200));
+    }
+
+    juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 20; ++i)
+    {
+        block.clear();
+        instance->processBlock (block, midi);
+    }
+    for (int c = 0; c < block.getNumChannels(); ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
+    instance->releaseResources();
+    instance.reset();
+}
+
+TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)
+{
+    // Hosts load the library to scan it, and JUCE's LV2 helper loads it at build time without a display:
+    // everything the program needs waits for the first instance.
+    testing_support::TempDirectory home;
+    const testing_support::ScopedHome inHome (home.getFolder());
+    const auto threads = []
+    { return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories); };
+
+    const int before = threads();
+    auto* library = dlopen (SELKIRT_LV2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (library, nullptr) << dlerror();
+    EXPECT_NE (dlsym (library, "lv2_descriptor"), nullptr);
+    EXPECT_EQ (dlsym (library, "createPluginFilter"), nullptr) << "only the entry points are exported";
+    EXPECT_EQ (threads(), before);
+    EXPECT_EQ (home.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    dlclose (library);
+}

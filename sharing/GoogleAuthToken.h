@@ -1,0 +1,82 @@
+#pragma once
+
+#include "sharing/AuthInfo.h"
+
+#include <juce_events/juce_events.h>
+
+namespace remote_media
+{
+
+/** The service description of a Google service: the OAuth endpoints on the configured OAuth origin. */
+class GoogleServiceInfos : public ServiceInfos
+{
+public:
+    /** The endpoints on the origin ("https://accounts.google.com"). */
+    explicit GoogleServiceInfos (const juce::String& oauthOrigin);
+
+    /** The origin of the OAuth endpoints: the only one the client secret and grants go to. */
+    juce::String oauthOrigin;
+};
+
+/** YouTube's description, filled from the configuration: the client id and secret ("YOUTUBE_CLIENTID",
+    "YOUTUBE_CLIENTSECRET"), the origins of the OAuth host, the data API, the upload host, the web site, the
+    watch page, the legacy feed and the redirect page, and the scope, each a "YOUTUBE_…" value with the
+    public service's as its default. The account is the user's channel. */
+class YoutubeServiceInfos : public GoogleServiceInfos
+{
+public:
+    explicit YoutubeServiceInfos (const juce::StringPairArray& configuration);
+
+    /** The user's channel: its title as id and name, its default thumbnail as picture; empty texts without
+        a grant or on any failure. */
+    std::unique_ptr<AuthAccount> requestAccount (AuthInfo& token) override;
+
+    juce::String apiOrigin, uploadOrigin, webOrigin, watchOrigin, feedOrigin;
+};
+
+/** The holder of a Google grant: authorize page, code exchange, refresh with the refresh token (on its
+    thread when asked on the message thread, else at once), revocation at logout, and the "GoogleAuth"
+    token document. Expired when older than its lifetime ("expires_in"; none: at once), and then empty.
+    Its fields are read and written under one lock, never held during a request. */
+class GoogleAuthToken : public AuthInfo
+{
+public:
+    /** A token of the description (not owned) restored from the saved document (may be empty); an
+        expired stored grant starts its refresh. */
+    GoogleAuthToken (GoogleServiceInfos& infos, const juce::String& savedText);
+    ~GoogleAuthToken() override;
+
+    void run() override;
+    bool logout() override;
+    juce::String saveToText() override;
+    void loadFromText (const juce::String& text) override;
+    void openLoginPage() override;
+    void exchangeCode (const juce::String& code) override;
+    juce::String getAccessToken (bool refreshIfNeeded) override;
+    void setAccessToken (const juce::String& token, bool reloadAccount) override;
+    bool isEmpty() override;
+
+    /** The authorize page's address. Any thread. */
+    juce::URL getLoginPageURL() const;
+    /** Whether the grant is older than its lifetime. Any thread. */
+    bool isExpired() const;
+    /** The refresh token held (tests). Any thread. */
+    juce::String getRefreshToken() const;
+
+private:
+    void refresh();
+    void refreshWhenExpired();
+    /** The token endpoint's reply to the form, parsed. */
+    juce::var postToTokenEndpoint (const juce::StringPairArray& form) const;
+
+    GoogleServiceInfos& infos;
+    mutable juce::CriticalSection lock;
+    juce::String accessToken, tokenType, lifetimeText, refreshToken;
+    int lifetime = 0;
+    juce::int64 generationTimeMs = 0;
+    bool refreshPending = false;
+
+    JUCE_DECLARE_NON_COPYABLE (GoogleAuthToken)
+};
+
+} // namespace remote_media

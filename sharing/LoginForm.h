@@ -1,0 +1,48 @@
+#pragma once
+
+#include "sharing/AuthInfo.h"
+#include "sharing/TraversableWidgets.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace remote_media
+{
+
+/** A service's OAuth login: "Connect to …" opens the service's authorize page in the browser, then the
+    code the page shows is pasted (or arrives through the program's address callback) and sent to the
+    token. Modal results: 1 code sent, −1 cancelled, 0 window closed. Each service's login form is one of
+    these with its service word and logo name. Message thread. */
+class LoginForm : public juce::Component, private juce::Button::Listener
+{
+public:
+    LoginForm (ServiceInfos& infos, AuthInfo* token, const juce::String& serviceWord,
+               const juce::String& logoName);
+    ~LoginForm() override;
+
+    /** Shows the form modally, first opening the authorize page when asked; the modal result. */
+    int showModal (bool autoConnect);
+
+    /** Puts the code into the editor and sends it as "Ok" does. */
+    void acceptCode (const juce::String& code);
+
+    /** The last code sent to the token. */
+    const juce::String& getCode() const noexcept { return code; }
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+private:
+    void buttonClicked (juce::Button* button) override;
+
+    juce::String serviceWord;
+    std::unique_ptr<juce::ImageComponent> logoView;
+    TraversableTextButton connectButton, okButton;
+    TraversableTextEditor codeEditor{"Auth Code"};
+    TraversableTextButton cancelButton;
+    juce::String code;
+    AuthInfo* token = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (LoginForm)
+};
+
+} // namespace remote_media

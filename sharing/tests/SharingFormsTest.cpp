@@ -1,0 +1,228 @@
+#include "sharing/LoginForm.h"
+#include "sharing/UploadDetailsForm.h"
+#include "sharing/UploadTask.h"
+#include "sharing/tests/support/FormTestSupport.h"
+
+#include "library/ui/tests/support/PackDialogTestSupport.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace sharing_forms_test
+{
+
+using namespace sharing_form_testing;
+using remote_media::LoginForm;
+using remote_media::UploadDetailsForm;
+using testing_support::waitUntil;
+
+/** The reference plain form: privacy "Public" (1) or "Private" (any other id). */
+struct PlainForm : UploadDetailsForm
+{
+    PlainForm (FormInfos& i, remote_media::UploadDetails* d, FormToken* t)
+        : UploadDetailsForm (i, d, t, Kind{false, false, true, {"Public", "Private"}})
+    {
+    }
+    void privacyChanged (int id) override { privacy = id == 1 ? "public" : "private"; }
+    juce::String privacy;
+};
+
+/** An artwork form with the account picture and no privacy box. */
+struct ArtworkForm : UploadDetailsForm
+{
+    ArtworkForm (FormInfos& i, remote_media::UploadDetails* d, FormToken* t)
+        : UploadDetailsForm (i, d, t, Kind{true, true, true, {}})
+    {
+    }
+};
+
+juce::Rectangle<int> boundsOf (juce::Component& form, const juce::String& name)
+{
+    auto* child = named<juce::Component> (form, name);
+    return child != nullptr ? child->getBounds() : juce::Rectangle<int>();
+}
+
+// Shown with autoConnect, the login form opens the authorize page before its window and shows the code
+// editor beside "Ok"; a code accepted fills the editor, is exchanged and closes the window with 1.
+TEST (SharingFormsTest, AnAutoConnectedLoginTakesACodeAndClosesWithOne)
+{
+    FormInfos infos;
+    FormToken token;
+    LoginForm form (infos, &token, "Dailymotion", "dailymotionLogo");
+    EXPECT_EQ (juce::Rectangle<int> (0, 0, 298, 296), form.getLocalBounds());
+    EXPECT_EQ (juce::Rectangle<int> (20, 199, 258, 50), boundsOf (form, "Connect to Dailymotion"));
+    bool editorShown = false;
+    const int result = runWithSteps ([&] { return form.showModal (true); },
+                                     {[&]
+                                      {
+                                          editorShown =
+                                              named<juce::TextEditor> (form, "Auth Code")->isVisible();
+                                          form.acceptCode ("abc");
+                                      }});
+    EXPECT_EQ (1, result);
+    EXPECT_EQ (1, token.pagesOpened);
+    EXPECT_FALSE (token.modalWhenOpened) << "the page opens before the window";
+    EXPECT_TRUE (editorShown);
+    form.setSize (298, 296);
+    EXPECT_EQ (juce::Rectangle<int> (20, 199, 208, 50), boundsOf (form, "Auth Code"));
+    EXPECT_EQ (juce::Rectangle<int> (238, 199, 40, 50), boundsOf (form, "Ok"));
+    EXPECT_EQ (juce::Rectangle<int> (20, 274, 258, 30), boundsOf (form, "Cancel"));
+    EXPECT_EQ ("abc", named<juce::TextEditor> (form, "Auth Code")->getText());
+    EXPECT_EQ (juce::StringArray ({"abc"}), token.codes);
+    EXPECT_EQ ("abc", form.getCode());
+}
+
+// Return on a focused "Ok" clicks it once; Cancel closes with −1 and the window's close with 0.
+TEST (SharingFormsTest, LoginButtonsAnswerReturnAndCloseWithTheirResults)
+{
+    FormInfos infos;
+    FormToken token;
+    {
+        LoginForm form (infos, &token, "Dailymotion", "dailymotionLogo");
+        const int result = runWithSteps ([&] { return form.showModal (true); },
+                                         {[&]
+                                          {
+                                              auto* ok =
+                                                  named<remote_media::TraversableTextButton> (form, "Ok");
+                                              ok->grabKeyboardFocus();
+                                              ok->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                                          }});
+        EXPECT_EQ (1, result);
+        EXPECT_EQ (1, token.codes.size());
+    }
+    {
+        LoginForm form (infos, &token, "Dailymotion", "dailymotionLogo");
+        EXPECT_EQ (-1, runWithSteps ([&] { return form.showModal (false); },
+                                     {[&] { named<juce::Button> (form, "Cancel")->triggerClick(); }}));
+        EXPECT_EQ (0, runWithSteps ([&] { return form.showModal (false); }, {[] { closeModal (0); }}));
+    }
+}
+
+// The plain form's layout, its untouched privacy, and Tab and Shift+Tab moving between its editors.
+TEST (SharingFormsTest, ThePlainDetailsFormLaysOutAndTraverses)
+{
+    FormInfos infos;
+    FormToken token;
+    token.userName = "Kim";
+    remote_media::UploadDetails details;
+    details.title = "T";
+    PlainForm form (infos, &details, &token);
+    EXPECT_EQ (juce::Rectangle<int> (0, 0, 298, 572), form.getLocalBounds());
+    EXPECT_EQ (juce::Rectangle<int> (20, 286, 258, 182), boundsOf (form, "description"));
+    EXPECT_EQ (juce::Rectangle<int> (20, 480, 258, 14), boundsOf (form, "privacy"));
+    EXPECT_EQ (juce::Rectangle<int> (20, 514, 119, 30), boundsOf (form, "Ok"));
+    EXPECT_EQ (juce::Rectangle<int> (159, 514, 119, 30), boundsOf (form, "Cancel"));
+    EXPECT_EQ ("Kim", named<juce::Label> (form, "username")->getText());
+    ASSERT_TRUE (waitUntil ([&] { return form.privacy == "public"; }));
+
+    pack_dialog_testing::ShownInWindow shown (form);
+    auto* title = named<juce::TextEditor> (form, "title");
+    auto* tags = named<juce::TextEditor> (form, "tags");
+    title->grabKeyboardFocus();
+    ASSERT_TRUE (waitUntil ([&] { return title->hasKeyboardFocus (true); }));
+    title->keyPressed (juce::KeyPress (juce::KeyPress::tabKey));
+    EXPECT_TRUE (tags->hasKeyboardFocus (true));
+    tags->keyPressed (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_TRUE (title->hasKeyboardFocus (true));
+    EXPECT_EQ ("T", title->getText());
+}
+
+// Typed tags beyond the limit less the extra tags are cut, in the editor too; without a limit none are.
+TEST (SharingFormsTest, TagsBeyondTheLimitAreCut)
+{
+    FormInfos infos;
+    for (const auto& [limit, kept] : {std::pair{5, "a,b,c"}, {-1, "a,b,c,d"}})
+    {
+        remote_media::UploadDetails details;
+        details.maxTags = limit;
+        details.extraTags = {"x", "y"};
+        PlainForm form (infos, &details, nullptr);
+        auto* tags = named<juce::TextEditor> (form, "tags");
+        tags->setText ("a,b,c,d", true);
+        ASSERT_TRUE (waitUntil ([&] { return details.tags.size() > 0; }));
+        EXPECT_EQ (kept, tags->getText());
+        EXPECT_EQ (kept, details.tags.joinIntoString (","));
+    }
+}
+
+// An artwork form with an empty title outlines it in red and keeps "Ok" inert; one character restores
+// both.
+TEST (SharingFormsTest, AnArtworkFormNeedsATitle)
+{
+    FormInfos infos;
+    remote_media::UploadDetails details;
+    ArtworkForm form (infos, &details, nullptr);
+    auto* title = named<juce::TextEditor> (form, "title");
+    title->setText ("x", true);
+    ASSERT_TRUE (waitUntil ([&] { return details.title == "x"; }));
+    title->setText ({}, true);
+    ASSERT_TRUE (waitUntil ([&] { return details.title.isEmpty(); }));
+    EXPECT_EQ (juce::Colour (0xffff0000), title->findColour (juce::TextEditor::outlineColourId));
+    EXPECT_EQ (juce::Colour (0xffff0000), title->findColour (juce::TextEditor::focusedOutlineColourId));
+
+    bool stayedOpen = false;
+    const int result =
+        runWithSteps ([&] { return form.showModal(); },
+                      {[&] { named<juce::Button> (form, "Ok")->triggerClick(); },
+                       [&]
+                       {
+                           stayedOpen = form.isShowing();
+                           title->setText ("N", true);
+                       },
+                       [&] { named<juce::Button> (form, "Ok")->triggerClick(); }, [] { closeModal (0); }});
+    EXPECT_TRUE (stayedOpen);
+    EXPECT_EQ (1, result);
+    EXPECT_EQ (juce::Colour (0xffeaeaea), title->findColour (juce::TextEditor::outlineColourId));
+    EXPECT_EQ (juce::Colour (infos.accentColour),
+               title->findColour (juce::TextEditor::focusedOutlineColourId));
+}
+
+// The default artwork shows at 60 × 60 with "add" hidden, "remove" clears it; a chosen 300 × 200 picture
+// becomes its 200 × 200 centre, and an unreadable file leaves no artwork with "add" shown.
+TEST (SharingFormsTest, TheArtworkBlockFollowsTheDetails)
+{
+    FormInfos infos;
+    remote_media::UploadDetails details;
+    details.title = "T";
+    details.useDefaultArtwork = true;
+    ArtworkForm form (infos, &details, nullptr);
+    auto* preview = named<juce::ImageComponent> (form, "trackImage");
+    auto* add = named<juce::Button> (form, "add");
+    auto* remove = named<juce::Button> (form, "remove");
+    EXPECT_EQ (60, preview->getImage().getWidth());
+    EXPECT_EQ (60, preview->getImage().getHeight());
+    EXPECT_FALSE (add->isVisible());
+
+    remove->triggerClick();
+    ASSERT_TRUE (waitUntil ([&] { return add->isVisible(); }));
+    EXPECT_FALSE (details.useDefaultArtwork);
+    EXPECT_TRUE (preview->getImage().isNull());
+
+    testing_support::TempDirectory folder;
+    const auto picture = folder.file ("wide.png");
+    {
+        juce::Image wide (juce::Image::ARGB, 300, 200, true);
+        juce::FileOutputStream out (picture);
+        juce::PNGImageFormat().writeImageToStream (wide, out);
+    }
+    const auto unreadable = folder.file ("broken.png");
+    unreadable.replaceWithText ("no picture");
+    juce::File chosen = picture;
+    UploadDetailsForm::chooseArtworkFile = [&] { return chosen; };
+    add->triggerClick();
+    ASSERT_TRUE (waitUntil ([&] { return details.artwork.isValid(); }));
+    EXPECT_EQ (200, details.artwork.getWidth());
+    EXPECT_EQ (200, details.artwork.getHeight());
+    EXPECT_FALSE (add->isVisible());
+
+    remove->triggerClick();
+    ASSERT_TRUE (waitUntil ([&] { return add->isVisible(); }));
+    chosen = unreadable;
+    add->triggerClick();
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_TRUE (details.artwork.isNull());
+    EXPECT_TRUE (add->isVisible());
+    UploadDetailsForm::chooseArtworkFile = nullptr;
+}
+
+} // namespace sharing_forms_test

@@ -1,0 +1,168 @@
+#include "sharing/UploadProgress.h"
+#include "sharing/UploadResultDialog.h"
+#include "sharing/tests/support/FormTestSupport.h"
+#include "sharing/tests/support/TestServices.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace sharing_upload_dialogs_test
+{
+
+using namespace sharing_test_services;
+using namespace sharing_form_testing;
+using remote_media::ServiceManager;
+using remote_media::UploadProgress;
+using remote_media::UploadResultDialog;
+using testing_support::waitUntil;
+
+struct UploadDialogsTest : testing::Test
+{
+    ScopedTestManager scopedManager{0, 2};
+
+    ServiceManager& manager() { return *ServiceManager::getInstance(); }
+};
+
+// A progress window for one service ignores another service's upload and follows its own once it starts:
+// the bar at the task's progress, the label at the status's description.
+TEST_F (UploadDialogsTest, AProgressWindowFollowsItsOwnServicesTaskOnly)
+{
+    auto other = manager().getService ("SoundCloud", true);
+    auto own = manager().getService ("Youtube", true);
+    UploadProgress progress (own.get(), nullptr);
+    auto* label = named<juce::Label> (progress, {});
+    ASSERT_NE (nullptr, label);
+
+    recipes().holding = true;
+    recipes().sentBeforeGate = 7;
+    recipes().total = 30;
+    ASSERT_FALSE (other->upload ({}).failed);
+    ASSERT_TRUE (waitUntil ([&] { return manager().getTaskStatus (other.get()).contains ("uploading"); }));
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_EQ (0.0, progress.getProgress());
+    EXPECT_EQ ("", label->getText());
+
+    ASSERT_FALSE (own->upload ({}).failed);
+    ASSERT_TRUE (waitUntil ([&] { return progress.getProgress() > 0.4; }));
+    EXPECT_NEAR (0.425, progress.getProgress(), 1.0e-4);
+    ASSERT_TRUE (waitUntil ([&] { return label->getText() == "uploading"; }));
+    recipes().gate.signal();
+    ASSERT_TRUE (waitUntil (
+        [&] { return !manager().getServiceTask (own.get()) && !manager().getServiceTask (other.get()); }));
+}
+
+// An upload asking for progress opens the modal window; its Cancel asks the manager to cancel, and the
+// window closes when the task reports its cancellation, at once although the recipe asks to stop too.
+TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
+{
+    auto service = manager().getService ("Youtube", true);
+    recipes().untilStopped = true;
+    remote_media::UploadDetails details;
+    details.showProgress = true;
+    bool followed = false;
+    const auto started = juce::Time::getMillisecondCounter();
+    runWithSteps (
+        [&]
+        {
+            EXPECT_FALSE (service->upload (details).failed);
+            return 0;
+        },
+        {[&]
+         {
+             auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+             ASSERT_NE (nullptr, window);
+             EXPECT_EQ ("Uploading to Youtube", window->getName());
+             auto* progress = dynamic_cast<UploadProgress*> (window->getContentComponent());
+             ASSERT_NE (nullptr, progress);
+             followed = waitUntil ([&] { return progress->getProgress() > 0.0; });
+             named<juce::Button> (*progress, "Cancel")->triggerClick();
+         }});
+    EXPECT_TRUE (followed);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u)
+        << "the recipe's own stop request after the cancel waits for nothing";
+    EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent());
+    EXPECT_FALSE (manager().getServiceTask (service.get()));
+}
+
+/** A result with the links, and a thumbnail of the height when not 0. */
+remote_media::UploadResult resultWith (const juce::StringArray& links, int thumbnailHeight)
+{
+    remote_media::UploadResult result (true);
+    for (int i = 0; i + 1 < links.size(); i += 2)
+        result.links.set (links[i], links[i + 1]);
+    if (thumbnailHeight > 0)
+        result.thumbnail = juce::Image (juce::Image::RGB, 120, thumbnailHeight, true);
+    return result;
+}
+
+// The dialog's size and layout with and without a thumbnail; a failed result's error line; only web
+// links are active.
+TEST_F (UploadDialogsTest, TheResultDialogLaysOutItsOutcome)
+{
+    FormInfos infos;
+    auto service = manager().getService ("Youtube", false);
+    const auto twoLinks =
+        resultWith ({"View", "https://example.invalid/v", "Edit", "javascript:alert(1)"}, 0);
+    UploadResultDialog plain (service, infos, twoLinks);
+    EXPECT_EQ (juce::Rectangle<int> (0, 0, 300, 280), plain.getLocalBounds());
+    auto* view = named<juce::HyperlinkButton> (plain, "View");
+    auto* edit = named<juce::HyperlinkButton> (plain, "Edit");
+    ASSERT_TRUE (view != nullptr && edit != nullptr);
+    EXPECT_EQ (190, view->getY());
+    EXPECT_EQ (230, edit->getY());
+    EXPECT_TRUE (view->isEnabled());
+    EXPECT_FALSE (edit->isEnabled()) << "not a web address";
+    EXPECT_EQ (juce::URL(), edit->getURL());
+    const juce::String available = "Your file is available:";
+    EXPECT_EQ (available, named<juce::Label> (plain, available)->getText());
+
+    const auto withThumbnail = resultWith ({"Watch", "https://example.invalid/w"}, 90);
+    UploadResultDialog pictured (service, infos, withThumbnail);
+    EXPECT_EQ (juce::Rectangle<int> (0, 0, 300, 40 + 300), pictured.getLocalBounds());
+    EXPECT_EQ (250, named<juce::Label> (pictured, available)->getY());
+
+    auto failed = twoLinks;
+    failed.failed = true;
+    failed.code = "403";
+    failed.message = "Forbidden";
+    UploadResultDialog refused (service, infos, failed);
+    EXPECT_EQ ("Completed with error: Forbidden (code:403).",
+               named<juce::Label> (refused, available)->getText());
+    EXPECT_FALSE (named<juce::HyperlinkButton> (refused, "View")->isVisible());
+    EXPECT_EQ (juce::Rectangle<int> (0, 0, 300, 280), refused.getLocalBounds());
+    failed.code = {};
+    UploadResultDialog noCode (service, infos, failed);
+    EXPECT_EQ ("Completed with error: Forbidden.", named<juce::Label> (noCode, available)->getText());
+}
+
+// Closing the window ends showInWindow with 0; a second call replaces the window.
+TEST_F (UploadDialogsTest, TheResultWindowClosesWithZeroAndASecondShowReplacesIt)
+{
+    FormInfos infos;
+    auto service = manager().getService ("Youtube", false);
+    const auto result = resultWith ({"View", "https://example.invalid/v"}, 0);
+    UploadResultDialog dialog (service, infos, result);
+    juce::Component::SafePointer<remote_media::ResultDialogWindow> first;
+    int inner = -1;
+    const int outer = runWithSteps ([&] { return dialog.showInWindow(); },
+                                    {[&]
+                                     {
+                                         first = dialog.getWindow();
+                                         ASSERT_NE (nullptr, first);
+                                         EXPECT_EQ ("Dailymotion", first->getName());
+                                         inner = runWithSteps ([&] { return dialog.showInWindow(); },
+                                                               {[&]
+                                                                {
+                                                                    EXPECT_EQ (nullptr, first);
+                                                                    ASSERT_NE (nullptr, dialog.getWindow());
+                                                                    dialog.getWindow()->closeButtonPressed();
+                                                                }});
+                                     }});
+    EXPECT_EQ (0, outer);
+    EXPECT_EQ (0, inner);
+    ASSERT_NE (nullptr, dialog.getWindow());
+    EXPECT_FALSE (dialog.getWindow()->isVisible());
+}
+
+} // namespace sharing_upload_dialogs_test

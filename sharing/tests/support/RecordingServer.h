@@ -1,0 +1,92 @@
+#pragma once
+
+// The recording server of the test data (record_requests.py), which keeps every raw request and answers
+// with scripted replies, and the parts of a raw request.
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+namespace sharing_recording
+{
+
+/** The recording server of the test data, on a folder of its own; stopped with the object. */
+struct RecordingServer
+{
+    testing_support::TempDirectory folder;
+    juce::ChildProcess process;
+    int port = 0;
+
+    RecordingServer()
+    {
+        const juce::File script (juce::String (SELKIRT_TEST_DATA_DIR) + "/record_requests.py");
+        if (process.start (
+                juce::StringArray{"python3", script.getFullPathName(), folder.getFolder().getFullPathName()},
+                0) &&
+            testing_support::waitUntilWithoutMessageLoop ([&]
+                                                          { return folder.file ("port").existsAsFile(); }))
+            port = folder.file ("port").loadFileAsString().getIntValue();
+    }
+    ~RecordingServer()
+    {
+        folder.file ("stop").create();
+        if (!process.waitForProcessToFinish (5000))
+            process.kill();
+    }
+
+    /** Answers requests of the path (without query) with the reply: its status ("201 Created"), header
+        lines, an empty line and the body, "PORT" standing for the server's port. */
+    void reply (const juce::String& path, const juce::String& text)
+    {
+        const auto replies = folder.file ("replies");
+        replies.createDirectory();
+        replies.getChildFile (path.replace ("/", "_")).replaceWithText (text, false, false, "\n");
+    }
+
+    /** The requests recorded so far. */
+    int count() const { return folder.getFolder().getNumberOfChildFiles (juce::File::findFiles, "*.raw"); }
+
+    juce::String origin() const { return "http://127.0.0.1:" + juce::String (port); }
+
+    juce::URL url (const juce::String& path) const
+    {
+        return juce::URL ("http://127.0.0.1:" + juce::String (port) + path);
+    }
+
+    /** The raw bytes of request n (from 1), once written. */
+    juce::String request (int n)
+    {
+        const auto file = folder.file (juce::String (n) + ".raw");
+        testing_support::waitUntilWithoutMessageLoop ([&] { return file.existsAsFile(); });
+        juce::MemoryBlock raw;
+        file.loadFileAsData (raw);
+        return raw.toString();
+    }
+};
+
+/** The request line, the headers (one per line, in order) and the body of a raw request. */
+struct Raw
+{
+    juce::String line, body;
+    juce::StringArray headers;
+
+    explicit Raw (const juce::String& raw)
+    {
+        const auto head = raw.upToFirstOccurrenceOf ("\r\n\r\n", false, false);
+        body = raw.fromFirstOccurrenceOf ("\r\n\r\n", false, false);
+        headers = juce::StringArray::fromTokens (head, "\r\n", {});
+        headers.removeEmptyStrings();
+        line = headers[0];
+        headers.remove (0);
+    }
+
+    juce::String header (const juce::String& name) const
+    {
+        for (const auto& h : headers)
+            if (h.upToFirstOccurrenceOf (":", false, false).equalsIgnoreCase (name))
+                return h;
+        return {};
+    }
+};
+
+} // namespace sharing_recording

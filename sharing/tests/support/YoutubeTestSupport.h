@@ -1,0 +1,57 @@
+#pragma once
+
+// What the YouTube tests share: the service's description on the recording server, token documents, and
+// a task for recipes to run under.
+
+#include "sharing/GoogleAuthToken.h"
+#include "sharing/tests/support/RecordingServer.h"
+
+#include "foundation/task/Task.h"
+
+namespace sharing_youtube_testing
+{
+
+using remote_media::YoutubeServiceInfos;
+using sharing_recording::RecordingServer;
+
+/** YouTube's description with every origin on the recording server. */
+struct ServerInfos
+{
+    explicit ServerInfos (const RecordingServer& server) : infos (configurationFor (server)) {}
+
+    static juce::StringPairArray configurationFor (const RecordingServer& server)
+    {
+        juce::StringPairArray configuration;
+        configuration.set ("YOUTUBE_CLIENTID", "I");
+        configuration.set ("YOUTUBE_CLIENTSECRET", "S");
+        for (const auto* key :
+             {"YOUTUBE_OAUTH_ORIGIN", "YOUTUBE_API_ORIGIN", "YOUTUBE_UPLOAD_ORIGIN", "YOUTUBE_WEB_ORIGIN",
+              "YOUTUBE_WATCH_ORIGIN", "YOUTUBE_FEED_ORIGIN", "YOUTUBE_REDIRECT_ORIGIN"})
+            configuration.set (key, server.origin());
+        return configuration;
+    }
+
+    YoutubeServiceInfos infos;
+};
+
+/** A token document of the values, generated at the time. */
+inline juce::String documentOf (const juce::String& access, const juce::String& lifetime,
+                                const juce::String& refresh, juce::int64 generatedMs)
+{
+    juce::StringPairArray grant;
+    grant.set ("access_token", access);
+    grant.set ("token_type", "Bearer");
+    grant.set ("expires_in", lifetime);
+    grant.set ("refresh_token", refresh);
+    grant.set ("generationTime", juce::String ((double)generatedMs, 1));
+    return remote_media::AuthInfo::writeTokenDocument ("GoogleAuth", grant);
+}
+
+/** A task that is never asked to stop unless the test asks, for recipes to run under. */
+struct RunningTask : task::Task
+{
+    RunningTask() : task::Task ("test upload") {}
+    bool run() override { return true; }
+};
+
+} // namespace sharing_youtube_testing
