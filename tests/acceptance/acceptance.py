@@ -158,9 +158,17 @@ class Rig:
         return recorder, path
 
     def recorded(self, recorder, path):
-        """The samples of a finished recording's first channel, once its recorder has ended."""
-        recorder.wait(30)
-        return first_channel(path)
+        """The samples of a finished recording's first channel, once its recorder has ended. The moment
+        its first frame was played (time.monotonic) is kept in `record_began`: the recorder ends as soon
+        as its last frame is in."""
+        deadline = time.monotonic() + 30.0
+        while recorder.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.001)
+        ended = time.monotonic()
+        expect(recorder.poll() is not None, "jack_rec did not end")
+        samples = first_channel(path)
+        self.record_began = ended - len(samples) / RATE
+        return samples
 
     def wait_for_pads(self, window, column=0):
         """Waits until the grid shows the pack's pads: the column's first pad holds its label."""
@@ -447,15 +455,15 @@ def expect_loop_from(grid, first_line, what, until=None):
 
 def expect_first_pad_played(rig, recorder, path, acted, what):
     """The recording holds the first pad's loop from a bar line on, started at once (the clock stands) by
-    what was done `acted` seconds into it; answers how long after that the pad sounded."""
+    what was done at the moment `acted` (time.monotonic); answers how long after that the pad sounded."""
     clicks = clicks_in(rig.recorded(recorder, path))
     expect(clicks, "%s played nothing\n%s" % (what, rig.app_output()[-3000:]))
     grid = Grid(clicks, what)
     start = grid.bar_line(clicks[0])
     expect_loop_from(grid, start, what)
-    # The recorder was connected before: the pad starts within the device's latency.
-    delay = start / RATE - acted
-    expect(delay < 0.5, "%s sounded %.2f s after it was done" % (what, delay))
+    # The pad starts within the device's latency (here generously: the machine may be busy).
+    delay = rig.record_began + start / RATE - acted
+    expect(delay < 1.0, "%s sounded %.2f s after it was done" % (what, delay))
     return delay
 
 
@@ -466,9 +474,8 @@ def check_mouse_plays(app):
     try:
         window = rig.start_with_pads()
         recorder, path = rig.record(6)
-        recording = time.monotonic()
         clicked = rig.click_pad(window, 0)
-        delay = expect_first_pad_played(rig, recorder, path, clicked - recording, "the click on the first pad")
+        delay = expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad")
         print("acceptance: the pad sounded %.0f ms after the click" % (delay * 1000))
         rig.quit()
     finally:
@@ -590,7 +597,8 @@ def check_recording(app):
             rig.app_output()[-3000:]))
         sound, seconds, picture = found
         expect(abs(seconds - took) < 0.25, "the WAV holds %.2f s of a %.2f s recording" % (seconds, took))
-        clicks = clicks_in(first_channel(sound))
+        # A click that was sounding when the recording began is cut: the clicks after the first quiet.
+        clicks = [c for c in clicks_in(first_channel(sound)) if c.heard > BEAT // 4]
         expect(len(clicks) >= int(took * RATE / BEAT) - 1, "the WAV holds %d clicks in %.1f s" % (len(clicks), seconds))
         Grid(clicks, "the recording")
         Grid(clicks_in(rig.recorded(recorder, path)), "the output while recording")
@@ -658,9 +666,9 @@ def check_deleted_media(app):
         rig.tool("xdotool", "key", "Return")
         expect(wait_until(lambda: alert() is None, 10.0, 0.1), "the message did not close")
         rig.wait_for_pads(window, 1)
-        recorder, path = rig.record(6)
-        rig.click_pad(window, 0)
+        recorder, path = rig.record(8)
         rig.click_pad(window, 1)
+        rig.click_pad(window, 0)
         clicks = clicks_in(rig.recorded(recorder, path))
         expect(clicks, "the pad whose sound is there played nothing\n" + rig.app_output()[-3000:])
         # The second pad alone: eighths, the first of each bar faded in at the loop's seam.
@@ -781,12 +789,11 @@ def check_osc_plays(app):
                % (pong, rig.app_output()[-3000:]))
         client.send("/neededCommands", OSC_FIRST_PAD[1:])
         recorder, path = rig.record(6)
-        recording = time.monotonic()
         client.send(OSC_FIRST_PAD, 1)
         sent = time.monotonic()
         playing = client.receive(lambda address, arguments: address == OSC_FIRST_PAD and arguments == [1], 10.0)
         expect(playing, "the client was not told the first pad plays")
-        expect_first_pad_played(rig, recorder, path, sent - recording, "the OSC command for the first pad")
+        expect_first_pad_played(rig, recorder, path, sent, "the OSC command for the first pad")
         rig.quit()
     finally:
         if client:

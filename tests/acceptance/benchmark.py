@@ -41,14 +41,9 @@ def one_start(app):
         seconds = 3
         recorder, path = rig.record(seconds)
         clicked = rig.click_pad(window, 0)
-        while recorder.poll() is None:
-            time.sleep(0.001)
-        ended = time.monotonic()
-        samples = a.first_channel(path)
-        clicks = a.clicks_in(samples)
+        clicks = a.clicks_in(rig.recorded(recorder, path))
         a.expect(clicks, "the click on the first pad played nothing")
-        first_frame = ended - len(samples) / a.RATE
-        audible = (first_frame + clicks[0].heard / a.RATE - clicked) * 1000
+        audible = (rig.record_began + clicks[0].heard / a.RATE - clicked) * 1000
         rig.quit()
         return startup, audible
     finally:
