@@ -64,9 +64,13 @@ class Rig:
         self.env["XDG_RUNTIME_DIR"] = str(self.runtime)
         self.app_process = None
         self.app_log = self.home / "selkirt_app.log"
-        self._start_display()
-        if jack:
-            self._start_jack()
+        try:
+            self._start_display()
+            if jack:
+                self._start_jack()
+        except BaseException:
+            self.close()
+            raise
 
     def use_own_copy(self):
         """Runs a copy of the application with its resources (the built-in packs) inside the home folder,
