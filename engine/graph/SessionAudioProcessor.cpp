@@ -171,6 +171,9 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
     recorderLimiter->prepare (setup);
     if (previewStorage.getNumChannels() != 2 || previewStorage.getNumSamples() < newBlockSize)
         previewStorage.setSize (2, newBlockSize, false, true);
+    const int recordChannels = std::max ({2, getTotalNumInputChannels(), getTotalNumOutputChannels()});
+    if (recordStorage.getNumChannels() != recordChannels || recordStorage.getNumSamples() < newBlockSize)
+        recordStorage.setSize (recordChannels, newBlockSize, false, true);
     if (link != nullptr)
         link->setQuantum (kLinkQuantum);
     if (features.selkirt)
@@ -365,13 +368,7 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     applyMasterGain (buffer);
 
     if (recording)
-    {
-        recorderLimiter->process (buffer);
-        if (auto* callback = recorder->getCallback())
-            callback->audioDeviceIOCallback (buffer.getArrayOfReadPointers(), buffer.getNumChannels(),
-                                             buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
-                                             buffer.getNumSamples());
-    }
+        feedRecorder (buffer);
 
     outputMeter->processBlock (buffer, midi);
     metronome->processBlock (buffer, midi);
@@ -834,6 +831,24 @@ void SessionAudioProcessor::addPreview (juce::AudioBuffer<float>& buffer, juce::
     const float gain = masterGain.load (std::memory_order_relaxed);
     for (int c = 0; c < channels; ++c)
         buffer.addFrom (c, 0, previewBuffer, c, 0, n, gain);
+}
+
+void SessionAudioProcessor::feedRecorder (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    // The recorder gets a limited copy: the block heard is neither limited nor held back by the limiter's
+    // look-ahead, which would move the output against the clock at each start and stop of a recording.
+    auto* callback = recorder->getCallback();
+    const int channels = std::min (buffer.getNumChannels(), recordStorage.getNumChannels());
+    const int n = std::min (buffer.getNumSamples(), recordStorage.getNumSamples());
+    if (callback == nullptr || channels < 1 || n < 1)
+        return;
+    auto& storage = recordStorage.getBuffer();
+    recordBuffer.setDataToReferTo (storage.getArrayOfWritePointers(), channels, n);
+    for (int c = 0; c < channels; ++c)
+        recordBuffer.copyFrom (c, 0, buffer, c, 0, n);
+    recorderLimiter->process (recordBuffer);
+    callback->audioDeviceIOCallback (recordBuffer.getArrayOfReadPointers(), channels,
+                                     recordBuffer.getArrayOfWritePointers(), channels, n);
 }
 
 void SessionAudioProcessor::updateMasterRoll() noexcept

@@ -428,6 +428,8 @@ private:
     double beatDurationMs = 500.0;
     brx::AlignedAudioBuffer previewStorage;
     juce::AudioBuffer<float> previewBuffer; // refers into previewStorage
+    brx::AlignedAudioBuffer recordStorage;
+    juce::AudioBuffer<float> recordBuffer; // refers into recordStorage: the recorder's copy of the block
     std::array<float*, 33> pieceChannels{};
     juce::AudioBuffer<float> pieceBuffer; // refers into the block, for blocks longer than prepared
     std::atomic<bool> padsActive{false};
@@ -479,6 +481,7 @@ private:
                         juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     void applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept;
     void addPreview (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void feedRecorder (const juce::AudioBuffer<float>& buffer) noexcept;
     void updateMasterRoll() noexcept;
     void postSwappedMessage();
     MiniFxSet buildMiniFxSet (brio::MiniFxFactory& factory);

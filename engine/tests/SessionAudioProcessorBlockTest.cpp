@@ -154,7 +154,8 @@ juce::AudioPlayHead::PositionInfo hostAt (bool playing, double seconds, double b
 
 using namespace session_block_test;
 
-TEST (SessionAudioProcessorBlock, APadRequestOnAnIdleClockStartsTheClockAndThePadInOneBlockAndTheInputIsNeverHeard)
+TEST (SessionAudioProcessorBlock,
+      APadRequestOnAnIdleClockStartsTheClockAndThePadInOneBlockAndTheInputIsNeverHeard)
 {
     SessionRig rig;
     rig.giveMedia (rig.pad());
@@ -233,19 +234,73 @@ TEST (SessionAudioProcessorBlock, VolumeScalesTheOutputAndMuteFadesOneBlockToSil
     EXPECT_EQ (scaled.session->getMasterGain(), 0.0f);
 }
 
-TEST (SessionAudioProcessorBlock, ThePreviewIsHeardButNeitherMeteredNorRecorded)
+/** A recorder of the session's stereo block to a WAV file in a folder of its own, started. */
+struct StartedRecorder
 {
+    StartedRecorder()
+    {
+        recorder.addListener (&ended);
+        recorder.setBaseOutputPath (temp.file ("Recordings").getFullPathName());
+        recorder.setFormat (0);
+        recorder.setStemMask (1);
+        recorder.setInputChannels (juce::BigInteger (3));
+        recorder.setSampleRate (kSessionRate);
+        recorder.getCallback()->prepareToRecord (kSessionBlock, kSessionRate);
+        started = recorder.start();
+    }
+
+    /** Ends the recording; answers its file once written (a missing file when none came). */
+    juce::File stop()
+    {
+        recorder.setPaused (true);
+        recorder.getCallback()->audioDeviceStopped();
+        recorder.stop();
+        testing_support::waitUntil ([&] { return ended.files.isNotEmpty(); });
+        recorder.removeListener (&ended);
+        return juce::File (ended.files.isNotEmpty() ? ended.files : temp.file ("none").getFullPathName());
+    }
+
     testing_support::TempDirectory temp;
     brio::Recorder recorder;
     EndListener ended;
-    recorder.addListener (&ended);
-    recorder.setBaseOutputPath (temp.file ("Recordings").getFullPathName());
-    recorder.setFormat (0);
-    recorder.setStemMask (1);
-    recorder.setInputChannels (juce::BigInteger (3));
-    recorder.setSampleRate (kSessionRate);
-    recorder.getCallback()->prepareToRecord (kSessionBlock, kSessionRate);
-    ASSERT_TRUE (recorder.start());
+    bool started = false;
+};
+
+TEST (SessionAudioProcessorBlock, ARecordingLeavesTheBlockHeardAsItIs)
+{
+    // Two sessions play the same pad; one records from the second block on and stops again.
+    SessionRig heard, recording;
+    StartedRecorder recorder;
+    ASSERT_TRUE (recorder.started);
+    for (auto* rig : {&heard, &recording})
+    {
+        rig->giveMedia (rig->pad());
+        rig->session->requestPadPlay (0, 0, true);
+    }
+    float loudest = 0.0f;
+    for (int b = 0; b < 40; ++b)
+    {
+        if (b == 1)
+            recording.session->setRecorder (&recorder.recorder);
+        if (b == 30)
+            recording.session->setRecorder (nullptr);
+        heard.render();
+        recording.render();
+        loudest = std::max (loudest, heard.block.getMagnitude (0, 0, kSessionBlock));
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < kSessionBlock; ++i)
+                ASSERT_EQ (recording.block.getSample (c, i), heard.block.getSample (c, i))
+                    << "block " << b << " channel " << c << " frame " << i;
+    }
+    EXPECT_GT (loudest, 0.1f);
+    EXPECT_TRUE (recorder.stop().existsAsFile());
+}
+
+TEST (SessionAudioProcessorBlock, ThePreviewIsHeardButNeitherMeteredNorRecorded)
+{
+    StartedRecorder started;
+    auto& recorder = started.recorder;
+    ASSERT_TRUE (started.started);
 
     SessionRig rig;
     rig.session->setRecorder (&recorder);
@@ -263,13 +318,8 @@ TEST (SessionAudioProcessorBlock, ThePreviewIsHeardButNeitherMeteredNorRecorded)
     EXPECT_GT (loudest, 0.1f);
     EXPECT_EQ (rig.session->getVuDisplayLevel (-1), 0.0f);
 
-    recorder.setPaused (true);
-    recorder.getCallback()->audioDeviceStopped();
-    recorder.stop();
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return ended.files.isNotEmpty(); }));
-    recorder.removeListener (&ended);
-    const juce::File file (ended.files);
-    ASSERT_TRUE (file.existsAsFile()) << ended.files;
+    const auto file = started.stop();
+    ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
 
     juce::ChildProcess soxi;
     ASSERT_TRUE (

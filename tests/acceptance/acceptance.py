@@ -11,6 +11,8 @@ network."""
 import os
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -62,9 +64,23 @@ class Rig:
         self.env["XDG_RUNTIME_DIR"] = str(self.runtime)
         self.app_process = None
         self.app_log = self.home / "selkirt_app.log"
-        self._start_display()
-        if jack:
-            self._start_jack()
+        try:
+            self._start_display()
+            if jack:
+                self._start_jack()
+        except BaseException:
+            self.close()
+            raise
+
+    def use_own_copy(self):
+        """Runs a copy of the application with its resources (the built-in packs) inside the home folder,
+        which the check may change."""
+        built = Path(self.app).resolve().parent
+        copy = self.home / "app"
+        shutil.copytree(built, copy / "bin")
+        shutil.copytree(built.parent / "Resources", copy / "Resources")
+        self.app = str(copy / "bin" / Path(self.app).name)
+        return copy / "Resources"
 
     def _spawn(self, args, **kwargs):
         process = subprocess.Popen(args, env=self.env, **kwargs)
@@ -135,6 +151,68 @@ class Rig:
             raise CheckFailed("selkirt_app was still running %.0f s after SIGTERM" % seconds)
         return status, time.monotonic() - started
 
+    def record(self, seconds):
+        """Starts recording the application's first output for the given seconds with jack_rec; answers
+        the recorder's process and its file once the recorder's port is connected."""
+        path = self.home / ("out-%d.wav" % len(self.processes))
+        recorder = self._spawn(["jack_rec", "-f", str(path), "-d", str(seconds), "-b", "16", "Selkirt:out_1"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        expect(wait_until(lambda: "jackrec:" in self.tool("jack_lsp", "-c", "Selkirt:out_1", check=False),
+                          10.0, 0.05), "jack_rec did not connect to Selkirt:out_1")
+        return recorder, path
+
+    def recorded(self, recorder, path):
+        """The samples of a finished recording's first channel, once its recorder has ended. The moment
+        its first frame was played (time.monotonic) is kept in `record_began`: the recorder ends as soon
+        as its last frame is in."""
+        deadline = time.monotonic() + 30.0
+        while recorder.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.001)
+        ended = time.monotonic()
+        expect(recorder.poll() is not None, "jack_rec did not end")
+        samples = first_channel(path)
+        self.record_began = ended - len(samples) / RATE
+        return samples
+
+    def wait_for_pads(self, window, column=0):
+        """Waits until the grid shows the pack's pads: the column's first pad holds its label."""
+
+        def labelled():
+            raw, width, _ = screenshot_colours(self, window)
+            x, y = FIRST_PAD[0] + PAD_PITCH * column, FIRST_PAD[1]
+            return len(colours_in(raw, width, (x - 24, y - 8, x + 24, y + 8))) > 8
+
+        expect(wait_until(labelled, 15.0, 0.2), "the pack's pads are not shown\n" + self.app_output()[-3000:])
+        # The pads show before their sounds are read, and a click in between is lost (the application's
+        # fault: a pad asked to play before its sound is in should start once it is). Nothing outside
+        # tells when they are in; they are within two seconds.
+        time.sleep(2.0)
+
+    def start_with_pads(self, settings=None):
+        """Starts the application with the test's settings (and the given ones), waits for its window and
+        the pack's pads; answers the window."""
+        self.write_settings({**quiet_settings(), **(settings or {})})
+        self.start_app()
+        window = self.main_window(10.0)
+        expect(window, "no main window appeared within 10 s\n" + self.app_output())
+        self.wait_for_pads(window)
+        return window
+
+    def quit(self):
+        """Ends the application with SIGTERM, which must end it with 0."""
+        status, _ = self.stop_app()
+        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, self.app_output()[-3000:]))
+
+    def click_pad(self, window, column):
+        """Clicks the first pad of the column (0 is the leftmost); answers when it was clicked."""
+        geometry = self.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        x = int(place["X"]) + FIRST_PAD[0] + PAD_PITCH * column
+        y = int(place["Y"]) + FIRST_PAD[1]
+        clicked = time.monotonic()
+        self.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        return clicked
+
     def close(self):
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -197,8 +275,7 @@ def check_window(app):
         grid = colours_in(raw, width, (0, height // 8, min(width, 480), min(height, height // 8 + 300)))
         expect(len(grid) > 4, "the pad grid's area is uniform (%d colours)" % len(grid))
         print("acceptance: the skin was painted after %.0f ms" % ((time.monotonic() - started) * 1000))
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        rig.quit()
     finally:
         rig.close()
 
@@ -220,8 +297,7 @@ def check_jack(app):
                % rig.tool("jack_lsp", "-c", check=False))
         for port in ("Selkirt:out_1\n   system:playback_1", "Selkirt:in_1\n   system:capture_1"):
             expect(port in listing, "missing JACK connection " + port.replace("\n  ", " ->"))
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        rig.quit()
     finally:
         rig.close()
 
@@ -287,64 +363,453 @@ def check_jack_goes_away(app):
                "the log does not say the sound device stopped:\n" + rig.app_output())
         time.sleep(2)  # it must still be running a while after the server went
         expect(rig.app_process.poll() is None, "selkirt_app ended when the JACK server went away")
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        rig.quit()
     finally:
         rig.close()
 
 
 # Where the built-in skin puts the first pad of the grid, from the window's top-left corner (under the
-# menu bar).
+# menu bar), and the distance from one column's pads to the next.
 FIRST_PAD = (32, 108)
+PAD_PITCH = 60
+
+# The default pack plays at 120 BPM: a beat is 24000 frames at the test server's 48000 Hz, a bar four.
+RATE = 48000
+BEAT = 24000
+BAR = 4 * BEAT
+# A click that starts at full level passes SHARP on its first frame; one faded in (a pad's start, a loop's
+# seam) passes HEARD within a millisecond.
+SHARP = 0.01
+HEARD = 0.001
+MILLISECOND = RATE // 1000
 
 
-def onsets(path, threshold=0.05):
-    """The sample rate and the first frame of a recorded 16-bit or 32-bit float WAV file louder than the
-    threshold (None when it stays below)."""
+def first_channel(path):
+    """The first channel of a 16-bit WAV file as levels from -1 to 1."""
     with wave.open(str(path), "rb") as recording:
-        rate, width, channels = recording.getframerate(), recording.getsampwidth(), recording.getnchannels()
-        frames = recording.readframes(recording.getnframes())
-    samples = array("h" if width == 2 else "i", frames)
-    scale = 32768.0 if width == 2 else 2147483648.0
-    for index in range(0, len(samples), channels):
-        if abs(samples[index]) / scale > threshold:
-            return rate, index // channels
-    return rate, None
+        expect(recording.getframerate() == RATE and recording.getsampwidth() == 2,
+               "%s is not 16-bit at %d Hz" % (path, RATE))
+        channels = recording.getnchannels()
+        samples = array("h", recording.readframes(recording.getnframes()))
+    return [value / 32768.0 for value in samples[::channels]]
+
+
+class Click:
+    """One click heard in a recording: its first frame above HEARD and above SHARP."""
+
+    def __init__(self, heard, sharp):
+        self.heard, self.sharp = heard, sharp
+
+    def faded(self):
+        return self.sharp - self.heard > 2
+
+    def __repr__(self):
+        return "%d%s" % (self.heard, "~" if self.faded() else "")
+
+
+def clicks_in(samples, quiet=2000):
+    """The clicks of a recording: sounds after at least `quiet` frames below HEARD."""
+    found, last = [], -quiet - 1
+    for frame, level in enumerate(samples):
+        if abs(level) <= HEARD:
+            continue
+        if frame - last > quiet:
+            sharp = next((f for f in range(frame, min(frame + 400, len(samples))) if abs(samples[f]) > SHARP),
+                         frame)
+            found.append(Click(frame, sharp))
+        last = frame
+    return found
+
+
+class Grid:
+    """The beat grid of a recording of a looping pad, from its clicks at full level (the beats inside its
+    loop: the first click of each pass is faded in at the loop's seam)."""
+
+    def __init__(self, clicks, what):
+        self.clicks = clicks
+        sharp = [c.sharp for c in clicks if not c.faded()]
+        expect(sharp, "%s: no click at full level in %s" % (what, clicks))
+        self.phase = sharp[0] % BEAT
+        off = [f for f in sharp if (f - self.phase) % (BEAT // 2) != 0]
+        expect(not off, "%s: clicks off the grid of %d + k x %d frames: %s (all %s)"
+               % (what, self.phase, BEAT // 2, off, clicks))
+
+    def bar_line(self, click):
+        """The grid's beat line where a faded click began (it is heard up to a millisecond later)."""
+        line = click.heard - (click.heard - self.phase) % BEAT
+        expect(click.heard - line <= MILLISECOND, "the click at %d is %.2f ms after its beat line %d"
+               % (click.heard, (click.heard - line) / MILLISECOND, line))
+        return line
+
+
+def bar_line_after(first_line, frame):
+    """The first bar line after the frame of a recording, of the bars from first_line on."""
+    return first_line + BAR * (1 + max(0, int(frame) - first_line) // BAR)
+
+
+def expect_loop_from(grid, first_line, what, until=None):
+    """The first pad's loop (a click each beat) plays from the bar line on, a bar after bar alike: the
+    first click of each pass heard at the same frame of its bar."""
+    heard = [c for c in grid.clicks if c.heard >= first_line - MILLISECOND and (until is None or c.heard < until)]
+    expect(len(heard) >= 4, "%s: fewer than four clicks from %d: %s" % (what, first_line, grid.clicks))
+    first = heard[0]
+    expect(grid.bar_line(first) == first_line, "%s: the first click %s is not on the bar line %d"
+           % (what, first, first_line))
+    for click in heard:
+        since = click.heard - first.heard
+        if since % BAR == 0:
+            continue
+        expect(not click.faded() and (click.sharp - first_line) % BEAT == 0,
+               "%s: the click %s is not on a beat of the bar line %d" % (what, click, first_line))
+    passes = [c for c in heard if (c.heard - first_line) % BAR < BEAT // 2]
+    expect(all((c.heard - first.heard) % BAR == 0 for c in passes),
+           "%s: the loop's passes do not begin alike: %s" % (what, passes))
+
+
+def expect_first_pad_played(rig, recorder, path, acted, what):
+    """The recording holds the first pad's loop from a bar line on, started at once (the clock stands) by
+    what was done at the moment `acted` (time.monotonic); answers how long after that the pad sounded."""
+    clicks = clicks_in(rig.recorded(recorder, path))
+    expect(clicks, "%s played nothing\n%s" % (what, rig.app_output()[-3000:]))
+    grid = Grid(clicks, what)
+    start = grid.bar_line(clicks[0])
+    expect_loop_from(grid, start, what)
+    # The pad starts within the device's latency (here generously: the machine may be busy).
+    delay = rig.record_began + start / RATE - acted
+    expect(delay < 1.0, "%s sounded %.2f s after it was done" % (what, delay))
+    return delay
 
 
 def check_mouse_plays(app):
-    """The first start installs the default pack; a click on the grid's first pad plays it through JACK
-    within a bar of the pack's tempo."""
+    """The first start installs the default pack; a click on the grid's first pad plays it through JACK at
+    once (the clock stands), its clicks on the beats of its bars to the frame."""
     rig = Rig(app)
     try:
-        rig.write_settings(quiet_settings())
+        window = rig.start_with_pads()
+        recorder, path = rig.record(6)
+        clicked = rig.click_pad(window, 0)
+        delay = expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad")
+        print("acceptance: the pad sounded %.0f ms after the click" % (delay * 1000))
+        rig.quit()
+    finally:
+        rig.close()
+
+
+def check_second_pad_on_the_bar(app):
+    """A second pad clicked in the middle of the first one's bar starts on the next bar line, on the first
+    pad's grid to the frame."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        recorder, path = rig.record(8)
+        rig.click_pad(window, 0)
+        # Half a bar later: the next bar line is a second away.
+        time.sleep(1.0)
+        second = rig.click_pad(window, 1)
+        clicks = clicks_in(rig.recorded(recorder, path))
+        expect(clicks, "the clicks on the pads played nothing\n" + rig.app_output()[-3000:])
+        grid = Grid(clicks, "two pads")
+        start = grid.bar_line(clicks[0])
+        next_bar = bar_line_after(start, (second - rig.record_began) * RATE)
+        expect_loop_from(grid, start, "the first pad", until=next_bar)
+        # The second pad's clicks between the beats (eighths) are its own.
+        between = [c.sharp for c in clicks if not c.faded() and (c.sharp - start) % BEAT == BEAT // 2]
+        expect(between, "the second pad played nothing between the beats: %s" % clicks)
+        expect(between[0] == next_bar + BEAT // 2, "the second pad started %.3f s from the bar line after its click"
+               % ((between[0] - BEAT // 2 - next_bar) / RATE))
+        rig.quit()
+    finally:
+        rig.close()
+
+
+# The built-in keyboard layout's key of the first pad of the first column.
+FIRST_PAD_KEY = "q"
+
+
+def check_keyboard_plays(app):
+    """The built-in keyboard layout's key of the first pad starts it at once; the same key again stops it
+    on the next bar line."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        rig.tool("xdotool", "windowfocus", "--sync", window)
+        recorder, path = rig.record(8)
+        rig.tool("xdotool", "key", FIRST_PAD_KEY)
+        # A bar and a half later: the stop waits for the bar line half a bar away.
+        time.sleep(3.0)
+        again = time.monotonic()
+        rig.tool("xdotool", "key", FIRST_PAD_KEY)
+        samples = rig.recorded(recorder, path)
+        clicks = clicks_in(samples)
+        expect(clicks, "the key %s played nothing\n%s" % (FIRST_PAD_KEY, rig.app_output()[-3000:]))
+        grid = Grid(clicks, "the first pad's key")
+        start = grid.bar_line(clicks[0])
+        stop = bar_line_after(start, (again - rig.record_began) * RATE)
+        expect_loop_from(grid, start, "the first pad's key", until=stop)
+        # The stop fades the bar line's block out; silence from the next block on.
+        late = [c for c in clicks if c.heard >= stop]
+        loud = [f for f in range(stop + 512, len(samples)) if abs(samples[f]) > HEARD][:1]
+        expect(not late and not loud, "the pad did not stop on the bar line %d: clicks %s, sound at %s"
+               % (stop, late, loud))
+        expect(any(stop - BEAT <= c.sharp < stop for c in clicks),
+               "the pad stopped before its last beat: %s" % clicks)
+        rig.quit()
+    finally:
+        rig.close()
+
+
+# The transport's record button, from the window's top-left corner, and where recordings are written.
+RECORD_BUTTON = (208, 46)
+RECORDINGS = Path("Music") / "Selkirt Pro"
+
+
+def media_duration(rig, path):
+    """The duration in seconds ffprobe reads from a media file's container, or None."""
+    answer = rig.tool("ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", str(path),
+                      check=False).strip()
+    try:
+        return float(answer)
+    except ValueError:
+        return None
+
+
+def check_recording(app):
+    """The record button records what plays for as long as it is on: a WAV file of the sound, which holds
+    the pad's clicks on their grid, and a WebM file of the picture at 25 frames a second."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        # What is heard meanwhile: the start and the stop of the recording leave it on its grid.
+        recorder, path = rig.record(14)
+        rig.click_pad(window, 0)
+        folder = rig.home / RECORDINGS
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        x, y = int(place["X"]) + RECORD_BUTTON[0], int(place["Y"]) + RECORD_BUTTON[1]
+        started = time.monotonic()
+        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        time.sleep(10.0)  # what is recorded: ten seconds
+        stopped = time.monotonic()
+        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        took = stopped - started
+
+        def written():
+            sound = sorted(folder.glob("*.wav")) if folder.is_dir() else []
+            picture = sorted(folder.glob("*.webm")) if folder.is_dir() else []
+            if len(sound) != 1 or len(picture) != 1:
+                return None
+            seconds = rig.tool("soxi", "-D", str(sound[0]), check=False).strip()
+            if not seconds or float(seconds) < took - 0.5 or media_duration(rig, picture[0]) is None:
+                return None
+            return sound[0], float(seconds), picture[0]
+
+        found = wait_until(written, 15.0, 0.2)
+        expect(found, "no finished WAV and WebM recording in %s: %s\n%s" % (
+            folder, sorted(p.name for p in folder.glob("*")) if folder.is_dir() else "no folder",
+            rig.app_output()[-3000:]))
+        sound, seconds, picture = found
+        expect(abs(seconds - took) < 0.25, "the WAV holds %.2f s of a %.2f s recording" % (seconds, took))
+        # A click that was sounding when the recording began is cut: the clicks after the first quiet.
+        clicks = [c for c in clicks_in(first_channel(sound)) if c.heard > BEAT // 4]
+        expect(len(clicks) >= int(took * RATE / BEAT) - 1, "the WAV holds %d clicks in %.1f s" % (len(clicks), seconds))
+        Grid(clicks, "the recording")
+        Grid(clicks_in(rig.recorded(recorder, path)), "the output while recording")
+        stream = rig.tool("ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
+                          "-show_entries", "stream=codec_name,r_frame_rate,nb_read_frames", "-of", "csv=p=0",
+                          str(picture)).strip().split(",")
+        expect(stream[1] == "25/1", "the WebM plays at %s frames a second" % stream[1])
+        frames = int(stream[2])
+        # The picture's encoder starts a little after the sound's.
+        expect(25 * (took - 1.0) <= frames <= 25 * (took + 0.25),
+               "the WebM holds %d frames of a %.2f s recording" % (frames, took))
+        print("acceptance: %.2f s recorded: %.2f s of sound, %d frames of picture (%s, %.2f s)"
+              % (took, seconds, frames, stream[0], media_duration(rig, picture)))
+        rig.quit()
+    finally:
+        rig.close()
+
+
+def check_display_goes_away(app):
+    """A display that goes away ends the application within 10 s, by its own exit and not by a signal (a
+    crash), and the settings file it keeps stays readable."""
+    rig = Rig(app)
+    try:
+        rig.start_with_pads()
+        display = rig.processes[0]
+        display.terminate()
+        display.wait(10)
+        try:
+            status = rig.app_process.wait(10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("selkirt_app still runs 10 s after its display went away\n" + rig.app_output()[-3000:])
+        expect(status >= 0, "selkirt_app was ended by signal %d when its display went away\n%s"
+               % (-status, rig.app_output()[-3000:]))
+        print("acceptance: selkirt_app ended with %d when its display went away" % status)
+        stored = (rig.home / SETTINGS).read_text()
+        expect(stored.rstrip().endswith("</PROPERTIES>"), "the settings file was left half written:\n" + stored)
+    finally:
+        rig.close()
+
+
+def check_deleted_media(app):
+    """A pack sound deleted between two runs: the next start names the missing file, the other pads play
+    once the message is closed, and nothing crashes."""
+    rig = Rig(app)
+    try:
+        resources = rig.use_own_copy()
+        rig.start_with_pads()
+        rig.quit()
+        missing = resources / "Sample Packs" / "Starter Clicks" / "samples" / "click-quarters.wav"
+        missing.unlink()
         rig.start_app()
         window = rig.main_window(10.0)
         expect(window, "no main window appeared within 10 s\n" + rig.app_output())
-        expect(wait_until(lambda: "Audio: playing through JACK" in rig.app_output(), 10.0),
-               "the log does not say which device plays:\n" + rig.app_output())
-        time.sleep(2)  # the pack's sounds are read in the background
-        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
-        place = dict(line.split("=") for line in geometry.split())
-        x, y = int(place["X"]) + FIRST_PAD[0], int(place["Y"]) + FIRST_PAD[1]
-        recorded = rig.home / "out.wav"
-        recorder = rig._spawn(["jack_rec", "-f", str(recorded), "-d", "5", "-b", "16", "Selkirt:out_1"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-        clicked = time.monotonic()
-        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
-        recorder.wait(15)
-        rate, onset = onsets(recorded)
-        expect(onset is not None, "the click on the first pad played nothing\n" + rig.app_output()[-3000:])
-        # The recording began about half a second before the click; the start waits at most one bar
-        # (four beats at the pack's 120 BPM) and the device's latency.
-        delay = onset / rate - 0.5
-        print("acceptance: the pad sounded %.0f ms into the recording, the click about 500 ms in"
-              % (onset * 1000.0 / rate))
-        expect(delay < 2.0 + 0.5, "the pad sounded %.2f s after the click" % delay)
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        pid = str(rig.app_process.pid)
+
+        def alert():
+            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
+            others = [w for w in shown if w != window]
+            return others[0] if others else None
+
+        message = wait_until(alert, 15.0, 0.1)
+        expect(message, "no message about the missing file\n" + rig.app_output()[-3000:])
+        name = rig.tool("xdotool", "getwindowname", message).strip()
+        rig.tool("xdotool", "windowfocus", "--sync", message)
+        rig.tool("xdotool", "key", "Return")
+        expect(wait_until(lambda: alert() is None, 10.0, 0.1), "the message did not close")
+        rig.wait_for_pads(window, 1)
+        recorder, path = rig.record(8)
+        rig.click_pad(window, 1)
+        rig.click_pad(window, 0)
+        clicks = clicks_in(rig.recorded(recorder, path))
+        expect(clicks, "the pad whose sound is there played nothing\n" + rig.app_output()[-3000:])
+        # The second pad alone: eighths, the first of each bar faded in at the loop's seam.
+        sharp = [c.sharp for c in clicks if not c.faded()]
+        expect(sharp and all((f - sharp[0]) % (BEAT // 2) == 0 for f in sharp),
+               "the second pad's eighths are off their grid: %s" % clicks)
+        start = sharp[0] - BEAT // 2
+        expect(0 <= clicks[0].heard - start <= MILLISECOND and len(clicks) >= 8,
+               "the second pad does not play its eighths from its bar line %d: %s" % (start, clicks))
+        expect("Missing files" in name, "the message is not about missing files: %r" % name)
+        expect(rig.app_process.poll() is None, "selkirt_app ended")
+        rig.quit()
     finally:
+        rig.close()
+
+
+# The OSC remote: the type a client advertises itself under, the server's UDP port, and the address of
+# the first pad's play state (its control's alias).
+OSC_CLIENT_TYPE = "_HalvornTandemRemoteClient._udp"
+OSC_SERVER_PORT = 9002
+OSC_FIRST_PAD = "/fam(PadColumn1)[0x1].State"
+
+
+def osc_message(address, *arguments):
+    """An OSC message of int, float and string arguments."""
+
+    def padded(data):
+        return data + b"\0" * (4 - len(data) % 4)
+
+    tags, data = ",", b""
+    for argument in arguments:
+        if isinstance(argument, int):
+            tags, data = tags + "i", data + struct.pack(">i", argument)
+        elif isinstance(argument, float):
+            tags, data = tags + "f", data + struct.pack(">f", argument)
+        else:
+            tags, data = tags + "s", data + padded(argument.encode())
+    return padded(address.encode()) + padded(tags.encode()) + data
+
+
+def osc_read(packet):
+    """The address and the arguments of an OSC message."""
+
+    def text(at):
+        end = packet.index(b"\0", at)
+        return packet[at:end].decode(errors="replace"), (end // 4 + 1) * 4
+
+    address, at = text(0)
+    tags, at = text(at)
+    arguments = []
+    for tag in tags[1:]:
+        if tag in "if":
+            arguments.append(struct.unpack(">" + tag, packet[at:at + 4])[0])
+            at += 4
+        elif tag == "s":
+            value, at = text(at)
+            arguments.append(value)
+    return address, arguments
+
+
+class OscClient:
+    """A remote client on loopback, advertised over DNS-SD the way the remote apps advertise themselves."""
+
+    def __init__(self, rig):
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.socket.bind(("127.0.0.1", 0))
+        self.socket.settimeout(0.2)
+        port = self.socket.getsockname()[1]
+        rig._spawn(["avahi-publish", "-s", "acceptance", OSC_CLIENT_TYPE, str(port)],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def send(self, address, *arguments):
+        self.socket.sendto(osc_message(address, *arguments), ("127.0.0.1", OSC_SERVER_PORT))
+
+    def receive(self, wanted, seconds, ask=None):
+        """Waits for a message that `wanted` (address, arguments) accepts; `ask` is sent again while none
+        comes."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if ask:
+                self.send(*ask)
+            try:
+                message = osc_read(self.socket.recv(65536))
+            except socket.timeout:
+                continue
+            if wanted(*message):
+                return message
+        return None
+
+    def close(self):
+        self.socket.close()
+
+
+def in_avahi_namespace():
+    """Re-runs this check inside a network namespace of its own with a private Avahi daemon; answers false
+    where it runs there already, exits 77 (skipped) where the machine gives no namespaces."""
+    if os.environ.get("SELKIRT_AVAHI_NAMESPACE") == "1":
+        return False
+    if subprocess.run(["unshare", "--net", "--mount", "true"], capture_output=True).returncode != 0:
+        print("acceptance: skipped: this machine gives no network namespaces for a private Avahi daemon")
+        sys.exit(77)
+    script = Path(__file__).resolve().parents[2] / "scripts" / "with-avahi"
+    sys.exit(subprocess.run(["bash", str(script), sys.executable, os.path.abspath(__file__), *sys.argv[1:]]).returncode)
+
+
+def check_osc_plays(app):
+    """With the OSC remote on, a client advertised on the local network gets an answer to its ping, starts
+    the first pad with an OSC command (it plays at once, on its grid) and hears its play state."""
+    if in_avahi_namespace():
+        return
+    rig = Rig(app)
+    client = None
+    try:
+        rig.start_with_pads({"oscRemoteEnabled": "1"})
+        client = OscClient(rig)
+        pong = client.receive(lambda address, arguments: address == "/pong", 30.0, ("/ping", "acceptance"))
+        expect(pong == ("/pong", ["acceptance"]), "no /pong came back for /ping: %s\n%s"
+               % (pong, rig.app_output()[-3000:]))
+        client.send("/neededCommands", OSC_FIRST_PAD[1:])
+        recorder, path = rig.record(6)
+        client.send(OSC_FIRST_PAD, 1)
+        sent = time.monotonic()
+        playing = client.receive(lambda address, arguments: address == OSC_FIRST_PAD and arguments == [1], 10.0)
+        expect(playing, "the client was not told the first pad plays")
+        expect_first_pad_played(rig, recorder, path, sent, "the OSC command for the first pad")
+        rig.quit()
+    finally:
+        if client:
+            client.close()
         rig.close()
 
 
@@ -376,14 +841,19 @@ def check_second_start(app):
         expect(asked, "the running application did not ask about the archive\n" + rig.app_output()[-3000:])
         rig.tool("xdotool", "key", "--window", asked, "Escape", check=False)
         expect(rig.app_process.poll() is None, "the first application ended")
-        status, _ = rig.stop_app()
-        expect(status == 0, "selkirt_app ended with %d\n%s" % (status, rig.app_output()[-3000:]))
+        rig.quit()
     finally:
         rig.close()
 
 
 CHECKS = {
     "AClickOnTheFirstPadPlaysTheDefaultPackThroughJack": check_mouse_plays,
+    "ASecondPadClickedMidBarStartsOnTheNextBarLineOnTheSameGrid": check_second_pad_on_the_bar,
+    "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
+    "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
+    "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
+    "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
+    "ADisplayThatGoesAwayEndsItWithinTenSecondsWithoutACrash": check_display_goes_away,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""End-to-end timings of the application as a user meets it, over several starts on a rig of their own
+(see acceptance.py):
+
+    benchmark.py APP [STARTS]        STARTS: 5 unless given
+
+- start-up to the first painted skin: from the start of the process to the first screenshot of its window
+  that shows the skin (more than 50 colours); a screenshot takes some tens of milliseconds, which bound the
+  figure's resolution;
+- a mouse click to the first audible frame of the first pad (the clock stands, so it starts at once): the
+  recording's first frame is placed in time from the moment its recorder ends, the click at the moment
+  xdotool is started.
+
+Each figure is printed as median, mean, p99 and worst, in milliseconds."""
+
+import statistics
+import subprocess
+import sys
+import time
+
+import acceptance as a
+
+
+def painted(rig, window):
+    raw, width, height = a.screenshot_colours(rig, window)
+    return len(a.colours_in(raw, width, (0, 0, width, height))) > 50
+
+
+def one_start(app):
+    """The start-up and the click figures of one start, in milliseconds."""
+    rig = a.Rig(app)
+    try:
+        rig.write_settings(a.quiet_settings())
+        started = time.monotonic()
+        rig.start_app()
+        window = rig.main_window(10.0)
+        a.expect(window, "no main window appeared within 10 s")
+        a.expect(a.wait_until(lambda: painted(rig, window), 10.0, 0.01), "no skin was painted")
+        startup = (time.monotonic() - started) * 1000
+        rig.wait_for_pads(window)
+        seconds = 3
+        recorder, path = rig.record(seconds)
+        clicked = rig.click_pad(window, 0)
+        clicks = a.clicks_in(rig.recorded(recorder, path))
+        a.expect(clicks, "the click on the first pad played nothing")
+        audible = (rig.record_began + clicks[0].heard / a.RATE - clicked) * 1000
+        rig.quit()
+        return startup, audible
+    finally:
+        rig.close()
+
+
+def summary(name, values):
+    ordered = sorted(values)
+    p99 = ordered[min(len(ordered) - 1, int(round(0.99 * (len(ordered) - 1))))]
+    print("%-44s median %8.1f  mean %8.1f  p99 %8.1f  worst %8.1f  (ms, %d starts)"
+          % (name, statistics.median(values), statistics.mean(values), p99, ordered[-1], len(values)))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: benchmark.py APP [STARTS]")
+    starts = int(sys.argv[2]) if len(sys.argv) == 3 else 5
+    figures = []
+    try:
+        for _ in range(starts):
+            figures.append(one_start(sys.argv[1]))
+    except (a.CheckFailed, subprocess.SubprocessError) as failure:
+        sys.exit("benchmark: " + str(failure))
+    summary("start-up to the first painted skin", [f[0] for f in figures])
+    summary("click to the first audible frame of a pad", [f[1] for f in figures])
