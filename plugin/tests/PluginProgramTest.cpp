@@ -6,6 +6,8 @@
 #include "plugin/TorvaneShellProcessor.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "program/windows/ComponentHolder.h"
+#include "program/windows/ProgramEditor.h"
 #include "midi/MidiControllerList.h"
 #include "midi/io/MidiInputs.h"
 #include "control/Controller.h"
@@ -104,6 +106,13 @@ TEST_F (PluginProgram, EveryEditorShowsTheSameContentAtTenTwentyFourBySevenSixty
     auto* content = real->getContentComponent();
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getName(), "ComponentHolder");
+    // The engine's program's holder, on the program editor's body.
+    auto* holder = dynamic_cast<torvane_program::ComponentHolder*> (content);
+    ASSERT_NE (holder, nullptr);
+    EXPECT_EQ (real->getProgram()->getPluginHolder(), holder);
+    ASSERT_NE (real->getProgram()->getProgramEditor(), nullptr);
+    EXPECT_EQ (holder->getContent(), real->getProgram()->getProgramEditor()->getBodyComponent());
+    EXPECT_NE (holder->getContent(), nullptr);
     EXPECT_EQ (content->getParentComponent(), instance.editor.get());
     EXPECT_EQ (content->getBounds(), instance.editor->getLocalBounds());
 

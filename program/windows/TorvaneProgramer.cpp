@@ -270,8 +270,9 @@ juce::Component* TorvaneProgramer::createEditor (vice::KioskController*, juce::D
 void TorvaneProgramer::setUpControllers()
 {
     auto* centre = control::ControlCenter::getInstance();
+    auto* session = torvane_engine::Session::getInstance();
 
-    if (torvane_engine::Session::getInstance() == nullptr || centre == nullptr)
+    if (session == nullptr || centre == nullptr)
         return;
 
     auto& aliases = getAliasRegistry();
@@ -315,6 +316,10 @@ void TorvaneProgramer::setUpControllers()
 
     osc::Server::getInstance().setAliasRegistry (&aliases);
     torvane_engine::Osc::getInstance();
+
+    // Inside a host the host's MIDI of each block enters through "VST MIDI" and the feedback leaves with it.
+    if (isPluginBuild())
+        session->openPluginMidi();
 }
 
 void TorvaneProgramer::postStartMessage()

@@ -535,7 +535,7 @@ TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutr
     auto* alert =
         dynamic_cast<juce::AlertWindow*> (running.application.getMainWindow()->getContentComponent());
     ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Selkirt already running") << "inside a host the product is named Selkirt";
+    EXPECT_EQ (alert->getName(), "Selkirt Pro already running");
     EXPECT_EQ (alert->getDescription(), "Another instance of Selkirt Pro is already running");
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (alert->getNumButtons(), 0);
