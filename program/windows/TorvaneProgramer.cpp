@@ -650,8 +650,12 @@ void TorvaneProgramer::stopAnalytics()
     {
         tracker->endSession();
         tracker->dispatch();
-        tracker->waitForDispatch (analyticsFlushLimitMs);
     }
+
+    // A dispatch under way (the session's end, or the notice of a user who just declined) gets its time:
+    // deleting the tracker stops its thread between hits and drops what it had not sent.
+    if (tracker != nullptr)
+        tracker->waitForDispatch (analyticsFlushLimitMs);
 
     google_analytics::shutdown();
 }
