@@ -4,6 +4,7 @@
 #include "plugin/TorvaneShellProcessor.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "program/windows/ComponentHolder.h"
 #include "program/UpdateNotifier.h"
 
 #include "foundation/vice/MessageThreadCall.h"
@@ -102,7 +103,7 @@ juce::AudioProcessorEditor* TorvaneAudioProcessor::createEditor()
     if (content == nullptr)
     {
         if (program != nullptr)
-            content = program->createPluginEditor();
+            content.reset (program->createPluginEditor());
         else
         {
             auto notice = std::make_unique<juce::AlertWindow> (

@@ -552,6 +552,29 @@ void Collection::showNewPackDialog()
     showWindow (Window::newPack, "New Pack", 0, juce::ModifierKeys::currentModifiers.isAltDown());
 }
 
+namespace
+{
+    /** The built-in packs folder once worked out. */
+    struct BuiltInPacksCache
+    {
+        std::mutex lock;
+        juce::File folder;
+    };
+
+    BuiltInPacksCache& builtInPacksCache()
+    {
+        static BuiltInPacksCache cache;
+        return cache;
+    }
+} // namespace
+
+void Collection::forgetBuiltInPacksFolder()
+{
+    auto& cache = builtInPacksCache();
+    const std::lock_guard<std::mutex> lock (cache.lock);
+    cache.folder = juce::File();
+}
+
 juce::File Collection::getBuiltInPacksFolder()
 {
     if (const auto& folder = samples::LibraryEnvironment::get().defaultSamplePacksFolder)
@@ -559,9 +582,9 @@ juce::File Collection::getBuiltInPacksFolder()
 
     // The executable does not move while the process runs; only an empty answer (the plug-in before it
     // learnt where the application is) is asked again.
-    static std::mutex cacheLock;
-    static juce::File cached;
-    const std::lock_guard<std::mutex> lock (cacheLock);
+    auto& cache = builtInPacksCache();
+    const std::lock_guard<std::mutex> lock (cache.lock);
+    auto& cached = cache.folder;
     if (cached == juce::File())
         if (const auto executable = samples::LibraryEnvironment::getExecutableFile();
             executable != juce::File())

@@ -73,6 +73,9 @@ public:
         Packs" in "Resources" two levels above the executable, worked out once; none while the executable
         is unknown). Any thread. */
     static juce::File getBuiltInPacksFolder();
+    /** Forgets the folder worked out, so that the next question works it out again (the process's tests,
+        each with an executable of its own). Any thread. */
+    static void forgetBuiltInPacksFolder();
     /** Threads of the job pool. */
     static constexpr int kPoolThreads = 4;
 

@@ -5,16 +5,27 @@
 #include "plugin/TorvaneAudioProcessor.h"
 #include "plugin/TorvaneShellProcessor.h"
 
-#include "engine/graph/SessionAudioProcessor.h"
-#include "midi/MidiControllerList.h"
-#include "midi/io/MidiInputs.h"
+#include "control/ControlCenter.h"
 #include "control/Controller.h"
+#include "engine/graph/PadAudioProcessor.h"
+#include "engine/graph/SessionAudioProcessor.h"
+#include "engine/pads/Pad.h"
+#include "engine/session/Session.h"
+#include "midi/MidiControllerList.h"
+#include "midi/MidiControllerMapping.h"
+#include "midi/MidiSetup.h"
+#include "midi/io/MidiInputs.h"
+#include "program/windows/ComponentHolder.h"
+#include "program/windows/ProgramEditor.h"
 
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 // A host's instance; its editor, once opened, made the real processor.
 struct HostedInstance
@@ -104,6 +115,13 @@ TEST_F (PluginProgram, EveryEditorShowsTheSameContentAtTenTwentyFourBySevenSixty
     auto* content = real->getContentComponent();
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getName(), "ComponentHolder");
+    // The engine's program's holder, on the program editor's body.
+    auto* holder = dynamic_cast<torvane_program::ComponentHolder*> (content);
+    ASSERT_NE (holder, nullptr);
+    EXPECT_EQ (real->getProgram()->getPluginHolder(), holder);
+    ASSERT_NE (real->getProgram()->getProgramEditor(), nullptr);
+    EXPECT_EQ (holder->getContent(), real->getProgram()->getProgramEditor()->getBodyComponent());
+    EXPECT_NE (holder->getContent(), nullptr);
     EXPECT_EQ (content->getParentComponent(), instance.editor.get());
     EXPECT_EQ (content->getBounds(), instance.editor->getLocalBounds());
 
@@ -166,4 +184,114 @@ TEST_F (PluginProgram, HostParametersAndTheEngineFollowEachOtherBothWays)
     for (int c = 0; c < block.getNumChannels(); ++c)
         for (int i = 0; i < block.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
+}
+
+namespace
+{
+/** A second of a sine at 44.1 kHz, in a WAV file. */
+juce::File writeTone (const juce::File& file)
+{
+    juce::AudioBuffer<float> tone (2, 44100);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int c = 0; c < 2; ++c)
+            tone.setSample (c, i, 0.25f * std::sin (0.0628f * (float)i));
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (file.createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+    if (writer != nullptr)
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    return file;
+}
+
+/** A host playing at 120 BPM, a block of 512 samples further at each question. */
+struct PlayingHost final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo position;
+        position.setIsPlaying (true);
+        position.setBpm (120.0);
+        position.setTimeInSamples (samples);
+        position.setTimeInSeconds ((double)samples / 44100.0);
+        position.setPpqPosition ((double)samples / 22050.0);
+        samples += 512;
+        return position;
+    }
+
+    mutable juce::int64 samples = 0;
+};
+
+bool sentNote (const std::vector<juce::MidiMessage>& sent, int velocity)
+{
+    for (const auto& message : sent)
+        if (message.isNoteOnOrOff() && message.getNoteNumber() == 23 && message.getChannel() == 1 &&
+            (velocity == 0 ? message.isNoteOff (true) : message.getVelocity() == velocity))
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F (PluginProgram, AHostNoteHoldsItsPadThroughTheHostPortAndTheFeedbackGoesBackToTheHost)
+{
+    auto* session = startEngine();
+    ASSERT_NE (session, nullptr);
+    instance.shell->prepareToPlay (44100.0, 512);
+
+    // The host's port gets its mapping once the inputs are polled, bound to the host MIDI document.
+    core::Ref<midi::MidiControllerMapping> port;
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&port]
+        {
+            port = midi::MidiSetup::getInstance().findControllerMapping ("VST MIDI");
+            return port != nullptr && port->getController() != nullptr;
+        }));
+    EXPECT_EQ (port->getController()->getId(), 1234084399u);
+
+    auto* program = real->getProgram();
+    auto* pad = program->getProgramEditor()->getSession()->getLoopPad (2, 2);
+    ASSERT_NE (pad, nullptr);
+    pad->loadMedia (writeTone (home.getFolder().getChildFile ("tone.wav")).getFullPathName());
+    ASSERT_TRUE (testing_support::waitUntil (
+        [pad] {
+            return pad->getAudioProcessor() != nullptr &&
+                   pad->getAudioProcessor()->getMediaSource() != nullptr;
+        }));
+
+    control::ControlAddress padState;
+    ASSERT_TRUE (program->getAliasRegistry().findAddress ("fam(PadColumn3)[0x3].DirectPlayState", padState));
+    auto* centre = program->getControlCenter();
+    const auto held = [centre, &padState]
+    {
+        control::ControlValue value;
+        return centre->getValue (padState, value) && value.getLogic();
+    };
+
+    PlayingHost host;
+    instance.shell->setPlayHead (&host);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    std::vector<juce::MidiMessage> toHost;
+    const auto run = [&] (const juce::MidiMessage* fromHost)
+    {
+        block.clear();
+        midi.clear();
+        if (fromHost != nullptr)
+            midi.addEvent (*fromHost, 0);
+        instance.shell->processBlock (block, midi);
+        for (const auto metadata : midi)
+            toHost.push_back (metadata.getMessage());
+        return true;
+    };
+
+    // The binding sends every pad's state once: this pad's is off, its "false" output.
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && sentNote (toHost, 0); }));
+    EXPECT_FALSE (held());
+    toHost.clear();
+
+    const auto press = juce::MidiMessage::noteOn (1, 23, (juce::uint8)127);
+    run (&press);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && held(); }));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && sentNote (toHost, 127); }));
+    EXPECT_FALSE (sentNote (toHost, 0));
 }

@@ -28,6 +28,7 @@
 #include "midi/MappingPresetRegistration.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiPresetRegistry.h"
+#include "midi/MidiSetup.h"
 #include "midi/io/MidiInputs.h"
 #include "remote/osc/Server.h"
 #include "settings/Analytics.h"
@@ -53,8 +54,7 @@ namespace torvane_program
 
 namespace programer_detail
 {
-    // Start-up and shut-down steps of services in other layers, each called at its place in the order; the
-    // MIDI set-up's deletion drops in here when the MIDI set-up exists.
+    // Start-up and shut-down steps of services in other layers, each called at its place in the order.
 
     /** The BPM detector's analysis tables. */
     void initialiseBpmAnalysisTables()
@@ -77,7 +77,10 @@ namespace programer_detail
     }
 
     /** The MIDI set-up, one controller mapping per MIDI device. */
-    void deleteMidiSetup() {}
+    void deleteMidiSetup()
+    {
+        midi::MidiSetup::deleteInstance();
+    }
 
     /** The bool value of a key as the settings file stores it, read before the settings are loaded; the
         fallback when the file does not have it. */
@@ -270,8 +273,9 @@ juce::Component* TorvaneProgramer::createEditor (vice::KioskController*, juce::D
 void TorvaneProgramer::setUpControllers()
 {
     auto* centre = control::ControlCenter::getInstance();
+    auto* session = torvane_engine::Session::getInstance();
 
-    if (torvane_engine::Session::getInstance() == nullptr || centre == nullptr)
+    if (session == nullptr || centre == nullptr)
         return;
 
     auto& aliases = getAliasRegistry();
@@ -287,6 +291,9 @@ void TorvaneProgramer::setUpControllers()
     if (const auto* icon = control::findBuiltinDocument ("DefaultIcon.png"))
         control::ControllerInfo::registerDefaultIcon (icon->data, static_cast<size_t> (icon->size));
 
+    // One controller mapping per MIDI input device, each made when its device appears.
+    auto& devices = midi::MidiSetup::getInstance();
+    devices.setAliasTranslator (&aliases);
     auto* midiSetup = torvane_engine::MidiSetupBindings::getInstance();
     if (midiSetup != nullptr)
         midiSetup->setAliasTranslator (&aliases);
@@ -300,6 +307,8 @@ void TorvaneProgramer::setUpControllers()
         records.push_back ({document.data, document.size, document.flag});
     midi::MidiControllerList::createInstance (records, true);
 
+    if (devices.getControlCenter() != centre)
+        devices.setControlCenter (centre);
     if (midiSetup != nullptr)
         midiSetup->setControlCenter (centre);
     if (auto* file = getSettingsFile())
@@ -315,6 +324,10 @@ void TorvaneProgramer::setUpControllers()
 
     osc::Server::getInstance().setAliasRegistry (&aliases);
     torvane_engine::Osc::getInstance();
+
+    // Inside a host the host's MIDI of each block enters through "VST MIDI" and the feedback leaves with it.
+    if (isPluginBuild())
+        session->openPluginMidi();
 }
 
 void TorvaneProgramer::postStartMessage()
@@ -637,8 +650,12 @@ void TorvaneProgramer::stopAnalytics()
     {
         tracker->endSession();
         tracker->dispatch();
-        tracker->waitForDispatch (analyticsFlushLimitMs);
     }
+
+    // A dispatch under way (the session's end, or the notice of a user who just declined) gets its time:
+    // deleting the tracker stops its thread between hits and drops what it had not sent.
+    if (tracker != nullptr)
+        tracker->waitForDispatch (analyticsFlushLimitMs);
 
     google_analytics::shutdown();
 }

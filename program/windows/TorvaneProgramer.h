@@ -179,7 +179,8 @@ public:
     void componentVisibilityChanged (juce::Component& component) override;
 
     /** Wires the controllers to the control centre: the application's createEditor runs it, the plug-in's
-        processor when it is first prepared to play. Nothing without a Session. Message thread. */
+        processor when it is first prepared to play. The plug-in build adds the host's MIDI input "VST MIDI"
+        and opens the Session's host MIDI link. Nothing without a Session. Message thread. */
     virtual void setUpControllers();
 
     // The plug-in's entry points -----------------------------------------------------------------------

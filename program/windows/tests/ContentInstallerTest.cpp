@@ -352,13 +352,14 @@ TEST (ContentInstaller, TheShippedPackInstallsIntoAFreshLibraryAtTheFirstStart)
 
 TEST (ContentInstaller, ThePacksFolderIsWorkedOutOnceFromTheExecutableAndAgainWhileUnknown)
 {
-    // The first answers of the process: no other test of this program asks without a folder of its own.
+    // Answers from a fresh start: what an earlier test of the process worked out is forgotten.
     testing_support::TempDirectory folder;
     auto& environment = samples::LibraryEnvironment::get();
     const auto saved = environment;
     environment.defaultSamplePacksFolder = nullptr;
     auto executable = juce::File();
     environment.executableFile = [&executable] { return executable; };
+    torvane_engine::Collection::forgetBuiltInPacksFolder();
 
     EXPECT_EQ (juce::File(), ContentInstaller::getDefaultSamplePacksFolder());
     executable = folder.file ("root/bin/selkirt_app");
@@ -366,6 +367,7 @@ TEST (ContentInstaller, ThePacksFolderIsWorkedOutOnceFromTheExecutableAndAgainWh
     executable = folder.file ("elsewhere/bin/selkirt_app");
     EXPECT_EQ (folder.file ("root/Resources/Sample Packs"), ContentInstaller::getDefaultSamplePacksFolder());
     environment = saved;
+    torvane_engine::Collection::forgetBuiltInPacksFolder();
 }
 
 /** A plug-in bundle folder with one file saying which it is. */
