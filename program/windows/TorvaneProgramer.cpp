@@ -28,6 +28,7 @@
 #include "midi/MappingPresetRegistration.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiPresetRegistry.h"
+#include "midi/MidiSetup.h"
 #include "midi/io/MidiInputs.h"
 #include "remote/osc/Server.h"
 #include "settings/Analytics.h"
@@ -53,8 +54,7 @@ namespace torvane_program
 
 namespace programer_detail
 {
-    // Start-up and shut-down steps of services in other layers, each called at its place in the order; the
-    // MIDI set-up's deletion drops in here when the MIDI set-up exists.
+    // Start-up and shut-down steps of services in other layers, each called at its place in the order.
 
     /** The BPM detector's analysis tables. */
     void initialiseBpmAnalysisTables()
@@ -76,8 +76,11 @@ namespace programer_detail
         torvane_engine::deleteMappingSingletons();
     }
 
-    /** The MIDI set-up, one controller mapping per MIDI device. */
-    void deleteMidiSetup() {}
+    /** The MIDI set-up, one controller mapping per MIDI device; it goes before the MIDI inputs registry. */
+    void deleteMidiSetup()
+    {
+        midi::MidiSetup::deleteInstance();
+    }
 
     /** The bool value of a key as the settings file stores it, read before the settings are loaded; the
         fallback when the file does not have it. */
@@ -287,9 +290,8 @@ void TorvaneProgramer::setUpControllers()
     if (const auto* icon = control::findBuiltinDocument ("DefaultIcon.png"))
         control::ControllerInfo::registerDefaultIcon (icon->data, static_cast<size_t> (icon->size));
 
-    auto* midiSetup = torvane_engine::MidiSetupBindings::getInstance();
-    if (midiSetup != nullptr)
-        midiSetup->setAliasTranslator (&aliases);
+    auto& midiSetup = midi::MidiSetup::getInstance();
+    midiSetup.setAliasTranslator (&aliases);
     if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
         layout->setAliasTranslator (&aliases);
 
@@ -300,8 +302,9 @@ void TorvaneProgramer::setUpControllers()
         records.push_back ({document.data, document.size, document.flag});
     midi::MidiControllerList::createInstance (records, true);
 
-    if (midiSetup != nullptr)
-        midiSetup->setControlCenter (centre);
+    if (midiSetup.getControlCenter() != centre)
+        midiSetup.setControlCenter (centre);
+    torvane_engine::installControllerLearningHooks();
     if (auto* file = getSettingsFile())
         if (auto* midiGroup = dynamic_cast<torvane_engine::MidiSettings*> (file->getGroup ("Midi")))
             midiGroup->connectToSetup();
