@@ -1,4 +1,5 @@
 #include "midi/MidiControllerMapping.h"
+#include "midi/MidiEventSequenceLiveMapper.h"
 #include "midi/MidiSingleEventLiveMapper.h"
 #include "midi/io/MidiInputs.h"
 
@@ -97,9 +98,11 @@ MidiControllerMapping::~MidiControllerMapping()
 core::Ref<mapping::Chip> MidiControllerMapping::createLiveMapper (const control::EventMapping& working,
                                                                   int position) const
 {
-    // A control the catalogue names is learnt as the sequence of its events; those are not learnt here.
-    if (centre == nullptr || working.hasCatalogName (*centre))
+    if (centre == nullptr)
         return {};
+    // A control the catalogue names is learnt as the sequence of its events.
+    if (working.hasCatalogName (*centre))
+        return core::Ref<mapping::Chip> (new MidiEventSequenceLiveMapper (*inputs, working, position));
     return core::Ref<mapping::Chip> (new MidiSingleEventLiveMapper (*inputs, working, position));
 }
 

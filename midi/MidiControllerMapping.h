@@ -37,14 +37,15 @@ public:
     /** Learns the mapping of the control at position (-1: a new one) in the learn mapper's window, run
         modally: while it is open the queue's events go through the mapper (on to "input" for a control
         that sounds alerts, else to "inputModifiersOnly"), the modifier decorator off for a modifier
-        address. Afterwards the wiring is as before. A control the catalogue names is not learnt here.
-        Message thread. */
+        address. A control the catalogue names is learnt as a sequence of events. Afterwards the wiring is
+        as before. Message thread. */
     void learnMapping (const control::ControlAddress& control, int position,
                        juce::Component* lookAndFeelSource) override;
 
     /** Learns a new mapping of the control, mirrored to the output, over the host's modal loop (returns at
         once when the host is modal already); the first learnt event ends the loop and stays mapped, with
-        the named preset when its list holds one. Message thread. */
+        the named preset when its list holds one. A control the catalogue names returns at once. Message
+        thread. */
     void learnMappingWithHost (const control::ControlAddress& control, juce::Component& host,
                                const juce::String& presetName);
 
@@ -130,7 +131,8 @@ private:
         JUCE_DECLARE_NON_COPYABLE (LearnWiring)
     };
 
-    /** The learn mapper of the working mapping, null for one not learnt here. */
+    /** The learn mapper of the working mapping: the sequence mapper for a control the catalogue names, else
+        the single-event mapper; null without a centre. */
     core::Ref<mapping::Chip> createLiveMapper (const control::EventMapping& working, int position) const;
 
     void pinTraversed (const mapping::ChipPin* pin) override;

@@ -1,6 +1,7 @@
 #include "midi/MidiSingleEventLiveMapper.h"
 #include "midi/MappingPresetRegistration.h"
 #include "midi/MidiControllerMapping.h"
+#include "midi/MidiEventSequenceLiveMapper.h"
 #include "midi/MidiPresetRegistry.h"
 #include "midi/io/FakeMidiBackend.h"
 #include "midi/io/MidiInputs.h"
@@ -59,14 +60,26 @@ private:
     }
 };
 
+/** The board of every value kind whose normal control the catalogue names "ComboJog". */
+struct ComboBoard : KindBoard
+{
+    void copyControlInfo (control::ControlInfo& out, const control::ControlEntry& entry) const override
+    {
+        KindBoard::copyControlInfo (out, entry);
+        if (out.group == "Jog")
+            out.group = "ComboJog";
+    }
+};
+
 /** A MIDI controller mapping on the fake device "Pads", the real centre, the registered presets and two
-    boards: the feedback board ("light", "level") and the board of every value kind ("Jog" names one). */
+    boards: the feedback board ("light", "level") and the board of every value kind ("ComboJog" names
+    one). */
 struct Rig
 {
     midi::FakeMidiBackend backend;
     juce::String padsIn = backend.plugInput ("Pads");
     FeedbackBoard board;
-    KindBoard kinds;
+    ComboBoard kinds;
     control::ControlCenter centre;
     core::Ref<midi::MidiControllerMapping> mapping;
 
@@ -93,11 +106,17 @@ struct Rig
     }
 
     static control::ControlAddress light() { return FeedbackBoard::address (FeedbackBoard::light); }
+    static control::ControlAddress jog() { return KindBoard::address (control::ControlValue::Kind::normal); }
 
     void note (int number, bool on = true)
     {
-        backend.send (padsIn, on ? juce::MidiMessage::noteOn (1, number, juce::uint8 (100))
-                                 : juce::MidiMessage::noteOff (1, number));
+        play (on ? juce::MidiMessage::noteOn (1, number, juce::uint8 (100))
+                 : juce::MidiMessage::noteOff (1, number));
+    }
+
+    void play (const juce::MidiMessage& message)
+    {
+        backend.send (padsIn, message);
         ASSERT_TRUE (backend.waitUntilDelivered());
     }
 
@@ -231,8 +250,8 @@ TEST (MidiSingleEventLiveMapper, TheHostsLoopEndsAtTheFirstEventWhichStaysMapped
 TEST (MidiSingleEventLiveMapper, AHostThatEndsItselfAModalHostAndANamedControlLearnNothing)
 {
     Rig rig;
-    const auto jog = KindBoard::address (control::ControlValue::Kind::normal);
-    ASSERT_EQ (rig.centre.getControlName (jog), "Jog");
+    const auto jog = Rig::jog();
+    ASSERT_EQ (rig.centre.getControlName (jog), "ComboJog");
 
     std::unique_ptr<juce::Component> host (makeHost());
     {
@@ -256,7 +275,6 @@ TEST (MidiSingleEventLiveMapper, AHostThatEndsItselfAModalHostAndANamedControlLe
 
     // A control the catalogue names: back at once, the wiring untouched.
     rig.mapping->learnMappingWithHost (jog, *host, {});
-    rig.mapping->learnMapping (jog, -1, nullptr);
     EXPECT_EQ (rig.mappingsOf (jog), 0);
     EXPECT_TRUE (rig.wiredAsBefore());
 }
@@ -369,6 +387,190 @@ TEST (MidiSingleEventLiveMapper, NoSelectedPresetGivesNoParametersAndAnEmptyLabe
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "MIDI control mapping for \"\"");
     other->closeWindow();
+}
+
+//==============================================================================
+/** The sequence window in front, or null. */
+midi::MidiEventSequenceMappingWindow* frontSequenceWindow()
+{
+    return dynamic_cast<midi::MidiEventSequenceMappingWindow*> (
+        juce::Component::getCurrentlyModalComponent());
+}
+
+TEST (MidiEventSequenceLiveMapper, TheWindowRecordsEachEventOnceAndEnablesOkOnlyWhenEveryInputIsAssigned)
+{
+    Rig rig;
+    const int before = rig.mappingsOf (Rig::jog());
+    juce::String title, info;
+    float infoHeight = 0;
+    bool infoItalic = false, okAtFirst = true, okWithOne = true, okWithTwo = false, okAfterReset = true;
+    int rowsAfterPad = -1, rowsAfterWheel = -1, rowsAfterReset = -1;
+    std::vector<juce::Rectangle<int>> bounds;
+    juce::Rectangle<int> contentBounds;
+    juce::StringArray columns, names;
+    std::vector<int> widths;
+    midi::MidiEventSequenceMappingWindow* window = nullptr;
+
+    ModalScript script ({[&]
+                         {
+                             window = frontSequenceWindow();
+                             if (window == nullptr)
+                                 return false;
+                             title = window->getName();
+                             auto& content = window->getContent();
+                             contentBounds = content.getLocalBounds();
+                             for (auto* child : content.getChildren())
+                                 if (child->isVisible())
+                                     bounds.push_back (child->getBounds());
+                             auto& sequence = window->getSequenceComponent();
+                             info = sequence.getInfoLabel().getText();
+                             infoHeight = sequence.getInfoLabel().getFont().getHeight();
+                             infoItalic = sequence.getInfoLabel().getFont().isItalic();
+                             auto& header = sequence.getListBox().getHeader();
+                             for (int i = 0; i < header.getNumColumns (true); ++i)
+                             {
+                                 const int id = header.getColumnIdOfIndex (i, true);
+                                 columns.add (header.getColumnName (id));
+                                 widths.push_back (header.getColumnWidth (id));
+                             }
+                             okAtFirst = window->getButton (0)->isEnabled();
+                             return true;
+                         },
+                         [&]
+                         {
+                             auto* model = &window->getTableModel();
+                             auto* presets = window->getDraft().getPresetList();
+                             auto* touch = presets != nullptr ? presets->findPresetByName ("Touch") : nullptr;
+                             if (touch == nullptr)
+                                 return false;
+                             presets->setSelectedPreset (touch);
+                             names = model->getNames();
+
+                             rig.note (36);
+                             rig.note (36, false);
+                             rig.note (36);
+                             model->handleUpdateNowIfNeeded();
+                             rowsAfterPad = model->getNumRows();
+                             rig.play (juce::MidiMessage::controllerEvent (1, 16, 65));
+                             model->handleUpdateNowIfNeeded();
+                             rowsAfterWheel = model->getNumRows();
+
+                             model->assignName (0, "Touch");
+                             model->handleUpdateNowIfNeeded();
+                             okWithOne = window->getButton (0)->isEnabled();
+                             model->assignName (1, "Move");
+                             model->handleUpdateNowIfNeeded();
+                             okWithTwo = window->getButton (0)->isEnabled();
+
+                             window->getSequenceComponent().getResetButton().triggerClick();
+                             return true;
+                         },
+                         [&]
+                         {
+                             // The click arrives from the message loop.
+                             rowsAfterReset = window->getTableModel().getNumRows();
+                             if (rowsAfterReset != 0)
+                                 return false;
+                             window->getTableModel().handleUpdateNowIfNeeded();
+                             okAfterReset = window->getButton (0)->isEnabled();
+                             window->getButton (1)->triggerClick();
+                             return true;
+                         }});
+    rig.mapping->learnMapping (Rig::jog(), -1, nullptr);
+
+    EXPECT_TRUE (script.finished());
+    EXPECT_EQ (title, "Complex midi control mapping for \"kind3\"");
+    EXPECT_EQ (contentBounds, juce::Rectangle<int> (0, 0, 620, 500));
+    const std::vector<juce::Rectangle<int>> expected{
+        {0, 0, 260, 200}, {280, 0, 340, 200}, {0, 210, 620, 220}, {0, 440, 620, 20}, {0, 470, 620, 20}};
+    EXPECT_EQ (bounds, expected);
+    EXPECT_EQ (info, "Please assign all midi events to a group control.");
+    EXPECT_FLOAT_EQ (infoHeight, 12.0f);
+    EXPECT_TRUE (infoItalic);
+    EXPECT_EQ (columns, juce::StringArray ({"#", "Event", "Control"}));
+    EXPECT_EQ (widths, (std::vector<int>{20, 100, 100}));
+    EXPECT_FALSE (okAtFirst);
+    EXPECT_EQ (names, juce::StringArray ({"Touch", "Move"}));
+    EXPECT_EQ (rowsAfterPad, 1) << "pressed twice, and released: one event";
+    EXPECT_EQ (rowsAfterWheel, 2);
+    EXPECT_FALSE (okWithOne);
+    EXPECT_TRUE (okWithTwo);
+    EXPECT_EQ (rowsAfterReset, 0);
+    EXPECT_FALSE (okAfterReset);
+    EXPECT_EQ (rig.mappingsOf (Rig::jog()), before) << "Cancel reverts";
+    EXPECT_TRUE (rig.wiredAsBefore());
+    auto& registry = midi::MidiPresetRegistry::getInstance();
+    for (int i = 0; i < registry.getCount(); ++i)
+        EXPECT_EQ (registry.getAt (i)->getOptionEditorSlotCount(), 0) << registry.getAt (i)->getName();
+}
+
+TEST (MidiEventSequenceLiveMapper, AnEventOfAModifierIsForwardedButRecordedOnlyWhenAModifierIsLearnt)
+{
+    Rig rig;
+    auto& set = rig.mapping->inputSet();
+    const control::ControlAddress modifier (control::ControlAddress::modifierTag, 2);
+    const auto press = juce::MidiMessage::noteOn (1, 50, juce::uint8 (100));
+    control::EventMapping held;
+    held.addEvent (control::EventPtr (new midi::MidiEvent (press)));
+    held.addCommand (control::ControlCommand (modifier));
+    mapping::PresetParameters parameters;
+    parameters.setPreset (midi::MidiPresetRegistry::getInstance().findByName ("Modifier Holder Button"));
+    ASSERT_NE (parameters.getPreset(), nullptr);
+    set.insertMapping (held, parameters, -1);
+    ASSERT_TRUE (set.isModifierEvent (midi::MidiEvent (press)));
+
+    for (const bool learnsModifier : {false, true})
+    {
+        SCOPED_TRACE (learnsModifier);
+        core::Ref<midi::MidiEventSequenceLiveMapper> mapper (new midi::MidiEventSequenceLiveMapper (
+            set, set.mappingForControl (learnsModifier ? modifier : Rig::jog()), -1));
+        struct Counter : mapping::ChipPinListener
+        {
+            int count = 0;
+            void pinTraversed (const mapping::ChipPin*) override { ++count; }
+        } forwarded;
+        mapper->getOutputPin()->addListener (&forwarded);
+        static_cast<midi::MidiEventPin*> (mapper->getInputPin())->send (midi::MidiEvent (press));
+        mapper->getTableModel().handleUpdateNowIfNeeded();
+        EXPECT_EQ (forwarded.count, 1);
+        EXPECT_EQ (mapper->getTableModel().getNumRows(), learnsModifier ? 1 : 0);
+        mapper->getOutputPin()->removeListener (&forwarded);
+    }
+}
+
+TEST (MidiEventSequenceLiveMapper, EscapeRestoresTheNameAndReturnOrLeavingStoresIt)
+{
+    Rig rig;
+    core::Ref<midi::MidiEventSequenceLiveMapper> mapper (new midi::MidiEventSequenceLiveMapper (
+        rig.mapping->inputSet(), rig.mapping->inputSet().mappingForControl (Rig::jog()), -1));
+    mapper->createWindow (nullptr);
+    auto& window = *mapper->getWindow();
+    auto& editor = window.getNameEditor();
+
+    // A name belongs to an installed mapping: "Touch" with both its events.
+    auto& presets = mapper->getPresetList();
+    presets.setSelectedPreset (presets.findPresetByName ("Touch"));
+    auto* input = static_cast<midi::MidiEventPin*> (mapper->getInputPin());
+    input->send (midi::MidiEvent (juce::MidiMessage::noteOn (1, 36, juce::uint8 (100))));
+    input->send (midi::MidiEvent (juce::MidiMessage::controllerEvent (1, 16, 65)));
+    auto& table = mapper->getTableModel();
+    table.assignName (0, "Touch");
+    table.assignName (1, "Move");
+    table.handleUpdateNowIfNeeded();
+    ASSERT_EQ (rig.mappingsOf (Rig::jog()), 1);
+
+    editor.setText ("Left jog", false);
+    window.textEditorReturnKeyPressed (editor);
+    EXPECT_EQ (mapper->getDraft().getName(), "Left jog");
+
+    editor.setText ("Typed", false);
+    window.textEditorEscapeKeyPressed (editor);
+    EXPECT_EQ (editor.getText(), "Left jog");
+
+    editor.setText ("Right jog", false);
+    window.textEditorFocusLost (editor);
+    EXPECT_EQ (mapper->getDraft().getName(), "Right jog");
+    mapper->closeWindow();
 }
 
 } // namespace midi_single_event_live_mapper_test
