@@ -307,6 +307,40 @@ TEST (MidiSingleEventLiveMapper, LearningAModifierTurnsTheDecoratorOffForTheLear
     EXPECT_TRUE (rig.wiredAsBefore());
 }
 
+TEST (MidiSingleEventLiveMapper, EventsFromTheDriverWhileWindowsOpenAndCloseLeaveTheWiringAndTheMappings)
+{
+    Rig rig;
+    std::atomic<bool> sending{true};
+    std::thread driver (
+        [&]
+        {
+            for (int i = 0; i < 1000; ++i)
+                rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1, i % 128, juce::uint8 (100)));
+            sending = false;
+        });
+
+    for (int learn = 0; learn < 5; ++learn)
+    {
+        ModalScript script ({[&]
+                             {
+                                 auto* window = frontWindow();
+                                 if (window == nullptr)
+                                     return false;
+                                 window->getButton (1)->triggerClick();
+                                 return true;
+                             }});
+        rig.mapping->learnMapping (Rig::light(), -1, nullptr);
+        EXPECT_TRUE (script.finished());
+        EXPECT_TRUE (rig.wiredAsBefore());
+    }
+    driver.join();
+    ASSERT_TRUE (rig.backend.waitUntilDelivered());
+    testing_support::drainMessages();
+    EXPECT_FALSE (sending.load());
+    EXPECT_EQ (rig.mappingsOf (Rig::light()), 0) << "every learn was cancelled";
+    EXPECT_TRUE (rig.wiredAsBefore());
+}
+
 //==============================================================================
 /** A mapper on a plain set of the centre, its output counted. */
 struct MapperRig
