@@ -2,6 +2,7 @@
 #include "midi/MappingPresetRegistration.h"
 #include "midi/MidiControllerMapping.h"
 #include "midi/MidiEventSequenceLiveMapper.h"
+#include "midi/MidiLearningSetup.h"
 #include "midi/MidiPresetRegistry.h"
 #include "midi/io/FakeMidiBackend.h"
 #include "midi/io/MidiInputs.h"
@@ -232,7 +233,10 @@ TEST (MidiSingleEventLiveMapper, TheHostsLoopEndsAtTheFirstEventWhichStaysMapped
                                  rig.note (40);
                                  return true;
                              }});
-        rig.mapping->learnMappingWithHost (Rig::light(), *host, c.named);
+        // As controller learning asks it, through the set-up's view of the mapping.
+        core::Ref<midi::MidiLearnableControllerMapping> learnable (
+            new midi::MidiLearnableControllerMapping (rig.mapping));
+        learnable->learn (Rig::light(), *host, c.named);
 
         EXPECT_TRUE (script.finished());
         EXPECT_FALSE (host->isCurrentlyModal());
