@@ -2,6 +2,7 @@
 #include "midi/MidiButtonPresets.h"
 #include "midi/MidiChipClasses.h"
 #include "midi/MidiFaderKnobPresets.h"
+#include "midi/MidiIOSelector.h"
 #include "midi/MidiIncrementPresets.h"
 #include "midi/MidiJogPresets.h"
 #include "midi/MidiPresetRegistry.h"
@@ -101,6 +102,7 @@ void registerMappingPresets()
     // Before any session exists: its controller learning reads the hook once.
     torvane_engine::LearningMidiSetup::setInstance (&learningSetup());
     mapped::Plugin::addChipClassProvider (&midi::registerMidiChipClasses);
+    mapped::MidiIOSelector::setContentFactory (&midi::MidiIOSelector::makeContent);
     const auto folder =
         juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
     mapping::PresetCircuit::setPlugin (
@@ -134,6 +136,7 @@ void deleteMappingSingletons()
     mapping::PresetCircuit::setPlugin (nullptr);
     mapped::PluginHolder::deleteInstance();
     mapped::Plugin::removeChipClassProvider (&midi::registerMidiChipClasses);
+    mapped::MidiIOSelector::setContentFactory (nullptr);
 }
 
 } // namespace torvane_engine

@@ -1,4 +1,6 @@
 #include "midi/MidiControllerMapping.h"
+#include "midi/MidiEventSequenceLiveMapper.h"
+#include "midi/MidiSingleEventLiveMapper.h"
 #include "midi/io/MidiInputs.h"
 
 #include "control/ControlCenter.h"
@@ -93,7 +95,88 @@ MidiControllerMapping::~MidiControllerMapping()
     --instanceCount;
 }
 
-void MidiControllerMapping::learnMapping (const control::ControlAddress&, int, juce::Component*) {}
+core::Ref<mapping::Chip> MidiControllerMapping::createLiveMapper (const control::EventMapping& working,
+                                                                  int position) const
+{
+    if (centre == nullptr)
+        return {};
+    // A control the catalogue names is learnt as the sequence of its events.
+    if (working.hasCatalogName (*centre))
+        return core::Ref<mapping::Chip> (new MidiEventSequenceLiveMapper (*inputs, working, position));
+    return core::Ref<mapping::Chip> (new MidiSingleEventLiveMapper (*inputs, working, position));
+}
+
+MidiControllerMapping::LearnWiring::LearnWiring (MidiControllerMapping& owner, control::LiveMapper& mapper,
+                                                 const control::EventMapping& working)
+    : mapping (owner), learner (mapper)
+{
+    auto& decorator = mapping.queue->getModifierDecorator();
+    decoratorOff =
+        working.getFirstCommand().getAddress().getSpace() == control::ControlAddress::Spaces::modifier &&
+        decorator.isEnabled();
+    target = working.isAlertControl (*mapping.centre) ? &mapping.inputs->getInputPin()
+                                                      : &mapping.inputs->getInputModifiersOnlyPin();
+
+    const juce::ScopedLock held (deliveryLock());
+    if (decoratorOff)
+        decorator.setEnabled (false);
+    auto& output = mapping.queue->getOutputPin();
+    output.disconnect (&mapping.inputs->getInputPin());
+    output.connect (learner.getInputPin());
+    learner.getOutputPin()->connect (target);
+}
+
+MidiControllerMapping::LearnWiring::~LearnWiring()
+{
+    const juce::ScopedLock held (deliveryLock());
+    if (decoratorOff)
+        mapping.queue->getModifierDecorator().setEnabled (true);
+    auto& output = mapping.queue->getOutputPin();
+    learner.getOutputPin()->disconnect (target);
+    output.disconnect (learner.getInputPin());
+    output.connect (&mapping.inputs->getInputPin());
+}
+
+void MidiControllerMapping::learnMapping (const control::ControlAddress& address, int position,
+                                          juce::Component* lookAndFeelSource)
+{
+    const auto working = inputs->mappingForControl (address);
+    const auto chip = createLiveMapper (working, position);
+    auto* mapper = dynamic_cast<control::LiveMapper*> (chip.get());
+    if (mapper == nullptr)
+        return;
+
+    auto* window = mapper->createWindow (lookAndFeelSource);
+    {
+        const LearnWiring wiring (*this, *mapper, working);
+        if (window != nullptr)
+        {
+            window->setVisible (true);
+            window->toFront (true);
+#if JUCE_MODAL_LOOPS_PERMITTED
+            window->runModalLoop();
+#endif
+        }
+    }
+    mapper->closeWindow();
+}
+
+void MidiControllerMapping::learnMappingWithHost (const control::ControlAddress& address,
+                                                  juce::Component& host, const juce::String& presetName)
+{
+    auto working = inputs->mappingForControl (address);
+    working.setHasOutputMapping (true);
+    const auto chip = createLiveMapper (working, -1);
+    auto* mapper = dynamic_cast<control::LiveMapper*> (chip.get());
+    if (mapper == nullptr)
+        return;
+
+    const LearnWiring wiring (*this, *mapper, working);
+    if (presetName.isNotEmpty())
+        mapper->setPresetToSelect (presetName);
+    mapper->setWindow (&host);
+    mapper->finishLearning();
+}
 
 void MidiControllerMapping::sendControlState (const control::ControlState& state)
 {

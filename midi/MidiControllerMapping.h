@@ -8,6 +8,7 @@
 
 #include "control/ControllerMapping.h"
 #include "mapping/circuit/ChipPin.h"
+#include "mapping/learn/LiveMapper.h"
 
 #include <atomic>
 
@@ -33,9 +34,20 @@ public:
     /** Unwires and deletes the chips; the base deletes the sets. Message thread. */
     ~MidiControllerMapping() override;
 
-    /** Learning comes with the learn mappers; returns at once for now. Message thread. */
+    /** Learns the mapping of the control at position (-1: a new one) in the learn mapper's window, run
+        modally: while it is open the queue's events go through the mapper (on to "input" for a control
+        that sounds alerts, else to "inputModifiersOnly"), the modifier decorator off for a modifier
+        address. A control the catalogue names is learnt as a sequence of events. Afterwards the wiring is
+        as before. Message thread. */
     void learnMapping (const control::ControlAddress& control, int position,
                        juce::Component* lookAndFeelSource) override;
+
+    /** Learns a new mapping of the control, mirrored to the output, over the host's modal loop (returns at
+        once when the host is modal already); the first learnt event ends the loop and stays mapped, with
+        the named preset when its list holds one. A control the catalogue names returns at once. Message
+        thread. */
+    void learnMappingWithHost (const control::ControlAddress& control, juce::Component& host,
+                               const juce::String& presetName);
 
     /** MIDI controller documents. */
     int32_t getKind() const override { return Kinds::midi; }
@@ -100,6 +112,28 @@ private:
 
     MidiControllerMapping (control::ControlCenter* centre, control::AliasTranslator* translator,
                            MidiEventMappingSet* inputSet, MidiOutMappingSet* outputSet);
+
+    /** The queue's output through a learn mapper for one learn, undone when it goes; both under the
+        routing's delivery lock, so no event is half way through the rewiring. */
+    class LearnWiring
+    {
+    public:
+        LearnWiring (MidiControllerMapping& owner, control::LiveMapper& mapper,
+                     const control::EventMapping& working);
+        ~LearnWiring();
+
+    private:
+        MidiControllerMapping& mapping;
+        control::LiveMapper& learner;
+        mapping::ChipPin* target = nullptr;
+        bool decoratorOff = false;
+
+        JUCE_DECLARE_NON_COPYABLE (LearnWiring)
+    };
+
+    /** The learn mapper of the working mapping: the sequence mapper for a control the catalogue names, else
+        the single-event mapper; null without a centre. */
+    core::Ref<mapping::Chip> createLiveMapper (const control::EventMapping& working, int position) const;
 
     void pinTraversed (const mapping::ChipPin* pin) override;
     void updateModifierEvents();

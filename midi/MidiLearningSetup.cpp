@@ -12,9 +12,9 @@ core::Ref<torvane_engine::LearnableController> MidiLearnableControllerMapping::g
 }
 
 void MidiLearnableControllerMapping::learn (const control::ControlAddress& address, juce::Component& modal,
-                                            const juce::String&)
+                                            const juce::String& hint)
 {
-    mapping->learnMapping (address, -1, &modal);
+    mapping->learnMappingWithHost (address, modal, hint);
 }
 
 MidiLearningSetup::ChangeChip::ChangeChip (ChangeReceiver& target)

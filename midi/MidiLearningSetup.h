@@ -48,7 +48,7 @@ public:
     bool isPlugged() const override { return mapping->isPlugged(); }
     core::Ref<torvane_engine::LearnableController> getController() const override;
 
-    /** Learns through the mapping's learnMapping. Message thread. */
+    /** Learns over the modal component, the hint naming the preset to select. Message thread. */
     void learn (const control::ControlAddress& address, juce::Component& modal,
                 const juce::String& hint) override;
 

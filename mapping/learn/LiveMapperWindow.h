@@ -25,6 +25,24 @@ public:
     /** The message shown. */
     const juce::String& getShownMessage() const noexcept { return shownMessage; }
 
+    /** The button of the result (OK 0, Cancel 1), or null. */
+    juce::Button* getButton (int result) const
+    {
+        for (auto* child : getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                if (button->getCommandID() == result)
+                    return button;
+        return nullptr;
+    }
+
+    /** Sends every button's clicks to the handler, instead of ending the modal state. */
+    template <typename Handler> void routeButtonClicks (Handler handler)
+    {
+        for (auto* child : getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                button->onClick = [handler, button] { handler (button); };
+    }
+
 private:
     juce::String shownMessage;
 

@@ -86,9 +86,7 @@ SingleEventMappingWindow::SingleEventMappingWindow (SingleEventLiveMappingEngine
     addButton (TRANS ("Cancel"), 1);
     setEscapeKeyCancels (false);
 
-    for (auto* child : getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            button->onClick = [this, button] { buttonClicked (button); };
+    routeButtonClicks ([this] (juce::Button* button) { buttonClicked (button); });
 }
 
 SingleEventMappingWindow::~SingleEventMappingWindow()
@@ -106,15 +104,6 @@ SingleEventMappingWindow::~SingleEventMappingWindow()
     presetSelector.reset();
     nameLabel.reset();
     nameEditor.reset();
-}
-
-juce::Button* SingleEventMappingWindow::getButton (int result) const
-{
-    for (auto* child : getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            if (button->getCommandID() == result)
-                return button;
-    return nullptr;
 }
 
 void SingleEventMappingWindow::buttonClicked (juce::Button* button)

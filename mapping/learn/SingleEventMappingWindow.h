@@ -72,9 +72,6 @@ public:
     juce::Label& getDeviceLabel() noexcept { return *deviceLabel; }
     ChannelChooser& getDeviceChooser() noexcept { return *deviceChooser; }
 
-    /** The OK (0) or Cancel (1) button. */
-    juce::Button* getButton (int result) const;
-
 private:
     SingleEventLiveMappingEngine* engine;
     std::unique_ptr<SingleEventMappingWindowComponent> content;

@@ -2,8 +2,10 @@
 
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "mapping/keyboard/KeyboardControllerList.h"
+#include "mapping/editor/ControllerToolbar.h"
 #include "midi/MidiControllerList.h"
-#include "midi/MidiEventMappingSet.h"
+#include "midi/MidiLearningSetup.h"
+#include "midi/MidiSetup.h"
 
 #include "control/ControlCenter.h"
 #include "program/AliasRegistry.h"
@@ -27,7 +29,12 @@ namespace bindings_detail
     bool keyboardRestored = false;
     bool midiRestored = false;
     bool midiRestoring = false;
-    MidiSetupBindings* midiSetup = nullptr;
+
+    /** The process's MIDI set-up when it exists; never made here. */
+    midi::MidiSetup* existingSetup()
+    {
+        return midi::MidiSetup::exists() ? &midi::MidiSetup::getInstance() : nullptr;
+    }
 
     int midiSlotId (int slot)
     {
@@ -95,29 +102,41 @@ void KeyboardControllerMapping::controllerBound()
 }
 
 //==================================================================================================
-MidiControllerMapping::MidiControllerMapping (control::ControlCenter* centre,
-                                              control::AliasTranslator* translator)
-    : control::ControllerMapping (new midi::MidiEventMappingSet (centre), nullptr, translator)
+midi::MidiControllerMapping* MidiControllerMapping::create (control::ControlCenter* centre,
+                                                            control::AliasTranslator* translator)
 {
+    return new MidiControllerMapping (centre, translator);
 }
-
-void MidiControllerMapping::learnMapping (const control::ControlAddress&, int, juce::Component*) {}
 
 void MidiControllerMapping::controllerBound()
 {
-    control::ControllerMapping::controllerBound();
+    midi::MidiControllerMapping::controllerBound();
     saveMidiMappings();
 }
 
 //==================================================================================================
-MidiSetupBindings* MidiSetupBindings::getInstance() noexcept
+void installControllerLearningHooks()
 {
-    return bindings_detail::midiSetup;
-}
+    auto* learning = dynamic_cast<midi::MidiLearningSetup*> (LearningMidiSetup::getInstance());
+    if (learning == nullptr)
+        return;
 
-void MidiSetupBindings::setInstance (MidiSetupBindings* setUp) noexcept
-{
-    bindings_detail::midiSetup = setUp;
+    // The list is looked up at each call: it is made after the hooks and goes before them.
+    learning->setDuplicate (
+        [] (control::Controller& current, midi::MidiControllerMapping& mapping)
+        {
+            auto* list = midi::MidiControllerList::getInstance();
+            return list != nullptr ? control::ControllerToolbar::duplicateController (
+                                         *list, mapping, core::Ref<control::Controller> (&current))
+                                   : core::Ref<control::Controller>();
+        });
+    learning->setCreate (
+        [] (midi::MidiControllerMapping& mapping)
+        {
+            auto* list = midi::MidiControllerList::getInstance();
+            return list != nullptr ? control::ControllerToolbar::addController (*list, mapping)
+                                   : core::Ref<control::Controller>();
+        });
 }
 
 //==================================================================================================
@@ -172,18 +191,13 @@ void restoreMidiMappings()
 {
     using namespace bindings_detail;
 
-    auto* setUp = MidiSetupBindings::getInstance();
+    auto* setUp = existingSetup();
     auto* centre = control::ControlCenter::getInstance();
     if (setUp == nullptr || centre == nullptr)
         return;
 
     if (!midiRestored)
-        setUp->setMappingFactory (
-            [centre]
-            {
-                return core::Ref<MidiControllerMapping> (
-                    new MidiControllerMapping (centre, centre->getAliasTranslator()));
-            });
+        setUp->setControllerMappingFactory (&MidiControllerMapping::create);
 
     auto* list = midi::MidiControllerList::getInstance();
 
@@ -198,20 +212,20 @@ void restoreMidiMappings()
         if (input.isEmpty() && output.isEmpty())
             continue;
 
-        auto mapping = setUp->newControllerMapping();
+        auto mapping = setUp->createControllerMapping();
         if (mapping == nullptr)
             continue;
 
         if (input.isNotEmpty())
         {
-            mapping->setMidiInputDeviceName (input);
-            mapping->setInputUsed (stored.isInputUsed());
+            mapping->getMidiInputPin().setValue (input);
+            mapping->getMidiInputEnablingPin().setValue (stored.isInputUsed());
         }
 
         if (output.isNotEmpty())
         {
-            mapping->setMidiOutputDeviceName (output);
-            mapping->setOutputUsed (stored.isOutputUsed());
+            mapping->getMidiOutputDeviceNamePin().setValue (output);
+            mapping->getMidiOutputEnablingPin().setValue (stored.isOutputUsed());
         }
 
         core::Ref<control::Controller> controller;
@@ -227,7 +241,7 @@ void restoreMidiMappings()
         if (input.isNotEmpty())
         {
             if (midiRestored)
-                setUp->removeControllerMappingForDevice (input);
+                setUp->removeControllerMappingForDevice (mapping);
             setUp->addControllerMapping (mapping);
         }
     }
@@ -239,7 +253,7 @@ void saveMidiMappings()
 {
     using namespace bindings_detail;
 
-    auto* setUp = MidiSetupBindings::getInstance();
+    auto* setUp = existingSetup();
     if (setUp == nullptr || !midiRestored || midiRestoring)
         return;
 
@@ -253,11 +267,11 @@ void saveMidiMappings()
 
         if (slot < count)
             if (const auto mapping = setUp->getControllerMapping (slot))
-                value = {mapping->getMidiInputDeviceName(),
-                         mapping->getMidiOutputDeviceName(),
+                value = {mapping->getMidiInputPin().value(),
+                         mapping->getMidiOutputDeviceNamePin().value(),
                          static_cast<int> (controllerIdOf (*mapping)),
-                         mapping->isInputUsed(),
-                         mapping->isOutputUsed(),
+                         mapping->getMidiInputEnablingPin().getValue(),
+                         mapping->getMidiOutputEnablingPin().getValue(),
                          mapping->isChosenByUser()};
 
         writeBinding (midiSlotId (slot), value);

@@ -4,6 +4,7 @@
 
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "mapping/keyboard/KeyboardControllerList.h"
+#include "midi/MidiSetup.h"
 
 #include "control/ControlCenter.h"
 #include "settings/SettingsManager.h"
@@ -19,6 +20,18 @@ namespace controller_settings_detail
     {
         static KeyboardSettingsComponent::EditorFactory factory;
         return factory;
+    }
+
+    MidiSettings::SetupComponentFactory& setupComponentFactory()
+    {
+        static MidiSettings::SetupComponentFactory factory;
+        return factory;
+    }
+
+    /** The process's MIDI set-up's change trigger when the set-up exists; never makes it. */
+    mapping::ChipPin* setupChangeTrigger()
+    {
+        return midi::MidiSetup::exists() ? midi::MidiSetup::getInstance().getChangeTrigger() : nullptr;
     }
 } // namespace controller_settings_detail
 
@@ -156,36 +169,36 @@ MidiSettings::MidiSettings (settings::SettingsManager& settingsManager)
     connectToSetup();
 }
 
+void MidiSettings::setSetupComponentFactory (SetupComponentFactory factory)
+{
+    controller_settings_detail::setupComponentFactory() = std::move (factory);
+}
+
 void MidiSettings::connectToSetup()
 {
-    auto* setUp = MidiSetupBindings::getInstance();
-    auto* trigger = setUp != nullptr ? setUp->getChangeTrigger() : nullptr;
-
-    if (trigger == nullptr || trigger == connectedTrigger)
+    auto* trigger = controller_settings_detail::setupChangeTrigger();
+    if (trigger == nullptr)
         return;
 
-    if (connectedTrigger != nullptr)
-        connectedTrigger->disconnect (changePin);
-
-    connectedTrigger = trigger->connect (changePin) ? trigger : nullptr;
+    // One set-up at a time: a trigger other than the one connected means that set-up went, and its pin's
+    // connections with it. Asked of the pin, not compared: a new set-up may reuse the old one's memory.
+    if (trigger->isConnectedTo (changePin) || trigger->connect (changePin))
+        connectedTrigger = trigger;
 }
 
 MidiSettings::~MidiSettings()
 {
     // The set-up may have gone first: only a set-up still there is told.
-    if (connectedTrigger != nullptr)
-        if (auto* setUp = MidiSetupBindings::getInstance();
-            setUp != nullptr && setUp->getChangeTrigger() == connectedTrigger)
-            connectedTrigger->disconnect (changePin);
+    if (connectedTrigger != nullptr && controller_settings_detail::setupChangeTrigger() == connectedTrigger)
+        connectedTrigger->disconnect (changePin);
 }
 
 std::unique_ptr<juce::Component> MidiSettings::createComponent()
 {
     auto container = std::make_unique<MidiSettingsContainer> (manager);
 
-    if (auto* setUp = MidiSetupBindings::getInstance())
-        container->setSetupComponent (
-            setUp->createComponent (juce::translate (kHelpText), juce::URL (kHelpLink)));
+    if (const auto& factory = controller_settings_detail::setupComponentFactory())
+        container->setSetupComponent (factory (juce::translate (kHelpText), juce::URL (kHelpLink)));
 
     return container;
 }

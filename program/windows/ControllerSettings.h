@@ -109,11 +109,18 @@ public:
         "Not every controller is known to Selkirt Pro yet: see which ones are, and how to map yours.";
     static constexpr const char* kHelpLink = "https://www.halvorn.com/selkirt/controllers";
 
-    /** Connects "changePin" to the installed set-up's "changeTrigger". */
+    /** Makes the set-up's part of the page, with a help line and its link. */
+    using SetupComponentFactory =
+        std::function<std::unique_ptr<juce::Component> (const juce::String& helpText, const juce::URL& link)>;
+
+    /** Installs the factory of the pages made from now on (empty: the page has the velocity box only). */
+    static void setSetupComponentFactory (SetupComponentFactory factory);
+
+    /** Connects "changePin" to the MIDI set-up's "changeTrigger" when the set-up exists. */
     explicit MidiSettings (settings::SettingsManager& manager);
 
-    /** Connects "changePin" to the installed set-up's "changeTrigger" when it is not yet (a set-up made
-        after the group, by the controller set-up). */
+    /** Connects "changePin" to the MIDI set-up's "changeTrigger" when it is not yet (a set-up made after
+        the group, by the controller set-up, or one that replaced it). */
     void connectToSetup();
 
     /** Disconnects from the set-up when it still exists. */

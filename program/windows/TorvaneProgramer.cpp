@@ -76,7 +76,7 @@ namespace programer_detail
         torvane_engine::deleteMappingSingletons();
     }
 
-    /** The MIDI set-up, one controller mapping per MIDI device. */
+    /** The MIDI set-up, one controller mapping per MIDI device; it goes before the MIDI inputs registry. */
     void deleteMidiSetup()
     {
         midi::MidiSetup::deleteInstance();
@@ -291,12 +291,8 @@ void TorvaneProgramer::setUpControllers()
     if (const auto* icon = control::findBuiltinDocument ("DefaultIcon.png"))
         control::ControllerInfo::registerDefaultIcon (icon->data, static_cast<size_t> (icon->size));
 
-    // One controller mapping per MIDI input device, each made when its device appears.
-    auto& devices = midi::MidiSetup::getInstance();
-    devices.setAliasTranslator (&aliases);
-    auto* midiSetup = torvane_engine::MidiSetupBindings::getInstance();
-    if (midiSetup != nullptr)
-        midiSetup->setAliasTranslator (&aliases);
+    auto& midiSetup = midi::MidiSetup::getInstance();
+    midiSetup.setAliasTranslator (&aliases);
     if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
         layout->setAliasTranslator (&aliases);
 
@@ -307,10 +303,9 @@ void TorvaneProgramer::setUpControllers()
         records.push_back ({document.data, document.size, document.flag});
     midi::MidiControllerList::createInstance (records, true);
 
-    if (devices.getControlCenter() != centre)
-        devices.setControlCenter (centre);
-    if (midiSetup != nullptr)
-        midiSetup->setControlCenter (centre);
+    if (midiSetup.getControlCenter() != centre)
+        midiSetup.setControlCenter (centre);
+    torvane_engine::installControllerLearningHooks();
     if (auto* file = getSettingsFile())
         if (auto* midiGroup = dynamic_cast<torvane_engine::MidiSettings*> (file->getGroup ("Midi")))
             midiGroup->connectToSetup();

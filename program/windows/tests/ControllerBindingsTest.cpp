@@ -8,6 +8,8 @@
 #include "mapping/controllers/ControllerFactory.h"
 #include "mapping/keyboard/KeyboardControllerList.h"
 #include "midi/MidiControllerList.h"
+#include "midi/MidiLearningSetup.h"
+#include "midi/MidiSetup.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControllerKind.h"
@@ -30,7 +32,22 @@ using torvane_engine::MidiControllerMapping;
 using Binding = settings::ControllerMappingPropertyValue;
 
 using windows_test_support::BindingsWorld;
-using windows_test_support::FakeMidiSetup;
+
+/** The input name, output name and their enablings of the set-up's mapping at the index. */
+struct Slot
+{
+    juce::String input, output;
+    bool inputUsed = false, outputUsed = false;
+};
+
+Slot slotOf (int index)
+{
+    const auto* mapping = BindingsWorld::mappingAt (index);
+    if (mapping == nullptr)
+        return {"none", "none"};
+    return {mapping->getMidiInputPin().value(), mapping->getMidiOutputDeviceNamePin().value(),
+            mapping->getMidiInputEnablingPin().getValue(), mapping->getMidiOutputEnablingPin().getValue()};
+}
 
 /** Sets the system language for the scope. */
 class ScopedLanguage
@@ -166,22 +183,26 @@ TEST (ControllerBindings, StoredMidiSlotsComeBackOnePerInputDevice)
                  {miniDevice, "", 0, true, false, false}); // the same device
 
     torvane_engine::restoreMidiMappings();
-    auto& setUp = *world.midiSetup;
+    auto& setUp = BindingsWorld::setUp();
     ASSERT_EQ (setUp.getNumControllerMappings(), 2);
-    EXPECT_EQ (setUp.mappings[0]->getMidiInputDeviceName(), miniDevice);
-    EXPECT_EQ (setUp.mappings[0]->getMidiOutputDeviceName(), "B");
-    EXPECT_TRUE (setUp.mappings[0]->isInputUsed() && setUp.mappings[0]->isOutputUsed());
-    EXPECT_EQ (setUp.mappings[0]->getController(), mini) << "the device's own description";
-    EXPECT_EQ (setUp.mappings[1]->getController(), launchpad);
-    EXPECT_TRUE (setUp.mappings[1]->isChosenByUser());
+    ASSERT_NE (BindingsWorld::mappingAt (0), nullptr) << "made by the program's factory";
+    EXPECT_EQ (slotOf (0).input, miniDevice);
+    EXPECT_EQ (slotOf (0).output, "B");
+    EXPECT_TRUE (slotOf (0).inputUsed && slotOf (0).outputUsed);
+    EXPECT_EQ (setUp.getControllerMapping (0)->getController(), mini) << "the device's own description";
+    EXPECT_EQ (slotOf (1).input, "Other");
+    EXPECT_FALSE (slotOf (1).outputUsed);
+    EXPECT_EQ (setUp.getControllerMapping (1)->getController(), launchpad);
+    EXPECT_TRUE (setUp.getControllerMapping (1)->isChosenByUser());
     EXPECT_EQ (world.slot (3), "in: out:Out only useIn:0 useOut:1 forced:0 controllerId:0")
         << "nothing saved";
 
     // A second restore replaces the devices' mappings.
-    const auto first = setUp.mappings[0];
+    const auto first = setUp.getControllerMapping (0);
     torvane_engine::restoreMidiMappings();
     ASSERT_EQ (setUp.getNumControllerMappings(), 2);
-    EXPECT_NE (setUp.mappings[0], first);
+    EXPECT_NE (setUp.getControllerMapping (0), first);
+    EXPECT_NE (setUp.getControllerMapping (1), first);
 }
 
 TEST (ControllerBindings, SlotTextsThatAreNotBindingsRestoreWhatTheyReadAndBindNoUnknownController)
@@ -206,29 +227,30 @@ TEST (ControllerBindings, SlotTextsThatAreNotBindingsRestoreWhatTheyReadAndBindN
         world.store (P::kFirstMidiControllerMappingId, stored);
 
         torvane_engine::restoreMidiMappings();
-        auto& setUp = *world.midiSetup;
+        auto& setUp = BindingsWorld::setUp();
         ASSERT_EQ (setUp.getNumControllerMappings(), juce::String (c.input).isEmpty() ? 0 : 1);
         if (setUp.getNumControllerMappings() == 0)
             continue;
-        EXPECT_TRUE (setUp.mappings[0]->getMidiInputDeviceName().startsWith (c.input));
-        EXPECT_EQ (setUp.mappings[0]->getController(), nullptr) << "no controller has that id or device";
+        EXPECT_TRUE (slotOf (0).input.startsWith (c.input));
+        EXPECT_EQ (setUp.getControllerMapping (0)->getController(), nullptr)
+            << "no controller has that id or device";
     }
 }
 
 TEST (ControllerBindings, SavingWritesEverySlotBelowTheMappingsAndEmptiesTheRest)
 {
     BindingsWorld world;
-    auto& setUp = *world.midiSetup;
+    auto& setUp = BindingsWorld::setUp();
     const auto apc = world.midiController ("APC 40");
 
     // Nothing is saved before the restore.
-    setUp.add ("A", apc);
+    const auto a = BindingsWorld::add ("A", apc);
     torvane_engine::saveMidiMappings();
     EXPECT_EQ (world.slot (0), Binding().toString());
 
     torvane_engine::restoreMidiMappings();
-    const auto b = setUp.add ("B", world.midiController ("APC Mini"));
-    setUp.add ("C", nullptr);
+    const auto b = BindingsWorld::add ("B", world.midiController ("APC Mini"));
+    BindingsWorld::add ("C", nullptr);
     torvane_engine::saveMidiMappings();
     EXPECT_EQ (world.slot (0),
                "in:A out: useIn:1 useOut:0 forced:0 controllerId:" + juce::String (apc->getId()));
@@ -238,8 +260,7 @@ TEST (ControllerBindings, SavingWritesEverySlotBelowTheMappingsAndEmptiesTheRest
         EXPECT_EQ (world.slot (i), Binding().toString()) << i;
 
     // Two left: slot 2 empties; the mapping without a controller moved up is written, not skipped.
-    setUp.removeControllerMappingForDevice ("A");
-    world.midiSetup->changeTrigger->trigger();
+    setUp.removeControllerMapping (a);
     EXPECT_TRUE (world.slot (0).startsWith ("in:B "));
     EXPECT_EQ (world.slot (1), "in:C out: useIn:1 useOut:0 forced:0 controllerId:0");
     EXPECT_EQ (world.slot (2), Binding().toString());
@@ -253,7 +274,7 @@ TEST (ControllerBindings, ThePluginKeepsItsMidiSlotsUnderItsOwnKeys)
 {
     BindingsWorld world (true);
     torvane_engine::restoreMidiMappings();
-    world.midiSetup->add ("A", nullptr);
+    BindingsWorld::add ("A", nullptr);
     torvane_engine::saveMidiMappings();
     ASSERT_TRUE (world.program->saveSettings());
     const auto text = world.program->getSettingsFilePath().loadFileAsString();
@@ -266,11 +287,28 @@ TEST (ControllerBindings, TheMidiPageLaysOutTheVelocityBoxAboveTheSetUp)
     BindingsWorld world;
     auto* group = dynamic_cast<torvane_engine::MidiSettings*> (world.settings().getGroup ("Midi"));
     ASSERT_NE (group, nullptr);
+    {
+        auto bare = group->createComponent();
+        auto* container = dynamic_cast<torvane_engine::MidiSettingsContainer*> (bare.get());
+        ASSERT_NE (container, nullptr);
+        EXPECT_EQ (container->getSetupComponent(), nullptr) << "no set-up part installed";
+    }
+
+    juce::String helpText;
+    juce::URL helpLink;
+    torvane_engine::MidiSettings::setSetupComponentFactory (
+        [&] (const juce::String& text, const juce::URL& link)
+        {
+            helpText = text;
+            helpLink = link;
+            return std::make_unique<juce::Component>();
+        });
     auto page = group->createComponent();
+    torvane_engine::MidiSettings::setSetupComponentFactory ({});
     auto* container = dynamic_cast<torvane_engine::MidiSettingsContainer*> (page.get());
     ASSERT_NE (container, nullptr);
-    EXPECT_EQ (world.midiSetup->helpText, juce::String (torvane_engine::MidiSettings::kHelpText));
-    EXPECT_EQ (world.midiSetup->helpLink.toString (false), torvane_engine::MidiSettings::kHelpLink);
+    EXPECT_EQ (helpText, juce::String (torvane_engine::MidiSettings::kHelpText));
+    EXPECT_EQ (helpLink.toString (false), torvane_engine::MidiSettings::kHelpLink);
 
     container->setSize (500, 300);
     EXPECT_EQ (container->getLabel().getText(), "Enable Velocity");
@@ -298,12 +336,17 @@ TEST (ControllerBindings, TheGroupsLetGoOfTheSetUpAndTheKeyboardBindingAtTheirEn
     BindingsWorld world;
     torvane_engine::restoreKeyboardMapping (world.program->getAliasRegistry());
     ASSERT_NE (torvane_engine::getKeyboardMapping(), nullptr);
-    auto* trigger = world.midiSetup->changeTrigger;
+    auto* trigger = BindingsWorld::setUp().getChangeTrigger();
     EXPECT_EQ (trigger->getNumConnections(), 1) << "the Midi group listens to the set-up";
 
-    // The settings, and their groups, go with the program's shut-down.
+    // The group going first lets go of the set-up.
+    auto* group = dynamic_cast<torvane_engine::MidiSettings*> (world.settings().getGroup ("Midi"));
+    ASSERT_NE (group, nullptr);
+    EXPECT_TRUE (trigger->isConnectedTo (&group->getChangePin()));
+
+    // The settings, and their groups, go with the program's shut-down, and the set-up with them.
     world.running.reset();
-    EXPECT_EQ (trigger->getNumConnections(), 0);
+    EXPECT_FALSE (midi::MidiSetup::exists());
     EXPECT_FALSE (torvane_engine::isKeyboardRestored());
     EXPECT_EQ (torvane_engine::getKeyboardMapping(), nullptr);
 }
@@ -313,14 +356,58 @@ TEST (ControllerBindings, ASetUpMadeAfterTheMidiGroupIsJoinedByTheControllerSetU
     BindingsWorld world;
     auto* group = dynamic_cast<torvane_engine::MidiSettings*> (world.settings().getGroup ("Midi"));
     ASSERT_NE (group, nullptr);
-    auto* first = world.midiSetup->changeTrigger;
+    ASSERT_TRUE (BindingsWorld::setUp().getChangeTrigger()->isConnectedTo (&group->getChangePin()));
 
-    FakeMidiSetup later;
+    // A set-up that replaced the first one, perhaps in its memory, is joined once.
+    midi::MidiSetup::deleteInstance();
+    auto* later = BindingsWorld::setUp().getChangeTrigger();
     group->connectToSetup();
-    EXPECT_EQ (first->getNumConnections(), 0);
-    EXPECT_TRUE (later.changeTrigger->isConnectedTo (&group->getChangePin()));
+    EXPECT_TRUE (later->isConnectedTo (&group->getChangePin()));
     group->connectToSetup();
-    EXPECT_EQ (later.changeTrigger->getNumConnections(), 1) << "once";
+    EXPECT_EQ (later->getNumConnections(), 1) << "once";
+}
+
+} // namespace controller_bindings_test
+
+namespace controller_bindings_test
+{
+
+TEST (ControllerBindings, ControllerLearningAddsAndDuplicatesWithTheControllerToolbar)
+{
+    BindingsWorld world;
+    auto* learning =
+        dynamic_cast<midi::MidiLearningSetup*> (torvane_engine::LearningMidiSetup::getInstance());
+    ASSERT_NE (learning, nullptr) << "installed at the program's start";
+    auto* list = midi::MidiControllerList::getInstance();
+    const auto mini = world.midiController ("APC Mini");
+    ASSERT_NE (mini, nullptr);
+
+    const auto mapping = BindingsWorld::add ("A", nullptr);
+    core::Ref<midi::MidiLearnableControllerMapping> learnable (
+        new midi::MidiLearnableControllerMapping (mapping));
+    torvane_engine::installControllerLearningHooks();
+
+    const auto made = learning->createCustomController (*learnable);
+    ASSERT_NE (made, nullptr);
+    EXPECT_FALSE (made->isBuiltin());
+    ASSERT_NE (mapping->getController(), nullptr);
+    EXPECT_GE (list->indexOf (mapping->getController()), 0) << "listed and bound";
+    EXPECT_EQ (mapping->getController()->getDocument()->getKind(), control::ControllerMapping::Kinds::midi);
+
+    core::Ref<midi::MidiLearnableController> current (new midi::MidiLearnableController (mini));
+    const auto copy = learning->duplicateController (*current, *learnable);
+    ASSERT_NE (copy, nullptr);
+    EXPECT_FALSE (copy->isBuiltin());
+    EXPECT_NE (copy->getName(), "APC Mini");
+    EXPECT_TRUE (copy->getName().startsWith ("APC Mini"));
+    ASSERT_NE (mapping->getController(), mini);
+    EXPECT_EQ (
+        mapping->getController()->getDocument()->getInfo().getPropertyValue (control::ControllerInfo::model),
+        copy->getName());
+    EXPECT_GE (list->indexOf (mapping->getController()), 0);
+
+    learning->setDuplicate ({});
+    learning->setCreate ({});
 }
 
 } // namespace controller_bindings_test

@@ -2,6 +2,7 @@
 #include "program/windows/TorvaneProgramer.h"
 
 #include "program/windows/ComponentHolder.h"
+#include "program/windows/ControllerBindings.h"
 #include "program/windows/tests/support/ProgramRig.h"
 
 #include "program/MainWindow.h"
@@ -20,6 +21,7 @@
 #include "library/tests/support/LibraryTestSupport.h"
 #include "mapping/controllers/ControllerFactory.h"
 #include "midi/MidiControllerList.h"
+#include "midi/MidiSetup.h"
 #include "midi/io/MidiInputs.h"
 #include "settings/Analytics.h"
 #include "settings/Machine.h"
@@ -456,6 +458,10 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     EXPECT_NE (centre->getControllerMapping (control::ControllerMapping::Kinds::keyboard, 0), nullptr);
     ASSERT_NE (midi::MidiControllerList::getInstance(), nullptr);
     EXPECT_GE (midi::MidiControllerList::getInstance()->getNumControllers (true), 5);
+    ASSERT_TRUE (midi::MidiSetup::exists());
+    EXPECT_EQ (midi::MidiSetup::getInstance().getControlCenter(), centre);
+    EXPECT_EQ (midi::MidiSetup::getInstance().getAliasTranslator(), &program.getAliasRegistry());
+    EXPECT_TRUE (torvane_engine::isMidiRestored());
     EXPECT_NE (torvane_engine::Osc::getInstanceWithoutCreating(), nullptr);
     control::ControllerInfo pictureless;
     pictureless.fillDefaults();

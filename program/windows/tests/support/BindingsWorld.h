@@ -4,9 +4,11 @@
 #include "program/windows/tests/support/ProgramRig.h"
 
 #include "engine/settings/TorvaneSettingsProvider.h"
-#include "mapping/circuit/Chip.h"
-#include "mapping/circuit/TriggerPin.h"
 #include "midi/MidiControllerList.h"
+#include "midi/MidiSetup.h"
+#include "midi/io/FakeMidiBackend.h"
+#include "midi/io/MidiDeviceLayer.h"
+#include "midi/io/MidiInputs.h"
 
 #include "control/ControlCenter.h"
 #include "settings/ControllerMappingPropertyValue.h"
@@ -22,83 +24,14 @@ namespace windows_test_support
 
 using torvane_engine::MidiControllerMapping;
 
-/** A MIDI set-up as the bindings see it: one mapping per input device, a device keeping its first one. */
-class FakeMidiSetup : public torvane_engine::MidiSetupBindings, private mapping::Chip
-{
-public:
-    FakeMidiSetup() : changeTrigger (new mapping::TriggerPin (this))
-    {
-        addOutputPin ("changeTrigger", changeTrigger);
-        setInstance (this);
-    }
-
-    ~FakeMidiSetup() override { setInstance (nullptr); }
-
-    void setMappingFactory (MappingFactory made) override { factory = std::move (made); }
-    void setAliasTranslator (control::AliasTranslator* translator) override { aliases = translator; }
-    void setControlCenter (control::ControlCenter* centre) override { controlCenter = centre; }
-    core::Ref<MidiControllerMapping> newControllerMapping() override { return factory ? factory() : nullptr; }
-
-    void addControllerMapping (const core::Ref<MidiControllerMapping>& mapping) override
-    {
-        for (const auto& held : mappings)
-            if (held->getMidiInputDeviceName() == mapping->getMidiInputDeviceName())
-                return;
-        mappings.push_back (mapping);
-    }
-
-    void removeControllerMappingForDevice (const juce::String& input) override
-    {
-        std::erase_if (mappings,
-                       [&input] (const auto& held) { return held->getMidiInputDeviceName() == input; });
-    }
-
-    int getNumControllerMappings() const override { return static_cast<int> (mappings.size()); }
-    core::Ref<MidiControllerMapping> getControllerMapping (int index) const override
-    {
-        return index >= 0 && index < getNumControllerMappings() ? mappings[static_cast<size_t> (index)]
-                                                                : nullptr;
-    }
-
-    mapping::ChipPin* getChangeTrigger() override { return changeTrigger; }
-
-    std::unique_ptr<juce::Component> createComponent (const juce::String& text,
-                                                      const juce::URL& link) override
-    {
-        helpText = text;
-        helpLink = link;
-        return std::make_unique<juce::Component>();
-    }
-
-    /** A mapping of the set-up for the device, bound to the controller. */
-    core::Ref<MidiControllerMapping> add (const juce::String& input,
-                                          const core::Ref<control::Controller>& controller)
-    {
-        auto mapping = newControllerMapping();
-        mapping->setMidiInputDeviceName (input);
-        mapping->setInputUsed (true);
-        mapping->setController (controller);
-        addControllerMapping (mapping);
-        return mapping;
-    }
-
-    void process (mapping::ChipPin*) override {}
-
-    mapping::TriggerPin* const changeTrigger;
-    MappingFactory factory;
-    control::AliasTranslator* aliases = nullptr;
-    control::ControlCenter* controlCenter = nullptr;
-    std::vector<core::Ref<MidiControllerMapping>> mappings;
-    juce::String helpText;
-    juce::URL helpLink;
-};
-
-/** The running program (settings, control centre, controller folders) with a fake MIDI set-up and the
-    MIDI controller list of the product's documents. */
+/** The running program (settings, control centre, controller folders) with the process's MIDI set-up, on
+    the fake MIDI backend, and the MIDI controller list of the product's documents. */
 struct BindingsWorld
 {
     explicit BindingsWorld (bool plugIn = false) : program (makeProgram (folder.getFolder(), plugIn))
     {
+        midi::MidiDeviceLayer::setBackend (&backend);
+        midi::MidiSetup::getInstance();
         running = std::make_unique<windows_test_support::RunningProgram> (*program);
         std::vector<torvane_program::TorvaneProgramer::BuiltInControllerDocument> documents;
         program->getBuiltInControllerDocuments (documents);
@@ -106,9 +39,7 @@ struct BindingsWorld
         for (const auto& document : documents)
             records.push_back ({document.data, document.size, document.flag});
         midi::MidiControllerList::createInstance (records, false);
-        midiSetup->setMappingFactory (
-            [this]
-            { return core::Ref<MidiControllerMapping> (new MidiControllerMapping (centre(), nullptr)); });
+        setUp().setControllerMappingFactory (&MidiControllerMapping::create);
     }
 
     ~BindingsWorld()
@@ -116,6 +47,30 @@ struct BindingsWorld
         torvane_engine::forgetMidiMappings();
         running.reset();
         midi::MidiControllerList::deleteInstance();
+        midi::MidiSetup::deleteInstance();
+        midi::MidiInputs::deleteInstance();
+        midi::MidiDeviceLayer::setBackend (nullptr);
+    }
+
+    /** The process's MIDI set-up (the program's shut-down deletes it). */
+    static midi::MidiSetup& setUp() { return midi::MidiSetup::getInstance(); }
+
+    /** The set-up's mapping at the index, as the program's class. */
+    static MidiControllerMapping* mappingAt (int index)
+    {
+        return dynamic_cast<MidiControllerMapping*> (setUp().getControllerMapping (index).get());
+    }
+
+    /** A mapping of the set-up for the device, its input used, bound to the controller. */
+    static core::Ref<midi::MidiControllerMapping> add (const juce::String& input,
+                                                       const core::Ref<control::Controller>& controller)
+    {
+        auto mapping = setUp().createControllerMapping();
+        mapping->getMidiInputPin().setValue (input);
+        mapping->getMidiInputEnablingPin().setValue (true);
+        mapping->setController (controller);
+        setUp().addControllerMapping (mapping);
+        return mapping;
     }
 
     static std::unique_ptr<windows_test_support::TestProgram> makeProgram (const juce::File& root,
@@ -156,8 +111,8 @@ struct BindingsWorld
         return controller->getDocument()->getInfo().getPropertyValue (control::ControllerInfo::macDevice);
     }
 
+    midi::FakeMidiBackend backend;
     testing_support::TempDirectory folder;
-    std::unique_ptr<FakeMidiSetup> midiSetup = std::make_unique<FakeMidiSetup>();
     std::unique_ptr<windows_test_support::TestProgram> program;
     std::unique_ptr<windows_test_support::RunningProgram> running;
 };

@@ -1,0 +1,614 @@
+#include "midi/MidiSingleEventLiveMapper.h"
+#include "midi/MappingPresetRegistration.h"
+#include "midi/MidiControllerMapping.h"
+#include "midi/MidiEventSequenceLiveMapper.h"
+#include "midi/MidiLearningSetup.h"
+#include "midi/MidiPresetRegistry.h"
+#include "midi/io/FakeMidiBackend.h"
+#include "midi/io/MidiInputs.h"
+#include "midi/tests/support/FeedbackBoard.h"
+#include "midi/tests/support/MidiPresetFixtures.h"
+
+#include "control/ControlCenter.h"
+#include "foundation/tests/support/TestSupport.h"
+#include "mapping/presets/PresetParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace midi_single_event_live_mapper_test
+{
+
+using midi_testing::FeedbackBoard;
+using midi_testing::KindBoard;
+
+/** Steps run one after the other from a timer while a modal loop runs; a step answers true when done. A
+    step that is not done within its deadline fails the test and ends every modal loop. */
+class ModalScript : private juce::Timer
+{
+public:
+    using Step = std::function<bool()>;
+
+    explicit ModalScript (std::vector<Step> scriptSteps) : steps (std::move (scriptSteps)) { startTimer (5); }
+    ~ModalScript() override { stopTimer(); }
+
+    bool finished() const noexcept { return next >= steps.size(); }
+
+private:
+    std::vector<Step> steps;
+    size_t next = 0;
+    juce::uint32 started = juce::Time::getMillisecondCounter();
+
+    void timerCallback() override
+    {
+        if (finished())
+            return stopTimer();
+        if (steps[next]())
+        {
+            ++next;
+            started = juce::Time::getMillisecondCounter();
+        }
+        else if (juce::Time::getMillisecondCounter() - started > 5000)
+        {
+            ADD_FAILURE() << "step " << next << " not done in time";
+            next = steps.size();
+            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        }
+    }
+};
+
+/** The board of every value kind whose normal control the catalogue names "ComboJog". */
+struct ComboBoard : KindBoard
+{
+    void copyControlInfo (control::ControlInfo& out, const control::ControlEntry& entry) const override
+    {
+        KindBoard::copyControlInfo (out, entry);
+        if (out.group == "Jog")
+            out.group = "ComboJog";
+    }
+};
+
+/** A MIDI controller mapping on the fake device "Pads", the real centre, the registered presets and two
+    boards: the feedback board ("light", "level") and the board of every value kind ("ComboJog" names
+    one). */
+struct Rig
+{
+    midi::FakeMidiBackend backend;
+    juce::String padsIn = backend.plugInput ("Pads");
+    FeedbackBoard board;
+    ComboBoard kinds;
+    control::ControlCenter centre;
+    core::Ref<midi::MidiControllerMapping> mapping;
+
+    Rig()
+    {
+        torvane_engine::registerMappingPresets();
+        midi::MidiDeviceLayer::setBackend (&backend);
+        centre.registerControllable (board);
+        centre.registerControllable (kinds);
+        centre.setRootControllable (&board);
+        mapping = new midi::MidiControllerMapping (&centre, nullptr);
+        midi::MidiInputs::getInstance().startPolling (true);
+        testing_support::drainMessages();
+        mapping->getMidiInputPin().setValueText ("Pads", true);
+        mapping->getMidiInputEnablingPin().setValue (true);
+    }
+
+    ~Rig()
+    {
+        mapping = nullptr;
+        torvane_engine::deleteMappingSingletons();
+        midi::MidiInputs::deleteInstance();
+        midi::MidiDeviceLayer::setBackend (nullptr);
+    }
+
+    static control::ControlAddress light() { return FeedbackBoard::address (FeedbackBoard::light); }
+    static control::ControlAddress jog() { return KindBoard::address (control::ControlValue::Kind::normal); }
+
+    void note (int number, bool on = true)
+    {
+        play (on ? juce::MidiMessage::noteOn (1, number, juce::uint8 (100))
+                 : juce::MidiMessage::noteOff (1, number));
+    }
+
+    void play (const juce::MidiMessage& message)
+    {
+        backend.send (padsIn, message);
+        ASSERT_TRUE (backend.waitUntilDelivered());
+    }
+
+    /** The queue's output goes to the set's "input" only. */
+    bool wiredAsBefore() const
+    {
+        auto& output = mapping->getEventQueue().getOutputPin();
+        return output.getNumConnections() == 1 && output.isConnectedTo (&mapping->inputSet().getInputPin());
+    }
+
+    int mappingsOf (const control::ControlAddress& address) const
+    {
+        return mapping->inputSet().getMappingCount (mapping->inputSet().mappingForControl (address));
+    }
+
+    control::EventMapping learnt (const control::ControlAddress& address,
+                                  mapping::PresetParameters* parameters)
+    {
+        const auto query = mapping->inputSet().mappingForControl (address);
+        control::EventMapping found;
+        mapping->inputSet().getMapping (query, -1, found);
+        if (parameters != nullptr)
+            mapping->inputSet().getMappingParameters (query, -1, *parameters);
+        return found;
+    }
+};
+
+/** The learn window in front, or null. */
+midi::MidiSingleEventMappingWindow* frontWindow()
+{
+    return dynamic_cast<midi::MidiSingleEventMappingWindow*> (juce::Component::getCurrentlyModalComponent());
+}
+
+juce::Component* makeHost()
+{
+    auto* host = new juce::Component ("host");
+    host->setSize (200, 200);
+    host->addToDesktop (0);
+    host->setVisible (true);
+    return host;
+}
+
+//==============================================================================
+TEST (MidiSingleEventLiveMapper, TheWindowShowsThePromptThenTheEventAndCancelLeavesTheMappingsAndTheWiring)
+{
+    Rig rig;
+    const int before = rig.mappingsOf (Rig::light());
+    bool forwardedToInput = false, queueThroughMapper = false, hadEditors = false;
+    juce::String title, prompt, shown;
+
+    ModalScript script (
+        {[&]
+         {
+             auto* window = frontWindow();
+             if (window == nullptr)
+                 return false;
+             title = window->getName();
+             prompt = window->getShownMessage();
+             auto& output = rig.mapping->getEventQueue().getOutputPin();
+             queueThroughMapper = output.getNumConnections() == 1 &&
+                                  !output.isConnectedTo (&rig.mapping->inputSet().getInputPin());
+             rig.note (36);
+             return true;
+         },
+         [&]
+         {
+             auto* window = frontWindow();
+             if (window == nullptr || window->getShownMessage() == prompt)
+                 return false;
+             shown = window->getShownMessage();
+             for (int i = 0; i < midi::MidiPresetRegistry::getInstance().getCount(); ++i)
+                 hadEditors =
+                     hadEditors ||
+                     midi::MidiPresetRegistry::getInstance().getAt (i)->getOptionEditorSlotCount() > 0;
+             forwardedToInput = rig.mappingsOf (Rig::light()) == before + 1;
+             window->getButton (1)->triggerClick();
+             return true;
+         }});
+    rig.mapping->learnMapping (Rig::light(), -1, nullptr);
+
+    EXPECT_TRUE (script.finished());
+    EXPECT_EQ (title, "MIDI control mapping for \"light\"");
+    EXPECT_EQ (prompt, "Please move a MIDI control...");
+    EXPECT_EQ (shown, "MIDI event: Channel 1 - Note 0x24");
+    EXPECT_TRUE (queueThroughMapper);
+    EXPECT_TRUE (forwardedToInput) << "the trial mapping is installed at the first event";
+    EXPECT_EQ (rig.mappingsOf (Rig::light()), before) << "Cancel reverts";
+    EXPECT_TRUE (rig.wiredAsBefore());
+    EXPECT_EQ (midi::MidiSingleEventMappingWindow::getInstanceCount(), 0);
+    EXPECT_TRUE (hadEditors);
+    auto& registry = midi::MidiPresetRegistry::getInstance();
+    for (int i = 0; i < registry.getCount(); ++i)
+        EXPECT_EQ (registry.getAt (i)->getOptionEditorSlotCount(), 0) << registry.getAt (i)->getName();
+}
+
+TEST (MidiSingleEventLiveMapper, TheHostsLoopEndsAtTheFirstEventWhichStaysMappedWithTheNamedPresetWhenListed)
+{
+    const struct
+    {
+        const char* named;
+        bool selected;
+    } cases[] = {{"Holder Button", true}, {"No Such Preset", false}, {"", false}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.named);
+        Rig rig;
+        std::unique_ptr<juce::Component> host (makeHost());
+        ModalScript script ({[&]
+                             {
+                                 if (juce::Component::getCurrentlyModalComponent() != host.get())
+                                     return false;
+                                 rig.note (40);
+                                 return true;
+                             }});
+        // As controller learning asks it, through the set-up's view of the mapping.
+        core::Ref<midi::MidiLearnableControllerMapping> learnable (
+            new midi::MidiLearnableControllerMapping (rig.mapping));
+        learnable->learn (Rig::light(), *host, c.named);
+
+        EXPECT_TRUE (script.finished());
+        EXPECT_FALSE (host->isCurrentlyModal());
+        mapping::PresetParameters parameters;
+        const auto found = rig.learnt (Rig::light(), &parameters);
+        ASSERT_EQ (found.getEventCount(), 1);
+        EXPECT_EQ (found.getFirstEvent()->getDescription (false), "Channel 1 - Note 0x28");
+        EXPECT_TRUE (parameters.hasAutoMirror() && parameters.getAutoMirror()) << "mirrored to the output";
+        ASSERT_NE (parameters.getPreset(), nullptr);
+        EXPECT_EQ (parameters.getPreset()->getName() == juce::String (c.named), c.selected);
+        EXPECT_TRUE (rig.wiredAsBefore());
+    }
+}
+
+TEST (MidiSingleEventLiveMapper, AHostThatEndsItselfAModalHostAndANamedControlLearnNothing)
+{
+    Rig rig;
+    const auto jog = Rig::jog();
+    ASSERT_EQ (rig.centre.getControlName (jog), "ComboJog");
+
+    std::unique_ptr<juce::Component> host (makeHost());
+    {
+        ModalScript script ({[&]
+                             {
+                                 if (juce::Component::getCurrentlyModalComponent() != host.get())
+                                     return false;
+                                 host->exitModalState (-1);
+                                 return true;
+                             }});
+        rig.mapping->learnMappingWithHost (Rig::light(), *host, {});
+        EXPECT_TRUE (script.finished());
+    }
+    EXPECT_EQ (rig.mappingsOf (Rig::light()), 0);
+
+    // Already modal: back at once.
+    host->enterModalState (false);
+    rig.mapping->learnMappingWithHost (Rig::light(), *host, {});
+    EXPECT_TRUE (host->isCurrentlyModal());
+    host->exitModalState (0);
+
+    // A control the catalogue names: back at once, the wiring untouched.
+    rig.mapping->learnMappingWithHost (jog, *host, {});
+    EXPECT_EQ (rig.mappingsOf (jog), 0);
+    EXPECT_TRUE (rig.wiredAsBefore());
+}
+
+TEST (MidiSingleEventLiveMapper, LearningAModifierTurnsTheDecoratorOffForTheLearnOnly)
+{
+    Rig rig;
+    auto& decorator = rig.mapping->getEventQueue().getModifierDecorator();
+    ASSERT_TRUE (decorator.isEnabled());
+    const control::ControlAddress modifier (control::ControlAddress::modifierTag, 3);
+
+    bool offDuring = false;
+    std::unique_ptr<juce::Component> host (makeHost());
+    ModalScript script ({[&]
+                         {
+                             if (juce::Component::getCurrentlyModalComponent() != host.get())
+                                 return false;
+                             offDuring = !decorator.isEnabled();
+                             return true;
+                         },
+                         [&]
+                         {
+                             host->exitModalState (-1);
+                             return true;
+                         }});
+    rig.mapping->learnMappingWithHost (modifier, *host, {});
+    EXPECT_TRUE (script.finished());
+    EXPECT_TRUE (offDuring);
+    EXPECT_TRUE (decorator.isEnabled());
+    EXPECT_TRUE (rig.wiredAsBefore());
+}
+
+TEST (MidiSingleEventLiveMapper, EventsFromTheDriverWhileWindowsOpenAndCloseLeaveTheWiringAndTheMappings)
+{
+    Rig rig;
+    std::atomic<bool> sending{true};
+    std::thread driver (
+        [&]
+        {
+            for (int i = 0; i < 1000; ++i)
+                rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1, i % 128, juce::uint8 (100)));
+            sending = false;
+        });
+
+    for (int learn = 0; learn < 5; ++learn)
+    {
+        ModalScript script ({[&]
+                             {
+                                 auto* window = frontWindow();
+                                 if (window == nullptr)
+                                     return false;
+                                 window->getButton (1)->triggerClick();
+                                 return true;
+                             }});
+        rig.mapping->learnMapping (Rig::light(), -1, nullptr);
+        EXPECT_TRUE (script.finished());
+        EXPECT_TRUE (rig.wiredAsBefore());
+    }
+    driver.join();
+    ASSERT_TRUE (rig.backend.waitUntilDelivered());
+    testing_support::drainMessages();
+    EXPECT_FALSE (sending.load());
+    EXPECT_EQ (rig.mappingsOf (Rig::light()), 0) << "every learn was cancelled";
+    EXPECT_TRUE (rig.wiredAsBefore());
+}
+
+//==============================================================================
+/** A mapper on a plain set of the centre, its output counted. */
+struct MapperRig
+{
+    midi_testing::MidiPlugin plugin;
+    FeedbackBoard board;
+    control::ControlCenter centre;
+    core::Ref<midi::MidiControllerMapping> mapping{new midi::MidiControllerMapping (&centre, nullptr)};
+    core::Ref<midi::MidiSingleEventLiveMapper> mapper;
+    struct Counter : mapping::ChipPinListener
+    {
+        std::atomic<int> count{0};
+        void pinTraversed (const mapping::ChipPin*) override { ++count; }
+    } forwarded;
+
+    MapperRig()
+    {
+        centre.registerControllable (board);
+        centre.setRootControllable (&board);
+        mapper = new midi::MidiSingleEventLiveMapper (
+            mapping->inputSet(), mapping->inputSet().mappingForControl (Rig::light()), -1);
+        mapper->getOutputPin()->addListener (&forwarded);
+    }
+
+    ~MapperRig()
+    {
+        mapper->getOutputPin()->removeListener (&forwarded);
+        mapper->closeWindow();
+        mapper = nullptr;
+        mapping = nullptr;
+        midi::MidiInputs::deleteInstance();
+        midi::MidiPresetRegistry::deleteInstance();
+    }
+
+    void send (const juce::MidiMessage& message)
+    {
+        static_cast<midi::MidiEventPin*> (mapper->getInputPin())->send (midi::MidiEvent (message));
+    }
+};
+
+TEST (MidiSingleEventLiveMapper, TwoEventsBeforeTheUpdateReachTheEngineAsTheLaterAndEveryEventIsForwarded)
+{
+    MapperRig rig;
+    std::thread driver (
+        [&]
+        {
+            rig.send (juce::MidiMessage::noteOn (1, 36, juce::uint8 (100)));
+            rig.send (juce::MidiMessage::controllerEvent (2, 7, 64));
+        });
+    driver.join();
+    EXPECT_EQ (rig.forwarded.count.load(), 2);
+
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&] { return !rig.mapper->getEngine().getLearntEvent().isEmpty(); }));
+    EXPECT_EQ (rig.mapper->getEngine().getLearntEvent()->getDescription (false),
+               "Channel 2 - Controller 0x7");
+
+    // On the message thread the engine takes it at once.
+    rig.mapper->closeWindow();
+    EXPECT_EQ (rig.mapper->getWindow(), nullptr) << "no window: nothing to close";
+}
+
+TEST (MidiSingleEventLiveMapper, NoSelectedPresetGivesNoParametersAndAnEmptyLabelIsQuoted)
+{
+    MapperRig rig;
+    mapping::PresetParameters parameters;
+    parameters.setAutoMirror (true);
+    rig.mapper->getPresetList().setSelectedPreset (nullptr);
+    EXPECT_FALSE (rig.mapper->getAdapter().getPresetParameters (parameters));
+    EXPECT_TRUE (parameters.getAutoMirror()) << "untouched";
+
+    control::EventMapping unknown;
+    unknown.addCommand (
+        control::ControlCommand (control::ControlAddress (control::ControlAddress::controlTag, 77, 1, 0, 1)));
+    core::Ref<midi::MidiSingleEventLiveMapper> other (
+        new midi::MidiSingleEventLiveMapper (rig.mapping->inputSet(), unknown, -1));
+    auto* window = other->createWindow (nullptr);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), "MIDI control mapping for \"\"");
+    other->closeWindow();
+}
+
+//==============================================================================
+/** The sequence window in front, or null. */
+midi::MidiEventSequenceMappingWindow* frontSequenceWindow()
+{
+    return dynamic_cast<midi::MidiEventSequenceMappingWindow*> (
+        juce::Component::getCurrentlyModalComponent());
+}
+
+TEST (MidiEventSequenceLiveMapper, TheWindowRecordsEachEventOnceAndEnablesOkOnlyWhenEveryInputIsAssigned)
+{
+    Rig rig;
+    const int before = rig.mappingsOf (Rig::jog());
+    juce::String title, info;
+    float infoHeight = 0;
+    bool infoItalic = false, okAtFirst = true, okWithOne = true, okWithTwo = false, okAfterReset = true;
+    int rowsAfterPad = -1, rowsAfterWheel = -1, rowsAfterReset = -1;
+    std::vector<juce::Rectangle<int>> bounds;
+    juce::Rectangle<int> contentBounds;
+    juce::StringArray columns, names;
+    std::vector<int> widths;
+    midi::MidiEventSequenceMappingWindow* window = nullptr;
+
+    ModalScript script ({[&]
+                         {
+                             window = frontSequenceWindow();
+                             if (window == nullptr)
+                                 return false;
+                             title = window->getName();
+                             auto& content = window->getContent();
+                             contentBounds = content.getLocalBounds();
+                             for (auto* child : content.getChildren())
+                                 if (child->isVisible())
+                                     bounds.push_back (child->getBounds());
+                             auto& sequence = window->getSequenceComponent();
+                             info = sequence.getInfoLabel().getText();
+                             infoHeight = sequence.getInfoLabel().getFont().getHeight();
+                             infoItalic = sequence.getInfoLabel().getFont().isItalic();
+                             auto& header = sequence.getListBox().getHeader();
+                             for (int i = 0; i < header.getNumColumns (true); ++i)
+                             {
+                                 const int id = header.getColumnIdOfIndex (i, true);
+                                 columns.add (header.getColumnName (id));
+                                 widths.push_back (header.getColumnWidth (id));
+                             }
+                             okAtFirst = window->getButton (0)->isEnabled();
+                             return true;
+                         },
+                         [&]
+                         {
+                             auto* model = &window->getTableModel();
+                             auto* presets = window->getDraft().getPresetList();
+                             auto* touch = presets != nullptr ? presets->findPresetByName ("Touch") : nullptr;
+                             if (touch == nullptr)
+                                 return false;
+                             presets->setSelectedPreset (touch);
+                             names = model->getNames();
+
+                             rig.note (36);
+                             rig.note (36, false);
+                             rig.note (36);
+                             model->handleUpdateNowIfNeeded();
+                             rowsAfterPad = model->getNumRows();
+                             rig.play (juce::MidiMessage::controllerEvent (1, 16, 65));
+                             model->handleUpdateNowIfNeeded();
+                             rowsAfterWheel = model->getNumRows();
+
+                             model->assignName (0, "Touch");
+                             model->handleUpdateNowIfNeeded();
+                             okWithOne = window->getButton (0)->isEnabled();
+                             model->assignName (1, "Move");
+                             model->handleUpdateNowIfNeeded();
+                             okWithTwo = window->getButton (0)->isEnabled();
+
+                             window->getSequenceComponent().getResetButton().triggerClick();
+                             return true;
+                         },
+                         [&]
+                         {
+                             // The click arrives from the message loop.
+                             rowsAfterReset = window->getTableModel().getNumRows();
+                             if (rowsAfterReset != 0)
+                                 return false;
+                             window->getTableModel().handleUpdateNowIfNeeded();
+                             okAfterReset = window->getButton (0)->isEnabled();
+                             window->getButton (1)->triggerClick();
+                             return true;
+                         }});
+    rig.mapping->learnMapping (Rig::jog(), -1, nullptr);
+
+    EXPECT_TRUE (script.finished());
+    EXPECT_EQ (title, "Complex midi control mapping for \"kind3\"");
+    EXPECT_EQ (contentBounds, juce::Rectangle<int> (0, 0, 620, 500));
+    const std::vector<juce::Rectangle<int>> expected{
+        {0, 0, 260, 200}, {280, 0, 340, 200}, {0, 210, 620, 220}, {0, 440, 620, 20}, {0, 470, 620, 20}};
+    EXPECT_EQ (bounds, expected);
+    EXPECT_EQ (info, "Please assign all midi events to a group control.");
+    EXPECT_FLOAT_EQ (infoHeight, 12.0f);
+    EXPECT_TRUE (infoItalic);
+    EXPECT_EQ (columns, juce::StringArray ({"#", "Event", "Control"}));
+    EXPECT_EQ (widths, (std::vector<int>{20, 100, 100}));
+    EXPECT_FALSE (okAtFirst);
+    EXPECT_EQ (names, juce::StringArray ({"Touch", "Move"}));
+    EXPECT_EQ (rowsAfterPad, 1) << "pressed twice, and released: one event";
+    EXPECT_EQ (rowsAfterWheel, 2);
+    EXPECT_FALSE (okWithOne);
+    EXPECT_TRUE (okWithTwo);
+    EXPECT_EQ (rowsAfterReset, 0);
+    EXPECT_FALSE (okAfterReset);
+    EXPECT_EQ (rig.mappingsOf (Rig::jog()), before) << "Cancel reverts";
+    EXPECT_TRUE (rig.wiredAsBefore());
+    auto& registry = midi::MidiPresetRegistry::getInstance();
+    for (int i = 0; i < registry.getCount(); ++i)
+        EXPECT_EQ (registry.getAt (i)->getOptionEditorSlotCount(), 0) << registry.getAt (i)->getName();
+}
+
+TEST (MidiEventSequenceLiveMapper, AnEventOfAModifierIsForwardedButRecordedOnlyWhenAModifierIsLearnt)
+{
+    Rig rig;
+    auto& set = rig.mapping->inputSet();
+    const control::ControlAddress modifier (control::ControlAddress::modifierTag, 2);
+    const auto press = juce::MidiMessage::noteOn (1, 50, juce::uint8 (100));
+    control::EventMapping held;
+    held.addEvent (control::EventPtr (new midi::MidiEvent (press)));
+    held.addCommand (control::ControlCommand (modifier));
+    mapping::PresetParameters parameters;
+    parameters.setPreset (midi::MidiPresetRegistry::getInstance().findByName ("Modifier Holder Button"));
+    ASSERT_NE (parameters.getPreset(), nullptr);
+    set.insertMapping (held, parameters, -1);
+    ASSERT_TRUE (set.isModifierEvent (midi::MidiEvent (press)));
+
+    for (const bool learnsModifier : {false, true})
+    {
+        SCOPED_TRACE (learnsModifier);
+        core::Ref<midi::MidiEventSequenceLiveMapper> mapper (new midi::MidiEventSequenceLiveMapper (
+            set, set.mappingForControl (learnsModifier ? modifier : Rig::jog()), -1));
+        struct Counter : mapping::ChipPinListener
+        {
+            int count = 0;
+            void pinTraversed (const mapping::ChipPin*) override { ++count; }
+        } forwarded;
+        mapper->getOutputPin()->addListener (&forwarded);
+        static_cast<midi::MidiEventPin*> (mapper->getInputPin())->send (midi::MidiEvent (press));
+        mapper->getTableModel().handleUpdateNowIfNeeded();
+        EXPECT_EQ (forwarded.count, 1);
+        EXPECT_EQ (mapper->getTableModel().getNumRows(), learnsModifier ? 1 : 0);
+        mapper->getOutputPin()->removeListener (&forwarded);
+    }
+}
+
+TEST (MidiEventSequenceLiveMapper, EscapeRestoresTheNameAndReturnOrLeavingStoresIt)
+{
+    Rig rig;
+    core::Ref<midi::MidiEventSequenceLiveMapper> mapper (new midi::MidiEventSequenceLiveMapper (
+        rig.mapping->inputSet(), rig.mapping->inputSet().mappingForControl (Rig::jog()), -1));
+    mapper->createWindow (nullptr);
+    auto& window = *mapper->getWindow();
+    auto& editor = window.getNameEditor();
+
+    // A name belongs to an installed mapping: "Touch" with both its events.
+    auto& presets = mapper->getPresetList();
+    presets.setSelectedPreset (presets.findPresetByName ("Touch"));
+    auto* input = static_cast<midi::MidiEventPin*> (mapper->getInputPin());
+    input->send (midi::MidiEvent (juce::MidiMessage::noteOn (1, 36, juce::uint8 (100))));
+    input->send (midi::MidiEvent (juce::MidiMessage::controllerEvent (1, 16, 65)));
+    auto& table = mapper->getTableModel();
+    table.assignName (0, "Touch");
+    table.assignName (1, "Move");
+    table.handleUpdateNowIfNeeded();
+    ASSERT_EQ (rig.mappingsOf (Rig::jog()), 1);
+
+    editor.setText ("Left jog", false);
+    window.textEditorReturnKeyPressed (editor);
+    EXPECT_EQ (mapper->getDraft().getName(), "Left jog");
+
+    editor.setText ("Typed", false);
+    window.textEditorEscapeKeyPressed (editor);
+    EXPECT_EQ (editor.getText(), "Left jog");
+
+    editor.setText ("Right jog", false);
+    window.textEditorFocusLost (editor);
+    EXPECT_EQ (mapper->getDraft().getName(), "Right jog");
+    mapper->closeWindow();
+}
+
+} // namespace midi_single_event_live_mapper_test
