@@ -96,8 +96,8 @@ struct EightMappings
         torvane_engine::restoreMidiMappings();
         auto* list = midi::MidiControllerList::getInstance();
         for (int i = 0; i < 8; ++i)
-            world.midiSetup->add ("Device " + juce::String (i),
-                                  list->getController (i % list->getNumControllers (true)));
+            world.add ("Device " + juce::String (i),
+                       list->getController (i % list->getNumControllers (true)));
     }
 
     const bool displayPrepared = []
@@ -117,7 +117,7 @@ void BM_SavingTheEightSlotsOnTheChangeTrigger (benchmark::State& state)
     for (auto _ : state)
     {
         const auto started = Clock::now();
-        eight.world.midiSetup->changeTrigger->trigger();
+        windows_test_support::BindingsWorld::setUp().getChangeTrigger()->trigger();
         const auto seconds = std::chrono::duration<double> (Clock::now() - started).count();
         state.SetIterationTime (seconds);
         times.push_back (seconds * 1.0e6);
@@ -133,7 +133,7 @@ BENCHMARK (BM_SavingTheEightSlotsOnTheChangeTrigger)
 void BM_RestoringEightSlotsAtStart (benchmark::State& state)
 {
     EightMappings eight;
-    eight.world.midiSetup->changeTrigger->trigger(); // the eight slots are stored
+    windows_test_support::BindingsWorld::setUp().getChangeTrigger()->trigger(); // the eight slots are stored
     std::vector<double> times;
 
     for (auto _ : state)
