@@ -47,7 +47,14 @@ void VstMidi::processBlockMidi (juce::MidiBuffer& buffer)
     juce::MidiBuffer* sent = nullptr;
 
     {
-        const std::lock_guard held (outputLock);
+        // The audio thread never waits for a sender: while one is queueing, the host gets no feedback in
+        // this block, and what was sent waits for the next.
+        const std::unique_lock held (outputLock, std::try_to_lock);
+        if (!held.owns_lock())
+        {
+            buffer.clear();
+            return;
+        }
         sent = pending;
         pending = spare;
         spare = sent;

@@ -43,10 +43,12 @@ public:
     midi::MidiIn* getInput() const noexcept { return input.get(); }
 
     /** Hands the host's events of the block to the input, then replaces them with everything sent since
-        the previous block. Audio thread: allocates nothing once the buffers have grown to their use. */
+        the previous block. Audio thread: never waits (while a sender is queueing, what was sent leaves
+        with the next block) and allocates nothing once the buffers have grown to their use. */
     void processBlockMidi (juce::MidiBuffer& buffer);
 
 private:
+    friend struct VstMidiSenders; // tests hold the senders' side
     static constexpr int kReservedBytes = 8192;
 
     core::Ref<midi::MidiIn> input;

@@ -4,8 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+namespace torvane_engine
+{
+/** The senders' side of a port, held by a test as a sender queueing a message holds it. */
+struct VstMidiSenders
+{
+    static std::mutex& lock (VstMidi& port) { return port.outputLock; }
+};
+} // namespace torvane_engine
 
 namespace
 {
@@ -221,6 +233,38 @@ TEST_F (VstMidiTest, MessagesSentFromAnotherThreadWhileBlocksRunAreNeitherLostNo
 
     for (int n = 0; n < total; ++n)
         ASSERT_EQ (received[(size_t)n], n);
+}
+
+// The host's block runs on its audio thread, which must not wait for a program thread in the middle of
+// queueing feedback.
+TEST_F (VstMidiTest, ABlockWhileASenderQueuesDoesNotWaitAndTheFeedbackLeavesWithTheNext)
+{
+    VstMidi port;
+    port.sendMessage (juce::MidiMessage::noteOn (1, 20, (juce::uint8)1));
+    std::atomic<bool> returned{false};
+    juce::MidiBuffer block = hostEvents (2, 80);
+    {
+        const std::lock_guard sender (torvane_engine::VstMidiSenders::lock (port));
+        std::thread audio (
+            [&]
+            {
+                port.processBlockMidi (block);
+                returned = true;
+            });
+        const bool done =
+            testing_support::waitUntil ([&] { return returned.load(); }, std::chrono::seconds (5));
+        EXPECT_TRUE (done) << "the block waited for the sender";
+        if (!done)
+            torvane_engine::VstMidiSenders::lock (port).unlock(); // let it finish, the test has failed
+        audio.join();
+        if (!done)
+            torvane_engine::VstMidiSenders::lock (port).lock();
+    }
+    EXPECT_TRUE (block.isEmpty()) << "no host event is echoed back";
+
+    block = hostEvents (2, 80);
+    port.processBlockMidi (block);
+    EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>>{{20, 0}}));
 }
 
 } // namespace
