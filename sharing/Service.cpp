@@ -4,6 +4,7 @@
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
 #include "sharing/UploadProgress.h"
+#include "sharing/UploadResultDialog.h"
 
 #include <map>
 #include <mutex>
@@ -195,6 +196,22 @@ bool Service::handleServiceAuthCallback (const juce::URL& url, const juce::Strin
     if (tokenSettings != nullptr)
         tokenSettings->setText (tokenSettingId, authInfo->saveToText());
     return true;
+}
+
+void Service::presentUploadResult (ServiceInfos& infos, const UploadResult& result,
+                                   const task::Task* finished, bool show, const std::function<void()>& finish)
+{
+    auto* manager = ServiceManager::getInstance();
+    auto* dialog =
+        manager != nullptr ? new UploadResultDialog (core::Ref<Service> (this), infos, result) : nullptr;
+    if (manager != nullptr)
+        manager->setTaskResultDialog (finished, dialog);
+    finish();
+    if (dialog != nullptr && show)
+    {
+        dialog->setLookAndFeel (infos.accentLookAndFeel.get());
+        dialog->showInWindow();
+    }
 }
 
 bool Service::deliverCodeToLoginForm (const juce::String&)

@@ -9,12 +9,19 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <memory>
+
+namespace task
+{
+class Task;
+} // namespace task
 
 namespace remote_media
 {
 
 class RemoteSettings;
+class ServiceInfos;
 class ServiceTask;
 
 /** What is uploaded and how. Services append their own fields in derived details. Plain value. */
@@ -168,6 +175,12 @@ protected:
     bool handleServiceAuthCallback (const juce::URL& url, const juce::String& servicePath,
                                     const juce::String& codeParameter, int tokenSettingId,
                                     RemoteSettings* tokenSettings);
+
+    /** Hands the result of the finished upload task to the service manager as its result dialog (in the
+        service's look), calls `finish` (which deletes the upload task), then opens the dialog, a modal
+        loop, when asked. Message thread. */
+    void presentUploadResult (ServiceInfos& infos, const UploadResult& result, const task::Task* finished,
+                              bool show, const std::function<void()>& finish);
 
     /** Hands a code to the service's open login form; false when no login form is showing. */
     virtual bool deliverCodeToLoginForm (const juce::String& code);

@@ -144,30 +144,14 @@ void YoutubeService::performUpload (ServiceTask& task)
 
 void YoutubeService::handleAsyncUpdate()
 {
-    auto* dialog = new UploadResultDialog (core::Ref<Service> (this), infos, uploadResult);
     const auto* finished = uploadTask != nullptr ? uploadTask->getServiceTask() : nullptr;
-    if (auto* manager = ServiceManager::getInstance())
-        manager->setTaskResultDialog (finished, dialog);
-    else
-        delete dialog;
-    uploadTask.reset();
-
-    if (youtubeDetails.showResult && ServiceManager::getInstance() != nullptr)
-    {
-        dialog->setLookAndFeel (infos.accentLookAndFeel.get());
-        dialog->showInWindow();
-    }
+    presentUploadResult (infos, uploadResult, finished, youtubeDetails.showResult,
+                         [this] { uploadTask.reset(); });
 }
 
 bool YoutubeService::deliverCodeToLoginForm (const juce::String& code)
 {
-    auto* modal = juce::Component::getCurrentlyModalComponent();
-    auto* window = dynamic_cast<juce::DialogWindow*> (modal);
-    auto* form = dynamic_cast<GoogleLoginForm*> (window != nullptr ? window->getContentComponent() : modal);
-    if (form == nullptr)
-        return false;
-    form->acceptCode (code);
-    return true;
+    return LoginForm::deliverToModalForm<GoogleLoginForm> (code);
 }
 
 bool YoutubeService::handleAuthCallback (const juce::URL& url)

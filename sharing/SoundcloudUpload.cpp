@@ -1,0 +1,150 @@
+#include "sharing/SoundcloudUpload.h"
+
+namespace remote_media
+{
+
+juce::File SoundcloudUploadTask::artworkFolder;
+
+SoundcloudUploadDetails::SoundcloudUploadDetails (const UploadDetails& details) : UploadDetails (details)
+{
+    if (const auto* own = dynamic_cast<const SoundcloudUploadDetails*> (&details))
+    {
+        trackTags = own->trackTags;
+        sharing = own->sharing;
+        postTracklistAsComments = own->postTracklistAsComments;
+    }
+}
+
+void SoundcloudUploadResult::parseReply (const juce::String& reply)
+{
+    const auto parsed = juce::JSON::parse (reply);
+    const auto error = parsed["error"];
+    if (error.isObject())
+    {
+        failed = true;
+        message = error["message"].toString();
+        code = error["code"].toString();
+        return;
+    }
+
+    failed = false;
+    const auto permalink = parsed["permalink_url"].toString();
+    links.set ("View", permalink);
+    thumbnailUrl = parsed["artwork_url"].toString();
+    trackId = parsed["id"].toString();
+    if (permalink.isEmpty())
+    {
+        failed = true;
+        message = juce::translate ("Upload failled");
+    }
+}
+
+SoundcloudUploadTask::SoundcloudUploadTask (const SoundcloudServiceInfos& infos, SoundcloudAuthToken& grant)
+    : apiOrigin (infos.apiOrigin), token (grant)
+{
+}
+
+juce::Image SoundcloudUploadTask::scaleArtwork (const juce::Image& artwork, int maxWidth, int maxHeight)
+{
+    int w = artwork.getWidth(), h = artwork.getHeight();
+    if (h <= maxHeight)
+        return artwork;
+    while (h > maxHeight && w > maxWidth)
+    {
+        w /= 2;
+        h /= 2;
+    }
+    return artwork.rescaled (juce::jmax (1, w), juce::jmax (1, h), juce::Graphics::mediumResamplingQuality);
+}
+
+const SoundcloudUploadResult& SoundcloudUploadTask::run (const SoundcloudUploadDetails& details,
+                                                         task::Task* runner)
+{
+    setServiceTask (runner);
+
+    const auto transcoding = transcodeIfNeeded (details);
+    if (transcoding == Transcoding::failed || transcoding == Transcoding::stopped)
+    {
+        result.failed = true;
+        result.message = juce::translate (transcoding == Transcoding::failed ? "Transcoding failed."
+                                                                             : "Upload has been cancelled.");
+        return result;
+    }
+
+    const auto accessToken = token.getAccessToken (true);
+    auto url = juce::URL (apiOrigin + "/tracks.json")
+                   .withParameter ("oauth_token", accessToken)
+                   .withParameter ("track[title]", details.title)
+                   .withParameter ("track[description]", details.description)
+                   .withParameter ("track[sharing]", details.sharing)
+                   .withParameter ("track[tag_list]", details.trackTags.joinIntoString (" ") + " " +
+                                                          details.extraTags.joinIntoString (" "))
+                   .withParameter ("track[genre]", "mix")
+                   .withParameter ("track[track_type]", "recording");
+
+    RequestOptions options;
+    options.parametersInBody = true;
+    // The token goes to the API host alone.
+    options.credentialOrigins = {apiOrigin};
+    options.files = {{"track[asset_data]", juce::File (details.filePath), "audio/*"}};
+
+    juce::File artworkFile;
+    if (details.artwork.isValid() || details.useDefaultArtwork)
+    {
+        const auto picture = details.useDefaultArtwork
+                                 ? getDefaultArtwork (false)
+                                 : scaleArtwork (details.artwork, maxArtworkWidth, maxArtworkHeight);
+        const auto folder = artworkFolder == juce::File()
+                                ? juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                : artworkFolder;
+        artworkFile = folder.getNonexistentChildFile (
+            juce::String::toHexString (juce::Random().nextInt64()) + "artwork", ".png", false);
+        bool written = false;
+        {
+            juce::FileOutputStream stream (artworkFile, 32768);
+            written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, stream);
+            stream.flush();
+            written = written && stream.getStatus().wasOk();
+        }
+        // A picture that cannot be written leaves the track without artwork rather than with half a PNG.
+        if (written)
+            options.files.push_back ({"track[artwork_data]", artworkFile, "image/png"});
+    }
+
+    const auto reply = requestText (url, options, uploadCallback, this, {}, "POST", nullptr);
+    if (reply.isNotEmpty())
+    {
+        result.parseReply (reply);
+    }
+    else
+    {
+        result.failed = true;
+        result.message = juce::translate ("Upload has been cancelled.");
+    }
+
+    if (details.postTracklistAsComments && !result.failed)
+        postComments (details, accessToken);
+
+    removeTranscodedFile (details);
+    if (artworkFile != juce::File())
+        artworkFile.deleteFile();
+    return result;
+}
+
+void SoundcloudUploadTask::postComments (const SoundcloudUploadDetails& details,
+                                         const juce::String& accessToken)
+{
+    for (const auto& slide : details.slides)
+    {
+        const auto url = juce::URL (apiOrigin + "/tracks/" +
+                                    juce::URL::addEscapeChars (result.trackId, false) + "/comments")
+                             .withParameter ("oauth_token", accessToken)
+                             .withParameter ("comment[body]", slide.text1 + " - " + slide.text2)
+                             .withParameter ("comment[timestamp]", juce::String (slide.startMs));
+        RequestOptions options;
+        options.credentialOrigins = {apiOrigin};
+        requestText (url, options, nullptr, nullptr, {}, "POST", nullptr);
+    }
+}
+
+} // namespace remote_media
