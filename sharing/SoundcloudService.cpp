@@ -160,6 +160,9 @@ bool SoundcloudService::deliverCodeToLoginForm (const juce::String& code)
 
 bool SoundcloudService::handleAuthCallback (const juce::URL& url)
 {
+    const auto index = url.getParameterNames().indexOf ("code");
+    if (index < 0 || url.getParameterValues()[index].isEmpty())
+        return false;
     return handleServiceAuthCallback (url, "soundcloud/", "code", kTokenSettingId, getTokenSettings());
 }
 
