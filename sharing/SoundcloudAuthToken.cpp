@@ -1,7 +1,5 @@
 #include "sharing/SoundcloudAuthToken.h"
 
-#include "sharing/Browser.h"
-#include "sharing/Service.h"
 #include "sharing/WebRequests.h"
 
 #include "program/ProgramAccessors.h"
@@ -63,20 +61,6 @@ std::unique_ptr<AuthAccount> SoundcloudServiceInfos::requestAccount (AuthInfo& t
     return account;
 }
 
-SoundcloudAuthToken::SoundcloudAuthToken (SoundcloudServiceInfos& soundcloudInfos,
-                                          const juce::String& savedText)
-    : AuthInfo (&soundcloudInfos), infos (soundcloudInfos)
-{
-    if (savedText.isNotEmpty())
-        loadFromText (savedText);
-    getAccessToken (true);
-}
-
-SoundcloudAuthToken::~SoundcloudAuthToken()
-{
-    stopAccountThread();
-}
-
 juce::URL SoundcloudAuthToken::getLoginPageURL() const
 {
     return juce::URL (infos.authorizeUrl)
@@ -85,71 +69,6 @@ juce::URL SoundcloudAuthToken::getLoginPageURL() const
         .withParameter ("response_type", "code")
         .withParameter ("scope", infos.scope)
         .withParameter ("state", infos.state);
-}
-
-void SoundcloudAuthToken::openLoginPage()
-{
-    // The code that comes back is taken only while this login waits for it.
-    Service::noteAuthorizePageOpened (infos.name);
-    openInBrowser (getLoginPageURL());
-}
-
-void SoundcloudAuthToken::exchangeCode (const juce::String& code)
-{
-    const auto url = juce::URL (infos.tokenUrl)
-                         .withParameter ("code", code)
-                         .withParameter ("client_id", infos.clientId)
-                         .withParameter ("client_secret", infos.clientSecret)
-                         .withParameter ("redirect_uri", infos.redirectUri)
-                         .withParameter ("grant_type", "authorization_code");
-    RequestOptions options;
-    // The client secret goes to the API host only.
-    options.credentialOrigins = {infos.apiOrigin};
-    const auto reply = juce::JSON::parse (requestText (url, options, nullptr, nullptr, {}, "POST", nullptr));
-    setAccessToken (reply["access_token"].toString(), false);
-    reloadAccount();
-    notifyListeners();
-}
-
-juce::String SoundcloudAuthToken::saveToText()
-{
-    juce::StringPairArray grant;
-    grant.set ("access_token", getAccessToken (false));
-    return writeTokenDocument ("SoundcloudAuth", grant);
-}
-
-void SoundcloudAuthToken::loadFromText (const juce::String& text)
-{
-    setAccessToken (readTokenDocument (text)["access_token"], false);
-    reloadAccount();
-}
-
-juce::String SoundcloudAuthToken::getAccessToken (bool)
-{
-    const juce::ScopedLock sl (lock);
-    return accessToken;
-}
-
-void SoundcloudAuthToken::setAccessToken (const juce::String& token, bool reload)
-{
-    {
-        const juce::ScopedLock sl (lock);
-        accessToken = token;
-    }
-    if (reload)
-        reloadAccount();
-    notifyListeners();
-}
-
-bool SoundcloudAuthToken::isEmpty()
-{
-    return getAccessToken (false).isEmpty();
-}
-
-bool SoundcloudAuthToken::logout()
-{
-    setAccessToken ({}, true);
-    return true;
 }
 
 } // namespace remote_media

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sharing/AuthInfo.h"
+#include "sharing/NonExpiringAuthToken.h"
 
 namespace remote_media
 {
@@ -24,34 +24,18 @@ public:
     juce::String connectOrigin, apiOrigin, api2Origin, webOrigin;
 };
 
-/** The holder of a SoundCloud grant: a token that never expires, so there is nothing to refresh or
-    revoke; the "SoundcloudAuth" token document holds its one "access_token". Its token is read and written
-    under one lock, never held during a request. */
-class SoundcloudAuthToken : public AuthInfo
+/** The holder of a SoundCloud grant: a token of the "non-expiring" scope, kept in the "SoundcloudAuth"
+    token document. */
+class SoundcloudAuthToken : public NonExpiringAuthToken
 {
 public:
     /** A token of the description (not owned) restored from the saved document (may be empty). */
-    SoundcloudAuthToken (SoundcloudServiceInfos& infos, const juce::String& savedText);
-    ~SoundcloudAuthToken() override;
+    SoundcloudAuthToken (SoundcloudServiceInfos& description, const juce::String& savedText)
+        : NonExpiringAuthToken (description, "SoundcloudAuth", description.apiOrigin, savedText)
+    {
+    }
 
-    bool logout() override;
-    juce::String saveToText() override;
-    void loadFromText (const juce::String& text) override;
-    void openLoginPage() override;
-    void exchangeCode (const juce::String& code) override;
-    juce::String getAccessToken (bool refreshIfNeeded) override;
-    void setAccessToken (const juce::String& token, bool reloadAccount) override;
-    bool isEmpty() override;
-
-    /** The connect page's address. Any thread. */
-    juce::URL getLoginPageURL() const;
-
-private:
-    SoundcloudServiceInfos& infos;
-    mutable juce::CriticalSection lock;
-    juce::String accessToken;
-
-    JUCE_DECLARE_NON_COPYABLE (SoundcloudAuthToken)
+    juce::URL getLoginPageURL() const override;
 };
 
 } // namespace remote_media

@@ -3,8 +3,6 @@
 namespace remote_media
 {
 
-juce::File SoundcloudUploadTask::artworkFolder;
-
 SoundcloudUploadDetails::SoundcloudUploadDetails (const UploadDetails& details) : UploadDetails (details)
 {
     if (const auto* own = dynamic_cast<const SoundcloudUploadDetails*> (&details))
@@ -44,19 +42,6 @@ SoundcloudUploadTask::SoundcloudUploadTask (const SoundcloudServiceInfos& infos,
 {
 }
 
-juce::Image SoundcloudUploadTask::scaleArtwork (const juce::Image& artwork, int maxWidth, int maxHeight)
-{
-    int w = artwork.getWidth(), h = artwork.getHeight();
-    if (h <= maxHeight)
-        return artwork;
-    while (h > maxHeight && w > maxWidth)
-    {
-        w /= 2;
-        h /= 2;
-    }
-    return artwork.rescaled (juce::jmax (1, w), juce::jmax (1, h), juce::Graphics::mediumResamplingQuality);
-}
-
 const SoundcloudUploadResult& SoundcloudUploadTask::run (const SoundcloudUploadDetails& details,
                                                          task::Task* runner)
 {
@@ -88,28 +73,10 @@ const SoundcloudUploadResult& SoundcloudUploadTask::run (const SoundcloudUploadD
     options.credentialOrigins = {apiOrigin};
     options.files = {{"track[asset_data]", juce::File (details.filePath), "audio/*"}};
 
-    juce::File artworkFile;
-    if (details.artwork.isValid() || details.useDefaultArtwork)
-    {
-        const auto picture = details.useDefaultArtwork
-                                 ? getDefaultArtwork (false)
-                                 : scaleArtwork (details.artwork, maxArtworkWidth, maxArtworkHeight);
-        const auto folder = artworkFolder == juce::File()
-                                ? juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                : artworkFolder;
-        artworkFile = folder.getNonexistentChildFile (
-            juce::String::toHexString (juce::Random().nextInt64()) + "artwork", ".png", false);
-        bool written = false;
-        {
-            juce::FileOutputStream stream (artworkFile, 32768);
-            written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, stream);
-            stream.flush();
-            written = written && stream.getStatus().wasOk();
-        }
-        // A picture that cannot be written leaves the track without artwork rather than with half a PNG.
-        if (written)
-            options.files.push_back ({"track[artwork_data]", artworkFile, "image/png"});
-    }
+    // A picture that cannot be written leaves the track without artwork rather than with half a PNG.
+    const auto artworkFile = writeArtworkFile (details, maxArtworkWidth, maxArtworkHeight);
+    if (artworkFile != juce::File())
+        options.files.push_back ({"track[artwork_data]", artworkFile, "image/png"});
 
     const auto reply = requestText (url, options, uploadCallback, this, {}, "POST", nullptr);
     if (reply.isNotEmpty())

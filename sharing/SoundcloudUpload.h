@@ -43,12 +43,6 @@ public:
     /** Runs the upload of the details for the service task; the result. */
     const SoundcloudUploadResult& run (const SoundcloudUploadDetails& details, task::Task* serviceTask);
 
-    /** The artwork as sent: halved while both sides exceed the maximum width and height. Any thread. */
-    static juce::Image scaleArtwork (const juce::Image& artwork, int maxWidth, int maxHeight);
-
-    /** Where the artwork PNG is written (tests point it elsewhere); empty: the system's temporary folder. */
-    static juce::File artworkFolder;
-
     const SoundcloudUploadResult& getResult() const noexcept { return result; }
 
 private:
