@@ -1,5 +1,6 @@
 #include "sharing/Service.h"
 
+#include "sharing/LoginForm.h"
 #include "sharing/RemoteSettings.h"
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
@@ -195,6 +196,32 @@ bool Service::handleServiceAuthCallback (const juce::URL& url, const juce::Strin
     authInfo->exchangeCode (code);
     if (tokenSettings != nullptr)
         tokenSettings->setText (tokenSettingId, authInfo->saveToText());
+    return true;
+}
+
+void Service::storeTokenDocument (int tokenSettingId)
+{
+    if (auto* settings = getTokenSettings(); settings != nullptr && authInfo != nullptr)
+        settings->setText (tokenSettingId, authInfo->saveToText());
+}
+
+bool Service::runLoginLoop (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
+                            bool openBrowserAtOnce, int tokenSettingId)
+{
+    while (authInfo->isEmpty())
+    {
+        const auto form = makeForm();
+        noteLoginFormOpen (getName(), true);
+        const int result = form->showModal (openBrowserAtOnce);
+        noteLoginFormOpen (getName(), false);
+        if (result <= 0)
+            return false;
+        // An expiring grant just made may need its refresh at once.
+        authInfo->getAccessToken (true);
+    }
+
+    if (storeToken)
+        storeTokenDocument (tokenSettingId);
     return true;
 }
 

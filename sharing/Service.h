@@ -20,6 +20,7 @@ class Task;
 namespace remote_media
 {
 
+class LoginForm;
 class RemoteSettings;
 class ServiceInfos;
 class ServiceTask;
@@ -175,6 +176,15 @@ protected:
     bool handleServiceAuthCallback (const juce::URL& url, const juce::String& servicePath,
                                     const juce::String& codeParameter, int tokenSettingId,
                                     RemoteSettings* tokenSettings);
+
+    /** Writes the token holder's document to the token settings under the id; nothing without settings. */
+    void storeTokenDocument (int tokenSettingId);
+
+    /** The login loop of every service: while no token is held, shows a login form of the maker (opening
+        the authorize page at once when asked), false once one is closed without a code; then stores the
+        token document under the id when asked; true. */
+    bool runLoginLoop (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
+                       bool openBrowserAtOnce, int tokenSettingId);
 
     /** Hands the result of the finished upload task to the service manager as its result dialog (in the
         service's look), calls `finish` (which deletes the upload task), then opens the dialog, a modal

@@ -3,6 +3,7 @@
 #include "sharing/Manager.h"
 #include "sharing/RemoteSettings.h"
 #include "sharing/SchemeHandlerEntry.h"
+#include "sharing/MixcloudService.h"
 #include "sharing/SoundcloudService.h"
 #include "sharing/YoutubeService.h"
 
@@ -45,7 +46,9 @@ const juce::StringArray& ServiceManager::getServicePrefixes()
 std::vector<ServiceManager::ServiceClass> ServiceManager::getBuiltInServiceClasses()
 {
     // An enabled prefix without a class registers nothing.
-    return {{"SOUNDCLOUD", pluginFor<SoundcloudService>()}, {"YOUTUBE", pluginFor<YoutubeService>()}};
+    return {{"SOUNDCLOUD", pluginFor<SoundcloudService>()},
+            {"MIXCLOUD", pluginFor<MixcloudService>()},
+            {"YOUTUBE", pluginFor<YoutubeService>()}};
 }
 
 ServiceManager::ServiceManager (const juce::StringPairArray& given, const std::vector<ServiceClass>& classes)

@@ -79,33 +79,16 @@ SoundcloudService::~SoundcloudService()
     authInfo.reset();
 }
 
-void SoundcloudService::storeToken()
-{
-    if (auto* settings = getTokenSettings())
-        settings->setText (kTokenSettingId, authInfo->saveToText());
-}
-
 bool SoundcloudService::login (bool store, bool openBrowserAtOnce)
 {
-    while (authInfo->isEmpty())
-    {
-        SoundcloudLoginForm form (infos, authInfo.get());
-        noteLoginFormOpen (getName(), true);
-        const int result = form.showModal (openBrowserAtOnce);
-        noteLoginFormOpen (getName(), false);
-        if (result <= 0)
-            return false;
-    }
-
-    if (store)
-        storeToken();
-    return true;
+    return runLoginLoop ([this] { return std::make_unique<SoundcloudLoginForm> (infos, authInfo.get()); },
+                         store, openBrowserAtOnce, kTokenSettingId);
 }
 
 void SoundcloudService::logout()
 {
     authInfo->logout();
-    storeToken();
+    storeTokenDocument (kTokenSettingId);
 }
 
 UploadResult SoundcloudService::startUpload (const UploadDetails& details)
@@ -121,7 +104,7 @@ UploadResult SoundcloudService::startUpload (const UploadDetails& details)
     {
         if (!login (true, false))
             return UploadResult::getFailedResult();
-        storeToken();
+        storeTokenDocument (kTokenSettingId);
         SoundcloudUploadDetailsForm form (infos, &edited, authInfo.get());
         result = form.showModal();
         if (result != -2)

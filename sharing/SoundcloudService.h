@@ -95,7 +95,6 @@ protected:
 
 private:
     void handleAsyncUpdate() override;
-    void storeToken();
 
     /** A request to the API (the version-2 API when asked) with the parameters in its query, parsed; void
         when nothing usable came back. The token and client id go to the API origins alone. */

@@ -47,7 +47,8 @@ const SoundcloudUploadResult& SoundcloudUploadTask::run (const SoundcloudUploadD
 {
     setServiceTask (runner);
 
-    const auto transcoding = transcodeIfNeeded (details);
+    // The timed list goes as comments, not as pictures of a video.
+    const auto transcoding = transcodeIfNeeded (details, false);
     if (transcoding == Transcoding::failed || transcoding == Transcoding::stopped)
     {
         result.failed = true;

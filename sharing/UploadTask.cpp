@@ -65,14 +65,15 @@ juce::Image UploadTask::getDefaultArtwork (bool small)
                  : juce::ImageCache::getFromMemory (kDefaultArtwork500, kDefaultArtwork500Size);
 }
 
-UploadTask::Transcoding UploadTask::transcodeIfNeeded (const UploadDetails& details)
+UploadTask::Transcoding UploadTask::transcodeIfNeeded (const UploadDetails& details, bool withSlides)
 {
     if (details.filePath == details.sourceFilePath)
         return Transcoding::none;
 
     const juce::File source (details.sourceFilePath), destination (details.filePath);
     auto job = transcode::Manager::getInstance().createTranscoder (
-        source, destination, details.endCardSeconds, makeSlideList (details));
+        source, destination, details.endCardSeconds,
+        withSlides ? makeSlideList (details) : std::vector<transcode::Slide>());
     if (job == nullptr)
         return Transcoding::none;
 

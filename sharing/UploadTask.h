@@ -58,9 +58,9 @@ public:
         stopped
     };
 
-    /** Makes the details' file from their source when the two differ, reporting progress; a job that fails
-        or is stopped leaves no file behind. */
-    Transcoding transcodeIfNeeded (const UploadDetails& details);
+    /** Makes the details' file from their source when the two differ, reporting progress, with the
+        details' slides unless told otherwise; a job that fails or is stopped leaves no file behind. */
+    Transcoding transcodeIfNeeded (const UploadDetails& details, bool withSlides = true);
 
     /** Deletes the details' file when it was made from the source (it differs from it); the source stays. */
     static void removeTranscodedFile (const UploadDetails& details);
