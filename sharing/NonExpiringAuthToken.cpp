@@ -29,7 +29,8 @@ void NonExpiringAuthToken::openLoginPage()
 
 void NonExpiringAuthToken::exchangeCode (const juce::String& code)
 {
-    const auto url = juce::URL (infos.tokenUrl)
+    // A token address held with an empty query ("…?") gets the form's fields alone.
+    const auto url = juce::URL (infos.tokenUrl.trimCharactersAtEnd ("?"))
                          .withParameter ("code", code)
                          .withParameter ("client_id", infos.clientId)
                          .withParameter ("client_secret", infos.clientSecret)

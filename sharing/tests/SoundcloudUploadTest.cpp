@@ -30,15 +30,6 @@ struct SoundcloudUploadTest : testing::Test
 
     int count() const { return server.count() - before; }
     Raw request (int n) { return Raw (server.request (before + n)); }
-    /** The raw bytes of the upload's n-th request. */
-    juce::MemoryBlock bytesOf (int n)
-    {
-        request (n);
-        juce::MemoryBlock raw;
-        server.folder.file (juce::String (before + n) + ".raw").loadFileAsData (raw);
-        return raw;
-    }
-
     void SetUp() override
     {
         ASSERT_NE (0, server.port) << "needs python3";
@@ -70,21 +61,7 @@ struct SoundcloudUploadTest : testing::Test
     }
 
     /** The width and height of the PNG the upload's n-th request carries; zeros without one. */
-    std::pair<int, int> pngSizeOf (int n)
-    {
-        const auto raw = bytesOf (n);
-        const auto* bytes = static_cast<const unsigned char*> (raw.getData());
-        for (size_t i = 0; i + 12 < raw.getSize(); ++i)
-            if (std::memcmp (bytes + i, "IHDR", 4) == 0)
-            {
-                const auto at = [&] (size_t k) {
-                    return (int)((bytes[k] << 24) | (bytes[k + 1] << 16) | (bytes[k + 2] << 8) |
-                                 bytes[k + 3]);
-                };
-                return {at (i + 4), at (i + 8)};
-            }
-        return {0, 0};
-    }
+    std::pair<int, int> pngSizeOf (int n) { return sharing_recording::pngSizeIn (server.bytes (before + n)); }
 };
 
 // One multipart POST with the metadata in order, the file and then the artwork; the texts arrive
