@@ -49,19 +49,13 @@ UploadResult MixcloudService::startUpload (const UploadDetails& details)
         return UploadResult::getFailedResult();
 
     MixcloudUploadDetails edited (details);
-    int result = 0;
-    for (;;)
-    {
-        if (!login (true, false))
-            return UploadResult::getFailedResult();
-        storeTokenDocument (kTokenSettingId);
-        MixcloudUploadDetailsForm form (infos, &edited, authInfo.get());
-        result = form.showModal();
-        if (result != -2)
-            break;
-        logout();
-    }
-
+    const int result = runDetailsLoop (
+        [&]
+        {
+            MixcloudUploadDetailsForm form (infos, &edited, authInfo.get());
+            return form.showModal();
+        },
+        kTokenSettingId);
     if (result <= 0)
         return UploadResult::getFailedResult();
 
@@ -94,10 +88,7 @@ bool MixcloudService::deliverCodeToLoginForm (const juce::String& code)
 
 bool MixcloudService::handleAuthCallback (const juce::URL& url)
 {
-    const auto index = url.getParameterNames().indexOf ("code");
-    if (index < 0 || url.getParameterValues()[index].isEmpty())
-        return false;
-    return handleServiceAuthCallback (url, "mixcloud/", "code", kTokenSettingId, getTokenSettings());
+    return handleCodeCallback (url, "mixcloud/", kTokenSettingId);
 }
 
 } // namespace remote_media

@@ -225,6 +225,28 @@ bool Service::runLoginLoop (const std::function<std::unique_ptr<LoginForm>()>& m
     return true;
 }
 
+int Service::runDetailsLoop (const std::function<int()>& showForm, int tokenSettingId)
+{
+    for (;;)
+    {
+        if (!login (true, false))
+            return 0;
+        storeTokenDocument (tokenSettingId);
+        const int result = showForm();
+        if (result != -2)
+            return result;
+        logout();
+    }
+}
+
+bool Service::handleCodeCallback (const juce::URL& url, const juce::String& servicePath, int tokenSettingId)
+{
+    const auto index = url.getParameterNames().indexOf ("code");
+    if (index < 0 || url.getParameterValues()[index].isEmpty())
+        return false;
+    return handleServiceAuthCallback (url, servicePath, "code", tokenSettingId, getTokenSettings());
+}
+
 void Service::presentUploadResult (ServiceInfos& infos, const UploadResult& result,
                                    const task::Task* finished, bool show, const std::function<void()>& finish)
 {

@@ -186,6 +186,14 @@ protected:
     bool runLoginLoop (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
                        bool openBrowserAtOnce, int tokenSettingId);
 
+    /** The details loop of every service's upload flow: logs in (storing the token), stores the token,
+        shows the details form; a form closed with "Logout" (−2) logs out and asks again. The form's result;
+        0 when the login was not made. */
+    int runDetailsLoop (const std::function<int()>& showForm, int tokenSettingId);
+
+    /** handleServiceAuthCallback for a "code" parameter, declining a URL whose first "code" is empty. */
+    bool handleCodeCallback (const juce::URL& url, const juce::String& servicePath, int tokenSettingId);
+
     /** Hands the result of the finished upload task to the service manager as its result dialog (in the
         service's look), calls `finish` (which deletes the upload task), then opens the dialog, a modal
         loop, when asked. Message thread. */

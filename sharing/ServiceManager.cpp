@@ -3,6 +3,7 @@
 #include "sharing/Manager.h"
 #include "sharing/RemoteSettings.h"
 #include "sharing/SchemeHandlerEntry.h"
+#include "sharing/DailymotionService.h"
 #include "sharing/MixcloudService.h"
 #include "sharing/SoundcloudService.h"
 #include "sharing/YoutubeService.h"
@@ -48,7 +49,8 @@ std::vector<ServiceManager::ServiceClass> ServiceManager::getBuiltInServiceClass
     // An enabled prefix without a class registers nothing.
     return {{"SOUNDCLOUD", pluginFor<SoundcloudService>()},
             {"MIXCLOUD", pluginFor<MixcloudService>()},
-            {"YOUTUBE", pluginFor<YoutubeService>()}};
+            {"YOUTUBE", pluginFor<YoutubeService>()},
+            {"DAILYMOTION", pluginFor<DailymotionService>()}};
 }
 
 ServiceManager::ServiceManager (const juce::StringPairArray& given, const std::vector<ServiceClass>& classes)

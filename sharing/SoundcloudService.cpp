@@ -99,19 +99,13 @@ UploadResult SoundcloudService::startUpload (const UploadDetails& details)
 
     SoundcloudUploadDetails edited (details);
     edited.extraTags.add (kSourceTag);
-    int result = 0;
-    for (;;)
-    {
-        if (!login (true, false))
-            return UploadResult::getFailedResult();
-        storeTokenDocument (kTokenSettingId);
-        SoundcloudUploadDetailsForm form (infos, &edited, authInfo.get());
-        result = form.showModal();
-        if (result != -2)
-            break;
-        logout();
-    }
-
+    const int result = runDetailsLoop (
+        [&]
+        {
+            SoundcloudUploadDetailsForm form (infos, &edited, authInfo.get());
+            return form.showModal();
+        },
+        kTokenSettingId);
     if (result <= 0)
         return UploadResult::getFailedResult();
 
@@ -143,10 +137,7 @@ bool SoundcloudService::deliverCodeToLoginForm (const juce::String& code)
 
 bool SoundcloudService::handleAuthCallback (const juce::URL& url)
 {
-    const auto index = url.getParameterNames().indexOf ("code");
-    if (index < 0 || url.getParameterValues()[index].isEmpty())
-        return false;
-    return handleServiceAuthCallback (url, "soundcloud/", "code", kTokenSettingId, getTokenSettings());
+    return handleCodeCallback (url, "soundcloud/", kTokenSettingId);
 }
 
 } // namespace remote_media
