@@ -134,7 +134,9 @@ void DailymotionAuthToken::refresh()
 bool DailymotionAuthToken::isExpired() const
 {
     const juce::ScopedLock sl (lock);
-    return (double)(juce::Time::currentTimeMillis() - generationTimeMs) / 1000.0 > (double)lifetime;
+    // A grant without a lifetime is expired from its first moment.
+    return lifetime <= 0 ||
+           (double)(juce::Time::currentTimeMillis() - generationTimeMs) / 1000.0 > (double)lifetime;
 }
 
 juce::String DailymotionAuthToken::getAccessToken (bool refreshIfNeeded)

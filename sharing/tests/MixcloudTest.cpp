@@ -4,6 +4,7 @@
 #include "sharing/UploadResultDialog.h"
 #include "sharing/tests/support/FormTestSupport.h"
 #include "sharing/tests/support/MediaTools.h"
+#include "sharing/tests/support/ServiceTestSupport.h"
 #include "sharing/tests/support/SoundcloudTestSupport.h"
 #include "sharing/tests/support/YoutubeTestSupport.h"
 
@@ -59,19 +60,13 @@ struct MixcloudTest : testing::Test
 
     juce::StringPairArray configuration()
     {
-        juce::StringPairArray values;
-        values.set ("MIXCLOUD_ENABLED", "true");
-        values.set ("MIXCLOUD_CLIENTID", "I");
-        values.set ("MIXCLOUD_CLIENTSECRET", "S");
-        for (const auto* key : {"MIXCLOUD_WEB_ORIGIN", "MIXCLOUD_API_ORIGIN", "MIXCLOUD_REDIRECT_ORIGIN"})
-            values.set (key, server.origin());
-        return values;
+        return sharing_service_testing::enabledOnServer (server, "MIXCLOUD",
+                                                         {"WEB_ORIGIN", "API_ORIGIN", "REDIRECT_ORIGIN"});
     }
 
     core::Ref<remote_media::Service> start()
     {
-        ServiceManager::create (configuration());
-        return ServiceManager::getInstance()->getService ("Mixcloud", true);
+        return sharing_service_testing::startService (configuration(), "Mixcloud");
     }
 
     MixcloudService& mixcloud (const core::Ref<remote_media::Service>& service)
