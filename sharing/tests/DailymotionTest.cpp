@@ -6,7 +6,6 @@
 #include "sharing/tests/support/ServiceTestSupport.h"
 #include "sharing/tests/support/YoutubeTestSupport.h"
 
-#include "foundation/task/TaskListener.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +22,6 @@ using remote_media::ServiceManager;
 using sharing_recording::Raw;
 using sharing_recording::RecordingServer;
 using testing_support::waitUntil;
-
-/** Asks its task to stop once the upload has sent part of a body. */
-struct StopWhileSending : task::TaskListener
-{
-    void taskCancelled (const task::Task*) override {}
-    void taskTerminated (const task::Task*) override {}
-    void taskProgressChanged (const task::Task* task, float progress) override
-    {
-        if (progress > 25.0f)
-            const_cast<task::Task*> (task)->requestStop();
-    }
-};
 
 /** Dailymotion on the recording server, its tokens in a folder of the test. */
 struct DailymotionTest : testing::Test
@@ -286,7 +273,7 @@ TEST_F (DailymotionTest, AWavTakeGoesAsWebmAndAStopWhileSendingCancels)
     {
         if (const Raw raw (server.request (i)); raw.line.startsWith ("POST /upload"))
         {
-            EXPECT_TRUE (raw.body.contains ("Content-Transfer-Encoding: binary\r\n\r\n\x1a\x45\xdf\xa3"));
+            EXPECT_TRUE (sharing_recording::holdsBytes (server.bytes (i), "binary\r\n\r\n\x1a\x45\xdf\xa3"));
         }
     }
     EXPECT_FALSE (juce::File (details.filePath).exists());
@@ -301,7 +288,7 @@ TEST_F (DailymotionTest, AWavTakeGoesAsWebmAndAStopWhileSendingCancels)
     EXPECT_EQ (count + 1, server.count()) << "only the token's account request";
 
     details.sourceFilePath = wav.getFullPathName();
-    StopWhileSending stopper;
+    sharing_youtube_testing::StopWhileSending stopper;
     runner.addListener (&stopper);
     const auto before = linesStartingWith ("POST /video/").size();
     const auto uploads = linesStartingWith ("POST /upload").size();

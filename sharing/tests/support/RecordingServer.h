@@ -7,6 +7,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -80,6 +81,14 @@ inline std::pair<int, int> pngSizeIn (const juce::MemoryBlock& raw)
         if (std::memcmp (bytes + i, "IHDR", 4) == 0)
             return {at (i + 4), at (i + 8)};
     return {0, 0};
+}
+
+/** Whether the bytes hold the text's bytes somewhere. */
+inline bool holdsBytes (const juce::MemoryBlock& raw, const char* text)
+{
+    const auto* begin = static_cast<const char*> (raw.getData());
+    const auto* end = begin + raw.getSize();
+    return std::search (begin, end, text, text + std::strlen (text)) != end;
 }
 
 /** The request line, the headers (one per line, in order) and the body of a raw request. */
