@@ -118,6 +118,8 @@ TEST_F (DailymotionTest, TheGrantRefreshesAndLogsOutOnAnError)
     EXPECT_EQ (juce::StringArray ({"client_id", "redirect_uri", "response_type", "scope", "state"}),
                page.getParameterNames());
     EXPECT_EQ ("userinfo manage_videos", page.getParameterValues()[3]);
+    for (const auto* broken : {"not a document", "<DailymotionAuth>", "<?xml version=\"1.0\"?>"})
+        EXPECT_TRUE (DailymotionAuthToken (shipped, broken).isEmpty()) << broken;
 
     tokens.setText (DailymotionService::kTokenSettingId,
                     grantOf ("old", "60", "R", juce::Time::currentTimeMillis() - 120000));
