@@ -9,29 +9,6 @@
 namespace remote_media
 {
 
-namespace
-{
-    /** The picture of a service's name on its colour, our own drawing. */
-    juce::Image drawLogo (int width, int height, juce::Colour colour, const juce::String& text)
-    {
-        juce::Image image (juce::Image::ARGB, width, height, true);
-        juce::Graphics g (image);
-        g.setColour (colour);
-        g.fillRoundedRectangle (image.getBounds().toFloat().reduced (1.0f), (float)height * 0.2f);
-        g.setColour (juce::Colours::white);
-        g.setFont ((float)height * 0.4f);
-        g.drawText (text, image.getBounds(), juce::Justification::centred, false);
-        return image;
-    }
-
-    juce::String valueOr (const juce::StringPairArray& configuration, const juce::String& key,
-                          const juce::String& fallback)
-    {
-        const auto value = configuration[key];
-        return value.isNotEmpty() ? value : fallback;
-    }
-} // namespace
-
 GoogleServiceInfos::GoogleServiceInfos (const juce::String& origin) : oauthOrigin (origin)
 {
     authorizeUrl = origin + "/o/oauth2/auth";

@@ -25,6 +25,20 @@ public:
     /** Puts the code into the editor and sends it as "Ok" does. */
     void acceptCode (const juce::String& code);
 
+    /** Hands the code to the form of the type that the top modal dialog holds; false when none shows. */
+    template <typename Form> static bool deliverToModalForm (const juce::String& code)
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        auto* window = dynamic_cast<juce::DialogWindow*> (modal);
+        auto* form = dynamic_cast<Form*> (window != nullptr ? window->getContentComponent() : modal);
+        if (form == nullptr && window == nullptr && modal != nullptr && modal->getNumChildComponents() > 0)
+            form = dynamic_cast<Form*> (modal->getChildComponent (0));
+        if (form == nullptr)
+            return false;
+        form->acceptCode (code);
+        return true;
+    }
+
     /** The last code sent to the token. */
     const juce::String& getCode() const noexcept { return code; }
 

@@ -1,9 +1,11 @@
 #include "sharing/Service.h"
 
+#include "sharing/LoginForm.h"
 #include "sharing/RemoteSettings.h"
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
 #include "sharing/UploadProgress.h"
+#include "sharing/UploadResultDialog.h"
 
 #include <map>
 #include <mutex>
@@ -195,6 +197,70 @@ bool Service::handleServiceAuthCallback (const juce::URL& url, const juce::Strin
     if (tokenSettings != nullptr)
         tokenSettings->setText (tokenSettingId, authInfo->saveToText());
     return true;
+}
+
+void Service::storeTokenDocument (int tokenSettingId)
+{
+    if (auto* settings = getTokenSettings(); settings != nullptr && authInfo != nullptr)
+        settings->setText (tokenSettingId, authInfo->saveToText());
+}
+
+bool Service::runLoginLoop (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
+                            bool openBrowserAtOnce, int tokenSettingId)
+{
+    while (authInfo->isEmpty())
+    {
+        const auto form = makeForm();
+        noteLoginFormOpen (getName(), true);
+        const int result = form->showModal (openBrowserAtOnce);
+        noteLoginFormOpen (getName(), false);
+        if (result <= 0)
+            return false;
+        // An expiring grant just made may need its refresh at once.
+        authInfo->getAccessToken (true);
+    }
+
+    if (storeToken)
+        storeTokenDocument (tokenSettingId);
+    return true;
+}
+
+int Service::runDetailsLoop (const std::function<int()>& showForm, int tokenSettingId)
+{
+    for (;;)
+    {
+        if (!login (true, false))
+            return 0;
+        storeTokenDocument (tokenSettingId);
+        const int result = showForm();
+        if (result != -2)
+            return result;
+        logout();
+    }
+}
+
+bool Service::handleCodeCallback (const juce::URL& url, const juce::String& servicePath, int tokenSettingId)
+{
+    const auto index = url.getParameterNames().indexOf ("code");
+    if (index < 0 || url.getParameterValues()[index].isEmpty())
+        return false;
+    return handleServiceAuthCallback (url, servicePath, "code", tokenSettingId, getTokenSettings());
+}
+
+void Service::presentUploadResult (ServiceInfos& infos, const UploadResult& result,
+                                   const task::Task* finished, bool show, const std::function<void()>& finish)
+{
+    auto* manager = ServiceManager::getInstance();
+    auto* dialog =
+        manager != nullptr ? new UploadResultDialog (core::Ref<Service> (this), infos, result) : nullptr;
+    if (manager != nullptr)
+        manager->setTaskResultDialog (finished, dialog);
+    finish();
+    if (dialog != nullptr && show)
+    {
+        dialog->setLookAndFeel (infos.accentLookAndFeel.get());
+        dialog->showInWindow();
+    }
 }
 
 bool Service::deliverCodeToLoginForm (const juce::String&)

@@ -9,12 +9,20 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <memory>
+
+namespace task
+{
+class Task;
+} // namespace task
 
 namespace remote_media
 {
 
+class LoginForm;
 class RemoteSettings;
+class ServiceInfos;
 class ServiceTask;
 
 /** What is uploaded and how. Services append their own fields in derived details. Plain value. */
@@ -168,6 +176,29 @@ protected:
     bool handleServiceAuthCallback (const juce::URL& url, const juce::String& servicePath,
                                     const juce::String& codeParameter, int tokenSettingId,
                                     RemoteSettings* tokenSettings);
+
+    /** Writes the token holder's document to the token settings under the id; nothing without settings. */
+    void storeTokenDocument (int tokenSettingId);
+
+    /** The login loop of every service: while no token is held, shows a login form of the maker (opening
+        the authorize page at once when asked), false once one is closed without a code; then stores the
+        token document under the id when asked; true. */
+    bool runLoginLoop (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
+                       bool openBrowserAtOnce, int tokenSettingId);
+
+    /** The details loop of every service's upload flow: logs in (storing the token), stores the token,
+        shows the details form; a form closed with "Logout" (−2) logs out and asks again. The form's result;
+        0 when the login was not made. */
+    int runDetailsLoop (const std::function<int()>& showForm, int tokenSettingId);
+
+    /** handleServiceAuthCallback for a "code" parameter, declining a URL whose first "code" is empty. */
+    bool handleCodeCallback (const juce::URL& url, const juce::String& servicePath, int tokenSettingId);
+
+    /** Hands the result of the finished upload task to the service manager as its result dialog (in the
+        service's look), calls `finish` (which deletes the upload task), then opens the dialog, a modal
+        loop, when asked. Message thread. */
+    void presentUploadResult (ServiceInfos& infos, const UploadResult& result, const task::Task* finished,
+                              bool show, const std::function<void()>& finish);
 
     /** Hands a code to the service's open login form; false when no login form is showing. */
     virtual bool deliverCodeToLoginForm (const juce::String& code);

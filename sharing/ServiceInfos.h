@@ -40,6 +40,28 @@ public:
         strongAccentLookAndFeel = std::make_unique<StrongAccentLookAndFeel> (accentColour, baseColour);
     }
 
+    /** A picture of the text in white on a rounded field of the colour, our own drawing for a service's
+        logo and glyphs. */
+    static juce::Image drawLogo (int width, int height, juce::Colour colour, const juce::String& text)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (image);
+        g.setColour (colour);
+        g.fillRoundedRectangle (image.getBounds().toFloat().reduced (1.0f), (float)height * 0.2f);
+        g.setColour (juce::Colours::white);
+        g.setFont ((float)height * 0.4f);
+        g.drawText (text, image.getBounds(), juce::Justification::centred, false);
+        return image;
+    }
+
+    /** The configuration's value of the key, or the fallback when it has none. */
+    static juce::String valueOr (const juce::StringPairArray& configuration, const juce::String& key,
+                                 const juce::String& fallback)
+    {
+        const auto value = configuration[key];
+        return value.isNotEmpty() ? value : fallback;
+    }
+
     juce::String name;
     juce::Image logo, darkIcon, lightIcon;
     juce::Colour accentColour, baseColour{0xff555555};

@@ -3,6 +3,9 @@
 #include "sharing/Manager.h"
 #include "sharing/RemoteSettings.h"
 #include "sharing/SchemeHandlerEntry.h"
+#include "sharing/DailymotionService.h"
+#include "sharing/MixcloudService.h"
+#include "sharing/SoundcloudService.h"
 #include "sharing/YoutubeService.h"
 
 #include "foundation/vice/MessageThreadCall.h"
@@ -44,7 +47,10 @@ const juce::StringArray& ServiceManager::getServicePrefixes()
 std::vector<ServiceManager::ServiceClass> ServiceManager::getBuiltInServiceClasses()
 {
     // An enabled prefix without a class registers nothing.
-    return {{"YOUTUBE", pluginFor<YoutubeService>()}};
+    return {{"SOUNDCLOUD", pluginFor<SoundcloudService>()},
+            {"MIXCLOUD", pluginFor<MixcloudService>()},
+            {"YOUTUBE", pluginFor<YoutubeService>()},
+            {"DAILYMOTION", pluginFor<DailymotionService>()}};
 }
 
 ServiceManager::ServiceManager (const juce::StringPairArray& given, const std::vector<ServiceClass>& classes)

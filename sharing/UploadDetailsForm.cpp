@@ -76,6 +76,7 @@ UploadDetailsForm::UploadDetailsForm (ServiceInfos& serviceInfos, UploadDetails*
     cancelButton.setLookAndFeel (infos.accentLookAndFeel.get());
     okButton.setLookAndFeel (infos.strongAccentLookAndFeel.get());
 
+    logo.setName (kind.logoName);
     logo.setImage (infos.logo,
                    juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
     logoutButton.setButtonText (juce::translate ("Logout"));

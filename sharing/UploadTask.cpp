@@ -65,14 +65,15 @@ juce::Image UploadTask::getDefaultArtwork (bool small)
                  : juce::ImageCache::getFromMemory (kDefaultArtwork500, kDefaultArtwork500Size);
 }
 
-UploadTask::Transcoding UploadTask::transcodeIfNeeded (const UploadDetails& details)
+UploadTask::Transcoding UploadTask::transcodeIfNeeded (const UploadDetails& details, bool withSlides)
 {
     if (details.filePath == details.sourceFilePath)
         return Transcoding::none;
 
     const juce::File source (details.sourceFilePath), destination (details.filePath);
     auto job = transcode::Manager::getInstance().createTranscoder (
-        source, destination, details.endCardSeconds, makeSlideList (details));
+        source, destination, details.endCardSeconds,
+        withSlides ? makeSlideList (details) : std::vector<transcode::Slide>());
     if (job == nullptr)
         return Transcoding::none;
 
@@ -90,6 +91,49 @@ void UploadTask::removeTranscodedFile (const UploadDetails& details)
 {
     if (details.filePath != details.sourceFilePath && juce::File::isAbsolutePath (details.filePath))
         juce::File (details.filePath).deleteFile();
+}
+
+juce::File UploadTask::artworkFolder;
+
+juce::Image UploadTask::scaleArtwork (const juce::Image& artwork, int maxWidth, int maxHeight)
+{
+    int w = artwork.getWidth(), h = artwork.getHeight();
+    if (h <= maxHeight)
+        return artwork;
+    while (h > maxHeight && w > maxWidth)
+    {
+        w /= 2;
+        h /= 2;
+    }
+    return artwork.rescaled (juce::jmax (1, w), juce::jmax (1, h), juce::Graphics::mediumResamplingQuality);
+}
+
+juce::File UploadTask::writeArtworkFile (const UploadDetails& details, int maxWidth, int maxHeight)
+{
+    if (!details.artwork.isValid() && !details.useDefaultArtwork)
+        return {};
+
+    const auto picture = details.useDefaultArtwork ? getDefaultArtwork (false)
+                                                   : scaleArtwork (details.artwork, maxWidth, maxHeight);
+    const auto folder = artworkFolder == juce::File()
+                            ? juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            : artworkFolder;
+    const auto file = folder.getNonexistentChildFile (
+        "temp_" + juce::String::toHexString (juce::Random().nextInt64()) + "artwork", ".png", false);
+    bool written = false;
+    {
+        juce::FileOutputStream stream (file, 32768);
+        written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, stream);
+        stream.flush();
+        written = written && stream.getStatus().wasOk();
+    }
+    // Half a PNG is never sent.
+    if (!written)
+    {
+        file.deleteFile();
+        return {};
+    }
+    return file;
 }
 
 std::vector<transcode::Slide> UploadTask::makeSlideList (const UploadDetails& details)

@@ -58,12 +58,24 @@ public:
         stopped
     };
 
-    /** Makes the details' file from their source when the two differ, reporting progress; a job that fails
-        or is stopped leaves no file behind. */
-    Transcoding transcodeIfNeeded (const UploadDetails& details);
+    /** Makes the details' file from their source when the two differ, reporting progress, with the
+        details' slides unless told otherwise; a job that fails or is stopped leaves no file behind. */
+    Transcoding transcodeIfNeeded (const UploadDetails& details, bool withSlides = true);
 
     /** Deletes the details' file when it was made from the source (it differs from it); the source stays. */
     static void removeTranscodedFile (const UploadDetails& details);
+
+    /** The artwork as sent: halved while both sides exceed the maximum width and height. Any thread. */
+    static juce::Image scaleArtwork (const juce::Image& artwork, int maxWidth, int maxHeight);
+
+    /** Writes the picture the details send, when they send one, as a fresh PNG in the artwork folder
+        whose name ends in "artwork.png": the 500 × 500 default when asked, else the artwork scaled to the
+        limits. The file; none without a picture or when it cannot be written (nothing left behind). */
+    static juce::File writeArtworkFile (const UploadDetails& details, int maxWidth, int maxHeight);
+
+    /** Where the artwork PNGs are written (tests point it elsewhere); none: the system's temporary folder.
+     */
+    static juce::File artworkFolder;
 
     /** The details' slides for the transcoder, in order. Any thread. */
     static std::vector<transcode::Slide> makeSlideList (const UploadDetails& details);

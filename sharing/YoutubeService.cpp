@@ -77,30 +77,10 @@ YoutubeService::~YoutubeService()
     authInfo.reset();
 }
 
-void YoutubeService::storeToken()
-{
-    if (auto* settings = getTokenSettings())
-        settings->setText (kTokenSettingId, authInfo->saveToText());
-}
-
 bool YoutubeService::login (bool store, bool openBrowserAtOnce)
 {
-    while (authInfo->isEmpty())
-    {
-        GoogleLoginForm form (infos, authInfo.get());
-        noteLoginFormOpen (getName(), true);
-        const int result = form.showModal (openBrowserAtOnce);
-        noteLoginFormOpen (getName(), false);
-        if (result <= 0)
-            return false;
-        authInfo->getAccessToken (true);
-    }
-
-    if (authInfo->isEmpty())
-        return false;
-    if (store)
-        storeToken();
-    return true;
+    return runLoginLoop ([this] { return std::make_unique<GoogleLoginForm> (infos, authInfo.get()); }, store,
+                         openBrowserAtOnce, kTokenSettingId);
 }
 
 UploadResult YoutubeService::startUpload (const UploadDetails& details)
@@ -116,13 +96,13 @@ UploadResult YoutubeService::startUpload (const UploadDetails& details)
     {
         if (!login (true, false))
             return UploadResult::getFailedResult();
-        storeToken();
+        storeTokenDocument (kTokenSettingId);
         YoutubeUploadDetailsForm form (infos, &edited, authInfo.get());
         result = form.showModal();
         if (result != -2)
             break;
         authInfo->logout();
-        storeToken();
+        storeTokenDocument (kTokenSettingId);
     }
 
     if (result <= 0)
@@ -144,30 +124,14 @@ void YoutubeService::performUpload (ServiceTask& task)
 
 void YoutubeService::handleAsyncUpdate()
 {
-    auto* dialog = new UploadResultDialog (core::Ref<Service> (this), infos, uploadResult);
     const auto* finished = uploadTask != nullptr ? uploadTask->getServiceTask() : nullptr;
-    if (auto* manager = ServiceManager::getInstance())
-        manager->setTaskResultDialog (finished, dialog);
-    else
-        delete dialog;
-    uploadTask.reset();
-
-    if (youtubeDetails.showResult && ServiceManager::getInstance() != nullptr)
-    {
-        dialog->setLookAndFeel (infos.accentLookAndFeel.get());
-        dialog->showInWindow();
-    }
+    presentUploadResult (infos, uploadResult, finished, youtubeDetails.showResult,
+                         [this] { uploadTask.reset(); });
 }
 
 bool YoutubeService::deliverCodeToLoginForm (const juce::String& code)
 {
-    auto* modal = juce::Component::getCurrentlyModalComponent();
-    auto* window = dynamic_cast<juce::DialogWindow*> (modal);
-    auto* form = dynamic_cast<GoogleLoginForm*> (window != nullptr ? window->getContentComponent() : modal);
-    if (form == nullptr)
-        return false;
-    form->acceptCode (code);
-    return true;
+    return LoginForm::deliverToModalForm<GoogleLoginForm> (code);
 }
 
 bool YoutubeService::handleAuthCallback (const juce::URL& url)

@@ -79,7 +79,6 @@ protected:
 
 private:
     void handleAsyncUpdate() override;
-    void storeToken();
 
     YoutubeServiceInfos infos;
     YoutubeUploadDetails youtubeDetails;

@@ -152,4 +152,34 @@ TEST (GoogleAuthTokenTest, TheAccountIsTheUsersChannel)
     ASSERT_TRUE (waitUntil ([&] { return !valid.isThreadRunning(); }));
 }
 
+// A refresh asked while the token's thread still loads the account starts no thread and no request of its
+// own: the running thread serves it, once, when the account request ends.
+TEST (GoogleAuthTokenTest, ARefreshAskedWhileTheThreadRunsStartsNone)
+{
+    RecordingServer server;
+    ASSERT_NE (0, server.port) << "needs python3";
+    server.reply ("/o/oauth2/token", "200 OK\n\n{\"access_token\":\"B\",\"expires_in\":\"3600\"}");
+    // The account host takes the connection and never answers, until it is closed.
+    juce::StreamingSocket silentHost;
+    ASSERT_TRUE (silentHost.createListener (0, "127.0.0.1"));
+    auto configuration = ServerInfos::configurationFor (server);
+    configuration.set ("YOUTUBE_API_ORIGIN", "http://127.0.0.1:" + juce::String (silentHost.getBoundPort()));
+    YoutubeServiceInfos infos (configuration);
+
+    GoogleAuthToken token (infos, documentOf ("A", "3600", "R", juce::Time::currentTimeMillis()));
+    ASSERT_TRUE (token.isThreadRunning()) << "loading the account";
+    token.loadFromText (documentOf ("A", "60", "R", juce::Time::currentTimeMillis() - 120000));
+    token.getAccessToken (true);
+    token.getAccessToken (true);
+    EXPECT_TRUE (token.isThreadRunning());
+    EXPECT_EQ (0, server.count()) << "no refresh while the account request runs";
+
+    silentHost.close();
+    ASSERT_TRUE (waitUntil ([&] { return server.count() >= 1 && !token.isThreadRunning(); },
+                            std::chrono::milliseconds (10000)));
+    EXPECT_EQ (1, server.count()) << "one refresh, served by the running thread";
+    EXPECT_EQ ("POST /o/oauth2/token HTTP/1.1", Raw (server.request (1)).line);
+    EXPECT_EQ ("B", token.getAccessToken (false));
+}
+
 } // namespace sharing_google_auth_token_test

@@ -165,4 +165,45 @@ TEST_F (YoutubeUploadTest, TheTranscodedFileIsRemovedAndAFailedTranscodingSendsN
     EXPECT_FALSE (juce::File (details.filePath).exists());
 }
 
+// A shared WAV take arrives as a WebM slideshow, and the made file is removed afterwards.
+TEST_F (YoutubeUploadTest, AWavTakeArrivesAsAWebmSlideshow)
+{
+    const auto wav = folder.file ("take.wav");
+    ASSERT_TRUE (sharing_media_tools::makeSine (wav, 44100, 44100)) << "needs ffmpeg";
+    details.sourceFilePath = wav.getFullPathName();
+    details.filePath = folder.file ("made.webm").getFullPathName();
+    server.reply ("/upload/youtube/v3/videos", "200 OK\nLocation: http://127.0.0.1:PORT/upload/session\n\n");
+    server.reply ("/upload/session", "200 OK\n\n{\"id\":\"v\"}");
+    EXPECT_FALSE (run().failed);
+    ASSERT_EQ (2, count());
+    EXPECT_EQ ("PUT /upload/session HTTP/1.1", request (2).line);
+    const auto sent = server.bytes (before + 2);
+    EXPECT_TRUE (sharing_recording::holdsBytes (sent, "\r\n\r\n\x1a\x45\xdf\xa3")) << "a WebM file";
+    EXPECT_TRUE (sharing_recording::holdsBytes (sent, "V_VP9")) << "with the pictures as video";
+    EXPECT_FALSE (juce::File (details.filePath).exists());
+}
+
+// A stop in the middle of the PUT ends the run cancelled and removes the made file.
+TEST_F (YoutubeUploadTest, AStopDuringThePutCancels)
+{
+    const auto wav = folder.file ("take.wav");
+    ASSERT_TRUE (sharing_media_tools::makeSine (wav, 44100, 44100 * 4)) << "needs ffmpeg";
+    details.sourceFilePath = wav.getFullPathName();
+    details.filePath = folder.file ("made.webm").getFullPathName();
+    server.reply ("/upload/youtube/v3/videos", "200 OK\nLocation: http://127.0.0.1:PORT/upload/session\n\n");
+    server.reply ("/upload/session", "200 OK\n\n{\"id\":\"v\"}");
+    // Armed once the session has arrived: the next body to go is the PUT's.
+    StopWhileSending stopper ([&] { return count() >= 1; });
+    runner.addListener (&stopper);
+    const auto result = run();
+    runner.removeListener (&stopper);
+    EXPECT_TRUE (result.failed);
+    EXPECT_EQ ("Upload has been cancelled.", result.message);
+    EXPECT_TRUE (request (1).line.startsWith ("POST /upload/youtube/v3/videos"));
+    // The PUT's connection is made and then dropped before its body is through.
+    EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return count() == 2; }));
+    EXPECT_LT (server.bytes (before + 2).getSize(), (size_t)juce::File (details.sourceFilePath).getSize());
+    EXPECT_FALSE (juce::File (details.filePath).exists());
+}
+
 } // namespace sharing_youtube_upload_test

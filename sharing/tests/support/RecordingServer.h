@@ -7,6 +7,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace sharing_recording
 {
 
@@ -53,16 +57,39 @@ struct RecordingServer
         return juce::URL ("http://127.0.0.1:" + juce::String (port) + path);
     }
 
+    /** Request n (from 1) as text, once written. */
+    juce::String request (int n) { return bytes (n).toString(); }
+
     /** The raw bytes of request n (from 1), once written. */
-    juce::String request (int n)
+    juce::MemoryBlock bytes (int n)
     {
         const auto file = folder.file (juce::String (n) + ".raw");
         testing_support::waitUntilWithoutMessageLoop ([&] { return file.existsAsFile(); });
         juce::MemoryBlock raw;
         file.loadFileAsData (raw);
-        return raw.toString();
+        return raw;
     }
 };
+
+/** The width and height of the first PNG inside the bytes; zeros without one. */
+inline std::pair<int, int> pngSizeIn (const juce::MemoryBlock& raw)
+{
+    const auto* bytes = static_cast<const unsigned char*> (raw.getData());
+    const auto at = [&] (size_t k)
+    { return (int)((bytes[k] << 24) | (bytes[k + 1] << 16) | (bytes[k + 2] << 8) | bytes[k + 3]); };
+    for (size_t i = 0; i + 12 < raw.getSize(); ++i)
+        if (std::memcmp (bytes + i, "IHDR", 4) == 0)
+            return {at (i + 4), at (i + 8)};
+    return {0, 0};
+}
+
+/** Whether the bytes hold the text's bytes somewhere. */
+inline bool holdsBytes (const juce::MemoryBlock& raw, const char* text)
+{
+    const auto* begin = static_cast<const char*> (raw.getData());
+    const auto* end = begin + raw.getSize();
+    return std::search (begin, end, text, text + std::strlen (text)) != end;
+}
 
 /** The request line, the headers (one per line, in order) and the body of a raw request. */
 struct Raw

@@ -7,6 +7,9 @@
 #include "sharing/tests/support/RecordingServer.h"
 
 #include "foundation/task/Task.h"
+#include "foundation/task/TaskListener.h"
+
+#include <functional>
 
 namespace sharing_youtube_testing
 {
@@ -52,6 +55,31 @@ struct RunningTask : task::Task
 {
     RunningTask() : task::Task ("test upload") {}
     bool run() override { return true; }
+};
+
+/** Asks its task to stop once, after it is armed, a request body has begun to go: each request starts at
+    the quarter of the progress that transcoding fills, and sending its body raises it. */
+struct StopWhileSending : task::TaskListener
+{
+    explicit StopWhileSending (std::function<bool()> armedWhen = [] { return true; })
+        : armed (std::move (armedWhen))
+    {
+    }
+
+    void taskCancelled (const task::Task*) override {}
+    void taskTerminated (const task::Task*) override {}
+    void taskProgressChanged (const task::Task* task, float progress) override
+    {
+        if (!armed())
+            return;
+        if (progress <= 25.0f)
+            starting = true;
+        else if (starting)
+            const_cast<task::Task*> (task)->requestStop();
+    }
+
+    std::function<bool()> armed;
+    bool starting = false;
 };
 
 } // namespace sharing_youtube_testing

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "sharing/AuthInfo.h"
+
+namespace remote_media
+{
+
+/** Dailymotion's description, filled from the configuration: the client id and secret
+    ("DAILYMOTION_CLIENTID", "DAILYMOTION_CLIENTSECRET"), the origins of the API (login, token, account and
+    videos), of the upload host and of the redirect page, each a "DAILYMOTION_…" value with the public
+    service's as its default. The account is the user's full name. */
+class DailymotionServiceInfos : public ServiceInfos
+{
+public:
+    explicit DailymotionServiceInfos (const juce::StringPairArray& configuration);
+
+    /** The user's id and full name from "/user/me"; empty texts without a token or on any failure. */
+    std::unique_ptr<AuthAccount> requestAccount (AuthInfo& token) override;
+
+    /** The origins the grant's header may go to: the API's and the upload host's. */
+    juce::StringArray credentialOrigins() const { return {apiOrigin, uploadOrigin}; }
+
+    juce::String apiOrigin, uploadOrigin;
+};
+
+/** The holder of a Dailymotion grant: an access token with its lifetime, refreshed with the refresh token
+    on the calling thread when asked and expired, revoked at logout, and the "DailymotionAuth" token
+    document. Empty only without an access token: an expired one is still sent. Its fields are read and
+    written under one lock, never held during a request. */
+class DailymotionAuthToken : public AuthInfo
+{
+public:
+    /** A token of the description (not owned) restored from the saved document (may be empty); an
+        expired stored grant is refreshed at once. */
+    DailymotionAuthToken (DailymotionServiceInfos& infos, const juce::String& savedText);
+    ~DailymotionAuthToken() override;
+
+    bool logout() override;
+    juce::String saveToText() override;
+    void loadFromText (const juce::String& text) override;
+    void openLoginPage() override;
+    void exchangeCode (const juce::String& code) override;
+    juce::String getAccessToken (bool refreshIfNeeded) override;
+    void setAccessToken (const juce::String& token, bool reloadAccount) override;
+    bool isEmpty() override;
+
+    /** The authorize page's address. Any thread. */
+    juce::URL getLoginPageURL() const;
+    /** Whether the grant is older than its lifetime (none: at once). Any thread. */
+    bool isExpired() const;
+    /** The refresh token held (tests). Any thread. */
+    juce::String getRefreshToken() const;
+
+private:
+    void refresh();
+    /** The token endpoint's reply to the form, parsed. */
+    juce::var postToTokenEndpoint (const juce::StringPairArray& form) const;
+
+    DailymotionServiceInfos& infos;
+    mutable juce::CriticalSection lock;
+    juce::String accessToken, lifetimeText, refreshToken;
+    int lifetime = 0;
+    juce::int64 generationTimeMs = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (DailymotionAuthToken)
+};
+
+} // namespace remote_media
