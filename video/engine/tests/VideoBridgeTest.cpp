@@ -5,6 +5,7 @@
 #include "engine/pads/Pad.h"
 #include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/MixerTestRig.h"
+#include "foundation/tests/support/GoldenFile.h"
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
 #include "skin/data/DataSourceRegistry.h"
@@ -416,6 +417,86 @@ TEST (VideoBridge, PreparingARecordingWaitsForTheRenderThreadAndADroppedMessageE
     EXPECT_EQ (rig.ids(), std::vector<int> ({144}));
     EXPECT_TRUE (video.getCore()->isRunning());
     video.stopVideoEngine (false, true);
+}
+
+/** One line per message: id, target and values as JSON with their kind, in the order posted. */
+juce::String describeMessages (const std::vector<video::ControlMessage>& messages)
+{
+    juce::String text;
+    for (const auto& m : messages)
+    {
+        text << m.getId() << " " << m.getTarget();
+        for (const auto* value : {&m.getValue0(), &m.getValue1(), &m.getValue2(), &m.getValue3()})
+            if (!value->isVoid())
+                text << " "
+                     << (value->isBool()     ? "b"
+                         : value->isInt()    ? "i"
+                         : value->isInt64()  ? "l"
+                         : value->isDouble() ? "d"
+                                             : "s")
+                     << juce::JSON::toString (*value, true);
+        text << "\n";
+    }
+    return text;
+}
+
+TEST (VideoBridge, ASessionsMessagesToTheRenderCoreMatchTheirStoredCopy)
+{
+    BridgePads lib;
+    auto& pad = lib.pad (2, 3);
+    BridgeRig rig;
+    auto& video = rig.makeBridge();
+    lib.load (pad, "golden.wav");
+    auto* track = pad.getTrackRow();
+    track->setVideoContrast (0.25f, false);
+    track->setVideoKeyEnabled (true, false);
+    track->setVideoKeyColor (0x7f00ff00, false);
+    track->setVideoScale (2.0f, false);
+    pad.getPadRow()->setGeneratorState (R"({"speed": 0.5, "colour": "red"})", false);
+    ASSERT_TRUE (lib.play (pad));
+    rig.messages.clear();
+
+    video.playStateChanged (&pad, true);
+    video.shaderValuesChanged (&pad);
+    video.playStateChanged (&pad, false);
+
+    torvane_engine::DeviceMapper mapper;
+    mixer_test::MixerSessionDouble services;
+    ProductFeatures features;
+    features.selkirt = true;
+    torvane_engine::MixerChannel channel (mapper, 5, &services, features);
+    video.volumeChanged (&channel, 0.625);
+    video.effectiveMuteChanged (&channel, true);
+    video.beatProgressChanged (nullptr, 0.25, 0.5);
+    video.gridSizeChanged (8, 6);
+
+    video.recorderBaseOutputPathChanged ("/rec");
+    video.recorderFilenamePatternChanged ("take-%d");
+    video.recorderFilesPathChanged ("a;b");
+    rig.settings.setValue (VideoSettings::kRecordVideoOutput, settings::PropertyValue (4), false);
+    video.recorderNotification ({true, {}, false});
+    video.recorderNotification ({false, {}, false});
+
+    video.setScreenSharing (true);
+    video.setScreenSharing (false);
+    video.setMasterVolume (0.5);
+    video.setMasterHue (0.75);
+    video.setMasterContrast (0.125);
+    video.setMasterBrightness (0.375);
+    video.setMasterSaturation (0.625);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        video.setPerspectiveX (corner, 0.125 * corner);
+        video.setPerspectiveY (corner, 1.0 - 0.125 * corner);
+    }
+    video.setVideoFxOn (true);
+    video.setVideoFxParamX (0.25);
+    video.setVideoFxParamY (0.75);
+    pad.stopNow();
+
+    EXPECT_TRUE (testing_support::matchesGolden (
+        juce::File (SELKIRT_TEST_DATA_DIR).getChildFile ("golden/render-core-messages.txt"),
+        describeMessages (rig.messages)));
 }
 
 } // namespace video_bridge_test
