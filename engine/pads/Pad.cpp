@@ -316,7 +316,7 @@ void Pad::handleAsyncUpdate()
 
     if (content.playPostPending.exchange (false))
     {
-        postLogic (playControl, content.playing);
+        postLogic (PadControlId::play, content.playing);
         postPlayStateOutputs();
         if (!content.playing)
             session.resetClockWhenIdle();
@@ -461,7 +461,7 @@ void Pad::parseAndApplyMediaId (const juce::String& text)
     if (item == nullptr)
         return;
     if (loadFromRow (item, false, true))
-        setStringOutput (mediaIdOutput, kind + ":" + juce::String (id));
+        setStringOutput (PadControlId::mediaId, kind + ":" + juce::String (id));
 }
 
 // Loading rows
@@ -566,7 +566,7 @@ bool Pad::loadTrackRow (samples::Database::DatabaseItem::Ptr item, bool byUser)
                 content.substituteTrack->removeListener (this);
             content.substituteTrack = std::make_unique<samples::SampleTrack> (item);
             content.substituteTrack->addListener (this);
-            postLogic (hasAudioSubstituteOutput, true);
+            postLogic (PadControlId::hasAudioSubstitute, true);
         }
     }
     else if (content.track == nullptr || content.track->getId() != item->getId())
@@ -682,7 +682,7 @@ bool Pad::loadPadRow (samples::Database::DatabaseItem::Ptr item, bool refreshOnl
                 content.substituteTrack->removeListener (this);
             content.substituteTrack = std::make_unique<samples::SampleTrack> (substituteItem);
             content.substituteTrack->addListener (this);
-            postLogic (hasAudioSubstituteOutput, true);
+            postLogic (PadControlId::hasAudioSubstitute, true);
         }
     }
     else
@@ -690,7 +690,7 @@ bool Pad::loadPadRow (samples::Database::DatabaseItem::Ptr item, bool refreshOnl
         if (content.substituteTrack != nullptr)
             content.substituteTrack->removeListener (this);
         content.substituteTrack.reset();
-        postLogic (hasAudioSubstituteOutput, false);
+        postLogic (PadControlId::hasAudioSubstitute, false);
     }
     return true;
 }
@@ -893,7 +893,7 @@ void Pad::setMediaLoading (bool loading)
     if (loading == content.mediaLoading)
         return;
     content.mediaLoading = loading;
-    postLogic (mediaLoadingOutput, loading);
+    postLogic (PadControlId::mediaLoading, loading);
     notifyListeners ([this] (Listener& l) { l.mediaChanged (this); });
 }
 
@@ -953,7 +953,7 @@ void Pad::readerCreated (juce::AudioFormatReader* reader, int error)
     content.mediaLengthMs = len;
 
     const auto seconds = static_cast<int> (len / 1000.0);
-    setStringOutput (mediaDurationOutput, formatPlayPosition (seconds));
+    setStringOutput (PadControlId::mediaDuration, formatPlayPosition (seconds));
 
     if (processor->getMediaSource() == source)
     {
@@ -971,7 +971,7 @@ bool Pad::clearMedia()
     content.playing = false;
     content.visualMedia = content.sequenceMedia = false;
     postPlayStateOutputs();
-    setStringOutput (playPositionOutput, juce::String());
+    setStringOutput (PadControlId::playPosition, juce::String());
 
     auto* processor = content.processor;
     if (content.substituteTrack != nullptr || content.substituteRemoval)
@@ -1089,7 +1089,7 @@ void Pad::setArtworkPath (const juce::String& imageFile)
         return;
     content.track->setArtworkFromFile (file, saveRowChanges);
     content.track->saveNow();
-    setStringOutput (artworkPathOutput, content.track->getArtworkFilePath (false));
+    setStringOutput (PadControlId::artworkPath, content.track->getArtworkFilePath (false));
 }
 
 void Pad::resetArtwork()

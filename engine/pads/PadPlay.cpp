@@ -101,15 +101,15 @@ void Pad::setPlayAndVolume (double velocity)
 
     if (gridKind == loopGrid && !session.canPlayFromUser())
     {
-        postTrigger (playDeniedOutput);
+        postTrigger (PadControlId::playDenied);
         return;
     }
 
     if (changed)
     {
         trigger (on);
-        postLogic (playControl, content.playing);
-        postLogic (pressedOutput, pressed);
+        postLogic (PadControlId::play, content.playing);
+        postLogic (PadControlId::pressed, pressed);
         refreshPadStateOutputs (true);
     }
 
@@ -140,7 +140,7 @@ void Pad::setState (bool on)
 
     setPlayAndVolume (on ? 1.0 : 0.0);
     content.state = content.playing.load();
-    postLogic (stateControl, content.state);
+    postLogic (PadControlId::state, content.state);
     refreshPadStateOutputs (false);
 }
 
@@ -151,7 +151,7 @@ void Pad::setVolume (double volume)
     content.volume = volume;
     if (content.processor != nullptr)
         content.processor->setLocalParameter (PadAudioProcessor::kVolume, false, volume);
-    postNormal (volumeControl, volume);
+    postNormal (PadControlId::volume, volume);
 }
 
 void Pad::trigger (bool pressedNow)
@@ -421,7 +421,7 @@ void Pad::setPlayPause (bool on)
     const bool current = getPlayPauseState();
     if (!session.canPlayFromUser())
     {
-        postTrigger (playDeniedOutput);
+        postTrigger (PadControlId::playDenied);
         return;
     }
 
@@ -444,7 +444,7 @@ void Pad::setPlayPause (bool on)
         }
     }
 
-    postLogic (playPauseControl, getPlayPauseState());
+    postLogic (PadControlId::playPause, getPlayPauseState());
     juce::String padRowText, trackText;
     if (on && content.padRow != nullptr)
         padRowText =
@@ -453,9 +453,9 @@ void Pad::setPlayPause (bool on)
         trackText =
             juce::String (samples::SampleTrack::getTableName()) + ":" + juce::String (content.track->getId());
     if (!on || padRowText.isNotEmpty())
-        setStringOutput (playingPackTrackIdOutput, padRowText);
+        setStringOutput (PadControlId::playingPackTrackId, padRowText);
     if (!on || trackText.isNotEmpty())
-        setStringOutput (playingTrackIdOutput, trackText);
+        setStringOutput (PadControlId::playingTrackId, trackText);
     postPlayStateOutputs();
 }
 
@@ -490,7 +490,7 @@ void Pad::setPlayModeId (int mode)
     // A gate pad does not keep playing unheld.
     if (mode == 2 && content.playing && !content.lastTriggerPressed)
         trigger (false);
-    postInteger (playModeIdControl, mode);
+    postInteger (PadControlId::playModeId, mode);
 }
 
 void Pad::setOneShotRetrigger (bool on)
@@ -519,7 +519,7 @@ void Pad::setQuantizePending (bool pendingNow)
     content.quantizePending = pendingNow;
     if (content.processor != nullptr)
         content.processor->setWaitingQuantize (pendingNow);
-    postLogic (quantizePendingOutput, pendingNow);
+    postLogic (PadControlId::quantizePending, pendingNow);
 }
 
 void Pad::setRecordWait (bool waiting)
@@ -529,7 +529,7 @@ void Pad::setRecordWait (bool waiting)
     content.recordWait = waiting;
     if (content.processor != nullptr)
         content.processor->setWaitingQuantize (waiting);
-    postLogic (recordWaitOutput, waiting);
+    postLogic (PadControlId::recordWait, waiting);
 }
 
 // Processor reports
@@ -543,7 +543,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
     const int localId = processor->getLocalId (parameterIndex);
     if (localId == PadAudioProcessor::kRepeatFreq)
     {
-        postInteger (68, PadAudioProcessor::valueToRepeatFrequency (value));
+        postInteger (PadControlId::repeatFrequency, PadAudioProcessor::valueToRepeatFrequency (value));
         return;
     }
     if (localId != PadAudioProcessor::kPlaybackState)
@@ -562,7 +562,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
         }
         content.state = true;
         setQuantizePending (false);
-        postLogic (stateControl, true);
+        postLogic (PadControlId::state, true);
         refreshPadStateOutputs (false);
     }
     else if (playbackState == 2 || playbackState == 6)
@@ -579,8 +579,8 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
                 triggerAsyncUpdate();
         }
         content.state = false;
-        postLogic (playControl, content.playing);
-        postLogic (stateControl, false);
+        postLogic (PadControlId::play, content.playing);
+        postLogic (PadControlId::state, false);
         refreshPadStateOutputs (false);
         setQuantizePending (false);
     }
@@ -619,7 +619,7 @@ void Pad::setRecordControl (bool on)
     session.setFocusLocked (gridKind, on);
     session.setDrumPadRecordingMode (2);
     setRecord (on);
-    postLogic (recordControl, content.recordOn);
+    postLogic (PadControlId::record, content.recordOn);
 }
 
 void Pad::setRecordDrumPadsControl (bool on)
@@ -629,7 +629,7 @@ void Pad::setRecordDrumPadsControl (bool on)
         mode = 0;
     session.setDrumPadRecordingMode (mode);
     setRecord (on);
-    postLogic (recordDrumPadsControl, content.recordDrumPadsOn);
+    postLogic (PadControlId::recordDrumPads, content.recordDrumPadsOn);
 }
 
 void Pad::setRecord (bool on)
@@ -697,7 +697,7 @@ void Pad::armRecordStart()
             }
             setRecordWait (false);
             if (content.recordBeatCountDown.exchange (-1) != -1)
-                postInteger (recordBeatCountDownOutput, -1);
+                postInteger (PadControlId::recordBeatCountDown, -1);
             session.setFocusLocked (gridKind, false);
             return;
         }
@@ -708,7 +708,7 @@ void Pad::armRecordStart()
         if (countDown != content.recordBeatCountDown)
         {
             content.recordBeatCountDown = countDown;
-            postInteger (recordBeatCountDownOutput, countDown);
+            postInteger (PadControlId::recordBeatCountDown, countDown);
         }
         setRecordWait (true);
         const double tempo = clock->getValue (0);
@@ -736,13 +736,13 @@ void Pad::setRecording (bool on)
     {
         session.setSampleRecording (on);
         content.recordOn = on;
-        postLogic (recordControl, on);
+        postLogic (PadControlId::record, on);
     }
     else if (mode == 1)
     {
         session.setSampleRecording (on);
         content.recordDrumPadsOn = on;
-        postLogic (recordDrumPadsControl, on);
+        postLogic (PadControlId::recordDrumPads, on);
     }
     else if (mode == 0)
     {
@@ -767,14 +767,14 @@ void Pad::setRecording (bool on)
             }
         }
         content.recordDrumPadsOn = on;
-        postLogic (recordDrumPadsControl, on);
+        postLogic (PadControlId::recordDrumPads, on);
     }
 
     requestTimer (on ? 1 : 0);
     session.markRecordingChanged();
 
     if (content.recordBeatCountDown.exchange (-1) != -1)
-        postInteger (recordBeatCountDownOutput, -1);
+        postInteger (PadControlId::recordBeatCountDown, -1);
 }
 
 void Pad::finishRecording()
@@ -785,9 +785,9 @@ void Pad::finishRecording()
     session.setFocusLocked (gridKind, false);
     const int mode = session.getDrumPadRecordingMode();
     if (mode == 0 || mode == 1)
-        postLogic (recordDrumPadsControl, false);
+        postLogic (PadControlId::recordDrumPads, false);
     else if (mode == 2)
-        postLogic (recordControl, false);
+        postLogic (PadControlId::record, false);
 }
 
 void Pad::recordSequenceEvent (int drumPadIndex, bool pressedNow)
@@ -821,7 +821,7 @@ void Pad::beatClockPositionChanged (clocks::BeatClock* changed, bool)
         return;
     }
     content.recordBeatCountDown = next;
-    postInteger (recordBeatCountDownOutput, next);
+    postInteger (PadControlId::recordBeatCountDown, next);
 }
 
 // Sequences

@@ -32,7 +32,7 @@ PreviewPad::PreviewPad (PadSession& padSession, DeviceMapper* mapper, PadMediaIm
     addControls();
     addControl (new control::LogicMethodValueControl<PreviewPad> (this, &PreviewPad::isFreePlaying,
                                                                   &PreviewPad::setFreePlay),
-                freePlayPauseControl, "FreePlayPause", "Play Unquantized",
+                toNumber (PadControlId::freePlayPause), "FreePlayPause", "Play Unquantized",
                 control::ControlInfo::Direction::inOut);
     if (auto* centre = control::ControlCenter::getInstance())
         centre->registerControllable (*this);
@@ -68,8 +68,8 @@ void PreviewPad::setFreePlay (bool on)
     applyPlayState (on);
     if (isFreePlaying())
     {
-        setStringOutput (playingTrackIdOutput, {});
-        postControl (playPauseControl, {control::ControlValue::logicTag, getPlayPauseState()});
+        setStringOutput (PadControlId::playingTrackId, {});
+        postControl (PadControlId::playPause, {control::ControlValue::logicTag, getPlayPauseState()});
     }
 }
 
@@ -77,7 +77,7 @@ void PreviewPad::applyFreePlayState()
 {
     const bool freePlaying = isFreePlaying();
     setPlayModeId (freePlaying ? 1 : 0);
-    postControl (freePlayPauseControl, {control::ControlValue::logicTag, freePlaying});
+    postControl (PadControlId::freePlayPause, {control::ControlValue::logicTag, freePlaying});
 
     callListenersLastToFirst (freePlayListeners, [this, freePlaying] (Listener& listener)
                               { listener.previewFreePlayChanged (this, freePlaying); });
