@@ -4,9 +4,11 @@
 #include "engine/pads/AdsrSettings.h"
 #include "engine/pads/PadControlId.h"
 #include "engine/pads/PadMediaImporter.h"
+#include "engine/pads/PadPlayMode.h"
 #include "engine/pads/RelaxedValue.h"
 #include "engine/session/Sequencer.h"
 
+#include "audio/BeatClock.h"
 #include "audio/BeatClockListener.h"
 #include "audio/QuantizedActionTarget.h"
 #include "control/ControlValue.h"
@@ -130,12 +132,17 @@ public:
 
         Content (const Content&) = delete;
         Content& operator= (const Content&) = delete;
+        /** Takes everything of the other record, which is left empty (no rows, processor or sequencer). */
+        Content (Content&&) noexcept;
+        /** Deletes what it holds, then takes everything of the other record. */
+        Content& operator= (Content&&) noexcept;
 
-        /** Exchanges everything with the other record. */
+        /** Exchanges everything with the other record: three member-wise moves, so that no member is
+            left behind. */
         void swap (Content& other) noexcept;
 
         PadAudioProcessor* processor = nullptr;
-        int playModeId = -1;
+        int playModeId = toNumber (PadPlayMode::invalid);
         juce::String mediaPath, audioSubstitutePath;
         RelaxedValue<bool> playing = false, playPostPending = false;
         RelaxedValue<bool> lastTriggerPressed = false;
@@ -149,8 +156,8 @@ public:
         RelaxedValue<bool> quantizePending = false, recordWait = false;
         RelaxedValue<int> wantedPlayState = -1, wantedRecordState = -1;
         bool ownQuantizeOn = false;
-        int ownQuantizeType = 9;
-        RelaxedValue<int> recordQuantizeType = 9;
+        int ownQuantizeType = toNumber (clocks::QuantizeType::none);
+        RelaxedValue<int> recordQuantizeType = toNumber (clocks::QuantizeType::none);
         RelaxedValue<int> actionArmed = 0;
         bool usePackQuantize = false, replayQuantizeFollowsSession = false;
         double mediaBpm = 0.0, calculatedBpm = 0.0;
@@ -218,6 +225,8 @@ public:
     bool isPlaying() const noexcept { return content.playing; }
     /** The play mode, -1 unset. */
     int getPlayModeId() const noexcept { return content.playModeId; }
+    /** The play mode by name. */
+    PadPlayMode getPlayMode() const noexcept { return static_cast<PadPlayMode> (content.playModeId); }
     /** The whole content record (read only). Message thread. */
     const Content& getContent() const noexcept { return content; }
     /** The track row object, or null. Message thread. */

@@ -120,10 +120,10 @@ juce::String Pad::getStringOutput (PadControlId id) const
 int Pad::getPadState() const noexcept
 {
     if (!hasMedia())
-        return 0;
+        return toNumber (PadState::empty);
     if (content.playing)
-        return 3;
-    return content.state ? 2 : 1;
+        return toNumber (PadState::playing);
+    return toNumber (content.state ? PadState::quantize : PadState::loaded);
 }
 
 int Pad::getPadColorState() const

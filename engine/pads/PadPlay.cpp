@@ -91,7 +91,7 @@ void Pad::setPlayAndVolume (double velocity)
     const bool on = isNonZero (velocity);
     const double base = pressed ? content.volume.load() : (on ? -1.0 : content.volume.load());
     double newVelocity = base;
-    if (on && (base < velocity || content.playModeId == 2))
+    if (on && (base < velocity || getPlayMode() == PadPlayMode::holdLoop))
         newVelocity = velocity;
     const double effective = velocityEnabled ? (on ? newVelocity : base) : (on ? 1.0 : 0.0);
 
@@ -160,8 +160,7 @@ void Pad::trigger (bool pressedNow)
         session.recordDrumHit (column, row, pressedNow);
     content.lastTriggerPressed = pressedNow;
 
-    const int mode = content.playModeId;
-    if (!pressedNow && mode != 2)
+    if (!pressedNow && getPlayMode() != PadPlayMode::holdLoop)
         return;
 
     stopExclusivePads();
@@ -169,16 +168,16 @@ void Pad::trigger (bool pressedNow)
     if (content.actionArmed == 0)
     {
         const int notPlaying = content.playing ? 0 : 1;
-        switch (mode)
+        switch (getPlayMode())
         {
-        case 0:
+        case PadPlayMode::loop:
             content.wantedPlayState = notPlaying;
             break;
-        case 1:
-        case 3:
+        case PadPlayMode::oneShot:
+        case PadPlayMode::oneShotRetrigger:
             content.wantedPlayState = oneShotRetrigger ? 1 : notPlaying;
             break;
-        case 2:
+        case PadPlayMode::holdLoop:
             content.wantedPlayState = pressedNow ? 1 : 0;
             break;
         default:
@@ -294,9 +293,8 @@ void Pad::applyPlayState (bool play)
         processor->setLocalParameter (PadAudioProcessor::kVolume, false, 1.0);
     }
 
-    const int mode = content.playModeId;
     bool isNew = true;
-    if (play && content.playing && (oneShotRetrigger || mode == 2))
+    if (play && content.playing && (oneShotRetrigger || getPlayMode() == PadPlayMode::holdLoop))
     {
         processor->requestRetrigger();
         isNew = false;
@@ -337,12 +335,12 @@ void Pad::applyPlayState (bool play)
 void Pad::applyLoopingFromPlayMode()
 {
     auto* processor = content.processor;
-    const int mode = content.playModeId;
+    const auto mode = getPlayMode();
     if (processor == nullptr)
         return;
-    if (mode == 0 || mode == 2)
+    if (mode == PadPlayMode::loop || mode == PadPlayMode::holdLoop)
         processor->setLooping (true);
-    else if (mode == 1 || mode == 3)
+    else if (mode == PadPlayMode::oneShot || mode == PadPlayMode::oneShotRetrigger)
         processor->setLooping (false);
 }
 
@@ -468,14 +466,14 @@ void Pad::select()
 void Pad::setPlayModeId (int mode)
 {
     if (gridKind == loopGrid)
-        mode = juce::jlimit (0, 2, mode);
+        mode = juce::jlimit (toNumber (PadPlayMode::loop), toNumber (PadPlayMode::holdLoop), mode);
     else if (gridKind == drumGrid)
-        mode = juce::jlimit (1, 3, mode);
+        mode = juce::jlimit (toNumber (PadPlayMode::oneShot), toNumber (PadPlayMode::oneShotRetrigger), mode);
     else
-        mode = -1;
+        mode = toNumber (PadPlayMode::invalid);
 
     if (gridKind == drumGrid)
-        oneShotRetrigger = mode == 3;
+        oneShotRetrigger = mode == toNumber (PadPlayMode::oneShotRetrigger);
     if (mode == content.playModeId)
         return;
 
@@ -484,11 +482,11 @@ void Pad::setPlayModeId (int mode)
         content.padRow->setPlayModeId (mode, saveRowChanges);
     if (auto* processor = content.processor)
     {
-        processor->setLooping (mode == 0 || mode == 2);
+        processor->setLooping (getPlayMode() == PadPlayMode::loop || getPlayMode() == PadPlayMode::holdLoop);
         processor->setPlayMode (mode);
     }
     // A gate pad does not keep playing unheld.
-    if (mode == 2 && content.playing && !content.lastTriggerPressed)
+    if (getPlayMode() == PadPlayMode::holdLoop && content.playing && !content.lastTriggerPressed)
         trigger (false);
     postInteger (PadControlId::playModeId, mode);
 }
@@ -722,7 +720,7 @@ void Pad::armRecordStart()
         return;
     }
 
-    content.recordQuantizeType = 9;
+    content.recordQuantizeType = toNumber (clocks::QuantizeType::none);
     setRecording (content.wantedRecordState == 1);
     session.startClockOnPlay();
 }
@@ -758,7 +756,8 @@ void Pad::setRecording (bool on)
                     finishRecording();
                     return;
                 }
-                const bool waitForGrid = content.recordQuantizeType != 9 && quantizeWanted();
+                const bool waitForGrid =
+                    content.recordQuantizeType != toNumber (clocks::QuantizeType::none) && quantizeWanted();
                 sequencer->startRecording (file, waitForGrid, content.recordLengthBeats);
             }
             else
@@ -832,24 +831,24 @@ void Pad::sequenceEvent (bool on, int drumPadIndex)
     if (target == nullptr)
         return;
 
-    const int mode = target->getPlayModeId();
+    const auto mode = target->getPlayMode();
     bool play = false;
     switch (mode)
     {
-    case 0:
-    case 1:
+    case PadPlayMode::loop:
+    case PadPlayMode::oneShot:
         play = !target->isPlaying();
         break;
-    case 2:
+    case PadPlayMode::holdLoop:
         play = on;
         break;
-    case 3:
+    case PadPlayMode::oneShotRetrigger:
         play = true;
         break;
     default:
         return;
     }
-    if (!on && mode != 2)
+    if (!on && mode != PadPlayMode::holdLoop)
         return;
     target->applyPlayState (play);
 }

@@ -153,7 +153,7 @@ void Pad::refreshFromRows()
         setTranspose (0);
         setRepeatFrequency (0);
         applyReverse (false);
-        setPlayModeId (-1);
+        setPlayModeId (toNumber (PadPlayMode::invalid));
         setTempoFollow (true);
         if (speedFactorFeature)
             setSpeedFactor (1.0);

@@ -76,7 +76,7 @@ void PreviewPad::setFreePlay (bool on)
 void PreviewPad::applyFreePlayState()
 {
     const bool freePlaying = isFreePlaying();
-    setPlayModeId (freePlaying ? 1 : 0);
+    setPlayModeId (toNumber (freePlaying ? PadPlayMode::oneShot : PadPlayMode::loop));
     postControl (PadControlId::freePlayPause, {control::ControlValue::logicTag, freePlaying});
 
     callListenersLastToFirst (freePlayListeners, [this, freePlaying] (Listener& listener)
