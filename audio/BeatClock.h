@@ -7,6 +7,28 @@
 namespace clocks
 {
 
+/** The quantize types by their grid unit, and none. The numbers never change: packs, rows and controls store
+    them. */
+enum class QuantizeType : int
+{
+    eighthBeat = 0,
+    quarterBeat = 1,
+    halfBeat = 2,
+    oneBeat = 3,
+    twoBeats = 4,
+    fourBeats = 5,
+    eightBeats = 6,
+    sixteenBeats = 7,
+    thirtyTwoBeats = 8,
+    none = 9
+};
+
+/** The type's number, as stored. Any thread. */
+constexpr int toNumber (QuantizeType type) noexcept
+{
+    return static_cast<int> (type);
+}
+
 /** Number of quantize types that have a grid unit (0 to 8); any other type means no quantisation. */
 constexpr int kNumGridTypes = 9;
 

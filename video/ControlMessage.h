@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/ControlMessageId.h"
+
 #include "foundation/core/LockFreeQueue.h"
 
 #include <juce_core/juce_core.h>
@@ -11,26 +13,26 @@
 namespace video
 {
 
-/** One change of the video picture for the render thread: an identifier (1 to 170), a target and up to
+/** One change of the video picture for the render thread: an identifier (MessageId), a target and up to
     four values, with an optional completion event and reply for synchronous requests. The poster keeps
     its own message; the render core queues a copy and frees it once handled. */
 class ControlMessage : public core::LockFreeQueue<ControlMessage>::Node
 {
 public:
     /** A message without values. Any thread. */
-    ControlMessage (int target, int id);
+    ControlMessage (int target, MessageId id);
 
     /** A message with one value. Any thread. */
-    ControlMessage (int target, int id, const juce::var& v0);
+    ControlMessage (int target, MessageId id, const juce::var& v0);
 
     /** A message with two values. Any thread. */
-    ControlMessage (int target, int id, const juce::var& v0, const juce::var& v1);
+    ControlMessage (int target, MessageId id, const juce::var& v0, const juce::var& v1);
 
     /** A message with three values. Any thread. */
-    ControlMessage (int target, int id, const juce::var& v0, const juce::var& v1, const juce::var& v2);
+    ControlMessage (int target, MessageId id, const juce::var& v0, const juce::var& v1, const juce::var& v2);
 
     /** A message with four values. Any thread. */
-    ControlMessage (int target, int id, const juce::var& v0, const juce::var& v1, const juce::var& v2,
+    ControlMessage (int target, MessageId id, const juce::var& v0, const juce::var& v1, const juce::var& v2,
                     const juce::var& v3);
 
     /** Copies every field, the reply and wait pointers included. Any thread. */
@@ -42,7 +44,7 @@ public:
     ~ControlMessage();
 
     /** The message identifier. Any thread. */
-    int getId() const noexcept { return id; }
+    MessageId getId() const noexcept { return id; }
 
     /** What the message addresses (channel, row, slot or nothing, per identifier). Any thread. */
     int getTarget() const noexcept { return target; }
@@ -86,9 +88,9 @@ public:
     static int getInstanceCount() noexcept { return instanceCount.load (std::memory_order_relaxed); }
 
 private:
-    ControlMessage (int target, int id, int count, std::array<juce::var, 4> values);
+    ControlMessage (int target, MessageId id, int count, std::array<juce::var, 4> values);
 
-    int id;
+    MessageId id;
     int target;
     int count;
     std::array<juce::var, 4> values;

@@ -82,7 +82,7 @@ juce::Image ImageExtractor::askRenderThread (const juce::String& path, double fr
         request->setCamera (std::move (camera));
     }
     // The message holds the request as well: it lives until both sides let go of it.
-    ControlMessage message (80, 169, path, fraction, juce::var (request.get()));
+    ControlMessage message (80, MessageId::ExtractImage, path, fraction, juce::var (request.get()));
     message.setWaitEvent (&request->getEvent());
     core->postMessage (message);
     return request->await (kRenderWaitMs);

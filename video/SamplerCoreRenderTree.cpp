@@ -46,9 +46,9 @@ namespace
     constexpr std::array<int, 22> unassignedIds{27, 28, 37, 38, 47, 48,  57,  58,  67,  68,  77,
                                                 78, 87, 88, 97, 98, 107, 108, 134, 154, 165, 170};
 
-    bool isUnassigned (int id)
+    bool isUnassigned (MessageId id)
     {
-        return std::find (unassignedIds.begin(), unassignedIds.end(), id) != unassignedIds.end();
+        return std::find (unassignedIds.begin(), unassignedIds.end(), toNumber (id)) != unassignedIds.end();
     }
 
     constexpr int kMixerInputs = 8;
@@ -79,10 +79,15 @@ namespace
     }
 
     // The messages that never ask for a frame: slot and loop events, timing, recording settings, extraction.
-    bool answersNoFrame (int id)
+    bool answersNoFrame (MessageId id)
     {
-        return (id >= 79 && id <= 86) || (id >= 89 && id <= 96) || (id >= 99 && id <= 106) ||
-               (id >= 125 && id <= 132) || id == 135 || (id >= 141 && id <= 143) || id == 169;
+        return columnOf (id, MessageId::RowLoopStarted) >= 0 ||
+               columnOf (id, MessageId::RowLoopStopped) >= 0 ||
+               columnOf (id, MessageId::RowLoopChanged) >= 0 ||
+               isWithin (id, MessageId::LoadSlotMedia, MessageId::SetFxRouteEvent) ||
+               id == MessageId::SetFxTiming ||
+               isWithin (id, MessageId::SetRecordFolder, MessageId::SetRecordTags) ||
+               id == MessageId::ExtractImage;
     }
 
 } // namespace
@@ -537,13 +542,13 @@ bool SamplerCoreRenderTree::applyTitlerMessage (const ControlMessage& message)
     auto* manager = overlaySystem != nullptr ? Ogre::OverlayManager::getSingletonPtr() : nullptr;
     switch (message.getId())
     {
-    case 149:
-    case 155:
+    case MessageId::SetTitlerImageVisible:
+    case MessageId::SetTitlerTextVisible:
     {
         const bool visible = static_cast<bool> (value);
-        if (message.getId() == 149 && imageLayer != nullptr)
+        if (message.getId() == MessageId::SetTitlerImageVisible && imageLayer != nullptr)
             imageLayer->setVisible (visible);
-        if (message.getId() == 155 && textLayer != nullptr)
+        if (message.getId() == MessageId::SetTitlerTextVisible && textLayer != nullptr)
             textLayer->setVisible (visible);
         if (visible)
         {
@@ -552,7 +557,7 @@ bool SamplerCoreRenderTree::applyTitlerMessage (const ControlMessage& message)
         }
         break;
     }
-    case 150:
+    case MessageId::LoadTitlerImage:
     {
         const bool keep = imageLayer != nullptr && imageLayer->isVisible();
         imageLayer.reset();
@@ -564,22 +569,22 @@ bool SamplerCoreRenderTree::applyTitlerMessage (const ControlMessage& message)
                                        largestViewport.y);
         break;
     }
-    case 151:
+    case MessageId::SetTitlerImageScale:
         settings.imageScale = number;
         if (imageLayer != nullptr)
             imageLayer->layout();
         break;
-    case 152:
+    case MessageId::SetTitlerImageOpacity:
         settings.imageOpacity = number;
         if (imageLayer != nullptr)
             imageLayer->layout();
         break;
-    case 153:
+    case MessageId::SetTitlerImageJustification:
         settings.imageJustification = static_cast<int> (value);
         if (imageLayer != nullptr)
             imageLayer->layout();
         break;
-    case 156:
+    case MessageId::LoadTitlerText:
     {
         const bool keep = textLayer != nullptr && textLayer->isVisible();
         textLayer.reset();
@@ -590,15 +595,15 @@ bool SamplerCoreRenderTree::applyTitlerMessage (const ControlMessage& message)
         textLayer->setText (value.toString());
         break;
     }
-    case 159:
+    case MessageId::SetTitlerTextValue3:
         settings.textOpacity = number;
         if (textLayer != nullptr)
             textLayer->layout();
         break;
-    case 166:
+    case MessageId::SetTitlerTextMargin1:
         settings.scrollSpeedX = number;
         break;
-    case 167:
+    case MessageId::SetTitlerTextMargin2:
         settings.scrollSpeedY = number;
         break;
     default:
@@ -606,25 +611,25 @@ bool SamplerCoreRenderTree::applyTitlerMessage (const ControlMessage& message)
             break;
         switch (message.getId())
         {
-        case 157:
+        case MessageId::SetTitlerTextValue1:
             textLayer->setTextScale (number);
             break;
-        case 158:
+        case MessageId::SetTitlerTextValue2:
             textLayer->setOutlineThickness (number);
             break;
-        case 160:
+        case MessageId::SetTitlerTextJustification:
             textLayer->setJustification (static_cast<int> (value));
             break;
-        case 161:
+        case MessageId::SetTitlerTextColour2:
             textLayer->setOutlineColour (value.toString());
             break;
-        case 162:
+        case MessageId::SetTitlerTextFont:
             textLayer->setFontName (value.toString());
             break;
-        case 163:
+        case MessageId::SetTitlerTextColour1:
             textLayer->setTextColour (value.toString());
             break;
-        case 164:
+        case MessageId::SetTitlerTextStyle:
             textLayer->setFontStyle (static_cast<int> (value));
             break;
         default:
@@ -763,26 +768,26 @@ void SamplerCoreRenderTree::storeMasterValue (const ControlMessage& message)
     const std::lock_guard<std::mutex> hold (valuesMutex);
     switch (id)
     {
-    case 3:
+    case MessageId::SetAlpha:
         masterValues.alpha = value;
         break;
-    case 5:
+    case MessageId::SetHue:
         masterValues.hue = value;
         break;
-    case 6:
+    case MessageId::SetContrast:
         masterValues.contrast = value;
         break;
-    case 7:
+    case MessageId::SetBrightness:
         masterValues.brightness = value;
         break;
-    case 8:
+    case MessageId::SetSaturation:
         masterValues.saturation = value;
         break;
     default:
-        if (id >= 10 && id <= 13)
-            masterValues.perspectiveX[static_cast<size_t> (id - 10)] = value;
-        else if (id >= 14 && id <= 17)
-            masterValues.perspectiveY[static_cast<size_t> (id - 14)] = value;
+        if (const auto x = offsetIn (id, MessageId::SetPerspectiveX, kMessageCorners); x >= 0)
+            masterValues.perspectiveX[static_cast<size_t> (x)] = value;
+        else if (const auto y = offsetIn (id, MessageId::SetPerspectiveY, kMessageCorners); y >= 0)
+            masterValues.perspectiveY[static_cast<size_t> (y)] = value;
         break;
     }
 }
@@ -791,26 +796,27 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
 {
     deleteDeferred();
     const auto id = message.getId();
-    if (id < 1 || id > 170 || isUnassigned (id))
+    if (!isWithin (id, kFirstMessageId, kLastMessageId) || isUnassigned (id))
         return false;
     if (SamplerSlots::handles (id))
         return slots->handleMessage (message);
-    if (id >= 141 && id <= 146)
+    if (isWithin (id, MessageId::SetRecordFolder, MessageId::StopRecording))
         return applyRecordingMessage (message);
-    if (id >= 149 && id <= 167)
+    if (isWithin (id, MessageId::SetTitlerImageVisible, MessageId::SetTitlerTextMargin2))
         return applyTitlerMessage (message);
-    if (id == 147 || id == 148)
+    if (id == MessageId::StartScreenSharing || id == MessageId::StopScreenSharing)
         return applySharingMessage (id);
-    if (id == 169)
+    if (id == MessageId::ExtractImage)
     {
         // The request is shared with its caller, who may have given up: it skips itself then.
         if (auto* request = dynamic_cast<ArtworkRequest*> (message.getValue2().getObject()))
             request->fulfil();
         return false;
     }
-    if (id == 3 || (id >= 5 && id <= 8) || (id >= 10 && id <= 17))
+    if (id == MessageId::SetAlpha || isWithin (id, MessageId::SetHue, MessageId::SetSaturation) ||
+        offsetIn (id, MessageId::SetPerspectiveX, 2 * kMessageCorners) >= 0)
         storeMasterValue (message);
-    if (id == 1)
+    if (id == MessageId::SetTransition)
     {
         const auto& value = message.getValue0();
         if (value.isString())
@@ -821,9 +827,10 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
             transitionPending = true;
         }
     }
-    else if ((id >= 3 && id <= 18) || (id >= 117 && id <= 124))
+    else if (isWithin (id, MessageId::SetAlpha, MessageId::SetBlendMode) ||
+             columnOf (id, MessageId::SetColumnColour) >= 0)
         applyPictureMessage (message);
-    else if (id >= 135 && id <= 140)
+    else if (isWithin (id, MessageId::SetFxTiming, MessageId::SetFxValue2))
         applyFxMessage (message);
     return !answersNoFrame (id);
 }
@@ -832,19 +839,19 @@ bool SamplerCoreRenderTree::applyRecordingMessage (const ControlMessage& message
 {
     switch (message.getId())
     {
-    case 141:
+    case MessageId::SetRecordFolder:
         recording->setFolder (message.getValue0().toString());
         return false;
-    case 142:
+    case MessageId::SetRecordFileName:
         recording->setFileNamePattern (message.getValue0().toString());
         return false;
-    case 143:
+    case MessageId::SetRecordTags:
         recording->setAudioFiles (message.getValue0().toString());
         return false;
-    case 144:
+    case MessageId::PrepareRecording:
         recording->prepare (1);
         return true;
-    case 145:
+    case MessageId::StartRecording:
         recording->start (1);
         return true;
     default:
@@ -853,9 +860,9 @@ bool SamplerCoreRenderTree::applyRecordingMessage (const ControlMessage& message
     }
 }
 
-bool SamplerCoreRenderTree::applySharingMessage (int id)
+bool SamplerCoreRenderTree::applySharingMessage (MessageId id)
 {
-    if (id == 147)
+    if (id == MessageId::StartScreenSharing)
     {
         if (screenSharingFeature.load())
             sharingRequested.store (true);
@@ -891,49 +898,51 @@ bool SamplerCoreRenderTree::applyPictureMessage (const ControlMessage& message)
     const std::array<const juce::var*, 4> values{&message.getValue0(), &message.getValue1(),
                                                  &message.getValue2(), &message.getValue3()};
     const auto value = [&values] (int index) { return *values[static_cast<size_t> (index)]; };
-    if (id >= 117 && id <= 124)
+    if (const auto column = columnOf (id, MessageId::SetColumnColour); column >= 0)
     {
-        const auto letter = suffixOf (id - 117);
+        const auto letter = suffixOf (column);
         setMixerValue ("hue" + letter, hueOf (value (3)));
         setMixerValue ("contrast" + letter, gainOf (value (0)));
         setMixerValue ("brightness" + letter, gainOf (value (1)));
         setMixerValue ("saturation" + letter, gainOf (value (2)));
         return true;
     }
-    if (id >= 10 && id <= 17)
+    if (const auto corner = offsetIn (id, MessageId::SetPerspectiveX, 2 * kMessageCorners); corner >= 0)
     {
-        const auto axis = id < 14 ? "perspectiveX" : "perspectiveY";
-        fxBox->setNamedParameter (kPictureControlModel, axis + juce::String ((id - 10) % 4),
+        const auto axis = corner < kMessageCorners ? "perspectiveX" : "perspectiveY";
+        fxBox->setNamedParameter (kPictureControlModel, axis + juce::String (corner % kMessageCorners),
                                   static_cast<float> (value (0)));
         return true;
     }
     switch (id)
     {
-    case 3:
+    case MessageId::SetAlpha:
         if (suffix.isNotEmpty())
             setMixerValue ("alpha" + suffix, static_cast<float> (value (0)));
         break;
-    case 4:
+    case MessageId::SetChannelMuted:
         setMixerMuted (message.getTarget(), static_cast<bool> (value (0)));
         break;
-    case 5:
+    case MessageId::SetHue:
         if (suffix.isNotEmpty())
             fxBox->setNamedParameter (kPictureControlModel, "hue" + suffix, hueOf (value (0)));
         break;
-    case 6:
-    case 7:
-    case 8:
+    case MessageId::SetContrast:
+    case MessageId::SetBrightness:
+    case MessageId::SetSaturation:
         if (suffix.isNotEmpty())
         {
             const char* stems[] = {"contrast", "brightness", "saturation"};
-            fxBox->setNamedParameter (kPictureControlModel, stems[id - 6] + suffix, gainOf (value (0)));
+            fxBox->setNamedParameter (kPictureControlModel,
+                                      stems[offsetIn (id, MessageId::SetContrast, 3)] + suffix,
+                                      gainOf (value (0)));
         }
         break;
-    case 9:
+    case MessageId::SetGridSize:
         setMixerValue ("inputXCount", static_cast<float> (value (0)));
         setMixerValue ("inputYCount", static_cast<float> (value (1)));
         break;
-    case 18:
+    case MessageId::SetBlendMode:
     {
         const auto channel = suffixOf (static_cast<int> (value (0)));
         if (channel.isNotEmpty())
@@ -952,7 +961,7 @@ bool SamplerCoreRenderTree::applyFxMessage (const ControlMessage& message)
     const auto& value = message.getValue0();
     switch (message.getId())
     {
-    case 135:
+    case MessageId::SetFxTiming:
     {
         const auto bar = static_cast<double> (value), cycle = static_cast<double> (message.getValue1());
         {
@@ -963,22 +972,22 @@ bool SamplerCoreRenderTree::applyFxMessage (const ControlMessage& message)
         fxBox->setClocks (bar, cycle);
         break;
     }
-    case 136:
+    case MessageId::SetFxEnabled:
         fxBox->setEnabled (model, static_cast<bool> (value));
         break;
-    case 137:
+    case MessageId::SelectFx:
         fxBox->selectFx (model, static_cast<int> (value));
         break;
-    case 138:
+    case MessageId::SetFxRoute:
     {
         const auto target = static_cast<int> (value);
         fxBox->setTarget (model, target == -1 ? 0 : target);
         break;
     }
-    case 139:
+    case MessageId::SetFxValue1:
         fxBox->setIntensity (model, static_cast<double> (value));
         break;
-    case 140:
+    case MessageId::SetFxValue2:
         fxBox->setParameter (model, static_cast<double> (value));
         break;
     default:

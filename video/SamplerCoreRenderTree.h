@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/ControlMessage.h"
+#include "video/ControlMessageId.h"
 #include "video/DrawableViewportGuard.h"
 #include "video/OutputViewX11.h"
 #include "video/ShaderDescription.h"
@@ -339,7 +340,7 @@ private:
     bool applyFxMessage (const ControlMessage& message);
     bool applyRecordingMessage (const ControlMessage& message);
     bool applyTitlerMessage (const ControlMessage& message);
-    bool applySharingMessage (int id);
+    bool applySharingMessage (MessageId id);
     bool isSharingToClients() const;
     void stopSharingServer();
     bool titlerChanged();

@@ -12,8 +12,6 @@ namespace
 
     constexpr int deviceTimer = 0;
     constexpr int deviceRefreshMs = 10000;
-    constexpr int setTransitionId = 1;
-    constexpr int selectFxId = 137;
 
     struct Entry
     {
@@ -322,12 +320,12 @@ void SamplerDataSourceRegistrar::selectionChanged (const maquillage::DataSourceB
             return;
         const auto uri = list (transitions).getStringAt (index, "shaderUri");
         usesTime.store (uri.contains ("time="), std::memory_order_relaxed);
-        core.postMessage (ControlMessage (-1, setTransitionId, uri));
+        core.postMessage (ControlMessage (-1, MessageId::SetTransition, uri));
     }
     else if (source == lists[fx])
     {
         if (list (fx).getFirstSelected() == 0)
-            core.postMessage (ControlMessage (0, selectFxId, 0));
+            core.postMessage (ControlMessage (0, MessageId::SelectFx, 0));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "video/TreeRecording.h"
 
 #include <cmath>
+#include <utility>
 
 namespace video
 {
@@ -33,21 +34,28 @@ namespace
     }
 
     // The slot a row message addresses: the identifier carries the column, the target the row.
-    int rowSlot (const ControlMessage& message, int baseId)
+    int rowSlot (const ControlMessage& message, MessageId base)
     {
         const auto row = message.getTarget();
-        if (row < 0 || row >= kRows)
+        const auto column = columnOf (message.getId(), base);
+        if (row < 0 || row >= kRows || column < 0)
             return -1;
-        return (message.getId() - baseId) * kRows + row;
+        return column * kRows + row;
     }
 
-    // The value 126 carries to mark a load whose choice the render thread makes, and one whose new source
-    // was opened on a worker already.
+    // The value SetSlotSource carries to mark a load whose choice the render thread makes, and one whose new
+    // source was opened on a worker already.
     constexpr int kChooseMark = 1;
     constexpr int kOpenedMark = 2;
     // And a camera load: the render thread makes the source (sharing an installed camera) and has a new
     // one opened on a worker; value 0 carries the request's number then.
     constexpr int kCameraMark = 3;
+
+    // The messages that address a slot by column (in the id) and row (the target).
+    constexpr MessageId kColumnMessages[] = {MessageId::SetSlotActive,    MessageId::SetSlotKey,
+                                             MessageId::SetSlotPlacement, MessageId::SetSlotSourceFlag,
+                                             MessageId::RowLoopStarted,   MessageId::RowLoopStopped,
+                                             MessageId::RowLoopChanged,   MessageId::SetSlotShaderValue};
 
     bool isCameraPath (const juce::String& path)
     {
@@ -130,7 +138,7 @@ void SamplerSlots::cancelOpens()
 
 void SamplerSlots::discardMessage (const ControlMessage& message)
 {
-    if (message.getId() != 126 || static_cast<int> (message.getValue3()) == kCameraMark)
+    if (message.getId() != MessageId::SetSlotSource || static_cast<int> (message.getValue3()) == kCameraMark)
         return;
     auto* source = sourceOf (message);
     releaseSource (source, false);
@@ -183,7 +191,8 @@ bool SamplerSlots::loadSlotMedia (int slot, const juce::String& path, bool optio
         // The cameras' list and use counts belong to the render thread.
         const std::lock_guard<std::mutex> hold (requestMutex);
         if (requestNumbers[static_cast<size_t> (slot)] == number)
-            core.postMessage (ControlMessage (slot, 126, (juce::int64)number, path, option, kCameraMark));
+            core.postMessage (ControlMessage (slot, MessageId::SetSlotSource, (juce::int64)number, path,
+                                              option, kCameraMark));
         return true;
     }
     Source* made = nullptr;
@@ -220,9 +229,9 @@ void SamplerSlots::handOver (int slot, std::uint64_t number, Source* made, const
         {
             // The render thread chooses between the new, the standby and the shown source (nothing of a
             // slot's entries changes off it).
-            core.postMessage (
-                ControlMessage (slot, 126, static_cast<juce::int64> (reinterpret_cast<std::intptr_t> (made)),
-                                path, option, mark));
+            core.postMessage (ControlMessage (
+                slot, MessageId::SetSlotSource,
+                static_cast<juce::int64> (reinterpret_cast<std::intptr_t> (made)), path, option, mark));
             return;
         }
     }
@@ -469,32 +478,33 @@ void SamplerSlots::applyStopRequest()
             slot.current->stop();
 }
 
-bool SamplerSlots::handles (int id) noexcept
+bool SamplerSlots::handles (MessageId id) noexcept
 {
-    return (id >= 39 && id <= 46) || (id >= 49 && id <= 56) || (id >= 59 && id <= 66) ||
-           (id >= 69 && id <= 76) || (id >= 79 && id <= 86) || (id >= 89 && id <= 96) ||
-           (id >= 99 && id <= 106) || (id >= 109 && id <= 116) || (id >= 125 && id <= 133);
+    for (const auto base : kColumnMessages)
+        if (columnOf (id, base) >= 0)
+            return true;
+    return isWithin (id, MessageId::LoadSlotMedia, MessageId::SlotPartialTrack);
 }
 
 bool SamplerSlots::handleMessage (const ControlMessage& message)
 {
     deleteDeferred();
     const auto id = message.getId();
-    if (id >= 39 && id <= 46)
+    if (columnOf (id, MessageId::SetSlotActive) >= 0)
         return setActive (message);
-    if (id >= 49 && id <= 56)
+    if (columnOf (id, MessageId::SetSlotKey) >= 0)
     {
         setKey (message);
         return true;
     }
-    if (id >= 59 && id <= 66)
+    if (columnOf (id, MessageId::SetSlotPlacement) >= 0)
     {
         setPlacement (message);
         return true;
     }
-    if (id >= 69 && id <= 76)
+    if (columnOf (id, MessageId::SetSlotSourceFlag) >= 0)
     {
-        if (auto* slot = slotAt (rowSlot (message, 69)))
+        if (auto* slot = slotAt (rowSlot (message, MessageId::SetSlotSourceFlag)))
         {
             slot->flag = !static_cast<bool> (message.getValue0());
             if (slot->current != nullptr)
@@ -502,19 +512,20 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
         }
         return true;
     }
-    const char* const loopEvents[] = {"loopStarted", "loopStopped", "loopChanged"};
-    for (int kind = 0; kind < 3; ++kind)
+    const std::pair<MessageId, const char*> loopEvents[] = {{MessageId::RowLoopStarted, "loopStarted"},
+                                                            {MessageId::RowLoopStopped, "loopStopped"},
+                                                            {MessageId::RowLoopChanged, "loopChanged"}};
+    for (const auto& [base, event] : loopEvents)
     {
-        const int base = 79 + kind * 10;
-        if (id >= base && id <= base + 7)
+        if (columnOf (id, base) >= 0)
         {
-            sendEvent (rowSlot (message, base), loopEvents[kind], message, 3);
+            sendEvent (rowSlot (message, base), event, message, 3);
             return false;
         }
     }
-    if (id >= 109 && id <= 116)
+    if (columnOf (id, MessageId::SetSlotShaderValue) >= 0)
     {
-        auto* slot = slotAt (rowSlot (message, 109));
+        auto* slot = slotAt (rowSlot (message, MessageId::SetSlotShaderValue));
         if (tree.getMixerPlane() != nullptr && slot != nullptr && slot->current != nullptr)
             slot->current->setInput (message.getValue0().toString(), message.getValue1());
         return true;
@@ -522,10 +533,10 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
     const auto target = message.getTarget();
     switch (id)
     {
-    case 125:
+    case MessageId::LoadSlotMedia:
         loadSlotMediaNow (target, message.getValue0().toString(), static_cast<bool> (message.getValue1()));
         return false;
-    case 126:
+    case MessageId::SetSlotSource:
     {
         const auto mark = static_cast<int> (message.getValue3());
         if (mark == kCameraMark)
@@ -548,28 +559,28 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
             setSlotSource (target, source);
         return false;
     }
-    case 127:
+    case MessageId::SlotCuePositionChanged:
         sendEvent (target, "cuePositionChanged", message, 2);
         return false;
-    case 128:
+    case MessageId::SlotLocatorPositionChanged:
         sendEvent (target, "locatorPositionChanged", message, 4);
         return false;
-    case 129:
+    case MessageId::SlotLoopStarted:
         sendEvent (target, "loopStarted", message, 3);
         return false;
-    case 130:
+    case MessageId::SlotLoopStopped:
         sendEvent (target, "loopStopped", message, 3);
         return false;
-    case 131:
+    case MessageId::SlotLoopChanged:
         sendEvent (target, "loopChanged", message, 3);
         return false;
-    case 132:
+    case MessageId::SetFxRouteEvent:
         if (slotAt (target) != nullptr)
             tree.getFxBox().setClocksForTarget (0, static_cast<bool> (message.getValue2()),
                                                 static_cast<double> (message.getValue0()),
                                                 static_cast<double> (message.getValue1()));
         return false;
-    case 133:
+    case MessageId::SlotPartialTrack:
         sendEvent (target, "partialTrack", message, 2);
         return true;
     default:
@@ -592,7 +603,7 @@ void SamplerSlots::sendEvent (int index, const char* event, const ControlMessage
 
 bool SamplerSlots::setActive (const ControlMessage& message)
 {
-    const int index = rowSlot (message, 39);
+    const int index = rowSlot (message, MessageId::SetSlotActive);
     auto* slot = slotAt (index);
     if (slot == nullptr)
         return true;
@@ -629,7 +640,7 @@ void SamplerSlots::setKey (const ControlMessage& message)
     auto* mixer = tree.getMixerPlane();
     if (mixer == nullptr)
         return;
-    const auto stem = "samplerKey" + columnLetterOf (message.getId() - 49);
+    const auto stem = "samplerKey" + columnLetterOf (columnOf (message.getId(), MessageId::SetSlotKey));
     const auto argb = static_cast<juce::uint32> (static_cast<juce::int64> (message.getValue1()));
     if (argb == 0)
     {
@@ -648,7 +659,7 @@ void SamplerSlots::setPlacement (const ControlMessage& message)
     auto* mixer = tree.getMixerPlane();
     if (mixer == nullptr)
         return;
-    const int column = message.getId() - 59;
+    const int column = columnOf (message.getId(), MessageId::SetSlotPlacement);
     auto s = 2.0 * static_cast<double> (message.getValue0());
     // A scale of 0 (or no number) would make the scroll infinite or NaN.
     if (s == 0.0 || !std::isfinite (s))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/ControlMessage.h"
+#include "video/ControlMessageId.h"
 
 #include <juce_core/juce_core.h>
 
@@ -69,7 +70,7 @@ public:
     void discardMessage (const ControlMessage& message);
 
     /** Whether the messages of this identifier are the slots'. Any thread. */
-    static bool handles (int id) noexcept;
+    static bool handles (MessageId id) noexcept;
 
     /** Applies a slot message; whether a frame must be drawn. Render thread. */
     bool handleMessage (const ControlMessage& message);

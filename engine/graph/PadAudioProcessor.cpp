@@ -1246,7 +1246,7 @@ void PadAudioProcessor::lockPhase (double playedBlockMs)
         return;
     }
     const bool nothingToLock = beats <= 0 && repeatBeats <= 0.0;
-    if (loopQuantizeType == 9 || effectiveBpm <= 0.0)
+    if (loopQuantizeType == toNumber (clocks::QuantizeType::none) || effectiveBpm <= 0.0)
     {
         if (state == kStopped || nothingToLock)
             phaseReference = 1.0;
@@ -1288,7 +1288,7 @@ void PadAudioProcessor::lockPhase (double playedBlockMs)
         resync = false;
         if (phaseReference > 0.0)
             phaseReference = frac;
-        if (repeatQuantizeType != 9)
+        if (repeatQuantizeType != toNumber (clocks::QuantizeType::none))
         {
             const double r = clocks::gridUnitBeats (repeatQuantizeType);
             const double l = clocks::gridUnitBeats (type);

@@ -4,6 +4,7 @@
 #include "engine/graph/EngineContext.h"
 #include "engine/graph/PadSequencer.h"
 
+#include "audio/BeatClock.h"
 #include "foundation/task/MessageThreadFlag.h"
 
 #include "audio/BalanceAudioProcessor.h"
@@ -494,8 +495,8 @@ private:
     std::unique_ptr<brio::QuantizedAction> quantizedAction;
     int actionFrame = 0; // while the action fires: the frame of the block its grid point falls on
     int startFrame = 0;  // the frame of this block at which a start made by the action begins
-    std::atomic<int> loopQuantizeType{9};
-    int repeatQuantizeType = 9;
+    std::atomic<int> loopQuantizeType{toNumber (clocks::QuantizeType::none)};
+    int repeatQuantizeType = toNumber (clocks::QuantizeType::none);
 
     // Phase.
     std::atomic<double> phaseReference{1.0};

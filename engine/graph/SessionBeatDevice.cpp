@@ -1,5 +1,7 @@
 #include "engine/graph/SessionBeatDevice.h"
 
+#include "audio/BeatClock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,7 +12,7 @@ namespace torvane_engine
 namespace
 {
     constexpr int kTimerPeriodMs = 33;
-    constexpr int kBarQuantizeType = 5; // a 4-beat unit
+    constexpr int kBarQuantizeType = toNumber (clocks::QuantizeType::fourBeats);
 } // namespace
 
 SessionBeatDevice::SessionBeatDevice() : brio::BrioAudioProcessor ("SessionBeatDevice", 0, 2)

@@ -139,23 +139,25 @@ void FocusedPad::registerControls()
     addControls();
     addControl (
         new control::IntegerMethodValueControl<Self> (this, &Self::getFocusValue, &Self::setFocusValue),
-        focusControl, "Focus", "Focused Pad", Direction::inOut);
+        toNumber (PadControlId::focus), "Focus", "Focused Pad", Direction::inOut);
     addControl (
         new control::IntegerMethodValueControl<Self> (this, &Self::getFocusRow, &Self::setFocusRowWrapped),
-        focusRowControl, "FocusRow", "Focused Pad Row", Direction::inOut);
+        toNumber (PadControlId::focusRow), "FocusRow", "Focused Pad Row", Direction::inOut);
     addControl (new control::IntegerMethodValueControl<Self> (this, &Self::getFocusColumn,
                                                               &Self::setFocusColumnWrapped),
-                focusColumnControl, "FocusColumn", "Focused Pad Column", Direction::inOut);
+                toNumber (PadControlId::focusColumn), "FocusColumn", "Focused Pad Column", Direction::inOut);
     addControl (new control::IntegerMethodValueControl<Self> (this, &Self::getSelectedAdsrProperty,
                                                               &Self::selectAdsrProperty),
-                selectAdsrControl, "SelectADSR", "Select ADSR Edit Property", Direction::inOut);
+                toNumber (PadControlId::selectAdsr), "SelectADSR", "Select ADSR Edit Property",
+                Direction::inOut);
     addControl (new control::NormalMethodValueControl<Self> (this, &Self::getActiveAdsrPropertyValue,
                                                              &Self::setActiveAdsrPropertyValue),
-                activeAdsrPropertyControl, "ActiveADSRProperty", "Active ADSR Edit Property",
-                Direction::inOut);
+                toNumber (PadControlId::activeAdsrProperty), "ActiveADSRProperty",
+                "Active ADSR Edit Property", Direction::inOut);
     addControl (new control::LogicMethodValueControl<Self> (this, &Self::isEditLoopBpmMode,
                                                             &Self::setEditLoopBpmMode),
-                editLoopBpmModeControl, "EditLoopBpmMode", "Edit Loop Bpm Mode", Direction::inOut);
+                toNumber (PadControlId::editLoopBpmMode), "EditLoopBpmMode", "Edit Loop Bpm Mode",
+                Direction::inOut);
 
     if (auto* centre = control::ControlCenter::getInstance())
         centre->registerControllable (*this);
@@ -183,7 +185,7 @@ void FocusedPad::setFocus (int c, int r)
     if (insideGrid && differs && getTarget() != nullptr && (isRecording() || isRecordWaiting()))
     {
         if (auto* refused = getSession().getGridPad (kind, c - 1, r - 1))
-            refused->postControl (focusChangeDeniedOutput,
+            refused->postControl (PadControlId::focusChangeDenied,
                                   control::ControlValue (control::ControlValue::triggerTag));
         return;
     }
@@ -209,7 +211,8 @@ void FocusedPad::setFocus (int c, int r)
         return;
 
     postMirroredState (control::ControlAddress (control::ControlAddress::controlTag, focusedFamily,
-                                                static_cast<uint32_t> (kind + 1), 0, focusControl),
+                                                static_cast<uint32_t> (kind + 1), 0,
+                                                toNumber (PadControlId::focus)),
                        {control::ControlValue::integerTag, getFocusValue()});
     sendAllStates();
 }
@@ -317,13 +320,15 @@ void FocusedPad::selectAdsrProperty (int v)
         return;
 
     const auto device = static_cast<uint32_t> (kind + 1);
-    postMirroredState ({control::ControlAddress::controlTag, focusedFamily, device, 0, selectAdsrControl},
-                       {control::ControlValue::integerTag, p});
+    postMirroredState (
+        {control::ControlAddress::controlTag, focusedFamily, device, 0, toNumber (PadControlId::selectAdsr)},
+        {control::ControlValue::integerTag, p});
     control::ControlValue active;
-    if (getFocusedPadControlValue (static_cast<juce::uint16> (startPositionControl + p), active))
-        postMirroredState (
-            {control::ControlAddress::controlTag, focusedFamily, device, 0, activeAdsrPropertyControl},
-            active);
+    if (getFocusedPadControlValue (static_cast<juce::uint16> (toNumber (PadControlId::startPosition) + p),
+                                   active))
+        postMirroredState ({control::ControlAddress::controlTag, focusedFamily, device, 0,
+                            toNumber (PadControlId::activeAdsrProperty)},
+                           active);
     requestViewUpdate (viewSelectedProperty);
 }
 
@@ -331,7 +336,8 @@ double FocusedPad::getActiveAdsrPropertyValue() const
 {
     control::ControlValue value;
     if (!getFocusedPadControlValue (
-            static_cast<juce::uint16> (startPositionControl + getSelectedAdsrProperty()), value))
+            static_cast<juce::uint16> (toNumber (PadControlId::startPosition) + getSelectedAdsrProperty()),
+            value))
         return 0.0;
     return value.isNormal() || value.isReal() ? value.getReal() : 0.0;
 }
@@ -349,7 +355,7 @@ void FocusedPad::setEditLoopBpmMode (bool on)
     if (auto* shown = getTarget())
         shown->requestEditLoopMode (on);
     requestViewUpdate (viewEditLoop);
-    postControl (editLoopBpmModeControl, {control::ControlValue::logicTag, on});
+    postControl (PadControlId::editLoopBpmMode, {control::ControlValue::logicTag, on});
 }
 
 // Control operations
@@ -357,12 +363,13 @@ void FocusedPad::setEditLoopBpmMode (bool on)
 bool FocusedPad::redirect (control::ControlAddress& address) const noexcept
 {
     const auto id = address.getControlId();
-    if (id >= focusControl && id != activeAdsrPropertyControl)
+    if (id >= toNumber (PadControlId::focus) && id != toNumber (PadControlId::activeAdsrProperty))
         return false;
     address.setFamily (targetFamily.load());
     address.setDevice (targetDevice.load());
-    if (id == activeAdsrPropertyControl)
-        address.setControlId (static_cast<uint32_t> (startPositionControl + getSelectedAdsrProperty()));
+    if (id == toNumber (PadControlId::activeAdsrProperty))
+        address.setControlId (
+            static_cast<uint32_t> (toNumber (PadControlId::startPosition) + getSelectedAdsrProperty()));
     return true;
 }
 
@@ -373,7 +380,7 @@ void FocusedPad::postMirroredState (const control::ControlAddress& address,
     if (centre == nullptr)
         return;
     centre->postState (control::ControlState (address, value));
-    if (address.getControlId() <= 114)
+    if (address.getControlId() <= toNumber (kLastPadControlId))
     {
         auto mirror = address;
         mirror.setFamily (targetFamily.load());

@@ -33,17 +33,6 @@ class FocusedPad : public Pad,
                    public Pad::Listener
 {
 public:
-    /** The ids of the focused pad's own controls. */
-    enum FocusedControlId : juce::uint16
-    {
-        focusControl = 115,
-        focusRowControl = 116,
-        focusColumnControl = 117,
-        selectAdsrControl = 118,
-        activeAdsrPropertyControl = 119,
-        editLoopBpmModeControl = 120
-    };
-
     /** The multi-timer that applies a focus requested by a play. */
     static constexpr int focusLaterTimer = 2;
 

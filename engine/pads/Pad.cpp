@@ -14,6 +14,7 @@
 #include "settings/Analytics.h"
 
 #include <cmath>
+#include <utility>
 
 namespace torvane_engine
 {
@@ -105,74 +106,15 @@ Pad::Content::Content() = default;
 
 Pad::Content::~Content() = default;
 
+Pad::Content::Content (Content&&) noexcept = default;
+
+Pad::Content& Pad::Content::operator= (Content&&) noexcept = default;
+
 void Pad::Content::swap (Content& other) noexcept
 {
-    std::swap (processor, other.processor);
-    std::swap (lastLoopLengthMs, other.lastLoopLengthMs);
-    std::swap (playModeId, other.playModeId);
-    std::swap (mediaPath, other.mediaPath);
-    std::swap (audioSubstitutePath, other.audioSubstitutePath);
-    std::swap (playing, other.playing);
-    std::swap (playPostPending, other.playPostPending);
-    std::swap (lastTriggerPressed, other.lastTriggerPressed);
-    std::swap (volume, other.volume);
-    std::swap (muteAudio, other.muteAudio);
-    std::swap (mediaProgress, other.mediaProgress);
-    std::swap (beatProgress, other.beatProgress);
-    std::swap (recordProgress, other.recordProgress);
-    std::swap (mediaLoading, other.mediaLoading);
-    std::swap (readerJob, other.readerJob);
-    std::swap (track, other.track);
-    std::swap (substituteTrack, other.substituteTrack);
-    std::swap (padRow, other.padRow);
-    std::swap (quantizePending, other.quantizePending);
-    std::swap (recordWait, other.recordWait);
-    std::swap (wantedPlayState, other.wantedPlayState);
-    std::swap (wantedRecordState, other.wantedRecordState);
-    std::swap (ownQuantizeOn, other.ownQuantizeOn);
-    std::swap (ownQuantizeType, other.ownQuantizeType);
-    std::swap (recordQuantizeType, other.recordQuantizeType);
-    std::swap (actionArmed, other.actionArmed);
-    std::swap (usePackQuantize, other.usePackQuantize);
-    std::swap (replayQuantizeFollowsSession, other.replayQuantizeFollowsSession);
-    std::swap (mediaBpm, other.mediaBpm);
-    std::swap (calculatedBpm, other.calculatedBpm);
-    std::swap (mediaBeats, other.mediaBeats);
-    std::swap (gainTenthsDb, other.gainTenthsDb);
-    std::swap (envelope, other.envelope);
-    std::swap (appliedEnvelope, other.appliedEnvelope);
-    std::swap (recordOn, other.recordOn);
-    std::swap (recordDrumPadsOn, other.recordDrumPadsOn);
-    std::swap (seekPosition, other.seekPosition);
-    std::swap (lastPositionSeconds, other.lastPositionSeconds);
-    std::swap (loadGuard, other.loadGuard);
-    std::swap (recordLengthBeats, other.recordLengthBeats);
-    std::swap (recordLengthIndex, other.recordLengthIndex);
-    std::swap (overdub, other.overdub);
-    std::swap (pendingTrackValues, other.pendingTrackValues);
-    std::swap (recordBeatCountDown, other.recordBeatCountDown);
-    std::swap (state, other.state);
-    std::swap (lastBeatIndex, other.lastBeatIndex);
-    std::swap (refreshAfterMove, other.refreshAfterMove);
-    std::swap (lastVelocity, other.lastVelocity);
-    std::swap (mediaLengthMs, other.mediaLengthMs);
-    std::swap (loopStart, other.loopStart);
-    std::swap (loopLength, other.loopLength);
-    std::swap (editLoopMode, other.editLoopMode);
-    std::swap (visualMedia, other.visualMedia);
-    std::swap (sequenceMedia, other.sequenceMedia);
-    std::swap (mediaDurationMs, other.mediaDurationMs);
-    std::swap (envelopeReapplyPending, other.envelopeReapplyPending);
-    std::swap (endChanged, other.endChanged);
-    std::swap (padStateShown, other.padStateShown);
-    std::swap (silentMedia, other.silentMedia);
-    std::swap (refreshPending, other.refreshPending);
-    std::swap (tempoFollow, other.tempoFollow);
-    std::swap (speedFactor, other.speedFactor);
-    std::swap (restartAfterLoad, other.restartAfterLoad);
-    std::swap (substituteRemoval, other.substituteRemoval);
-    std::swap (mixerChannel, other.mixerChannel);
-    std::swap (sequencer, other.sequencer);
+    auto held = std::move (other);
+    other = std::move (*this);
+    *this = std::move (held);
 }
 
 // Life cycle
@@ -316,7 +258,7 @@ void Pad::handleAsyncUpdate()
 
     if (content.playPostPending.exchange (false))
     {
-        postLogic (playControl, content.playing);
+        postLogic (PadControlId::play, content.playing);
         postPlayStateOutputs();
         if (!content.playing)
             session.resetClockWhenIdle();
@@ -461,7 +403,7 @@ void Pad::parseAndApplyMediaId (const juce::String& text)
     if (item == nullptr)
         return;
     if (loadFromRow (item, false, true))
-        setStringOutput (mediaIdOutput, kind + ":" + juce::String (id));
+        setStringOutput (PadControlId::mediaId, kind + ":" + juce::String (id));
 }
 
 // Loading rows
@@ -566,7 +508,7 @@ bool Pad::loadTrackRow (samples::Database::DatabaseItem::Ptr item, bool byUser)
                 content.substituteTrack->removeListener (this);
             content.substituteTrack = std::make_unique<samples::SampleTrack> (item);
             content.substituteTrack->addListener (this);
-            postLogic (hasAudioSubstituteOutput, true);
+            postLogic (PadControlId::hasAudioSubstitute, true);
         }
     }
     else if (content.track == nullptr || content.track->getId() != item->getId())
@@ -601,7 +543,7 @@ bool Pad::loadTrackRow (samples::Database::DatabaseItem::Ptr item, bool byUser)
             content.padRow->setSampleTrackId (content.track->getId(), saveRowChanges);
         }
         if (seconds > longMediaSeconds)
-            content.padRow->setPlayModeId (1, true);
+            content.padRow->setPlayModeId (toNumber (PadPlayMode::oneShot), true);
     }
     return true;
 }
@@ -682,7 +624,7 @@ bool Pad::loadPadRow (samples::Database::DatabaseItem::Ptr item, bool refreshOnl
                 content.substituteTrack->removeListener (this);
             content.substituteTrack = std::make_unique<samples::SampleTrack> (substituteItem);
             content.substituteTrack->addListener (this);
-            postLogic (hasAudioSubstituteOutput, true);
+            postLogic (PadControlId::hasAudioSubstitute, true);
         }
     }
     else
@@ -690,7 +632,7 @@ bool Pad::loadPadRow (samples::Database::DatabaseItem::Ptr item, bool refreshOnl
         if (content.substituteTrack != nullptr)
             content.substituteTrack->removeListener (this);
         content.substituteTrack.reset();
-        postLogic (hasAudioSubstituteOutput, false);
+        postLogic (PadControlId::hasAudioSubstitute, false);
     }
     return true;
 }
@@ -893,7 +835,7 @@ void Pad::setMediaLoading (bool loading)
     if (loading == content.mediaLoading)
         return;
     content.mediaLoading = loading;
-    postLogic (mediaLoadingOutput, loading);
+    postLogic (PadControlId::mediaLoading, loading);
     notifyListeners ([this] (Listener& l) { l.mediaChanged (this); });
 }
 
@@ -953,7 +895,7 @@ void Pad::readerCreated (juce::AudioFormatReader* reader, int error)
     content.mediaLengthMs = len;
 
     const auto seconds = static_cast<int> (len / 1000.0);
-    setStringOutput (mediaDurationOutput, formatPlayPosition (seconds));
+    setStringOutput (PadControlId::mediaDuration, formatPlayPosition (seconds));
 
     if (processor->getMediaSource() == source)
     {
@@ -971,7 +913,7 @@ bool Pad::clearMedia()
     content.playing = false;
     content.visualMedia = content.sequenceMedia = false;
     postPlayStateOutputs();
-    setStringOutput (playPositionOutput, juce::String());
+    setStringOutput (PadControlId::playPosition, juce::String());
 
     auto* processor = content.processor;
     if (content.substituteTrack != nullptr || content.substituteRemoval)
@@ -1089,7 +1031,7 @@ void Pad::setArtworkPath (const juce::String& imageFile)
         return;
     content.track->setArtworkFromFile (file, saveRowChanges);
     content.track->saveNow();
-    setStringOutput (artworkPathOutput, content.track->getArtworkFilePath (false));
+    setStringOutput (PadControlId::artworkPath, content.track->getArtworkFilePath (false));
 }
 
 void Pad::resetArtwork()

@@ -2,10 +2,13 @@
 
 #include "engine/graph/AsyncReaderCreationCallback.h"
 #include "engine/pads/AdsrSettings.h"
+#include "engine/pads/PadControlId.h"
 #include "engine/pads/PadMediaImporter.h"
+#include "engine/pads/PadPlayMode.h"
 #include "engine/pads/RelaxedValue.h"
 #include "engine/session/Sequencer.h"
 
+#include "audio/BeatClock.h"
 #include "audio/BeatClockListener.h"
 #include "audio/QuantizedActionTarget.h"
 #include "control/ControlValue.h"
@@ -101,67 +104,6 @@ public:
         sequenceMedia
     };
 
-    /** The ids of the pad's controls. */
-    enum ControlId : juce::uint16
-    {
-        mediaPathControl = 1,
-        mediaIdOutput = 2,
-        audioSubstituteMediaPathControl = 3,
-        audioSubstituteMediaNameControl = 4,
-        mediaNameControl = 5,
-        mediaBeatsCountControl = 6,
-        mediaBpmControl = 7,
-        mediaTypeIdControl = 8,
-        mediaKeyControl = 9,
-        mediaInstrumentIdControl = 10,
-        mediaInstrumentControl = 11,
-        mediaVideoCategoryIdControl = 12,
-        mediaVideoCategoryControl = 13,
-        mediaSampleTypeIdControl = 14,
-        mediaDurationOutput = 15,
-        mediaLoadingOutput = 16,
-        mediaVideoResolutionControl = 17,
-        hasAudioSubstituteOutput = 22,
-        stateControl = 27,
-        directPlayStateOutput = 28,
-        padStateOutput = 29,
-        padColorStateOutput = 30,
-        playControl = 33,
-        volumeControl = 35,
-        muteAudioControl = 36,
-        pressedOutput = 37,
-        playPauseControl = 39,
-        playModeIdControl = 40,
-        mediaProgressControl = 41,
-        beatProgressOutput = 42,
-        playPositionOutput = 43,
-        colorIdControl = 44,
-        artworkPathOutput = 45,
-        artworkThumbPathControl = 47,
-        playingTrackIdOutput = 48,
-        playingPackTrackIdOutput = 49,
-        tempoFollowControl = 50,
-        speedFactorControl = 51,
-        speedFactorValueControl = 52,
-        timeStretchControl = 53,
-        quantizeValueControl = 54,
-        quantizeValueStringControl = 55,
-        quantizePendingOutput = 56,
-        startPositionControl = 57,
-        endPositionControl = 58,
-        playDeniedOutput = 71,
-        focusChangeDeniedOutput = 72,
-        recordControl = 73,
-        recordDrumPadsControl = 74,
-        recordWaitOutput = 75,
-        recordProgressOutput = 79,
-        recordBeatCountDownOutput = 80,
-        channelRouteControl = 91,
-        videoHueControl = 92,
-        videoKeyColorControl = 97,
-        declareIsfControlsControl = 106
-    };
-
     /** The multi-timer's ids. */
     enum TimerId
     {
@@ -190,12 +132,17 @@ public:
 
         Content (const Content&) = delete;
         Content& operator= (const Content&) = delete;
+        /** Takes everything of the other record, which is left empty (no rows, processor or sequencer). */
+        Content (Content&&) noexcept;
+        /** Deletes what it holds, then takes everything of the other record. */
+        Content& operator= (Content&&) noexcept;
 
-        /** Exchanges everything with the other record. */
+        /** Exchanges everything with the other record: three member-wise moves, so that no member is
+            left behind. */
         void swap (Content& other) noexcept;
 
         PadAudioProcessor* processor = nullptr;
-        int playModeId = -1;
+        int playModeId = toNumber (PadPlayMode::invalid);
         juce::String mediaPath, audioSubstitutePath;
         RelaxedValue<bool> playing = false, playPostPending = false;
         RelaxedValue<bool> lastTriggerPressed = false;
@@ -209,8 +156,8 @@ public:
         RelaxedValue<bool> quantizePending = false, recordWait = false;
         RelaxedValue<int> wantedPlayState = -1, wantedRecordState = -1;
         bool ownQuantizeOn = false;
-        int ownQuantizeType = 9;
-        RelaxedValue<int> recordQuantizeType = 9;
+        int ownQuantizeType = toNumber (clocks::QuantizeType::none);
+        RelaxedValue<int> recordQuantizeType = toNumber (clocks::QuantizeType::none);
         RelaxedValue<int> actionArmed = 0;
         bool usePackQuantize = false, replayQuantizeFollowsSession = false;
         double mediaBpm = 0.0, calculatedBpm = 0.0;
@@ -278,6 +225,8 @@ public:
     bool isPlaying() const noexcept { return content.playing; }
     /** The play mode, -1 unset. */
     int getPlayModeId() const noexcept { return content.playModeId; }
+    /** The play mode by name. */
+    PadPlayMode getPlayMode() const noexcept { return static_cast<PadPlayMode> (content.playModeId); }
     /** The whole content record (read only). Message thread. */
     const Content& getContent() const noexcept { return content; }
     /** The track row object, or null. Message thread. */
@@ -329,7 +278,7 @@ public:
     /** Loads, copies, moves, imports or unloads by an address text (control "MediaId"). */
     void setMediaId (const juce::String& text);
     /** The text last posted as "MediaId". Message thread. */
-    juce::String getMediaId() const { return getStringOutput (mediaIdOutput); }
+    juce::String getMediaId() const { return getStringOutput (PadControlId::mediaId); }
     /** Unloads on the message thread (controls "Unload" and "UnloadWithoutRemovingFromPack"). */
     void requestUnload (bool removeFromPack);
     /** Drops the audio substitute (control "UnloadAudioSubstitute"). */
@@ -512,11 +461,11 @@ public:
         focused pad of this kind shows this pad. */
     virtual void postOutput (const control::ControlAddress& address, const control::ControlValue& value);
     /** Posts a value on the pad's own control. */
-    void postControl (juce::uint16 id, const control::ControlValue& value);
+    void postControl (PadControlId id, const control::ControlValue& value);
     /** Posts a String output unless its non-empty text is the one posted last. */
-    void setStringOutput (juce::uint16 id, const juce::String& text);
+    void setStringOutput (PadControlId id, const juce::String& text);
     /** The last text posted on a string output. */
-    juce::String getStringOutput (juce::uint16 id) const;
+    juce::String getStringOutput (PadControlId id) const;
     /** Posts PadState, and PadColorState, when PadState changed or when forced. */
     void refreshPadStateOutputs (bool force);
     /** Posts ColorId and PadColorState. */
@@ -591,11 +540,11 @@ public:
     int getMediaSampleTypeId() const;
     void setMediaSampleTypeId (int id);
     int getMediaTypeId() const;
-    juce::String getMediaDuration() const { return getStringOutput (mediaDurationOutput); }
+    juce::String getMediaDuration() const { return getStringOutput (PadControlId::mediaDuration); }
     bool getMediaLoading() const noexcept { return content.mediaLoading; }
     bool hasAudioSubstitute() const noexcept { return content.substituteTrack != nullptr; }
-    juce::String getPlayingPackTrackId() const { return getStringOutput (playingPackTrackIdOutput); }
-    juce::String getPlayingTrackId() const { return getStringOutput (playingTrackIdOutput); }
+    juce::String getPlayingPackTrackId() const { return getStringOutput (PadControlId::playingPackTrackId); }
+    juce::String getPlayingTrackId() const { return getStringOutput (PadControlId::playingTrackId); }
     bool isTempoFollow() const noexcept { return content.tempoFollow; }
     void setTempoFollow (bool follow);
     bool isTimeStretch() const;
@@ -606,12 +555,12 @@ public:
     void setSpeedFactorNormal (double value);
     /** Sets the speed factor (clamped to 0.25..4) on the pad, its processor and its row. */
     void setSpeedFactor (double factor);
-    juce::String getSpeedFactorValue() const { return getStringOutput (speedFactorValueControl); }
+    juce::String getSpeedFactorValue() const { return getStringOutput (PadControlId::speedFactorValue); }
     bool isMuteAudio() const noexcept { return content.muteAudio; }
     void setMuteAudio (bool mute);
     juce::String getArtworkThumbPath() const;
-    juce::String getArtworkPath() const { return getStringOutput (artworkPathOutput); }
-    juce::String getPlayPosition() const { return getStringOutput (playPositionOutput); }
+    juce::String getArtworkPath() const { return getStringOutput (PadControlId::artworkPath); }
+    juce::String getPlayPosition() const { return getStringOutput (PadControlId::playPosition); }
     double getQuantizeValue() const;
     void setQuantizeValue (double beats);
     juce::String getQuantizeValueString() const;
@@ -663,7 +612,7 @@ public:
     void resetAdsr();
     double getGain() const;
     void setGain (double value);
-    juce::String getGainStringValue() const { return getStringOutput (65); }
+    juce::String getGainStringValue() const { return getStringOutput (PadControlId::gainStringValue); }
     double getPanning() const;
     void setPanning (double value);
     bool isReverse() const;
@@ -672,13 +621,16 @@ public:
     virtual void applyReverse (bool on);
     int getRepeatFrequency() const;
     void setRepeatFrequency (int index);
-    juce::String getRepeatFrequencyString() const { return getStringOutput (69); }
+    juce::String getRepeatFrequencyString() const
+    {
+        return getStringOutput (PadControlId::repeatFrequencyString);
+    }
     int getTranspose() const;
     void setTranspose (int semitones);
     void setOverdub (bool on);
     int getRecordLength() const noexcept { return content.recordLengthIndex; }
     void setRecordLength (int index);
-    juce::String getRecordLengthString() const { return getStringOutput (78); }
+    juce::String getRecordLengthString() const { return getStringOutput (PadControlId::recordLengthString); }
     double getReplaySequenceQuantizeValue() const;
     void setReplaySequenceQuantizeValue (double beats);
     void dropBpm();
@@ -692,7 +644,10 @@ public:
     template <int input> void setShaderFloatInput (double value) { setShaderFloat (input, value); }
     template <int input> bool getShaderBoolInput() const { return getShaderBool (input); }
     template <int input> void setShaderBoolInput (bool value) { setShaderBool (input, value); }
-    juce::String getDeclaredShaderInputs() const { return getStringOutput (declareIsfControlsControl); }
+    juce::String getDeclaredShaderInputs() const
+    {
+        return getStringOutput (PadControlId::declareIsfControls);
+    }
 
     /** One input of a generator's shader as the video bridge declares it. */
     struct ShaderInput
@@ -784,14 +739,14 @@ private:
     bool quantizeWanted() const;
     void dropArmedRequest();
     void requestTimer (int wanted);
-    void postLogic (juce::uint16 id, bool value)
+    void postLogic (PadControlId id, bool value)
     {
         postControl (id, {control::ControlValue::logicTag, value});
     }
-    void postInteger (juce::uint16 id, int value);
-    void postNormal (juce::uint16 id, double value);
-    void postReal (juce::uint16 id, double value);
-    void postTrigger (juce::uint16 id);
+    void postInteger (PadControlId id, int value);
+    void postNormal (PadControlId id, double value);
+    void postReal (PadControlId id, double value);
+    void postTrigger (PadControlId id);
     void postProgressOutputs();
     void applyRegion();
     enum EnvelopeValue
@@ -811,7 +766,7 @@ private:
     juce::var shaderValue (int n) const;
     void writeShaderValue (int n, const juce::var& value);
     template <typename Value>
-    void writeVideo (bool (samples::SampleTrack::*setter) (Value, bool), double value, juce::uint16 id,
+    void writeVideo (bool (samples::SampleTrack::*setter) (Value, bool), double value, PadControlId id,
                      double (Pad::*getter)() const);
     void setKeyColour (juce::Colour colour);
     void postKeyColourOutputs();
@@ -844,7 +799,7 @@ private:
     juce::String readerPath;
     bool readerSilent = false, readerSubRange = false;
     int column, row;
-    std::map<juce::uint16, juce::String> stringOutputs; // under outputLock
+    std::map<PadControlId, juce::String> stringOutputs; // under outputLock
     juce::CriticalSection outputLock;
     bool oneShotRetrigger = false, velocityEnabled = true, focusOnPlay = true;
     RelaxedValue<bool> pressed = false;

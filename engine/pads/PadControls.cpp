@@ -27,11 +27,14 @@ namespace
 {
 
     // Hidden from the editors' control lists: always, or without the video edition.
-    bool isHiddenControl (uint32_t id, bool videoEdition) noexcept
+    bool isHiddenControl (PadControlId id, bool videoEdition) noexcept
     {
-        if (id == 18 || id == 19 || id == 23 || id == 25 || id == 53)
+        using enum PadControlId;
+        if (id == revealMediaPath || id == revealAudioSubstituteMediaPath || id == reloadMedia ||
+            id == unloadWithoutRemovingFromPack || id == timeStretch)
             return true;
-        const bool videoOnly = id == 12 || (id >= 92 && id <= 105) || (id >= 107 && id <= 114);
+        const bool videoOnly = id == mediaVideoCategoryId || (id >= videoHue && id <= videoYPosition) ||
+                               (id >= videoIsfFloatControl1 && id <= videoIsfBoolControl4);
         return videoOnly && !videoEdition;
     }
 
@@ -74,184 +77,232 @@ void Pad::addControls()
 
     const bool videoEdition = session.isFeatureEnabled ("Selkirt");
     const bool speedFactor = session.isFeatureEnabled ("SpeedFactor");
-    const auto add = [this, videoEdition] (control::Control* adapter, uint32_t id, const char* name,
+    const auto add = [this, videoEdition] (control::Control* adapter, PadControlId id, const char* name,
                                            const char* label, int32_t direction)
-    { addControl (adapter, id, name, label, direction, isHiddenControl (id, videoEdition)); };
+    { addControl (adapter, toNumber (id), name, label, direction, isHiddenControl (id, videoEdition)); };
     constexpr auto in = Direction::in;
     constexpr auto out = Direction::out;
     constexpr auto inOut = Direction::inOut;
 
-    add (new SV (this, &Pad::getMediaPathText, &Pad::setMediaPath), 1, "MediaPath", "Media Path", inOut);
-    add (new SV (this, &Pad::getMediaId, &Pad::setMediaId), 2, "MediaId", "Media ID", inOut);
-    add (new SO (this, &Pad::getAudioSubstituteMediaPath), 3, "AudioSubstituteMediaPath",
-         "Audio Substitute MediaPath", out);
-    add (new TI (this, &Pad::revealMediaPath), 18, "RevealMediaPath", "Reveal Media Path", in);
-    add (new TI (this, &Pad::revealAudioSubstituteMediaPath), 19, "RevealAudioSubstituteMediaPath",
-         "Reveal Audio Substitute Media Path", in);
-    add (new LO (this, &Pad::isMediaEditable), 20, "IsMediaEditable", "Is Media Editable", out);
-    add (new TI (this, &Pad::editMedia), 21, "EditMedia", "Edit Media", in);
-    add (new TI (this, &Pad::requestReloadMedia), 23, "ReloadMedia", "Reload Media", in);
-    add (new SV (this, &Pad::getMediaName, &Pad::setMediaName), 5, "MediaName", "Media Name", inOut);
-    add (new SO (this, &Pad::getAudioSubstituteMediaName), 4, "AudioSubstituteMediaName",
-         "Audio Substitute Media Name", out);
-    add (new IV (this, &Pad::getMediaBeatsCount, &Pad::setMediaBeatsCount), 6, "MediaBeatsCount",
-         "Media Beats Count", inOut);
-    add (new RV (this, &Pad::getMediaBpm, &Pad::setMediaBpm), 7, "MediaBpm", "Media BPM", inOut);
-    add (new SV (this, &Pad::getMediaKey, &Pad::setMediaKey), 9, "MediaKey", "Media Key", inOut);
-    add (new SO (this, &Pad::getMediaVideoResolution), 17, "MediaVideoResolution",
-         "Media Video Resolution (width)x(height)", out);
-    add (new IV (this, &Pad::getMediaInstrumentId, &Pad::setMediaInstrumentId), 10, "MediaInstrumentId",
-         "Media Instrument Id", inOut);
-    add (new SO (this, &Pad::getMediaInstrument), 11, "MediaInstrument", "Media Instrument", out);
-    add (new IV (this, &Pad::getMediaSampleTypeId, &Pad::setMediaSampleTypeId), 14, "MediaSampleTypeId",
-         "Media Sample Type Id", inOut);
-    add (new IO (this, &Pad::getMediaTypeId), 8, "MediaTypeId", "Media Type Id", out);
-    add (new SO (this, &Pad::getMediaDuration), 15, "MediaDuration", "Media Duration", out);
-    add (new LO (this, &Pad::getMediaLoading), 16, "MediaLoading", "Media Loading", out);
-    add (new LO (this, &Pad::hasAudioSubstitute), 22, "HasAudioSubstitute", "Has an Audio Substitute", out);
-    add (new SO (this, &Pad::getPlayingPackTrackId), 49, "PlayingPackTrackId", "Playing Pack Track Id", out);
-    add (new LV (this, &Pad::isTempoFollow, &Pad::setTempoFollow), 50, "TempoFollow", "Follow Tempo", inOut);
-    add (new LV (this, &Pad::isTimeStretch, &Pad::setTimeStretch), 53, "TimeStretch",
+    add (new SV (this, &Pad::getMediaPathText, &Pad::setMediaPath), PadControlId::mediaPath, "MediaPath",
+         "Media Path", inOut);
+    add (new SV (this, &Pad::getMediaId, &Pad::setMediaId), PadControlId::mediaId, "MediaId", "Media ID",
+         inOut);
+    add (new SO (this, &Pad::getAudioSubstituteMediaPath), PadControlId::audioSubstituteMediaPath,
+         "AudioSubstituteMediaPath", "Audio Substitute MediaPath", out);
+    add (new TI (this, &Pad::revealMediaPath), PadControlId::revealMediaPath, "RevealMediaPath",
+         "Reveal Media Path", in);
+    add (new TI (this, &Pad::revealAudioSubstituteMediaPath), PadControlId::revealAudioSubstituteMediaPath,
+         "RevealAudioSubstituteMediaPath", "Reveal Audio Substitute Media Path", in);
+    add (new LO (this, &Pad::isMediaEditable), PadControlId::isMediaEditable, "IsMediaEditable",
+         "Is Media Editable", out);
+    add (new TI (this, &Pad::editMedia), PadControlId::editMedia, "EditMedia", "Edit Media", in);
+    add (new TI (this, &Pad::requestReloadMedia), PadControlId::reloadMedia, "ReloadMedia", "Reload Media",
+         in);
+    add (new SV (this, &Pad::getMediaName, &Pad::setMediaName), PadControlId::mediaName, "MediaName",
+         "Media Name", inOut);
+    add (new SO (this, &Pad::getAudioSubstituteMediaName), PadControlId::audioSubstituteMediaName,
+         "AudioSubstituteMediaName", "Audio Substitute Media Name", out);
+    add (new IV (this, &Pad::getMediaBeatsCount, &Pad::setMediaBeatsCount), PadControlId::mediaBeatsCount,
+         "MediaBeatsCount", "Media Beats Count", inOut);
+    add (new RV (this, &Pad::getMediaBpm, &Pad::setMediaBpm), PadControlId::mediaBpm, "MediaBpm", "Media BPM",
+         inOut);
+    add (new SV (this, &Pad::getMediaKey, &Pad::setMediaKey), PadControlId::mediaKey, "MediaKey", "Media Key",
+         inOut);
+    add (new SO (this, &Pad::getMediaVideoResolution), PadControlId::mediaVideoResolution,
+         "MediaVideoResolution", "Media Video Resolution (width)x(height)", out);
+    add (new IV (this, &Pad::getMediaInstrumentId, &Pad::setMediaInstrumentId),
+         PadControlId::mediaInstrumentId, "MediaInstrumentId", "Media Instrument Id", inOut);
+    add (new SO (this, &Pad::getMediaInstrument), PadControlId::mediaInstrument, "MediaInstrument",
+         "Media Instrument", out);
+    add (new IV (this, &Pad::getMediaSampleTypeId, &Pad::setMediaSampleTypeId),
+         PadControlId::mediaSampleTypeId, "MediaSampleTypeId", "Media Sample Type Id", inOut);
+    add (new IO (this, &Pad::getMediaTypeId), PadControlId::mediaTypeId, "MediaTypeId", "Media Type Id", out);
+    add (new SO (this, &Pad::getMediaDuration), PadControlId::mediaDuration, "MediaDuration",
+         "Media Duration", out);
+    add (new LO (this, &Pad::getMediaLoading), PadControlId::mediaLoading, "MediaLoading", "Media Loading",
+         out);
+    add (new LO (this, &Pad::hasAudioSubstitute), PadControlId::hasAudioSubstitute, "HasAudioSubstitute",
+         "Has an Audio Substitute", out);
+    add (new SO (this, &Pad::getPlayingPackTrackId), PadControlId::playingPackTrackId, "PlayingPackTrackId",
+         "Playing Pack Track Id", out);
+    add (new LV (this, &Pad::isTempoFollow, &Pad::setTempoFollow), PadControlId::tempoFollow, "TempoFollow",
+         "Follow Tempo", inOut);
+    add (new LV (this, &Pad::isTimeStretch, &Pad::setTimeStretch), PadControlId::timeStretch, "TimeStretch",
          "Use TimeStretching (deprecated)", inOut);
     if (speedFactor)
     {
-        add (new NV (this, &Pad::getSpeedFactor, &Pad::setSpeedFactorNormal), 51, "SpeedFactor",
-             "Speed Factor", inOut);
-        add (new SO (this, &Pad::getSpeedFactorValue), 52, "SpeedFactorValue", "Speed Factor Value", out);
+        add (new NV (this, &Pad::getSpeedFactor, &Pad::setSpeedFactorNormal), PadControlId::speedFactor,
+             "SpeedFactor", "Speed Factor", inOut);
+        add (new SO (this, &Pad::getSpeedFactorValue), PadControlId::speedFactorValue, "SpeedFactorValue",
+             "Speed Factor Value", out);
     }
-    add (new SO (this, &Pad::getPlayingTrackId), 48, "PlayingTrackId", "Playing Track Id", out);
-    add (new TI (this, &Pad::unloadFromPack), 24, "Unload", "Unload", in);
-    add (new TI (this, &Pad::unloadKeepingPack), 25, "UnloadWithoutRemovingFromPack",
-         "Unload Without Removing FromPack", in);
-    add (new TI (this, &Pad::requestUnloadAudioSubstitute), 26, "UnloadAudioSubstitute",
-         "Unload Audio Substitute", in);
-    add (new LV (this, &Pad::getState, &Pad::setState), 27, "State", "State", inOut);
-    add (new LV (this, &Pad::isPlaying, &Pad::setPlay), 33, "Play", "Play", inOut);
-    add (new IO (this, &Pad::getPadState), 29, "PadState",
+    add (new SO (this, &Pad::getPlayingTrackId), PadControlId::playingTrackId, "PlayingTrackId",
+         "Playing Track Id", out);
+    add (new TI (this, &Pad::unloadFromPack), PadControlId::unload, "Unload", "Unload", in);
+    add (new TI (this, &Pad::unloadKeepingPack), PadControlId::unloadWithoutRemovingFromPack,
+         "UnloadWithoutRemovingFromPack", "Unload Without Removing FromPack", in);
+    add (new TI (this, &Pad::requestUnloadAudioSubstitute), PadControlId::unloadAudioSubstitute,
+         "UnloadAudioSubstitute", "Unload Audio Substitute", in);
+    add (new LV (this, &Pad::getState, &Pad::setState), PadControlId::state, "State", "State", inOut);
+    add (new LV (this, &Pad::isPlaying, &Pad::setPlay), PadControlId::play, "Play", "Play", inOut);
+    add (new IO (this, &Pad::getPadState), PadControlId::padState, "PadState",
          "PadState as 0:Empty, 1:Loaded, 2:Quantize, 3:Playing", out);
-    add (new IO (this, &Pad::getPadColorState), 30, "PadColorState",
+    add (new IO (this, &Pad::getPadColorState), PadControlId::padColorState, "PadColorState",
          "Pad Color as 0:Empty, 1:Playing, 2:blue, 3:light blue...", out);
-    add (new TI (this, &Pad::select), 31, "Select", "Select Pad", in);
-    add (new LV (this, &Pad::isPlaying, &Pad::setDirectPlayState), 28, "DirectPlayState",
-         "Play Direct Without Quantize or Play Mode", inOut);
-    add (new NI (this, &Pad::setPlayAndVolume), 34, "PlayAndVolume", "Play and Volume (velocity)", in);
-    add (new NV (this, &Pad::getVolume, &Pad::setVolume), 35, "Volume", "Volume", inOut);
-    add (new LV (this, &Pad::isMuteAudio, &Pad::setMuteAudio), 36, "MuteAudio", "Mute Audio", inOut);
-    add (new LO (this, &Pad::isPressed), 37, "Pressed", "Pressed", out);
-    add (new NV (this, &Pad::getNormalPlay, &Pad::setNormalPlay), 38, "NormalPlay", "Play With Velocity",
+    add (new TI (this, &Pad::select), PadControlId::select, "Select", "Select Pad", in);
+    add (new LV (this, &Pad::isPlaying, &Pad::setDirectPlayState), PadControlId::directPlayState,
+         "DirectPlayState", "Play Direct Without Quantize or Play Mode", inOut);
+    add (new NI (this, &Pad::setPlayAndVolume), PadControlId::playAndVolume, "PlayAndVolume",
+         "Play and Volume (velocity)", in);
+    add (new NV (this, &Pad::getVolume, &Pad::setVolume), PadControlId::volume, "Volume", "Volume", inOut);
+    add (new LV (this, &Pad::isMuteAudio, &Pad::setMuteAudio), PadControlId::muteAudio, "MuteAudio",
+         "Mute Audio", inOut);
+    add (new LO (this, &Pad::isPressed), PadControlId::pressed, "Pressed", "Pressed", out);
+    add (new NV (this, &Pad::getNormalPlay, &Pad::setNormalPlay), PadControlId::normalPlay, "NormalPlay",
+         "Play With Velocity", inOut);
+    add (new LV (this, &Pad::getPlayPauseState, &Pad::setPlayPause), PadControlId::playPause, "PlayPause",
+         "Play / Pause", inOut);
+    add (new IV (this, &Pad::getPlayModeId, &Pad::setPlayModeId), PadControlId::playModeId, "PlayModeId",
+         "Play Mode Id", inOut);
+    add (new IV (this, &Pad::getColorId, &Pad::setColorId), PadControlId::colorId, "ColorId", "Color Id",
          inOut);
-    add (new LV (this, &Pad::getPlayPauseState, &Pad::setPlayPause), 39, "PlayPause", "Play / Pause", inOut);
-    add (new IV (this, &Pad::getPlayModeId, &Pad::setPlayModeId), 40, "PlayModeId", "Play Mode Id", inOut);
-    add (new IV (this, &Pad::getColorId, &Pad::setColorId), 44, "ColorId", "Color Id", inOut);
-    add (new SO (this, &Pad::getArtworkThumbPath), 47, "ArtworkThumbPath", "", out);
-    add (new SV (this, &Pad::getArtworkPath, &Pad::requestArtworkPath), 45, "ArtworkPath", "", inOut);
-    add (new TI (this, &Pad::requestResetArtwork), 46, "ResetArtwork", "Reset Artwork", in);
-    add (new NV (this, &Pad::getMediaProgress, &Pad::setMediaProgress), 41, "MediaProgress", "MediaProgress",
-         inOut);
-    add (new NO (this, &Pad::getBeatProgress), 42, "BeatProgress", "BeatProgress", out);
-    add (new SO (this, &Pad::getPlayPosition), 43, "PlayPosition", "Current Play Position", out);
-    add (new SO (this, &Pad::getQuantizeValueString), 55, "QuantizeValueString", "Quantize Value String",
+    add (new SO (this, &Pad::getArtworkThumbPath), PadControlId::artworkThumbPath, "ArtworkThumbPath", "",
          out);
-    add (new RV (this, &Pad::getQuantizeValue, &Pad::setQuantizeValue), 54, "QuantizeValue", "Quantize Value",
+    add (new SV (this, &Pad::getArtworkPath, &Pad::requestArtworkPath), PadControlId::artworkPath,
+         "ArtworkPath", "", inOut);
+    add (new TI (this, &Pad::requestResetArtwork), PadControlId::resetArtwork, "ResetArtwork",
+         "Reset Artwork", in);
+    add (new NV (this, &Pad::getMediaProgress, &Pad::setMediaProgress), PadControlId::mediaProgress,
+         "MediaProgress", "MediaProgress", inOut);
+    add (new NO (this, &Pad::getBeatProgress), PadControlId::beatProgress, "BeatProgress", "BeatProgress",
+         out);
+    add (new SO (this, &Pad::getPlayPosition), PadControlId::playPosition, "PlayPosition",
+         "Current Play Position", out);
+    add (new SO (this, &Pad::getQuantizeValueString), PadControlId::quantizeValueString,
+         "QuantizeValueString", "Quantize Value String", out);
+    add (new RV (this, &Pad::getQuantizeValue, &Pad::setQuantizeValue), PadControlId::quantizeValue,
+         "QuantizeValue", "Quantize Value", inOut);
+    add (new LO (this, &Pad::isQuantizePending), PadControlId::quantizePending, "QuantizePending",
+         "Quantized action is pending", out);
+    add (new NV (this, &Pad::getStartPosition, &Pad::setStartPosition), PadControlId::startPosition,
+         "StartPosition", "Normal Start Position", inOut);
+    add (new NV (this, &Pad::getEndPosition, &Pad::setEndPosition), PadControlId::endPosition, "EndPosition",
+         "Normal End Position", inOut);
+    add (new NV (this, &Pad::getAttackControl, &Pad::setAttackControl), PadControlId::attackControl,
+         "AttackControl", "AttackControl", inOut);
+    add (new NV (this, &Pad::getDecayControl, &Pad::setDecayControl), PadControlId::decayControl,
+         "DecayControl", "DecayControl", inOut);
+    add (new NV (this, &Pad::getSustainControl, &Pad::setSustainControl), PadControlId::sustainControl,
+         "SustainControl", "SustainControl", inOut);
+    add (new NV (this, &Pad::getReleaseControl, &Pad::setReleaseControl), PadControlId::releaseControl,
+         "ReleaseControl", "ReleaseControl", inOut);
+    add (new TI (this, &Pad::resetAdsr), PadControlId::resetAdsr, "ResetADSR", "Reset ADSR", in);
+    add (new NV (this, &Pad::getGain, &Pad::setGain), PadControlId::gain, "Gain", "Gain", inOut);
+    add (new SO (this, &Pad::getGainStringValue), PadControlId::gainStringValue, "GainStringValue",
+         "Gain String Value", out);
+    add (new NV (this, &Pad::getPanning, &Pad::setPanning), PadControlId::panning, "Panning", "Panning",
          inOut);
-    add (new LO (this, &Pad::isQuantizePending), 56, "QuantizePending", "Quantized action is pending", out);
-    add (new NV (this, &Pad::getStartPosition, &Pad::setStartPosition), 57, "StartPosition",
-         "Normal Start Position", inOut);
-    add (new NV (this, &Pad::getEndPosition, &Pad::setEndPosition), 58, "EndPosition", "Normal End Position",
+    add (new LV (this, &Pad::isReverse, &Pad::setReverse), PadControlId::reverse, "Reverse", "Reverse",
          inOut);
-    add (new NV (this, &Pad::getAttackControl, &Pad::setAttackControl), 59, "AttackControl", "AttackControl",
+    add (new IV (this, &Pad::getRepeatFrequency, &Pad::setRepeatFrequency), PadControlId::repeatFrequency,
+         "RepeatFrequency", "Repeat Frequency", inOut);
+    add (new SO (this, &Pad::getRepeatFrequencyString), PadControlId::repeatFrequencyString,
+         "RepeatFrequencyString", "Repeat Frequency String", out);
+    add (new IV (this, &Pad::getTranspose, &Pad::setTranspose), PadControlId::transpose, "Transpose",
+         "Transpose In Semitones", inOut);
+    addOutputTrigger (toNumber (PadControlId::playDenied), "PlayDenied", "Play Denied",
+                      isHiddenControl (PadControlId::playDenied, videoEdition));
+    addOutputTrigger (toNumber (PadControlId::focusChangeDenied), "FocusChangeDenied", "Focus Change Denied",
+                      isHiddenControl (PadControlId::focusChangeDenied, videoEdition));
+    add (new LV (this, &Pad::isRecordOn, &Pad::setRecordControl), PadControlId::record, "Record", "Record",
          inOut);
-    add (new NV (this, &Pad::getDecayControl, &Pad::setDecayControl), 60, "DecayControl", "DecayControl",
-         inOut);
-    add (new NV (this, &Pad::getSustainControl, &Pad::setSustainControl), 61, "SustainControl",
-         "SustainControl", inOut);
-    add (new NV (this, &Pad::getReleaseControl, &Pad::setReleaseControl), 62, "ReleaseControl",
-         "ReleaseControl", inOut);
-    add (new TI (this, &Pad::resetAdsr), 63, "ResetADSR", "Reset ADSR", in);
-    add (new NV (this, &Pad::getGain, &Pad::setGain), 64, "Gain", "Gain", inOut);
-    add (new SO (this, &Pad::getGainStringValue), 65, "GainStringValue", "Gain String Value", out);
-    add (new NV (this, &Pad::getPanning, &Pad::setPanning), 67, "Panning", "Panning", inOut);
-    add (new LV (this, &Pad::isReverse, &Pad::setReverse), 66, "Reverse", "Reverse", inOut);
-    add (new IV (this, &Pad::getRepeatFrequency, &Pad::setRepeatFrequency), 68, "RepeatFrequency",
-         "Repeat Frequency", inOut);
-    add (new SO (this, &Pad::getRepeatFrequencyString), 69, "RepeatFrequencyString",
-         "Repeat Frequency String", out);
-    add (new IV (this, &Pad::getTranspose, &Pad::setTranspose), 70, "Transpose", "Transpose In Semitones",
-         inOut);
-    addOutputTrigger (71, "PlayDenied", "Play Denied", isHiddenControl (71, videoEdition));
-    addOutputTrigger (72, "FocusChangeDenied", "Focus Change Denied", isHiddenControl (72, videoEdition));
-    add (new LV (this, &Pad::isRecordOn, &Pad::setRecordControl), 73, "Record", "Record", inOut);
     if (gridKind != drumGrid)
-        add (new LV (this, &Pad::isRecordDrumPadsOn, &Pad::setRecordDrumPadsControl), 74, "RecordDrumPads",
-             "Record Drumming Pads", inOut);
-    add (new LO (this, &Pad::isRecordWait), 75, "RecordWait", "Quantized Wait For Recording", out);
-    add (new LV (this, &Pad::isOverdub, &Pad::setOverdub), 76, "Overdub", "Record Overdub", inOut);
-    add (new SO (this, &Pad::getRecordLengthString), 78, "RecordLengthString", "Record Length String", out);
-    add (new IV (this, &Pad::getRecordLength, &Pad::setRecordLength), 77, "RecordLength", "Record Length",
+        add (new LV (this, &Pad::isRecordDrumPadsOn, &Pad::setRecordDrumPadsControl),
+             PadControlId::recordDrumPads, "RecordDrumPads", "Record Drumming Pads", inOut);
+    add (new LO (this, &Pad::isRecordWait), PadControlId::recordWait, "RecordWait",
+         "Quantized Wait For Recording", out);
+    add (new LV (this, &Pad::isOverdub, &Pad::setOverdub), PadControlId::overdub, "Overdub", "Record Overdub",
          inOut);
-    add (new NO (this, &Pad::getRecordProgress), 79, "RecordProgress", "Record Progress", out);
-    add (new IO (this, &Pad::getRecordBeatCountDown), 80, "RecordBeatCountDown",
-         "Record Start Beat Count Down", out);
+    add (new SO (this, &Pad::getRecordLengthString), PadControlId::recordLengthString, "RecordLengthString",
+         "Record Length String", out);
+    add (new IV (this, &Pad::getRecordLength, &Pad::setRecordLength), PadControlId::recordLength,
+         "RecordLength", "Record Length", inOut);
+    add (new NO (this, &Pad::getRecordProgress), PadControlId::recordProgress, "RecordProgress",
+         "Record Progress", out);
+    add (new IO (this, &Pad::getRecordBeatCountDown), PadControlId::recordBeatCountDown,
+         "RecordBeatCountDown", "Record Start Beat Count Down", out);
     if (gridKind == loopGrid)
-        add (new II (this, &Pad::sendToDrumPad), 81, "SendToDrumPad", "Send To Drum Pad", in);
-    add (new RV (this, &Pad::getReplaySequenceQuantizeValue, &Pad::setReplaySequenceQuantizeValue), 82,
-         "ReplaySequenceQuantizeValue", "Quantize Value For Sequence Replay", inOut);
-    add (new TI (this, &Pad::dropBpm), 83, "DropBpm", "Drop Sample BPM", in);
-    add (new TI (this, &Pad::calcBpm), 84, "CalcBpm", "Calculate Sample BPM from Loop", in);
-    add (new TI (this, &Pad::toggleBpm), 85, "ToggleBpm", "Drop or calculate BPM from Loop", in);
-    add (new TI (this, &Pad::doubleBpm), 86, "DoubleBpm", "Double Sample BPM", in);
-    add (new LO (this, &Pad::isDoubleBpmEnabled), 87, "DoubleBpmEnabled", "Double BPM is enabled", out);
-    add (new TI (this, &Pad::halveBpm), 88, "HalveBpm", "Halve Sample BPM", in);
-    add (new LO (this, &Pad::isHalveBpmEnabled), 89, "HalveBpmEnabled", "Halve BPM is enabled", out);
-    add (new IV (this, &Pad::getMixerChannelControl, &Pad::setMixerChannelControl), 90, "MixerChannel",
-         "Mixer Channel", inOut);
-    add (new IO (this, &Pad::getChannelRoute), 91, "ChannelRoute", "Channel Route", out);
-    add (new IV (this, &Pad::getMediaVideoCategoryId, &Pad::setMediaVideoCategoryId), 12,
-         "MediaVideoCategoryId", "Media VideoCategory Id", inOut);
-    add (new SO (this, &Pad::getMediaVideoCategory), 13, "MediaVideoCategory", "Media VideoCategory", out);
-    add (new NV (this, &Pad::getVideoHue, &Pad::setVideoHue), 92, "VideoHue", "Video Hue", inOut);
-    add (new NV (this, &Pad::getVideoContrast, &Pad::setVideoContrast), 93, "VideoContrast", "Video Contrast",
+        add (new II (this, &Pad::sendToDrumPad), PadControlId::sendToDrumPad, "SendToDrumPad",
+             "Send To Drum Pad", in);
+    add (new RV (this, &Pad::getReplaySequenceQuantizeValue, &Pad::setReplaySequenceQuantizeValue),
+         PadControlId::replaySequenceQuantizeValue, "ReplaySequenceQuantizeValue",
+         "Quantize Value For Sequence Replay", inOut);
+    add (new TI (this, &Pad::dropBpm), PadControlId::dropBpm, "DropBpm", "Drop Sample BPM", in);
+    add (new TI (this, &Pad::calcBpm), PadControlId::calcBpm, "CalcBpm", "Calculate Sample BPM from Loop",
+         in);
+    add (new TI (this, &Pad::toggleBpm), PadControlId::toggleBpm, "ToggleBpm",
+         "Drop or calculate BPM from Loop", in);
+    add (new TI (this, &Pad::doubleBpm), PadControlId::doubleBpm, "DoubleBpm", "Double Sample BPM", in);
+    add (new LO (this, &Pad::isDoubleBpmEnabled), PadControlId::doubleBpmEnabled, "DoubleBpmEnabled",
+         "Double BPM is enabled", out);
+    add (new TI (this, &Pad::halveBpm), PadControlId::halveBpm, "HalveBpm", "Halve Sample BPM", in);
+    add (new LO (this, &Pad::isHalveBpmEnabled), PadControlId::halveBpmEnabled, "HalveBpmEnabled",
+         "Halve BPM is enabled", out);
+    add (new IV (this, &Pad::getMixerChannelControl, &Pad::setMixerChannelControl),
+         PadControlId::mixerChannel, "MixerChannel", "Mixer Channel", inOut);
+    add (new IO (this, &Pad::getChannelRoute), PadControlId::channelRoute, "ChannelRoute", "Channel Route",
+         out);
+    add (new IV (this, &Pad::getMediaVideoCategoryId, &Pad::setMediaVideoCategoryId),
+         PadControlId::mediaVideoCategoryId, "MediaVideoCategoryId", "Media VideoCategory Id", inOut);
+    add (new SO (this, &Pad::getMediaVideoCategory), PadControlId::mediaVideoCategory, "MediaVideoCategory",
+         "Media VideoCategory", out);
+    add (new NV (this, &Pad::getVideoHue, &Pad::setVideoHue), PadControlId::videoHue, "VideoHue", "Video Hue",
          inOut);
-    add (new NV (this, &Pad::getVideoBrightness, &Pad::setVideoBrightness), 94, "VideoBrightness",
-         "Video Brightness", inOut);
-    add (new NV (this, &Pad::getVideoSaturation, &Pad::setVideoSaturation), 95, "VideoSaturation",
-         "Video Saturation", inOut);
-    add (new LV (this, &Pad::isVideoKeyOn, &Pad::setVideoKeyOn), 96, "VideoKeyOnOff", "Video Key On/Off",
-         inOut);
-    add (new SV (this, &Pad::getVideoKeyColor, &Pad::setVideoKeyColor), 97, "VideoKeyColor",
-         "Video Key Color", inOut);
-    add (new NV (this, &Pad::getVideoKeyColorR, &Pad::setVideoKeyColorR), 98, "VideoKeyColorR",
-         "Video Key Color R", inOut);
-    add (new NV (this, &Pad::getVideoKeyColorG, &Pad::setVideoKeyColorG), 99, "VideoKeyColorG",
-         "Video Key Color G", inOut);
-    add (new NV (this, &Pad::getVideoKeyColorB, &Pad::setVideoKeyColorB), 100, "VideoKeyColorB",
-         "Video Key Color B", inOut);
-    add (new NV (this, &Pad::getVideoKeyParam1, &Pad::setVideoKeyParam1), 101, "VideoKeyParam1",
-         "Video Key Param1", inOut);
-    add (new NV (this, &Pad::getVideoKeyParam2, &Pad::setVideoKeyParam2), 102, "VideoKeyParam2",
-         "Video Key Param2", inOut);
-    add (new NV (this, &Pad::getVideoScale, &Pad::setVideoScale), 103, "VideoScale", "Video Scale", inOut);
-    add (new NV (this, &Pad::getVideoXPosition, &Pad::setVideoXPosition), 104, "VideoXPosition",
-         "video X Position", inOut);
-    add (new NV (this, &Pad::getVideoYPosition, &Pad::setVideoYPosition), 105, "VideoYPosition",
-         "video Y Position", inOut);
-    add (new SO (this, &Pad::getDeclaredShaderInputs), 106, "DeclareISFControls", "DeclareISFControls", out);
-    add (new NV (this, &Pad::getShaderFloatInput<1>, &Pad::setShaderFloatInput<1>), 107,
-         "VideoISFFloatControl1", "Video ISF Float Control 1", inOut);
-    add (new LV (this, &Pad::getShaderBoolInput<1>, &Pad::setShaderBoolInput<1>), 108, "VideoISFBoolControl1",
-         "Video ISF Bool Control 1", inOut);
-    add (new NV (this, &Pad::getShaderFloatInput<2>, &Pad::setShaderFloatInput<2>), 109,
-         "VideoISFFloatControl2", "Video ISF Float Control 2", inOut);
-    add (new LV (this, &Pad::getShaderBoolInput<2>, &Pad::setShaderBoolInput<2>), 110, "VideoISFBoolControl2",
-         "Video ISF Bool Control 2", inOut);
-    add (new NV (this, &Pad::getShaderFloatInput<3>, &Pad::setShaderFloatInput<3>), 111,
-         "VideoISFFloatControl3", "Video ISF Float Control 3", inOut);
-    add (new LV (this, &Pad::getShaderBoolInput<3>, &Pad::setShaderBoolInput<3>), 112, "VideoISFBoolControl3",
-         "Video ISF Bool Control 3", inOut);
-    add (new NV (this, &Pad::getShaderFloatInput<4>, &Pad::setShaderFloatInput<4>), 113,
-         "VideoISFFloatControl4", "Video ISF Float Control 4", inOut);
-    add (new LV (this, &Pad::getShaderBoolInput<4>, &Pad::setShaderBoolInput<4>), 114, "VideoISFBoolControl4",
-         "Video ISF Bool Control 4", inOut);
+    add (new NV (this, &Pad::getVideoContrast, &Pad::setVideoContrast), PadControlId::videoContrast,
+         "VideoContrast", "Video Contrast", inOut);
+    add (new NV (this, &Pad::getVideoBrightness, &Pad::setVideoBrightness), PadControlId::videoBrightness,
+         "VideoBrightness", "Video Brightness", inOut);
+    add (new NV (this, &Pad::getVideoSaturation, &Pad::setVideoSaturation), PadControlId::videoSaturation,
+         "VideoSaturation", "Video Saturation", inOut);
+    add (new LV (this, &Pad::isVideoKeyOn, &Pad::setVideoKeyOn), PadControlId::videoKeyOnOff, "VideoKeyOnOff",
+         "Video Key On/Off", inOut);
+    add (new SV (this, &Pad::getVideoKeyColor, &Pad::setVideoKeyColor), PadControlId::videoKeyColor,
+         "VideoKeyColor", "Video Key Color", inOut);
+    add (new NV (this, &Pad::getVideoKeyColorR, &Pad::setVideoKeyColorR), PadControlId::videoKeyColorR,
+         "VideoKeyColorR", "Video Key Color R", inOut);
+    add (new NV (this, &Pad::getVideoKeyColorG, &Pad::setVideoKeyColorG), PadControlId::videoKeyColorG,
+         "VideoKeyColorG", "Video Key Color G", inOut);
+    add (new NV (this, &Pad::getVideoKeyColorB, &Pad::setVideoKeyColorB), PadControlId::videoKeyColorB,
+         "VideoKeyColorB", "Video Key Color B", inOut);
+    add (new NV (this, &Pad::getVideoKeyParam1, &Pad::setVideoKeyParam1), PadControlId::videoKeyParam1,
+         "VideoKeyParam1", "Video Key Param1", inOut);
+    add (new NV (this, &Pad::getVideoKeyParam2, &Pad::setVideoKeyParam2), PadControlId::videoKeyParam2,
+         "VideoKeyParam2", "Video Key Param2", inOut);
+    add (new NV (this, &Pad::getVideoScale, &Pad::setVideoScale), PadControlId::videoScale, "VideoScale",
+         "Video Scale", inOut);
+    add (new NV (this, &Pad::getVideoXPosition, &Pad::setVideoXPosition), PadControlId::videoXPosition,
+         "VideoXPosition", "video X Position", inOut);
+    add (new NV (this, &Pad::getVideoYPosition, &Pad::setVideoYPosition), PadControlId::videoYPosition,
+         "VideoYPosition", "video Y Position", inOut);
+    add (new SO (this, &Pad::getDeclaredShaderInputs), PadControlId::declareIsfControls, "DeclareISFControls",
+         "DeclareISFControls", out);
+    add (new NV (this, &Pad::getShaderFloatInput<1>, &Pad::setShaderFloatInput<1>),
+         PadControlId::videoIsfFloatControl1, "VideoISFFloatControl1", "Video ISF Float Control 1", inOut);
+    add (new LV (this, &Pad::getShaderBoolInput<1>, &Pad::setShaderBoolInput<1>),
+         PadControlId::videoIsfBoolControl1, "VideoISFBoolControl1", "Video ISF Bool Control 1", inOut);
+    add (new NV (this, &Pad::getShaderFloatInput<2>, &Pad::setShaderFloatInput<2>),
+         PadControlId::videoIsfFloatControl2, "VideoISFFloatControl2", "Video ISF Float Control 2", inOut);
+    add (new LV (this, &Pad::getShaderBoolInput<2>, &Pad::setShaderBoolInput<2>),
+         PadControlId::videoIsfBoolControl2, "VideoISFBoolControl2", "Video ISF Bool Control 2", inOut);
+    add (new NV (this, &Pad::getShaderFloatInput<3>, &Pad::setShaderFloatInput<3>),
+         PadControlId::videoIsfFloatControl3, "VideoISFFloatControl3", "Video ISF Float Control 3", inOut);
+    add (new LV (this, &Pad::getShaderBoolInput<3>, &Pad::setShaderBoolInput<3>),
+         PadControlId::videoIsfBoolControl3, "VideoISFBoolControl3", "Video ISF Bool Control 3", inOut);
+    add (new NV (this, &Pad::getShaderFloatInput<4>, &Pad::setShaderFloatInput<4>),
+         PadControlId::videoIsfFloatControl4, "VideoISFFloatControl4", "Video ISF Float Control 4", inOut);
+    add (new LV (this, &Pad::getShaderBoolInput<4>, &Pad::setShaderBoolInput<4>),
+         PadControlId::videoIsfBoolControl4, "VideoISFBoolControl4", "Video ISF Bool Control 4", inOut);
 }
 
 // Media and row adapters
@@ -276,7 +327,7 @@ void Pad::setMediaName (const juce::String& name)
     if (content.track == nullptr)
         return;
     content.track->setName (name, saveRowChanges);
-    setStringOutput (mediaNameControl, content.track->getName());
+    setStringOutput (PadControlId::mediaName, content.track->getName());
 }
 
 juce::String Pad::getMediaVideoResolution() const
@@ -298,8 +349,8 @@ void Pad::setMediaInstrumentId (int id)
     if (auto* audio = getAudioRow())
     {
         audio->setInstrumentId (id, saveRowChanges);
-        postInteger (mediaInstrumentIdControl, id);
-        setStringOutput (mediaInstrumentControl, audio->getInstrumentName());
+        postInteger (PadControlId::mediaInstrumentId, id);
+        setStringOutput (PadControlId::mediaInstrument, audio->getInstrumentName());
     }
 }
 
@@ -320,7 +371,7 @@ void Pad::setMediaSampleTypeId (int id)
     if (auto* audio = getAudioRow())
     {
         audio->setTypeId (id, saveRowChanges);
-        postInteger (mediaSampleTypeIdControl, id);
+        postInteger (PadControlId::mediaSampleTypeId, id);
     }
 }
 
@@ -344,8 +395,8 @@ void Pad::setMediaVideoCategoryId (int id)
     if (content.track == nullptr)
         return;
     content.track->setVideoCategoryId (id, saveRowChanges);
-    postInteger (mediaVideoCategoryIdControl, id);
-    setStringOutput (mediaVideoCategoryControl, content.track->getVideoCategoryName());
+    postInteger (PadControlId::mediaVideoCategoryId, id);
+    setStringOutput (PadControlId::mediaVideoCategory, content.track->getVideoCategoryName());
 }
 
 juce::String Pad::getMediaVideoCategory() const
@@ -356,7 +407,7 @@ juce::String Pad::getMediaVideoCategory() const
 // Video adapters: written through to the track; a changed row tells the listeners.
 
 template <typename Value>
-void Pad::writeVideo (bool (samples::SampleTrack::*setter) (Value, bool), double value, juce::uint16 id,
+void Pad::writeVideo (bool (samples::SampleTrack::*setter) (Value, bool), double value, PadControlId id,
                       double (Pad::*getter)() const)
 {
     if (content.track != nullptr && ((*content.track).*setter) (static_cast<Value> (value), saveRowChanges))
@@ -371,7 +422,7 @@ double Pad::getVideoHue() const
 
 void Pad::setVideoHue (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoHue, value, 92, &Pad::getVideoHue);
+    writeVideo (&samples::SampleTrack::setVideoHue, value, PadControlId::videoHue, &Pad::getVideoHue);
 }
 
 double Pad::getVideoContrast() const
@@ -381,7 +432,8 @@ double Pad::getVideoContrast() const
 
 void Pad::setVideoContrast (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoContrast, value, 93, &Pad::getVideoContrast);
+    writeVideo (&samples::SampleTrack::setVideoContrast, value, PadControlId::videoContrast,
+                &Pad::getVideoContrast);
 }
 
 double Pad::getVideoBrightness() const
@@ -391,7 +443,8 @@ double Pad::getVideoBrightness() const
 
 void Pad::setVideoBrightness (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoBrightness, value, 94, &Pad::getVideoBrightness);
+    writeVideo (&samples::SampleTrack::setVideoBrightness, value, PadControlId::videoBrightness,
+                &Pad::getVideoBrightness);
 }
 
 double Pad::getVideoSaturation() const
@@ -401,7 +454,8 @@ double Pad::getVideoSaturation() const
 
 void Pad::setVideoSaturation (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoSaturation, value, 95, &Pad::getVideoSaturation);
+    writeVideo (&samples::SampleTrack::setVideoSaturation, value, PadControlId::videoSaturation,
+                &Pad::getVideoSaturation);
 }
 
 bool Pad::isVideoKeyOn() const
@@ -422,7 +476,8 @@ double Pad::getVideoKeyParam1() const
 
 void Pad::setVideoKeyParam1 (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoKeyParam1, value, 101, &Pad::getVideoKeyParam1);
+    writeVideo (&samples::SampleTrack::setVideoKeyParam1, value, PadControlId::videoKeyParam1,
+                &Pad::getVideoKeyParam1);
 }
 
 double Pad::getVideoKeyParam2() const
@@ -432,7 +487,8 @@ double Pad::getVideoKeyParam2() const
 
 void Pad::setVideoKeyParam2 (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoKeyParam2, value, 102, &Pad::getVideoKeyParam2);
+    writeVideo (&samples::SampleTrack::setVideoKeyParam2, value, PadControlId::videoKeyParam2,
+                &Pad::getVideoKeyParam2);
 }
 
 double Pad::getVideoScale() const
@@ -442,7 +498,7 @@ double Pad::getVideoScale() const
 
 void Pad::setVideoScale (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoScale, value, 103, &Pad::getVideoScale);
+    writeVideo (&samples::SampleTrack::setVideoScale, value, PadControlId::videoScale, &Pad::getVideoScale);
 }
 
 double Pad::getVideoXPosition() const
@@ -452,7 +508,8 @@ double Pad::getVideoXPosition() const
 
 void Pad::setVideoXPosition (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoXPosition, value, 104, &Pad::getVideoXPosition);
+    writeVideo (&samples::SampleTrack::setVideoXPosition, value, PadControlId::videoXPosition,
+                &Pad::getVideoXPosition);
 }
 
 double Pad::getVideoYPosition() const
@@ -462,7 +519,8 @@ double Pad::getVideoYPosition() const
 
 void Pad::setVideoYPosition (double value)
 {
-    writeVideo (&samples::SampleTrack::setVideoYPosition, value, 105, &Pad::getVideoYPosition);
+    writeVideo (&samples::SampleTrack::setVideoYPosition, value, PadControlId::videoYPosition,
+                &Pad::getVideoYPosition);
 }
 
 juce::String Pad::getVideoKeyColor() const
@@ -542,10 +600,10 @@ void Pad::setKeyColour (juce::Colour colour)
 
 void Pad::postKeyColourOutputs()
 {
-    setStringOutput (videoKeyColorControl, getVideoKeyColor());
-    postNormal (98, getVideoKeyColorR());
-    postNormal (99, getVideoKeyColorG());
-    postNormal (100, getVideoKeyColorB());
+    setStringOutput (PadControlId::videoKeyColor, getVideoKeyColor());
+    postNormal (PadControlId::videoKeyColorR, getVideoKeyColorR());
+    postNormal (PadControlId::videoKeyColorG, getVideoKeyColorG());
+    postNormal (PadControlId::videoKeyColorB, getVideoKeyColorB());
 }
 
 int Pad::getVideoSlotIndex() const

@@ -56,7 +56,7 @@ bool PadLine::getLineState() const
     for (int i = 0; i < count; ++i)
     {
         const auto& pad = *pads[(size_t)i];
-        if (pad.getPlayModeId() == 2)
+        if (pad.getPlayMode() == PadPlayMode::holdLoop)
             continue;
         const bool playing = pad.isPlaying();
         if (!playing && !pad.isStartPending())
@@ -86,7 +86,7 @@ bool PadLine::setLineState (bool pressed)
     for (int i = 0; i < count; ++i)
     {
         auto& pad = *pads[(size_t)i];
-        if (pad.getPlayModeId() == 2)
+        if (pad.getPlayMode() == PadPlayMode::holdLoop)
             continue;
         const bool startPending = pad.isStartPending();
         const bool otherPending = pad.isQuantizePending() && !startPending;

@@ -69,33 +69,34 @@ void Pad::postOutput (const control::ControlAddress& address, const control::Con
     }
 }
 
-void Pad::postControl (juce::uint16 id, const control::ControlValue& value)
+void Pad::postControl (PadControlId id, const control::ControlValue& value)
 {
-    postOutput (control::ControlAddress (control::ControlAddress::controlTag, familyByte, deviceByte, 0, id),
+    postOutput (control::ControlAddress (control::ControlAddress::controlTag, familyByte, deviceByte, 0,
+                                         toNumber (id)),
                 value);
 }
 
-void Pad::postInteger (juce::uint16 id, int value)
+void Pad::postInteger (PadControlId id, int value)
 {
     postControl (id, {control::ControlValue::integerTag, value});
 }
 
-void Pad::postNormal (juce::uint16 id, double value)
+void Pad::postNormal (PadControlId id, double value)
 {
     postControl (id, {control::ControlValue::normalTag, value});
 }
 
-void Pad::postReal (juce::uint16 id, double value)
+void Pad::postReal (PadControlId id, double value)
 {
     postControl (id, {control::ControlValue::realTag, value});
 }
 
-void Pad::postTrigger (juce::uint16 id)
+void Pad::postTrigger (PadControlId id)
 {
     postControl (id, control::ControlValue (control::ControlValue::triggerTag));
 }
 
-void Pad::setStringOutput (juce::uint16 id, const juce::String& text)
+void Pad::setStringOutput (PadControlId id, const juce::String& text)
 {
     {
         const juce::ScopedLock sl (outputLock);
@@ -107,7 +108,7 @@ void Pad::setStringOutput (juce::uint16 id, const juce::String& text)
     postControl (id, {control::ControlValue::stringTag, text});
 }
 
-juce::String Pad::getStringOutput (juce::uint16 id) const
+juce::String Pad::getStringOutput (PadControlId id) const
 {
     const juce::ScopedLock sl (outputLock);
     const auto found = stringOutputs.find (id);
@@ -119,10 +120,10 @@ juce::String Pad::getStringOutput (juce::uint16 id) const
 int Pad::getPadState() const noexcept
 {
     if (!hasMedia())
-        return 0;
+        return toNumber (PadState::empty);
     if (content.playing)
-        return 3;
-    return content.state ? 2 : 1;
+        return toNumber (PadState::playing);
+    return toNumber (content.state ? PadState::quantize : PadState::loaded);
 }
 
 int Pad::getPadColorState() const
@@ -156,20 +157,20 @@ void Pad::refreshPadStateOutputs (bool force)
     const int padState = getPadState();
     if (content.padStateShown.exchange (padState) == padState && !force)
         return;
-    postInteger (padStateOutput, padState);
-    postInteger (padColorStateOutput, getPadColorState());
+    postInteger (PadControlId::padState, padState);
+    postInteger (PadControlId::padColorState, getPadColorState());
 }
 
 void Pad::refreshColorOutputs()
 {
-    postInteger (colorIdControl, getColorId());
-    postInteger (padColorStateOutput, getPadColorState());
+    postInteger (PadControlId::colorId, getColorId());
+    postInteger (PadControlId::padColorState, getPadColorState());
 }
 
 void Pad::postPlayStateOutputs()
 {
     const bool playingNow = content.playing;
-    postLogic (directPlayStateOutput, playingNow);
+    postLogic (PadControlId::directPlayState, playingNow);
     // Listeners live on the message thread: from elsewhere the asynchronous update tells them.
     if (onTheMessageThread())
         notifyListeners ([this, playingNow] (Listener& l) { l.playStateChanged (this, playingNow); });
@@ -195,11 +196,11 @@ void Pad::updateStateOutput (bool on, bool force)
     if (force && on != content.state)
     {
         content.state = on;
-        postLogic (stateControl, on);
+        postLogic (PadControlId::state, on);
     }
     else if (changed)
     {
-        postLogic (stateControl, content.state);
+        postLogic (PadControlId::state, content.state);
     }
     refreshPadStateOutputs (false);
 }
@@ -302,19 +303,19 @@ void Pad::postProgressOutputs()
 
     if (mediaChanged)
     {
-        postNormal (mediaProgressControl, shownMedia);
+        postNormal (PadControlId::mediaProgress, shownMedia);
         notifyListeners ([this, shownMedia] (Listener& l) { l.mediaProgressChanged (this, shownMedia); });
     }
     if (beatChanged)
-        postNormal (beatProgressOutput, seeking ? seek : shownBeat);
+        postNormal (PadControlId::beatProgress, seeking ? seek : shownBeat);
     if (recordChanged)
-        postNormal (recordProgressOutput, shownRecord);
+        postNormal (PadControlId::recordProgress, shownRecord);
 
     const int seconds = static_cast<int> (processor->getLengthMs() * mediaProgress / 1000.0);
     if (seconds != content.lastPositionSeconds)
     {
         content.lastPositionSeconds = seconds;
-        setStringOutput (playPositionOutput, formatPlayPosition (seconds));
+        setStringOutput (PadControlId::playPosition, formatPlayPosition (seconds));
     }
 }
 
@@ -339,8 +340,8 @@ void Pad::applyRegion()
         processor->setLocalParameter (PadAudioProcessor::kDecay, false, defaults.decay);
         processor->setLocalParameter (PadAudioProcessor::kSustain, false, defaults.level);
         processor->setLocalParameter (PadAudioProcessor::kRelease, false, defaults.release);
-        postNormal (startPositionControl, content.loopStart);
-        postNormal (endPositionControl, end);
+        postNormal (PadControlId::startPosition, content.loopStart);
+        postNormal (PadControlId::endPosition, end);
         if (content.calculatedBpm > 0.0)
             deriveTempoFromLoop (true);
         return;
@@ -354,8 +355,8 @@ void Pad::applyRegion()
         processor->setLocalParameter (PadAudioProcessor::kDecay, false, envelope.decay);
         processor->setLocalParameter (PadAudioProcessor::kSustain, false, envelope.level);
         processor->setLocalParameter (PadAudioProcessor::kRelease, false, envelope.release);
-        postNormal (startPositionControl, envelope.start);
-        postNormal (endPositionControl, envelope.end);
+        postNormal (PadControlId::startPosition, envelope.start);
+        postNormal (PadControlId::endPosition, envelope.end);
     }
     const bool reapplied = content.envelopeReapplyPending;
     content.envelopeReapplyPending = false;
@@ -395,13 +396,13 @@ void Pad::setEditLoopMode (bool on)
 
     if (on)
     {
-        postNormal (startPositionControl, content.loopStart);
-        postNormal (endPositionControl, content.loopStart + content.loopLength);
+        postNormal (PadControlId::startPosition, content.loopStart);
+        postNormal (PadControlId::endPosition, content.loopStart + content.loopLength);
     }
     else
     {
-        postNormal (startPositionControl, content.envelope.start);
-        postNormal (endPositionControl, content.envelope.end);
+        postNormal (PadControlId::startPosition, content.envelope.start);
+        postNormal (PadControlId::endPosition, content.envelope.end);
     }
     session.notifyPadChanged (this, getDisplayColumn() + 1, row + 1);
 }

@@ -91,7 +91,7 @@ void Pad::setPlayAndVolume (double velocity)
     const bool on = isNonZero (velocity);
     const double base = pressed ? content.volume.load() : (on ? -1.0 : content.volume.load());
     double newVelocity = base;
-    if (on && (base < velocity || content.playModeId == 2))
+    if (on && (base < velocity || getPlayMode() == PadPlayMode::holdLoop))
         newVelocity = velocity;
     const double effective = velocityEnabled ? (on ? newVelocity : base) : (on ? 1.0 : 0.0);
 
@@ -101,15 +101,15 @@ void Pad::setPlayAndVolume (double velocity)
 
     if (gridKind == loopGrid && !session.canPlayFromUser())
     {
-        postTrigger (playDeniedOutput);
+        postTrigger (PadControlId::playDenied);
         return;
     }
 
     if (changed)
     {
         trigger (on);
-        postLogic (playControl, content.playing);
-        postLogic (pressedOutput, pressed);
+        postLogic (PadControlId::play, content.playing);
+        postLogic (PadControlId::pressed, pressed);
         refreshPadStateOutputs (true);
     }
 
@@ -140,7 +140,7 @@ void Pad::setState (bool on)
 
     setPlayAndVolume (on ? 1.0 : 0.0);
     content.state = content.playing.load();
-    postLogic (stateControl, content.state);
+    postLogic (PadControlId::state, content.state);
     refreshPadStateOutputs (false);
 }
 
@@ -151,7 +151,7 @@ void Pad::setVolume (double volume)
     content.volume = volume;
     if (content.processor != nullptr)
         content.processor->setLocalParameter (PadAudioProcessor::kVolume, false, volume);
-    postNormal (volumeControl, volume);
+    postNormal (PadControlId::volume, volume);
 }
 
 void Pad::trigger (bool pressedNow)
@@ -160,8 +160,7 @@ void Pad::trigger (bool pressedNow)
         session.recordDrumHit (column, row, pressedNow);
     content.lastTriggerPressed = pressedNow;
 
-    const int mode = content.playModeId;
-    if (!pressedNow && mode != 2)
+    if (!pressedNow && getPlayMode() != PadPlayMode::holdLoop)
         return;
 
     stopExclusivePads();
@@ -169,16 +168,16 @@ void Pad::trigger (bool pressedNow)
     if (content.actionArmed == 0)
     {
         const int notPlaying = content.playing ? 0 : 1;
-        switch (mode)
+        switch (getPlayMode())
         {
-        case 0:
+        case PadPlayMode::loop:
             content.wantedPlayState = notPlaying;
             break;
-        case 1:
-        case 3:
+        case PadPlayMode::oneShot:
+        case PadPlayMode::oneShotRetrigger:
             content.wantedPlayState = oneShotRetrigger ? 1 : notPlaying;
             break;
-        case 2:
+        case PadPlayMode::holdLoop:
             content.wantedPlayState = pressedNow ? 1 : 0;
             break;
         default:
@@ -294,9 +293,8 @@ void Pad::applyPlayState (bool play)
         processor->setLocalParameter (PadAudioProcessor::kVolume, false, 1.0);
     }
 
-    const int mode = content.playModeId;
     bool isNew = true;
-    if (play && content.playing && (oneShotRetrigger || mode == 2))
+    if (play && content.playing && (oneShotRetrigger || getPlayMode() == PadPlayMode::holdLoop))
     {
         processor->requestRetrigger();
         isNew = false;
@@ -337,12 +335,12 @@ void Pad::applyPlayState (bool play)
 void Pad::applyLoopingFromPlayMode()
 {
     auto* processor = content.processor;
-    const int mode = content.playModeId;
+    const auto mode = getPlayMode();
     if (processor == nullptr)
         return;
-    if (mode == 0 || mode == 2)
+    if (mode == PadPlayMode::loop || mode == PadPlayMode::holdLoop)
         processor->setLooping (true);
-    else if (mode == 1 || mode == 3)
+    else if (mode == PadPlayMode::oneShot || mode == PadPlayMode::oneShotRetrigger)
         processor->setLooping (false);
 }
 
@@ -421,7 +419,7 @@ void Pad::setPlayPause (bool on)
     const bool current = getPlayPauseState();
     if (!session.canPlayFromUser())
     {
-        postTrigger (playDeniedOutput);
+        postTrigger (PadControlId::playDenied);
         return;
     }
 
@@ -444,7 +442,7 @@ void Pad::setPlayPause (bool on)
         }
     }
 
-    postLogic (playPauseControl, getPlayPauseState());
+    postLogic (PadControlId::playPause, getPlayPauseState());
     juce::String padRowText, trackText;
     if (on && content.padRow != nullptr)
         padRowText =
@@ -453,9 +451,9 @@ void Pad::setPlayPause (bool on)
         trackText =
             juce::String (samples::SampleTrack::getTableName()) + ":" + juce::String (content.track->getId());
     if (!on || padRowText.isNotEmpty())
-        setStringOutput (playingPackTrackIdOutput, padRowText);
+        setStringOutput (PadControlId::playingPackTrackId, padRowText);
     if (!on || trackText.isNotEmpty())
-        setStringOutput (playingTrackIdOutput, trackText);
+        setStringOutput (PadControlId::playingTrackId, trackText);
     postPlayStateOutputs();
 }
 
@@ -468,14 +466,14 @@ void Pad::select()
 void Pad::setPlayModeId (int mode)
 {
     if (gridKind == loopGrid)
-        mode = juce::jlimit (0, 2, mode);
+        mode = juce::jlimit (toNumber (PadPlayMode::loop), toNumber (PadPlayMode::holdLoop), mode);
     else if (gridKind == drumGrid)
-        mode = juce::jlimit (1, 3, mode);
+        mode = juce::jlimit (toNumber (PadPlayMode::oneShot), toNumber (PadPlayMode::oneShotRetrigger), mode);
     else
-        mode = -1;
+        mode = toNumber (PadPlayMode::invalid);
 
     if (gridKind == drumGrid)
-        oneShotRetrigger = mode == 3;
+        oneShotRetrigger = mode == toNumber (PadPlayMode::oneShotRetrigger);
     if (mode == content.playModeId)
         return;
 
@@ -484,13 +482,13 @@ void Pad::setPlayModeId (int mode)
         content.padRow->setPlayModeId (mode, saveRowChanges);
     if (auto* processor = content.processor)
     {
-        processor->setLooping (mode == 0 || mode == 2);
+        processor->setLooping (getPlayMode() == PadPlayMode::loop || getPlayMode() == PadPlayMode::holdLoop);
         processor->setPlayMode (mode);
     }
     // A gate pad does not keep playing unheld.
-    if (mode == 2 && content.playing && !content.lastTriggerPressed)
+    if (getPlayMode() == PadPlayMode::holdLoop && content.playing && !content.lastTriggerPressed)
         trigger (false);
-    postInteger (playModeIdControl, mode);
+    postInteger (PadControlId::playModeId, mode);
 }
 
 void Pad::setOneShotRetrigger (bool on)
@@ -519,7 +517,7 @@ void Pad::setQuantizePending (bool pendingNow)
     content.quantizePending = pendingNow;
     if (content.processor != nullptr)
         content.processor->setWaitingQuantize (pendingNow);
-    postLogic (quantizePendingOutput, pendingNow);
+    postLogic (PadControlId::quantizePending, pendingNow);
 }
 
 void Pad::setRecordWait (bool waiting)
@@ -529,7 +527,7 @@ void Pad::setRecordWait (bool waiting)
     content.recordWait = waiting;
     if (content.processor != nullptr)
         content.processor->setWaitingQuantize (waiting);
-    postLogic (recordWaitOutput, waiting);
+    postLogic (PadControlId::recordWait, waiting);
 }
 
 // Processor reports
@@ -543,7 +541,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
     const int localId = processor->getLocalId (parameterIndex);
     if (localId == PadAudioProcessor::kRepeatFreq)
     {
-        postInteger (68, PadAudioProcessor::valueToRepeatFrequency (value));
+        postInteger (PadControlId::repeatFrequency, PadAudioProcessor::valueToRepeatFrequency (value));
         return;
     }
     if (localId != PadAudioProcessor::kPlaybackState)
@@ -562,7 +560,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
         }
         content.state = true;
         setQuantizePending (false);
-        postLogic (stateControl, true);
+        postLogic (PadControlId::state, true);
         refreshPadStateOutputs (false);
     }
     else if (playbackState == 2 || playbackState == 6)
@@ -579,8 +577,8 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
                 triggerAsyncUpdate();
         }
         content.state = false;
-        postLogic (playControl, content.playing);
-        postLogic (stateControl, false);
+        postLogic (PadControlId::play, content.playing);
+        postLogic (PadControlId::state, false);
         refreshPadStateOutputs (false);
         setQuantizePending (false);
     }
@@ -619,7 +617,7 @@ void Pad::setRecordControl (bool on)
     session.setFocusLocked (gridKind, on);
     session.setDrumPadRecordingMode (2);
     setRecord (on);
-    postLogic (recordControl, content.recordOn);
+    postLogic (PadControlId::record, content.recordOn);
 }
 
 void Pad::setRecordDrumPadsControl (bool on)
@@ -629,7 +627,7 @@ void Pad::setRecordDrumPadsControl (bool on)
         mode = 0;
     session.setDrumPadRecordingMode (mode);
     setRecord (on);
-    postLogic (recordDrumPadsControl, content.recordDrumPadsOn);
+    postLogic (PadControlId::recordDrumPads, content.recordDrumPadsOn);
 }
 
 void Pad::setRecord (bool on)
@@ -697,7 +695,7 @@ void Pad::armRecordStart()
             }
             setRecordWait (false);
             if (content.recordBeatCountDown.exchange (-1) != -1)
-                postInteger (recordBeatCountDownOutput, -1);
+                postInteger (PadControlId::recordBeatCountDown, -1);
             session.setFocusLocked (gridKind, false);
             return;
         }
@@ -708,7 +706,7 @@ void Pad::armRecordStart()
         if (countDown != content.recordBeatCountDown)
         {
             content.recordBeatCountDown = countDown;
-            postInteger (recordBeatCountDownOutput, countDown);
+            postInteger (PadControlId::recordBeatCountDown, countDown);
         }
         setRecordWait (true);
         const double tempo = clock->getValue (0);
@@ -722,7 +720,7 @@ void Pad::armRecordStart()
         return;
     }
 
-    content.recordQuantizeType = 9;
+    content.recordQuantizeType = toNumber (clocks::QuantizeType::none);
     setRecording (content.wantedRecordState == 1);
     session.startClockOnPlay();
 }
@@ -736,13 +734,13 @@ void Pad::setRecording (bool on)
     {
         session.setSampleRecording (on);
         content.recordOn = on;
-        postLogic (recordControl, on);
+        postLogic (PadControlId::record, on);
     }
     else if (mode == 1)
     {
         session.setSampleRecording (on);
         content.recordDrumPadsOn = on;
-        postLogic (recordDrumPadsControl, on);
+        postLogic (PadControlId::recordDrumPads, on);
     }
     else if (mode == 0)
     {
@@ -758,7 +756,8 @@ void Pad::setRecording (bool on)
                     finishRecording();
                     return;
                 }
-                const bool waitForGrid = content.recordQuantizeType != 9 && quantizeWanted();
+                const bool waitForGrid =
+                    content.recordQuantizeType != toNumber (clocks::QuantizeType::none) && quantizeWanted();
                 sequencer->startRecording (file, waitForGrid, content.recordLengthBeats);
             }
             else
@@ -767,14 +766,14 @@ void Pad::setRecording (bool on)
             }
         }
         content.recordDrumPadsOn = on;
-        postLogic (recordDrumPadsControl, on);
+        postLogic (PadControlId::recordDrumPads, on);
     }
 
     requestTimer (on ? 1 : 0);
     session.markRecordingChanged();
 
     if (content.recordBeatCountDown.exchange (-1) != -1)
-        postInteger (recordBeatCountDownOutput, -1);
+        postInteger (PadControlId::recordBeatCountDown, -1);
 }
 
 void Pad::finishRecording()
@@ -785,9 +784,9 @@ void Pad::finishRecording()
     session.setFocusLocked (gridKind, false);
     const int mode = session.getDrumPadRecordingMode();
     if (mode == 0 || mode == 1)
-        postLogic (recordDrumPadsControl, false);
+        postLogic (PadControlId::recordDrumPads, false);
     else if (mode == 2)
-        postLogic (recordControl, false);
+        postLogic (PadControlId::record, false);
 }
 
 void Pad::recordSequenceEvent (int drumPadIndex, bool pressedNow)
@@ -821,7 +820,7 @@ void Pad::beatClockPositionChanged (clocks::BeatClock* changed, bool)
         return;
     }
     content.recordBeatCountDown = next;
-    postInteger (recordBeatCountDownOutput, next);
+    postInteger (PadControlId::recordBeatCountDown, next);
 }
 
 // Sequences
@@ -832,24 +831,24 @@ void Pad::sequenceEvent (bool on, int drumPadIndex)
     if (target == nullptr)
         return;
 
-    const int mode = target->getPlayModeId();
+    const auto mode = target->getPlayMode();
     bool play = false;
     switch (mode)
     {
-    case 0:
-    case 1:
+    case PadPlayMode::loop:
+    case PadPlayMode::oneShot:
         play = !target->isPlaying();
         break;
-    case 2:
+    case PadPlayMode::holdLoop:
         play = on;
         break;
-    case 3:
+    case PadPlayMode::oneShotRetrigger:
         play = true;
         break;
     default:
         return;
     }
-    if (!on && mode != 2)
+    if (!on && mode != PadPlayMode::holdLoop)
         return;
     target->applyPlayState (play);
 }

@@ -22,37 +22,37 @@ void Pad::refreshFromRows()
 
     const auto postTempoOutputs = [this]
     {
-        postReal (mediaBpmControl, getMediaBpm());
-        postLogic (87, isDoubleBpmEnabled());
-        postLogic (89, isHalveBpmEnabled());
+        postReal (PadControlId::mediaBpm, getMediaBpm());
+        postLogic (PadControlId::doubleBpmEnabled, isDoubleBpmEnabled());
+        postLogic (PadControlId::halveBpmEnabled, isHalveBpmEnabled());
     };
 
     if (track != nullptr)
     {
-        setStringOutput (mediaNameControl, track->getName());
-        setStringOutput (mediaIdOutput,
+        setStringOutput (PadControlId::mediaName, track->getName());
+        setStringOutput (PadControlId::mediaId,
                          samples::SampleTrack::getTableName() + ":" + juce::String (track->getId()));
         setMediaBeatsCount (audio->getBeats());
         postTempoOutputs();
-        postInteger (77, content.recordLengthIndex);
-        setStringOutput (78, juce::String (content.recordLengthBeats));
+        postInteger (PadControlId::recordLength, content.recordLengthIndex);
+        setStringOutput (PadControlId::recordLengthString, juce::String (content.recordLengthBeats));
         if (videoEdition)
         {
             postKeyColourOutputs();
-            postLogic (96, isVideoKeyOn());
-            postNormal (101, getVideoKeyParam1());
-            postNormal (102, getVideoKeyParam2());
-            postNormal (103, getVideoScale());
-            postNormal (104, getVideoXPosition());
-            postNormal (105, getVideoYPosition());
+            postLogic (PadControlId::videoKeyOnOff, isVideoKeyOn());
+            postNormal (PadControlId::videoKeyParam1, getVideoKeyParam1());
+            postNormal (PadControlId::videoKeyParam2, getVideoKeyParam2());
+            postNormal (PadControlId::videoScale, getVideoScale());
+            postNormal (PadControlId::videoXPosition, getVideoXPosition());
+            postNormal (PadControlId::videoYPosition, getVideoYPosition());
         }
-        postInteger (mediaTypeIdControl, getMediaTypeId());
+        postInteger (PadControlId::mediaTypeId, getMediaTypeId());
 
         if (padRow != nullptr)
         {
-            setStringOutput (mediaKeyControl, audio->getKeyName());
+            setStringOutput (PadControlId::mediaKey, audio->getKeyName());
             setMediaInstrumentId (static_cast<int> (audio->getInstrumentId()));
-            setStringOutput (mediaInstrumentControl, audio->getInstrumentName());
+            setStringOutput (PadControlId::mediaInstrument, audio->getInstrumentName());
 
             if (gridKind == drumGrid)
             {
@@ -86,18 +86,18 @@ void Pad::refreshFromRows()
                 const int category = static_cast<int> (track->getVideoCategoryId());
                 setMediaVideoCategoryId (category);
                 const int width = track->getVideoWidth(), height = track->getVideoHeight();
-                setStringOutput (mediaVideoResolutionControl,
+                setStringOutput (PadControlId::mediaVideoResolution,
                                  width < 0 || height < 0
                                      ? juce::String ("~")
                                      : juce::String (width) + "x" + juce::String (height));
                 setMediaVideoCategoryId (category);
-                setStringOutput (mediaVideoCategoryControl, track->getVideoCategoryName());
+                setStringOutput (PadControlId::mediaVideoCategory, track->getVideoCategoryName());
             }
 
             const auto artwork = track->getArtworkFilePath (false);
-            setStringOutput (artworkThumbPathControl,
+            setStringOutput (PadControlId::artworkThumbPath,
                              artwork.isNotEmpty() ? track->getArtworkFilePath (true) : "");
-            setStringOutput (artworkPathOutput, artwork);
+            setStringOutput (PadControlId::artworkPath, artwork);
 
             auto& envelope = content.envelope;
             const float beatStep = envelope.getBeatStep();
@@ -130,22 +130,22 @@ void Pad::refreshFromRows()
             const auto name = juce::URL::isProbablyAWebsiteURL (path)
                                   ? path.fromLastOccurrenceOf ("/", false, false)
                                   : juce::File (path).getFileNameWithoutExtension();
-            setStringOutput (mediaNameControl, name);
-            setStringOutput (mediaIdOutput, "filesystem:" + path);
+            setStringOutput (PadControlId::mediaName, name);
+            setStringOutput (PadControlId::mediaId, "filesystem:" + path);
         }
         else
         {
-            setStringOutput (mediaNameControl, {});
-            setStringOutput (mediaIdOutput, {});
+            setStringOutput (PadControlId::mediaName, {});
+            setStringOutput (PadControlId::mediaId, {});
         }
         setMediaBeatsCount (0);
         postTempoOutputs();
-        setStringOutput (mediaKeyControl, {});
-        postInteger (mediaInstrumentIdControl, getMediaInstrumentId());
-        postInteger (mediaSampleTypeIdControl, getMediaSampleTypeId());
-        setStringOutput (mediaInstrumentControl, {});
-        setStringOutput (playPositionOutput, {});
-        postInteger (90, session.getPadMixerChannelIndex (*this));
+        setStringOutput (PadControlId::mediaKey, {});
+        postInteger (PadControlId::mediaInstrumentId, getMediaInstrumentId());
+        postInteger (PadControlId::mediaSampleTypeId, getMediaSampleTypeId());
+        setStringOutput (PadControlId::mediaInstrument, {});
+        setStringOutput (PadControlId::playPosition, {});
+        postInteger (PadControlId::mixerChannel, session.getPadMixerChannelIndex (*this));
 
         setGain (0.5);
         applyReverse (false);
@@ -153,34 +153,36 @@ void Pad::refreshFromRows()
         setTranspose (0);
         setRepeatFrequency (0);
         applyReverse (false);
-        setPlayModeId (-1);
+        setPlayModeId (toNumber (PadPlayMode::invalid));
         setTempoFollow (true);
         if (speedFactorFeature)
             setSpeedFactor (1.0);
         refreshColorOutputs();
         setTimeStretch (true);
 
-        setStringOutput (artworkThumbPathControl, {});
-        setStringOutput (artworkPathOutput, {});
-        postInteger (mediaTypeIdControl, 0);
+        setStringOutput (PadControlId::artworkThumbPath, {});
+        setStringOutput (PadControlId::artworkPath, {});
+        postInteger (PadControlId::mediaTypeId, 0);
         if (videoEdition)
         {
-            setStringOutput (mediaVideoResolutionControl, {});
-            postInteger (mediaVideoCategoryIdControl, getMediaVideoCategoryId());
-            setStringOutput (mediaVideoCategoryControl, {});
+            setStringOutput (PadControlId::mediaVideoResolution, {});
+            postInteger (PadControlId::mediaVideoCategoryId, getMediaVideoCategoryId());
+            setStringOutput (PadControlId::mediaVideoCategory, {});
             postKeyColourOutputs();
-            postLogic (96, isVideoKeyOn());
-            for (juce::uint16 id = 101; id <= 105; ++id)
-                postNormal (id, 0.0);
+            postLogic (PadControlId::videoKeyOnOff, isVideoKeyOn());
+            for (int offset = 0; offset < 5; ++offset) // the key's parameters, scale and position
+                postNormal (padControlAt (PadControlId::videoKeyParam1, offset), 0.0);
         }
     }
 
-    setStringOutput (mediaPathControl, content.mediaPath);
-    setStringOutput (audioSubstituteMediaPathControl, substitute != nullptr ? substitute->getFilePath() : "");
-    setStringOutput (audioSubstituteMediaNameControl, substitute != nullptr ? substitute->getName() : "");
+    setStringOutput (PadControlId::mediaPath, content.mediaPath);
+    setStringOutput (PadControlId::audioSubstituteMediaPath,
+                     substitute != nullptr ? substitute->getFilePath() : "");
+    setStringOutput (PadControlId::audioSubstituteMediaName,
+                     substitute != nullptr ? substitute->getName() : "");
 
-    postLogic (playControl, content.playing);
-    postLogic (stateControl, content.state);
+    postLogic (PadControlId::play, content.playing);
+    postLogic (PadControlId::state, content.state);
     refreshPadStateOutputs (false);
 
     int mode = -1;
@@ -196,18 +198,20 @@ void Pad::refreshFromRows()
         setReplaySequenceQuantizeValue (-1.0);
     }
     if (mode == content.playModeId)
-        postInteger (playModeIdControl, mode);
+        postInteger (PadControlId::playModeId, mode);
     else
         setPlayModeId (mode);
 
-    postLogic (hasAudioSubstituteOutput, hasAudioSubstitute());
-    postLogic (20, isMediaEditable());
+    postLogic (PadControlId::hasAudioSubstitute, hasAudioSubstitute());
+    postLogic (PadControlId::isMediaEditable, isMediaEditable());
 
     if (videoEdition)
         for (int n = 1; n <= 4; ++n)
         {
-            postNormal (static_cast<juce::uint16> (105 + 2 * n), getShaderFloatValue (n));
-            postLogic (static_cast<juce::uint16> (106 + 2 * n), getShaderBoolValue (n));
+            postNormal (padControlAt (PadControlId::videoIsfFloatControl1, 2 * (n - 1)),
+                        getShaderFloatValue (n));
+            postLogic (padControlAt (PadControlId::videoIsfBoolControl1, 2 * (n - 1)),
+                       getShaderBoolValue (n));
         }
 
     timerCallback (progressTimer);
@@ -226,7 +230,7 @@ void Pad::declareShaderInputs (const std::vector<ShaderInput>& inputs)
         object->setProperty ("normalValue", input.normalValue);
         shaderInputs.add (juce::var (object));
     }
-    setStringOutput (declareIsfControlsControl, juce::JSON::toString (juce::var (shaderInputs), true));
+    setStringOutput (PadControlId::declareIsfControls, juce::JSON::toString (juce::var (shaderInputs), true));
 }
 
 juce::String Pad::getShaderInputName (int index) const
@@ -298,13 +302,13 @@ void Pad::setShaderBoolValue (int n, bool value)
 void Pad::setShaderFloat (int n, double value)
 {
     setShaderFloatValue (n, value);
-    postNormal (static_cast<juce::uint16> (105 + 2 * n), getShaderFloatValue (n));
+    postNormal (padControlAt (PadControlId::videoIsfFloatControl1, 2 * (n - 1)), getShaderFloatValue (n));
 }
 
 void Pad::setShaderBool (int n, bool value)
 {
     setShaderBoolValue (n, value);
-    postLogic (static_cast<juce::uint16> (106 + 2 * n), getShaderBoolValue (n));
+    postLogic (padControlAt (PadControlId::videoIsfBoolControl1, 2 * (n - 1)), getShaderBoolValue (n));
 }
 
 } // namespace torvane_engine

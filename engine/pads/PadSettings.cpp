@@ -68,7 +68,7 @@ void Pad::setMediaKey (const juce::String& keyName)
     auto* collection = samples::Collection::getInstance();
     if (audio != nullptr && collection != nullptr)
         audio->setKeyId (collection->getKeyId (keyName), saveRowChanges);
-    setStringOutput (mediaKeyControl, getMediaKey());
+    setStringOutput (PadControlId::mediaKey, getMediaKey());
 }
 
 int Pad::getMediaBeatsCount() const
@@ -91,7 +91,7 @@ void Pad::setMediaBeatsCount (int beats)
         if (audio != nullptr)
             audio->setBeats (beats, saveRowChanges);
     }
-    postInteger (mediaBeatsCountControl, getMediaBeatsCount());
+    postInteger (PadControlId::mediaBeatsCount, getMediaBeatsCount());
 }
 
 double Pad::getMediaBpm() const
@@ -117,9 +117,9 @@ void Pad::storeMediaBpm (double bpm, double previous)
     content.envelope.setSnapToBeat (bpm > 0.0 && gridKind == loopGrid);
     updateSnapStep();
 
-    postReal (mediaBpmControl, getMediaBpm());
-    postLogic (87, isDoubleBpmEnabled());
-    postLogic (89, isHalveBpmEnabled());
+    postReal (PadControlId::mediaBpm, getMediaBpm());
+    postLogic (PadControlId::doubleBpmEnabled, isDoubleBpmEnabled());
+    postLogic (PadControlId::halveBpmEnabled, isHalveBpmEnabled());
 
     auto* processor = content.processor;
     float beatStep = 0.01f;
@@ -170,7 +170,7 @@ void Pad::setMuteAudio (bool mute)
         content.processor->setLocalParameter (PadAudioProcessor::kMute, false, mute ? 1.0 : 0.0);
     if (content.padRow != nullptr)
         content.padRow->setMuteAudio (mute ? 1 : 0, saveRowChanges);
-    postLogic (muteAudioControl, mute);
+    postLogic (PadControlId::muteAudio, mute);
 }
 
 double Pad::getGain() const
@@ -197,10 +197,11 @@ void Pad::setGain (double value)
     if (tenths != content.gainTenthsDb)
     {
         content.gainTenthsDb = tenths;
-        setStringOutput (65, silent ? juce::String (juce::CharPointer_UTF8 ("-\xe2\x88\x9e"))
-                                    : numberText (tenths / 10.0) + "dB");
+        setStringOutput (PadControlId::gainStringValue,
+                         silent ? juce::String (juce::CharPointer_UTF8 ("-\xe2\x88\x9e"))
+                                : numberText (tenths / 10.0) + "dB");
     }
-    postNormal (64, applied);
+    postNormal (PadControlId::gain, applied);
     if (content.padRow != nullptr)
         content.padRow->setGain (silent ? 0.0 : static_cast<double> (std::pow (10.0f, db / 20.0f)),
                                  saveRowChanges);
@@ -214,7 +215,7 @@ void Pad::setTempoFollow (bool follow)
         content.processor->setTempoFollow (follow);
     if (content.padRow != nullptr)
         content.padRow->setTempoFollow (follow ? 1 : 0, saveRowChanges);
-    postLogic (tempoFollowControl, follow);
+    postLogic (PadControlId::tempoFollow, follow);
 
     auto* clock = session.getBeatClock();
     if (!changed || !(content.mediaBpm > 0.0) || clock == nullptr ||
@@ -240,7 +241,7 @@ void Pad::setTempoFollow (bool follow)
         }
         setSpeedFactor (best);
     }
-    postNormal (speedFactorControl, getSpeedFactor());
+    postNormal (PadControlId::speedFactor, getSpeedFactor());
 }
 
 bool Pad::isTimeStretch() const
@@ -253,7 +254,7 @@ void Pad::setTimeStretch (bool on)
     setTempoFollow (on);
     if (content.padRow != nullptr)
         content.padRow->setTimeStretch (on ? 1 : 0, saveRowChanges);
-    postLogic (timeStretchControl, isTimeStretch());
+    postLogic (PadControlId::timeStretch, isTimeStretch());
 }
 
 double Pad::getSpeedFactor() const
@@ -268,7 +269,7 @@ void Pad::setSpeedFactorNormal (double value)
     if (content.tempoFollow)
         value = roundEven (value * 4.0) / 4.0;
     setSpeedFactor (PadAudioProcessor::speedFactorForValue (juce::jlimit (0.0, 1.0, value)));
-    postNormal (speedFactorControl, getSpeedFactor());
+    postNormal (PadControlId::speedFactor, getSpeedFactor());
 }
 
 void Pad::setSpeedFactor (double factor)
@@ -281,7 +282,7 @@ void Pad::setSpeedFactor (double factor)
         content.processor->setSpeedFactor (factor);
     if (content.padRow != nullptr)
         content.padRow->setSpeedFactor (factor, saveRowChanges);
-    setStringOutput (speedFactorValueControl, numberText (roundEven (100.0 * factor) / 100.0));
+    setStringOutput (PadControlId::speedFactorValue, numberText (roundEven (100.0 * factor) / 100.0));
 }
 
 double Pad::getPanning() const
@@ -297,7 +298,7 @@ void Pad::setPanning (double value)
     if (content.processor != nullptr)
         content.processor->setLocalParameter (PadAudioProcessor::kPan, false, value);
     const double stored = content.processor != nullptr ? getPanning() : value;
-    postNormal (67, stored);
+    postNormal (PadControlId::panning, stored);
     if (content.padRow != nullptr)
         content.padRow->setPan (stored, saveRowChanges);
 }
@@ -314,7 +315,7 @@ void Pad::applyReverse (bool on)
         return;
     content.processor->setLocalParameter (PadAudioProcessor::kReverse, false, on ? 1.0 : 0.0);
     const bool reversed = isReverse();
-    postLogic (66, reversed);
+    postLogic (PadControlId::reverse, reversed);
     if (content.padRow != nullptr)
         content.padRow->setReverse (reversed ? 1 : 0, saveRowChanges);
     session.notifyPadChanged (this, getDisplayColumn() + 1, row + 1);
@@ -337,8 +338,8 @@ void Pad::setRepeatFrequency (int index)
         content.processor->setLocalParameter (PadAudioProcessor::kRepeatFreq, false, value);
     if (content.padRow != nullptr)
         content.padRow->setRepeat (value, saveRowChanges);
-    setStringOutput (69, repeatFrequencyText (index));
-    postInteger (68, content.processor != nullptr ? getRepeatFrequency() : index);
+    setStringOutput (PadControlId::repeatFrequencyString, repeatFrequencyText (index));
+    postInteger (PadControlId::repeatFrequency, content.processor != nullptr ? getRepeatFrequency() : index);
 }
 
 int Pad::getTranspose() const
@@ -365,7 +366,7 @@ void Pad::setTranspose (int semitones)
         content.processor->setTransposeRatio (ratio);
     if (content.padRow != nullptr)
         content.padRow->setPitch (semitones, saveRowChanges);
-    postInteger (70, getTranspose());
+    postInteger (PadControlId::transpose, getTranspose());
 }
 
 // Quantize, recording and replay
@@ -398,13 +399,13 @@ void Pad::setQuantizeValue (double beats)
     content.ownQuantizeType = type;
     // Switching between the pack's quantize and an own one of the same length changes the shown name.
     if (!changed && wasPack == content.usePackQuantize &&
-        getStringOutput (quantizeValueStringControl).isNotEmpty())
+        getStringOutput (PadControlId::quantizeValueString).isNotEmpty())
         return;
 
     if (content.processor != nullptr)
         content.processor->setRepeatQuantizeType (type);
-    postReal (quantizeValueControl, beats);
-    setStringOutput (quantizeValueStringControl,
+    postReal (PadControlId::quantizeValue, beats);
+    setStringOutput (PadControlId::quantizeValueString,
                      beats == -1.0  ? juce::String ("GLOBAL")
                      : beats == 0.0 ? juce::String ("-")
                                     : quantizeTypeName (clocks::quantizeTypeFromBeats (beats)));
@@ -412,13 +413,13 @@ void Pad::setQuantizeValue (double beats)
 
 juce::String Pad::getQuantizeValueString() const
 {
-    return getStringOutput (quantizeValueStringControl);
+    return getStringOutput (PadControlId::quantizeValueString);
 }
 
 void Pad::setOverdub (bool on)
 {
     content.overdub = on;
-    postLogic (76, on);
+    postLogic (PadControlId::overdub, on);
     if (on && content.mediaBeats > 0)
         setRecordLength (content.recordLengthIndex);
 }
@@ -437,8 +438,8 @@ void Pad::setRecordLength (int index)
         chosen = index > 8 ? 9 : (index < 6 ? 5 : index);
     content.recordLengthIndex = chosen;
     content.recordLengthBeats = 1 << (chosen - 5);
-    setStringOutput (78, juce::String (content.recordLengthBeats));
-    postInteger (77, chosen);
+    setStringOutput (PadControlId::recordLengthString, juce::String (content.recordLengthBeats));
+    postInteger (PadControlId::recordLength, chosen);
 }
 
 double Pad::getReplaySequenceQuantizeValue() const
@@ -457,7 +458,7 @@ void Pad::setReplaySequenceQuantizeValue (double beats)
         content.sequencer->setQuantize (beats < 0.0 ? session.getPackDrumQuantize() : beats);
     if (content.padRow != nullptr)
         content.padRow->setReplaySequenceQuantize (beats, saveRowChanges);
-    postReal (82, getReplaySequenceQuantizeValue());
+    postReal (PadControlId::replaySequenceQuantizeValue, getReplaySequenceQuantizeValue());
 }
 
 // Mixer channel (drum pads)
@@ -490,9 +491,9 @@ void Pad::applyMixerChannel (int channel)
     if (channel == content.mixerChannel)
         return;
     content.mixerChannel = channel;
-    postInteger (colorIdControl, getColorId());
-    postInteger (90, session.getPadMixerChannelIndex (*this));
-    postInteger (padColorStateOutput, getPadColorState());
+    postInteger (PadControlId::colorId, getColorId());
+    postInteger (PadControlId::mixerChannel, session.getPadMixerChannelIndex (*this));
+    postInteger (PadControlId::padColorState, getPadColorState());
 }
 
 // Tempo tools
@@ -781,7 +782,7 @@ void Pad::applyEnvelopeValue (int which, float value, bool repair)
                          : which == envelopeEnd   ? getEndPosition()
                          : which == envelopeDecay ? decay
                                                   : static_cast<double> (recorded[which]);
-    postNormal (static_cast<juce::uint16> (startPositionControl + which), shown);
+    postNormal (padControlAt (PadControlId::startPosition, which), shown);
 
     if (auto* audio = getAudioRow())
     {
@@ -865,7 +866,7 @@ void Pad::setLoopStart (double start)
     if (auto* audio = getAudioRow())
         audio->setPartialStart (content.loopStart, saveRowChanges);
     if (content.editLoopMode)
-        postNormal (startPositionControl, content.loopStart);
+        postNormal (PadControlId::startPosition, content.loopStart);
 }
 
 void Pad::setLoopEnd (double end)
@@ -876,7 +877,7 @@ void Pad::setLoopEnd (double end)
     if (auto* audio = getAudioRow())
         audio->setPartialLength (content.loopLength, saveRowChanges);
     if (content.editLoopMode)
-        postNormal (endPositionControl, content.loopStart + content.loopLength);
+        postNormal (PadControlId::endPosition, content.loopStart + content.loopLength);
 }
 
 void Pad::setLoopRegion (double start, double end)

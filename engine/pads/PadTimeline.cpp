@@ -80,7 +80,9 @@ namespace
         double getMediaBpm() const override
         {
             control::ControlValue value;
-            return focused.getFocusedPadControlValue (Pad::mediaBpmControl, value) ? value.getReal() : 0.0;
+            return focused.getFocusedPadControlValue (toNumber (PadControlId::mediaBpm), value)
+                       ? value.getReal()
+                       : 0.0;
         }
 
         double getProcessorTotalLengthMs() const override

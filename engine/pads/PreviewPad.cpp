@@ -32,7 +32,7 @@ PreviewPad::PreviewPad (PadSession& padSession, DeviceMapper* mapper, PadMediaIm
     addControls();
     addControl (new control::LogicMethodValueControl<PreviewPad> (this, &PreviewPad::isFreePlaying,
                                                                   &PreviewPad::setFreePlay),
-                freePlayPauseControl, "FreePlayPause", "Play Unquantized",
+                toNumber (PadControlId::freePlayPause), "FreePlayPause", "Play Unquantized",
                 control::ControlInfo::Direction::inOut);
     if (auto* centre = control::ControlCenter::getInstance())
         centre->registerControllable (*this);
@@ -68,16 +68,16 @@ void PreviewPad::setFreePlay (bool on)
     applyPlayState (on);
     if (isFreePlaying())
     {
-        setStringOutput (playingTrackIdOutput, {});
-        postControl (playPauseControl, {control::ControlValue::logicTag, getPlayPauseState()});
+        setStringOutput (PadControlId::playingTrackId, {});
+        postControl (PadControlId::playPause, {control::ControlValue::logicTag, getPlayPauseState()});
     }
 }
 
 void PreviewPad::applyFreePlayState()
 {
     const bool freePlaying = isFreePlaying();
-    setPlayModeId (freePlaying ? 1 : 0);
-    postControl (freePlayPauseControl, {control::ControlValue::logicTag, freePlaying});
+    setPlayModeId (toNumber (freePlaying ? PadPlayMode::oneShot : PadPlayMode::loop));
+    postControl (PadControlId::freePlayPause, {control::ControlValue::logicTag, freePlaying});
 
     callListenersLastToFirst (freePlayListeners, [this, freePlaying] (Listener& listener)
                               { listener.previewFreePlayChanged (this, freePlaying); });

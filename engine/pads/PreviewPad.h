@@ -29,9 +29,6 @@ public:
         ~Listener() = default;
     };
 
-    /** The id of "FreePlayPause". */
-    static constexpr juce::uint16 freePlayPauseControl = 115;
-
     /** The preview pad (column -2, row -2, no grid position): its controls under (33, 1, "PreviewPad")
         registered with the control centre and the device mapper (may be null); importer may be null.
         Message thread. The session then binds its preview processor with setAudioProcessor. */

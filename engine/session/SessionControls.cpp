@@ -502,12 +502,12 @@ int Session::getAbletonLinkPeers() const
 
 void Session::stopAllPadsAtOnce()
 {
-    stopAllPads (9);
+    stopAllPads (toNumber (clocks::QuantizeType::none));
 }
 
 void Session::stopAllPadsNow() noexcept
 {
-    stopAllPads (9);
+    stopAllPads (toNumber (clocks::QuantizeType::none));
 }
 
 void Session::stopAllPadsQuantized()
@@ -642,7 +642,7 @@ void Session::stopAllPads (int quantizeType)
         for (int r = 0; r < gridMaximum; ++r)
             if (auto* pad = getPad (c, r))
             {
-                if (quantizeType == 9)
+                if (quantizeType == toNumber (clocks::QuantizeType::none))
                     pad->stopNow();
                 else
                     pad->requestStop (quantizeType);

@@ -19,6 +19,7 @@
 #include "engine/pads/FocusedPad.h"
 #include "engine/pads/Pad.h"
 
+#include "audio/BeatClock.h"
 #include "control/ControlValue.h"
 #include "library/Collection.h"
 #include "library/DBInfo.h"
@@ -130,7 +131,7 @@ void Session::setCurrentPack (samples::Database::DatabaseItem::Ptr row, bool for
     }
     else
     {
-        stopAllPads (9);
+        stopAllPads (toNumber (clocks::QuantizeType::none));
     }
 
     loopGridRow.reset();

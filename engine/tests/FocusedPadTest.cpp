@@ -29,6 +29,8 @@
 namespace focused_pad_test
 {
 
+using torvane_engine::PadControlId;
+
 using testing_support::waitUntil;
 using torvane_engine::FocusedPad;
 using torvane_engine::Pad;
@@ -235,7 +237,7 @@ TEST (FocusedPad, FocusControlsPickTheShownPadAndWrapIntoThePack)
     EXPECT_FALSE (focused.isShowing (12, 3));
     const control::ControlAction press (control::ControlAction::Types::setLogic,
                                         {control::ControlValue::logicTag, true});
-    EXPECT_FALSE (fr.perform (1, Pad::playControl, press)) << "no pad in focus handles nothing";
+    EXPECT_FALSE (fr.perform (1, toNumber (PadControlId::play), press)) << "no pad in focus handles nothing";
 }
 
 TEST (FocusedPad, PlaySentToItPlaysThePadInFocusAndShowsAtBothAddresses)
@@ -249,12 +251,12 @@ TEST (FocusedPad, PlaySentToItPlaysThePadInFocusAndShowsAtBothAddresses)
 
     const control::ControlAction press (control::ControlAction::Types::setLogic,
                                         {control::ControlValue::logicTag, true});
-    ASSERT_TRUE (fr.perform (1, Pad::playControl, press));
+    ASSERT_TRUE (fr.perform (1, toNumber (PadControlId::play), press));
     fr.rig.render (4);
     EXPECT_TRUE (cell.pad->isPlaying());
     const auto playedAt = [&] (uint32_t family, uint32_t device)
     {
-        for (const auto& v : fr.delivered.at (family, device, Pad::playControl))
+        for (const auto& v : fr.delivered.at (family, device, toNumber (PadControlId::play)))
             if (v.isLogic() && v.getLogic())
                 return true;
         return false;
@@ -262,7 +264,8 @@ TEST (FocusedPad, PlaySentToItPlaysThePadInFocusAndShowsAtBothAddresses)
     EXPECT_TRUE (waitUntil ([&] { return playedAt (8, 2) && playedAt (5, 1); }));
 
     control::ControlValue value;
-    ASSERT_TRUE (focused.getValue ({control::ControlAddress::controlTag, 5, 1, 0, Pad::playControl}, value));
+    ASSERT_TRUE (focused.getValue (
+        {control::ControlAddress::controlTag, 5, 1, 0, toNumber (PadControlId::play)}, value));
     EXPECT_TRUE (value.getLogic());
 }
 
@@ -310,14 +313,14 @@ TEST (FocusedPad, WhileThePadInFocusWaitsToRecordAnotherPadIsRefused)
     EXPECT_TRUE (focused.isFocusLocked()) << "a recording locks the focus";
     focused.setFocus (2, 1);
     EXPECT_EQ (focused.getTarget(), recording.pad.get());
-    EXPECT_TRUE (other.posted (Pad::focusChangeDeniedOutput).empty()) << "a locked focus refuses silently";
+    EXPECT_TRUE (other.posted (PadControlId::focusChangeDenied).empty()) << "a locked focus refuses silently";
 
     focused.setFocusLocked (false);
     focused.setFocus (2, 1);
     EXPECT_EQ (focused.getTarget(), recording.pad.get());
-    EXPECT_EQ (other.posted (Pad::focusChangeDeniedOutput).size(), 1u);
+    EXPECT_EQ (other.posted (PadControlId::focusChangeDenied).size(), 1u);
     focused.setFocus (1, 1);
-    EXPECT_EQ (other.posted (Pad::focusChangeDeniedOutput).size(), 1u) << "the same focus is not a change";
+    EXPECT_EQ (other.posted (PadControlId::focusChangeDenied).size(), 1u) << "the same focus is not a change";
 
     recording.pad->setRecordControl (true); // a second press cancels the armed recording
     ASSERT_FALSE (recording.pad->isRecordWait());

@@ -23,6 +23,8 @@
 namespace pad_controls_test
 {
 
+using torvane_engine::PadControlId;
+
 using testing_support::waitUntil;
 using torvane_engine::Pad;
 using torvane_engine::PadAudioProcessor;
@@ -70,11 +72,11 @@ struct OutputRig
         return loaded;
     }
 
-    int count (juce::uint16 id) const
+    int count (torvane_engine::PadControlId id) const
     {
         int n = 0;
         for (const auto& [outputId, value] : outputs)
-            n += outputId == id ? 1 : 0;
+            n += outputId == toNumber (id) ? 1 : 0;
         return n;
     }
 
@@ -215,12 +217,13 @@ TEST (PadControls, TheFocusedPadsOutputsAreMirroredToFamilyFive)
         loop.setVolume (0.5);
         session.focused = std::make_tuple (1, 0, 0);
         drum.setVolume (0.75);
-        ASSERT_TRUE (waitUntil ([&] { return delivered.at (5, 2, Pad::volumeControl).size() == 1; }));
+        ASSERT_TRUE (
+            waitUntil ([&] { return delivered.at (5, 2, toNumber (PadControlId::volume)).size() == 1; }));
 
-        EXPECT_EQ (delivered.at (6, 1, Pad::volumeControl).size(), 2u);
-        ASSERT_EQ (delivered.at (5, 1, Pad::volumeControl).size(), 1u);
-        EXPECT_DOUBLE_EQ (delivered.at (5, 1, Pad::volumeControl)[0].getNormal(), 0.5);
-        EXPECT_EQ (delivered.at (14, 1, Pad::volumeControl).size(), 1u);
+        EXPECT_EQ (delivered.at (6, 1, toNumber (PadControlId::volume)).size(), 2u);
+        ASSERT_EQ (delivered.at (5, 1, toNumber (PadControlId::volume)).size(), 1u);
+        EXPECT_DOUBLE_EQ (delivered.at (5, 1, toNumber (PadControlId::volume))[0].getNormal(), 0.5);
+        EXPECT_EQ (delivered.at (14, 1, toNumber (PadControlId::volume)).size(), 1u);
         centre.removeStateChangeListener (&delivered);
     }
 }
@@ -228,23 +231,23 @@ TEST (PadControls, TheFocusedPadsOutputsAreMirroredToFamilyFive)
 TEST (PadControls, StringOutputsPostChangesAndTheEmptyTextEveryTime)
 {
     OutputRig rig;
-    rig.pad.setStringOutput (43, "0:01");
-    rig.pad.setStringOutput (43, "0:01");
-    EXPECT_EQ (rig.count (43), 1);
-    rig.pad.setStringOutput (43, "");
-    rig.pad.setStringOutput (43, "");
-    EXPECT_EQ (rig.count (43), 3);
-    EXPECT_EQ (rig.pad.getStringOutput (43), "");
+    rig.pad.setStringOutput (PadControlId::playPosition, "0:01");
+    rig.pad.setStringOutput (PadControlId::playPosition, "0:01");
+    EXPECT_EQ (rig.count (PadControlId::playPosition), 1);
+    rig.pad.setStringOutput (PadControlId::playPosition, "");
+    rig.pad.setStringOutput (PadControlId::playPosition, "");
+    EXPECT_EQ (rig.count (PadControlId::playPosition), 3);
+    EXPECT_EQ (rig.pad.getStringOutput (PadControlId::playPosition), "");
 }
 
 TEST (PadControls, PadStateAndColourFollowMediaPlayAndTheChannelColour)
 {
     OutputRig rig;
     rig.pad.refreshPadStateOutputs (false);
-    EXPECT_EQ (rig.count (Pad::padStateOutput), 0) << "unchanged: nothing";
+    EXPECT_EQ (rig.count (PadControlId::padState), 0) << "unchanged: nothing";
     rig.pad.refreshPadStateOutputs (true);
-    EXPECT_EQ (rig.count (Pad::padStateOutput), 1);
-    EXPECT_EQ (rig.count (Pad::padColorStateOutput), 1);
+    EXPECT_EQ (rig.count (PadControlId::padState), 1);
+    EXPECT_EQ (rig.count (PadControlId::padColorState), 1);
     EXPECT_EQ (rig.pad.getPadColorState(), 0);
 
     ASSERT_TRUE (rig.load());
@@ -259,9 +262,9 @@ TEST (PadControls, PadStateAndColourFollowMediaPlayAndTheChannelColour)
     // A forced State on a stopped pad is posted; an unforced one keeps the flag off.
     rig.outputs.clear();
     rig.pad.updateStateOutput (true, false);
-    EXPECT_EQ (rig.count (Pad::stateControl), 0);
+    EXPECT_EQ (rig.count (PadControlId::state), 0);
     rig.pad.updateStateOutput (true, true);
-    ASSERT_EQ (rig.count (Pad::stateControl), 1);
+    ASSERT_EQ (rig.count (PadControlId::state), 1);
     EXPECT_TRUE (rig.pad.getState());
     EXPECT_EQ (rig.pad.getPadState(), 2);
 }
@@ -324,13 +327,13 @@ TEST (PadControls, UnusableValuesChangeNothing)
     for (const char* text : {"ff00", "zzzzzzzz", "ff00ff00"})
         rig.pad.setVideoKeyColor (text);
     EXPECT_EQ (rig.pad.getVideoKeyColor(), "");
-    EXPECT_EQ (rig.count (98), 3);
+    EXPECT_EQ (rig.count (PadControlId::videoKeyColorR), 3);
 
     // Sending to a drum pad that does not exist, or from a pad without media, does nothing.
     ASSERT_TRUE (rig.load());
     rig.pad.sendToDrumPad ((3 << 16) + 2);
     rig.pad.setRepeatFrequency (12);
-    EXPECT_EQ (rig.count (68), 0);
+    EXPECT_EQ (rig.count (PadControlId::repeatFrequency), 0);
     EXPECT_TRUE (rig.outputs.empty());
 }
 

@@ -15,6 +15,8 @@
 namespace pad_line_test
 {
 
+using torvane_engine::PadControlId;
+
 using torvane_engine::Pad;
 using torvane_engine::PadLine;
 
@@ -35,7 +37,7 @@ struct LineRig
 
     Pad& pad (int c) { return *rig.cells[(size_t)c]->pad; }
 
-    int presses (int c) const { return (int)rig.cells[(size_t)c]->posted (Pad::pressedOutput).size(); }
+    int presses (int c) const { return (int)rig.cells[(size_t)c]->posted (PadControlId::pressed).size(); }
 
     /** Quantised requests: the clock runs and every pad follows the pack's 4 beats. */
     void quantize()

@@ -23,6 +23,8 @@
 namespace pad_play_test
 {
 
+using torvane_engine::PadControlId;
+
 using testing_support::waitUntil;
 using torvane_engine::Pad;
 using torvane_engine::PadAudioProcessor;
@@ -78,7 +80,7 @@ TEST (PadPlay, PlayModesTurnPressesIntoStartsAndStopsAndReleasesOutsideGateDoNot
         {
             EXPECT_FALSE (cell.pad->isPlaying()) << "a gate pad stops on release";
         }
-        EXPECT_FALSE (cell.posted (Pad::pressedOutput).empty());
+        EXPECT_FALSE (cell.posted (PadControlId::pressed).empty());
     }
 }
 
@@ -93,14 +95,15 @@ TEST (PadPlay, APackQuantizedPressThroughTheControlCentreStartsInTheBlockOfTheNe
     rig.runClock();
     rig.renderUntilFrame (57330); // 1.3 s
 
-    const control::ControlAddress play (control::ControlAddress::controlTag, 6, 1, 0, Pad::playControl);
+    const control::ControlAddress play (control::ControlAddress::controlTag, 6, 1, 0,
+                                        toNumber (PadControlId::play));
     ASSERT_TRUE (centre.performCommand (
         control::ControlCommand (play, control::ControlAction (control::ControlAction::Types::setLogic,
                                                                {control::ControlValue::logicTag, true})),
         control::Modifiers()));
     EXPECT_TRUE (cell.pad->isQuantizePending());
-    ASSERT_FALSE (cell.posted (Pad::quantizePendingOutput).empty());
-    EXPECT_TRUE ((bool)cell.posted (Pad::quantizePendingOutput).back());
+    ASSERT_FALSE (cell.posted (PadControlId::quantizePending).empty());
+    EXPECT_TRUE ((bool)cell.posted (PadControlId::quantizePending).back());
 
     const int first = rig.render (200, &cell);
     EXPECT_EQ (first, 88200 / kBlock) << "the sub-block holding frame 88,200";
@@ -130,7 +133,7 @@ TEST (PadPlay, ASecondPressBeforeTheGridPointCancelsAndHostSyncArmsStopsOnTheGri
     cell.pad->setPlay (false);
     cell.pad->setPlay (true);
     EXPECT_FALSE (cell.pad->isQuantizePending());
-    EXPECT_FALSE ((bool)cell.posted (Pad::quantizePendingOutput).back());
+    EXPECT_FALSE ((bool)cell.posted (PadControlId::quantizePending).back());
     EXPECT_EQ (rig.render (400, &cell), -1) << "nothing plays";
 
     // Under the host's sync a stop fires on the grid point itself.
@@ -226,7 +229,7 @@ TEST (PadPlay, DirectPlayStateActsAtOnceAndStartsAStoppedClockWhilePlayPauseIgno
     EXPECT_TRUE (direct.pad->isQuantizePending());
     rig.render (400);
     EXPECT_FALSE (direct.pad->isPlaying());
-    EXPECT_EQ (direct.pad->getStringOutput (Pad::playingTrackIdOutput), "");
+    EXPECT_EQ (direct.pad->getStringOutput (PadControlId::playingTrackId), "");
     direct.pad->setPlayPauseBlocked (true);
     direct.pad->setDirectPlayState (true);
     rig.render (2);
@@ -259,7 +262,7 @@ TEST (PadPlay, TheAutopilotDeniesLoopPadsButNotDrumPads)
     rig.runClock();
 
     loop.pad->setPlay (true);
-    EXPECT_EQ (loop.posted (Pad::playDeniedOutput).size(), 1u);
+    EXPECT_EQ (loop.posted (PadControlId::playDenied).size(), 1u);
     EXPECT_TRUE (rig.session.steps.empty());
     rig.render (4);
     EXPECT_FALSE (loop.pad->isPlaying());
@@ -267,7 +270,7 @@ TEST (PadPlay, TheAutopilotDeniesLoopPadsButNotDrumPads)
     drum.pad->setPlay (true);
     rig.render (4);
     EXPECT_TRUE (drum.pad->isPlaying());
-    EXPECT_TRUE (drum.posted (Pad::playDeniedOutput).empty());
+    EXPECT_TRUE (drum.posted (PadControlId::playDenied).empty());
 }
 
 TEST (PadPlay, AQuantizedRecordingCountsDownByBeatAndASecondRecordCancelsIt)
@@ -280,7 +283,7 @@ TEST (PadPlay, AQuantizedRecordingCountsDownByBeatAndASecondRecordCancelsIt)
 
     cell.pad->setRecordControl (true);
     EXPECT_TRUE (cell.pad->isRecordWait());
-    EXPECT_TRUE ((bool)cell.posted (Pad::recordWaitOutput).back());
+    EXPECT_TRUE ((bool)cell.posted (PadControlId::recordWait).back());
     EXPECT_TRUE (rig.session.focusLocked);
     ASSERT_NE (rig.session.recordingStream, nullptr);
     EXPECT_EQ (cell.pad->getRecordBeatCountDown(), 4);
@@ -288,7 +291,7 @@ TEST (PadPlay, AQuantizedRecordingCountsDownByBeatAndASecondRecordCancelsIt)
     rig.renderUntilFrame (88200);
     rig.render (2);
     std::vector<int> countDown;
-    for (const auto& v : cell.posted (Pad::recordBeatCountDownOutput))
+    for (const auto& v : cell.posted (PadControlId::recordBeatCountDown))
         countDown.push_back ((int)v);
     EXPECT_EQ (countDown, (std::vector<int>{4, 3, 2, 1, -1}));
     EXPECT_TRUE (cell.pad->isRecordOn());
@@ -303,7 +306,7 @@ TEST (PadPlay, AQuantizedRecordingCountsDownByBeatAndASecondRecordCancelsIt)
     second.pad->setRecordControl (true);
     second.pad->setRecordControl (true);
     EXPECT_FALSE (second.pad->isRecordWait());
-    EXPECT_FALSE ((bool)second.posted (Pad::recordWaitOutput).back());
+    EXPECT_FALSE ((bool)second.posted (PadControlId::recordWait).back());
     again.render (400);
     EXPECT_FALSE (second.pad->isRecordOn());
     EXPECT_FALSE (again.session.sampleRecording);
@@ -341,7 +344,7 @@ TEST (PadPlay, ARecordingFileThatCannotBeMadeArmsNothing)
     cell.pad->setRecordControl (true);
     EXPECT_FALSE (cell.pad->isRecordWait());
     EXPECT_FALSE (cell.pad->isRecordOn());
-    EXPECT_FALSE ((bool)cell.posted (Pad::recordControl).back());
+    EXPECT_FALSE ((bool)cell.posted (PadControlId::record).back());
     EXPECT_FALSE (rig.session.focusLocked);
 }
 
@@ -407,9 +410,9 @@ TEST (PadPlay, AOneShotThatEndsTurnsItsOutputsOffAndAsksForTheIdleClockReset)
     ASSERT_TRUE (waitUntil ([&] { return rig.session.clockResets > 0; }));
     EXPECT_FALSE (cell.pad->isPlaying());
     EXPECT_FALSE (cell.pad->getState());
-    EXPECT_FALSE ((bool)cell.posted (Pad::playControl).back());
-    EXPECT_FALSE ((bool)cell.posted (Pad::stateControl).back());
-    EXPECT_EQ ((int)cell.posted (Pad::padStateOutput).back(), 1);
+    EXPECT_FALSE ((bool)cell.posted (PadControlId::play).back());
+    EXPECT_FALSE ((bool)cell.posted (PadControlId::state).back());
+    EXPECT_EQ ((int)cell.posted (PadControlId::padState).back(), 1);
 }
 
 TEST (PadPlay, CommandsFromTwoThreadsRunAgainstTheAudioThread)

@@ -16,6 +16,8 @@
 namespace pad_settings_test
 {
 
+using torvane_engine::PadControlId;
+
 using testing_support::waitUntil;
 using torvane_engine::Pad;
 
@@ -65,16 +67,16 @@ struct SettingsRig
         return loaded;
     }
 
-    std::vector<juce::var> posted (juce::uint16 id) const
+    std::vector<juce::var> posted (torvane_engine::PadControlId id) const
     {
         std::vector<juce::var> values;
         for (const auto& [outputId, value] : outputs)
-            if (outputId == id)
+            if (outputId == toNumber (id))
                 values.push_back (value);
         return values;
     }
 
-    juce::var last (juce::uint16 id) const
+    juce::var last (torvane_engine::PadControlId id) const
     {
         const auto values = posted (id);
         return values.empty() ? juce::var() : values.back();
@@ -111,7 +113,7 @@ TEST (PadSettings, AMediaTempoSnapsTheEnvelopeToBeatsOfTheMedia)
     EXPECT_TRUE (rig.pad->getEnvelope().getSnapToBeat());
     EXPECT_FLOAT_EQ (rig.pad->getEnvelope().getBeatStep(), 0.0625f);
     EXPECT_DOUBLE_EQ (rig.pad->getTrackRow()->getBpm(), 120.0);
-    EXPECT_DOUBLE_EQ (static_cast<double> (rig.last (Pad::mediaBpmControl)), 120.0);
+    EXPECT_DOUBLE_EQ (static_cast<double> (rig.last (PadControlId::mediaBpm)), 120.0);
 
     // A remote client's non-number changes nothing.
     rig.pad->setMediaBpm (std::numeric_limits<double>::quiet_NaN());
@@ -153,7 +155,7 @@ TEST (PadSettings, TempoToolsReachTheRowAndTheOutputs)
     EXPECT_DOUBLE_EQ (rig.pad->getContent().mediaBpm, 240.0);
     EXPECT_DOUBLE_EQ (rig.pad->getTrackRow()->getBpm(), 240.0);
     EXPECT_EQ (rig.pad->getTrackRow()->getBeats(), 8);
-    EXPECT_DOUBLE_EQ (static_cast<double> (rig.last (Pad::mediaBpmControl)), 240.0);
+    EXPECT_DOUBLE_EQ (static_cast<double> (rig.last (PadControlId::mediaBpm)), 240.0);
     EXPECT_FALSE (rig.pad->isDoubleBpmEnabled()); // 480 is above 300
 
     rig.pad->halveBpm();
@@ -221,11 +223,11 @@ TEST (PadSettings, SoundSettingsNormaliseWhatTheyAreSent)
     rig.outputs.clear();
     rig.pad->setReverse (true);
     rig.pad->setReverse (true);
-    EXPECT_EQ (rig.posted (66).size(), 1u);
+    EXPECT_EQ (rig.posted (PadControlId::reverse).size(), 1u);
     EXPECT_EQ (rig.pad->getPadRow()->getReverse(), 1);
 
     rig.pad->setMixerChannelControl (12); // a loop pad has no mixer channel of its own
-    EXPECT_EQ (rig.posted (90).size(), 0u);
+    EXPECT_EQ (rig.posted (PadControlId::mixerChannel).size(), 0u);
 }
 
 TEST (PadSettings, DrumPadsStoreNoQuantizeAndClampTheirChannel)
@@ -237,7 +239,7 @@ TEST (PadSettings, DrumPadsStoreNoQuantizeAndClampTheirChannel)
     EXPECT_DOUBLE_EQ (rig.pad->getPadRow()->getQuantize(), 0.0);
     rig.pad->setMixerChannelControl (12);
     EXPECT_EQ (rig.pad->getPadRow()->getMixerChannel(), 7);
-    EXPECT_EQ (static_cast<int> (rig.last (90)), 7);
+    EXPECT_EQ (static_cast<int> (rig.last (PadControlId::mixerChannel)), 7);
 }
 
 TEST (PadSettings, ShaderInputsReadTheirStoredValuesOrTheirDefaults)
@@ -260,8 +262,8 @@ TEST (PadSettings, ShaderInputsReadTheirStoredValuesOrTheirDefaults)
     rig.outputs.clear();
     rig.pad->setShaderFloat (3, 0.75);
     EXPECT_EQ (rig.pad->getPadRow()->getGeneratorStateText(), stored);
-    ASSERT_EQ (rig.posted (111).size(), 1u);
-    EXPECT_DOUBLE_EQ (static_cast<double> (rig.posted (111)[0]), 0.0);
+    ASSERT_EQ (rig.posted (PadControlId::videoIsfFloatControl3).size(), 1u);
+    EXPECT_DOUBLE_EQ (static_cast<double> (rig.posted (PadControlId::videoIsfFloatControl3)[0]), 0.0);
 }
 
 TEST (PadSettings, TheRefreshPostsTheRowsOrTheEmptyDefaults)
@@ -272,16 +274,16 @@ TEST (PadSettings, TheRefreshPostsTheRowsOrTheEmptyDefaults)
     rig.pad->getTrackRow()->setVideoKeyParam2 (0.7f, false);
     rig.pad->getPadRow()->setPlayModeId (rig.pad->getPlayModeId(), false);
     rig.pad->refreshFromRows();
-    EXPECT_NEAR (static_cast<double> (rig.last (101)), 0.2, 1e-6);
-    EXPECT_NEAR (static_cast<double> (rig.last (102)), 0.7, 1e-6);
-    EXPECT_EQ (static_cast<int> (rig.last (Pad::playModeIdControl)), rig.pad->getPlayModeId());
+    EXPECT_NEAR (static_cast<double> (rig.last (PadControlId::videoKeyParam1)), 0.2, 1e-6);
+    EXPECT_NEAR (static_cast<double> (rig.last (PadControlId::videoKeyParam2)), 0.7, 1e-6);
+    EXPECT_EQ (static_cast<int> (rig.last (PadControlId::playModeId)), rig.pad->getPlayModeId());
 
     rig.pad->requestUnload (false);
     testing_support::drainMessages();
     rig.outputs.clear();
     rig.pad->refreshFromRows();
-    EXPECT_EQ (rig.pad->getStringOutput (Pad::mediaNameControl), "");
-    EXPECT_EQ (rig.pad->getStringOutput (Pad::mediaIdOutput), "");
+    EXPECT_EQ (rig.pad->getStringOutput (PadControlId::mediaName), "");
+    EXPECT_EQ (rig.pad->getStringOutput (PadControlId::mediaId), "");
     EXPECT_DOUBLE_EQ (rig.pad->getGain(), 0.5);
     EXPECT_DOUBLE_EQ (rig.pad->getPanning(), 0.5);
     EXPECT_EQ (rig.pad->getTranspose(), 0);
@@ -298,8 +300,8 @@ TEST (PadSettings, ARepairedEnvelopeReachesEveryControlTheProcessorAndTheRow)
     rig.pad->setReleaseControl (1.0); // one step longer: attack, decay and release no longer fit
     const auto envelope = rig.pad->getEnvelope();
     EXPECT_TRUE (envelope.isValid());
-    for (juce::uint16 id = Pad::startPositionControl; id <= 62; ++id)
-        EXPECT_FALSE (rig.posted (id).empty()) << id;
+    for (auto id = PadControlId::startPosition; id <= PadControlId::releaseControl; id = padControlAt (id, 1))
+        EXPECT_FALSE (rig.posted (id).empty()) << toNumber (id);
     EXPECT_DOUBLE_EQ (rig.pad->getTrackRow()->getDecay(),
                       rig.processor.getLocalParameter (torvane_engine::PadAudioProcessor::kDecay));
     EXPECT_FLOAT_EQ (static_cast<float> (rig.pad->getTrackRow()->getRelease()), envelope.release);
@@ -326,7 +328,7 @@ TEST (PadSettings, APadWithoutTrackChangesNoBeatsAndPostsZero)
 {
     SettingsRig rig (2.0);
     rig.pad->setMediaBeatsCount (8);
-    EXPECT_EQ (static_cast<int> (rig.last (Pad::mediaBeatsCountControl)), 0);
+    EXPECT_EQ (static_cast<int> (rig.last (PadControlId::mediaBeatsCount)), 0);
     EXPECT_EQ (rig.pad->getContent().mediaBeats, 0);
     rig.pad->setShaderFloat (1, 0.5); // no row, no input: nothing
     EXPECT_DOUBLE_EQ (rig.pad->getShaderFloat (1), 0.0);

@@ -18,6 +18,8 @@
 namespace pad_model_test
 {
 
+using torvane_engine::PadControlId;
+
 using testing_support::waitUntil;
 using torvane_engine::Pad;
 
@@ -37,11 +39,11 @@ struct GridPad
     }
 
     /** The values posted on the output, in order. */
-    std::vector<juce::var> posted (juce::uint16 id) const
+    std::vector<juce::var> posted (torvane_engine::PadControlId id) const
     {
         std::vector<juce::var> values;
         for (const auto& [outputId, value] : outputs)
-            if (outputId == id)
+            if (outputId == toNumber (id))
                 values.push_back (value);
         return values;
     }
@@ -304,8 +306,8 @@ TEST (PadModel, AnAudioTrackOnAVideoPadBecomesItsSubstitute)
     p.pad.setMediaId ("sampleTracks:" + juce::String (audio));
     ASSERT_TRUE (
         waitUntil ([&] { return !p.pad.isMediaLoading() && p.pad.getReaderPath().endsWith ("sound.wav"); }));
-    ASSERT_FALSE (p.posted (Pad::hasAudioSubstituteOutput).empty());
-    EXPECT_TRUE ((bool)p.posted (Pad::hasAudioSubstituteOutput).back());
+    ASSERT_FALSE (p.posted (PadControlId::hasAudioSubstitute).empty());
+    EXPECT_TRUE ((bool)p.posted (PadControlId::hasAudioSubstitute).back());
     EXPECT_TRUE (p.pad.getMediaPath().endsWith ("video.wav"));
     EXPECT_TRUE (p.pad.getAudioSubstitutePath().endsWith ("sound.wav"));
     EXPECT_EQ (p.pad.getPadRow()->getAudioSubstituteSampleTrackId(), audio);
@@ -318,7 +320,7 @@ TEST (PadModel, AnAudioTrackOnAVideoPadBecomesItsSubstitute)
     p.pad.requestUnloadAudioSubstitute();
     ASSERT_TRUE (
         waitUntil ([&] { return !p.pad.isMediaLoading() && p.pad.getReaderPath().endsWith ("video.wav"); }));
-    EXPECT_FALSE ((bool)p.posted (Pad::hasAudioSubstituteOutput).back());
+    EXPECT_FALSE ((bool)p.posted (PadControlId::hasAudioSubstitute).back());
     EXPECT_EQ (p.pad.getAudioSubstitutePath(), "");
 
     // Deleting the substitute's track row restores the video's sound too.
@@ -326,7 +328,7 @@ TEST (PadModel, AnAudioTrackOnAVideoPadBecomesItsSubstitute)
     ASSERT_TRUE (waitUntil ([&] { return p.pad.getReaderPath().endsWith ("sound.wav") && p.settled(); }));
     lib.db->getConnection()->execute ("DELETE FROM sampleTracks WHERE id=" + juce::String (audio));
     ASSERT_TRUE (waitUntil ([&] { return p.pad.getReaderPath().endsWith ("video.wav") && p.settled(); }));
-    EXPECT_FALSE ((bool)p.posted (Pad::hasAudioSubstituteOutput).back());
+    EXPECT_FALSE ((bool)p.posted (PadControlId::hasAudioSubstitute).back());
     EXPECT_EQ (lib.count(), 1);
 }
 

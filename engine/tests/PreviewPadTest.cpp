@@ -20,6 +20,8 @@
 namespace preview_pad_test
 {
 
+using torvane_engine::PadControlId;
+
 using testing_support::waitUntil;
 using torvane_engine::Pad;
 using torvane_engine::PadAudioProcessor;
@@ -63,7 +65,10 @@ struct PreviewRig
         return loaded;
     }
 
-    std::vector<juce::var> posted (juce::uint16 id) const { return pad_test::postedValues (outputs, id); }
+    std::vector<juce::var> posted (torvane_engine::PadControlId id) const
+    {
+        return pad_test::postedValues (outputs, id);
+    }
 
     /** The requests handed to the session audio processor, taken. */
     std::vector<std::pair<bool, bool>> takeRequests()
@@ -136,8 +141,8 @@ TEST (PreviewPad, FreePlayStartsUnquantisedWithoutLoopingAndStops)
     EXPECT_EQ (pr.preview->getPlayModeId(), 1);
     EXPECT_FALSE (pr.processor.isLooping());
     EXPECT_FALSE (pr.preview->getPlayPauseState());
-    EXPECT_TRUE ((bool)pr.posted (PreviewPad::freePlayPauseControl).back());
-    EXPECT_FALSE ((bool)pr.posted (Pad::playPauseControl).back());
+    EXPECT_TRUE ((bool)pr.posted (PadControlId::freePlayPause).back());
+    EXPECT_FALSE ((bool)pr.posted (PadControlId::playPause).back());
     EXPECT_EQ (cell.heard, (std::vector<std::pair<PreviewPad*, bool>>{{pr.preview.get(), true}}))
         << "a listener added twice is told once";
 
@@ -225,7 +230,7 @@ TEST (PreviewPad, AFreePlayedOneShotThatEndsTellsTheListenersOnTheMessageThread)
     ASSERT_EQ (first.heard.size(), 2u);
     EXPECT_EQ (first.heard.back(), std::make_pair (pr.preview.get(), false));
     EXPECT_EQ (second.heard.size(), 1u);
-    EXPECT_FALSE ((bool)pr.posted (PreviewPad::freePlayPauseControl).back());
+    EXPECT_FALSE ((bool)pr.posted (PadControlId::freePlayPause).back());
     EXPECT_EQ (pr.preview->getPlayModeId(), 0);
 }
 

@@ -34,6 +34,8 @@
 namespace session_controls_test
 {
 
+using torvane_engine::PadControlId;
+
 using control::ControlValue;
 using session_test::SessionWorld;
 using Ids = torvane_engine::Session::Ids;
@@ -509,7 +511,7 @@ TEST (SessionControls, TheCurrentFocusedPadFollowsTheGridOnView)
     auto& mapper = session.getDeviceMapper();
     const control::ControlAddress current (control::ControlAddress::controlTag, 5,
                                            torvane_engine::DeviceMapper::kCurrentDevice,
-                                           torvane_engine::FocusedPad::focusControl);
+                                           toNumber (torvane_engine::PadControlId::focus));
     control::ControlInfo info;
     session.setGridViewIndex (0);
     ASSERT_TRUE (mapper.getControlInfo (current, info));

@@ -70,7 +70,7 @@ void BM_PostToHandledLatency (benchmark::State& state)
     for (auto _ : state)
     {
         juce::WaitableEvent handled;
-        video::ControlMessage message (0, 2);
+        video::ControlMessage message (0, video::MessageId::Redraw);
         message.setWaitEvent (&handled);
         const auto start = juce::Time::getHighResolutionTicks();
         running.core.postMessage (message);

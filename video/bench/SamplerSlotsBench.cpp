@@ -87,7 +87,8 @@ void BM_UpdatePass64Slots8Active (benchmark::State& state)
     for (int column = 0; column < kPlayingSlots; ++column)
     {
         world.core.loadSlot (column * 8, path, nullptr, 0, 0);
-        world.core.postMessage (video::ControlMessage (0, 39 + column, true));
+        world.core.postMessage (
+            video::ControlMessage (0, video::messageFor (video::MessageId::SetSlotActive, column), true));
     }
     const auto started = juce::Time::getMillisecondCounterHiRes();
     const bool playing = world.eachPass (
@@ -133,7 +134,7 @@ void BM_LoadToFirstShownFrame (benchmark::State& state)
     video_bench::SlotBenchWorld world;
     if (!world.ok())
         return state.SkipWithError ("the render core did not start");
-    world.core.postMessage (video::ControlMessage (0, 39, true));
+    world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
     std::vector<double> passes, waits;
     for (int load = 0; load < kLoads; ++load)
     {
@@ -186,7 +187,7 @@ const char* makeFullHdClips (std::array<juce::File, 2>& clips)
 bool loadMoviesInTurn (video_bench::SlotBenchWorld& world, const std::array<juce::File, 2>& clips,
                        const std::function<void (double)>& loaded)
 {
-    world.core.postMessage (video::ControlMessage (0, 39, true));
+    world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
     for (int load = 0; load <= kLoads; ++load)
     {
         const auto path = clips[(size_t)load % 2].getFullPathName();
@@ -251,7 +252,7 @@ void BM_PostMessageWhile1080pMoviesLoad (benchmark::State& state)
             while (loading.load())
             {
                 const auto start = juce::Time::getHighResolutionTicks();
-                world.core.postMessage (video::ControlMessage (0, 39, true));
+                world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
                 posts.push_back (
                     juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start));
                 std::this_thread::sleep_for (std::chrono::milliseconds (2)); // the poster's pace
@@ -283,9 +284,10 @@ void BM_AfterRenderHandOver854x480 (benchmark::State& state)
     if (!world.ok())
         return state.SkipWithError ("the render core did not start");
     world.core.getRenderTree().setRecordResolutionMode (2);
-    world.core.postMessage (video::ControlMessage (-1, 141, takes.getFullPathName()));
-    world.core.postMessage (video::ControlMessage (-1, 143, juce::String()));
-    world.core.postMessage (video::ControlMessage (-1, 145));
+    world.core.postMessage (
+        video::ControlMessage (-1, video::MessageId::SetRecordFolder, takes.getFullPathName()));
+    world.core.postMessage (video::ControlMessage (-1, video::MessageId::SetRecordTags, juce::String()));
+    world.core.postMessage (video::ControlMessage (-1, video::MessageId::StartRecording));
     std::vector<double> times;
     times.reserve (kSampledPasses);
     world.eachPass (
@@ -301,7 +303,7 @@ void BM_AfterRenderHandOver854x480 (benchmark::State& state)
             return static_cast<int> (times.size()) < kSampledPasses;
         },
         120.0);
-    world.core.postMessage (video::ControlMessage (-1, 146));
+    world.core.postMessage (video::ControlMessage (-1, video::MessageId::StopRecording));
     if (times.empty())
         return state.SkipWithError ("no take ran");
     video_bench::reportTimes (state, times, 1.0e6); // microseconds
@@ -354,15 +356,16 @@ void BM_TakeFrameRateOfTheRenderTree (benchmark::State& state)
             120.0))
         return state.SkipWithError ("the passes never settled");
     world.core.getRenderTree().setRecordResolutionMode (2);
-    world.core.postMessage (video::ControlMessage (-1, 141, takes.getFullPathName()));
-    world.core.postMessage (video::ControlMessage (-1, 143, juce::String()));
+    world.core.postMessage (
+        video::ControlMessage (-1, video::MessageId::SetRecordFolder, takes.getFullPathName()));
+    world.core.postMessage (video::ControlMessage (-1, video::MessageId::SetRecordTags, juce::String()));
     double frames = 0.0, seconds = 0.0, missed = 0.0, longestGap = 0.0;
     for (auto _ : state)
     {
         // The take runs from its start request to its stop request: its frames come on a grid from the
         // start, however late the first capture.
         const auto startedMs = juce::Time::getMillisecondCounterHiRes();
-        world.core.postMessage (video::ControlMessage (-1, 145));
+        world.core.postMessage (video::ControlMessage (-1, video::MessageId::StartRecording));
         double lastMs = 0.0;
         juce::File file;
         const bool recorded = world.eachPass (
@@ -383,7 +386,7 @@ void BM_TakeFrameRateOfTheRenderTree (benchmark::State& state)
             },
             120.0);
         const auto takenMs = juce::Time::getMillisecondCounterHiRes() - startedMs;
-        world.core.postMessage (video::ControlMessage (-1, 146));
+        world.core.postMessage (video::ControlMessage (-1, video::MessageId::StopRecording));
         bool finished = false;
         world.eachPass (
             [&] (video::SamplerCoreRenderTree& tree)

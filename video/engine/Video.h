@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/ControlMessage.h"
+#include "video/ControlMessageId.h"
 #include "video/Core.h"
 #include "video/CoreListener.h"
 #include "video/RecorderListener.h"
@@ -394,7 +396,7 @@ private:
     void setCoreOption (const juce::String& key, const juce::String& value);
     void storeSetting (int id, const settings::PropertyValue& value);
     void sendEvent (const juce::String& category, const juce::String& action, const juce::String& label);
-    void setMaster (std::atomic<double>& field, int messageId, uint32_t controlId, int settingId,
+    void setMaster (std::atomic<double>& field, video::MessageId messageId, uint32_t controlId, int settingId,
                     double value);
     void* attachOutput (const juce::String& id);
     void detachOutput (const juce::String& id);

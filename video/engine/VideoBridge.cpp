@@ -19,12 +19,7 @@ namespace torvane_engine_video
 namespace
 {
 
-    // Message ids of the render core (a base plus the column where the target is the row).
-    constexpr int kSetAlpha = 3, kSetChannelMuted = 4, kSetGridSize = 9, kSetSlotActive = 39,
-                  kSetSlotKey = 49, kSetSlotPlacement = 59, kSetSlotSourceFlag = 69,
-                  kSetSlotShaderValue = 109, kSetColumnColour = 117, kSetFxTiming = 135,
-                  kSetRecordFolder = 141, kSetRecordFileName = 142, kSetRecordTags = 143,
-                  kPrepareRecording = 144, kStartRecording = 145, kStopRecording = 146;
+    using video::MessageId;
 
     constexpr juce::int64 kMissedFrameWarningGapMs = 1000;
 
@@ -77,7 +72,8 @@ void Video::playStateChanged (torvane_engine::Pad* pad, bool playing)
 {
     if (pad == nullptr || core == nullptr)
         return;
-    postToCore (video::ControlMessage (pad->getRow(), kSetSlotActive + pad->getColumn(), playing));
+    postToCore (video::ControlMessage (
+        pad->getRow(), video::messageFor (MessageId::SetSlotActive, pad->getColumn()), playing));
     if (playing)
         videoParametersChanged (pad);
 }
@@ -91,16 +87,18 @@ void Video::videoParametersChanged (torvane_engine::Pad* pad)
         return;
 
     const int row = pad->getRow(), column = pad->getColumn();
-    postToCore (video::ControlMessage (row, kSetColumnColour + column, (double)track->getVideoContrast(),
-                                       (double)track->getVideoBrightness(),
+    postToCore (video::ControlMessage (row, video::messageFor (MessageId::SetColumnColour, column),
+                                       (double)track->getVideoContrast(), (double)track->getVideoBrightness(),
                                        (double)track->getVideoSaturation(), (double)track->getVideoHue()));
-    postToCore (video::ControlMessage (
-        row, kSetSlotKey + column, 0, track->isVideoKeyEnabled() ? track->getVideoKeyColor() : 0,
-        (double)track->getVideoKeyParam1(), (double)track->getVideoKeyParam2()));
-    postToCore (video::ControlMessage (row, kSetSlotPlacement + column, (double)track->getVideoScale(),
-                                       (double)track->getVideoXPosition(),
+    postToCore (video::ControlMessage (row, video::messageFor (MessageId::SetSlotKey, column), 0,
+                                       track->isVideoKeyEnabled() ? track->getVideoKeyColor() : 0,
+                                       (double)track->getVideoKeyParam1(),
+                                       (double)track->getVideoKeyParam2()));
+    postToCore (video::ControlMessage (row, video::messageFor (MessageId::SetSlotPlacement, column),
+                                       (double)track->getVideoScale(), (double)track->getVideoXPosition(),
                                        (double)track->getVideoYPosition()));
-    postToCore (video::ControlMessage (row, kSetSlotSourceFlag + column, pad->getAudioRow() != track));
+    postToCore (video::ControlMessage (row, video::messageFor (MessageId::SetSlotSourceFlag, column),
+                                       pad->getAudioRow() != track));
 }
 
 void Video::shaderValuesChanged (torvane_engine::Pad* pad)
@@ -115,8 +113,9 @@ void Video::shaderValuesChanged (torvane_engine::Pad* pad)
     if (object == nullptr || state.isArray())
         return;
     for (const auto& property : object->getProperties())
-        postToCore (video::ControlMessage (pad->getRow(), kSetSlotShaderValue + pad->getColumn(),
-                                           property.name.toString(), property.value));
+        postToCore (video::ControlMessage (
+            pad->getRow(), video::messageFor (MessageId::SetSlotShaderValue, pad->getColumn()),
+            property.name.toString(), property.value));
 }
 
 //==================================================================================================
@@ -125,25 +124,25 @@ void Video::shaderValuesChanged (torvane_engine::Pad* pad)
 void Video::volumeChanged (torvane_engine::MixerChannel* channel, double volume)
 {
     if (channel != nullptr)
-        postToCore (video::ControlMessage (channel->getColumnIndex(), kSetAlpha, volume));
+        postToCore (video::ControlMessage (channel->getColumnIndex(), MessageId::SetAlpha, volume));
 }
 
 void Video::effectiveMuteChanged (torvane_engine::MixerChannel* channel, bool muted)
 {
     if (channel != nullptr)
-        postToCore (video::ControlMessage (channel->getColumnIndex(), kSetChannelMuted, muted));
+        postToCore (video::ControlMessage (channel->getColumnIndex(), MessageId::SetChannelMuted, muted));
 }
 
 void Video::beatProgressChanged (torvane_engine::BeatDeviceController*, double beatPhase, double fourBarPhase)
 {
-    postToCore (video::ControlMessage (-1, kSetFxTiming, beatPhase, fourBarPhase));
+    postToCore (video::ControlMessage (-1, MessageId::SetFxTiming, beatPhase, fourBarPhase));
 }
 
 void Video::padChanged (torvane_engine::Pad*, unsigned int, unsigned int) {}
 
 void Video::gridSizeChanged (int columns, int rows)
 {
-    postToCore (video::ControlMessage (-1, kSetGridSize, columns, rows));
+    postToCore (video::ControlMessage (-1, MessageId::SetGridSize, columns, rows));
 }
 
 //==================================================================================================
@@ -157,7 +156,7 @@ void Video::prepareNotification()
     juce::PerformanceCounter counter ("Video::prepareNotification", std::numeric_limits<int>::max());
     counter.start();
     auto prepared = std::make_unique<juce::WaitableEvent>();
-    video::ControlMessage message (-1, kPrepareRecording);
+    video::ControlMessage message (-1, MessageId::PrepareRecording);
     message.setWaitEvent (prepared.get());
     postToCore (message);
     // The render thread answers within its own longest wait; a core that drops the message signals too.
@@ -177,27 +176,27 @@ void Video::recorderNotification (brio::RecorderState state)
     {
         if (recording.exchange (false))
             setMuxProgress (0.0);
-        postToCore (video::ControlMessage (-1, kStopRecording));
+        postToCore (video::ControlMessage (-1, MessageId::StopRecording));
         return;
     }
     recording.store (true);
     recordTimeMs.store (nowMs());
-    postToCore (video::ControlMessage (-1, kStartRecording));
+    postToCore (video::ControlMessage (-1, MessageId::StartRecording));
 }
 
 void Video::recorderBaseOutputPathChanged (const juce::String& path)
 {
-    postToCore (video::ControlMessage (-1, kSetRecordFolder, path));
+    postToCore (video::ControlMessage (-1, MessageId::SetRecordFolder, path));
 }
 
 void Video::recorderFilenamePatternChanged (const juce::String& pattern)
 {
-    postToCore (video::ControlMessage (-1, kSetRecordFileName, pattern));
+    postToCore (video::ControlMessage (-1, MessageId::SetRecordFileName, pattern));
 }
 
 void Video::recorderFilesPathChanged (const juce::String& text)
 {
-    postToCore (video::ControlMessage (-1, kSetRecordTags, text));
+    postToCore (video::ControlMessage (-1, MessageId::SetRecordTags, text));
 }
 
 //==================================================================================================

@@ -162,7 +162,8 @@ void Video::setScreenSharing (bool on)
 {
     if (on == screenSharing.load())
         return;
-    postToCore (video::ControlMessage (-1, on ? 147 : 148));
+    postToCore (video::ControlMessage (-1, on ? video::MessageId::StartScreenSharing
+                                              : video::MessageId::StopScreenSharing));
     postLogic (Ids::screenSharing, on);
     screenSharing.store (on);
     storeSetting (VideoSettings::kScreenSharingOutput, settings::PropertyValue (on));
@@ -185,12 +186,12 @@ void Video::setTransitionType (int position)
     if (count <= 0)
         return;
     position = wrapIntoList (position, count);
-    postToCore (video::ControlMessage (-1, 1, position - 1));
+    postToCore (video::ControlMessage (-1, video::MessageId::SetTransition, position - 1));
     post (Ids::transitionType, control::ControlValue (control::ControlValue::integerTag, position));
 }
 
-void Video::setMaster (std::atomic<double>& field, int messageId, uint32_t controlId, int settingId,
-                       double value)
+void Video::setMaster (std::atomic<double>& field, video::MessageId messageId, uint32_t controlId,
+                       int settingId, double value)
 {
     if (!std::isfinite (value))
         return;
@@ -203,27 +204,30 @@ void Video::setMaster (std::atomic<double>& field, int messageId, uint32_t contr
 
 void Video::setMasterVolume (double value)
 {
-    setMaster (masterVolume, 3, Ids::masterVolume, 0, value);
+    setMaster (masterVolume, video::MessageId::SetAlpha, Ids::masterVolume, 0, value);
 }
 
 void Video::setMasterHue (double value)
 {
-    setMaster (masterHue, 5, Ids::masterHue, VideoSettings::kVideoOutputHue, value);
+    setMaster (masterHue, video::MessageId::SetHue, Ids::masterHue, VideoSettings::kVideoOutputHue, value);
 }
 
 void Video::setMasterContrast (double value)
 {
-    setMaster (masterContrast, 6, Ids::masterContrast, VideoSettings::kVideoOutputContrast, value);
+    setMaster (masterContrast, video::MessageId::SetContrast, Ids::masterContrast,
+               VideoSettings::kVideoOutputContrast, value);
 }
 
 void Video::setMasterBrightness (double value)
 {
-    setMaster (masterBrightness, 7, Ids::masterBrightness, VideoSettings::kVideoOutputBrightness, value);
+    setMaster (masterBrightness, video::MessageId::SetBrightness, Ids::masterBrightness,
+               VideoSettings::kVideoOutputBrightness, value);
 }
 
 void Video::setMasterSaturation (double value)
 {
-    setMaster (masterSaturation, 8, Ids::masterSaturation, VideoSettings::kVideoOutputSaturation, value);
+    setMaster (masterSaturation, video::MessageId::SetSaturation, Ids::masterSaturation,
+               VideoSettings::kVideoOutputSaturation, value);
 }
 
 double Video::getPerspectiveX (int corner) const
@@ -241,7 +245,7 @@ void Video::setPerspectiveX (int corner, double x)
     if (corner < 0 || corner >= 4 || !std::isfinite (x))
         return;
     perspectiveX[(size_t)corner].store (x);
-    postToCore (video::ControlMessage (-1, 10 + corner, x));
+    postToCore (video::ControlMessage (-1, video::messageFor (video::MessageId::SetPerspectiveX, corner), x));
     postNormal (Ids::masterPerspectiveX0 + 2 * (uint32_t)corner, x);
 }
 
@@ -250,7 +254,7 @@ void Video::setPerspectiveY (int corner, double y)
     if (corner < 0 || corner >= 4 || !std::isfinite (y))
         return;
     perspectiveY[(size_t)corner].store (y);
-    postToCore (video::ControlMessage (-1, 14 + corner, y));
+    postToCore (video::ControlMessage (-1, video::messageFor (video::MessageId::SetPerspectiveY, corner), y));
     postNormal (Ids::masterPerspectiveX0 + 1 + 2 * (uint32_t)corner, y);
 }
 
@@ -270,7 +274,7 @@ void Video::setVideoFxIndex (int position)
         return;
     if (core == nullptr)
         return;
-    postToCore (video::ControlMessage (0, 137, position - 1));
+    postToCore (video::ControlMessage (0, video::MessageId::SelectFx, position - 1));
     post (Ids::videoFxIndex, control::ControlValue (control::ControlValue::integerTag, position));
 }
 
@@ -287,7 +291,7 @@ void Video::setVideoFxOn (bool on)
         return;
     }
     effectOn.store (on);
-    postToCore (video::ControlMessage (0, 136, on));
+    postToCore (video::ControlMessage (0, video::MessageId::SetFxEnabled, on));
     postLogic (Ids::videoFxOnOff, on);
 }
 
@@ -305,7 +309,7 @@ void Video::setVideoFxParamX (double x)
     if (!std::isfinite (x) || std::abs (x - effectX.load()) <= kFxParamEpsilon)
         return;
     effectX.store (x);
-    postToCore (video::ControlMessage (0, 139, x));
+    postToCore (video::ControlMessage (0, video::MessageId::SetFxValue1, x));
     postNormal (Ids::videoFxParamX, x);
 }
 
@@ -314,7 +318,7 @@ void Video::setVideoFxParamY (double y)
     if (!std::isfinite (y) || std::abs (y - effectY.load()) <= kFxParamEpsilon)
         return;
     effectY.store (y);
-    postToCore (video::ControlMessage (0, 140, y));
+    postToCore (video::ControlMessage (0, video::MessageId::SetFxValue2, y));
     postNormal (Ids::videoFxParamY, y);
 }
 

@@ -129,7 +129,7 @@ TEST (ArtworkRequest, ACallerThatGaveUpLeavesTheRequestToTheMessageWhichSkipsAnd
     render.hold();
     {
         video::ArtworkRequest::Ptr request (new video::ArtworkRequest (shader.getFullPathName(), 0.0));
-        video::ControlMessage message (80, 169, shader.getFullPathName(), 0.0, juce::var (request.get()));
+        video::ControlMessage message (80, video::MessageId::ExtractImage, shader.getFullPathName(), 0.0, juce::var (request.get()));
         message.setWaitEvent (&request->getEvent());
         render.core.postMessage (message);
         EXPECT_FALSE (request->await (50).isValid());
@@ -141,9 +141,9 @@ TEST (ArtworkRequest, ACallerThatGaveUpLeavesTheRequestToTheMessageWhichSkipsAnd
     EXPECT_TRUE (
         testing_support::waitUntil ([] { return video::ArtworkRequest::getInstanceCount() == 0; }, 30s));
 
-    // A 169 without a request touches nothing and still wakes its sender.
+    // An ExtractImage without a request touches nothing and still wakes its sender.
     juce::WaitableEvent woken;
-    video::ControlMessage empty (80, 169, shader.getFullPathName(), 0.0, 0);
+    video::ControlMessage empty (80, video::MessageId::ExtractImage, shader.getFullPathName(), 0.0, 0);
     empty.setWaitEvent (&woken);
     render.core.postMessage (empty);
     EXPECT_TRUE (woken.wait (30000));

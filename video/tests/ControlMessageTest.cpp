@@ -21,12 +21,12 @@ TEST (ControlMessage, CopiesCarryEveryFieldAndTheCounterFollowsEachInstance)
     juce::WaitableEvent event;
     juce::var reply;
     {
-        ControlMessage message (-1, 3, 0.25, "x");
+        ControlMessage message (-1, video::MessageId::SetAlpha, 0.25, "x");
         message.setWaitEvent (&event);
         message.setReply (&reply);
         const ControlMessage copy (message);
         EXPECT_EQ (ControlMessage::getInstanceCount(), before + 2);
-        EXPECT_EQ (copy.getId(), 3);
+        EXPECT_EQ (copy.getId(), video::MessageId::SetAlpha);
         EXPECT_EQ (copy.getTarget(), -1);
         EXPECT_EQ (copy.getCount(), 2);
         EXPECT_DOUBLE_EQ (static_cast<double> (copy.getValue0()), 0.25);
@@ -47,23 +47,26 @@ TEST (SamplerCoreRenderTree, UnknownAndUnassignedIdsAskForNoFrameWhileRedrawDoes
     for (const int id : {0, 27, 134, 171, -5, 154, 170})
     {
         SCOPED_TRACE (id);
-        EXPECT_FALSE (tree.handleMessage (ControlMessage (0, id)));
+        EXPECT_FALSE (tree.handleMessage (ControlMessage (0, static_cast<video::MessageId> (id))));
     }
     for (const int id : {2, 19, 36, 168})
-        EXPECT_TRUE (tree.handleMessage (ControlMessage (0, id))) << id;
-    for (const int id : {79, 106, 125, 131, 135, 141, 169})
-        EXPECT_FALSE (tree.handleMessage (ControlMessage (0, id, 1.0, 2.0, 3.0))) << id;
+        EXPECT_TRUE (tree.handleMessage (ControlMessage (0, static_cast<video::MessageId> (id)))) << id;
+    using video::MessageId;
+    for (const auto id : {MessageId::RowLoopStarted, video::messageFor (MessageId::RowLoopChanged, 7),
+                          MessageId::LoadSlotMedia, MessageId::SlotLoopChanged, MessageId::SetFxTiming,
+                          MessageId::SetRecordFolder, MessageId::ExtractImage})
+        EXPECT_FALSE (tree.handleMessage (ControlMessage (0, id, 1.0, 2.0, 3.0))) << video::toNumber (id);
 }
 
 TEST (SamplerCoreRenderTree, MasterValuesAreStoredOnlyForTheMasterTarget)
 {
     Core core (64);
     auto& tree = core.getRenderTree();
-    EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 3, 0.25)));
-    EXPECT_TRUE (tree.handleMessage (ControlMessage (2, 3, 0.75)));
-    tree.handleMessage (ControlMessage (-1, 14, 0.3));
-    tree.handleMessage (ControlMessage (-1, 8, 0.1));
-    tree.handleMessage (ControlMessage (0, 135, 0.5, 0.125));
+    EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, video::MessageId::SetAlpha, 0.25)));
+    EXPECT_TRUE (tree.handleMessage (ControlMessage (2, video::MessageId::SetAlpha, 0.75)));
+    tree.handleMessage (ControlMessage (-1, video::MessageId::SetPerspectiveY, 0.3));
+    tree.handleMessage (ControlMessage (-1, video::MessageId::SetSaturation, 0.1));
+    tree.handleMessage (ControlMessage (0, video::MessageId::SetFxTiming, 0.5, 0.125));
     const auto values = core.getMasterValues();
     EXPECT_DOUBLE_EQ (values.alpha, 0.25);
     EXPECT_DOUBLE_EQ (values.saturation, 0.1);
@@ -81,7 +84,7 @@ TEST (SamplerCoreRenderTree, TheDeferredDeletionsGoAtTheNextMessage)
     std::weak_ptr<int> watch = kept;
     tree.deferDeletion (std::move (kept));
     EXPECT_FALSE (watch.expired());
-    tree.handleMessage (ControlMessage (0, 2));
+    tree.handleMessage (ControlMessage (0, video::MessageId::Redraw));
     EXPECT_TRUE (watch.expired());
 }
 
@@ -150,11 +153,11 @@ TEST (Core, ASynchronousMessageWithoutARenderThreadIsWokenAndDropped)
     // run here: nothing of theirs is queued yet.
     const auto before = ControlMessage::getInstanceCount();
     juce::WaitableEvent event;
-    ControlMessage message (80, 169, "a.mov", 0.0, 0);
+    ControlMessage message (80, video::MessageId::ExtractImage, "a.mov", 0.0, 0);
     message.setWaitEvent (&event);
     core.postMessage (message);
     EXPECT_TRUE (event.wait (0));
-    core.postMessage (ControlMessage (0, 2));
+    core.postMessage (ControlMessage (0, video::MessageId::Redraw));
     EXPECT_EQ (ControlMessage::getInstanceCount(), before + 2) << "a plain message stays queued";
     core.stop();
     EXPECT_EQ (ControlMessage::getInstanceCount(), before + 1)

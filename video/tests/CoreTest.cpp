@@ -228,7 +228,7 @@ TEST (Core, PostedMessagesAreTakenWithinAPassAndSynchronousPostersWoken)
     // The loop takes the effect selection the core's data sources queued at construction first.
     ASSERT_TRUE (stage.passes (2));
     juce::WaitableEvent handled;
-    ControlMessage request (80, 169, "clip.mov", 0.0, 0);
+    ControlMessage request (80, video::MessageId::ExtractImage, "clip.mov", 0.0, 0);
     request.setWaitEvent (&handled);
     const auto before = ControlMessage::getInstanceCount();
     stage.core.postMessage (request);
@@ -236,7 +236,7 @@ TEST (Core, PostedMessagesAreTakenWithinAPassAndSynchronousPostersWoken)
     EXPECT_TRUE (waitUntil ([&] { return ControlMessage::getInstanceCount() == before; }));
 
     const auto frames = stage.core.getRenderTree().getFramesEnded();
-    stage.core.postMessage (ControlMessage (0, 2));
+    stage.core.postMessage (ControlMessage (0, video::MessageId::Redraw));
     EXPECT_TRUE (waitUntil ([&] { return stage.core.getRenderTree().getFramesEnded() > frames; }));
     EXPECT_TRUE (waitUntil ([&] { return ControlMessage::getInstanceCount() == before; }));
 }
@@ -347,7 +347,7 @@ TEST (Core, AStopDuringTheOutputWaitRendersAtMostOneWarmUpFrameAndNoLoop)
     // Without the message loop timer 2 never fires, so the output never becomes ready.
     ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return stage.core.isInFrameLoop(); }, 30s));
     juce::WaitableEvent handled;
-    ControlMessage request (0, 144);
+    ControlMessage request (0, video::MessageId::PrepareRecording);
     request.setWaitEvent (&handled);
     // The core's data sources hand their start selections over through the message loop, which does not
     // run here: nothing of theirs is queued.
@@ -444,12 +444,13 @@ TEST (Core, ATransitionGivenByItsIndexIsSelectedFromTheRenderThread)
     EXPECT_EQ (core.getTransitionIndex(), 0);
     core.start();
     ASSERT_TRUE (waitUntil ([&] { return core.isRunning(); }, 30s));
-    core.postMessage (ControlMessage (-1, 1, 3));
+    core.postMessage (ControlMessage (-1, video::MessageId::SetTransition, 3));
     EXPECT_TRUE (waitUntil ([&] { return core.getTransitionIndex() == 3; }));
-    core.postMessage (ControlMessage (-1, 1, -1));
+    core.postMessage (ControlMessage (-1, video::MessageId::SetTransition, -1));
     EXPECT_TRUE (waitUntil ([&] { return core.getTransitionIndex() == 6; }));
-    core.postMessage (ControlMessage (-1, 1, "halvorn_sampler_transition_add/"));
-    core.postMessage (ControlMessage (-1, 1, 9));
+    core.postMessage (
+        ControlMessage (-1, video::MessageId::SetTransition, "halvorn_sampler_transition_add/"));
+    core.postMessage (ControlMessage (-1, video::MessageId::SetTransition, 9));
     EXPECT_TRUE (waitUntil ([&] { return core.getTransitionIndex() == 0; }));
     core.stop();
 }

@@ -148,14 +148,17 @@ protected:
     /** The engine's start values: neutral picture and the unit square. */
     void postStartValues()
     {
-        post (ControlMessage (-1, 3, 1.0f));
-        for (int id = 5; id <= 8; ++id)
+        post (ControlMessage (-1, video::MessageId::SetAlpha, 1.0f));
+        for (const auto id : {video::MessageId::SetHue, video::MessageId::SetContrast,
+                              video::MessageId::SetBrightness, video::MessageId::SetSaturation})
             post (ControlMessage (-1, id, 0.5f));
         const float xs[] = {0, 1, 1, 0}, ys[] = {0, 0, 1, 1};
         for (int corner = 0; corner < 4; ++corner)
         {
-            post (ControlMessage (-1, 10 + corner, xs[corner]));
-            post (ControlMessage (-1, 14 + corner, ys[corner]));
+            post (ControlMessage (-1, video::messageFor (video::MessageId::SetPerspectiveX, corner),
+                                  xs[corner]));
+            post (ControlMessage (-1, video::messageFor (video::MessageId::SetPerspectiveY, corner),
+                                  ys[corner]));
         }
     }
 
@@ -241,23 +244,25 @@ TEST_F (RenderTreeTest, SetUpMakesTheMixerWithTheFirstTransitionAimsTheBoxAtItAn
 
 TEST_F (RenderTreeTest, MessagesSetTheMixerAndThePictureControlWithTheirConversions)
 {
-    post (ControlMessage (-1, 3, 0.25f));
-    post (ControlMessage (2, 3, 0.6f));
-    post (ControlMessage (-1, 14, 0.3f));
-    post (ControlMessage (-1, 5, 0.75f));
-    post (ControlMessage (-1, 6, 0.75f));
-    post (ControlMessage (3, 7, 0.25f));
-    post (ControlMessage (-1, 8, 1.0f));
-    post (ControlMessage (5, 117, 0.25, 0.5, 0.75, 1.0)); // contrast, brightness, saturation, hue of A
-    post (ControlMessage (0, 124, 1.0, 0.0, 0.5, 0.0));   // of H
-    post (ControlMessage (-1, 9, 4, 2));
-    post (ControlMessage (8, 3, 0.9f));   // no such channel
-    post (ControlMessage (9, 136, true)); // no such model
-    post (ControlMessage (2, 136, true));
-    post (ControlMessage (2, 138, -1));
-    post (ControlMessage (2, 139, 0.4));
-    post (ControlMessage (2, 140, 0.7));
-    post (ControlMessage (-1, 135, 0.125, 0.5));
+    post (ControlMessage (-1, video::MessageId::SetAlpha, 0.25f));
+    post (ControlMessage (2, video::MessageId::SetAlpha, 0.6f));
+    post (ControlMessage (-1, video::MessageId::SetPerspectiveY, 0.3f));
+    post (ControlMessage (-1, video::MessageId::SetHue, 0.75f));
+    post (ControlMessage (-1, video::MessageId::SetContrast, 0.75f));
+    post (ControlMessage (3, video::MessageId::SetBrightness, 0.25f));
+    post (ControlMessage (-1, video::MessageId::SetSaturation, 1.0f));
+    post (ControlMessage (5, video::MessageId::SetColumnColour, 0.25, 0.5, 0.75,
+                          1.0)); // contrast, brightness, saturation, hue of A
+    post (ControlMessage (0, video::messageFor (video::MessageId::SetColumnColour, 7), 1.0, 0.0, 0.5,
+                          0.0)); // of H
+    post (ControlMessage (-1, video::MessageId::SetGridSize, 4, 2));
+    post (ControlMessage (8, video::MessageId::SetAlpha, 0.9f));     // no such channel
+    post (ControlMessage (9, video::MessageId::SetFxEnabled, true)); // no such model
+    post (ControlMessage (2, video::MessageId::SetFxEnabled, true));
+    post (ControlMessage (2, video::MessageId::SetFxRoute, -1));
+    post (ControlMessage (2, video::MessageId::SetFxValue1, 0.4));
+    post (ControlMessage (2, video::MessageId::SetFxValue2, 0.7));
+    post (ControlMessage (-1, video::MessageId::SetFxTiming, 0.125, 0.5));
     run (
         [] (video::SamplerCoreRenderTree& tree)
         {
@@ -300,19 +305,19 @@ TEST_F (RenderTreeTest, MessagesSetTheMixerAndThePictureControlWithTheirConversi
 
 TEST_F (RenderTreeTest, ATransitionByIndexOrUriReachesTheMixerAndKeepsTheColumnValues)
 {
-    post (ControlMessage (0, 117, 0.25, 0.5, 0.75, 1.0));
-    post (ControlMessage (-1, 1, 3));
+    post (ControlMessage (0, video::MessageId::SetColumnColour, 0.25, 0.5, 0.75, 1.0));
+    post (ControlMessage (-1, video::MessageId::SetTransition, 3));
     EXPECT_TRUE (eventually (
         [] (auto& tree)
         { return tree.getMixerPlane()->getProgramName() == "halvorn_sampler_transition_stripes"; }));
-    post (ControlMessage (-1, 1, 7)); // the list's length: the first
+    post (ControlMessage (-1, video::MessageId::SetTransition, 7)); // the list's length: the first
     EXPECT_TRUE (
         eventually ([] (auto& tree) { return tree.getMixerPlane()->getProgramName() == kSamplerScreen; }));
-    post (ControlMessage (-1, 1, -1));
+    post (ControlMessage (-1, video::MessageId::SetTransition, -1));
     EXPECT_TRUE (eventually (
         [] (auto& tree)
         { return tree.getMixerPlane()->getProgramName() == "halvorn_sampler_transition_multiply"; }));
-    post (ControlMessage (-1, 1, "halvorn_sampler_transition_add/"));
+    post (ControlMessage (-1, video::MessageId::SetTransition, "halvorn_sampler_transition_add/"));
     run (
         [] (video::SamplerCoreRenderTree& tree)
         {
@@ -335,10 +340,10 @@ TEST_F (RenderTreeTest, ATransitionReadingTheTimeKeepsTheUpdatesComing)
     const int timed = transitions->getNumItems() - 1;
 
     run ([] (video::SamplerCoreRenderTree& tree) { EXPECT_FALSE (tree.update (false)); });
-    post (ControlMessage (-1, 1, timed));
+    post (ControlMessage (-1, video::MessageId::SetTransition, timed));
     EXPECT_TRUE (eventually ([] (auto& tree) { return tree.update (false); }));
     run ([] (video::SamplerCoreRenderTree& tree) { EXPECT_FALSE (tree.getFxBox().isRefreshRunning()); });
-    post (ControlMessage (-1, 1, 0));
+    post (ControlMessage (-1, video::MessageId::SetTransition, 0));
     EXPECT_TRUE (eventually ([] (auto& tree) { return !tree.update (false); }));
 }
 
@@ -386,11 +391,11 @@ TEST_F (RenderTreeTest, ARatioModeReachesTheMixersInputsAndTheirTextureRatiosOnT
 
 TEST_F (RenderTreeTest, ARestartGivesTheNewMixerWhatMessagesSetAndTheBoxsModelsAgain)
 {
-    post (ControlMessage (-1, 3, 0.25f));
-    post (ControlMessage (0, 117, 0.25, 0.5, 0.75, 1.0));
-    post (ControlMessage (-1, 5, 0.75f));
-    post (ControlMessage (1, 4, true));
-    post (ControlMessage (1, 3, 0.8f));
+    post (ControlMessage (-1, video::MessageId::SetAlpha, 0.25f));
+    post (ControlMessage (0, video::MessageId::SetColumnColour, 0.25, 0.5, 0.75, 1.0));
+    post (ControlMessage (-1, video::MessageId::SetHue, 0.75f));
+    post (ControlMessage (1, video::MessageId::SetChannelMuted, true));
+    post (ControlMessage (1, video::MessageId::SetAlpha, 0.8f));
     run ([] (video::SamplerCoreRenderTree& tree)
          { EXPECT_FLOAT_EQ (tree.getMixerPlane()->getStoredAlpha (1), 0.8f); });
     core.stop();
@@ -422,8 +427,8 @@ TEST_F (RenderTreeTest, ARestartGivesTheNewMixerWhatMessagesSetAndTheBoxsModelsA
 TEST_F (RenderTreeTest, PixelsShowTheMixThenTheEffectThenThePictureControl)
 {
     postStartValues();
-    post (ControlMessage (-1, 3, 0.5f));
-    post (ControlMessage (0, 3, 1.0f));
+    post (ControlMessage (-1, video::MessageId::SetAlpha, 0.5f));
+    post (ControlMessage (0, video::MessageId::SetAlpha, 1.0f));
     run (
         [] (video::SamplerCoreRenderTree& tree)
         {
@@ -453,14 +458,14 @@ TEST_F (RenderTreeTest, PixelsShowTheMixThenTheEffectThenThePictureControl)
     EXPECT_EQ (mix.getGreen(), 0);
     EXPECT_EQ (mix.getBlue(), 0);
 
-    post (ControlMessage (0, 136, true));
+    post (ControlMessage (0, video::MessageId::SetFxEnabled, true));
     run ([] (video::SamplerCoreRenderTree& tree) { tree.update (true); });
     const auto inverted = centrePixel();
     EXPECT_NEAR (inverted.getRed(), 128, 1);
     EXPECT_EQ (inverted.getGreen(), 255);
     EXPECT_EQ (inverted.getBlue(), 255);
 
-    post (ControlMessage (0, 136, false));
+    post (ControlMessage (0, video::MessageId::SetFxEnabled, false));
     run ([] (video::SamplerCoreRenderTree& tree) { tree.update (true); });
     const auto again = centrePixel();
     EXPECT_NEAR (again.getRed(), 127, 1);
@@ -507,7 +512,7 @@ TEST_F (RenderTreeTest, ScreenSharingIsAskedForOnlyWithItsFeatureAndDrawsNothing
     run (
         [] (video::SamplerCoreRenderTree& tree)
         {
-            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 147)));
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, video::MessageId::StartScreenSharing)));
             EXPECT_FALSE (tree.isScreenSharingRequested()) << "the product does not offer sharing";
             EXPECT_FALSE (tree.renderNeeded());
         });
@@ -516,12 +521,13 @@ TEST_F (RenderTreeTest, ScreenSharingIsAskedForOnlyWithItsFeatureAndDrawsNothing
     run (
         [] (video::SamplerCoreRenderTree& tree)
         {
-            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 147)));
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, video::MessageId::StartScreenSharing)));
             EXPECT_TRUE (tree.isScreenSharingRequested());
             EXPECT_FALSE (tree.renderNeeded()) << "no sharing service, no clients to draw for";
-            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 148)));
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, video::MessageId::StopScreenSharing)));
             EXPECT_FALSE (tree.isScreenSharingRequested());
-            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, 148))) << "stopping twice is harmless";
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (-1, video::MessageId::StopScreenSharing)))
+                << "stopping twice is harmless";
             EXPECT_FALSE (tree.isScreenSharingRequested());
         });
     EXPECT_FALSE (video::VideoOutputSharingInterface::getCurrent()->isInitialised());
@@ -660,7 +666,7 @@ TEST_F (SlotsTest, TheSamePathPostsNothingAnEmptyPathShowsBlackAndKeepsTheStandb
     EXPECT_TRUE (load (1, "solid:a"));
     EXPECT_TRUE (load (1, "solid:a")); // nothing made, nothing posted
     EXPECT_EQ (counts.made.load(), 1);
-    post (ControlMessage (1, 39, true)); // column A, row 1
+    post (ControlMessage (1, video::MessageId::SetSlotActive, true)); // column A, row 1
     video::Source* first = nullptr;
     run (
         [&] (video::SamplerCoreRenderTree& tree)
@@ -717,7 +723,7 @@ TEST_F (SlotsTest, ASlowOpenHoldsNeitherTheRenderThreadNorItsPostersAndOnlyTheNe
     std::thread poster (
         [&]
         {
-            post (ControlMessage (0, 2));
+            post (ControlMessage (0, video::MessageId::Redraw));
             posted = true;
         });
     EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return posted.load(); }, 5s));
@@ -744,7 +750,8 @@ TEST_F (SlotsTest, ASlowOpenHoldsNeitherTheRenderThreadNorItsPostersAndOnlyTheNe
 
 TEST_F (SlotsTest, AReplacedMovieReloadsInPlaceOrGoesExactlyOnceAndThePlayingColumnFollows)
 {
-    post (ControlMessage (0, 40, true)); // slot 8: column B, row 0
+    post (ControlMessage (0, video::messageFor (video::MessageId::SetSlotActive, 1),
+                          true)); // slot 8: column B, row 0
     EXPECT_TRUE (load (8, "solid:a"));
     EXPECT_TRUE (load (8, "solid:b"));
     run (
@@ -760,7 +767,7 @@ TEST_F (SlotsTest, AReplacedMovieReloadsInPlaceOrGoesExactlyOnceAndThePlayingCol
     EXPECT_EQ (counts.opens.load(), 2); // reloaded in place
 
     EXPECT_TRUE (load (9, "fixed:a"));
-    post (ControlMessage (1, 40, true)); // slot 9 plays
+    post (ControlMessage (1, video::messageFor (video::MessageId::SetSlotActive, 1), true)); // slot 9 plays
     EXPECT_TRUE (load (9, "fixed:b"));
     run (
         [&] (video::SamplerCoreRenderTree& tree)
@@ -774,8 +781,9 @@ TEST_F (SlotsTest, AReplacedMovieReloadsInPlaceOrGoesExactlyOnceAndThePlayingCol
     EXPECT_EQ (counts.made.load(), 4);
     EXPECT_EQ (counts.released.load(), 2); // fixed:a, once
 
-    post (ControlMessage (0, 40, false)); // slot 8 stops: the column shows slot 9
-    post (ControlMessage (1, 40, true));
+    post (ControlMessage (0, video::messageFor (video::MessageId::SetSlotActive, 1),
+                          false)); // slot 8 stops: the column shows slot 9
+    post (ControlMessage (1, video::messageFor (video::MessageId::SetSlotActive, 1), true));
     EXPECT_TRUE (load (9, "fixed:c")); // a new source on a playing pad reaches the column
     run (
         [&] (video::SamplerCoreRenderTree& tree)
@@ -797,49 +805,51 @@ TEST_F (SlotsTest, AReplacedMovieReloadsInPlaceOrGoesExactlyOnceAndThePlayingCol
 TEST_F (SlotsTest, SlotMessagesReachTheMixerAndTheSourceWithTheirAnswers)
 {
     EXPECT_TRUE (load (0, "solid:a"));
-    post (ControlMessage (0, 39, true));
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
     run (
         [&] (video::SamplerCoreRenderTree& tree)
         {
             auto* mixer = tree.getMixerPlane();
             auto* pass = mixer->getPass();
             // a transparent key switches the key off whatever the tolerances
-            EXPECT_TRUE (tree.handleMessage (ControlMessage (0, 49, 0, (juce::int64)0xff00ff00, 0.3, 0.4)));
+            EXPECT_TRUE (tree.handleMessage (
+                ControlMessage (0, video::MessageId::SetSlotKey, 0, (juce::int64)0xff00ff00, 0.3, 0.4)));
             EXPECT_EQ (RenderTreeTest::uniformOf (pass, "samplerKeyAIsActive"), 1.0f);
             EXPECT_FLOAT_EQ (RenderTreeTest::uniformOf (pass, "samplerKeyAToleranceParam1"), 0.3f);
-            tree.handleMessage (ControlMessage (0, 49, 0, 0, 0.5, 0.6));
+            tree.handleMessage (ControlMessage (0, video::MessageId::SetSlotKey, 0, 0, 0.5, 0.6));
             EXPECT_EQ (RenderTreeTest::uniformOf (pass, "samplerKeyAIsActive"), 0.0f);
 
-            tree.handleMessage (ControlMessage (0, 59, 0.5, 0.5, 0.5));
+            tree.handleMessage (ControlMessage (0, video::MessageId::SetSlotPlacement, 0.5, 0.5, 0.5));
             EXPECT_FLOAT_EQ (mixer->getUnitZoom (0), 1.0f);
             EXPECT_FLOAT_EQ (mixer->getUnitScrollU (0), 0.0f);
             EXPECT_FLOAT_EQ (mixer->getUnitScrollV (0), 0.0f);
-            tree.handleMessage (ControlMessage (0, 59, 0.5, 0.5, 0.25));
+            tree.handleMessage (ControlMessage (0, video::MessageId::SetSlotPlacement, 0.5, 0.5, 0.25));
             EXPECT_FLOAT_EQ (mixer->getUnitScrollV (0), -0.5f);
             static_cast<SolidSource*> (tree.getSlots().getCurrent (0))->upsideDown = true;
-            tree.handleMessage (ControlMessage (0, 59, 0.5, 0.5, 0.25));
+            tree.handleMessage (ControlMessage (0, video::MessageId::SetSlotPlacement, 0.5, 0.5, 0.25));
             EXPECT_FLOAT_EQ (mixer->getUnitScrollV (0), 0.5f);
-            tree.handleMessage (ControlMessage (0, 59, 0.0, 0.25, 0.5)); // scale 0
+            tree.handleMessage (
+                ControlMessage (0, video::MessageId::SetSlotPlacement, 0.0, 0.25, 0.5)); // scale 0
             EXPECT_TRUE (std::isfinite (mixer->getUnitScrollU (0)));
             EXPECT_FLOAT_EQ (mixer->getUnitScrollU (0), 0.5f / 0.0001f);
 
-            EXPECT_TRUE (tree.handleMessage (ControlMessage (0, 69, true)));
+            EXPECT_TRUE (tree.handleMessage (ControlMessage (0, video::MessageId::SetSlotSourceFlag, true)));
             EXPECT_FALSE (tree.getSlots().getSourceFlag (0));
             EXPECT_FALSE (tree.getSlots().getCurrent (0)->getSourceFlag());
 
             const std::vector<std::pair<ControlMessage, bool>> answers{
-                {ControlMessage (0, 79, 1.0, 2.0, 3.0), false},
-                {ControlMessage (0, 89, 1.0, 2.0, 3.0), false},
-                {ControlMessage (0, 99, 1.0, 2.0, 3.0), false},
-                {ControlMessage (0, 127, 5.0, 6.0), false},
-                {ControlMessage (0, 128, 1.0, 2.0, 3.0, 4.0), false},
-                {ControlMessage (0, 131, 7.0, 8.0, 9.0), false},
-                {ControlMessage (0, 133, 2000.0, 3000.0), true},
-                {ControlMessage (5, 127, 1.0, 1.0), false},
-                {ControlMessage (-3, 133, 1.0, 1.0), true},
-                {ControlMessage (0, 126, (juce::int64)0), false}};
+                {ControlMessage (0, video::MessageId::RowLoopStarted, 1.0, 2.0, 3.0), false},
+                {ControlMessage (0, video::MessageId::RowLoopStopped, 1.0, 2.0, 3.0), false},
+                {ControlMessage (0, video::MessageId::RowLoopChanged, 1.0, 2.0, 3.0), false},
+                {ControlMessage (0, video::MessageId::SlotCuePositionChanged, 5.0, 6.0), false},
+                {ControlMessage (0, video::MessageId::SlotLocatorPositionChanged, 1.0, 2.0, 3.0, 4.0), false},
+                {ControlMessage (0, video::MessageId::SlotLoopChanged, 7.0, 8.0, 9.0), false},
+                {ControlMessage (0, video::MessageId::SlotPartialTrack, 2000.0, 3000.0), true},
+                {ControlMessage (5, video::MessageId::SlotCuePositionChanged, 1.0, 1.0), false},
+                {ControlMessage (-3, video::MessageId::SlotPartialTrack, 1.0, 1.0), true},
+                {ControlMessage (0, video::MessageId::SetSlotSource, (juce::int64)0), false}};
             for (const auto& [message, answer] : answers)
-                EXPECT_EQ (tree.handleMessage (message), answer) << message.getId();
+                EXPECT_EQ (tree.handleMessage (message), answer) << video::toNumber (message.getId());
         });
     const std::lock_guard<std::mutex> hold (counts.mutex);
     const std::vector<juce::String> expected{"loopStarted 1 2 3 -1",           "loopStopped 1 2 3 -1",
@@ -934,17 +944,18 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
         [&] (video::SamplerCoreRenderTree& tree)
         {
             auto& take = tree.getRecording();
-            tree.handleMessage (ControlMessage (-1, 144));
-            tree.handleMessage (ControlMessage (-1, 145));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::PrepareRecording));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::StartRecording));
             EXPECT_EQ (take.getRecorder(), nullptr); // no mode, no recorder
 
             tree.setRecordResolutionMode (2);
-            tree.handleMessage (ControlMessage (-1, 141, takes.getFullPathName()));
-            tree.handleMessage (ControlMessage (-1, 143, juce::String()));
-            tree.handleMessage (ControlMessage (-1, 144));
-            tree.handleMessage (ControlMessage (-1, 144));
+            tree.handleMessage (
+                ControlMessage (-1, video::MessageId::SetRecordFolder, takes.getFullPathName()));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::SetRecordTags, juce::String()));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::PrepareRecording));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::PrepareRecording));
             EXPECT_EQ (take.getRecordersMade(), 1);
-            tree.handleMessage (ControlMessage (-1, 145));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::StartRecording));
             EXPECT_EQ (take.getRecordersMade(), 1);
             EXPECT_EQ (take.getFrameWidth(), 854);
             EXPECT_EQ (take.getFrameHeight(), 480);
@@ -961,10 +972,11 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
         [&] (video::SamplerCoreRenderTree& tree)
         {
             first = tree.getRecording().getFile();
-            tree.handleMessage (ControlMessage (-1, 146));
-            tree.handleMessage (ControlMessage (-1, 145)); // a second take while the first finishes
+            tree.handleMessage (ControlMessage (-1, video::MessageId::StopRecording));
+            tree.handleMessage (ControlMessage (
+                -1, video::MessageId::StartRecording)); // a second take while the first finishes
             EXPECT_EQ (tree.getRecording().getRecordersMade(), 2);
-            tree.handleMessage (ControlMessage (-1, 146));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::StopRecording));
         });
     // Both takes finish encoding first, which a loaded machine makes slow.
     ASSERT_TRUE (eventually (
@@ -1078,7 +1090,7 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
 {
     clock.position = 400.0; // frame 10
     ASSERT_TRUE (load (2, render_tree_files_test::slotFiles().movie));
-    post (ControlMessage (2, 39, true)); // column A, row 2
+    post (ControlMessage (2, video::MessageId::SetSlotActive, true)); // column A, row 2
     int shown = -1;
     ASSERT_TRUE (eventually (
         [&] (video::SamplerCoreRenderTree& tree)
@@ -1120,7 +1132,8 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
 TEST_F (SlotFilesTest, APictureFileShowsItsPixelsInItsColumn)
 {
     ASSERT_TRUE (load (9, render_tree_files_test::slotFiles().picture));
-    post (ControlMessage (1, 40, true)); // column B, row 1
+    post (
+        ControlMessage (1, video::messageFor (video::MessageId::SetSlotActive, 1), true)); // column B, row 1
     std::uint32_t centre = 0;
     ASSERT_TRUE (eventually (
         [&] (video::SamplerCoreRenderTree& tree)
@@ -1141,7 +1154,7 @@ TEST_F (SlotFilesTest, BrokenOrTruncatedFilesLeaveTheSlotAsItWasAndAreReleased)
     const auto& files = render_tree_files_test::slotFiles();
     clock.position = 400.0;
     ASSERT_TRUE (load (3, files.movie)); // column A, row 3 plays the movie
-    post (ControlMessage (3, 39, true));
+    post (ControlMessage (3, video::MessageId::SetSlotActive, true));
     ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
                              { return columnShows (tree, 3, "SourceVideoClientThreaded"); }));
     for (const auto* broken : {&files.garbage, &files.truncatedMovie, &files.truncatedPicture})
@@ -1214,8 +1227,8 @@ TEST_F (RenderTreeTest, AShaderSlotDeclaresItsInputsAndItsColumnFollowsEveryNewT
     render_tree_shader_test::DeclaredInputs engine;
     core.setSyncISF (&engine);
     ASSERT_TRUE (core.getRenderTree().loadSlot (0, shader.getFullPathName(), 0, 0));
-    post (ControlMessage (0, 39, true));
-    post (ControlMessage (0, 109, juce::String ("amount"), 0.5));
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    post (ControlMessage (0, video::MessageId::SetSlotShaderValue, juce::String ("amount"), 0.5));
     juce::String first;
     ASSERT_TRUE (eventually (
         [&] (video::SamplerCoreRenderTree& tree)
@@ -1268,8 +1281,8 @@ TEST_F (RenderTreeTest, TheTitlerPictureShowsOverTheOutputAtTheFramesViewportSiz
         ASSERT_TRUE (out.openedOk() && png.writeImageToStream (picture, out));
     }
     postStartValues();
-    post (ControlMessage (-1, 150, logo.getFullPathName()));
-    post (ControlMessage (-1, 149, true));
+    post (ControlMessage (-1, video::MessageId::LoadTitlerImage, logo.getFullPathName()));
+    post (ControlMessage (-1, video::MessageId::SetTitlerImageVisible, true));
     const auto shown = centrePixel();
     EXPECT_EQ (shown.getRed(), 0x20);
     EXPECT_EQ (shown.getGreen(), 0xc0);
@@ -1285,7 +1298,7 @@ TEST_F (RenderTreeTest, TheTitlerPictureShowsOverTheOutputAtTheFramesViewportSiz
             EXPECT_FLOAT_EQ (panel->getWidth(), 1.0f);
             EXPECT_NEAR (panel->getHeight(), 0.5f * 320.0f / 180.0f, 1.0e-4f);
         });
-    post (ControlMessage (-1, 149, false));
+    post (ControlMessage (-1, video::MessageId::SetTitlerImageVisible, false));
     const auto hidden = centrePixel();
     EXPECT_NE (hidden.getGreen(), 0xc0);
     core.stop();

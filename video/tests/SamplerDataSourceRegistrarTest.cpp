@@ -109,8 +109,8 @@ TEST_F (SamplerDataSourceRegistrarTest, PublishesTheTenListsUntilItGoes)
         // selections are delivered.
         ASSERT_TRUE (skin_data_testing::deliverPosted());
         ASSERT_EQ (core.posted.size(), 2u);
-        EXPECT_EQ (core.posted[0].getId(), 1);
-        EXPECT_EQ (core.posted[1].getId(), 137);
+        EXPECT_EQ (core.posted[0].getId(), video::MessageId::SetTransition);
+        EXPECT_EQ (core.posted[1].getId(), video::MessageId::SelectFx);
         EXPECT_EQ (source ("data://video/transitions").getFirstSelected(), 0);
 
         for (const auto* uri :
@@ -182,7 +182,7 @@ TEST_F (SamplerDataSourceRegistrarTest, TransitionIndexWrapsAndPostsItsUri)
         ASSERT_TRUE (skin_data_testing::deliverPosted());
         EXPECT_EQ (registrar->getSelectedTransition(), c.selected) << c.asked;
         ASSERT_EQ (core.posted.size(), 1u) << c.asked;
-        EXPECT_EQ (core.posted[0].getId(), 1);
+        EXPECT_EQ (core.posted[0].getId(), video::MessageId::SetTransition);
         EXPECT_EQ (core.posted[0].getValue0().toString(), shaderUri ("data://video/transitions", c.selected));
         EXPECT_EQ (registrar->getTransitionUri(), shaderUri ("data://video/transitions", c.selected));
         EXPECT_FALSE (registrar->transitionUsesTime());
@@ -230,7 +230,7 @@ TEST_F (SamplerDataSourceRegistrarTest, OnlyEffectPositionZeroPostsTheEffectSele
     fx.select (0, true, true);
     ASSERT_TRUE (skin_data_testing::deliverPosted());
     ASSERT_EQ (core.posted.size(), 1u);
-    EXPECT_EQ (core.posted[0].getId(), 137);
+    EXPECT_EQ (core.posted[0].getId(), video::MessageId::SelectFx);
     EXPECT_EQ (core.posted[0].getTarget(), 0);
     EXPECT_EQ ((int)core.posted[0].getValue0(), 0);
 

@@ -396,7 +396,7 @@ TEST (SourceShader, AudioTextureLevelsClocksAndHistoryFromTheRenderTree)
 
             for (int i = 1; i < 600; ++i)
                 tree.syncAudio (&engine);
-            tree.handleMessage (video::ControlMessage (-1, 135, 0.25, 0.75));
+            tree.handleMessage (video::ControlMessage (-1, video::MessageId::SetFxTiming, 0.25, 0.75));
             SourceShader levels, clocks;
             levels.setRenderTree (&tree);
             clocks.setRenderTree (&tree);

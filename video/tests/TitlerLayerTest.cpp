@@ -232,20 +232,20 @@ TEST (TitlerLayers, TheRenderTreesMessagesReplaceLayersKeepVisibilityAndSettings
             TitlerSettings::get().reset();
             auto& tree = render.getTree();
             TitlerOutput output (tree, 640, 360);
-            const auto send = [&tree] (int id, const juce::var& value)
+            const auto send = [&tree] (video::MessageId id, const juce::var& value)
             { return tree.handleMessage (video::ControlMessage (-1, id, value)); };
             EXPECT_EQ (tree.getTitlerTextColour(), "ffffffff");
 
             // Settings written with no layer reach the next one.
-            send (151, 0.5);
-            send (152, 0.25);
-            send (153, 1 | 8);
-            send (159, 0.75);
-            send (157, 3.0); // needs a text layer: nothing
+            send (video::MessageId::SetTitlerImageScale, 0.5);
+            send (video::MessageId::SetTitlerImageOpacity, 0.25);
+            send (video::MessageId::SetTitlerImageJustification, 1 | 8);
+            send (video::MessageId::SetTitlerTextValue3, 0.75);
+            send (video::MessageId::SetTitlerTextValue1, 3.0); // needs a text layer: nothing
             EXPECT_EQ (tree.getTitlerImageLayer(), nullptr);
             EXPECT_FLOAT_EQ (TitlerSettings::get().textScale, 1.0f);
-            EXPECT_TRUE (send (149, true)); // no layer yet
-            EXPECT_TRUE (send (150, logo));
+            EXPECT_TRUE (send (video::MessageId::SetTitlerImageVisible, true)); // no layer yet
+            EXPECT_TRUE (send (video::MessageId::LoadTitlerImage, logo));
             auto* image = tree.getTitlerImageLayer();
             ASSERT_NE (image, nullptr);
             EXPECT_FALSE (image->isVisible()); // none before it
@@ -254,38 +254,38 @@ TEST (TitlerLayers, TheRenderTreesMessagesReplaceLayersKeepVisibilityAndSettings
             EXPECT_FLOAT_EQ (panel->getWidth(), 0.5f);
             EXPECT_FLOAT_EQ (panel->getLeft(), 0.0f);
             EXPECT_FLOAT_EQ (panel->getTop(), 0.0f);
-            send (149, true);
+            send (video::MessageId::SetTitlerImageVisible, true);
             EXPECT_TRUE (image->isShown());
             const auto firstPicture = image->getMaterialName();
-            send (150, logo);
+            send (video::MessageId::LoadTitlerImage, logo);
             ASSERT_NE (tree.getTitlerImageLayer()->getMaterialName(), firstPicture); // a new layer
             EXPECT_TRUE (tree.getTitlerImageLayer()->isShown()); // the old one's visibility
             EXPECT_EQ (video::TitlerOverlay::getHolderCount (video::TitlerOverlay::Kind::image), 1);
 
-            send (156, "First");
+            send (video::MessageId::LoadTitlerText, "First");
             auto* text = tree.getTitlerTextLayer();
             ASSERT_NE (text, nullptr);
             EXPECT_FALSE (text->isVisible());
-            send (155, true);
+            send (video::MessageId::SetTitlerTextVisible, true);
             EXPECT_TRUE (text->isShown());
             const auto oldMaterial = text->getMaterialName();
-            send (156, "Second");
+            send (video::MessageId::LoadTitlerText, "Second");
             text = tree.getTitlerTextLayer();
             EXPECT_TRUE (text->isShown()); // replacing the text while visible keeps it visible
             EXPECT_EQ (text->getText(), "Second");
             EXPECT_FALSE (Ogre::TextureManager::getSingleton().resourceExists (oldMaterial.toStdString()));
             EXPECT_FALSE (Ogre::MaterialManager::getSingleton().resourceExists (oldMaterial.toStdString()));
-            send (163, "ff102030");
+            send (video::MessageId::SetTitlerTextColour1, "ff102030");
             EXPECT_EQ (tree.getTitlerTextColour(), "ff102030");
-            send (161, "ff405060");
+            send (video::MessageId::SetTitlerTextColour2, "ff405060");
             EXPECT_EQ (tree.getTitlerOutlineColour(), "ff405060");
-            send (166, 0.75);
-            send (167, 0.25);
+            send (video::MessageId::SetTitlerTextMargin1, 0.75);
+            send (video::MessageId::SetTitlerTextMargin2, 0.25);
             EXPECT_FLOAT_EQ (TitlerSettings::get().scrollSpeedX, 0.75f);
             EXPECT_FLOAT_EQ (TitlerSettings::get().scrollSpeedY, 0.25f);
             EXPECT_TRUE (tree.update (false)); // a visible scrolling text asks for frames
-            send (166, 0.5);
-            send (167, 0.5);
+            send (video::MessageId::SetTitlerTextMargin1, 0.5);
+            send (video::MessageId::SetTitlerTextMargin2, 0.5);
             TitlerSettings::get().reset();
         }));
 }

@@ -22,11 +22,11 @@ constexpr int kPlayRigBlock = 256;
 
 /** The values posted on the output id, in order. */
 inline std::vector<juce::var> postedValues (const std::vector<std::pair<juce::uint16, juce::var>>& outputs,
-                                            juce::uint16 id)
+                                            torvane_engine::PadControlId id)
 {
     std::vector<juce::var> values;
     for (const auto& [outputId, value] : outputs)
-        if (outputId == id)
+        if (outputId == toNumber (id))
             values.push_back (value);
     return values;
 }
@@ -45,7 +45,7 @@ struct PlayRig
         std::vector<std::pair<juce::uint16, juce::var>> outputs;
         mutable std::mutex outputMutex; // outputs come from command threads and the audio thread
 
-        std::vector<juce::var> posted (juce::uint16 id) const
+        std::vector<juce::var> posted (torvane_engine::PadControlId id) const
         {
             const std::lock_guard<std::mutex> locked (outputMutex);
             return postedValues (outputs, id);

@@ -7,6 +7,7 @@
 #include "library/packs/tests/support/PacksTestSupport.h"
 
 #include "engine/import/ImportRequest.h"
+#include "foundation/tests/support/GoldenFile.h"
 #include "foundation/tests/support/LoopbackHttpServer.h"
 #include "engine/session/DeviceMapper.h"
 #include "library/SamplePack.h"
@@ -241,6 +242,16 @@ struct ArchiveRig
         return id;
     }
 
+    /** The example pack of the edition with its documents written into "out/documents"; that folder. */
+    juce::File exampleDocuments (bool video)
+    {
+        const auto packId = examplePack (video);
+        const auto folder = out.file ("documents");
+        ImportRequest request;
+        EXPECT_TRUE (PackDocumentWriter::writePackDocumentsForPack (folder, packId, request));
+        return folder;
+    }
+
     /** The example pack (audio edition) exported into the archive of the name in "out". */
     juce::File exportedExample (const juce::String& fileName)
     {
@@ -370,10 +381,8 @@ TEST (PacksArchives, DocumentsHoldTheTablesKeysInOrderOnSeveralLines)
     {
         SCOPED_TRACE (video ? "video" : "audio");
         ArchiveRig rig (video);
-        const auto packId = rig.examplePack (video);
-        const auto folder = rig.out.file ("documents");
-        ImportRequest request;
-        ASSERT_TRUE (PackDocumentWriter::writePackDocumentsForPack (folder, packId, request));
+        const auto folder = rig.exampleDocuments (video);
+        ASSERT_TRUE (folder.isDirectory());
 
         const auto text = folder.getChildFile ("Pack.json").loadFileAsString();
         EXPECT_TRUE (text.startsWith ("{")); // no byte-order mark
@@ -428,6 +437,35 @@ TEST (PacksArchives, DocumentsHoldTheTablesKeysInOrderOnSeveralLines)
             EXPECT_EQ ("clip(2).wav",
                        juce::JSON::parse (folder.getChildFile ("samples/clip(2).json"))["name"].toString());
         }
+    }
+}
+
+TEST (PacksArchives, TheExamplePacksDocumentsMatchTheirStoredCopiesByteForByte)
+{
+    for (const auto video : {false, true})
+    {
+        SCOPED_TRACE (video ? "video" : "audio");
+        ArchiveRig rig (video);
+        const auto folder = rig.exampleDocuments (video);
+        ASSERT_TRUE (folder.isDirectory());
+
+        const auto stored =
+            juce::File (SELKIRT_TEST_DATA_DIR).getChildFile (video ? "golden/video" : "golden/audio");
+        auto documents = folder.findChildFiles (juce::File::findFiles, true, "*.json");
+        documents.sort();
+        juce::StringArray names;
+        for (const auto& document : documents)
+        {
+            const auto name = document.getRelativePathFrom (folder);
+            names.add (name);
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (document.loadFileAsData (bytes));
+            EXPECT_TRUE (testing_support::matchesGolden (
+                stored.getChildFile (name),
+                juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int)bytes.getSize())));
+        }
+        EXPECT_TRUE (testing_support::matchesGolden (stored.getChildFile ("documents.txt"),
+                                                     names.joinIntoString ("\n") + "\n"));
     }
 }
 

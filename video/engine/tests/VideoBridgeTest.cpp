@@ -5,6 +5,7 @@
 #include "engine/pads/Pad.h"
 #include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/MixerTestRig.h"
+#include "foundation/tests/support/GoldenFile.h"
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
 #include "skin/data/DataSourceRegistry.h"
@@ -25,6 +26,8 @@ using video_engine_testing::Video;
 using video_engine_testing::VideoRig;
 using video_engine_testing::VideoSettings;
 using Ids = Video::Ids;
+using video::messageFor;
+using video::MessageId;
 
 /** The pad library in a folder of the test's own. */
 struct BridgePads
@@ -62,9 +65,9 @@ struct BridgeRig : VideoRig
                             { alerts.add (title + "|" + text); }});
     }
 
-    std::vector<int> ids() const
+    std::vector<MessageId> ids() const
     {
-        std::vector<int> all;
+        std::vector<MessageId> all;
         for (const auto& m : messages)
             all.push_back (m.getId());
         return all;
@@ -129,14 +132,18 @@ TEST (VideoBridge, PlayingPostsTheSlotsFlagThenTheTracksVideoParametersInOrder)
     rig.messages.clear();
     video.playStateChanged (&pad, false);
     video.videoParametersChanged (&pad);
-    ASSERT_EQ (rig.ids(), std::vector<int> ({39 + 3}));
+    ASSERT_EQ (rig.ids(), std::vector<MessageId> ({messageFor (MessageId::SetSlotActive, 3)}));
     EXPECT_EQ (rig.messages[0].getTarget(), 1);
     EXPECT_FALSE ((bool)rig.messages[0].getValue0());
 
     ASSERT_TRUE (lib.play (pad));
     rig.messages.clear();
     video.playStateChanged (&pad, true);
-    ASSERT_EQ (rig.ids(), std::vector<int> ({42, 117 + 3, 49 + 3, 59 + 3, 69 + 3}));
+    ASSERT_EQ (rig.ids(),
+               std::vector<MessageId> (
+                   {messageFor (MessageId::SetSlotActive, 3), messageFor (MessageId::SetColumnColour, 3),
+                    messageFor (MessageId::SetSlotKey, 3), messageFor (MessageId::SetSlotPlacement, 3),
+                    messageFor (MessageId::SetSlotSourceFlag, 3)}));
     for (const auto& m : rig.messages)
         EXPECT_EQ (m.getTarget(), 1);
     EXPECT_TRUE ((bool)rig.messages[0].getValue0());
@@ -178,7 +185,9 @@ TEST (VideoBridge, GeneratorStatesPostOneValuePerPropertyAndMalformedStatesNothi
     row->setGeneratorState (R"({"speed": 0.5, "colour": "red", "count": 3})", false);
     rig.messages.clear();
     video.shaderValuesChanged (&pad);
-    ASSERT_EQ (rig.ids(), std::vector<int> ({110, 110, 110}));
+    ASSERT_EQ (rig.ids(), std::vector<MessageId> ({messageFor (MessageId::SetSlotShaderValue, 1),
+                                                   messageFor (MessageId::SetSlotShaderValue, 1),
+                                                   messageFor (MessageId::SetSlotShaderValue, 1)}));
     EXPECT_EQ (rig.messages[0].getTarget(), 4);
     EXPECT_EQ (rig.messages[0].getValue0().toString(), "speed");
     EXPECT_EQ ((double)rig.messages[0].getValue1(), 0.5);
@@ -213,7 +222,8 @@ TEST (VideoBridge, ChannelsBeatAndGridPostTheirValuesAndEffectsAndSoloPostNothin
     video.beatProgressChanged (nullptr, 0.25, 0.5);
     video.gridSizeChanged (8, 6);
     video.fxSelected (nullptr, 2);
-    ASSERT_EQ (rig.ids(), std::vector<int> ({3, 4, 135, 9}));
+    ASSERT_EQ (rig.ids(), std::vector<MessageId> ({MessageId::SetAlpha, MessageId::SetChannelMuted,
+                                                   MessageId::SetFxTiming, MessageId::SetGridSize}));
     EXPECT_EQ (rig.messages[0].getTarget(), 5);
     EXPECT_EQ ((double)rig.messages[0].getValue0(), 0.625);
     EXPECT_EQ (rig.messages[1].getTarget(), 5);
@@ -234,7 +244,8 @@ TEST (VideoBridge, RecorderNotificationsStartAndStopTheVideoRecordingByTheSettin
     video.recorderBaseOutputPathChanged ("/rec");
     video.recorderFilenamePatternChanged ("take-%d");
     video.recorderFilesPathChanged ("a;b");
-    ASSERT_EQ (rig.ids(), std::vector<int> ({141, 142, 143}));
+    ASSERT_EQ (rig.ids(), std::vector<MessageId> ({MessageId::SetRecordFolder, MessageId::SetRecordFileName,
+                                                   MessageId::SetRecordTags}));
     EXPECT_EQ (rig.messages[0].getValue0().toString(), "/rec");
     EXPECT_EQ (rig.messages[1].getValue0().toString(), "take-%d");
     EXPECT_EQ (rig.messages[2].getValue0().toString(), "a;b");
@@ -242,7 +253,7 @@ TEST (VideoBridge, RecorderNotificationsStartAndStopTheVideoRecordingByTheSettin
     // A stop while nothing records: StopRecording and no progress.
     rig.messages.clear();
     video.recorderNotification ({false, {}, false});
-    EXPECT_EQ (rig.ids(), std::vector<int> ({146}));
+    EXPECT_EQ (rig.ids(), std::vector<MessageId> ({MessageId::StopRecording}));
     EXPECT_TRUE (rig.states.take (Ids::recordMuxProgress).empty());
 
     // "Record video output" outside 1..5: never a start.
@@ -251,7 +262,7 @@ TEST (VideoBridge, RecorderNotificationsStartAndStopTheVideoRecordingByTheSettin
         rig.settings.setValue (VideoSettings::kRecordVideoOutput, settings::PropertyValue (choice), false);
         rig.messages.clear();
         video.recorderNotification ({true, {}, false});
-        EXPECT_EQ (rig.ids(), std::vector<int> ({146})) << choice;
+        EXPECT_EQ (rig.ids(), std::vector<MessageId> ({MessageId::StopRecording})) << choice;
         EXPECT_FALSE (video.isRecordingVideo());
     }
 
@@ -259,13 +270,13 @@ TEST (VideoBridge, RecorderNotificationsStartAndStopTheVideoRecordingByTheSettin
     rig.messages.clear();
     video.recorderNotification ({true, {}, true}); // waiting for its start signal
     video.recorderNotification ({true, {}, false});
-    EXPECT_EQ (rig.ids(), std::vector<int> ({146, 145}));
+    EXPECT_EQ (rig.ids(), std::vector<MessageId> ({MessageId::StopRecording, MessageId::StartRecording}));
     EXPECT_TRUE (video.isRecordingVideo());
 
     rig.messages.clear();
     rig.states.clear();
     video.recorderNotification ({false, {}, false});
-    EXPECT_EQ (rig.ids(), std::vector<int> ({146}));
+    EXPECT_EQ (rig.ids(), std::vector<MessageId> ({MessageId::StopRecording}));
     EXPECT_FALSE (video.isRecordingVideo());
     const auto progress = rig.states.take (Ids::recordMuxProgress);
     ASSERT_EQ (progress.size(), 1u);
@@ -406,16 +417,96 @@ TEST (VideoBridge, PreparingARecordingWaitsForTheRenderThreadAndADroppedMessageE
     const auto before = juce::Time::getMillisecondCounterHiRes();
     video.prepareNotification();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, (double)Video::kPrepareTimeoutMs);
-    EXPECT_EQ (rig.ids(), std::vector<int> ({144}));
+    EXPECT_EQ (rig.ids(), std::vector<MessageId> ({MessageId::PrepareRecording}));
 
     video.layoutInitializationComplete (nullptr);
     ASSERT_TRUE (waitUntil ([&] { return rig.session.announcements == 1; }, 30s));
     ASSERT_TRUE (video.getCore()->isRunning());
     rig.messages.clear();
     video.prepareNotification();
-    EXPECT_EQ (rig.ids(), std::vector<int> ({144}));
+    EXPECT_EQ (rig.ids(), std::vector<MessageId> ({MessageId::PrepareRecording}));
     EXPECT_TRUE (video.getCore()->isRunning());
     video.stopVideoEngine (false, true);
+}
+
+/** One line per message: id, target and values as JSON with their kind, in the order posted. */
+juce::String describeMessages (const std::vector<video::ControlMessage>& messages)
+{
+    juce::String text;
+    for (const auto& m : messages)
+    {
+        text << video::toNumber (m.getId()) << " " << m.getTarget();
+        for (const auto* value : {&m.getValue0(), &m.getValue1(), &m.getValue2(), &m.getValue3()})
+            if (!value->isVoid())
+                text << " "
+                     << (value->isBool()     ? "b"
+                         : value->isInt()    ? "i"
+                         : value->isInt64()  ? "l"
+                         : value->isDouble() ? "d"
+                                             : "s")
+                     << juce::JSON::toString (*value, true);
+        text << "\n";
+    }
+    return text;
+}
+
+TEST (VideoBridge, ASessionsMessagesToTheRenderCoreMatchTheirStoredCopy)
+{
+    BridgePads lib;
+    auto& pad = lib.pad (2, 3);
+    BridgeRig rig;
+    auto& video = rig.makeBridge();
+    lib.load (pad, "golden.wav");
+    auto* track = pad.getTrackRow();
+    track->setVideoContrast (0.25f, false);
+    track->setVideoKeyEnabled (true, false);
+    track->setVideoKeyColor (0x7f00ff00, false);
+    track->setVideoScale (2.0f, false);
+    pad.getPadRow()->setGeneratorState (R"({"speed": 0.5, "colour": "red"})", false);
+    ASSERT_TRUE (lib.play (pad));
+    rig.messages.clear();
+
+    video.playStateChanged (&pad, true);
+    video.shaderValuesChanged (&pad);
+    video.playStateChanged (&pad, false);
+
+    torvane_engine::DeviceMapper mapper;
+    mixer_test::MixerSessionDouble services;
+    ProductFeatures features;
+    features.selkirt = true;
+    torvane_engine::MixerChannel channel (mapper, 5, &services, features);
+    video.volumeChanged (&channel, 0.625);
+    video.effectiveMuteChanged (&channel, true);
+    video.beatProgressChanged (nullptr, 0.25, 0.5);
+    video.gridSizeChanged (8, 6);
+
+    video.recorderBaseOutputPathChanged ("/rec");
+    video.recorderFilenamePatternChanged ("take-%d");
+    video.recorderFilesPathChanged ("a;b");
+    rig.settings.setValue (VideoSettings::kRecordVideoOutput, settings::PropertyValue (4), false);
+    video.recorderNotification ({true, {}, false});
+    video.recorderNotification ({false, {}, false});
+
+    video.setScreenSharing (true);
+    video.setScreenSharing (false);
+    video.setMasterVolume (0.5);
+    video.setMasterHue (0.75);
+    video.setMasterContrast (0.125);
+    video.setMasterBrightness (0.375);
+    video.setMasterSaturation (0.625);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        video.setPerspectiveX (corner, 0.125 * corner);
+        video.setPerspectiveY (corner, 1.0 - 0.125 * corner);
+    }
+    video.setVideoFxOn (true);
+    video.setVideoFxParamX (0.25);
+    video.setVideoFxParamY (0.75);
+    pad.stopNow();
+
+    EXPECT_TRUE (testing_support::matchesGolden (
+        juce::File (SELKIRT_TEST_DATA_DIR).getChildFile ("golden/render-core-messages.txt"),
+        describeMessages (rig.messages)));
 }
 
 } // namespace video_bridge_test

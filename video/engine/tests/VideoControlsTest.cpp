@@ -86,7 +86,7 @@ TEST (VideoControls, WithoutASkinTheEngineNeitherStartsNorRunsAndSettingsOnlyQue
     EXPECT_FALSE (video.isEngineStarted());
 
     rig.set (VideoSettings::kVideoOutputHue, PropertyValue (0.7));
-    const auto hue = rig.takeMessages (5);
+    const auto hue = rig.takeMessages (video::MessageId::SetHue);
     ASSERT_EQ (hue.size(), 1u);
     EXPECT_EQ (hue[0].getTarget(), -1);
     EXPECT_DOUBLE_EQ ((double)hue[0].getValue0(), 0.7);
@@ -132,7 +132,7 @@ TEST (VideoControls, TransitionPositionsWrapIntoTheListEndingAMultipleOnTheLastI
         rig.states.clear();
         rig.messages.clear();
         video.setTransitionType (c.written);
-        const auto messages = rig.takeMessages (1);
+        const auto messages = rig.takeMessages (video::MessageId::SetTransition);
         ASSERT_EQ (messages.size(), 1u) << c.written;
         EXPECT_EQ (messages[0].getTarget(), -1);
         EXPECT_EQ ((int)messages[0].getValue0(), c.position - 1) << c.written;
@@ -150,7 +150,7 @@ TEST (VideoControls, TheEffectIndexWrapsAndAnUnchangedIndexPostsNothing)
     ASSERT_GE (n, 2);
 
     video.setVideoFxIndex (2);
-    auto messages = rig.takeMessages (137);
+    auto messages = rig.takeMessages (video::MessageId::SelectFx);
     ASSERT_EQ (messages.size(), 1u);
     EXPECT_EQ (messages[0].getTarget(), 0);
     EXPECT_EQ ((int)messages[0].getValue0(), 1);
@@ -158,11 +158,11 @@ TEST (VideoControls, TheEffectIndexWrapsAndAnUnchangedIndexPostsNothing)
 
     video.setVideoFxIndex (2);
     video.setVideoFxIndex (n + 2);
-    EXPECT_TRUE (rig.takeMessages (137).empty());
+    EXPECT_TRUE (rig.takeMessages (video::MessageId::SelectFx).empty());
     EXPECT_TRUE (rig.states.take (Ids::videoFxIndex).empty());
 
     video.setVideoFxIndex (2 * n);
-    messages = rig.takeMessages (137);
+    messages = rig.takeMessages (video::MessageId::SelectFx);
     ASSERT_EQ (messages.size(), 1u);
     EXPECT_EQ ((int)messages[0].getValue0(), n - 1);
     EXPECT_EQ (video.getVideoFxIndex(), n);
@@ -175,7 +175,7 @@ TEST (VideoControls, TheLockHoldsTheEffectOnAndUnlockingSwitchesItOff)
 
     video.setVideoFxLock (true);
     EXPECT_TRUE (video.isVideoFxOn());
-    auto enabled = rig.takeMessages (136);
+    auto enabled = rig.takeMessages (video::MessageId::SetFxEnabled);
     ASSERT_EQ (enabled.size(), 1u);
     EXPECT_TRUE ((bool)enabled[0].getValue0());
     EXPECT_EQ (rig.states.takeLogic (Ids::videoFxOnOff), std::vector<bool> ({true}));
@@ -183,12 +183,12 @@ TEST (VideoControls, TheLockHoldsTheEffectOnAndUnlockingSwitchesItOff)
 
     video.setVideoFxOn (false);
     EXPECT_TRUE (video.isVideoFxOn());
-    EXPECT_TRUE (rig.takeMessages (136).empty());
+    EXPECT_TRUE (rig.takeMessages (video::MessageId::SetFxEnabled).empty());
     EXPECT_TRUE (rig.states.take (Ids::videoFxOnOff).empty());
 
     video.setVideoFxLock (false);
     EXPECT_FALSE (video.isVideoFxOn());
-    enabled = rig.takeMessages (136);
+    enabled = rig.takeMessages (video::MessageId::SetFxEnabled);
     ASSERT_EQ (enabled.size(), 1u);
     EXPECT_FALSE ((bool)enabled[0].getValue0());
 }
@@ -199,12 +199,12 @@ TEST (VideoControls, EffectParametersIgnoreTinyAndNonFiniteChanges)
     auto& video = rig.make();
 
     video.setVideoFxParamX (0.3);
-    EXPECT_EQ (rig.takeMessages (139).size(), 1u);
+    EXPECT_EQ (rig.takeMessages (video::MessageId::SetFxValue1).size(), 1u);
     video.setVideoFxParamX (0.3 + 1e-17);
     video.setVideoFxParamX (std::numeric_limits<double>::quiet_NaN());
     video.setVideoFxParamY (std::numeric_limits<double>::infinity());
-    EXPECT_TRUE (rig.takeMessages (139).empty());
-    EXPECT_TRUE (rig.takeMessages (140).empty());
+    EXPECT_TRUE (rig.takeMessages (video::MessageId::SetFxValue1).empty());
+    EXPECT_TRUE (rig.takeMessages (video::MessageId::SetFxValue2).empty());
     EXPECT_DOUBLE_EQ (video.getVideoFxParamX(), 0.3);
     EXPECT_DOUBLE_EQ (video.getVideoFxParamY(), 0.5);
 
@@ -227,7 +227,7 @@ TEST (VideoControls, ThePerspectiveSettingSetsTheCornersAndMalformedTextsChangeN
     EXPECT_NEAR (video.getPerspectiveY (0), 0.2, 1e-7);
     EXPECT_NEAR (rig.states.take (13).at (0).getNormal(), 0.1, 1e-7);
     EXPECT_NEAR (rig.states.take (14).at (0).getNormal(), 0.2, 1e-7);
-    const auto corner = rig.takeMessages (10);
+    const auto corner = rig.takeMessages (video::MessageId::SetPerspectiveX);
     ASSERT_EQ (corner.size(), 1u);
     EXPECT_NEAR ((double)corner[0].getValue0(), 0.1, 1e-7);
 
@@ -256,11 +256,11 @@ TEST (VideoControls, ColourSettersStoreTheirSettingAndTheSettingCallsBackOnce)
     EXPECT_DOUBLE_EQ (rig.get (VideoSettings::kVideoOutputSaturation).getDouble(), 0.8);
     // Once by the write, once by the setting's call-back with the same value; the second store changes
     // nothing and ends the exchange.
-    EXPECT_EQ (rig.takeMessages (8).size(), 2u);
+    EXPECT_EQ (rig.takeMessages (video::MessageId::SetSaturation).size(), 2u);
     EXPECT_EQ (rig.states.take (Ids::masterSaturation).size(), 2u);
 
     video.setMasterVolume (0.4);
-    EXPECT_EQ (rig.takeMessages (3).size(), 1u);
+    EXPECT_EQ (rig.takeMessages (video::MessageId::SetAlpha).size(), 1u);
 }
 
 TEST (VideoControls, GeneratorResolutionRatioModeAndRecordingModeReachTheCoreAsOptions)
@@ -303,13 +303,13 @@ TEST (VideoControls, ScreenSharingPostsItsMessagesAndAnUnchangedValueSendsNothin
     EXPECT_TRUE (rig.states.take (Ids::screenSharing).empty());
 
     video.setScreenSharing (true);
-    EXPECT_EQ (rig.takeMessages (147).size(), 1u);
+    EXPECT_EQ (rig.takeMessages (video::MessageId::StartScreenSharing).size(), 1u);
     EXPECT_EQ (rig.states.takeLogic (Ids::screenSharing), std::vector<bool> ({true}));
     EXPECT_TRUE (rig.get (VideoSettings::kScreenSharingOutput).getBool());
     EXPECT_EQ (rig.tracker.events, juce::StringArray ("SCREEN/Use Screen Sharing/syphon"));
 
     video.setScreenSharing (false);
-    EXPECT_EQ (rig.takeMessages (148).size(), 1u);
+    EXPECT_EQ (rig.takeMessages (video::MessageId::StopScreenSharing).size(), 1u);
     EXPECT_EQ (rig.tracker.events.size(), 1);
 }
 

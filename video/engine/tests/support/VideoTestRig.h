@@ -133,7 +133,7 @@ struct VideoRig
     }
 
     /** The messages with the id, then forgotten (the others kept). */
-    std::vector<video::ControlMessage> takeMessages (int id)
+    std::vector<video::ControlMessage> takeMessages (video::MessageId id)
     {
         std::vector<video::ControlMessage> taken, kept;
         for (auto& m : messages)
