@@ -34,4 +34,20 @@ if (SELKIRT_SANITIZE)
     if (SELKIRT_SANITIZE MATCHES "undefined")
         add_compile_options (-fno-sanitize-recover=undefined)
     endif()
+    # The sanitizers' run-time libraries, for a program built without them that loads one of our instrumented
+    # libraries (the LV2 bundle in JUCE's helper and in the system's hosts): the run-time must be in the
+    # process from its start, so it is preloaded.
+    set (SELKIRT_SANITIZER_PRELOAD "")
+    foreach (s IN ITEMS address thread undefined)
+        if (s IN_LIST _sanitizers)
+            string (REPLACE "address" "asan" _runtime "${s}")
+            string (REPLACE "thread" "tsan" _runtime "${_runtime}")
+            string (REPLACE "undefined" "ubsan" _runtime "${_runtime}")
+            execute_process (COMMAND "${CMAKE_CXX_COMPILER}" "-print-file-name=lib${_runtime}.so"
+                             OUTPUT_VARIABLE _library OUTPUT_STRIP_TRAILING_WHITESPACE)
+            file (REAL_PATH "${_library}" _library)
+            list (APPEND SELKIRT_SANITIZER_PRELOAD "${_library}")
+        endif()
+    endforeach()
+    list (JOIN SELKIRT_SANITIZER_PRELOAD ":" SELKIRT_SANITIZER_PRELOAD)
 endif()

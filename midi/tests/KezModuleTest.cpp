@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,16 @@ struct Listener : kez::ModuleListener
 {
     explicit Listener (bool acceptAll = false) : accepts (acceptAll) {}
 
+    // MIDI comes on the link library's thread while the test reads on the message thread.
     void moduleMidiReceived (const juce::MidiMessage& message) override
     {
+        const std::lock_guard held (receivedLock);
         received.push_back (message.getRawDataSize());
+    }
+    std::vector<int> receivedSizes()
+    {
+        const std::lock_guard held (receivedLock);
+        return received;
     }
     void connected() override { ++connects; }
     void disconnected() override
@@ -83,6 +91,7 @@ struct Listener : kez::ModuleListener
     }
 
     bool accepts;
+    std::mutex receivedLock;
     std::vector<int> received;
     std::vector<std::string> offers;
     int connects = 0;
@@ -229,7 +238,8 @@ TEST (KezModuleTablets, AnAcceptedTabletGetsThePostsUntilItGoes)
             callbacks.midiReceived (nullptr, 3);
             callbacks.midiReceived (note, 3);
         });
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return link.listener.received == std::vector<int>{3}; }));
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return link.listener.receivedSizes() == std::vector<int>{3}; }));
 
     link.fake.control->takeCalls();
     link.fake.control->fire ([] (KezCallbacks& callbacks) { callbacks.deviceDisconnected(); });

@@ -38,7 +38,7 @@ struct ChangeCounter : control::EventMappingSetListener
     untouched when the first came. */
 struct CommandTap : mapping::ChipPinListener
 {
-    explicit CommandTap (midi::MidiEventMappingSet& s, const bool* target = nullptr)
+    explicit CommandTap (midi::MidiEventMappingSet& s, const std::atomic<bool>* target = nullptr)
         : set (s), watched (target)
     {
         set.getOutputPin().addListener (this);
@@ -55,7 +55,7 @@ struct CommandTap : mapping::ChipPinListener
     }
 
     midi::MidiEventMappingSet& set;
-    const bool* watched;
+    const std::atomic<bool>* watched;
     std::atomic<int> count{0};
     std::thread::id thread;
     bool targetUntouched = false;
@@ -192,7 +192,7 @@ TEST (MidiEventMappingSet, ARefusedDocumentLeavesTheSetClearedWithOneNotificatio
 }
 
 //==============================================================================
-/** A control that notes the thread its value is set on. */
+/** A control that notes the thread its value is set on; the test reads both on its own thread. */
 class ThreadBoard : public control::Controlled
 {
 public:
@@ -204,7 +204,7 @@ public:
             "On", "On", control::ControlInfo::Direction::inOut);
     }
 
-    bool get() const { return value; }
+    bool get() const { return value.load(); }
     void set (bool newValue)
     {
         thread = std::this_thread::get_id();
@@ -212,8 +212,8 @@ public:
     }
 
     control::ControlAddress on;
-    bool value = false;
-    std::thread::id thread;
+    std::atomic<bool> value{false};
+    std::atomic<std::thread::id> thread;
 };
 
 /** A device "Pads" behind a queue whose output feeds a set sharing the routing's delivery lock. */
@@ -247,11 +247,11 @@ TEST (MidiEventMappingSet, ADeviceNoteRunsAButtonPresetToACommandOnTheDriverThre
     r.devices.backend.send (r.pads, juce::MidiMessage::noteOn (1, 36, (juce::uint8)100));
     ASSERT_TRUE (r.devices.backend.waitUntilDelivered());
 
-    EXPECT_TRUE (r.board.value);
+    EXPECT_TRUE (r.board.value.load());
     EXPECT_EQ (tap.count.load(), 1);
     EXPECT_TRUE (tap.targetUntouched);
-    EXPECT_NE (r.board.thread, std::this_thread::get_id());
-    EXPECT_EQ (r.board.thread, tap.thread);
+    EXPECT_NE (r.board.thread.load(), std::this_thread::get_id());
+    EXPECT_EQ (r.board.thread.load(), tap.thread);
 }
 
 TEST (MidiEventMappingSet, TabletEventsWalkTheMappingsUnderTheDeliveryLock)
@@ -285,7 +285,7 @@ TEST (MidiEventMappingSet, TabletEventsWalkTheMappingsUnderTheDeliveryLock)
     tablet.join();
     r.queue->getOutputPin().removeListener (&probe);
 
-    EXPECT_TRUE (r.board.value);
+    EXPECT_TRUE (r.board.value.load());
     EXPECT_FALSE (probe.otherGotIn);
     EXPECT_EQ (probe.lock, &midi::MidiInputs::getInstance().getRouting().getDeliveryLock());
 }
@@ -313,8 +313,8 @@ TEST (MidiEventMappingSet, ANoteFromATabletBehindTheDeviceHubRunsItsMappedComman
     EXPECT_TRUE (testing_support::waitUntil ([&] { return module.isConnected(); }));
 
     EXPECT_TRUE (tablet.sendMidi ({0x90, 0x24, 0x7f}));
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return r.board.value; }));
-    EXPECT_NE (r.board.thread, std::this_thread::get_id());
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return r.board.value.load(); }));
+    EXPECT_NE (r.board.thread.load(), std::this_thread::get_id());
 
     module.setEnabled (false, error);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return !module.isLoaded(); }));

@@ -3,14 +3,16 @@
 # their labels and defaults in order, and jalv under JACK's dummy driver
 # loads it, starts the program after 4 seconds and shuts it down cleanly when it quits.
 # (lv2apply cannot run it: it refuses plug-ins with atom ports, and the plug-in's MIDI in and out are.)
-# Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder.
+# Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder. In a sanitizer build the hosts,
+# built without the sanitizers, get their run-times preloaded (SELKIRT_HOST_PRELOAD) to load the bundle.
 set -euo pipefail
 lv2_dir="$1"; uri="$2"; scratch="$3"
 rm -rf "$scratch"; mkdir -p "$scratch/home"
 export LV2_PATH="$lv2_dir" HOME="$scratch/home"
 fail() { echo "lv2-hosts: $*" >&2; exit 1; }
+run_host() { LD_PRELOAD="${SELKIRT_HOST_PRELOAD:-}" "$@"; }
 
-lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri"
+run_host lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri"
 
 # The parameters' labels and defaults, in the description's order.
 serdi -i turtle -o ntriples "$lv2_dir/selkirt_au.lv2/dsp.ttl" > "$scratch/dsp.nt"
@@ -45,7 +47,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 mkfifo "$scratch/commands"
-jalv -n selkirt "$uri" < "$scratch/commands" > "$scratch/jalv.log" 2>&1 &
+run_host jalv -n selkirt "$uri" < "$scratch/commands" > "$scratch/jalv.log" 2>&1 &
 jalv_pid=$!
 launched=$(date +%s%N)
 exec 3> "$scratch/commands"
