@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sharing/MuxerOwner.h"
-#include "video/AvWrapper.h"
+#include "video/core/AvWrapper.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sharing/Muxer.h"
-#include "video/AvWrapper.h"
+#include "video/core/AvWrapper.h"
 
 namespace transcode
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/AvWrapper.h"
+#include "video/core/AvWrapper.h"
 
 #include <juce_core/juce_core.h>
 

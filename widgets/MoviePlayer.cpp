@@ -1,6 +1,6 @@
 #include "widgets/MoviePlayer.h"
 
-#include "video/ScalerImage.h"
+#include "video/sources/ScalerImage.h"
 
 extern "C"
 {

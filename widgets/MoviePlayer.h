@@ -3,7 +3,7 @@
 #include "widgets/MovieSoundOutput.h"
 #include "widgets/MovieUrlInput.h"
 
-#include "video/MediaFileInput.h"
+#include "video/sources/MediaFileInput.h"
 
 #include <juce_graphics/juce_graphics.h>
 

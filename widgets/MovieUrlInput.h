@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/MediaFileInput.h"
+#include "video/sources/MediaFileInput.h"
 
 #include <juce_core/juce_core.h>
 

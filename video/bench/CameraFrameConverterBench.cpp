@@ -1,7 +1,7 @@
 // Frames per second turning 1280 x 720 camera frames (YUYV and MJPEG colour bars) into ARGB images, beside
 // the ffmpeg tool converting the same frames to BGRA in the same run. The frames are made by ffmpeg.
 
-#include "video/CameraFrameConverter.h"
+#include "video/sources/CameraFrameConverter.h"
 
 #include <juce_core/juce_core.h>
 

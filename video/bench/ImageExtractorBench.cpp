@@ -1,7 +1,7 @@
 // A still picture from the middle of a 5-minute 1080p H.264 clip, in ms: the image extractor beside the
 // ffmpeg tool seeking to the same time and writing one BGRA frame, in the same run.
 
-#include "video/ImageExtractor.h"
+#include "video/sources/ImageExtractor.h"
 
 #include "video/tests/support/VideoClips.h"
 

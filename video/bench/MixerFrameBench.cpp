@@ -3,10 +3,10 @@
 // by the same Ogre set-up in the same run, and one effect-box update with nine changed models. Needs a
 // display (run it under Xvfb).
 
-#include "video/Core.h"
-#include "video/FxBox.h"
-#include "video/FxModel.h"
-#include "video/MixerPlane.h"
+#include "video/core/Core.h"
+#include "video/fx/FxBox.h"
+#include "video/fx/FxModel.h"
+#include "video/core/MixerPlane.h"
 #include "video/bench/support/RenderThreadMeasure.h"
 #include "video/tests/support/Offscreen.h"
 

@@ -3,10 +3,10 @@
 // GPU time of one 1280 x 720 frame of each mixer and sampler transition beside the identity program in the
 // same run. Needs a display (run it under Xvfb).
 
-#include "video/Core.h"
-#include "video/FxModel.h"
-#include "video/Modifier.h"
-#include "video/ResourceBundle.h"
+#include "video/core/Core.h"
+#include "video/fx/FxModel.h"
+#include "video/core/Modifier.h"
+#include "video/resources/ResourceBundle.h"
 #include "video/bench/support/RenderThreadMeasure.h"
 #include "video/tests/support/Offscreen.h"
 

@@ -2,7 +2,7 @@
 // and a 20 s take at 1280 × 720 captured at the live cadence, with the frames the encoder took per second
 // and the frames it missed.
 
-#include "video/Recorder.h"
+#include "video/recording/Recorder.h"
 
 #include "video/tests/support/OffscreenTexture.h"
 

@@ -2,8 +2,8 @@
 // an off-thread texture removal costs its caller, and how many passes the idle loop makes each second.
 // Needs a display (run it under Xvfb).
 
-#include "video/Core.h"
-#include "video/VideoTextureManager.h"
+#include "video/core/Core.h"
+#include "video/core/VideoTextureManager.h"
 
 #include "foundation/vice/NativeChildWindow.h"
 

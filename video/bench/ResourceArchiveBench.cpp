@@ -1,8 +1,8 @@
 // Serving built-in resources to Ogre: a program script whose routing template is unrolled into its 16
 // blocks, and a shader source with nested includes.
 
-#include "video/BuiltInResources.h"
-#include "video/ResourceArchive.h"
+#include "video/resources/BuiltInResources.h"
+#include "video/resources/ResourceArchive.h"
 
 #include <OGRE/OgreDataStream.h>
 

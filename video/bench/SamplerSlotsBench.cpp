@@ -4,13 +4,13 @@
 // take's frame rate. Each
 // reports the mean, p99 and worst beside the benchmark's own figure.
 
-#include "video/ControlMessage.h"
-#include "video/MixerPlane.h"
-#include "video/SamplerCoreRenderTree.h"
-#include "video/Recorder.h"
-#include "video/SamplerSlots.h"
-#include "video/SourceVideoClientThreaded.h"
-#include "video/TreeRecording.h"
+#include "video/core/ControlMessage.h"
+#include "video/core/MixerPlane.h"
+#include "video/core/SamplerCoreRenderTree.h"
+#include "video/recording/Recorder.h"
+#include "video/core/SamplerSlots.h"
+#include "video/sources/SourceVideoClientThreaded.h"
+#include "video/recording/TreeRecording.h"
 #include "video/bench/support/RenderThreadMeasure.h"
 #include "video/bench/support/SlotBenchWorld.h"
 #include "video/tests/support/VideoClips.h"

@@ -2,10 +2,10 @@
 // never compiled before and with one the microcode cache already holds, and the 10 s device refresh of the
 // video lists, unchanged and with a device plugged in. Needs a display (run it under Xvfb).
 
-#include "video/CaptureBackend.h"
-#include "video/Core.h"
-#include "video/SamplerDataSourceRegistrar.h"
-#include "video/ShaderDescription.h"
+#include "video/sources/CaptureBackend.h"
+#include "video/core/Core.h"
+#include "video/core/SamplerDataSourceRegistrar.h"
+#include "video/fx/ShaderDescription.h"
 
 #include <juce_events/juce_events.h>
 

@@ -4,10 +4,10 @@
 // rasterising of a text layer per change, in ms; a scrolling text layer's update per frame, in µs. Mean,
 // p99 and worst. Needs a display (run it under Xvfb).
 
-#include "video/ResourceBundle.h"
-#include "video/SourceShader.h"
-#include "video/TitlerSettings.h"
-#include "video/TitlerTextLayer.h"
+#include "video/resources/ResourceBundle.h"
+#include "video/sources/SourceShader.h"
+#include "video/titler/TitlerSettings.h"
+#include "video/titler/TitlerTextLayer.h"
 #include "video/bench/support/RenderThreadMeasure.h"
 
 #include <OGRE/OgreHardwarePixelBuffer.h>

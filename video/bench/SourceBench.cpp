@@ -3,10 +3,10 @@
 // noise picture generated (against its 40 ms period). Mean, p99 and worst iteration in microseconds.
 // Needs a display (run it under Xvfb).
 
-#include "video/SourceCamera.h"
-#include "video/SourceEmpty.h"
-#include "video/SourceNoise.h"
-#include "video/VideoDriver.h"
+#include "video/sources/SourceCamera.h"
+#include "video/sources/SourceEmpty.h"
+#include "video/sources/SourceNoise.h"
+#include "video/sources/VideoDriver.h"
 #include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/TaskRenderThread.h"
 

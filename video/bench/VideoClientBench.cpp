@@ -5,8 +5,8 @@
 // nor the one after it), allocations per frame on the render thread, mean, p99 and worst frame. ("Time" is
 // the 60 Hz pacing.)
 
-#include "video/FrameBlockPool.h"
-#include "video/SourceVideoClientThreaded.h"
+#include "video/core/FrameBlockPool.h"
+#include "video/sources/SourceVideoClientThreaded.h"
 #include "video/tests/support/RecordingVideoDriver.h"
 #include "video/tests/support/VideoClips.h"
 

@@ -2,7 +2,7 @@
 // decoding and conversion in the same run; one and eight servers decoding at once (H.264 1080p, VP9 720p)
 // beside as many ffmpeg processes; and the costs of the frame memory and the lists themselves.
 
-#include "video/SourceVideoServerHvVideo.h"
+#include "video/sources/SourceVideoServerHvVideo.h"
 
 #include "video/tests/support/VideoClips.h"
 

@@ -2,8 +2,8 @@
 // encoding the same frames with the same options in the same run; and joining a 5-minute take beside
 // the tool's stream copy.
 
-#include "video/RecordMuxerHvVideo.h"
-#include "video/RecorderEncoderHvVideo.h"
+#include "video/recording/RecordMuxerHvVideo.h"
+#include "video/recording/RecorderEncoderHvVideo.h"
 
 #include "video/tests/support/VideoClips.h"
 

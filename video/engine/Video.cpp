@@ -1,7 +1,7 @@
 #include "video/engine/Video.h"
 
-#include "video/AvWrapper.h"
-#include "video/ImageExtractor.h"
+#include "video/core/AvWrapper.h"
+#include "video/sources/ImageExtractor.h"
 #include "video/engine/AudioAndVideoRecordSettingsComponent.h"
 #include "video/engine/VideoImagePickerComponent.h"
 #include "video/engine/VideoSettings.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "video/ControlMessage.h"
-#include "video/ControlMessageId.h"
-#include "video/Core.h"
-#include "video/CoreListener.h"
-#include "video/RecorderListener.h"
-#include "video/SyncAudio.h"
-#include "video/SyncClock.h"
-#include "video/SyncISF.h"
+#include "video/core/ControlMessage.h"
+#include "video/core/ControlMessageId.h"
+#include "video/core/Core.h"
+#include "video/core/CoreListener.h"
+#include "video/recording/RecorderListener.h"
+#include "video/core/SyncAudio.h"
+#include "video/core/SyncClock.h"
+#include "video/core/SyncISF.h"
 
 #include "audio/RecorderListener.h"
 #include "engine/pads/SessionListener.h"

@@ -1,6 +1,6 @@
 #include "video/engine/VideoImagePickerComponent.h"
 
-#include "video/ImageExtractor.h"
+#include "video/sources/ImageExtractor.h"
 
 #include "skin/widgets/LayoutComponentFactory.h"
 

@@ -30,7 +30,7 @@ embed_folder ("${SHADERS}" text TRUE text_arrays text_entries)
 embed_folder ("${PICTURES}" picture FALSE picture_arrays picture_entries)
 
 set (source "// Made by video/resources/EmbedResources.cmake from the files of video/resources: do not edit.\n")
-string (APPEND source "#include \"video/ResourceBundle.h\"\n\nnamespace video\n{\n\nnamespace\n{\n\n")
+string (APPEND source "#include \"video/resources/ResourceBundle.h\"\n\nnamespace video\n{\n\nnamespace\n{\n\n")
 string (APPEND source "${text_arrays}\n${picture_arrays}\n} // namespace\n\n")
 string (APPEND source "const ResourceBundle::Entry ResourceBundle::kShaderEntries[] = {\n${text_entries}};\n\n")
 string (APPEND source "const std::size_t ResourceBundle::kShaderEntryCount =\n")

@@ -1,8 +1,8 @@
-#include "video/ArtworkRequest.h"
+#include "video/sources/ArtworkRequest.h"
 
-#include "video/ControlMessage.h"
-#include "video/Core.h"
-#include "video/ImageExtractor.h"
+#include "video/core/ControlMessage.h"
+#include "video/core/Core.h"
+#include "video/sources/ImageExtractor.h"
 #include "video/tests/support/FakeCaptureBackend.h"
 
 #include "foundation/tests/support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "video/AvWrapper.h"
+#include "video/core/AvWrapper.h"
 
 #include "audio/AvWrapper.h"
 

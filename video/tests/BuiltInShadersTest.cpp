@@ -1,7 +1,7 @@
 // The built-in shader library rendered on the GPU against CPU references of its formulas.
-#include "video/ResourceArchive.h"
-#include "video/ResourceBundle.h"
-#include "video/ShaderResources.h"
+#include "video/resources/ResourceArchive.h"
+#include "video/resources/ResourceBundle.h"
+#include "video/resources/ShaderResources.h"
 #include "video/tests/support/RenderThread.h"
 
 #include <OGRE/OgreGpuProgramParams.h>

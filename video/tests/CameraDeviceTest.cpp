@@ -1,5 +1,5 @@
-#include "video/CameraDevice.h"
-#include "video/V4L2CaptureBackend.h"
+#include "video/sources/CameraDevice.h"
+#include "video/sources/V4L2CaptureBackend.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "video/tests/support/FakeCaptureBackend.h"

@@ -1,4 +1,4 @@
-#include "video/CameraFrameConverter.h"
+#include "video/sources/CameraFrameConverter.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "video/tests/support/VideoClips.h"

@@ -1,6 +1,6 @@
-#include "video/ControlMessage.h"
-#include "video/Core.h"
-#include "video/VideoResolution.h"
+#include "video/core/ControlMessage.h"
+#include "video/core/Core.h"
+#include "video/core/VideoResolution.h"
 
 #include "foundation/tests/support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 // Built outside the unity build: it looks at the output views through Xlib on a connection of its own.
-#include "video/Core.h"
-#include "video/Recorder.h"
+#include "video/core/Core.h"
+#include "video/recording/Recorder.h"
 #include "video/tests/support/TopWindow.h"
 
 #include "foundation/tests/support/TestSupport.h"

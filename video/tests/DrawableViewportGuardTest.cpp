@@ -1,4 +1,4 @@
-#include "video/DrawableViewportGuard.h"
+#include "video/core/DrawableViewportGuard.h"
 
 #include "video/tests/support/RenderThread.h"
 

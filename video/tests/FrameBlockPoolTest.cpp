@@ -1,4 +1,4 @@
-#include "video/FrameBlockPool.h"
+#include "video/core/FrameBlockPool.h"
 
 #include "foundation/tests/support/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "video/FxBox.h"
+#include "video/fx/FxBox.h"
 
-#include "video/FxTarget.h"
+#include "video/fx/FxTarget.h"
 
 #include "skin/data/DataSource.h"
 #include "skin/data/DataSourceRegistry.h"

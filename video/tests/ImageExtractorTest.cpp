@@ -1,4 +1,4 @@
-#include "video/ImageExtractor.h"
+#include "video/sources/ImageExtractor.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "video/tests/support/VideoClips.h"

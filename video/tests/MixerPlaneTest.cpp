@@ -1,6 +1,6 @@
-#include "video/MixerPlane.h"
+#include "video/core/MixerPlane.h"
 
-#include "video/FxModel.h"
+#include "video/fx/FxModel.h"
 #include "video/tests/support/RenderThread.h"
 
 #include <OGRE/OgreGpuProgramParams.h>

@@ -1,6 +1,6 @@
-#include "video/Modifier.h"
+#include "video/core/Modifier.h"
 
-#include "video/FxModel.h"
+#include "video/fx/FxModel.h"
 #include "video/tests/support/RenderThread.h"
 
 #include <OGRE/OgreGpuProgramParams.h>

@@ -1,6 +1,6 @@
-#include "video/Plane.h"
+#include "video/core/Plane.h"
 
-#include "video/FxModel.h"
+#include "video/fx/FxModel.h"
 #include "video/tests/support/RenderThread.h"
 
 #include <OGRE/OgreRectangle2D.h>

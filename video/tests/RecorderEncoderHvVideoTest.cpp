@@ -1,5 +1,5 @@
-#include "video/RecordMuxerHvVideo.h"
-#include "video/RecorderEncoderHvVideo.h"
+#include "video/recording/RecordMuxerHvVideo.h"
+#include "video/recording/RecorderEncoderHvVideo.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "video/tests/support/VideoClips.h"

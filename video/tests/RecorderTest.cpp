@@ -1,4 +1,4 @@
-#include "video/Recorder.h"
+#include "video/recording/Recorder.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "video/tests/support/OffscreenTexture.h"

@@ -1,4 +1,4 @@
-#include "video/RecordingFileNamer.h"
+#include "video/recording/RecordingFileNamer.h"
 
 #include "foundation/tests/support/TestSupport.h"
 

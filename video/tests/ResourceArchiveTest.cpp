@@ -1,6 +1,6 @@
-#include "video/ResourceArchive.h"
+#include "video/resources/ResourceArchive.h"
 
-#include "video/BuiltInResources.h"
+#include "video/resources/BuiltInResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "video/ResourceBundle.h"
+#include "video/resources/ResourceBundle.h"
 
-#include "video/BuiltInResources.h"
-#include "video/ResourceArchive.h"
-#include "video/ShaderResources.h"
+#include "video/resources/BuiltInResources.h"
+#include "video/resources/ResourceArchive.h"
+#include "video/resources/ShaderResources.h"
 #include "video/tests/support/RenderThread.h"
 
 #include <OGRE/OgreHighLevelGpuProgram.h>

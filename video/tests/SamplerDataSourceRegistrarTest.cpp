@@ -1,6 +1,6 @@
-#include "video/CaptureBackend.h"
-#include "video/SamplerDataSourceRegistrar.h"
-#include "video/SizePresets.h"
+#include "video/sources/CaptureBackend.h"
+#include "video/core/SamplerDataSourceRegistrar.h"
+#include "video/core/SizePresets.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "skin/data/DataSourceRegistry.h"

@@ -1,6 +1,6 @@
-#include "video/ShaderDescription.h"
+#include "video/fx/ShaderDescription.h"
 
-#include "video/Core.h"
+#include "video/core/Core.h"
 
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/tests/support/TestSupport.h"

@@ -1,7 +1,7 @@
-#include "video/ShaderResources.h"
+#include "video/resources/ShaderResources.h"
 
-#include "video/BuiltInResources.h"
-#include "video/Core.h"
+#include "video/resources/BuiltInResources.h"
+#include "video/core/Core.h"
 
 #include "foundation/tests/support/TestSupport.h"
 

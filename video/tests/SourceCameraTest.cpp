@@ -1,6 +1,6 @@
-#include "video/SourceCamera.h"
+#include "video/sources/SourceCamera.h"
 
-#include "video/Source.h"
+#include "video/sources/Source.h"
 #include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/TaskRenderThread.h"
 

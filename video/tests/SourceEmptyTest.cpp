@@ -1,4 +1,4 @@
-#include "video/SourceEmpty.h"
+#include "video/sources/SourceEmpty.h"
 
 #include "video/tests/support/TaskRenderThread.h"
 

@@ -1,6 +1,6 @@
-#include "video/SourceFrameShare.h"
+#include "video/sources/SourceFrameShare.h"
 
-#include "video/Core.h"
+#include "video/core/Core.h"
 
 #include "program/tests/support/FakeFrameShareDirectory.h"
 

@@ -1,4 +1,4 @@
-#include "video/SourceImage.h"
+#include "video/sources/SourceImage.h"
 
 #include "video/tests/support/TaskRenderThread.h"
 

@@ -1,4 +1,4 @@
-#include "video/SourceNoise.h"
+#include "video/sources/SourceNoise.h"
 
 #include "video/tests/support/TaskRenderThread.h"
 

@@ -1,6 +1,6 @@
-#include "video/SourcePlane.h"
+#include "video/core/SourcePlane.h"
 
-#include "video/FxModel.h"
+#include "video/fx/FxModel.h"
 #include "video/tests/support/RenderThread.h"
 
 #include "foundation/sys/FileWatchService.h"

@@ -1,9 +1,9 @@
-#include "video/SourceShader.h"
+#include "video/sources/SourceShader.h"
 
-#include "video/ControlMessage.h"
-#include "video/ResourceBundle.h"
-#include "video/SamplerSlots.h"
-#include "video/SyncAudio.h"
+#include "video/core/ControlMessage.h"
+#include "video/resources/ResourceBundle.h"
+#include "video/core/SamplerSlots.h"
+#include "video/core/SyncAudio.h"
 #include "video/tests/support/TaskRenderThread.h"
 
 #include "foundation/sys/FileWatchService.h"

@@ -1,9 +1,9 @@
-#include "video/Source.h"
+#include "video/sources/Source.h"
 
-#include "video/SourceCamera.h"
-#include "video/SourceEmpty.h"
-#include "video/SourceImage.h"
-#include "video/SourceVideoServerHvVideo.h"
+#include "video/sources/SourceCamera.h"
+#include "video/sources/SourceEmpty.h"
+#include "video/sources/SourceImage.h"
+#include "video/sources/SourceVideoServerHvVideo.h"
 #include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/TaskRenderThread.h"
 

@@ -1,4 +1,4 @@
-#include "video/SourceVideoClientImageCache.h"
+#include "video/sources/SourceVideoClientImageCache.h"
 
 #include <gtest/gtest.h>
 

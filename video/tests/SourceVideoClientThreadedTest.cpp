@@ -1,6 +1,6 @@
-#include "video/SourceVideoClientThreaded.h"
+#include "video/sources/SourceVideoClientThreaded.h"
 
-#include "video/FrameBlockPool.h"
+#include "video/core/FrameBlockPool.h"
 #include "video/tests/support/TaskRenderThread.h"
 #include "video/tests/support/ThreadedClientFixture.h"
 

@@ -1,4 +1,4 @@
-#include "video/SourceVideoServerHvVideo.h"
+#include "video/sources/SourceVideoServerHvVideo.h"
 
 #include "audio/AvWrapper.h"
 #include "foundation/tests/support/TestSupport.h"

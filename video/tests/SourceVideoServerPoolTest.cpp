@@ -1,4 +1,4 @@
-#include "video/SourceVideoServerPool.h"
+#include "video/sources/SourceVideoServerPool.h"
 
 #include "video/tests/support/ThreadedClientFixture.h"
 

@@ -1,8 +1,8 @@
-#include "video/TitlerImageLayer.h"
-#include "video/TitlerSettings.h"
-#include "video/TitlerTextLayer.h"
+#include "video/titler/TitlerImageLayer.h"
+#include "video/titler/TitlerSettings.h"
+#include "video/titler/TitlerTextLayer.h"
 
-#include "video/ControlMessage.h"
+#include "video/core/ControlMessage.h"
 #include "video/tests/support/TaskRenderThread.h"
 
 #include "foundation/tests/support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "video/VideoDriver.h"
+#include "video/sources/VideoDriver.h"
 
 #include "video/tests/support/TaskRenderThread.h"
 

@@ -1,4 +1,4 @@
-#include "video/VideoTextureManager.h"
+#include "video/core/VideoTextureManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "widgets/MovieComponent.h"
 #include "widgets/tests/support/MovieClips.h"
 
-#include "video/ScalerImage.h"
+#include "video/sources/ScalerImage.h"
 
 #include "foundation/tests/support/LoopbackHttpServer.h"
 #include "foundation/tests/support/TestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/Core.h"
+#include "video/core/Core.h"
 
 #include <juce_events/juce_events.h>
 

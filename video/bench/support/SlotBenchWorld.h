@@ -1,7 +1,7 @@
 #pragma once
 
-#include "video/Core.h"
-#include "video/SamplerCoreRenderTree.h"
+#include "video/core/Core.h"
+#include "video/core/SamplerCoreRenderTree.h"
 #include "video/tests/support/PadClock.h"
 
 #include "foundation/vice/HeavyWeightWindowComponent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/CaptureBackend.h"
+#include "video/sources/CaptureBackend.h"
 
 #include <algorithm>
 #include <atomic>

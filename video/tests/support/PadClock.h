@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/SyncClock.h"
+#include "video/core/SyncClock.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/VideoDriverBase.h"
+#include "video/sources/VideoDriverBase.h"
 #include "video/tests/support/VideoClips.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/Core.h"
+#include "video/core/Core.h"
 #include "video/tests/support/Offscreen.h"
 
 #include "foundation/tests/support/TestSupport.h"

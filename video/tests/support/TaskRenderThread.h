@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/Core.h"
+#include "video/core/Core.h"
 
 #include <OGRE/OgreHardwarePixelBuffer.h>
 #include <OGRE/OgreTextureManager.h>

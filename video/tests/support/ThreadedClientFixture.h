@@ -1,7 +1,7 @@
 #pragma once
 
-#include "video/FrameBlockPool.h"
-#include "video/SourceVideoClientThreaded.h"
+#include "video/core/FrameBlockPool.h"
+#include "video/sources/SourceVideoClientThreaded.h"
 #include "video/tests/support/RecordingVideoDriver.h"
 #include "video/tests/support/VideoClips.h"
 

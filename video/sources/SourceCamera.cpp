@@ -1,0 +1,252 @@
+#include "video/sources/SourceCamera.h"
+
+#include "video/sources/SourceTextures.h"
+#include "video/sources/VideoDriver.h"
+#include "video/core/VideoResolution.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace video
+{
+
+std::vector<SourceCamera*> SourceCamera::cameraList;
+
+namespace
+{
+
+    juce::String withoutPrefix (const juce::String& path)
+    {
+        return path.replace (SourceCamera::kPathPrefix, {}, true);
+    }
+
+    // The largest frame taken: the capture size the render options chose, else 1920 x 1080.
+    juce::Point<int> largestCameraFrame()
+    {
+        const auto chosen = VideoResolution::getCaptureSize();
+        return chosen.x > 0 && chosen.y > 0 ? chosen : juce::Point<int> (1920, 1080);
+    }
+
+} // namespace
+
+SourceCamera::SourceCamera() = default;
+
+SourceCamera::~SourceCamera()
+{
+    forget();
+}
+
+SourceCamera* SourceCamera::findOpened (const juce::String& text)
+{
+    for (auto* camera : cameraList)
+        if (camera->deviceIndexText == text)
+            return camera;
+    return nullptr;
+}
+
+bool SourceCamera::open (const juce::String& newPath, bool)
+{
+    const auto text = withoutPrefix (newPath);
+    if (device != nullptr && text == deviceIndexText)
+        return true; // a camera shared by several slots keeps its device
+    deviceIndexText = text;
+    const auto number = deviceIndexText.getIntValue();
+    if (number < 1)
+        return false;
+
+    closeDevice();
+    const auto largest = largestCameraFrame();
+    device = CameraDevice::openDevice (number - 1, kMinWidth, kMinHeight, largest.x, largest.y, true);
+    if (device == nullptr)
+        return false;
+    {
+        const std::lock_guard<std::recursive_mutex> hold (lock);
+        const auto w = device->getWidth(), h = device->getHeight(), bytes = device->getBytesPerPixel();
+        if (w >= kMinWidth && w <= largest.x && h >= kMinHeight && h <= largest.y && bytes != 0)
+        {
+            width = w;
+            height = h;
+            bytesPerPixel = bytes;
+        }
+    }
+    device->addListener (this);
+    textureName = makeUniqueTextureName (deviceIndexText);
+    return true;
+}
+
+bool SourceCamera::load (const juce::String& newPath)
+{
+    if (withoutPrefix (newPath) != deviceIndexText)
+        return false;
+    // Listed once installed: the list belongs to the render thread, the open may have run on a worker.
+    if (device != nullptr && !listed && !privateUse)
+    {
+        cameraList.push_back (this);
+        listed = true;
+    }
+    return recreateBuffers (-1, -1);
+}
+
+bool SourceCamera::recreateBuffers (int w, int h)
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    if (w == width && h == height)
+        return false;
+    w = w < 0 ? width : w;
+    h = h < 0 ? height : h;
+    const auto bytes =
+        static_cast<size_t> (w) * static_cast<size_t> (h) * static_cast<size_t> (bytesPerPixel);
+    if (w <= 0 || h <= 0 || bytes == 0)
+        return false;
+
+    const auto format = bytesPerPixel == 3 ? Ogre::PF_R8G8B8 : Ogre::PF_A8R8G8B8;
+    for (size_t i = 0; i < 2; ++i)
+    {
+        buffers[i].assign (bytes, 0);
+        images[i].loadDynamicImage (buffers[i].data(), static_cast<Ogre::uint32> (w),
+                                    static_cast<Ogre::uint32> (h), 1, format, false);
+    }
+    SourceTextures::remove (texture, textureName);
+    texture = SourceTextures::createFrom (textureName, images[front]);
+    texturesRecreated = true;
+    setWidth (w);
+    setHeight (h);
+    return true;
+}
+
+void SourceCamera::imageReceived (const juce::Image& image)
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    if (image.getWidth() != width || image.getHeight() != height)
+    {
+        requestedWidth = image.getWidth();
+        requestedHeight = image.getHeight();
+        return;
+    }
+    auto& back = buffers[1 - front];
+    if (!back.empty())
+    {
+        // Copied under the lock: a rebuild on the render thread frees and replaces these buffers.
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        const auto rowBytes = static_cast<size_t> (width) * static_cast<size_t> (bytesPerPixel);
+        const auto sourceRowBytes =
+            static_cast<size_t> (pixels.width) * static_cast<size_t> (pixels.pixelStride);
+        for (int y = 0; y < height; ++y)
+            std::memcpy (back.data() + static_cast<size_t> (y) * rowBytes, pixels.getLinePointer (y),
+                         std::min (rowBytes, sourceRowBytes));
+        front = 1 - front;
+        ++framesCopied;
+        frameCopied.signal();
+    }
+    firstFrameReceived = true;
+    firstFrame.signal();
+}
+
+bool SourceCamera::update (bool)
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    if ((requestedWidth >= 0 && requestedWidth != width) ||
+        (requestedHeight >= 0 && requestedHeight != height))
+        recreateBuffers (requestedWidth, requestedHeight);
+    SourceTextures::upload (texture, images[front]);
+    return true;
+}
+
+bool SourceCamera::textureRecreated()
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    return std::exchange (texturesRecreated, false);
+}
+
+int SourceCamera::getWidth() const
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    return width;
+}
+
+int SourceCamera::getHeight() const
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    return height;
+}
+
+bool SourceCamera::setWidth (int w)
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    width = w;
+    return true;
+}
+
+bool SourceCamera::setHeight (int h)
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    height = h;
+    return true;
+}
+
+int SourceCamera::getBytesPerPixel() const
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    return bytesPerPixel;
+}
+
+bool SourceCamera::setBytesPerPixel (int bytes)
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    bytesPerPixel = bytes;
+    return true;
+}
+
+bool SourceCamera::waitForFirstImage (int timeoutMs)
+{
+    if (!firstFrameReceived && !firstFrame.wait (timeoutMs) && !firstFrameReceived)
+        return false;
+    update (true);
+    return true;
+}
+
+bool SourceCamera::waitForCopiedFrame (int timeoutMs)
+{
+    if (framesCopied.load() == 0 && !frameCopied.wait (timeoutMs) && framesCopied.load() == 0)
+        return false;
+    update (true);
+    return true;
+}
+
+void SourceCamera::closeDevice()
+{
+    // Never under `lock`: the capture thread holds the device's lock while it waits for ours.
+    if (device == nullptr)
+        return;
+    device->removeListener (this);
+    device.reset();
+}
+
+bool SourceCamera::stop()
+{
+    if (useCount == 1)
+        closeDevice();
+    return true;
+}
+
+bool SourceCamera::unload()
+{
+    if (useCount > 1)
+        return true;
+    forget();
+    return true;
+}
+
+void SourceCamera::forget()
+{
+    // A camera never installed (opened on a worker, then superseded) was never listed.
+    if (std::exchange (listed, false))
+        cameraList.erase (std::remove (cameraList.begin(), cameraList.end(), this), cameraList.end());
+    closeDevice();
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    SourceTextures::remove (texture, textureName);
+    for (auto& buffer : buffers)
+        buffer = {};
+}
+
+} // namespace video

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "video/sources/CameraDevice.h"
+#include "video/sources/Source.h"
+
+#include <OGRE/OgreImage.h>
+#include <OGRE/OgreTexture.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace video
+{
+
+/** A live camera ("device://" + its number counted from 1): frames arrive on the device's capture
+    thread into a back buffer, swapped with the front one the render thread uploads. One object serves
+    every slot that shows the same camera. */
+class SourceCamera : public Source, private CameraDevice::Listener
+{
+public:
+    /** The path scheme of a camera, followed by its number counted from 1; matched in any letter case. */
+    static constexpr const char* kPathPrefix = "device://";
+
+    /** The smallest frame size taken from a device. */
+    static constexpr int kMinWidth = 100;
+    static constexpr int kMinHeight = 100;
+
+    /** A 128 x 128 camera source, 4 bytes per pixel, no device. Render thread. */
+    SourceCamera();
+
+    /** Closes the device and frees texture and buffers, whoever still holds it. Render thread. */
+    ~SourceCamera() override;
+
+    juce::String getTypeName() const override { return "SourceCamera"; }
+
+    /** Opens the numbered device (the prefix removed in any letter case) and listens to it; false for a
+        number below 1 or a device that cannot be opened. An already open source of that number stays as it
+        is. Render thread, or a worker before the source is installed. */
+    bool open (const juce::String& path, bool flag) override;
+
+    /** Makes buffers and texture at the current size and lists the opened camera for sharing (findOpened);
+        false for another device's path. Render thread. */
+    bool load (const juce::String& path) override;
+
+    bool isReusable() const override { return false; }
+
+    /** Opening a device takes a while and touches no list: a new camera is opened on a worker. */
+    bool opensOffRenderThread() const override { return true; }
+
+    /** Closes the device and frees texture and buffers, unless other slots still hold the source. Render
+        thread. */
+    bool unload() override;
+
+    /** Closes the device when this is the last holder; the capture thread's frame in progress is waited
+        for. Any thread. */
+    bool stop() override;
+
+    juce::String getTextureName() const override { return textureName; }
+    int getWidth() const override;
+    int getHeight() const override;
+    bool setWidth (int w) override;
+    bool setHeight (int h) override;
+
+    /** Rebuilds buffers and texture when a frame of another size asked for it, then uploads the latest
+        frame; true. Render thread. */
+    bool update (bool force) override;
+
+    /** True once after buffers and texture were made anew; reading clears it. Render thread. */
+    bool textureRecreated() override;
+
+    /** Bytes per pixel of the buffers. Render thread. */
+    virtual int getBytesPerPixel() const;
+
+    /** Stores the bytes per pixel used by the next rebuild; true. Render thread. */
+    virtual bool setBytesPerPixel (int bytes);
+
+    /** Waits for the first frame at most timeoutMs, then uploads it; false when none came. Not on the
+        capture thread. */
+    bool waitForFirstImage (int timeoutMs = 5000);
+
+    /** Waits at most timeoutMs until a frame reached the buffers that `load` made (a frame that came
+        before them counts for waitForFirstImage only), then updates; false on time-out. Render thread. */
+    bool waitForCopiedFrame (int timeoutMs);
+
+    /** Keeps this camera out of the shared list (a picture grab's own camera, which no slot may take).
+        Before load. */
+    void keepPrivate() noexcept { privateUse = true; }
+
+    /** The opened camera source of that number text, or null. Render thread. */
+    static SourceCamera* findOpened (const juce::String& deviceIndexText);
+
+    /** The device, or null (tests). Render thread. */
+    CameraDevice* getDevice() const noexcept { return device.get(); }
+
+private:
+    void imageReceived (const juce::Image& image) override;
+    bool recreateBuffers (int w, int h);
+    void closeDevice();
+    void forget();
+
+    juce::String textureName;
+    juce::String deviceIndexText;
+    mutable std::recursive_mutex lock; // buffers, images, texture, sizes and the requested size
+    bool texturesRecreated = false;
+    std::array<Ogre::Image, 2> images;                // laid over the two buffers
+    std::array<std::vector<std::uint8_t>, 2> buffers; // [front] is uploaded, the other filled
+    size_t front = 0;
+    std::unique_ptr<CameraDevice> device;
+    Ogre::TexturePtr texture;
+    std::atomic<bool> firstFrameReceived{false};
+    juce::WaitableEvent firstFrame;
+    std::atomic<int> framesCopied{0};
+    juce::WaitableEvent frameCopied;
+    int width = 128, height = 128;
+    int bytesPerPixel = 4;
+    int requestedWidth = -1, requestedHeight = -1;
+
+    bool listed = false;                          // in cameraList; render thread
+    bool privateUse = false;                      // never listed
+    static std::vector<SourceCamera*> cameraList; // render thread only
+};
+
+} // namespace video

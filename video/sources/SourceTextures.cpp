@@ -1,0 +1,40 @@
+#include "video/sources/SourceTextures.h"
+
+#include "video/core/VideoTextureManager.h"
+
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreTextureManager.h>
+
+namespace video
+{
+
+Ogre::TexturePtr SourceTextures::createFrom (const juce::String& name, const Ogre::Image& image)
+{
+    try
+    {
+        return Ogre::TextureManager::getSingleton().loadImage (
+            name.toStdString(), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, image,
+            Ogre::TEX_TYPE_2D, 0, 1.0f);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        DBG ("video::SourceTextures: the texture " << name << " could not be made: " << e.getDescription());
+        juce::ignoreUnused (e);
+        return {};
+    }
+}
+
+void SourceTextures::upload (const Ogre::TexturePtr& texture, const Ogre::Image& image)
+{
+    if (texture)
+        texture->getBuffer (0, 0)->blitFromMemory (image.getPixelBox());
+}
+
+void SourceTextures::remove (Ogre::TexturePtr& texture, const juce::String& name)
+{
+    if (name.isNotEmpty())
+        VideoTextureManager::getInstance().removeTexture (name.toStdString());
+    texture.reset();
+}
+
+} // namespace video
