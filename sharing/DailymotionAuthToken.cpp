@@ -52,7 +52,7 @@ std::unique_ptr<AuthAccount> DailymotionServiceInfos::requestAccount (AuthInfo& 
 
 DailymotionAuthToken::DailymotionAuthToken (DailymotionServiceInfos& description,
                                             const juce::String& savedText)
-    : AuthInfo (&description), infos (description)
+    : ExpiringAuthToken (description, description.apiOrigin)
 {
     if (savedText.isNotEmpty())
         loadFromText (savedText);
@@ -64,161 +64,46 @@ DailymotionAuthToken::~DailymotionAuthToken()
     stopAccountThread();
 }
 
-juce::var DailymotionAuthToken::postToTokenEndpoint (const juce::StringPairArray& form) const
-{
-    auto url = juce::URL (infos.tokenUrl);
-    for (int i = 0; i < form.size(); ++i)
-        url = url.withParameter (form.getAllKeys()[i], form.getAllValues()[i]);
-    RequestOptions options;
-    // The client secret and the grant go to the API host only.
-    options.credentialOrigins = {infos.apiOrigin};
-    return juce::JSON::parse (requestText (url, options, nullptr, nullptr, {}, "POST", nullptr));
-}
-
-void DailymotionAuthToken::exchangeCode (const juce::String& code)
-{
-    juce::StringPairArray form;
-    form.set ("code", code);
-    form.set ("client_id", infos.clientId);
-    form.set ("client_secret", infos.clientSecret);
-    form.set ("redirect_uri", infos.redirectUri);
-    form.set ("grant_type", "authorization_code");
-    const auto reply = postToTokenEndpoint (form);
-
-    {
-        const juce::ScopedLock sl (lock);
-        generationTimeMs = juce::Time::currentTimeMillis();
-    }
-    setAccessToken (reply["access_token"].toString(), false);
-    {
-        const juce::ScopedLock sl (lock);
-        lifetimeText = reply["expires_in"].toString();
-        lifetime = lifetimeText.getIntValue();
-        refreshToken = reply["refresh_token"].toString();
-    }
-    getAccessToken (true);
-    reloadAccount();
-    notifyListeners();
-}
-
 void DailymotionAuthToken::refresh()
 {
-    juce::StringPairArray form;
-    form.set ("client_id", infos.clientId);
-    form.set ("client_secret", infos.clientSecret);
-    form.set ("refresh_token", getRefreshToken());
-    form.set ("grant_type", "refresh_token");
-    const auto reply = postToTokenEndpoint (form);
-
-    if (reply["error"].toString().isNotEmpty())
-    {
-        logout();
-        notifyListeners();
+    if (refreshGrant (true))
         return;
-    }
-
-    {
-        const juce::ScopedLock sl (lock);
-        generationTimeMs = juce::Time::currentTimeMillis();
-    }
-    setAccessToken (reply["access_token"].toString(), true);
-    {
-        const juce::ScopedLock sl (lock);
-        lifetimeText = reply["expires_in"].toString();
-        lifetime = lifetimeText.getIntValue();
-        refreshToken = reply["refresh_token"].toString();
-    }
+    logout();
     notifyListeners();
-}
-
-bool DailymotionAuthToken::isExpired() const
-{
-    const juce::ScopedLock sl (lock);
-    // A grant without a lifetime is expired from its first moment.
-    return lifetime <= 0 ||
-           (double)(juce::Time::currentTimeMillis() - generationTimeMs) / 1000.0 > (double)lifetime;
 }
 
 juce::String DailymotionAuthToken::getAccessToken (bool refreshIfNeeded)
 {
     if (refreshIfNeeded && getRefreshToken().isNotEmpty() && isExpired())
         refresh();
-    const juce::ScopedLock sl (lock);
-    return accessToken;
-}
-
-juce::String DailymotionAuthToken::getRefreshToken() const
-{
-    const juce::ScopedLock sl (lock);
-    return refreshToken;
-}
-
-void DailymotionAuthToken::setAccessToken (const juce::String& token, bool reload)
-{
-    {
-        const juce::ScopedLock sl (lock);
-        accessToken = token;
-    }
-    if (reload)
-        reloadAccount();
-    notifyListeners();
+    return getGrant().accessToken;
 }
 
 bool DailymotionAuthToken::isEmpty()
 {
-    const juce::ScopedLock sl (lock);
-    return accessToken.isEmpty();
+    return getGrant().accessToken.isEmpty();
 }
 
 bool DailymotionAuthToken::logout()
 {
-    RequestOptions options;
-    options.credentialOrigins = {infos.apiOrigin};
-    requestText (juce::URL (infos.revokeUrl).withParameter ("access_token", getAccessToken (false)), options,
-                 nullptr, nullptr, {}, "GET", nullptr);
-
-    {
-        const juce::ScopedLock sl (lock);
-        generationTimeMs = juce::Time::currentTimeMillis();
-    }
-    setAccessToken ({}, true);
-    {
-        const juce::ScopedLock sl (lock);
-        lifetimeText = {};
-        lifetime = 0;
-        refreshToken = {};
-    }
-    notifyListeners();
-    return true;
+    return revokeAndClear ("access_token");
 }
 
 juce::String DailymotionAuthToken::saveToText()
 {
-    juce::StringPairArray grant;
-    {
-        const juce::ScopedLock sl (lock);
-        grant.set ("access_token", accessToken);
-        grant.set ("expires_in", lifetimeText);
-        grant.set ("refresh_token", refreshToken);
-        grant.set ("generationTime", juce::String ((double)generationTimeMs, 1));
-    }
-    return writeTokenDocument ("DailymotionAuth", grant);
+    const auto grant = getGrant();
+    juce::StringPairArray values;
+    values.set ("access_token", grant.accessToken);
+    values.set ("expires_in", grant.lifetimeText);
+    values.set ("refresh_token", grant.refreshToken);
+    values.set ("generationTime", juce::String ((double)grant.generationTimeMs, 1));
+    return writeTokenDocument ("DailymotionAuth", values);
 }
 
 void DailymotionAuthToken::loadFromText (const juce::String& text)
 {
-    const auto grant = readTokenDocument (text);
-    if (grant.size() == 0)
+    if (!restoreGrantFromDocument (text))
         return;
-
-    setAccessToken (grant["access_token"], false);
-    {
-        const juce::ScopedLock sl (lock);
-        lifetimeText = grant["expires_in"];
-        lifetime = lifetimeText.getIntValue();
-        refreshToken = grant["refresh_token"];
-        generationTimeMs = (juce::int64)grant["generationTime"].getDoubleValue();
-    }
     // Without a refresh token the refresh fails and logs out.
     if (isExpired())
         refresh();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sharing/AuthInfo.h"
+#include "sharing/ExpiringAuthToken.h"
 
 namespace remote_media
 {
@@ -27,7 +27,7 @@ public:
     on the calling thread when asked and expired, revoked at logout, and the "DailymotionAuth" token
     document. Empty only without an access token: an expired one is still sent. Its fields are read and
     written under one lock, never held during a request. */
-class DailymotionAuthToken : public AuthInfo
+class DailymotionAuthToken : public ExpiringAuthToken
 {
 public:
     /** A token of the description (not owned) restored from the saved document (may be empty); an
@@ -39,28 +39,14 @@ public:
     juce::String saveToText() override;
     void loadFromText (const juce::String& text) override;
     void openLoginPage() override;
-    void exchangeCode (const juce::String& code) override;
     juce::String getAccessToken (bool refreshIfNeeded) override;
-    void setAccessToken (const juce::String& token, bool reloadAccount) override;
     bool isEmpty() override;
 
     /** The authorize page's address. Any thread. */
     juce::URL getLoginPageURL() const;
-    /** Whether the grant is older than its lifetime (none: at once). Any thread. */
-    bool isExpired() const;
-    /** The refresh token held (tests). Any thread. */
-    juce::String getRefreshToken() const;
 
 private:
     void refresh();
-    /** The token endpoint's reply to the form, parsed. */
-    juce::var postToTokenEndpoint (const juce::StringPairArray& form) const;
-
-    DailymotionServiceInfos& infos;
-    mutable juce::CriticalSection lock;
-    juce::String accessToken, lifetimeText, refreshToken;
-    int lifetime = 0;
-    juce::int64 generationTimeMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE (DailymotionAuthToken)
 };

@@ -67,8 +67,8 @@ std::unique_ptr<AuthAccount> YoutubeServiceInfos::requestAccount (AuthInfo& toke
     return account;
 }
 
-GoogleAuthToken::GoogleAuthToken (GoogleServiceInfos& googleInfos, const juce::String& savedText)
-    : AuthInfo (&googleInfos), infos (googleInfos)
+GoogleAuthToken::GoogleAuthToken (GoogleServiceInfos& description, const juce::String& savedText)
+    : ExpiringAuthToken (description, description.oauthOrigin)
 {
     if (savedText.isNotEmpty())
         loadFromText (savedText);
@@ -102,78 +102,10 @@ void GoogleAuthToken::run()
     }
 }
 
-juce::var GoogleAuthToken::postToTokenEndpoint (const juce::StringPairArray& form) const
-{
-    auto url = juce::URL (infos.tokenUrl);
-    for (int i = 0; i < form.size(); ++i)
-        url = url.withParameter (form.getAllKeys()[i], form.getAllValues()[i]);
-    RequestOptions options;
-    // The client secret and the grant go to the OAuth host only.
-    options.credentialOrigins = {infos.oauthOrigin};
-    return juce::JSON::parse (requestText (url, options, nullptr, nullptr, {}, "POST", nullptr));
-}
-
-void GoogleAuthToken::exchangeCode (const juce::String& code)
-{
-    juce::StringPairArray form;
-    form.set ("code", code);
-    form.set ("client_id", infos.clientId);
-    form.set ("client_secret", infos.clientSecret);
-    form.set ("redirect_uri", infos.redirectUri);
-    form.set ("grant_type", "authorization_code");
-    const auto reply = postToTokenEndpoint (form);
-
-    {
-        const juce::ScopedLock sl (lock);
-        generationTimeMs = juce::Time::currentTimeMillis();
-    }
-    setAccessToken (reply["access_token"].toString(), false);
-    {
-        const juce::ScopedLock sl (lock);
-        tokenType = reply["token_type"].toString();
-        lifetimeText = reply["expires_in"].toString();
-        lifetime = lifetimeText.getIntValue();
-        refreshToken = reply["refresh_token"].toString();
-    }
-    getAccessToken (true);
-    reloadAccount();
-    notifyListeners();
-}
-
 void GoogleAuthToken::refresh()
 {
-    juce::StringPairArray form;
-    form.set ("client_id", infos.clientId);
-    form.set ("client_secret", infos.clientSecret);
-    form.set ("refresh_token", getRefreshToken());
-    form.set ("grant_type", "refresh_token");
-    const auto reply = postToTokenEndpoint (form);
-
-    if (reply["error"].toString().isNotEmpty())
-    {
+    if (!refreshGrant (false))
         logout();
-        return;
-    }
-
-    {
-        const juce::ScopedLock sl (lock);
-        generationTimeMs = juce::Time::currentTimeMillis();
-    }
-    setAccessToken (reply["access_token"].toString(), true);
-    {
-        const juce::ScopedLock sl (lock);
-        lifetimeText = reply["expires_in"].toString();
-        lifetime = lifetimeText.getIntValue();
-    }
-    notifyListeners();
-}
-
-bool GoogleAuthToken::isExpired() const
-{
-    const juce::ScopedLock sl (lock);
-    // A grant without a lifetime is expired from its first moment.
-    return lifetime <= 0 ||
-           (double)(juce::Time::currentTimeMillis() - generationTimeMs) / 1000.0 > (double)lifetime;
 }
 
 void GoogleAuthToken::refreshWhenExpired()
@@ -199,89 +131,37 @@ juce::String GoogleAuthToken::getAccessToken (bool refreshIfNeeded)
 {
     if (refreshIfNeeded)
         refreshWhenExpired();
-    const juce::ScopedLock sl (lock);
-    return accessToken;
-}
-
-juce::String GoogleAuthToken::getRefreshToken() const
-{
-    const juce::ScopedLock sl (lock);
-    return refreshToken;
-}
-
-void GoogleAuthToken::setAccessToken (const juce::String& token, bool reload)
-{
-    {
-        const juce::ScopedLock sl (lock);
-        accessToken = token;
-    }
-    if (reload)
-        reloadAccount();
-    notifyListeners();
+    return getGrant().accessToken;
 }
 
 bool GoogleAuthToken::isEmpty()
 {
-    {
-        const juce::ScopedLock sl (lock);
-        if (accessToken.isEmpty())
-            return true;
-    }
+    if (getGrant().accessToken.isEmpty())
+        return true;
     return isExpired();
 }
 
 bool GoogleAuthToken::logout()
 {
-    RequestOptions options;
-    options.credentialOrigins = {infos.oauthOrigin};
-    requestText (juce::URL (infos.revokeUrl).withParameter ("token", getAccessToken (false)), options,
-                 nullptr, nullptr, {}, "GET", nullptr);
-
-    {
-        const juce::ScopedLock sl (lock);
-        generationTimeMs = juce::Time::currentTimeMillis();
-    }
-    setAccessToken ({}, true);
-    {
-        const juce::ScopedLock sl (lock);
-        lifetimeText = {};
-        lifetime = 0;
-        tokenType = {};
-        refreshToken = {};
-    }
-    notifyListeners();
-    return true;
+    return revokeAndClear ("token");
 }
 
 juce::String GoogleAuthToken::saveToText()
 {
-    juce::StringPairArray grant;
-    {
-        const juce::ScopedLock sl (lock);
-        grant.set ("access_token", accessToken);
-        grant.set ("token_type", tokenType);
-        grant.set ("expires_in", lifetimeText);
-        grant.set ("refresh_token", refreshToken);
-        grant.set ("generationTime", juce::String ((double)generationTimeMs, 1));
-    }
-    return writeTokenDocument ("GoogleAuth", grant);
+    const auto grant = getGrant();
+    juce::StringPairArray values;
+    values.set ("access_token", grant.accessToken);
+    values.set ("token_type", grant.tokenType);
+    values.set ("expires_in", grant.lifetimeText);
+    values.set ("refresh_token", grant.refreshToken);
+    values.set ("generationTime", juce::String ((double)grant.generationTimeMs, 1));
+    return writeTokenDocument ("GoogleAuth", values);
 }
 
 void GoogleAuthToken::loadFromText (const juce::String& text)
 {
-    const auto grant = readTokenDocument (text);
-    if (grant.size() == 0)
+    if (!restoreGrantFromDocument (text))
         return;
-
-    setAccessToken (grant["access_token"], false);
-    {
-        const juce::ScopedLock sl (lock);
-        tokenType = grant["token_type"];
-        lifetimeText = grant["expires_in"];
-        lifetime = lifetimeText.getIntValue();
-        refreshToken = grant["refresh_token"];
-        generationTimeMs = (juce::int64)grant["generationTime"].getDoubleValue();
-    }
     refreshWhenExpired();
     reloadAccount();
     notifyListeners();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sharing/AuthInfo.h"
+#include "sharing/ExpiringAuthToken.h"
 
 #include <juce_events/juce_events.h>
 
@@ -38,7 +38,7 @@ public:
     thread when asked on the message thread, else at once), revocation at logout, and the "GoogleAuth"
     token document. Expired when older than its lifetime ("expires_in"; none: at once), and then empty.
     Its fields are read and written under one lock, never held during a request. */
-class GoogleAuthToken : public AuthInfo
+class GoogleAuthToken : public ExpiringAuthToken
 {
 public:
     /** A token of the description (not owned) restored from the saved document (may be empty); an
@@ -51,29 +51,16 @@ public:
     juce::String saveToText() override;
     void loadFromText (const juce::String& text) override;
     void openLoginPage() override;
-    void exchangeCode (const juce::String& code) override;
     juce::String getAccessToken (bool refreshIfNeeded) override;
-    void setAccessToken (const juce::String& token, bool reloadAccount) override;
     bool isEmpty() override;
 
     /** The authorize page's address. Any thread. */
     juce::URL getLoginPageURL() const;
-    /** Whether the grant is older than its lifetime. Any thread. */
-    bool isExpired() const;
-    /** The refresh token held (tests). Any thread. */
-    juce::String getRefreshToken() const;
 
 private:
     void refresh();
     void refreshWhenExpired();
-    /** The token endpoint's reply to the form, parsed. */
-    juce::var postToTokenEndpoint (const juce::StringPairArray& form) const;
 
-    GoogleServiceInfos& infos;
-    mutable juce::CriticalSection lock;
-    juce::String accessToken, tokenType, lifetimeText, refreshToken;
-    int lifetime = 0;
-    juce::int64 generationTimeMs = 0;
     bool refreshPending = false;
 
     JUCE_DECLARE_NON_COPYABLE (GoogleAuthToken)

@@ -4,6 +4,7 @@
 #include "sharing/RemoteSettings.h"
 #include "sharing/SchemeHandlerEntry.h"
 #include "sharing/DailymotionService.h"
+#include "sharing/FacebookService.h"
 #include "sharing/MixcloudService.h"
 #include "sharing/SoundcloudService.h"
 #include "sharing/YoutubeService.h"
@@ -50,7 +51,8 @@ std::vector<ServiceManager::ServiceClass> ServiceManager::getBuiltInServiceClass
     return {{"SOUNDCLOUD", pluginFor<SoundcloudService>()},
             {"MIXCLOUD", pluginFor<MixcloudService>()},
             {"YOUTUBE", pluginFor<YoutubeService>()},
-            {"DAILYMOTION", pluginFor<DailymotionService>()}};
+            {"DAILYMOTION", pluginFor<DailymotionService>()},
+            {"FACEBOOK", pluginFor<FacebookService>()}};
 }
 
 ServiceManager::ServiceManager (const juce::StringPairArray& given, const std::vector<ServiceClass>& classes)

@@ -140,6 +140,9 @@ UploadDetailsForm::UploadDetailsForm (ServiceInfos& serviceInfos, UploadDetails*
     }
 
     titleEditor.setText (details->title, true);
+    // An empty title sends no change: its outline is set here.
+    if (kind.artwork)
+        textEditorTextChanged (titleEditor);
     tagsEditor.setText (details->tags.joinIntoString (","), true);
     descriptionEditor.setText (details->description, true);
     if (!kind.privacyChoices.isEmpty())

@@ -88,11 +88,7 @@ struct DailymotionTest : testing::Test
     /** The request lines so far that start with the text. */
     juce::StringArray linesStartingWith (const juce::String& start)
     {
-        juce::StringArray lines;
-        for (int i = 1; i <= server.count(); ++i)
-            if (const Raw raw (server.request (i)); raw.line.startsWith (start))
-                lines.add (raw.line);
-        return lines;
+        return server.linesStartingWith (start);
     }
 
     /** Runs the recipe with a logged-in token; the result. */

@@ -96,6 +96,12 @@ template <typename Form> Form* modalForm()
     return window != nullptr ? dynamic_cast<Form*> (window->getContentComponent()) : nullptr;
 }
 
+/** Whether the currently modal component is of the type. */
+template <typename Modal> bool isModal()
+{
+    return dynamic_cast<Modal*> (juce::Component::getCurrentlyModalComponent()) != nullptr;
+}
+
 /** A step that waits until a form of the type is the modal window's, then acts on it. */
 template <typename Form> Step onModal (std::function<void (Form&)> action)
 {

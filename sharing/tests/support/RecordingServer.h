@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace sharing_recording
 {
@@ -59,6 +60,12 @@ struct RecordingServer
 
     /** Request n (from 1) as text, once written. */
     juce::String request (int n) { return bytes (n).toString(); }
+
+    /** The request lines so far that start with the text. */
+    juce::StringArray linesStartingWith (const juce::String& start);
+
+    /** The numbers (from 1) of the requests so far whose line starts with the text. */
+    std::vector<int> requestsStartingWith (const juce::String& start);
 
     /** The raw bytes of request n (from 1), once written. */
     juce::MemoryBlock bytes (int n)
@@ -115,5 +122,22 @@ struct Raw
         return {};
     }
 };
+
+inline juce::StringArray RecordingServer::linesStartingWith (const juce::String& start)
+{
+    juce::StringArray lines;
+    for (const int i : requestsStartingWith (start))
+        lines.add (Raw (request (i)).line);
+    return lines;
+}
+
+inline std::vector<int> RecordingServer::requestsStartingWith (const juce::String& start)
+{
+    std::vector<int> found;
+    for (int i = 1; i <= count(); ++i)
+        if (Raw (request (i)).line.startsWith (start))
+            found.push_back (i);
+    return found;
+}
 
 } // namespace sharing_recording

@@ -1,0 +1,141 @@
+#include "sharing/FacebookService.h"
+
+#include "sharing/RemoteSettings.h"
+#include "sharing/ServiceTask.h"
+#include "sharing/UploadResultDialog.h"
+
+namespace remote_media
+{
+
+FacebookService::FacebookService (const juce::StringPairArray& configuration)
+    : infos (configuration), uploadResult (infos.webOrigin)
+{
+    auto* settings = getTokenSettings();
+    authInfo = std::make_unique<FacebookAuthToken> (
+        infos, settings != nullptr ? settings->getText (kTokenSettingId) : "");
+    getToken().setHandOver ([this] (const juce::URL& url) { handleCallback (url, true); });
+    acceptedExtensions = {"", "*"};
+}
+
+FacebookService::~FacebookService()
+{
+    cancelPendingUpdate();
+    uploadTask.reset();
+    // The token uses the description, which goes after the base's members.
+    authInfo.reset();
+}
+
+bool FacebookService::login (bool storeToken, bool)
+{
+    return loginAfterLogout (storeToken, {});
+}
+
+bool FacebookService::loginAfterLogout (bool storeToken, const juce::String& previousAccessToken)
+{
+    if (authInfo->isEmpty())
+        getToken().showLoginPage (previousAccessToken);
+    if (authInfo->isEmpty())
+        return false;
+    if (storeToken)
+        storeTokenDocument (kTokenSettingId);
+    return true;
+}
+
+UploadResult FacebookService::startUpload (const UploadDetails& details)
+{
+    if (uploadTask != nullptr)
+        return UploadResult::getFailedResult();
+
+    FacebookUploadDetails edited (details);
+    juce::String previousAccessToken;
+    for (;;)
+    {
+        if (!loginAfterLogout (true, previousAccessToken))
+        {
+            // The share starts again with these once the browser hands a login over.
+            pendingDetails = details;
+            uploadPending = true;
+            return UploadResult::getFailedResult();
+        }
+        storeTokenDocument (kTokenSettingId);
+
+        const int result = [&]
+        {
+            FacebookUploadDetailsForm form (infos, &edited, authInfo.get());
+            return form.showModal();
+        }();
+        if (result == -2)
+        {
+            previousAccessToken = authInfo->getAccessToken (true);
+            authInfo->logout();
+            storeTokenDocument (kTokenSettingId);
+            continue;
+        }
+        if (result <= 0)
+            return UploadResult::getFailedResult();
+        break;
+    }
+
+    facebookDetails = edited;
+    uploadTask = std::make_unique<FacebookUploadTask> (infos, getToken());
+    launchUploadTask();
+    return UploadResult (true);
+}
+
+void FacebookService::performUpload (ServiceTask& task)
+{
+    if (uploadTask == nullptr)
+        return;
+    uploadResult = uploadTask->run (facebookDetails, &task);
+    triggerAsyncUpdate();
+}
+
+void FacebookService::handleAsyncUpdate()
+{
+    // The result opens every time, whatever the details asked; the window's modal loop keeps the service.
+    UploadResultDialog dialog (core::Ref<Service> (this), infos, uploadResult);
+    dialog.setLookAndFeel (infos.accentLookAndFeel.get());
+    uploadTask.reset();
+    dialog.showInWindow();
+    dialog.setLookAndFeel (nullptr);
+}
+
+bool FacebookService::handleAuthCallback (const juce::URL& url)
+{
+    return handleCallback (url, false);
+}
+
+bool FacebookService::handleCallback (const juce::URL& url, bool fromOwnBrowser)
+{
+    if (url.getDomain() != "auth" || url.getSubPath (false) != "facebook/")
+        return false;
+
+    const auto valueOf = [&url] (const char* name)
+    {
+        const auto index = url.getParameterNames().indexOf (name);
+        return index >= 0 ? url.getParameterValues()[index] : juce::String();
+    };
+    const auto code = valueOf ("code"), accessToken = valueOf ("access_token"),
+               lifetime = valueOf ("expires_in");
+
+    if (code.isNotEmpty())
+    {
+        // A code nobody asked for would log the user into whatever account it belongs to.
+        if (!claimPendingLogin (getName()))
+            return false;
+        authInfo->exchangeCode (code);
+        storeTokenDocument (kTokenSettingId);
+        return true;
+    }
+
+    if (!fromOwnBrowser || accessToken.isEmpty() || lifetime.isEmpty())
+        return false;
+
+    getToken().storeGrant (accessToken, lifetime);
+    storeTokenDocument (kTokenSettingId);
+    if (std::exchange (uploadPending, false))
+        startUpload (pendingDetails);
+    return true;
+}
+
+} // namespace remote_media
