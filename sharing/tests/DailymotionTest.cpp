@@ -294,6 +294,9 @@ TEST_F (DailymotionTest, AWavTakeGoesAsWebmAndAStopWhileSendingCancels)
     runner.removeListener (&stopper);
     EXPECT_TRUE (stopped.failed);
     EXPECT_EQ ("Upload has been cancelled.", stopped.message);
+    // The server writes a request cut short once its connection closes, which may come after the task ends.
+    testing_support::waitUntilWithoutMessageLoop ([&]
+                                                  { return linesStartingWith ("POST /upload").size() > uploads; });
     EXPECT_EQ (uploads + 1, linesStartingWith ("POST /upload").size()) << "stopped while sending the file";
     EXPECT_EQ (before, linesStartingWith ("POST /video/").size()) << "nothing after the stopped step";
     EXPECT_FALSE (juce::File (details.filePath).exists());
