@@ -213,14 +213,14 @@ TEST (MidiSetupComponent, FollowsTheSetUpWhileTheDriverDeliversEventsAndDevicesC
     {
         auto page = openPage();
         std::atomic<bool> done{false};
+        const auto pads = rig.inputIds["Pads"], keys = rig.inputIds["Keys"];
         std::thread sender (
             [&]
             {
                 for (int i = 0; !done; ++i)
                 {
-                    rig.backend.send (rig.inputIds["Pads"],
-                                      juce::MidiMessage::noteOn (1, 36, juce::uint8 (100)));
-                    rig.backend.send (rig.inputIds["Keys"], juce::MidiMessage::noteOff (1, 40));
+                    rig.backend.send (pads, juce::MidiMessage::noteOn (1, 36, juce::uint8 (100)));
+                    rig.backend.send (keys, juce::MidiMessage::noteOff (1, 40));
                     rig.backend.waitUntilDelivered();
                 }
             });
@@ -236,6 +236,14 @@ TEST (MidiSetupComponent, FollowsTheSetUpWhileTheDriverDeliversEventsAndDevicesC
         ASSERT_TRUE (testing_support::waitUntil ([&] { return tabNames (*page).contains ("Drums"); }));
         EXPECT_EQ (tabNames (*page), juce::StringArray ({"Pads", "Keys", "Drums"}));
         EXPECT_EQ (midi::MidiControllerMappingEditor::getInstanceCount(), editors + 3);
+
+        // A device that goes while the page is open keeps its tab, shaded at the set-up's next change.
+        ASSERT_TRUE (rig.unplug ("Keys"));
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&] {
+                return page->getTabbedComponent().getTabBackgroundColour (1) == juce::Colour (200, 200, 200);
+            }));
+        EXPECT_EQ (tabNames (*page), juce::StringArray ({"Pads", "Keys", "Drums"}));
     }
     EXPECT_EQ (midi::MidiControllerMappingEditor::getInstanceCount(), editors)
         << "the editors go with the page";
