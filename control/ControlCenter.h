@@ -164,6 +164,10 @@ public:
         reaches it. Message thread. */
     void enableTakeOver() noexcept;
 
+    /** Whether take-over commands are subject to the take-over rule (enableTakeOver was called). Any
+        thread. */
+    bool isTakeOverEnabled() const noexcept { return !takeOverBypassed.load(); }
+
     /** Applies a command to a Normal value control with the soft take-over bookkeeping. The thread that
         performs the command. */
     void applyNormal (NormalValueControl& control, const ControlCommand& command,

@@ -29,6 +29,7 @@
 #include "midi/MidiControllerList.h"
 #include "midi/MidiPresetRegistry.h"
 #include "midi/MidiSetup.h"
+#include "midi/MidiSetupComponent.h"
 #include "midi/io/MidiInputs.h"
 #include "remote/osc/Server.h"
 #include "settings/Analytics.h"
@@ -70,9 +71,11 @@ namespace programer_detail
     void registerMappingPresets()
     {
         torvane_engine::registerMappingPresets();
+        torvane_engine::MidiSettings::setSetupComponentFactory (&midi::MidiSetupComponent::createWithHelpLink);
     }
     void deleteMappingSingletons()
     {
+        torvane_engine::MidiSettings::setSetupComponentFactory ({});
         torvane_engine::deleteMappingSingletons();
     }
 

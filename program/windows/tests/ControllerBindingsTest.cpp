@@ -10,6 +10,7 @@
 #include "midi/MidiControllerList.h"
 #include "midi/MidiLearningSetup.h"
 #include "midi/MidiSetup.h"
+#include "midi/MidiSetupComponent.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControllerKind.h"
@@ -291,7 +292,8 @@ TEST (ControllerBindings, TheMidiPageLaysOutTheVelocityBoxAboveTheSetUp)
         auto bare = group->createComponent();
         auto* container = dynamic_cast<torvane_engine::MidiSettingsContainer*> (bare.get());
         ASSERT_NE (container, nullptr);
-        EXPECT_EQ (container->getSetupComponent(), nullptr) << "no set-up part installed";
+        EXPECT_NE (dynamic_cast<midi::MidiSetupComponent*> (container->getSetupComponent()), nullptr)
+            << "the program's start installs the MIDI set-up's page";
     }
 
     juce::String helpText;

@@ -3,6 +3,7 @@
 
 #include "program/windows/ComponentHolder.h"
 #include "program/windows/ControllerBindings.h"
+#include "program/windows/ControllerSettings.h"
 #include "program/windows/tests/support/ProgramRig.h"
 
 #include "program/MainWindow.h"
@@ -22,6 +23,7 @@
 #include "mapping/controllers/ControllerFactory.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiSetup.h"
+#include "midi/MidiSetupComponent.h"
 #include "midi/io/MidiInputs.h"
 #include "settings/Analytics.h"
 #include "settings/Machine.h"
@@ -463,6 +465,21 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     EXPECT_EQ (midi::MidiSetup::getInstance().getAliasTranslator(), &program.getAliasRegistry());
     EXPECT_TRUE (torvane_engine::isMidiRestored());
     EXPECT_NE (torvane_engine::Osc::getInstanceWithoutCreating(), nullptr);
+
+    // The preferences' Midi page holds the MIDI set-up's page with the help link, which switches soft
+    // take-over on.
+    auto* midiGroup = program.getSettingsFile()->getGroup ("Midi");
+    ASSERT_NE (midiGroup, nullptr);
+    {
+        const auto midiPage = midiGroup->createComponent();
+        auto* container = dynamic_cast<torvane_engine::MidiSettingsContainer*> (midiPage.get());
+        ASSERT_NE (container, nullptr);
+        auto* setupPage = dynamic_cast<midi::MidiSetupComponent*> (container->getSetupComponent());
+        ASSERT_NE (setupPage, nullptr);
+        EXPECT_EQ (setupPage->getHelpLink().getURL().toString (false),
+                   torvane_engine::MidiSettings::kHelpLink);
+        EXPECT_TRUE (centre->isTakeOverEnabled());
+    }
     control::ControllerInfo pictureless;
     pictureless.fillDefaults();
     EXPECT_TRUE (pictureless.getIcon().isValid()) << "the delivered default picture";
