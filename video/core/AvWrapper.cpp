@@ -45,6 +45,9 @@ AvWrapper* AvWrapper::getInstance()
 AvWrapper::AvWrapper()
 {
     // FFmpeg 5 registers its formats and codecs by itself: there is nothing to call under the lock.
+    // Its own log stays quiet, as the sound readers keep it: every pack sound is probed here as a possible
+    // movie, and the refusal of each by the demuxer list is no news. Our own messages tell what failed.
+    av_log_set_level (AV_LOG_QUIET);
 }
 
 AvWrapper::~AvWrapper()
