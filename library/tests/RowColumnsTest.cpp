@@ -164,13 +164,18 @@ TEST (RowColumns, EveryRowClassReadsAndWritesItsColumnsAsTheStoredDumpShows)
 }
 
 /** A row written through every setter of its object, each given a value that no default holds: the
-    object's answer to the save, its archive entry where it has one, and the row as stored. */
+    object's answer to the save with the statement it ran, its archive entry where it has one, and the row
+    as stored. */
 template <typename Row, typename Apply>
 juce::String setAndSave (samples::Database& db, const juce::String& table, juce::int64 id, Apply apply)
 {
     Row row (db.getItem (table, id));
     apply (row);
+    library_testing::StatementTrace trace (*db.getConnection());
     juce::String text (row.saveNow() ? "written" : "unwritten");
+    for (const auto& statement : trace.get())
+        if (statement.startsWith ("UPDATE"))
+            text << "\nstatement " << statement;
     if constexpr (requires { row.toArchiveValues(); })
         text << "\narchive " << describe (row.toArchiveValues());
     return text + "\nsaved " + describe (db.getItem (table, id)->values);
@@ -224,7 +229,7 @@ TEST (RowColumns, EverySetterWritesItsOwnColumnAsTheStoredDumpShows)
         const auto info = insertRow (*db, "DBInfo",
                                      {{"appVersion", "1.0"},
                                       {"schemaVersion", 3},
-                                      {"creationTime", 1600000000000},
+                                      {"creationTime", (juce::int64)1600000000000},
                                       {"lastLoadedPackId", -1}});
         const auto tag = insertRow (*db, "sampleTracksUserTags", {{"sampleId", track}, {"tagId", 7}});
         const auto author = insertRow (*db, "authors", {{"name", "someone"}, {"url", "https://example.org"}});
@@ -304,7 +309,7 @@ TEST (RowColumns, EverySetterWritesItsOwnColumnAsTheStoredDumpShows)
                                                  [] (samples::SamplePack& p)
                                                  {
                                                      p.setName ("p1", false);
-                                                     p.setDateAdded (1234567000, false);
+                                                     p.setDateAdded (1234567890, false);
                                                      p.setShortDescription ("s3", false);
                                                      p.setLongDescription ("l4", false);
                                                      p.setAuthorId (0, false);
@@ -377,12 +382,21 @@ TEST (RowColumns, EverySetterWritesItsOwnColumnAsTheStoredDumpShows)
                                                            r.setName ("r1", false);
                                                            r.setDescriptionText ("d2", false);
                                                            r.setArtworkId ("art3", false);
-                                                           r.setDateAdded (1800000000499, false);
+                                                           r.setDateAdded (1800000000500, false);
                                                            r.setBpm (128.5, false);
                                                            r.setDuration (60.25, false);
                                                            r.setSize (123456789012, false);
                                                            r.setFilePath ("/r8.wav", false);
                                                        })
+             << "\n";
+        // The insertion times, which the saved lines leave out: in seconds, a pack's cut, a recording's
+        // rounded.
+        dump << "dateAdded samplePacks "
+             << library_testing::queryInt (*db, "SELECT dateAdded FROM samplePacks WHERE id=" +
+                                                    juce::String (pack))
+             << " sessionRecordings "
+             << library_testing::queryInt (*db, "SELECT dateAdded FROM sessionRecordings WHERE id=" +
+                                                    juce::String (recording))
              << "\n";
         {
             samples::DBInfo i (db->getItem ("DBInfo", info));
