@@ -1,5 +1,7 @@
 #include "library/CollectionGenericElement.h"
 
+#include "library/LibraryEnvironment.h"
+
 #include <cmath>
 
 namespace samples
@@ -167,47 +169,15 @@ bool CollectionGenericElement::mayLoad (const char* column) const
     return editedColumns.count (juce::String (column)) == 0;
 }
 
-juce::var CollectionGenericElement::valueOf (const char* column) const
+const juce::NamedValueSet& CollectionGenericElement::rowValues() const
 {
-    if (item == nullptr)
-        return {};
-    return item->values[juce::Identifier (column)];
+    static const juce::NamedValueSet none;
+    return item != nullptr ? item->values : none;
 }
 
-void CollectionGenericElement::load (const char* column, juce::String& member) const
+bool CollectionGenericElement::isVideoEdition()
 {
-    if (mayLoad (column))
-        member = valueOf (column).toString();
-}
-
-void CollectionGenericElement::load (const char* column, juce::int64& member) const
-{
-    if (mayLoad (column))
-        member = static_cast<juce::int64> (valueOf (column));
-}
-
-void CollectionGenericElement::load (const char* column, int& member) const
-{
-    if (mayLoad (column))
-        member = static_cast<int> (valueOf (column));
-}
-
-void CollectionGenericElement::load (const char* column, double& member) const
-{
-    if (mayLoad (column))
-        member = static_cast<double> (valueOf (column));
-}
-
-void CollectionGenericElement::load (const char* column, float& member) const
-{
-    if (mayLoad (column))
-        member = static_cast<float> (static_cast<double> (valueOf (column)));
-}
-
-void CollectionGenericElement::load (const char* column, bool& member) const
-{
-    if (mayLoad (column))
-        member = static_cast<juce::int64> (valueOf (column)) != 0;
+    return LibraryEnvironment::isVideoEdition();
 }
 
 bool CollectionGenericElement::numbersDiffer (double a, double b) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/Database.h"
+#include "library/RowColumns.h"
 
 #include <juce_events/juce_events.h>
 
@@ -18,7 +19,10 @@ namespace samples
     a burst of changes becomes one UPDATE the save delay after the last one. Until an edit is saved,
     re-reading the row keeps it. A failed save keeps the object dirty and is tried again after the delay.
     The timer runs on the message thread; on another thread scheduleSave only marks the object dirty, and
-    flushPendingSave or the destruction writes it. Row classes call flushPendingSave in their destructor. */
+    flushPendingSave or the destruction writes it. Row classes call flushPendingSave in their destructor.
+
+    A row class lists its columns once, in a public static constexpr columns() of column descriptors
+    (library/RowColumns.h); loadColumns, columnValues and setColumn read, write and edit through it. */
 class CollectionGenericElement : public Database::DatabaseItem::Listener, private juce::Timer
 {
 public:
@@ -106,40 +110,66 @@ protected:
     /** True when loadFromRow may overwrite the member of the column: no edit of it waits for a save. */
     bool mayLoad (const char* column) const;
 
-    /** The column's value in the handle, or void. */
-    juce::var valueOf (const char* column) const;
+    /** The handle's values; an empty set without a handle. */
+    const juce::NamedValueSet& rowValues() const;
 
-    /** Reads a text column unless its member has an unsaved edit. */
-    void load (const char* column, juce::String& member) const;
-    /** Reads an integer column unless its member has an unsaved edit. */
-    void load (const char* column, juce::int64& member) const;
-    /** Reads an integer column unless its member has an unsaved edit. */
-    void load (const char* column, int& member) const;
-    /** Reads a number column unless its member has an unsaved edit. */
-    void load (const char* column, double& member) const;
-    /** Reads a boolean (integer) column unless its member has an unsaved edit. */
-    void load (const char* column, bool& member) const;
-    /** Reads a number column as a float unless its member has an unsaved edit. */
-    void load (const char* column, float& member) const;
-
-    /** Stores a differing value, notes the column edited and with save restarts the deferred save;
-        true when the value changed. */
-    template <typename T> bool setMember (T& member, const T& value, const char* column, bool save)
+    /** Reads each column of the row class's table from the values into its member, but a member whose edit
+        waits for its save, and the video edition's columns only in that edition. */
+    template <typename Row> void loadColumns (const juce::NamedValueSet& values)
     {
-        if (member == value)
-            return false;
-        member = value;
-        noteEdited (column, save);
-        return true;
+        auto& row = static_cast<Row&> (*this);
+        const auto video = row_columns::hasVideoColumns<Row>() && isVideoEdition();
+        row_columns::forEach<Row> (
+            [this, &row, &values, video] (const auto& c)
+            {
+                using T = typename std::decay_t<decltype (c)>::Member;
+                if ((c.options.videoOnly && !video) || !mayLoad (c.name))
+                    return;
+                row.*c.member = row_columns::read<T> (values[juce::Identifier (c.name)], c.options);
+            });
     }
 
-    /** As setMember for numbers: a difference of 2^-52 or less is no change; NaN differs from a number. */
-    template <typename T> bool setNumberMember (T& member, T value, const char* column, bool save)
+    /** The row's values from the members, in the table's order: neither the read-only columns, nor an
+        integer holding its column's "none", nor the video edition's columns in the audio edition. */
+    template <typename Row> juce::NamedValueSet columnValues() const
     {
-        if (!numbersDiffer ((double)member, (double)value))
+        const auto& row = static_cast<const Row&> (*this);
+        const auto video = row_columns::hasVideoColumns<Row>() && isVideoEdition();
+        juce::NamedValueSet values;
+        row_columns::forEach<Row> (
+            [&row, &values, video] (const auto& c)
+            {
+                const auto& value = row.*c.member;
+                if (c.options.readOnly || (c.options.videoOnly && !video) ||
+                    !row_columns::isWritten (value, c.options))
+                    return;
+                values.set (c.options.writtenAs != nullptr ? c.options.writtenAs : c.name,
+                            row_columns::write (value, c.options));
+            });
+        return values;
+    }
+
+    /** Stores a differing value in the member, notes its column edited and with save restarts the deferred
+        save; true when the value changed. A double counts a difference of 2^-52 or less as none (NaN
+        differs from a number); any other member compares exactly. */
+    template <auto member> bool setColumn (const row_columns::TypeOf<member>& value, bool save)
+    {
+        using Row = row_columns::RowOf<member>;
+        constexpr auto index = row_columns::indexOf<member>();
+        static_assert (index < std::tuple_size_v<decltype (Row::columns())>, "the member has no column");
+        constexpr auto c = std::get<index> (Row::columns());
+        static_assert (!c.options.readOnly, "a read-only column has no setter");
+
+        auto& stored = static_cast<Row&> (*this).*member;
+        if constexpr (std::is_same_v<row_columns::TypeOf<member>, double>)
+        {
+            if (!numbersDiffer (stored, value))
+                return false;
+        }
+        else if (stored == value)
             return false;
-        member = value;
-        noteEdited (column, save);
+        stored = value;
+        noteEdited (c.name, save);
         return true;
     }
 
@@ -150,6 +180,8 @@ protected:
     void noteEdited (const char* column, bool save);
 
 private:
+    static bool isVideoEdition();
+
     void timerCallback() override;
     bool performSave();
 

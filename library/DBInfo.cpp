@@ -19,22 +19,14 @@ DBInfo::~DBInfo()
 
 void DBInfo::loadFromRow()
 {
-    load ("appVersion", appVersion);
-    load ("schemaVersion", schemaVersion);
-    load ("creationTime", creationTime);
-    load ("lastLoadedPackId", lastLoadedPackId);
+    loadColumns<DBInfo> (rowValues());
 }
 
 bool DBInfo::saveToRow()
 {
     if (getDatabase() == nullptr)
         return false;
-    juce::NamedValueSet values;
-    values.set ("appVersion", appVersion);
-    values.set ("schemaVersion", schemaVersion);
-    values.set ("creationTime", creationTime);
-    values.set ("lastLoadedPackId", lastLoadedPackId);
-    return updateRow (values);
+    return updateRow (columnValues<DBInfo>());
 }
 
 const juce::String& DBInfo::getTableName()

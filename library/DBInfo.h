@@ -28,25 +28,22 @@ public:
     /** Sets it; with save the deferred save restarts. */
     void setAppVersion (const juce::String& value, bool save)
     {
-        setMember (appVersion, value, "appVersion", save);
+        setColumn<&DBInfo::appVersion> (value, save);
     }
     /** The schema version. */
     int getSchemaVersion() const noexcept { return schemaVersion; }
     /** Sets it; with save the deferred save restarts. */
-    void setSchemaVersion (int value, bool save) { setMember (schemaVersion, value, "schemaVersion", save); }
+    void setSchemaVersion (int value, bool save) { setColumn<&DBInfo::schemaVersion> (value, save); }
     /** The creation time in milliseconds since 1970. */
     juce::int64 getCreationTime() const noexcept { return creationTime; }
     /** Sets it; with save the deferred save restarts. */
-    void setCreationTime (juce::int64 value, bool save)
-    {
-        setMember (creationTime, value, "creationTime", save);
-    }
+    void setCreationTime (juce::int64 value, bool save) { setColumn<&DBInfo::creationTime> (value, save); }
     /** The pack loaded last, -1 for none. */
     juce::int64 getLastLoadedPackId() const noexcept { return lastLoadedPackId; }
     /** Sets it; with save the deferred save restarts. */
     void setLastLoadedPackId (juce::int64 value, bool save)
     {
-        setMember (lastLoadedPackId, value, "lastLoadedPackId", save);
+        setColumn<&DBInfo::lastLoadedPackId> (value, save);
     }
 
     /** The table's name. */
@@ -65,6 +62,16 @@ private:
     int schemaVersion = 0;
     juce::int64 creationTime = 0;
     juce::int64 lastLoadedPackId = 0;
+
+public:
+    /** The columns of "DBInfo" in their written order (never id). */
+    static constexpr auto columns()
+    {
+        return std::tuple{column ("appVersion", &DBInfo::appVersion),
+                          column ("schemaVersion", &DBInfo::schemaVersion),
+                          column ("creationTime", &DBInfo::creationTime),
+                          column ("lastLoadedPackId", &DBInfo::lastLoadedPackId)};
+    }
 };
 
 } // namespace samples

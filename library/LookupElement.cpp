@@ -15,7 +15,7 @@ LookupElement::~LookupElement()
 
 void LookupElement::loadFromRow()
 {
-    load ("name", name);
+    loadColumns<LookupElement> (rowValues());
 }
 
 juce::String LookupElement::makeCreateStatement (const juce::String& table, const juce::StringArray& pieces)

@@ -37,6 +37,12 @@ public:
 
     /** The common creation pieces: the id and a unique name. */
     static juce::StringArray commonPieces();
+
+    /** The one column the lookup rows are read by. */
+    static constexpr auto columns()
+    {
+        return std::tuple{column ("name", &LookupElement::name, {.readOnly = true})};
+    }
 };
 
 } // namespace samples

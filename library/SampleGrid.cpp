@@ -24,18 +24,14 @@ void SampleGrid::loadFromRow()
 
 void SampleGrid::loadValues (const juce::NamedValueSet& values, bool save)
 {
-    sampleSessionId = static_cast<juce::int64> (values["sampleSessionId"]);
-    gridType = static_cast<int> (values["gridType"]);
+    loadColumns<SampleGrid> (values);
     if (save)
         scheduleSave (-1);
 }
 
 juce::NamedValueSet SampleGrid::toRowValues() const
 {
-    juce::NamedValueSet v;
-    v.set ("sampleSessionId", sampleSessionId);
-    v.set ("gridType", gridType);
-    return v;
+    return columnValues<SampleGrid>();
 }
 
 juce::NamedValueSet SampleGrid::toArchiveValues() const

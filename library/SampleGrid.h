@@ -62,6 +62,14 @@ public:
 private:
     int gridType = 0;
     juce::int64 sampleSessionId = 0;
+
+public:
+    /** The columns of "sampleGrids" in their written order (never id). */
+    static constexpr auto columns()
+    {
+        return std::tuple{column ("sampleSessionId", &SampleGrid::sampleSessionId),
+                          column ("gridType", &SampleGrid::gridType)};
+    }
 };
 
 } // namespace samples

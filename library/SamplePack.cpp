@@ -42,72 +42,13 @@ SamplePack::~SamplePack()
 
 void SamplePack::loadFromRow()
 {
-    auto handle = getItem();
-    if (handle == nullptr)
-        return;
-    const auto& values = handle->values;
-    auto has = [&values] (const char* c) { return values.contains (c) && !values[c].isVoid(); };
-    auto integer = [&values] (const char* c)
-    { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
-    auto number = [&values] (const char* c) { return static_cast<double> (values[juce::Identifier (c)]); };
-    auto take = [this] (const char* c, auto& member, auto value)
-    {
-        if (mayLoad (c))
-            member = value;
-    };
-    take ("name", name, values["name"].toString());
-    take ("dateAdded", dateAdded, integer ("dateAdded") * 1000);
-    take ("shortDescription", shortDescription, values["shortDescription"].toString());
-    take ("longDescription", longDescription, values["longDescription"].toString());
-    take ("authorId", authorId, has ("authorId") ? integer ("authorId") : (juce::int64)-1);
-    take ("copyright", copyright, values["copyright"].toString());
-    take ("aboutUrl", aboutUrl, values["aboutUrl"].toString());
-    take ("authorUrl", authorUrl, values["authorUrl"].toString());
-    take ("videoPreviewUrl", videoPreviewUrl, values["videoPreviewUrl"].toString());
-    take ("audioPreviewUrl", audioPreviewUrl, values["audioPreviewUrl"].toString());
-    take ("version", version, number ("version"));
-    take ("keyId", keyId, has ("keyId") ? integer ("keyId") : (juce::int64)-1);
-    take ("bpm", bpm, number ("bpm"));
-    take ("quantize", quantize, number ("quantize"));
-    take ("isUser", user, integer ("isUser") == 1);
-    take ("artworkId", artworkId, values["artworkId"].toString());
-    take ("productId", productId, values["productId"].toString());
-    take ("resetFile", resetFile, values["resetFile"].toString());
-    legacyRowCount = number ("rowCount");
-    legacyColumnCount = number ("columnCount");
-    legacyEffectId = has ("effectId") ? integer ("effectId") : -1;
-    legacyEffectXParam = number ("effectXParam");
-    legacyEffectYParam = number ("effectYParam");
-    legacyEffectLockParam = integer ("effectLockParam") == 1;
-    take ("drumQuantize", drumQuantize, number ("drumQuantize"));
+    if (auto handle = getItem())
+        loadColumns<SamplePack> (handle->values);
 }
 
 juce::NamedValueSet SamplePack::toRowValues() const
 {
-    juce::NamedValueSet v;
-    v.set ("name", name);
-    v.set ("dateAdded", dateAdded / 1000);
-    v.set ("shortDescription", shortDescription);
-    v.set ("longDescription", longDescription);
-    if (authorId != -1)
-        v.set ("authorId", authorId);
-    v.set ("copyright", copyright);
-    v.set ("aboutUrl", aboutUrl);
-    v.set ("authorUrl", authorUrl);
-    v.set ("videoPreviewUrl", videoPreviewUrl);
-    v.set ("audioPreviewUrl", audioPreviewUrl);
-    v.set ("version", version);
-    // -1 names no key; written, the foreign key would refuse every later save of the pack.
-    if (keyId != -1)
-        v.set ("keyId", keyId);
-    v.set ("bpm", bpm);
-    v.set ("quantize", quantize);
-    v.set ("isUser", user ? 1 : 0);
-    v.set ("artworkId", artworkId);
-    v.set ("productId", productId);
-    v.set ("resetFile", resetFile);
-    v.set ("drumQuantize", drumQuantize);
-    return v;
+    return columnValues<SamplePack>();
 }
 
 bool SamplePack::saveToRow()
@@ -298,7 +239,8 @@ void SamplePack::setDefaultSession (SampleSession* chosen)
     reloadGuard = true;
     // The chosen one may be flagged first while another row is flagged too (a session inserted as the
     // default after the chosen one was flagged in memory only): then the others are cleared as well.
-    const auto othersFlagged = std::any_of (sessions.begin(), sessions.end(), [chosen] (const auto& session)
+    const auto othersFlagged = std::any_of (sessions.begin(), sessions.end(),
+                                            [chosen] (const auto& session)
                                             { return session.get() != chosen && session->isDefault(); });
     if (getDefaultSessionId() == chosen->getId() && !othersFlagged)
     {
@@ -380,7 +322,7 @@ void SamplePack::setArtworkFromFile (const juce::File& imageFile, bool save)
 {
     const auto made = ArtworkFiles::replaceArtwork (packArtworkFolder(), imageFile, artworkId);
     if (made.isNotEmpty())
-        setMember (artworkId, made, "artworkId", save);
+        setColumn<&SamplePack::artworkId> (made, save);
 }
 
 juce::String SamplePack::makeArtwork (const juce::File& imageFile)

@@ -93,89 +93,89 @@ public:
     /** The name. */
     const juce::String& getName() const noexcept { return name; }
     /** Sets the name. */
-    void setName (const juce::String& v, bool save) { setMember (name, v, "name", save); }
+    void setName (const juce::String& v, bool save) { setColumn<&SamplePack::name> (v, save); }
     /** The insertion time in milliseconds since 1970. */
     juce::int64 getDateAdded() const noexcept { return dateAdded; }
     /** Sets the insertion time. */
-    void setDateAdded (juce::int64 v, bool save) { setMember (dateAdded, v, "dateAdded", save); }
+    void setDateAdded (juce::int64 v, bool save) { setColumn<&SamplePack::dateAdded> (v, save); }
     /** The short description. */
     const juce::String& getShortDescription() const noexcept { return shortDescription; }
     /** Sets the short description. */
     void setShortDescription (const juce::String& v, bool save)
     {
-        setMember (shortDescription, v, "shortDescription", save);
+        setColumn<&SamplePack::shortDescription> (v, save);
     }
     /** The long description. */
     const juce::String& getLongDescription() const noexcept { return longDescription; }
     /** Sets the long description. */
     void setLongDescription (const juce::String& v, bool save)
     {
-        setMember (longDescription, v, "longDescription", save);
+        setColumn<&SamplePack::longDescription> (v, save);
     }
     /** The author, -1 for none. */
     juce::int64 getAuthorId() const noexcept { return authorId; }
     /** Sets the author. */
-    void setAuthorId (juce::int64 v, bool save) { setMember (authorId, v, "authorId", save); }
+    void setAuthorId (juce::int64 v, bool save) { setColumn<&SamplePack::authorId> (v, save); }
     /** The rights notice. */
     const juce::String& getCopyright() const noexcept { return copyright; }
     /** Sets the rights notice. */
-    void setCopyright (const juce::String& v, bool save) { setMember (copyright, v, "copyright", save); }
+    void setCopyright (const juce::String& v, bool save) { setColumn<&SamplePack::copyright> (v, save); }
     /** The page about the pack. */
     const juce::String& getAboutUrl() const noexcept { return aboutUrl; }
     /** Sets the page about the pack. */
-    void setAboutUrl (const juce::String& v, bool save) { setMember (aboutUrl, v, "aboutUrl", save); }
+    void setAboutUrl (const juce::String& v, bool save) { setColumn<&SamplePack::aboutUrl> (v, save); }
     /** The author's page. */
     const juce::String& getAuthorUrl() const noexcept { return authorUrl; }
     /** Sets the author's page. */
-    void setAuthorUrl (const juce::String& v, bool save) { setMember (authorUrl, v, "authorUrl", save); }
+    void setAuthorUrl (const juce::String& v, bool save) { setColumn<&SamplePack::authorUrl> (v, save); }
     /** The video preview. */
     const juce::String& getVideoPreviewUrl() const noexcept { return videoPreviewUrl; }
     /** Sets the video preview. */
     void setVideoPreviewUrl (const juce::String& v, bool save)
     {
-        setMember (videoPreviewUrl, v, "videoPreviewUrl", save);
+        setColumn<&SamplePack::videoPreviewUrl> (v, save);
     }
     /** The audio preview. */
     const juce::String& getAudioPreviewUrl() const noexcept { return audioPreviewUrl; }
     /** Sets the audio preview. */
     void setAudioPreviewUrl (const juce::String& v, bool save)
     {
-        setMember (audioPreviewUrl, v, "audioPreviewUrl", save);
+        setColumn<&SamplePack::audioPreviewUrl> (v, save);
     }
     /** The content version. */
     double getVersion() const noexcept { return version; }
     /** Sets the content version. */
-    void setVersion (double v, bool save) { setNumberMember (version, v, "version", save); }
+    void setVersion (double v, bool save) { setColumn<&SamplePack::version> (v, save); }
     /** The key, -1 for none. */
     juce::int64 getKeyId() const noexcept { return keyId; }
     /** Sets the key. */
-    void setKeyId (juce::int64 v, bool save) { setMember (keyId, v, "keyId", save); }
+    void setKeyId (juce::int64 v, bool save) { setColumn<&SamplePack::keyId> (v, save); }
     /** The tempo. */
     double getBpm() const noexcept { return bpm; }
     /** Sets the tempo. */
-    void setBpm (double v, bool save) { setNumberMember (bpm, v, "bpm", save); }
+    void setBpm (double v, bool save) { setColumn<&SamplePack::bpm> (v, save); }
     /** The launch quantisation in beats. */
     double getQuantize() const noexcept { return quantize; }
     /** Sets the launch quantisation. */
-    void setQuantize (double v, bool save) { setNumberMember (quantize, v, "quantize", save); }
+    void setQuantize (double v, bool save) { setColumn<&SamplePack::quantize> (v, save); }
     /** The drum grid's launch quantisation in beats. */
     double getDrumQuantize() const noexcept { return drumQuantize; }
     /** Sets the drum grid's launch quantisation. */
-    void setDrumQuantize (double v, bool save) { setNumberMember (drumQuantize, v, "drumQuantize", save); }
+    void setDrumQuantize (double v, bool save) { setColumn<&SamplePack::drumQuantize> (v, save); }
     /** True when the user made the pack. */
     bool isUser() const noexcept { return user; }
     /** Sets the user flag. */
-    void setIsUser (bool v, bool save) { setMember (user, v, "isUser", save); }
+    void setIsUser (bool v, bool save) { setColumn<&SamplePack::user> (v, save); }
     /** The store product. */
     const juce::String& getProductId() const noexcept { return productId; }
     /** Sets the store product. */
-    void setProductId (const juce::String& v, bool save) { setMember (productId, v, "productId", save); }
+    void setProductId (const juce::String& v, bool save) { setColumn<&SamplePack::productId> (v, save); }
     /** The artwork id. */
     const juce::String& getArtworkId() const noexcept { return artworkId; }
     /** Sets the artwork id. */
-    void setArtworkId (const juce::String& v, bool save) { setMember (artworkId, v, "artworkId", save); }
+    void setArtworkId (const juce::String& v, bool save) { setColumn<&SamplePack::artworkId> (v, save); }
     /** Sets the reset file list (the whole text). */
-    void setResetFile (const juce::String& v, bool save) { setMember (resetFile, v, "resetFile", save); }
+    void setResetFile (const juce::String& v, bool save) { setColumn<&SamplePack::resetFile> (v, save); }
 
     /** Legacy grid rows of libraries before version 10. */
     double getLegacyRowCount() const noexcept { return legacyRowCount; }
@@ -225,6 +225,41 @@ private:
     double legacyEffectXParam = 0.0, legacyEffectYParam = 0.0;
     bool legacyEffectLockParam = false;
     double drumQuantize = 0.0;
+
+public:
+    /** The columns of "samplePacks" in their written order (never id; authorId and keyId not written while
+        -1, which a NULL reads as; the legacy columns of old libraries only read). */
+    static constexpr auto columns()
+    {
+        constexpr ColumnOptions noneIsMinusOne{.unset = ColumnUnset::minusOne};
+        constexpr ColumnOptions legacy{.readOnly = true};
+        return std::tuple{
+            column ("name", &SamplePack::name),
+            column ("dateAdded", &SamplePack::dateAdded, {.store = ColumnStore::seconds}),
+            column ("shortDescription", &SamplePack::shortDescription),
+            column ("longDescription", &SamplePack::longDescription),
+            column ("authorId", &SamplePack::authorId, noneIsMinusOne),
+            column ("copyright", &SamplePack::copyright), column ("aboutUrl", &SamplePack::aboutUrl),
+            column ("authorUrl", &SamplePack::authorUrl),
+            column ("videoPreviewUrl", &SamplePack::videoPreviewUrl),
+            column ("audioPreviewUrl", &SamplePack::audioPreviewUrl),
+            column ("version", &SamplePack::version),
+            // -1 names no key; written, the foreign key would refuse every later save of the pack.
+            column ("keyId", &SamplePack::keyId, noneIsMinusOne), column ("bpm", &SamplePack::bpm),
+            column ("quantize", &SamplePack::quantize),
+            column ("isUser", &SamplePack::user, {.store = ColumnStore::flagIsOne}),
+            column ("artworkId", &SamplePack::artworkId), column ("productId", &SamplePack::productId),
+            column ("resetFile", &SamplePack::resetFile),
+            column ("rowCount", &SamplePack::legacyRowCount, legacy),
+            column ("columnCount", &SamplePack::legacyColumnCount, legacy),
+            column ("effectId", &SamplePack::legacyEffectId,
+                    {.unset = ColumnUnset::minusOne, .readOnly = true}),
+            column ("effectXParam", &SamplePack::legacyEffectXParam, legacy),
+            column ("effectYParam", &SamplePack::legacyEffectYParam, legacy),
+            column ("effectLockParam", &SamplePack::legacyEffectLockParam,
+                    {.store = ColumnStore::flagIsOne, .readOnly = true}),
+            column ("drumQuantize", &SamplePack::drumQuantize)};
+    }
 };
 
 } // namespace samples

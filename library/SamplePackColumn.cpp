@@ -24,50 +24,14 @@ void SamplePackColumn::loadFromRow()
 
 void SamplePackColumn::loadValues (const juce::NamedValueSet& values, bool save)
 {
-    auto integer = [&values] (const char* c)
-    { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
-    auto number = [&values] (const char* c) { return static_cast<double> (values[juce::Identifier (c)]); };
-    auto take = [this] (const char* c, auto& member, auto value)
-    {
-        if (mayLoad (c))
-            member = value;
-    };
-    take ("sampleSessionId", sampleSessionId, integer ("sampleSessionId"));
-    take ("columnNo", columnNo, (int)integer ("columnNo"));
-    take ("level", level, number ("level"));
-    take ("effectXParam", effectXParam, number ("effectXParam"));
-    take ("effectYParam", effectYParam, number ("effectYParam"));
-    take ("effectId", effectId, (int)integer ("effectId"));
-    take ("effectLockParam", effectLockParam, integer ("effectLockParam") == 1);
-    take ("filter", filter, number ("filter"));
-    take ("eqBass", eqBass, number ("eqBass"));
-    take ("eqMid", eqMid, number ("eqMid"));
-    take ("eqTreb", eqTreb, number ("eqTreb"));
-    take ("isMute", mute, integer ("isMute") != 0);
-    take ("isSolo", solo, integer ("isSolo") != 0);
-    take ("colorId", colorId, (int)integer ("colorId"));
+    loadColumns<SamplePackColumn> (values);
     if (save)
         scheduleSave (-1);
 }
 
 juce::NamedValueSet SamplePackColumn::toRowValues() const
 {
-    juce::NamedValueSet v;
-    v.set ("sampleSessionId", sampleSessionId);
-    v.set ("columnNo", columnNo);
-    v.set ("level", level);
-    v.set ("effectXParam", effectXParam);
-    v.set ("effectYParam", effectYParam);
-    v.set ("effectId", effectId);
-    v.set ("effectLockParam", effectLockParam ? 1 : 0);
-    v.set ("filter", filter);
-    v.set ("eqBass", eqBass);
-    v.set ("eqMid", eqMid);
-    v.set ("eqTreb", eqTreb);
-    v.set ("isMute", mute);
-    v.set ("isSolo", solo);
-    v.set ("colorId", colorId);
-    return v;
+    return columnValues<SamplePackColumn>();
 }
 
 bool SamplePackColumn::saveToRow()

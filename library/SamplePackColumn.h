@@ -43,60 +43,60 @@ public:
     /** Sets the session. */
     void setSampleSessionId (juce::int64 v, bool save)
     {
-        setMember (sampleSessionId, v, "sampleSessionId", save);
+        setColumn<&SamplePackColumn::sampleSessionId> (v, save);
     }
     /** The grid column. */
     int getColumnNo() const noexcept { return columnNo; }
     /** Sets the grid column. */
-    void setColumnNo (int v, bool save) { setMember (columnNo, v, "columnNo", save); }
+    void setColumnNo (int v, bool save) { setColumn<&SamplePackColumn::columnNo> (v, save); }
     /** The channel level. */
     double getLevel() const noexcept { return level; }
     /** Sets the channel level. */
-    void setLevel (double v, bool save) { setNumberMember (level, v, "level", save); }
+    void setLevel (double v, bool save) { setColumn<&SamplePackColumn::level> (v, save); }
     /** The effect X parameter. */
     double getEffectXParam() const noexcept { return effectXParam; }
     /** Sets the effect X parameter. */
-    void setEffectXParam (double v, bool save) { setNumberMember (effectXParam, v, "effectXParam", save); }
+    void setEffectXParam (double v, bool save) { setColumn<&SamplePackColumn::effectXParam> (v, save); }
     /** The effect Y parameter. */
     double getEffectYParam() const noexcept { return effectYParam; }
     /** Sets the effect Y parameter. */
-    void setEffectYParam (double v, bool save) { setNumberMember (effectYParam, v, "effectYParam", save); }
+    void setEffectYParam (double v, bool save) { setColumn<&SamplePackColumn::effectYParam> (v, save); }
     /** The effect. */
     int getEffectId() const noexcept { return effectId; }
     /** Sets the effect. */
-    void setEffectId (int v, bool save) { setMember (effectId, v, "effectId", save); }
+    void setEffectId (int v, bool save) { setColumn<&SamplePackColumn::effectId> (v, save); }
     /** The effect lock. */
     bool getEffectLockParam() const noexcept { return effectLockParam; }
     /** Sets the effect lock. */
-    void setEffectLockParam (bool v, bool save) { setMember (effectLockParam, v, "effectLockParam", save); }
+    void setEffectLockParam (bool v, bool save) { setColumn<&SamplePackColumn::effectLockParam> (v, save); }
     /** The filter. */
     double getFilter() const noexcept { return filter; }
     /** Sets the filter. */
-    void setFilter (double v, bool save) { setNumberMember (filter, v, "filter", save); }
+    void setFilter (double v, bool save) { setColumn<&SamplePackColumn::filter> (v, save); }
     /** The low band. */
     double getEqBass() const noexcept { return eqBass; }
     /** Sets the low band. */
-    void setEqBass (double v, bool save) { setNumberMember (eqBass, v, "eqBass", save); }
+    void setEqBass (double v, bool save) { setColumn<&SamplePackColumn::eqBass> (v, save); }
     /** The middle band. */
     double getEqMid() const noexcept { return eqMid; }
     /** Sets the middle band. */
-    void setEqMid (double v, bool save) { setNumberMember (eqMid, v, "eqMid", save); }
+    void setEqMid (double v, bool save) { setColumn<&SamplePackColumn::eqMid> (v, save); }
     /** The high band. */
     double getEqTreb() const noexcept { return eqTreb; }
     /** Sets the high band. */
-    void setEqTreb (double v, bool save) { setNumberMember (eqTreb, v, "eqTreb", save); }
+    void setEqTreb (double v, bool save) { setColumn<&SamplePackColumn::eqTreb> (v, save); }
     /** True when muted. */
     bool isMute() const noexcept { return mute; }
     /** Sets muting. */
-    void setMute (bool v, bool save) { setMember (mute, v, "isMute", save); }
+    void setMute (bool v, bool save) { setColumn<&SamplePackColumn::mute> (v, save); }
     /** True when soloed. */
     bool isSolo() const noexcept { return solo; }
     /** Sets solo. */
-    void setSolo (bool v, bool save) { setMember (solo, v, "isSolo", save); }
+    void setSolo (bool v, bool save) { setColumn<&SamplePackColumn::solo> (v, save); }
     /** The colour id. */
     int getColorId() const noexcept { return colorId; }
     /** Sets the colour id. */
-    void setColorId (int v, bool save) { setMember (colorId, v, "colorId", save); }
+    void setColorId (int v, bool save) { setColumn<&SamplePackColumn::colorId> (v, save); }
 
     /** The table's name. */
     static const juce::String& getTableName();
@@ -118,6 +118,27 @@ private:
     double filter = 0.0, eqBass = 0.0, eqMid = 0.0, eqTreb = 0.0;
     bool mute = false, solo = false;
     int colorId = -1;
+
+public:
+    /** The columns of "samplePackColumns" in their written order (never id). */
+    static constexpr auto columns()
+    {
+        return std::tuple{
+            column ("sampleSessionId", &SamplePackColumn::sampleSessionId),
+            column ("columnNo", &SamplePackColumn::columnNo),
+            column ("level", &SamplePackColumn::level),
+            column ("effectXParam", &SamplePackColumn::effectXParam),
+            column ("effectYParam", &SamplePackColumn::effectYParam),
+            column ("effectId", &SamplePackColumn::effectId),
+            column ("effectLockParam", &SamplePackColumn::effectLockParam, {.store = ColumnStore::flagIsOne}),
+            column ("filter", &SamplePackColumn::filter),
+            column ("eqBass", &SamplePackColumn::eqBass),
+            column ("eqMid", &SamplePackColumn::eqMid),
+            column ("eqTreb", &SamplePackColumn::eqTreb),
+            column ("isMute", &SamplePackColumn::mute),
+            column ("isSolo", &SamplePackColumn::solo),
+            column ("colorId", &SamplePackColumn::colorId)};
+    }
 };
 
 } // namespace samples

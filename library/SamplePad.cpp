@@ -25,66 +25,14 @@ void SamplePad::loadFromRow()
 
 void SamplePad::loadValues (const juce::NamedValueSet& values, bool save)
 {
-    auto take = [this, &values] (const char* column, auto& member)
-    {
-        using T = std::decay_t<decltype (member)>;
-        if (!mayLoad (column))
-            return;
-        const auto& value = values[juce::Identifier (column)];
-        if constexpr (std::is_same_v<T, juce::String>)
-            member = value.toString();
-        else if constexpr (std::is_floating_point_v<T>)
-            member = (T) static_cast<double> (value);
-        else
-            member = (T) static_cast<juce::int64> (value);
-    };
-    take ("sampleTrackId", sampleTrackId);
-    take ("sampleGridId", sampleGridId);
-    take ("columnNo", columnNo);
-    take ("rowNo", rowNo);
-    take ("gain", gain);
-    take ("playModeId", playModeId);
-    take ("quantize", quantize);
-    take ("repeat", repeat);
-    take ("reverse", reverse);
-    take ("pan", pan);
-    take ("pitch", pitch);
-    take ("timeStretch", timeStretch);
-    take ("tempoFollow", tempoFollow);
-    take ("speedFactor", speedFactor);
-    take ("muteAudio", muteAudio);
-    take ("audioSubstituteSampleTrackId", audioSubstituteSampleTrackId);
-    take ("colorId", colorId);
-    take ("mixerChannel", mixerChannel);
-    take ("replaySequenceQuantize", replaySequenceQuantize);
-    take ("generatorState", generatorState);
+    loadColumns<SamplePad> (values);
     if (save)
         scheduleSave (-1);
 }
 
 juce::NamedValueSet SamplePad::toRowValues() const
 {
-    juce::NamedValueSet v;
-    v.set ("sampleTrackId", sampleTrackId);
-    v.set ("sampleGridId", sampleGridId);
-    v.set ("columnNo", columnNo);
-    v.set ("rowNo", rowNo);
-    v.set ("gain", gain);
-    v.set ("playModeId", playModeId);
-    v.set ("quantize", quantize);
-    v.set ("repeat", (double)repeat);
-    v.set ("reverse", reverse);
-    v.set ("pan", pan);
-    v.set ("pitch", pitch);
-    v.set ("timeStretch", timeStretch);
-    v.set ("tempoFollow", tempoFollow);
-    v.set ("speedFactor", speedFactor);
-    v.set ("muteAudio", muteAudio);
-    v.set ("audioSubstituteSampleTrackId", audioSubstituteSampleTrackId);
-    v.set ("mixerChannel", mixerChannel);
-    v.set ("replaySequenceQuantize", replaySequenceQuantize);
-    v.set ("generatorState", generatorState);
-    return v;
+    return columnValues<SamplePad>();
 }
 
 bool SamplePad::saveToRow()

@@ -54,87 +54,87 @@ public:
     /** Sets the generator state text; true when it changed. */
     bool setGeneratorState (const juce::String& text, bool save)
     {
-        return setMember (generatorState, text, "generatorState", save);
+        return setColumn<&SamplePad::generatorState> (text, save);
     }
 
     /** The track. */
     juce::int64 getSampleTrackId() const noexcept { return sampleTrackId; }
     /** Sets the track. */
-    void setSampleTrackId (juce::int64 v, bool save) { setMember (sampleTrackId, v, "sampleTrackId", save); }
+    void setSampleTrackId (juce::int64 v, bool save) { setColumn<&SamplePad::sampleTrackId> (v, save); }
     /** The audio substitute track, -1 for none. */
     juce::int64 getAudioSubstituteSampleTrackId() const noexcept { return audioSubstituteSampleTrackId; }
     /** Sets the audio substitute track. */
     void setAudioSubstituteSampleTrackId (juce::int64 v, bool save)
     {
-        setMember (audioSubstituteSampleTrackId, v, "audioSubstituteSampleTrackId", save);
+        setColumn<&SamplePad::audioSubstituteSampleTrackId> (v, save);
     }
     /** The grid. */
     juce::int64 getSampleGridId() const noexcept { return sampleGridId; }
     /** Sets the grid. */
-    void setSampleGridId (juce::int64 v, bool save) { setMember (sampleGridId, v, "sampleGridId", save); }
+    void setSampleGridId (juce::int64 v, bool save) { setColumn<&SamplePad::sampleGridId> (v, save); }
     /** The grid column. */
     int getColumnNo() const noexcept { return columnNo; }
     /** Sets the grid column. */
-    void setColumnNo (int v, bool save) { setMember (columnNo, v, "columnNo", save); }
+    void setColumnNo (int v, bool save) { setColumn<&SamplePad::columnNo> (v, save); }
     /** The grid row. */
     int getRowNo() const noexcept { return rowNo; }
     /** Sets the grid row. */
-    void setRowNo (int v, bool save) { setMember (rowNo, v, "rowNo", save); }
+    void setRowNo (int v, bool save) { setColumn<&SamplePad::rowNo> (v, save); }
     /** The mixer channel. */
     int getMixerChannel() const noexcept { return mixerChannel; }
     /** Sets the mixer channel. */
-    void setMixerChannel (int v, bool save) { setMember (mixerChannel, v, "mixerChannel", save); }
+    void setMixerChannel (int v, bool save) { setColumn<&SamplePad::mixerChannel> (v, save); }
     /** The gain factor. */
     double getGain() const noexcept { return gain; }
     /** Sets the gain factor. */
-    void setGain (double v, bool save) { setNumberMember (gain, v, "gain", save); }
+    void setGain (double v, bool save) { setColumn<&SamplePad::gain> (v, save); }
     /** The play mode. */
     int getPlayModeId() const noexcept { return playModeId; }
     /** Sets the play mode. */
-    void setPlayModeId (int v, bool save) { setMember (playModeId, v, "playModeId", save); }
+    void setPlayModeId (int v, bool save) { setColumn<&SamplePad::playModeId> (v, save); }
     /** The pad's own launch quantisation, -1 for none. */
     double getQuantize() const noexcept { return quantize; }
     /** Sets the launch quantisation. */
-    void setQuantize (double v, bool save) { setNumberMember (quantize, v, "quantize", save); }
+    void setQuantize (double v, bool save) { setColumn<&SamplePad::quantize> (v, save); }
     /** The sequence replay quantisation, -1 for none. */
     double getReplaySequenceQuantize() const noexcept { return replaySequenceQuantize; }
     /** Sets the sequence replay quantisation. */
     void setReplaySequenceQuantize (double v, bool save)
     {
-        setNumberMember (replaySequenceQuantize, v, "replaySequenceQuantize", save);
+        setColumn<&SamplePad::replaySequenceQuantize> (v, save);
     }
     /** The repeat setting (steps of 0.1). */
     float getRepeat() const noexcept { return repeat; }
     /** Sets the repeat setting (exact comparison; NaN always differs). */
-    void setRepeat (float v, bool save) { setMember (repeat, v, "repeat", save); }
+    void setRepeat (float v, bool save) { setColumn<&SamplePad::repeat> (v, save); }
     /** 1 when the pad plays backwards. */
     int getReverse() const noexcept { return reverse; }
     /** Sets reverse play. */
-    void setReverse (int v, bool save) { setMember (reverse, v, "reverse", save); }
+    void setReverse (int v, bool save) { setColumn<&SamplePad::reverse> (v, save); }
     /** The pan position. */
     double getPan() const noexcept { return pan; }
     /** Sets the pan position. */
-    void setPan (double v, bool save) { setNumberMember (pan, v, "pan", save); }
+    void setPan (double v, bool save) { setColumn<&SamplePad::pan> (v, save); }
     /** The pitch setting. */
     double getPitch() const noexcept { return pitch; }
     /** Sets the pitch setting. */
-    void setPitch (double v, bool save) { setNumberMember (pitch, v, "pitch", save); }
+    void setPitch (double v, bool save) { setColumn<&SamplePad::pitch> (v, save); }
     /** 1 when time stretching is on. */
     int getTimeStretch() const noexcept { return timeStretch; }
     /** Sets time stretching. */
-    void setTimeStretch (int v, bool save) { setMember (timeStretch, v, "timeStretch", save); }
+    void setTimeStretch (int v, bool save) { setColumn<&SamplePad::timeStretch> (v, save); }
     /** 1 when the pad follows the session tempo. */
     int getTempoFollow() const noexcept { return tempoFollow; }
     /** Sets tempo following. */
-    void setTempoFollow (int v, bool save) { setMember (tempoFollow, v, "tempoFollow", save); }
+    void setTempoFollow (int v, bool save) { setColumn<&SamplePad::tempoFollow> (v, save); }
     /** 1 when the pad's audio is muted. */
     int getMuteAudio() const noexcept { return muteAudio; }
     /** Sets audio muting. */
-    void setMuteAudio (int v, bool save) { setMember (muteAudio, v, "muteAudio", save); }
+    void setMuteAudio (int v, bool save) { setColumn<&SamplePad::muteAudio> (v, save); }
     /** The speed factor. */
     double getSpeedFactor() const noexcept { return speedFactor; }
     /** Sets the speed factor. */
-    void setSpeedFactor (double v, bool save) { setNumberMember (speedFactor, v, "speedFactor", save); }
+    void setSpeedFactor (double v, bool save) { setColumn<&SamplePad::speedFactor> (v, save); }
     /** The legacy colour id of old libraries (read, never written). */
     int getColorId() const noexcept { return colorId; }
 
@@ -173,6 +173,32 @@ private:
     int mixerChannel = -1;
     double replaySequenceQuantize = -1.0;
     juce::String generatorState;
+
+public:
+    /** The columns of "samplePads" in their written order (never id; colorId only read). */
+    static constexpr auto columns()
+    {
+        return std::tuple{column ("sampleTrackId", &SamplePad::sampleTrackId),
+                          column ("sampleGridId", &SamplePad::sampleGridId),
+                          column ("columnNo", &SamplePad::columnNo),
+                          column ("rowNo", &SamplePad::rowNo),
+                          column ("gain", &SamplePad::gain),
+                          column ("playModeId", &SamplePad::playModeId),
+                          column ("quantize", &SamplePad::quantize),
+                          column ("repeat", &SamplePad::repeat),
+                          column ("reverse", &SamplePad::reverse),
+                          column ("pan", &SamplePad::pan),
+                          column ("pitch", &SamplePad::pitch),
+                          column ("timeStretch", &SamplePad::timeStretch),
+                          column ("tempoFollow", &SamplePad::tempoFollow),
+                          column ("speedFactor", &SamplePad::speedFactor),
+                          column ("muteAudio", &SamplePad::muteAudio),
+                          column ("audioSubstituteSampleTrackId", &SamplePad::audioSubstituteSampleTrackId),
+                          column ("colorId", &SamplePad::colorId, {.readOnly = true}),
+                          column ("mixerChannel", &SamplePad::mixerChannel),
+                          column ("replaySequenceQuantize", &SamplePad::replaySequenceQuantize),
+                          column ("generatorState", &SamplePad::generatorState)};
+    }
 };
 
 } // namespace samples

@@ -22,58 +22,13 @@ SampleSession::~SampleSession()
 
 void SampleSession::loadFromRow()
 {
-    auto handle = getItem();
-    if (handle == nullptr)
-        return;
-    const auto& values = handle->values;
-    auto take = [this] (const char* c, auto& member, auto value)
-    {
-        if (mayLoad (c))
-            member = value;
-    };
-    auto integer = [&values] (const char* c)
-    { return static_cast<juce::int64> (values[juce::Identifier (c)]); };
-    auto number = [&values] (const char* c) { return static_cast<double> (values[juce::Identifier (c)]); };
-    take ("isDefault", defaultFlag, integer ("isDefault") == 1);
-    take ("samplePackId", samplePackId, integer ("samplePackId"));
-    take ("rowCount", rowCount, number ("rowCount"));
-    take ("columnCount", columnCount, number ("columnCount"));
-    take ("effectId", effectId,
-          values.contains ("effectId") && !values["effectId"].isVoid() ? integer ("effectId") : -1);
-    take ("effectXParam", effectXParam, number ("effectXParam"));
-    take ("effectYParam", effectYParam, number ("effectYParam"));
-    take ("effectLockParam", effectLockParam, integer ("effectLockParam") == 1);
-    if (LibraryEnvironment::isVideoEdition())
-    {
-        take ("videoEffectName", videoEffectName, values["videoEffectName"].toString());
-        take ("videoEffectLockParam", videoEffectLockParam, integer ("videoEffectLockParam") == 1);
-        take ("videoEffectXParam", videoEffectXParam, number ("videoEffectXParam"));
-        take ("videoEffectYParam", videoEffectYParam, number ("videoEffectYParam"));
-    }
-    take ("resetFile", resetFile, values["resetFile"].toString());
+    if (auto handle = getItem())
+        loadColumns<SampleSession> (handle->values);
 }
 
 juce::NamedValueSet SampleSession::toRowValues() const
 {
-    juce::NamedValueSet v;
-    v.set ("samplePackId", samplePackId);
-    v.set ("isDefault", defaultFlag ? 1 : 0);
-    v.set ("rowCount", rowCount);
-    v.set ("columnCount", columnCount);
-    if (effectId >= 0)
-        v.set ("effectId", effectId);
-    v.set ("effectXParam", effectXParam);
-    v.set ("effectYParam", effectYParam);
-    v.set ("effectLockParam", effectLockParam ? 1 : 0);
-    v.set ("resetFile", resetFile);
-    if (LibraryEnvironment::isVideoEdition())
-    {
-        v.set ("videoEffectName", videoEffectName);
-        v.set ("videoEffectLockParam", videoEffectLockParam ? 1 : 0);
-        v.set ("videoEffectXParam", videoEffectXParam);
-        v.set ("videoEffectYParam", videoEffectYParam);
-    }
-    return v;
+    return columnValues<SampleSession>();
 }
 
 bool SampleSession::saveToRow()

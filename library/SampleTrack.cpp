@@ -33,104 +33,15 @@ SampleTrack::~SampleTrack()
 
 void SampleTrack::loadFromRow()
 {
-    if (getItem() == nullptr)
-        return;
-    load ("name", name);
-    load ("filePath", filePath);
-    if (mayLoad ("dateAdded"))
-        dateAdded = static_cast<juce::int64> (valueOf ("dateAdded")) * 1000;
-    load ("duration", duration);
-    load ("bpm", bpm);
-    load ("typeId", typeId);
-    load ("beats", beats);
-    load ("styleId", styleId);
-    load ("instrumentId", instrumentId);
-    load ("keyId", keyId);
-    load ("start", start);
-    load ("end", end);
-    load ("attack", attack);
-    load ("decay", decay);
-    load ("sustain", sustain);
-    load ("release", release);
-    load ("sampleGenreId", sampleGenreId);
-    load ("sampleSourceId", sampleSourceId);
-    load ("mediaTypeId", mediaTypeId);
-    load ("resetFile", resetFile);
-    load ("artworkId", artworkId);
-    load ("isSilent", silent);
-    load ("partialStart", partialStart);
-    load ("partialLength", partialLength);
-    if (LibraryEnvironment::isVideoEdition())
-    {
-        load ("videoWidth", videoWidth);
-        load ("videoHeight", videoHeight);
-        load ("videoContrast", videoContrast);
-        load ("videoBrightness", videoBrightness);
-        load ("videoSaturation", videoSaturation);
-        load ("videoKeyEnabled", videoKeyEnabled);
-        load ("videoKeyColor", videoKeyColor);
-        load ("videoKeyParam1", videoKeyParam1);
-        load ("videoKeyParam2", videoKeyParam2);
-        load ("videoCategoryId", videoCategoryId);
-        load ("videoScale", videoScale);
-        load ("videoXPosition", videoXPosition);
-        load ("videoYPosition", videoYPosition);
-        load ("videoHue", videoHue);
-    }
-    load ("isUser", user);
+    if (auto handle = getItem())
+        loadColumns<SampleTrack> (handle->values);
 }
 
 bool SampleTrack::saveToRow()
 {
     if (getDatabase() == nullptr)
         return false;
-
-    juce::NamedValueSet v;
-    v.set ("name", name);
-    v.set ("filePath", filePath);
-    v.set ("duration", duration);
-    v.set ("bpm", bpm);
-    v.set ("typeId", typeId);
-    v.set ("beats", beats);
-    v.set ("styleId", styleId);
-    v.set ("instrumentId", instrumentId);
-    v.set ("keyId", keyId);
-    v.set ("start", start);
-    v.set ("\"end\"", end);
-    v.set ("attack", attack);
-    v.set ("decay", decay);
-    v.set ("sustain", sustain);
-    v.set ("\"release\"", release);
-    if (sampleGenreId != 0)
-        v.set ("sampleGenreId", sampleGenreId);
-    if (sampleSourceId != 0)
-        v.set ("sampleSourceId", sampleSourceId);
-    if (mediaTypeId != 0)
-        v.set ("mediaTypeId", mediaTypeId);
-    v.set ("resetFile", resetFile);
-    v.set ("artworkId", artworkId);
-    v.set ("isSilent", silent);
-    v.set ("partialStart", partialStart);
-    v.set ("partialLength", partialLength);
-    if (LibraryEnvironment::isVideoEdition())
-    {
-        v.set ("videoWidth", videoWidth);
-        v.set ("videoHeight", videoHeight);
-        v.set ("videoContrast", (double)videoContrast);
-        v.set ("videoBrightness", (double)videoBrightness);
-        v.set ("videoSaturation", (double)videoSaturation);
-        v.set ("videoKeyEnabled", videoKeyEnabled);
-        v.set ("videoKeyColor", videoKeyColor);
-        v.set ("videoKeyParam1", (double)videoKeyParam1);
-        v.set ("videoKeyParam2", (double)videoKeyParam2);
-        v.set ("videoCategoryId", videoCategoryId);
-        v.set ("videoScale", (double)videoScale);
-        v.set ("videoXPosition", (double)videoXPosition);
-        v.set ("videoYPosition", (double)videoYPosition);
-        v.set ("videoHue", (double)videoHue);
-    }
-    v.set ("isUser", user);
-    return updateRow (v);
+    return updateRow (columnValues<SampleTrack>());
 }
 
 bool SampleTrack::remove()
@@ -278,7 +189,7 @@ void SampleTrack::setArtworkFromFile (const juce::File& imageFile, bool save)
 {
     const auto made = ArtworkFiles::replaceArtwork (trackArtworkFolder(), imageFile, artworkId);
     if (made.isNotEmpty())
-        setMember (artworkId, made, "artworkId", save);
+        setColumn<&SampleTrack::artworkId> (made, save);
 }
 
 juce::File SampleTrack::getDefaultSamplePacksFolder()

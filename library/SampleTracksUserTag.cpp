@@ -18,8 +18,7 @@ SampleTracksUserTag::~SampleTracksUserTag()
 
 void SampleTracksUserTag::loadFromRow()
 {
-    load ("sampleId", sampleId);
-    load ("tagId", tagId);
+    loadColumns<SampleTracksUserTag> (rowValues());
 }
 
 const juce::String& SampleTracksUserTag::getTableName()

@@ -24,6 +24,13 @@ public:
     /** The tag's id. */
     juce::int64 tagId = 0;
 
+    /** The columns the object reads (it writes none). */
+    static constexpr auto columns()
+    {
+        return std::tuple{column ("sampleId", &SampleTracksUserTag::sampleId, {.readOnly = true}),
+                          column ("tagId", &SampleTracksUserTag::tagId, {.readOnly = true})};
+    }
+
     /** The table's name. */
     static const juce::String& getTableName();
     /** The table's CREATE TABLE statement. */

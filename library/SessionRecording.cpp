@@ -29,33 +29,15 @@ SessionRecording::~SessionRecording()
 
 void SessionRecording::loadFromRow()
 {
-    if (getItem() == nullptr)
-        return;
-    if (mayLoad ("dateAdded"))
-        dateAdded = static_cast<juce::int64> (valueOf ("dateAdded")) * 1000;
-    load ("name", name);
-    load ("description", description);
-    load ("artworkId", artworkId);
-    load ("filePath", filePath);
-    load ("bpm", bpm);
-    load ("duration", duration);
-    load ("size", size);
+    if (auto handle = getItem())
+        loadColumns<SessionRecording> (handle->values);
 }
 
 bool SessionRecording::saveToRow()
 {
     if (getDatabase() == nullptr)
         return false;
-    juce::NamedValueSet v;
-    v.set ("name", name);
-    v.set ("description", description);
-    v.set ("artworkId", artworkId);
-    v.set ("dateAdded", (juce::int64)std::llround ((double)dateAdded / 1000.0));
-    v.set ("bpm", bpm);
-    v.set ("duration", duration);
-    v.set ("size", size);
-    v.set ("filePath", filePath);
-    return updateRow (v);
+    return updateRow (columnValues<SessionRecording>());
 }
 
 bool SessionRecording::remove()
@@ -101,7 +83,7 @@ void SessionRecording::setArtworkFromFile (const juce::File& imageFile)
 {
     const auto made = ArtworkFiles::replaceArtwork (recordingArtworkFolder(), imageFile, artworkId);
     if (made.isNotEmpty())
-        setMember (artworkId, made, "artworkId", true);
+        setColumn<&SessionRecording::artworkId> (made, true);
 }
 
 juce::String SessionRecording::makeArtworkFromImage (const juce::Image& image, const juce::String& baseName)

@@ -32,38 +32,41 @@ public:
     /** The name. */
     const juce::String& getName() const noexcept { return name; }
     /** Sets the name. */
-    void setName (const juce::String& v, bool save) { setMember (name, v, "name", save); }
+    void setName (const juce::String& v, bool save) { setColumn<&SessionRecording::name> (v, save); }
     /** The user's description. */
     const juce::String& getDescriptionText() const noexcept { return description; }
     /** Sets the description. */
     void setDescriptionText (const juce::String& v, bool save)
     {
-        setMember (description, v, "description", save);
+        setColumn<&SessionRecording::description> (v, save);
     }
     /** The artwork id. */
     const juce::String& getArtworkId() const noexcept { return artworkId; }
     /** Sets the artwork id. */
-    void setArtworkId (const juce::String& v, bool save) { setMember (artworkId, v, "artworkId", save); }
+    void setArtworkId (const juce::String& v, bool save)
+    {
+        setColumn<&SessionRecording::artworkId> (v, save);
+    }
     /** The insertion time in milliseconds since 1970. */
     juce::int64 getDateAdded() const noexcept { return dateAdded; }
     /** Sets the insertion time. */
-    void setDateAdded (juce::int64 v, bool save) { setMember (dateAdded, v, "dateAdded", save); }
+    void setDateAdded (juce::int64 v, bool save) { setColumn<&SessionRecording::dateAdded> (v, save); }
     /** The tempo played. */
     double getBpm() const noexcept { return bpm; }
     /** Sets the tempo. */
-    void setBpm (double v, bool save) { setNumberMember (bpm, v, "bpm", save); }
+    void setBpm (double v, bool save) { setColumn<&SessionRecording::bpm> (v, save); }
     /** The duration. */
     double getDuration() const noexcept { return duration; }
     /** Sets the duration. */
-    void setDuration (double v, bool save) { setNumberMember (duration, v, "duration", save); }
+    void setDuration (double v, bool save) { setColumn<&SessionRecording::duration> (v, save); }
     /** The file size in bytes. */
     juce::int64 getSize() const noexcept { return size; }
     /** Sets the file size. */
-    void setSize (juce::int64 v, bool save) { setMember (size, v, "size", save); }
+    void setSize (juce::int64 v, bool save) { setColumn<&SessionRecording::size> (v, save); }
     /** The recorded file's path. */
     const juce::String& getFilePath() const noexcept { return filePath; }
     /** Sets the recorded file's path. */
-    void setFilePath (const juce::String& v, bool save) { setMember (filePath, v, "filePath", save); }
+    void setFilePath (const juce::String& v, bool save) { setColumn<&SessionRecording::filePath> (v, save); }
 
     /** The artwork file; Recordings/_artworks/"_thumb.png" without artwork or when the file is missing. */
     juce::File getArtworkFile (bool thumbnail) const;
@@ -95,6 +98,22 @@ private:
     double duration = 0.0;
     juce::int64 size = 0;
     juce::String filePath;
+
+public:
+    /** The columns of "sessionRecordings" in their written order (never id; dateAdded in seconds, rounded
+        when written). */
+    static constexpr auto columns()
+    {
+        return std::tuple{
+            column ("name", &SessionRecording::name),
+            column ("description", &SessionRecording::description),
+            column ("artworkId", &SessionRecording::artworkId),
+            column ("dateAdded", &SessionRecording::dateAdded, {.store = ColumnStore::roundedSeconds}),
+            column ("bpm", &SessionRecording::bpm),
+            column ("duration", &SessionRecording::duration),
+            column ("size", &SessionRecording::size),
+            column ("filePath", &SessionRecording::filePath)};
+    }
 };
 
 } // namespace samples

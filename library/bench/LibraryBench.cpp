@@ -157,15 +157,11 @@ public:
         attachToItem (handle);
     }
     ~Row() override { flushPendingSave(); }
-    void loadFromRow() override { load ("bpm", bpm); }
-    bool saveToRow() override
-    {
-        juce::NamedValueSet v, where;
-        v.set ("bpm", bpm);
-        where.set ("id", getId());
-        return getDatabase()->update ("t", v, where);
-    }
+    void loadFromRow() override { loadColumns<Row> (rowValues()); }
+    bool saveToRow() override { return updateRow (columnValues<Row>()); }
     double bpm = 0.0;
+
+    static constexpr auto columns() { return std::tuple{samples::column ("bpm", &Row::bpm)}; }
 };
 
 void BM_RowObjectSaveWithTenLiveHandles (benchmark::State& state)

@@ -21,26 +21,23 @@ public:
 
     void loadFromRow() override
     {
-        load ("name", name);
-        load ("n", n);
+        loadColumns<Person> (rowValues());
         ++loads;
     }
 
-    bool saveToRow() override
-    {
-        juce::NamedValueSet values, where;
-        values.set ("name", name);
-        values.set ("n", n);
-        where.set ("id", getId());
-        return getDatabase()->update ("people", values, where);
-    }
+    bool saveToRow() override { return updateRow (columnValues<Person>()); }
 
-    void setName (const juce::String& v, bool save) { setMember (name, v, "name", save); }
-    void setN (juce::int64 v, bool save) { setMember (n, v, "n", save); }
+    void setName (const juce::String& v, bool save) { setColumn<&Person::name> (v, save); }
+    void setN (juce::int64 v, bool save) { setColumn<&Person::n> (v, save); }
 
     juce::String name;
     juce::int64 n = 0;
     int loads = 0;
+
+    static constexpr auto columns()
+    {
+        return std::tuple{samples::column ("name", &Person::name), samples::column ("n", &Person::n)};
+    }
 };
 
 struct Heard : samples::CollectionGenericElement::Listener
