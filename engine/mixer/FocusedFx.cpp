@@ -1,6 +1,6 @@
 #include "engine/mixer/FocusedFx.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlCommand.h"

@@ -1,7 +1,7 @@
 #include "engine/mixer/MixerChannel.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/GroupAudioProcessor.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "audio/BeatClock.h"
 #include "control/ControlCenter.h"

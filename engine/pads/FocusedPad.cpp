@@ -1,8 +1,8 @@
 #include "engine/pads/FocusedPad.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/pads/PadSession.h"
 #include "engine/pads/PadTimelineView.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlAction.h"
 #include "control/ControlCenter.h"

@@ -5,9 +5,9 @@
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/ListenerWalk.h"
 #include "engine/pads/PadSession.h"
-#include "engine/session/DesktopOpener.h"
 
 #include "audio/MediaSource.h"
+#include "foundation/sys/DesktopOpener.h"
 #include "library/Collection.h"
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
@@ -998,14 +998,14 @@ void Pad::revealMediaPath()
 {
     const auto file = canonicalMediaFile (content.mediaPath, false);
     if (file != juce::File())
-        openWithDesktop (file.getParentDirectory());
+        sys::openWithDesktop (file.getParentDirectory());
 }
 
 void Pad::revealAudioSubstituteMediaPath()
 {
     const auto file = canonicalMediaFile (getAudioFilePath(), false);
     if (file != juce::File())
-        openWithDesktop (file.getParentDirectory());
+        sys::openWithDesktop (file.getParentDirectory());
 }
 
 bool Pad::isMediaEditable() const
@@ -1019,7 +1019,7 @@ void Pad::editMedia()
         return;
     const auto file = canonicalMediaFile (content.track->getFilePath(), false);
     if (file != juce::File())
-        openWithDesktop (file);
+        sys::openWithDesktop (file);
 }
 
 void Pad::setArtworkPath (const juce::String& imageFile)

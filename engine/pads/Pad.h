@@ -6,7 +6,7 @@
 #include "engine/pads/PadMediaImporter.h"
 #include "engine/pads/PadPlayMode.h"
 #include "engine/pads/RelaxedValue.h"
-#include "engine/session/Sequencer.h"
+#include "engine/pads/Sequencer.h"
 
 #include "audio/BeatClock.h"
 #include "audio/BeatClockListener.h"

@@ -3,9 +3,9 @@
 
 #include "engine/pads/Pad.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/PadSession.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "audio/BeatClock.h"
 #include "control/ControlCenter.h"

@@ -1,7 +1,7 @@
 #include "engine/pads/PadLine.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/pads/PadSession.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"

@@ -1,9 +1,9 @@
 #include "engine/pads/PreviewPad.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/ListenerWalk.h"
 #include "engine/pads/PadSession.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"

@@ -1,8 +1,8 @@
 #include "engine/session/BeatDeviceController.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/BeatClock.h"
 #include "engine/graph/SessionBeatDevice.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"

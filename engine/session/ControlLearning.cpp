@@ -1,7 +1,7 @@
 #include "engine/session/ControlLearning.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/session/ControlLearningLayer.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/session/BeatDeviceController.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/session/RecorderControllable.h"
 #include "engine/session/SessionAnimation.h"
 

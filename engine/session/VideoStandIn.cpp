@@ -1,6 +1,6 @@
 #include "engine/session/VideoStandIn.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 
