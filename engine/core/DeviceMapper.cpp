@@ -18,8 +18,8 @@ namespace
 
 } // namespace
 
-DeviceMapper::DeviceMapper (GridViewIndex gridView)
-    : control::Controlled (nullptr), gridViewIndex (std::move (gridView))
+DeviceMapper::DeviceMapper (GridViewIndex gridView, EngineServices& engineServices)
+    : control::Controlled (nullptr), gridViewIndex (std::move (gridView)), services (engineServices)
 {
 }
 

@@ -785,7 +785,7 @@ private:
     void attach();
     void deleteRows();
     std::array<samples::CollectionGenericElement*, 3> rowElements() const noexcept;
-    static samples::Database* database();
+    samples::Database* database() const;
 
     PadSession& session;
     PadMediaImporter* importer;
