@@ -1,9 +1,9 @@
 // The learning layer's paint over a full-HD body of 200 learnable widgets. Run under a display (Xvfb):
 // the body lies on the desktop so that its widgets are showing.
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/session/ControlLearning.h"
 #include "engine/session/ControlLearningLayer.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/LearningDoubles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -4,9 +4,9 @@
 // once, then the update and the meter step of each channel). Beside the mean the pass reports the 99th
 // percentile and the worst, timed on the thread's CPU clock apart from the timed loop.
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/mixer/MixerChannel.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/PadTestRig.h"
 
 #include "effects/BypassScratch.h"

@@ -3,7 +3,7 @@
 // by one on the thread's CPU clock for the 99th percentile and the worst block.
 
 #include "engine/bench/support/BlockTimes.h"
-#include "engine/session/Sequencer.h"
+#include "engine/pads/Sequencer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // One tap with 16 taps held (a long regular run, so every tap walks the whole window and drops the oldest),
 // and the clock controller's position-change handler on a running clock within one beat (no post).
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/BeatClock.h"
 #include "engine/session/BeatDeviceController.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/session/TempoTapper.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "engine/graph/Autopilot.h"
 
-#include "settings/Analytics.h"
+#include "settings/TrackerBase.h"
 #include "settings/SettingsManager.h"
 
 namespace torvane_engine
@@ -15,9 +15,9 @@ namespace
 } // namespace
 
 Autopilot::Autopilot (BeatClock* beatClock, AutopilotGrid& padGrid, settings::SettingsManager& settings,
-                      juce::CriticalSection& lock, int size)
+                      juce::CriticalSection& lock, int size, EngineServices& engineServices)
     : brio::BrioAudioProcessor ("Autopilot", 0, 2), clock (beatClock), grid (padGrid),
-      settingsManager (settings), audioLock (lock),
+      settingsManager (settings), audioLock (lock), services (engineServices),
       gridSize (juce::jlimit (1, AutopilotModel::kMaxGridSize, size)),
       requestsWaiting ([this] { handleRequests(); })
 {
@@ -83,7 +83,7 @@ void Autopilot::setActive (bool on)
 
     if (on && currentModel != nullptr)
     {
-        auto* tracker = trackerOverride != nullptr ? trackerOverride : google_analytics::getTracker();
+        auto* tracker = trackerOverride != nullptr ? trackerOverride : services.getTracker();
         if (tracker != nullptr)
             tracker->sendEvent ("AUTOPILOT", "Start", currentModel->getName(), 0, true);
     }

@@ -4,6 +4,8 @@
 #include "engine/graph/AutopilotModel.h"
 #include "engine/graph/BeatClock.h"
 
+#include "engine/core/EngineServices.h"
+
 #include "audio/BrioAudioProcessor.h"
 #include "foundation/task/MessageThreadFlag.h"
 #include "settings/SettingsListener.h"
@@ -38,11 +40,12 @@ public:
     static constexpr int kAdvanceSpeedSettingId = (int)0xff02002c;
     static constexpr int kMaxPadsSettingId = (int)0xff02002d;
 
-    /** Inactive, without models, reading the pattern from the settings (not owned, like the clock, the grid
-        and the lock; all outlive the processor). gridSize is 8 in the "Selkirt" product, else 10. Message
-        thread. */
+    /** Inactive, without models, reading the pattern from the settings (not owned, like the clock, the grid,
+        the lock and the services whose tracker hears the starts; all outlive the processor). gridSize is 8
+        in the "Selkirt" product, else 10. Message thread. */
     Autopilot (BeatClock* clock, AutopilotGrid& grid, settings::SettingsManager& settings,
-               juce::CriticalSection& audioLock, int gridSize = AutopilotModel::kMaxGridSize);
+               juce::CriticalSection& audioLock, int gridSize = AutopilotModel::kMaxGridSize,
+               EngineServices& services = EngineServices::program());
 
     /** Leaves the settings' listeners and deletes the models. Message thread, while no block runs. */
     ~Autopilot() override;
@@ -101,6 +104,7 @@ private:
     AutopilotGrid& grid;
     settings::SettingsManager& settingsManager;
     juce::CriticalSection& audioLock;
+    EngineServices& services;
     int gridSize;
 
     std::vector<juce::String> modelNames;

@@ -1,6 +1,7 @@
 #include "engine/mixer/FocusedFx.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlCommand.h"
@@ -43,7 +44,7 @@ void FocusedFx::registerControls()
     addControl (new control::IntegerMethodValueControl<Self> (this, &Self::getFocus, &Self::setFocus),
                 kFocusId, "Focus", "Focused Fx", control::ControlInfo::Direction::inOut);
 
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = deviceMapper.getServices().getControlCenter())
         centre->registerControllable (*this);
 
     deviceMapper.registerControlled (*this, family, device);

@@ -1,6 +1,7 @@
 #include "engine/mixer/Fx.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
@@ -78,7 +79,7 @@ void Fx::registerControls()
     setAddress (family, device, "Fx");
     addEffectControls();
 
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = deviceMapper.getServices().getControlCenter())
         centre->registerControllable (*this);
 
     deviceMapper.registerControlled (*this, family, device);
@@ -329,7 +330,7 @@ bool Fx::isToggleRoll (int n) const noexcept
 juce::int64 Fx::effectIdOfIndex (int effectIndex) const
 {
     const auto name = session != nullptr ? session->getEffectNames()[effectIndex] : juce::String();
-    auto* collection = samples::Collection::getInstance();
+    auto* collection = deviceMapper.getServices().getLibrary();
     if (name.isEmpty() || collection == nullptr)
         return -1;
     return collection->getEffectId (name);
@@ -337,7 +338,7 @@ juce::int64 Fx::effectIdOfIndex (int effectIndex) const
 
 int Fx::effectIndexOfId (juce::int64 effectId) const
 {
-    auto* collection = samples::Collection::getInstance();
+    auto* collection = deviceMapper.getServices().getLibrary();
     if (effectId < 0 || collection == nullptr || session == nullptr)
         return -1;
     const auto name = collection->getEffectName (effectId);
@@ -435,9 +436,8 @@ void Fx::rebindSessionRow()
     if (defaultId == -1 || packRow == nullptr)
         return;
 
-    auto* database = samples::Collection::getInstance() != nullptr
-                         ? samples::Collection::getInstance()->getDatabase()
-                         : nullptr;
+    auto* library = deviceMapper.getServices().getLibrary();
+    auto* database = library != nullptr ? library->getDatabase() : nullptr;
     if (database == nullptr)
         return;
     if (auto item = database->getItem (samples::SampleSession::getTableName(), defaultId))

@@ -1,7 +1,8 @@
 #include "engine/mixer/MixerChannel.h"
 
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 #include "engine/graph/GroupAudioProcessor.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "audio/BeatClock.h"
 #include "control/ControlCenter.h"
@@ -99,7 +100,7 @@ void MixerChannel::registerControls()
     addControl (new control::TriggerMethodInputControl<Self> (this, &Self::stopPads), Ids::stopPads,
                 "StopPads", "Stop all pads in column", Direction::in);
 
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = deviceMapper.getServices().getControlCenter())
         centre->registerControllable (*this);
 
     deviceMapper.registerControlled (*this, kFamily, device);

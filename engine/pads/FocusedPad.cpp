@@ -1,8 +1,9 @@
 #include "engine/pads/FocusedPad.h"
 
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 #include "engine/pads/PadSession.h"
 #include "engine/pads/PadTimelineView.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlAction.h"
 #include "control/ControlCenter.h"
@@ -159,7 +160,7 @@ void FocusedPad::registerControls()
                 toNumber (PadControlId::editLoopBpmMode), "EditLoopBpmMode", "Edit Loop Bpm Mode",
                 Direction::inOut);
 
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = getSession().getServices().getControlCenter())
         centre->registerControllable (*this);
     if (auto* mapper = getDeviceMapper())
         mapper->registerControlled (*this, focusedFamily, device);
@@ -376,7 +377,7 @@ bool FocusedPad::redirect (control::ControlAddress& address) const noexcept
 void FocusedPad::postMirroredState (const control::ControlAddress& address,
                                     const control::ControlValue& value)
 {
-    auto* centre = control::ControlCenter::getInstance();
+    auto* centre = getSession().getServices().getControlCenter();
     if (centre == nullptr)
         return;
     centre->postState (control::ControlState (address, value));
@@ -470,7 +471,7 @@ juce::int64 FocusedPad::insertRecordedTrack()
     }
     else
     {
-        auto* collection = samples::Collection::getInstance();
+        auto* collection = getSession().getServices().getLibrary();
         auto* db = collection != nullptr ? collection->getDatabase() : nullptr;
         auto item = db != nullptr ? db->getItem (samples::SampleTrack::getTableName(), id) : nullptr;
         if (item != nullptr && shown->loadFromRow (item, false, true))

@@ -1,17 +1,18 @@
 #include "engine/pads/Pad.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/graph/BeatClock.h"
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/ListenerWalk.h"
 #include "engine/pads/PadSession.h"
-#include "engine/session/DesktopOpener.h"
 
 #include "audio/MediaSource.h"
+#include "foundation/sys/DesktopOpener.h"
 #include "library/Collection.h"
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
-#include "settings/Analytics.h"
+#include "settings/TrackerBase.h"
 
 #include <cmath>
 #include <utility>
@@ -408,9 +409,9 @@ void Pad::parseAndApplyMediaId (const juce::String& text)
 
 // Loading rows
 
-samples::Database* Pad::database()
+samples::Database* Pad::database() const
 {
-    auto* collection = samples::Collection::getInstance();
+    auto* collection = session.getServices().getLibrary();
     return collection != nullptr ? collection->getDatabase() : nullptr;
 }
 
@@ -767,7 +768,7 @@ void Pad::loadMedia (const juce::String& path)
             content.silentMedia = true;
         if (type == sequenceMedia)
             content.sequenceMedia = true;
-        if (auto* tracker = google_analytics::getTracker())
+        if (auto* tracker = session.getServices().getTracker())
             tracker->sendEvent ("SESSION", "MediaType", mediaTypeName (type), type, false);
     }
 
@@ -998,14 +999,14 @@ void Pad::revealMediaPath()
 {
     const auto file = canonicalMediaFile (content.mediaPath, false);
     if (file != juce::File())
-        openWithDesktop (file.getParentDirectory());
+        sys::openWithDesktop (file.getParentDirectory());
 }
 
 void Pad::revealAudioSubstituteMediaPath()
 {
     const auto file = canonicalMediaFile (getAudioFilePath(), false);
     if (file != juce::File())
-        openWithDesktop (file.getParentDirectory());
+        sys::openWithDesktop (file.getParentDirectory());
 }
 
 bool Pad::isMediaEditable() const
@@ -1019,7 +1020,7 @@ void Pad::editMedia()
         return;
     const auto file = canonicalMediaFile (content.track->getFilePath(), false);
     if (file != juce::File())
-        openWithDesktop (file);
+        sys::openWithDesktop (file);
 }
 
 void Pad::setArtworkPath (const juce::String& imageFile)
@@ -1175,7 +1176,7 @@ void Pad::prepareRecordedTrack (int beats, bool pattern)
     auto& values = content.pendingTrackValues;
     values.clear();
     auto* db = database();
-    auto* collection = samples::Collection::getInstance();
+    auto* collection = session.getServices().getLibrary();
     const juce::String base = pattern ? "Pattern" : "Record";
     values.set ("name",
                 db != nullptr ? db->makeUniqueName (samples::SampleTrack::getTableName(), base) : base);

@@ -6,7 +6,7 @@
 #include "engine/pads/PadMediaImporter.h"
 #include "engine/pads/PadPlayMode.h"
 #include "engine/pads/RelaxedValue.h"
-#include "engine/session/Sequencer.h"
+#include "engine/pads/Sequencer.h"
 
 #include "audio/BeatClock.h"
 #include "audio/BeatClockListener.h"
@@ -785,7 +785,7 @@ private:
     void attach();
     void deleteRows();
     std::array<samples::CollectionGenericElement*, 3> rowElements() const noexcept;
-    static samples::Database* database();
+    samples::Database* database() const;
 
     PadSession& session;
     PadMediaImporter* importer;

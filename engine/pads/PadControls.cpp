@@ -3,9 +3,10 @@
 
 #include "engine/pads/Pad.h"
 
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/PadSession.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "audio/BeatClock.h"
 #include "control/ControlCenter.h"
@@ -53,7 +54,7 @@ void Pad::registerControls()
 {
     setAddress (familyByte, deviceByte, getContainerName());
     addControls();
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = session.getServices().getControlCenter())
         centre->registerControllable (*this);
     if (deviceMapper != nullptr)
         deviceMapper->registerControlled (*this, familyByte, deviceByte);

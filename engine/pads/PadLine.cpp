@@ -1,7 +1,8 @@
 #include "engine/pads/PadLine.h"
 
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 #include "engine/pads/PadSession.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
@@ -31,7 +32,7 @@ PadLine::PadLine (PadSession& padSession, DeviceMapper* mapper, int lineRow)
     addControl (
         new control::LogicMethodValueControl<PadLine> (this, &PadLine::getLineState, &PadLine::pressLine),
         lineStateControl, "LineState", "Line State", control::ControlInfo::Direction::inOut);
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = session.getServices().getControlCenter())
         centre->registerControllable (*this);
     if (deviceMapper != nullptr)
         deviceMapper->registerControlled (*this, 4, device);

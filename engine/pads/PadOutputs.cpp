@@ -3,6 +3,7 @@
 
 #include "engine/pads/Pad.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/AdsrParameters.h"
 #include "engine/pads/PadSession.h"
@@ -52,7 +53,7 @@ namespace
 
 void Pad::postOutput (const control::ControlAddress& address, const control::ControlValue& value)
 {
-    auto* centre = control::ControlCenter::getInstance();
+    auto* centre = session.getServices().getControlCenter();
     if (centre != nullptr)
         centre->postState (control::ControlState (address, value));
     if (outputHook && address.getFamily() == familyByte && address.getDevice() == deviceByte)

@@ -9,6 +9,7 @@ namespace torvane_engine
 {
 
 class BeatClock;
+class EngineServices;
 class MediaReaderFactory;
 class Pad;
 class PadAudioProcessor;
@@ -16,12 +17,16 @@ class PadLine;
 class SessionListener;
 
 /** What a pad needs of the session around it: the grids and their library rows, the clock, the reader
-    factory, the audio graph's pad swap, the product features and the user data folder. The session fills it
-    in; tests use a double. */
+    factory, the audio graph's pad swap, the product features, the user data folder and the program's
+    services (control centre, library, tracker). The session fills it in; tests use a double. */
 class PadSession
 {
 public:
     virtual ~PadSession() = default;
+
+    /** The program's services the pads reach: the control centre, the sample library, the usage tracker.
+        Any thread. */
+    virtual EngineServices& getServices() const = 0;
 
     /** True when the product feature is on ("Selkirt", "Drumming", ...). Any thread. */
     virtual bool isFeatureEnabled (const juce::String& name) const = 0;

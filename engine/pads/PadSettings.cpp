@@ -3,6 +3,7 @@
 
 #include "engine/pads/Pad.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/import/TempoEstimate.h"
 #include "engine/pads/PadSession.h"
@@ -65,7 +66,7 @@ juce::String Pad::getMediaKey() const
 void Pad::setMediaKey (const juce::String& keyName)
 {
     auto* audio = getAudioRow();
-    auto* collection = samples::Collection::getInstance();
+    auto* collection = session.getServices().getLibrary();
     if (audio != nullptr && collection != nullptr)
         audio->setKeyId (collection->getKeyId (keyName), saveRowChanges);
     setStringOutput (PadControlId::mediaKey, getMediaKey());

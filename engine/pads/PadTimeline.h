@@ -6,7 +6,7 @@
 #include "engine/pads/PadTimelineView.h"
 
 #include "engine/graph/AsyncReaderCreationCallback.h"
-#include "engine/session/Sequencer.h"
+#include "engine/pads/Sequencer.h"
 #include "settings/SettingsListener.h"
 #include "widgets/timeline/StylableAudioTimelineComponent.h"
 

@@ -1,9 +1,10 @@
 #include "engine/pads/PreviewPad.h"
 
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/ListenerWalk.h"
 #include "engine/pads/PadSession.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
@@ -34,7 +35,7 @@ PreviewPad::PreviewPad (PadSession& padSession, DeviceMapper* mapper, PadMediaIm
                                                                   &PreviewPad::setFreePlay),
                 toNumber (PadControlId::freePlayPause), "FreePlayPause", "Play Unquantized",
                 control::ControlInfo::Direction::inOut);
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = getSession().getServices().getControlCenter())
         centre->registerControllable (*this);
     if (mapper != nullptr)
         mapper->registerControlled (*this, previewFamily, previewDevice);

@@ -1,8 +1,9 @@
 #include "engine/session/BeatDeviceController.h"
 
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 #include "engine/graph/BeatClock.h"
 #include "engine/graph/SessionBeatDevice.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
@@ -92,7 +93,7 @@ void BeatDeviceController::registerControls()
                                                                 &Self::setAudioInputBpm),
                     Ids::audioInputBpm, "AudioInputBPM", "Analyze Audio Input BPM", Direction::inOut);
 
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = deviceMapper.getServices().getControlCenter())
         centre->registerControllable (*this);
 
     deviceMapper.registerControlled (*this, family, device);

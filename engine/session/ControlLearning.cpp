@@ -1,7 +1,7 @@
 #include "engine/session/ControlLearning.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/session/ControlLearningLayer.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
@@ -53,7 +53,8 @@ namespace
 
 ControlLearning::ControlLearning (DeviceMapper& deviceMapper, LearningSkin* learningSkin,
                                   LearningMidiSetup* learningMidiSetup, std::unique_ptr<Prompts> modalPrompts)
-    : control::Controlled (nullptr), skin (learningSkin), midiSetup (learningMidiSetup),
+    : control::Controlled (nullptr), services (deviceMapper.getServices()), skin (learningSkin),
+      midiSetup (learningMidiSetup),
       prompts (modalPrompts != nullptr ? std::move (modalPrompts) : std::make_unique<JuceLearningPrompts>())
 {
     using Direction = control::ControlInfo::Direction;
@@ -71,7 +72,7 @@ ControlLearning::ControlLearning (DeviceMapper& deviceMapper, LearningSkin* lear
                 Ids::pluggedCount, "PluggedControllerCount", "Plugged controller count", Direction::out,
                 true);
 
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = deviceMapper.getServices().getControlCenter())
         centre->registerControllable (*this);
 
     deviceMapper.registerControlled (*this, kFamily, kDevice);

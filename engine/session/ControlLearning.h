@@ -3,6 +3,8 @@
 #include "engine/session/LearningMidiSetup.h"
 #include "engine/session/LearningSkin.h"
 
+#include "engine/core/EngineServices.h"
+
 #include "control/ControlAddress.h"
 #include "control/Controlled.h"
 
@@ -73,6 +75,9 @@ public:
     /** Whether the layer is showing. Message thread. */
     virtual bool isLearning() const;
 
+    /** The program's services, from the mapper given at construction. Any thread. */
+    EngineServices& getServices() const noexcept { return services; }
+
     /** The last counted number of plugged controllers. Any thread. */
     virtual int getPluggedControllerCount() const;
 
@@ -111,6 +116,7 @@ private:
     void post (uint32_t id, const control::ControlValue& value) const;
     static bool isPluggedMapping (const LearnableControllerMapping& mapping);
 
+    EngineServices& services;
     LearningSkin* skin;
     LearningMidiSetup* midiSetup;
     std::unique_ptr<Prompts> prompts;

@@ -299,7 +299,7 @@ void ControlLearningLayer::paint (juce::Graphics& g)
 
 void ControlLearningLayer::drawLabels (juce::Graphics& g) const
 {
-    auto* centre = control::ControlCenter::getInstance();
+    auto* centre = owner.getServices().getControlCenter();
 
     if (centre == nullptr || body == nullptr)
         return;

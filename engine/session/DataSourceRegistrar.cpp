@@ -29,9 +29,9 @@ namespace
         {"data://focusedSampleVideoCategories", "sampleVideoCategory", true},
     };
 
-    samples::Database* libraryDatabase()
+    samples::Database* libraryDatabase (const EngineServices& services)
     {
-        auto* collection = samples::Collection::getInstance();
+        auto* collection = services.getLibrary();
         return collection != nullptr ? collection->getDatabase() : nullptr;
     }
 
@@ -56,13 +56,14 @@ namespace
 
 } // namespace
 
-DataSourceRegistrar* DataSourceRegistrar::getInstance (const Fx::SessionServices* session)
+DataSourceRegistrar* DataSourceRegistrar::getInstance (const Fx::SessionServices* session,
+                                                       EngineServices& services)
 {
     const std::lock_guard<std::mutex> hold (instanceLock);
     auto* existing = instance.load (std::memory_order_acquire);
     if (existing == nullptr)
     {
-        existing = new DataSourceRegistrar (session);
+        existing = new DataSourceRegistrar (session, services);
         instance.store (existing, std::memory_order_release);
     }
     return existing;
@@ -83,8 +84,10 @@ void DataSourceRegistrar::deleteInstance()
     delete doomed;
 }
 
-DataSourceRegistrar::DataSourceRegistrar (const Fx::SessionServices* sessionServices)
-    : session (sessionServices), withFx (samples::LibraryEnvironment::isEnabled ("TorvaneAudioFx")),
+DataSourceRegistrar::DataSourceRegistrar (const Fx::SessionServices* sessionServices,
+                                          EngineServices& engineServices)
+    : session (sessionServices), services (engineServices),
+      withFx (samples::LibraryEnvironment::isEnabled ("TorvaneAudioFx")),
       videoEdition (samples::LibraryEnvironment::isVideoEdition())
 {
     if (withFx)
@@ -99,7 +102,7 @@ DataSourceRegistrar::DataSourceRegistrar (const Fx::SessionServices* sessionServ
         rebuildPair (pair);
     }
 
-    auto* database = libraryDatabase();
+    auto* database = libraryDatabase (services);
     if (videoEdition)
     {
         addList (pairs[videoCategoriesPair][0],
@@ -120,7 +123,7 @@ DataSourceRegistrar::DataSourceRegistrar (const Fx::SessionServices* sessionServ
 DataSourceRegistrar::~DataSourceRegistrar()
 {
     cancelPendingUpdate();
-    if (auto* database = libraryDatabase())
+    if (auto* database = libraryDatabase (services))
     {
         database->removeTableListener ("sampleInstrument", this);
         if (videoEdition)
@@ -175,7 +178,7 @@ void DataSourceRegistrar::rebuildFocusedFxNames()
 
 void DataSourceRegistrar::rebuildPair (Pair pair)
 {
-    auto* database = libraryDatabase();
+    auto* database = libraryDatabase (services);
     const auto& source = kPairSources[pair];
     for (auto& list : pairs[pair])
     {
@@ -244,7 +247,7 @@ void DataSourceRegistrar::dataSourceIsBeingDeleted (const maquillage::DataSource
 
 void DataSourceRegistrar::syncVideoInputTracks (bool purge)
 {
-    auto* database = libraryDatabase();
+    auto* database = libraryDatabase (services);
     if (database == nullptr)
         return;
 

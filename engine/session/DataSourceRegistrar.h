@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EngineServices.h"
 #include "engine/mixer/Fx.h"
 #include "library/sqlite/Database.h"
 #include "skin/data/DataSource.h"
@@ -27,8 +28,10 @@ class DataSourceRegistrar final : public sqlite_wrapper::Database::TableListener
 {
 public:
     /** The process's registrar, created on first use under the registrar lock with the effect names of
-        the session's slot 1 (session may be null: no effect names). Message thread. */
-    static DataSourceRegistrar* getInstance (const Fx::SessionServices* session = nullptr);
+        the session's slot 1 (session may be null: no effect names) over the services' library (not owned;
+        they outlive the registrar). Message thread. */
+    static DataSourceRegistrar* getInstance (const Fx::SessionServices* session = nullptr,
+                                             EngineServices& services = EngineServices::program());
 
     /** The registrar when it exists, else null. Message thread. */
     static DataSourceRegistrar* getInstanceWithoutCreating();
@@ -79,7 +82,7 @@ private:
         pairCount
     };
 
-    explicit DataSourceRegistrar (const Fx::SessionServices* session);
+    DataSourceRegistrar (const Fx::SessionServices* session, EngineServices& services);
     ~DataSourceRegistrar() override;
 
     void handleAsyncUpdate() override;
@@ -88,6 +91,7 @@ private:
     void followDevices (maquillage::DataSourceBase* devices);
 
     const Fx::SessionServices* session;
+    EngineServices& services;
     const bool withFx, videoEdition;
     std::unique_ptr<maquillage::DataSource> fxNames;
     std::array<std::array<std::unique_ptr<maquillage::DataSource>, 2>, pairCount> pairs;

@@ -1,6 +1,7 @@
 #include "engine/session/RecorderControllable.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 
 #include "audio/Recorder.h"
 #include "control/ControlCenter.h"
@@ -51,7 +52,7 @@ RecorderControllable::RecorderControllable (DeviceMapper& mapper, SessionService
                 "RecordElapsedTimePrecisionUpToSeconds", "Record Elapsed Time Precision Up To Seconds",
                 Direction::out, true);
 
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = deviceMapper.getServices().getControlCenter())
         centre->registerControllable (*this);
 
     deviceMapper.registerControlled (*this, family, device);

@@ -42,7 +42,7 @@
 #include "library/SamplePack.h"
 #include "library/SampleSession.h"
 #include "program/ProgramAccessors.h"
-#include "settings/Analytics.h"
+#include "settings/TrackerBase.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsManager.h"
 
@@ -65,17 +65,17 @@ namespace
 
 //==============================================================================
 Session::Session (control::Controllable* parentControllable, const ProductFeatures& productFeatures,
-                  settings::SettingsManager* settings)
+                  settings::SettingsManager* settings, EngineServices& engineServices)
     : control::Controlled (nullptr), features (productFeatures),
       gridMaximum (productFeatures.selkirt ? 8 : 10),
       drumColumnsMaximum (productFeatures.drumming ? gridMaximum : 0),
-      settingsManager (settings != nullptr ? settings : programSettings()),
-      deviceMapper ([this] { return getGridViewIndex(); }), parent (parentControllable)
+      settingsManager (settings != nullptr ? settings : programSettings()), services (engineServices),
+      deviceMapper ([this] { return getGridViewIndex(); }, engineServices), parent (parentControllable)
 {
     jassert (getInstance() == nullptr);
 
     // 2: the Shift modifier every mapping may use. The missing-files window is made when first shown.
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = services.getControlCenter())
         centre->defineModifier (kShiftLogicModifier, "ShiftLogic", "Shift Logic ", 1);
 
     // 5: objects made from here on may reach the Session from their constructors.
@@ -100,9 +100,9 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
     if (settingsManager != nullptr)
     {
         auto* beatDevice = audioProcessor->getBeatDevice (0);
-        autopilot =
-            std::make_unique<Autopilot> (beatDevice != nullptr ? &beatDevice->getClock() : nullptr, *this,
-                                         *settingsManager, audioProcessor->getOwnLock(), gridMaximum);
+        autopilot = std::make_unique<Autopilot> (beatDevice != nullptr ? &beatDevice->getClock() : nullptr,
+                                                 *this, *settingsManager, audioProcessor->getOwnLock(),
+                                                 gridMaximum, services);
         autopilot->addModel (std::make_unique<AutopilotModelLine> ("Lines", *this, gridMaximum));
         autopilot->addModel (std::make_unique<AutopilotModelLineBounce> (*this, gridMaximum));
         autopilot->addModel (std::make_unique<AutopilotModelRandom> (*this, gridMaximum));
@@ -162,7 +162,7 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
         StoreWindowHook::setHideRequest ([this] { showStore (false); });
 
     // 20: the command chain Session -> mapper -> parent. The mapper's maps are fixed from here on.
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = services.getControlCenter())
         centre->registerControllable (*this);
     setNextControllable (&deviceMapper);
     deviceMapper.setNextControllable (parent);
@@ -177,11 +177,11 @@ Session::Session (control::Controllable* parentControllable, const ProductFeatur
     }
 
     // 22: the engine's focused lists, over the opened library.
-    DataSourceRegistrar::getInstance (mixerLink.get());
+    DataSourceRegistrar::getInstance (mixerLink.get(), services);
 
     // 23 and 24: the meter, and the pack loaded last unless Shift is held.
     startTimer (kMeterTimer, kMeterIntervalMs);
-    if (auto* database = samples::Collection::getInstance()->getDatabase())
+    if (auto* database = services.getLibrary()->getDatabase())
         if (auto row = database->getItem (samples::DBInfo::getTableName(), 1))
             dbInfo = std::make_unique<samples::DBInfo> (row);
     if (dbInfo != nullptr && dbInfo->getLastLoadedPackId() != -1 &&
@@ -306,7 +306,7 @@ void Session::deleteInstance()
 
 void Session::leaveControlCentre()
 {
-    auto* centre = control::ControlCenter::getInstance();
+    auto* centre = services.getControlCenter();
     if (centre == nullptr)
         return;
 
@@ -392,7 +392,7 @@ std::unique_ptr<ChannelPad> Session::createLoopPad (int column, int row)
 
 void Session::openLibrary()
 {
-    auto* library = samples::Collection::getInstance();
+    auto* library = services.getLibrary();
     if (library == nullptr)
         return;
 
@@ -780,7 +780,7 @@ void Session::notifyGridSizeChanged (int columns, int rows)
     for (auto* listener : sessionListeners)
         listener->gridSizeChanged (columns, rows);
 
-    auto* tracker = trackerOverride != nullptr ? trackerOverride : google_analytics::getTracker();
+    auto* tracker = trackerOverride != nullptr ? trackerOverride : services.getTracker();
     if (tracker != nullptr)
         tracker->sendEvent ("SESSION", "Grid Size", juce::String (columns) + "x" + juce::String (rows), 0,
                             true);

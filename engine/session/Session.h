@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/session/BeatDeviceController.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/session/RecorderControllable.h"
 #include "engine/session/SessionAnimation.h"
 
@@ -146,11 +146,14 @@ public:
         std::function<void (juce::MessageBoxIconType, const juce::String& title, const juce::String& text)>;
 
     /** Builds the engine in its fixed order (see the source) under the parent (not owned; commands no
-        engine object takes go there). Settings and product features default to the program's. The
-        construction stops after opening the sample library when another process holds it
-        (isDatabaseLocked). Message thread. */
+        engine object takes go there). Settings and product features default to the program's, and so do
+        the services (control centre, library, tracker; not owned, they outlive the Session), which every
+        engine object reaches through the Session's device mapper and PadSession. The construction stops
+        after opening the sample library when another process holds it (isDatabaseLocked). Message
+        thread. */
     explicit Session (control::Controllable* parent, const ProductFeatures& features = getProductFeatures(),
-                      settings::SettingsManager* settingsManager = nullptr);
+                      settings::SettingsManager* settingsManager = nullptr,
+                      EngineServices& services = EngineServices::program());
 
     /** Takes the Session off the control centre's root, waits for commands already on the chain, then
         tears the engine down in its fixed order; the instance is null afterwards. Message thread. */
@@ -445,6 +448,7 @@ public:
 
     //==============================================================================
     // Pad services
+    EngineServices& getServices() const override { return services; }
     bool isFeatureEnabled (const juce::String& name) const override { return features.isEnabled (name); }
     juce::int64 getLoopGridId() const override;
     juce::int64 getDrumGridId() const override;
@@ -614,6 +618,7 @@ private:
     const int gridMaximum;
     const int drumColumnsMaximum;
     settings::SettingsManager* const settingsManager;
+    EngineServices& services;
 
     // Declared first so that it is built before and destroyed after every engine object.
     DeviceMapper deviceMapper;

@@ -27,7 +27,7 @@
 #include "library/SamplePack.h"
 #include "library/SampleSession.h"
 #include "library/SessionRecording.h"
-#include "settings/Analytics.h"
+#include "settings/TrackerBase.h"
 
 #include <cmath>
 
@@ -61,9 +61,9 @@ namespace
         return manager != nullptr && manager->isThisTheMessageThread();
     }
 
-    samples::Database* packsDatabase()
+    samples::Database* packsDatabase (const EngineServices& services)
     {
-        auto* library = samples::Collection::getInstance();
+        auto* library = services.getLibrary();
         return library != nullptr ? library->getDatabase() : nullptr;
     }
 
@@ -87,7 +87,7 @@ void Session::setSamplePackId (juce::int64 packId)
         return;
     }
 
-    auto* db = packsDatabase();
+    auto* db = packsDatabase (services);
     auto row = db != nullptr ? db->getSamplePackItem (packId) : nullptr;
     if (row == nullptr)
         return;
@@ -106,7 +106,7 @@ void Session::openPackByProductId (const juce::String& productId)
         return;
     }
 
-    if (auto* db = packsDatabase())
+    if (auto* db = packsDatabase (services))
     {
         // The text reaches SQLite as a bound value: whatever it holds, it only ever matches itself.
         const auto rows = db->selectItems (kPacksTable, {{"productId", productId}});
@@ -150,7 +150,7 @@ void Session::setCurrentPack (samples::Database::DatabaseItem::Ptr row, bool for
 
     if (currentSession != nullptr)
     {
-        auto* db = packsDatabase();
+        auto* db = packsDatabase (services);
         const auto grids =
             db != nullptr ? db->getSampleGridItems (currentSession->getId()) : samples::Database::ItemArray();
         if (grids.size() <= 2)
@@ -201,7 +201,7 @@ void Session::loadDefaultSession()
         currentSession->removeListener (this);
     currentSession.reset();
 
-    auto* db = packsDatabase();
+    auto* db = packsDatabase (services);
     const auto sessionId = currentPack->getDefaultSessionId();
     if (db == nullptr || sessionId == -1)
         return;
@@ -264,7 +264,7 @@ void Session::loadPads (bool unloadFirst)
     if (unloadFirst)
         unloadAll (true, true);
 
-    auto* db = packsDatabase();
+    auto* db = packsDatabase (services);
     if (db == nullptr)
         return;
 
@@ -290,7 +290,7 @@ void Session::loadPads (bool unloadFirst)
 
 void Session::loadColumns()
 {
-    auto* db = packsDatabase();
+    auto* db = packsDatabase (services);
     if (currentPack == nullptr || currentSession == nullptr || db == nullptr)
         return;
 
@@ -371,7 +371,7 @@ void Session::createUserPack (const juce::String& json)
 
 bool Session::insertUserPackRows (const juce::String& json, juce::int64& packId)
 {
-    auto* library = samples::Collection::getInstance();
+    auto* library = services.getLibrary();
     auto* db = library != nullptr ? library->getDatabase() : nullptr;
     const auto request = juce::JSON::parse (json);
     if (db == nullptr || request.getDynamicObject() == nullptr)
@@ -443,7 +443,7 @@ bool Session::insertUserPackRows (const juce::String& json, juce::int64& packId)
 
 void Session::addRecording (const juce::String& path, bool isVideo, double durationMs)
 {
-    auto* db = packsDatabase();
+    auto* db = packsDatabase (services);
     const juce::File file (juce::File::isAbsolutePath (path) ? path : juce::String());
     if (db == nullptr || path.isEmpty() || !file.existsAsFile())
         return;
@@ -477,7 +477,7 @@ void Session::addRecording (const juce::String& path, bool isVideo, double durat
 
 void Session::sendUsageEvent (const juce::String& action, const juce::String& label, int value)
 {
-    auto* tracker = trackerOverride != nullptr ? trackerOverride : google_analytics::getTracker();
+    auto* tracker = trackerOverride != nullptr ? trackerOverride : services.getTracker();
     if (tracker != nullptr)
         tracker->sendEvent ("SESSION", action, label, value, true);
 }
@@ -529,8 +529,10 @@ void Session::placeImportedFiles (const juce::StringArray& paths, int gridKind, 
         juce::MessageManager::callAsync (
             [this, trackId, target, gridKind]
             {
-                auto* db = packsDatabase();
-                if (Session::getInstance() != this || db == nullptr)
+                if (Session::getInstance() != this)
+                    return;
+                auto* db = packsDatabase (services);
+                if (db == nullptr)
                     return;
                 if (auto* pad = getGridPad (gridKind, target.x, target.y))
                     pad->loadFromRow (db->getSampleTrackItem (trackId), false, true);
@@ -679,7 +681,7 @@ void Session::reloadForPackChange()
     }
 
     // A pack reset rebuilt the grids: reload once when they are whole again.
-    auto* db = packsDatabase();
+    auto* db = packsDatabase (services);
     const auto grids =
         db != nullptr ? db->getSampleGridItems (currentSession->getId()) : samples::Database::ItemArray();
     bool known = false;

@@ -1,6 +1,7 @@
 #include "engine/session/VideoStandIn.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
+#include "engine/core/EngineServices.h"
 
 #include "control/ControlCenter.h"
 
@@ -11,7 +12,7 @@ VideoStandIn::VideoStandIn (DeviceMapper& deviceMapper) : control::Controlled (n
 {
     setAddress (kFamily, kDevice, "Video");
 
-    if (auto* centre = control::ControlCenter::getInstance())
+    if (auto* centre = deviceMapper.getServices().getControlCenter())
         centre->registerControllable (*this);
 
     deviceMapper.registerControlled (*this, kFamily, kDevice);

@@ -1,7 +1,6 @@
 #include "engine/settings/SettingsPanel.h"
 
 #include "settings/TrackerBase.h"
-#include "settings/Analytics.h"
 #include "settings/SettingsManager.h"
 
 namespace torvane_engine
@@ -45,8 +44,8 @@ namespace
 } // namespace
 
 SettingsPanel::SettingsPanel (settings::SettingsManager& settingsManager, const ProductFeatures& features,
-                              std::span<const PageEntry> pageTable)
-    : manager (settingsManager), pages (pageTable)
+                              std::span<const PageEntry> pageTable, EngineServices& engineServices)
+    : manager (settingsManager), services (engineServices), pages (pageTable)
 {
     for (auto& entry : pages)
     {
@@ -111,7 +110,7 @@ juce::Component* SettingsPanel::findOrMakePage (const juce::String& pageName)
 
 void SettingsPanel::pageChanged (const juce::String& pageName)
 {
-    if (auto* tracker = google_analytics::getTracker())
+    if (auto* tracker = services.getTracker())
         tracker->sendScreenView ("Preferences://" + pageName, {}, {});
 }
 

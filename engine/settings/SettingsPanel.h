@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/EngineServices.h"
+
 #include "settings/LocalisationListener.h"
 #include "settings/ProductFeatures.h"
 
@@ -39,10 +41,12 @@ public:
 
     /** Adds a button for each page that exists ("Video" with the "Selkirt" feature, every other page when
         the manager has an available group of its name) and shows "General". An icon that does not parse
-        gives a button without image. The manager outlives the panel. */
+        gives a button without image. The manager, and the services whose tracker hears the pages shown,
+        outlive the panel. */
     explicit SettingsPanel (settings::SettingsManager& manager,
                             const ProductFeatures& features = getProductFeatures(),
-                            std::span<const PageEntry> pages = getPageTable());
+                            std::span<const PageEntry> pages = getPageTable(),
+                            EngineServices& services = EngineServices::program());
 
     /** Deletes the kept pages; the framework deletes the buttons and the holder. */
     ~SettingsPanel() override;
@@ -79,6 +83,7 @@ private:
     void addPageButton (const PageEntry& entry);
 
     settings::SettingsManager& manager;
+    EngineServices& services;
     std::span<const PageEntry> pages;
     std::map<juce::String, std::unique_ptr<juce::Component>> keptPages;
     juce::String currentPageName;

@@ -1,7 +1,7 @@
 #include "engine/session/BeatDeviceController.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/BeatClock.h"
-#include "engine/session/DeviceMapper.h"
 
 #include "control/ControlCommand.h"
 #include "control/ControlInfo.h"

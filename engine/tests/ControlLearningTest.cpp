@@ -1,6 +1,6 @@
 #include "engine/session/ControlLearning.h"
+#include "engine/core/DeviceMapper.h"
 #include "engine/session/ControlLearningLayer.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/LearningDoubles.h"
 
 #include "control/ControlCenter.h"

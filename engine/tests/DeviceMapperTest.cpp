@@ -1,4 +1,4 @@
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 
 #include "control/ControlCommand.h"
 #include "control/ControlInfo.h"

@@ -1,6 +1,6 @@
 #include "engine/graph/PadAudioProcessor.h"
 
-#include "engine/session/Sequencer.h"
+#include "engine/pads/Sequencer.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "foundation/tests/support/TestSupport.h"
 

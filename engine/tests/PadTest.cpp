@@ -1,5 +1,6 @@
 #include "engine/pads/Pad.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/pads/PadSession.h"
 #include "engine/tests/support/PadPackRows.h"
@@ -8,11 +9,13 @@
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
 #include "library/tests/support/LibraryTestSupport.h"
+#include "settings/DummyTracker.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pad_model_test
@@ -247,6 +250,58 @@ TEST (PadModel, ATrackOnAnEmptyPadMakesItsPadRowAndLoads)
     drum4.pad.setMediaId ("sampleTracks:" + juce::String (shortTrack));
     EXPECT_EQ (lib.count ("sampleGridId=8 AND columnNo=3 AND mixerChannel=0 AND playModeId=3"), 1);
     EXPECT_EQ (lib.count ("sampleGridId=8 AND columnNo=4 AND mixerChannel=7 AND playModeId=3"), 1);
+}
+
+/** Services of a test's own: the library it is given (or none) and a tracker that keeps its events. */
+struct OwnServices : torvane_engine::EngineServices
+{
+    struct Events : google_analytics::DummyTracker
+    {
+        void sendEvent (const juce::String& category, const juce::String& action, const juce::String& label,
+                        int, bool) override
+        {
+            const std::lock_guard<std::mutex> locked (mutex);
+            sent.add (category + "/" + action + "/" + label);
+        }
+
+        juce::StringArray get()
+        {
+            const std::lock_guard<std::mutex> locked (mutex);
+            return sent;
+        }
+
+        std::mutex mutex;
+        juce::StringArray sent;
+    };
+
+    control::ControlCenter* getControlCenter() const noexcept override { return nullptr; }
+    samples::Collection* getLibrary() const override { return library; }
+    google_analytics::TrackerBase* getTracker() const noexcept override { return &events; }
+
+    samples::Collection* library = nullptr;
+    mutable Events events;
+};
+
+TEST (PadModel, APadReachesOnlyTheLibraryAndTrackerItsSessionGives)
+{
+    OwnServices services; // outlives the pads
+    PadLibrary lib;
+    const auto track = lib.track (lib.wav ("tone.wav"));
+    lib.session.services = &services;
+
+    // Without a library of its session's the pad finds no row, though the program's library has it.
+    auto& blind = lib.pad (2, 5);
+    blind.pad.setMediaId ("sampleTracks:" + juce::String (track));
+    EXPECT_EQ (blind.pad.getMediaId(), "");
+    EXPECT_EQ (lib.count(), 0);
+    EXPECT_TRUE (services.events.get().isEmpty());
+
+    services.library = samples::Collection::getInstance();
+    auto& seeing = lib.pad (3, 5);
+    seeing.pad.setMediaId ("sampleTracks:" + juce::String (track));
+    ASSERT_TRUE (seeing.settled());
+    EXPECT_EQ (lib.count ("columnNo=3 AND sampleTrackId=" + juce::String (track)), 1);
+    EXPECT_TRUE (services.events.get().contains ("SESSION/MediaType/Audio"));
 }
 
 TEST (PadModel, AddressTextsUnloadAndKeepRowsAsAsked)

@@ -1,6 +1,6 @@
 #include "engine/session/RecorderControllable.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include "audio/Recorder.h"

@@ -1,5 +1,5 @@
-#include "engine/session/Sequencer.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "engine/pads/Sequencer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -2,9 +2,9 @@
 
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/FocusedPad.h"
+#include "engine/pads/Sequencer.h"
 #include "engine/session/BeatDeviceController.h"
 #include "engine/pads/Pad.h"
-#include "engine/session/Sequencer.h"
 #include "engine/tests/support/SessionTestRig.h"
 
 #include "foundation/tests/support/TestSupport.h"

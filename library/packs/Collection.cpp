@@ -15,10 +15,10 @@
 #include "control/MethodInputControl.h"
 #include "control/MethodOutputControl.h"
 #include "control/TriggerMethodInputControl.h"
+#include "engine/core/DeviceMapper.h"
 #include "engine/import/ImportSession.h"
-#include "engine/session/DesktopOpener.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/session/UserProductId.h"
+#include "foundation/sys/DesktopOpener.h"
 #include "library/Collection.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SamplePack.h"
@@ -749,7 +749,7 @@ void Collection::revealSampleTrack (int trackId)
             return;
 
     if (juce::File::isAbsolutePath (path) && juce::File (path).getParentDirectory().isDirectory())
-        openWithDesktop (juce::File (path).getParentDirectory());
+        sys::openWithDesktop (juce::File (path).getParentDirectory());
 }
 
 void Collection::deleteSessionRecording (int recordingId)

@@ -4,7 +4,7 @@
 #include "library/packs/PackDocumentWriter.h"
 
 #include "engine/import/ImportRequest.h"
-#include "engine/session/DesktopOpener.h"
+#include "foundation/sys/DesktopOpener.h"
 #include "foundation/vice/ZipArchiveReader.h"
 #include "foundation/vice/ZipArchiveWriter.h"
 #include "library/Collection.h"
@@ -355,7 +355,7 @@ bool PackArchives::zipFolder (const juce::File& archive, const juce::File& folde
 {
     const auto written = writeArchive (archive, folder);
     if (written)
-        openWithDesktop (archive.getParentDirectory());
+        sys::openWithDesktop (archive.getParentDirectory());
     if (deleteFolder)
         folder.deleteRecursively();
     return written;

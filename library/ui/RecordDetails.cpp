@@ -4,7 +4,7 @@
 #include "library/ui/RecordSharing.h"
 
 #include "engine/pads/PreviewPad.h"
-#include "engine/session/DesktopOpener.h"
+#include "foundation/sys/DesktopOpener.h"
 #include "foundation/vice/FileUtilities.h"
 #include "library/Collection.h"
 #include "library/Database.h"
@@ -428,7 +428,7 @@ void RecordDetails::revealFile()
 
     const auto path = recording->getFilePath();
     if (juce::File::isAbsolutePath (path) && juce::File (path).getParentDirectory().isDirectory())
-        openWithDesktop (juce::File (path).getParentDirectory());
+        sys::openWithDesktop (juce::File (path).getParentDirectory());
 }
 
 juce::File RecordDetails::makeUploadFile (const juce::File& folder, const juce::String& prefix,

@@ -3,8 +3,8 @@
 #include "engine/import/CollectionInterface.h"
 #include "engine/import/ImportRequest.h"
 #include "engine/import/ImportSession.h"
-#include "engine/session/DesktopOpener.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
+#include "foundation/sys/DesktopOpener.h"
 #include "library/packs/Collection.h"
 #include "program/ApplicationExecutableFile.h"
 #include "program/ProgramAccessors.h"
@@ -281,7 +281,7 @@ void ContentInstaller::locateVstPlugin()
         dialogs.showMessage (juce::MessageBoxIconType::WarningIcon, TRANS ("Bad Installation"),
                              TRANS ("Can not locate VST file") + " (" + bundle.getFullPathName() + ")");
     else
-        torvane_engine::openWithDesktop (folder);
+        sys::openWithDesktop (folder);
 }
 
 juce::File ContentInstaller::getStandaloneExecutable (bool plugIn)

@@ -3,6 +3,7 @@
 #include "program/windows/BuiltInSkin.h"
 #include "program/windows/ContentInstaller.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/PadTimelineView.h"
 #include "engine/session/Session.h"
@@ -110,7 +111,9 @@ ProgramEditor::ProgramEditor (juce::Component* parent, ProgramParts programParts
 
     installStartUpHooks();
 
-    session = std::make_unique<torvane_engine::Session> (this, features, settingsManager);
+    // The engine reaches the program's control centre, library and tracker through these services only.
+    session = std::make_unique<torvane_engine::Session> (this, features, settingsManager,
+                                                         torvane_engine::EngineServices::program());
     if (auto* preview = session->getPreviewPad())
         storePreview = std::make_unique<torvane_engine::SessionStorePreviewPad> (*preview);
 

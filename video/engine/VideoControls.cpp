@@ -7,7 +7,7 @@
 #include "control/MethodOutputControl.h"
 #include "control/MethodValueControl.h"
 #include "control/TriggerMethodInputControl.h"
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 #include "settings/SettingsManager.h"
 #include "skin/data/DataSourceRegistry.h"
 

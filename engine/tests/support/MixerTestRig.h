@@ -3,13 +3,13 @@
 // The session around mixer channels and effect slots, as a test double, with real groups rendered offline
 // and a record of every posted state (header only: the folder's test support is not compiled on its own).
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/MixerEncodings.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/mixer/FocusedFx.h"
 #include "engine/mixer/Fx.h"
 #include "engine/mixer/MixerChannel.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/PadTestRig.h"
 
 #include "control/ControlCommand.h"

@@ -4,6 +4,7 @@
 // reader factory, the test engine context's clock, a grid of pads it does not own, the session audio
 // processor's step grid played by render(), and a record of what the pads asked of it.
 
+#include "engine/core/EngineServices.h"
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/FocusedPad.h"
@@ -31,6 +32,7 @@ public:
 
     explicit PadSessionDouble (juce::File data) : dataFolder (std::move (data)) {}
 
+    torvane_engine::EngineServices& getServices() const override { return *services; }
     bool isFeatureEnabled (const juce::String& name) const override { return features.contains (name); }
     juce::int64 getLoopGridId() const override { return loopGridId; }
     juce::int64 getDrumGridId() const override { return drumGridId; }
@@ -274,6 +276,8 @@ public:
         }
     }
 
+    // The program's control centre, library and tracker unless a test gives its own.
+    torvane_engine::EngineServices* services = &torvane_engine::EngineServices::program();
     juce::StringArray features{"Selkirt"};
     juce::int64 loopGridId = -1, drumGridId = -1;
     int columns = 8, rows = 8;

@@ -6,7 +6,7 @@
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/pads/PadTimeline.h"
 #include "engine/pads/PadTimelineOwner.h"
-#include "engine/session/Sequencer.h"
+#include "engine/pads/Sequencer.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "settings/SettingsManager.h"

@@ -3,8 +3,8 @@
 #include "library/packs/Collection.h"
 #include "library/packs/ImportAnalyser.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/MediaReaderFactory.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/import/ImportSession.h"
 #include "engine/session/Video.h"
 #include "library/LibraryEnvironment.h"

@@ -8,10 +8,10 @@
 #include "library/packs/PackReaders.h"
 #include "library/packs/Store.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/import/ImportSession.h"
 #include "engine/import/ImportRequest.h"
-#include "engine/session/DeviceMapper.h"
 #include "library/Collection.h"
 #include "library/LibraryEnvironment.h"
 #include "foundation/tests/support/LoopbackHttpServer.h"

@@ -5,7 +5,7 @@
 #include "control/ControlInfo.h"
 #include "control/ControlState.h"
 #include "control/ControllableHost.h"
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 #include "engine/session/UserProductId.h"
 #include "library/SamplePack.h"
 

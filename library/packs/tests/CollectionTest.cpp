@@ -6,7 +6,7 @@
 #include "library/packs/ImportPathJob.h"
 #include "library/packs/tests/support/PacksTestSupport.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

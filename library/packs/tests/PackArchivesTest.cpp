@@ -6,10 +6,10 @@
 #include "library/packs/Store.h"
 #include "library/packs/tests/support/PacksTestSupport.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/import/ImportRequest.h"
 #include "foundation/tests/support/GoldenFile.h"
 #include "foundation/tests/support/LoopbackHttpServer.h"
-#include "engine/session/DeviceMapper.h"
 #include "library/SamplePack.h"
 #include "library/SampleTrack.h"
 #include "library/SamplesFolder.h"

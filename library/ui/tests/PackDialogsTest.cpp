@@ -4,7 +4,7 @@
 #include "library/ui/PackDetails.h"
 #include "library/ui/tests/support/PackDialogTestSupport.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 #include "library/packs/Collection.h"
 
 #include <gtest/gtest.h>

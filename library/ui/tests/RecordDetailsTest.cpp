@@ -8,10 +8,10 @@
 
 #include "skin/tree/GuiActionManager.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/PreviewPad.h"
 #include "engine/pads/PreviewPadSession.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/PadPlayRig.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "widgets/tests/support/MovieClips.h"

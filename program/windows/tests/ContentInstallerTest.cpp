@@ -4,10 +4,10 @@
 
 #include "program/ApplicationExecutableFile.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/import/CollectionInterface.h"
 #include "engine/import/ImportRequest.h"
 #include "engine/import/ImportSession.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SampleTrack.h"

@@ -1,9 +1,9 @@
 #include "video/engine/tests/support/BridgePadLibrary.h"
 #include "video/engine/tests/support/VideoTestRig.h"
 
+#include "engine/core/DeviceMapper.h"
 #include "engine/mixer/MixerChannel.h"
 #include "engine/pads/Pad.h"
-#include "engine/session/DeviceMapper.h"
 #include "engine/tests/support/MixerTestRig.h"
 #include "foundation/tests/support/GoldenFile.h"
 #include "library/SamplePad.h"

@@ -6,7 +6,7 @@
 
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/import/ImportSession.h"
-#include "engine/session/Sequencer.h"
+#include "engine/pads/Sequencer.h"
 #include "engine/session/Video.h"
 #include "library/tests/support/LibraryTestSupport.h"
 

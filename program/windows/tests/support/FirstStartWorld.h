@@ -3,7 +3,7 @@
 #include "program/windows/ContentInstaller.h"
 #include "program/windows/tests/support/WindowsTestRig.h"
 
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "library/LibraryEnvironment.h"
 #include "library/packs/Collection.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/EngineServices.h"
+
 #include "control/Controlled.h"
 
 #include <atomic>
@@ -14,7 +16,9 @@ namespace torvane_engine
     control address: one Control-space command reaches its object in two look-ups, a command to all devices
     of a family fans out to each, and the current device of the focused-pad family is the focused pad of
     the grid on view. It sits in the chain right behind the session; its own next controllable is the
-    session's parent. It has no controls of its own and owns none of the objects.
+    session's parent. It has no controls of its own and owns none of the objects. It also hands the objects
+    it indexes the program's services (the control centre they register with, the library), given to it
+    by the session.
 
     Registrations happen on the message thread while the session is built; afterwards the maps are only
     read, from every thread that performs commands or reads values. */
@@ -31,11 +35,15 @@ public:
     /** Answers the grid on view: 0 the loop grid, 1 the drum grid. */
     using GridViewIndex = std::function<int()>;
 
-    /** No registrations; the grid on view comes from gridViewIndex (the loop grid without one). Message
-        thread. */
-    explicit DeviceMapper (GridViewIndex gridViewIndex = {});
+    /** No registrations; the grid on view comes from gridViewIndex (the loop grid without one), the
+        services from `services` (not owned; it outlives the mapper). Message thread. */
+    explicit DeviceMapper (GridViewIndex gridViewIndex = {},
+                           EngineServices& services = EngineServices::program());
 
     ~DeviceMapper() override;
+
+    /** The program's services the mapper's objects reach. Any thread. */
+    EngineServices& getServices() const noexcept { return services; }
 
     /** Registers an object under its family and device; a controlled object gets this mapper as its next
         controllable. A second object under the same pair is found by look-ups from then on, while both
@@ -94,6 +102,7 @@ private:
     static bool isWildcard (const control::ControlAddress& address) noexcept;
 
     GridViewIndex gridViewIndex;
+    EngineServices& services;
     std::vector<Registration> registrations;
     std::map<uint32_t, std::map<uint32_t, control::Controllable*>> index;
     std::atomic<bool> closed{false};

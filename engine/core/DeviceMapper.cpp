@@ -1,4 +1,4 @@
-#include "engine/session/DeviceMapper.h"
+#include "engine/core/DeviceMapper.h"
 
 #include "control/ControlCommand.h"
 #include "control/ControlInfo.h"
@@ -18,8 +18,8 @@ namespace
 
 } // namespace
 
-DeviceMapper::DeviceMapper (GridViewIndex gridView)
-    : control::Controlled (nullptr), gridViewIndex (std::move (gridView))
+DeviceMapper::DeviceMapper (GridViewIndex gridView, EngineServices& engineServices)
+    : control::Controlled (nullptr), gridViewIndex (std::move (gridView)), services (engineServices)
 {
 }
 

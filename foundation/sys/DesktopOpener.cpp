@@ -1,6 +1,6 @@
-#include "engine/session/DesktopOpener.h"
+#include "foundation/sys/DesktopOpener.h"
 
-namespace torvane_engine
+namespace sys
 {
 
 bool openWithDesktop (const juce::File& target)
@@ -9,4 +9,4 @@ bool openWithDesktop (const juce::File& target)
     return opener.start (juce::StringArray{"xdg-open", target.getFullPathName()}, 0);
 }
 
-} // namespace torvane_engine
+} // namespace sys

@@ -1,4 +1,4 @@
-#include "engine/session/Sequencer.h"
+#include "engine/pads/Sequencer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -2,11 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-namespace torvane_engine
+namespace sys
 {
 
 /** Opens a file or folder with the desktop's handler: `xdg-open` started with the path as its one argument,
     no shell, not waited for. Any thread. */
 bool openWithDesktop (const juce::File& target);
 
-} // namespace torvane_engine
+} // namespace sys
