@@ -1,5 +1,6 @@
 #include "program/Program.h"
 
+#include "program/DisplayCheck.h"
 #include "program/MainWindow.h"
 #include "program/ProgramBuildYear.h"
 #include "program/ProgramSettingsProvider.h"
@@ -142,6 +143,18 @@ int Program::runApplication (int kind)
             delete std::exchange (application, nullptr);
             return handedOver;
         }
+    }
+
+    // Every application but the invisible one shows windows.
+    if (kind != invisibleApplication && !canOpenDisplay())
+    {
+        const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+        std::cerr << name << " cannot show its window: the display "
+                  << (display.isEmpty() ? juce::String ("(DISPLAY is not set)") : display.quoted())
+                  << " could not be opened." << std::endl;
+        delete std::exchange (application, nullptr);
+        singleInstance.reset();
+        return 1;
     }
 
     if (kind == mainWindowApplication || kind == invisibleApplication)
