@@ -1,8 +1,8 @@
 #include "midi/MidiJogDocuments.h"
 
-#include <algorithm>
+#include "mapping/graph/GraphDocumentWriter.h"
+
 #include <initializer_list>
-#include <vector>
 
 namespace midi
 {
@@ -100,110 +100,81 @@ namespace
         return "name=\"event-" + juce::String (index) + "\" classname=\"MidiEventSource\"/>";
     }
 
-    /** Writes the connections of a document, numbered in order from 100. */
-    class ConnectionList
-    {
-    public:
-        void add (int source, const char* sourceName, int destination, const char* destinationName)
-        {
-            text << "    <connection id=\"" << nextId++ << "\" source-object-id=\"" << source
-                 << "\" source-name=\"" << sourceName << "\" destination-object-id=\"" << destination
-                 << "\" destination-name=\"" << destinationName << "\"/>\n";
-        }
-
-        juce::String text;
-
-    private:
-        int nextId = 100;
-    };
-
     juce::String jogDocument (const JogCircuit& circuit)
     {
-        struct Object
-        {
-            int id;
-            juce::String element;
-        };
-        std::vector<Object> objects{
-            {stopTimerId, stopTimerElement},
-            {eventToTriggerId, R"(name="Untitled-1" classname="MidiEventToTrigger"/>)"},
-            {commandId, R"(name="command" classname="CommandSink"/>)"},
-            {circuit.handlerId, handlerElement (circuit.handler)},
-            {circuit.actionId, actionElement}};
+        graph::GraphDocumentWriter document;
+        document.addObject (stopTimerId, stopTimerElement);
+        document.addObject (eventToTriggerId, R"(name="Untitled-1" classname="MidiEventToTrigger"/>)");
+        document.addObject (commandId, R"(name="command" classname="CommandSink"/>)");
+        document.addObject (circuit.handlerId, handlerElement (circuit.handler));
+        document.addObject (circuit.actionId, actionElement);
         int eventIndex = 0;
         if (circuit.touchSensor)
         {
-            objects.push_back (
-                {touchOnId,
-                 R"(name="Touch On" classname="LogicOn"><port name="input" value="off"/></object>)"});
-            objects.push_back (
-                {touchOffId,
-                 R"(name="Touch Off" classname="LogicOff"><port name="input" value="off"/></object>)"});
-            objects.push_back ({touchGateId,
+            document.addObject (
+                touchOnId,
+                R"(name="Touch On" classname="LogicOn"><port name="input" value="off"/></object>)");
+            document.addObject (
+                touchOffId,
+                R"(name="Touch Off" classname="LogicOff"><port name="input" value="off"/></object>)");
+            document.addObject (touchGateId,
                                 R"(name="Touch On Timestamp Gate" classname="GateDoubleValue">)"
                                 R"(<port name="clone" value=""/><port name="forward" value="off"/>)"
                                 R"(<port name="forwardNoTraverse" value="off"/>)"
-                                R"(<port name="incoming" value="0"/></object>)"});
-            objects.push_back ({sensorDispatchId, juce::String (R"(name="Dispatch" )") + dispatchPorts});
-            objects.push_back ({sensorEventId, eventElement (eventIndex++)});
+                                R"(<port name="incoming" value="0"/></object>)");
+            document.addObject (sensorDispatchId, juce::String (R"(name="Dispatch" )") + dispatchPorts);
+            document.addObject (sensorEventId, eventElement (eventIndex++));
         }
         else
         {
-            objects.push_back ({movementDispatchId, juce::String (R"(name="Untitled-7" )") + dispatchPorts});
+            document.addObject (movementDispatchId, juce::String (R"(name="Untitled-7" )") + dispatchPorts);
         }
         for (const auto& movement : circuit.movements)
-            objects.push_back ({movement.event, eventElement (eventIndex++)});
-        std::sort (objects.begin(), objects.end(),
-                   [] (const Object& a, const Object& b) { return a.id < b.id; });
+            document.addObject (movement.event, eventElement (eventIndex++));
 
         const int jog = circuit.handlerId;
         const int action = circuit.actionId;
-        ConnectionList connections;
-        connections.add (eventToTriggerId, "output", stopTimerId, "Start");
-        connections.add (stopTimerId, "Trigger", stopTimerId, "Stop");
-        connections.add (stopTimerId, "Trigger", jog, "Stop");
-        connections.add (jog, "Velocity", action, "speed");
-        connections.add (jog, "Use Position", action, "usePosition");
-        connections.add (jog, "Touch", action, "touch");
-        connections.add (jog, "Move", action, "move");
-        connections.add (jog, "Position", action, "position");
-        connections.add (jog, "TimeStamp", action, "timeStamp");
-        connections.add (jog, "Should PitchBend", action, "should Pitch Bend");
-        connections.add (jog, "Commit", action, "input");
-        connections.add (action, "output", commandId, "input");
+        document.connect (eventToTriggerId, "output", stopTimerId, "Start");
+        document.connect (stopTimerId, "Trigger", stopTimerId, "Stop");
+        document.connect (stopTimerId, "Trigger", jog, "Stop");
+        document.connect (jog, "Velocity", action, "speed");
+        document.connect (jog, "Use Position", action, "usePosition");
+        document.connect (jog, "Touch", action, "touch");
+        document.connect (jog, "Move", action, "move");
+        document.connect (jog, "Position", action, "position");
+        document.connect (jog, "TimeStamp", action, "timeStamp");
+        document.connect (jog, "Should PitchBend", action, "should Pitch Bend");
+        document.connect (jog, "Commit", action, "input");
+        document.connect (action, "output", commandId, "input");
         if (circuit.touchSensor)
         {
-            connections.add (sensorEventId, "output", sensorDispatchId, "incoming");
-            connections.add (sensorDispatchId, "timeStamp", touchGateId, "incoming");
-            connections.add (sensorDispatchId, "logic", touchOnId, "input");
-            connections.add (sensorDispatchId, "logic", touchOffId, "input");
-            connections.add (touchOnId, "output", touchGateId, "clone");
-            connections.add (touchGateId, "outgoing", jog, "Touch On TimeStamp");
-            connections.add (touchOffId, "output", jog, "Touch Off");
+            document.connect (sensorEventId, "output", sensorDispatchId, "incoming");
+            document.connect (sensorDispatchId, "timeStamp", touchGateId, "incoming");
+            document.connect (sensorDispatchId, "logic", touchOnId, "input");
+            document.connect (sensorDispatchId, "logic", touchOffId, "input");
+            document.connect (touchOnId, "output", touchGateId, "clone");
+            document.connect (touchGateId, "outgoing", jog, "Touch On TimeStamp");
+            document.connect (touchOffId, "output", jog, "Touch Off");
             for (const auto& movement : circuit.movements)
             {
-                connections.add (movement.event, "output", jog, movement.handlerInput);
-                connections.add (movement.event, "output", eventToTriggerId, "input");
+                document.connect (movement.event, "output", jog, movement.handlerInput);
+                document.connect (movement.event, "output", eventToTriggerId, "input");
             }
         }
         else
         {
             for (const auto& movement : circuit.movements)
             {
-                connections.add (movement.event, "output", eventToTriggerId, "input");
-                connections.add (movement.event, "output", movementDispatchId, "incoming");
+                document.connect (movement.event, "output", eventToTriggerId, "input");
+                document.connect (movement.event, "output", movementDispatchId, "incoming");
             }
-            connections.add (movementDispatchId, "timeStamp", jog, "Touch On TimeStamp");
-            connections.add (stopTimerId, "Trigger", jog, "Touch Off");
+            document.connect (movementDispatchId, "timeStamp", jog, "Touch On TimeStamp");
+            document.connect (stopTimerId, "Trigger", jog, "Touch Off");
             for (const auto& movement : circuit.movements)
-                connections.add (movement.event, "output", jog, movement.handlerInput);
+                document.connect (movement.event, "output", jog, movement.handlerInput);
         }
 
-        juce::String text ("<graph plugin=\"mapped\" name=\"Untitled\">\n  <objects>\n");
-        for (const auto& object : objects)
-            text << "    <object id=\"" << object.id << "\" " << object.element << "\n";
-        return text << "  </objects>\n  <flow-connections>\n"
-                    << connections.text << "  </flow-connections>\n</graph>";
+        return document.toText();
     }
 
 } // namespace
