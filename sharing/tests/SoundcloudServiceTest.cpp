@@ -40,8 +40,7 @@ struct SoundcloudServiceTest : sharing_service_testing::ServiceOnServerTest
     {
         auto configuration = configurationFor (server);
         configuration.set ("SOUNDCLOUD_ENABLED", "true");
-        ServiceManager::create (configuration);
-        return ServiceManager::getInstance()->getService ("SoundCloud", true);
+        return sharing_service_testing::startService (configuration, "SoundCloud");
     }
 
     SoundcloudService& soundcloud (const core::Ref<remote_media::Service>& service)

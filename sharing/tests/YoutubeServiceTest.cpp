@@ -41,8 +41,7 @@ struct YoutubeServiceTest : sharing_service_testing::ServiceOnServerTest
     {
         auto configuration = ServerInfos::configurationFor (server);
         configuration.set ("YOUTUBE_ENABLED", "true");
-        ServiceManager::create (configuration);
-        return ServiceManager::getInstance()->getService ("Youtube", true);
+        return sharing_service_testing::startService (configuration, "Youtube");
     }
 
     YoutubeService& youtube (const core::Ref<remote_media::Service>& service)
