@@ -1,8 +1,8 @@
 #include "audio/InputStreamDataReader.h"
 
 #include "audio/InputStreamReaderParams.h"
-#include "audio/MediaKitClass.h"
 #include "audio/MediaKitStatus.h"
+#include "audio/StreamAdapterParams.h"
 
 namespace media
 {
@@ -14,18 +14,8 @@ InputStreamDataReader::~InputStreamDataReader()
 
 int InputStreamDataReader::Init (DataReaderParams* params)
 {
-    auto* own = asMediaClass<InputStreamReaderParams> (params, "InputStreamReaderParams");
-    if (own == nullptr || own->stream == nullptr)
-    {
-        // Parameters of another class leave the adapter as it was; a null stream closes it.
-        if (own != nullptr)
-            Close();
-        return kStatusBadArgument;
-    }
-
-    stream = own->stream;
-    ownsStream = own->ownsStream;
-    return kStatusOk;
+    return takeParamsStream<InputStreamReaderParams> (params, "InputStreamReaderParams", stream, ownsStream,
+                                                      [this] { Close(); });
 }
 
 int InputStreamDataReader::Close()

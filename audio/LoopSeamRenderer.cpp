@@ -1,35 +1,9 @@
 #include "audio/LoopSeamRenderer.h"
 
+#include "audio/LoopSeamWeights.h"
+
 namespace brio
 {
-
-namespace
-{
-    /** Multiplies `length` samples from `offset` in every channel by start, start + step, ... */
-    void weighSeamRun (float* const* channels, int offset, int length, double startWeight,
-                       double step) noexcept
-    {
-        if (length <= 0)
-            return;
-
-        for (auto* const* channel = channels; *channel != nullptr; ++channel)
-        {
-            auto* samples = *channel + offset;
-
-            if (step == 0.0 && startWeight == 1.0)
-                continue;
-
-            if (step == 0.0 && startWeight == 0.0)
-            {
-                juce::FloatVectorOperations::clear (samples, length);
-                continue;
-            }
-
-            for (int i = 0; i < length; ++i)
-                samples[i] *= (float)(startWeight + step * i);
-        }
-    }
-} // namespace
 
 LoopSeamRenderer::LoopSeamRenderer (juce::int64 fadeLengthToUse) : configuredFadeLength (fadeLengthToUse)
 {

@@ -1,8 +1,8 @@
 #include "audio/OutputStreamDataWriter.h"
 
-#include "audio/MediaKitClass.h"
 #include "audio/MediaKitStatus.h"
 #include "audio/OutputStreamWriterParams.h"
+#include "audio/StreamAdapterParams.h"
 
 namespace media
 {
@@ -14,18 +14,8 @@ OutputStreamDataWriter::~OutputStreamDataWriter()
 
 int OutputStreamDataWriter::Init (DataWriterParams* params)
 {
-    auto* own = asMediaClass<OutputStreamWriterParams> (params, "OutputStreamWriterParams");
-    if (own == nullptr || own->stream == nullptr)
-    {
-        // Parameters of another class leave the adapter as it was; a null stream closes it.
-        if (own != nullptr)
-            Close();
-        return kStatusBadArgument;
-    }
-
-    stream = own->stream;
-    ownsStream = own->ownsStream;
-    return kStatusOk;
+    return takeParamsStream<OutputStreamWriterParams> (params, "OutputStreamWriterParams", stream, ownsStream,
+                                                       [this] { Close(); });
 }
 
 int OutputStreamDataWriter::Close()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace midi
 {
 
@@ -7,16 +9,16 @@ namespace midi
     make "action-0" send a SetScratch command with the scratch motion to "command", and a metronome ("stop
     timer") that ends a motion "Repeat Time" ms after the last movement. Objects are listed in id order:
     an event source serves its targets in that order, so a touch time stamp arrives before the movement
-    of the same event. */
+    of the same event. Each is written once, on first use; any thread. */
 struct MidiJogDocuments
 {
-    static const char* const basic;
-    static const char* const bidirectional;
-    static const char* const position;
-    static const char* const touch;
-    static const char* const bidirectionalTouch;
-    static const char* const touchAlt;
-    static const char* const touchPosition;
+    static const juce::String& basic();
+    static const juce::String& bidirectional();
+    static const juce::String& position();
+    static const juce::String& touch();
+    static const juce::String& bidirectionalTouch();
+    static const juce::String& touchAlt();
+    static const juce::String& touchPosition();
 };
 
 } // namespace midi

@@ -221,25 +221,25 @@ void JogPresetBase::loadParameters (const mapping::PresetParameters& parameters)
 
 //==============================================================================
 TickJogPreset::TickJogPreset (const lube::Id& presetId)
-    : JogPresetBase ("Basic", presetId, MidiJogDocuments::basic, {{"Move"}, tickOptions, true, false})
+    : JogPresetBase ("Basic", presetId, MidiJogDocuments::basic(), {{"Move"}, tickOptions, true, false})
 {
 }
 
 Tick2EventsJogPreset::Tick2EventsJogPreset (const lube::Id& presetId)
-    : JogPresetBase ("Bidirectional", presetId, MidiJogDocuments::bidirectional,
+    : JogPresetBase ("Bidirectional", presetId, MidiJogDocuments::bidirectional(),
                      {{"Move Forward", "Move Backward"}, tickOptions, true, false})
 {
 }
 
 PositionJogPreset::PositionJogPreset (const lube::Id& presetId)
     : JogPresetBase (
-          "Position", presetId, MidiJogDocuments::position,
+          "Position", presetId, MidiJogDocuments::position(),
           {{"Position"}, {Option::msPerTick, Option::sensitivity, Option::stopTimer}, false, false})
 {
 }
 
 TouchTickJogPreset::TouchTickJogPreset (const lube::Id& presetId)
-    : TouchTickJogPreset ("Touch", presetId, MidiJogDocuments::touch,
+    : TouchTickJogPreset ("Touch", presetId, MidiJogDocuments::touch(),
                           {{"Touch", "Move"}, touchTickOptions, true, true})
 {
 }
@@ -251,13 +251,13 @@ TouchTickJogPreset::TouchTickJogPreset (const juce::String& presetName, const lu
 }
 
 TouchTickWithAlternateEventJogPreset::TouchTickWithAlternateEventJogPreset (const lube::Id& presetId)
-    : TouchTickJogPreset ("Touch Alt.", presetId, MidiJogDocuments::touchAlt,
+    : TouchTickJogPreset ("Touch Alt.", presetId, MidiJogDocuments::touchAlt(),
                           {{"Touch", "Move", "Move alt."}, touchTickOptions, true, true})
 {
 }
 
 TouchTick2EventsJogPreset::TouchTick2EventsJogPreset (const lube::Id& presetId)
-    : JogPresetBase ("Bidirectional Touch", presetId, MidiJogDocuments::bidirectionalTouch,
+    : JogPresetBase ("Bidirectional Touch", presetId, MidiJogDocuments::bidirectionalTouch(),
                      {{"Touch", "Move Forward", "Move Backward"},
                       {Option::backward, Option::forward, Option::ticksPerTurn, Option::sensitivity,
                        Option::freeSpin, Option::stopTimer, Option::noTouchBend},
@@ -268,7 +268,7 @@ TouchTick2EventsJogPreset::TouchTick2EventsJogPreset (const lube::Id& presetId)
 
 TouchPositionJogPreset::TouchPositionJogPreset (const lube::Id& presetId)
     : JogPresetBase (
-          "Touch Position", presetId, MidiJogDocuments::touchPosition,
+          "Touch Position", presetId, MidiJogDocuments::touchPosition(),
           {{"Touch", "Position"},
            {Option::msPerTick, Option::sensitivity, Option::freeSpin, Option::stopTimer, Option::noTouchBend},
            false,

@@ -1,8 +1,9 @@
 // Time per 512-frame block of the loop-seam renderer, which keeps its positions and lengths in the frame
-// value types, beside the same arithmetic on plain 64-bit counts (kept here as the reference): the types
-// must cost nothing.
+// value types, beside the same arithmetic on plain 64-bit counts (kept here as the reference, weighing with
+// the library's own runs): the types must cost nothing.
 
 #include "audio/LoopSeamRenderer.h"
+#include "audio/LoopSeamWeights.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,26 +18,6 @@ struct PlainSeamRenderer
 {
     juce::int64 loopStart = 0, loopEnd = 0, fadeLength = 0;
     bool reversed = false, skipFadeIn = false;
-
-    static void weigh (float* const* channels, int offset, int length, double startWeight,
-                       double step) noexcept
-    {
-        if (length <= 0)
-            return;
-        for (auto* const* channel = channels; *channel != nullptr; ++channel)
-        {
-            auto* samples = *channel + offset;
-            if (step == 0.0 && startWeight == 1.0)
-                continue;
-            if (step == 0.0 && startWeight == 0.0)
-            {
-                juce::FloatVectorOperations::clear (samples, length);
-                continue;
-            }
-            for (int i = 0; i < length; ++i)
-                samples[i] *= (float)(startWeight + step * i);
-        }
-    }
 
     // Out of line, as the library's renderer is to its callers.
     [[gnu::noinline]] void render (float* const* channels, int numSamples, juce::int64 position) noexcept
@@ -59,13 +40,13 @@ struct PlainSeamRenderer
         {
             const auto count = (int)juce::jmin ((juce::int64) (numSamples - offset), loopLength - distance);
             if (distance < fade && !(firstPass && skipThisFadeIn))
-                weigh (channels, offset, (int)juce::jmin ((juce::int64)count, fade - distance),
-                       (double)distance * step, step);
+                brio::weighSeamRun (channels, offset, (int)juce::jmin ((juce::int64)count, fade - distance),
+                                    (double)distance * step, step);
             if (distance + count > fadeOutStart)
             {
                 const auto from = (int)juce::jmax ((juce::int64)0, fadeOutStart - distance);
-                weigh (channels, offset + from, count - from, (double)(loopLength - distance - from) * step,
-                       -step);
+                brio::weighSeamRun (channels, offset + from, count - from,
+                                    (double)(loopLength - distance - from) * step, -step);
             }
             offset += count;
             distance = 0;

@@ -61,6 +61,17 @@ namespace browser_support
     void layoutColumns (juce::Component& browser, vice::SlidingPanelComponent* panel,
                         const juce::Array<juce::Component*>& lists);
 
+    /** The same over columns that each hold their list in listBox. */
+    template <typename Column>
+    void layoutColumns (juce::Component& browser, vice::SlidingPanelComponent* panel,
+                        const juce::OwnedArray<Column>& columns)
+    {
+        juce::Array<juce::Component*> lists;
+        for (auto* column : columns)
+            lists.add (column->listBox.get());
+        layoutColumns (browser, panel, lists);
+    }
+
     /** Builds the first node that the element's children yield, as the skin body builds its children; null
         without a layout manager or when nothing is built. */
     std::unique_ptr<maquillage::LayoutComponent> buildFirstChild (const juce::XmlElement& wrapper);

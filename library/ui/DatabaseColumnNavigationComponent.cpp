@@ -177,13 +177,8 @@ void DatabaseColumnNavigationComponent::currentPanelChanged (int index)
 
 void DatabaseColumnNavigationComponent::resized()
 {
-    juce::Array<juce::Component*> lists;
-
-    for (auto* column : columns)
-        lists.add (column->listBox.get());
-
     browser_support::layoutColumns (
-        *this, displayStyle == browser_support::sliderStyle ? panel.get() : nullptr, lists);
+        *this, displayStyle == browser_support::sliderStyle ? panel.get() : nullptr, columns);
 }
 
 } // namespace samples

@@ -18,7 +18,7 @@ namespace
 } // namespace
 
 KeyboardMappingPreset::KeyboardMappingPreset (const juce::String& presetName, uint64_t presetId,
-                                              const char* presetDocument,
+                                              const juce::String& presetDocument,
                                               std::vector<juce::String> objectOfEachOption)
     : MappingPreset (presetName, lube::Id (presetId), presetDocument),
       optionObjects (std::move (objectOfEachOption))
@@ -49,7 +49,7 @@ void KeyboardMappingPreset::loadParameters (const mapping::PresetParameters& par
 }
 
 TriggerButtonKeyboardPreset::TriggerButtonKeyboardPreset (uint64_t presetId)
-    : KeyboardMappingPreset ("Trigger Button", presetId, keyboard_documents::triggerButton, {"metronom"})
+    : KeyboardMappingPreset ("Trigger Button", presetId, keyboard_documents::triggerButton(), {"metronom"})
 {
 }
 
@@ -59,7 +59,7 @@ mapping::MappingOptionEditor* TriggerButtonKeyboardPreset::createOptionEditor (i
 }
 
 HolderButtonKeyboardPreset::HolderButtonKeyboardPreset (uint64_t presetId)
-    : KeyboardMappingPreset ("Holder Button", presetId, keyboard_documents::holderButton, {"invert"})
+    : KeyboardMappingPreset ("Holder Button", presetId, keyboard_documents::holderButton(), {"invert"})
 {
 }
 
@@ -69,7 +69,7 @@ mapping::MappingOptionEditor* HolderButtonKeyboardPreset::createOptionEditor (in
 }
 
 TogglerButtonKeyboardPreset::TogglerButtonKeyboardPreset (uint64_t presetId)
-    : KeyboardMappingPreset ("Toggler Button", presetId, keyboard_documents::togglerButton, {"invert"})
+    : KeyboardMappingPreset ("Toggler Button", presetId, keyboard_documents::togglerButton(), {"invert"})
 {
 }
 
@@ -79,7 +79,7 @@ mapping::MappingOptionEditor* TogglerButtonKeyboardPreset::createOptionEditor (i
 }
 
 IncDecKeyboardPreset::IncDecKeyboardPreset (uint64_t presetId)
-    : KeyboardMappingPreset ("Inc.-Dec. Button", presetId, keyboard_documents::incDecButton,
+    : KeyboardMappingPreset ("Inc.-Dec. Button", presetId, keyboard_documents::incDecButton(),
                              {"metronom", "action"})
 {
 }
@@ -92,7 +92,7 @@ mapping::MappingOptionEditor* IncDecKeyboardPreset::createOptionEditor (int inde
 }
 
 IncDecButtonKeyboardPreset::IncDecButtonKeyboardPreset (const juce::String& presetName, uint64_t presetId,
-                                                        const char* presetDocument)
+                                                        const juce::String& presetDocument)
     : KeyboardMappingPreset (presetName, presetId, presetDocument, {"action", "metronom"})
 {
 }
@@ -105,17 +105,17 @@ mapping::MappingOptionEditor* IncDecButtonKeyboardPreset::createOptionEditor (in
 }
 
 IncButtonKeyboardPreset::IncButtonKeyboardPreset (uint64_t presetId)
-    : IncDecButtonKeyboardPreset ("Inc. Button", presetId, keyboard_documents::incButton)
+    : IncDecButtonKeyboardPreset ("Inc. Button", presetId, keyboard_documents::incButton())
 {
 }
 
 DecButtonKeyboardPreset::DecButtonKeyboardPreset (uint64_t presetId)
-    : IncDecButtonKeyboardPreset ("Dec. Button", presetId, keyboard_documents::decButton)
+    : IncDecButtonKeyboardPreset ("Dec. Button", presetId, keyboard_documents::decButton())
 {
 }
 
 DirectButtonKeyboardPreset::DirectButtonKeyboardPreset (uint64_t presetId)
-    : KeyboardMappingPreset ("Direct Button", presetId, keyboard_documents::directButton, {"action"})
+    : KeyboardMappingPreset ("Direct Button", presetId, keyboard_documents::directButton(), {"action"})
 {
 }
 
@@ -125,7 +125,7 @@ mapping::MappingOptionEditor* DirectButtonKeyboardPreset::createOptionEditor (in
 }
 
 DirectIntegerButtonKeyboardPreset::DirectIntegerButtonKeyboardPreset (uint64_t presetId)
-    : KeyboardMappingPreset ("Direct Integer Button", presetId, keyboard_documents::directIntegerButton,
+    : KeyboardMappingPreset ("Direct Integer Button", presetId, keyboard_documents::directIntegerButton(),
                              {"action"})
 {
 }

@@ -38,8 +38,8 @@ public:
     void loadParameters (const mapping::PresetParameters& parameters) override;
 
 protected:
-    KeyboardMappingPreset (const juce::String& presetName, uint64_t presetId, const char* presetDocument,
-                           std::vector<juce::String> objectOfEachOption);
+    KeyboardMappingPreset (const juce::String& presetName, uint64_t presetId,
+                           const juce::String& presetDocument, std::vector<juce::String> objectOfEachOption);
 
 private:
     std::vector<juce::String> optionObjects;
@@ -102,7 +102,7 @@ public:
 
 protected:
     IncDecButtonKeyboardPreset (const juce::String& presetName, uint64_t presetId,
-                                const char* presetDocument);
+                                const juce::String& presetDocument);
 
 private:
     JUCE_LEAK_DETECTOR (IncDecButtonKeyboardPreset)

@@ -8,6 +8,8 @@
 #include "mapping/graph/GraphObjectModel.h"
 #include "mapping/mapped/CircuitDocumentCheck.h"
 
+#include "foundation/tests/support/GoldenFile.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -20,18 +22,37 @@ using keyboard_testing::Keyboard;
 TEST (KeyboardPresets, EveryDocumentBuildsWhole)
 {
     const keyboard_testing::KeyboardSingletons singletons;
-    const std::pair<const char*, const char*> documents[] = {
-        {"Trigger Button", control::keyboard_documents::triggerButton},
-        {"Holder Button", control::keyboard_documents::holderButton},
-        {"Toggler Button", control::keyboard_documents::togglerButton},
-        {"Inc.-Dec. Button", control::keyboard_documents::incDecButton},
-        {"Inc. Button", control::keyboard_documents::incButton},
-        {"Dec. Button", control::keyboard_documents::decButton},
-        {"Direct Button", control::keyboard_documents::directButton},
-        {"Direct Integer Button", control::keyboard_documents::directIntegerButton},
+    const std::pair<const char*, juce::String> documents[] = {
+        {"Trigger Button", control::keyboard_documents::triggerButton()},
+        {"Holder Button", control::keyboard_documents::holderButton()},
+        {"Toggler Button", control::keyboard_documents::togglerButton()},
+        {"Inc.-Dec. Button", control::keyboard_documents::incDecButton()},
+        {"Inc. Button", control::keyboard_documents::incButton()},
+        {"Dec. Button", control::keyboard_documents::decButton()},
+        {"Direct Button", control::keyboard_documents::directButton()},
+        {"Direct Integer Button", control::keyboard_documents::directIntegerButton()},
     };
     for (const auto& [name, text] : documents)
         EXPECT_EQ (mapped::checkCircuitDocument (text, name).joinIntoString ("\n"), "") << name;
+}
+
+TEST (KeyboardPresets, EveryDocumentIsWrittenByteForByteAsStored)
+{
+    const std::pair<const char*, juce::String> documents[] = {
+        {"triggerButton", control::keyboard_documents::triggerButton()},
+        {"holderButton", control::keyboard_documents::holderButton()},
+        {"togglerButton", control::keyboard_documents::togglerButton()},
+        {"incDecButton", control::keyboard_documents::incDecButton()},
+        {"incButton", control::keyboard_documents::incButton()},
+        {"decButton", control::keyboard_documents::decButton()},
+        {"directButton", control::keyboard_documents::directButton()},
+        {"directIntegerButton", control::keyboard_documents::directIntegerButton()},
+    };
+    juce::String text;
+    for (const auto& [name, document] : documents)
+        text << "== " << name << "\n" << document << "\n";
+    EXPECT_TRUE (testing_support::matchesGolden (
+        juce::File (SELKIRT_TEST_DATA_DIR).getChildFile ("golden/keyboard-presets.xml"), text));
 }
 
 TEST (KeyboardPresets, AreRegisteredInOrderWithTheirIdsAndFoundByExactName)

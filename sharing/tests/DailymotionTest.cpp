@@ -24,19 +24,18 @@ using sharing_recording::RecordingServer;
 using testing_support::waitUntil;
 
 /** Dailymotion on the recording server, its tokens in a folder of the test. */
-struct DailymotionTest : testing::Test
+struct DailymotionTest : sharing_service_testing::ServiceOnServerTest
 {
-    RecordingServer server;
-    testing_support::TempDirectory folder;
-    remote_media::RemoteSettings tokens{
-        nullptr, std::make_unique<remote_media::FileCredentialStore> (folder.file ("tokens"))};
+    DailymotionTest() : ServiceOnServerTest ("Dailymotion") {}
+
     DailymotionUploadDetails details;
     sharing_youtube_testing::RunningTask runner;
 
     void SetUp() override
     {
-        ASSERT_NE (0, server.port) << "needs python3";
-        remote_media::Service::useTokenSettings (&tokens);
+        ServiceOnServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         server.reply ("/oauth/token",
                       "200 OK\n\n{\"access_token\":\"N\",\"expires_in\":\"3600\",\"refresh_token\":\"R2\"}");
         server.reply ("/file/upload", "200 OK\n\n{\"upload_url\":\"http://127.0.0.1:PORT/upload?id=9\"}");
@@ -50,12 +49,6 @@ struct DailymotionTest : testing::Test
         details.description = "D";
         details.extraTags = {"a", "b"};
         details.channel = "music";
-    }
-    void TearDown() override
-    {
-        ServiceManager::shutdown();
-        remote_media::Service::useTokenSettings (nullptr);
-        remote_media::Service::claimPendingLogin ("Dailymotion");
     }
 
     juce::StringPairArray configuration()

@@ -59,12 +59,10 @@ public:
 
 /** Facebook on the recording server, its tokens and artwork files in folders of the test, the browser's
     page loads recorded instead of made. */
-struct FacebookTest : testing::Test
+struct FacebookTest : sharing_service_testing::ServiceOnServerTest
 {
-    RecordingServer server;
-    testing_support::TempDirectory folder;
-    remote_media::RemoteSettings tokens{
-        nullptr, std::make_unique<remote_media::FileCredentialStore> (folder.file ("tokens"))};
+    FacebookTest() : ServiceOnServerTest ("Facebook") {}
+
     IdentityProgram program;
     sharing_youtube_testing::RunningTask runner;
     juce::StringArray loaded;
@@ -72,8 +70,9 @@ struct FacebookTest : testing::Test
 
     void SetUp() override
     {
-        ASSERT_NE (0, server.port) << "needs python3";
-        remote_media::Service::useTokenSettings (&tokens);
+        ServiceOnServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         FacebookAuthToken::WebBrowser::testLoader = [this] (FacebookAuthToken::WebBrowser&,
                                                             const juce::String& url) { loaded.add (url); };
         folder.file ("artwork").createDirectory();
@@ -90,11 +89,9 @@ struct FacebookTest : testing::Test
     }
     void TearDown() override
     {
-        ServiceManager::shutdown();
-        remote_media::Service::useTokenSettings (nullptr);
+        ServiceOnServerTest::TearDown();
         FacebookAuthToken::WebBrowser::testLoader = nullptr;
         remote_media::UploadTask::artworkFolder = juce::File();
-        remote_media::Service::claimPendingLogin ("Facebook");
     }
 
     juce::StringPairArray configuration()

@@ -26,19 +26,18 @@ using sharing_soundcloud_testing::partValueOf;
 using testing_support::waitUntil;
 
 /** Mixcloud enabled on the recording server, its tokens in a folder of the test. */
-struct MixcloudTest : testing::Test
+struct MixcloudTest : sharing_service_testing::ServiceOnServerTest
 {
-    RecordingServer server;
-    testing_support::TempDirectory folder;
-    remote_media::RemoteSettings tokens{
-        nullptr, std::make_unique<remote_media::FileCredentialStore> (folder.file ("tokens"))};
+    MixcloudTest() : ServiceOnServerTest ("Mixcloud") {}
+
     MixcloudUploadDetails details;
     sharing_youtube_testing::RunningTask runner;
 
     void SetUp() override
     {
-        ASSERT_NE (0, server.port) << "needs python3";
-        remote_media::Service::useTokenSettings (&tokens);
+        ServiceOnServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         remote_media::UploadTask::artworkFolder = folder.getFolder();
         server.reply ("/oauth/access_token", "200 OK\n\n{\"access_token\":\"N\"}");
         server.reply ("/upload/", "200 OK\n\n{\"result\":{\"success\":true,\"key\":\"/u/show/\"}}");
@@ -51,11 +50,9 @@ struct MixcloudTest : testing::Test
     }
     void TearDown() override
     {
-        ServiceManager::shutdown();
+        ServiceOnServerTest::TearDown();
         remote_media::UploadTask::artworkFolder = juce::File();
         remote_media::UploadDetailsForm::chooseArtworkFile = nullptr;
-        remote_media::Service::useTokenSettings (nullptr);
-        remote_media::Service::claimPendingLogin ("Mixcloud");
     }
 
     juce::StringPairArray configuration()

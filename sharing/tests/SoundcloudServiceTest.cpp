@@ -2,6 +2,7 @@
 #include "sharing/ServiceManager.h"
 #include "sharing/SoundcloudService.h"
 #include "sharing/tests/support/FormTestSupport.h"
+#include "sharing/tests/support/ServiceTestSupport.h"
 #include "sharing/tests/support/SoundcloudTestSupport.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -22,33 +23,24 @@ using testing_support::waitUntil;
 
 /** The program's service manager with SoundCloud on the recording server, its tokens in a folder of the
     test. */
-struct SoundcloudServiceTest : testing::Test
+struct SoundcloudServiceTest : sharing_service_testing::ServiceOnServerTest
 {
-    RecordingServer server;
-    testing_support::TempDirectory folder;
-    remote_media::RemoteSettings tokens{
-        nullptr, std::make_unique<remote_media::FileCredentialStore> (folder.file ("tokens"))};
+    SoundcloudServiceTest() : ServiceOnServerTest ("SoundCloud") {}
 
     void SetUp() override
     {
-        ASSERT_NE (0, server.port) << "needs python3";
-        remote_media::Service::useTokenSettings (&tokens);
+        ServiceOnServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         server.reply ("/oauth2/token", "200 OK\n\n{\"access_token\":\"N\"}");
         server.reply ("/tracks.json", "201 Created\n\n{\"id\":7,\"permalink_url\":\"http://sc/t\"}");
-    }
-    void TearDown() override
-    {
-        ServiceManager::shutdown();
-        remote_media::Service::useTokenSettings (nullptr);
-        remote_media::Service::claimPendingLogin ("SoundCloud");
     }
 
     core::Ref<remote_media::Service> start()
     {
         auto configuration = configurationFor (server);
         configuration.set ("SOUNDCLOUD_ENABLED", "true");
-        ServiceManager::create (configuration);
-        return ServiceManager::getInstance()->getService ("SoundCloud", true);
+        return sharing_service_testing::startService (configuration, "SoundCloud");
     }
 
     SoundcloudService& soundcloud (const core::Ref<remote_media::Service>& service)

@@ -2,6 +2,7 @@
 #include "sharing/ServiceManager.h"
 #include "sharing/YoutubeService.h"
 #include "sharing/tests/support/FormTestSupport.h"
+#include "sharing/tests/support/ServiceTestSupport.h"
 #include "sharing/tests/support/YoutubeTestSupport.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -20,55 +21,32 @@ using testing_support::waitUntil;
 
 /** The program's service manager with YouTube on the recording server, its tokens in a folder of the
     test. */
-struct YoutubeServiceTest : testing::Test
+struct YoutubeServiceTest : sharing_service_testing::ServiceOnServerTest
 {
-    RecordingServer server;
-    testing_support::TempDirectory folder;
-    remote_media::RemoteSettings tokens{
-        nullptr, std::make_unique<remote_media::FileCredentialStore> (folder.file ("tokens"))};
+    YoutubeServiceTest() : ServiceOnServerTest ("Youtube") {}
 
     void SetUp() override
     {
-        ASSERT_NE (0, server.port) << "needs python3";
-        remote_media::Service::useTokenSettings (&tokens);
+        ServiceOnServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         server.reply ("/o/oauth2/token",
                       "200 OK\n\n{\"access_token\":\"A\",\"expires_in\":\"3600\",\"refresh_token\":\"R\"}");
         server.reply ("/upload/youtube/v3/videos",
                       "200 OK\nLocation: http://127.0.0.1:PORT/upload/session\n\n");
         server.reply ("/upload/session", "200 OK\n\n{\"id\":\"v\"}");
     }
-    void TearDown() override
-    {
-        ServiceManager::shutdown();
-        remote_media::Service::useTokenSettings (nullptr);
-        for (const auto* name : {"Youtube"})
-            remote_media::Service::claimPendingLogin (name);
-    }
 
     core::Ref<remote_media::Service> start()
     {
         auto configuration = ServerInfos::configurationFor (server);
         configuration.set ("YOUTUBE_ENABLED", "true");
-        ServiceManager::create (configuration);
-        return ServiceManager::getInstance()->getService ("Youtube", true);
+        return sharing_service_testing::startService (configuration, "Youtube");
     }
 
     YoutubeService& youtube (const core::Ref<remote_media::Service>& service)
     {
         return *dynamic_cast<YoutubeService*> (service.get());
-    }
-
-    /** The requests so far whose request line starts with the text. */
-    juce::StringArray linesStartingWith (const juce::String& start)
-    {
-        juce::StringArray lines;
-        for (int i = 1; i <= server.count(); ++i)
-        {
-            const Raw raw (server.request (i));
-            if (raw.line.startsWith (start))
-                lines.add (raw.line);
-        }
-        return lines;
     }
 
     remote_media::UploadDetails details()
@@ -124,8 +102,8 @@ TEST_F (YoutubeServiceTest, AStoredGrantGoesStraightToTheDetailsAndUploads)
     EXPECT_EQ (juce::Rectangle<int> (20, 286, 258, 162), description);
     EXPECT_EQ (juce::Rectangle<int> (20, 460, 258, 20), privacy);
     EXPECT_EQ (juce::Rectangle<int> (20, 530, 119, 30), ok);
-    ASSERT_TRUE (waitUntil ([&] { return linesStartingWith ("PUT /upload/session").size() == 1; }));
-    const auto sessions = linesStartingWith ("POST /upload/youtube");
+    ASSERT_TRUE (waitUntil ([&] { return server.linesStartingWith ("PUT /upload/session").size() == 1; }));
+    const auto sessions = server.linesStartingWith ("POST /upload/youtube");
     ASSERT_EQ (1, sessions.size());
     for (int i = 1; i <= server.count(); ++i)
     {
@@ -163,7 +141,7 @@ TEST_F (YoutubeServiceTest, LogoutShowsTheLoginWhoseCancelFails)
              })});
     EXPECT_TRUE (failed);
     EXPECT_EQ ("Google", loginTitle);
-    EXPECT_EQ (1, linesStartingWith ("GET /o/oauth2/revoke?token=A").size());
+    EXPECT_EQ (1, server.linesStartingWith ("GET /o/oauth2/revoke?token=A").size());
     const auto stored =
         remote_media::AuthInfo::readTokenDocument (tokens.getText (YoutubeService::kTokenSettingId));
     EXPECT_EQ ("", stored["access_token"]);
