@@ -1,5 +1,6 @@
 #include "program/Program.h"
 
+#include "program/DisplayLossExit.h"
 #include "program/MainWindow.h"
 #include "program/ProgramBuildYear.h"
 #include "program/ProgramSettingsProvider.h"
@@ -638,6 +639,8 @@ void Program::MainWindowApplication::initialise (const juce::String&)
     settingsFile.load (true, true);
     settingsFile.sendAllSettingChanged();
     showMainWindow();
+    // From now on a display that goes away ends the run with the settings saved, not with Xlib's exit.
+    displayLoss = std::make_unique<DisplayLossExit> ([this] { program.saveSettings(); });
 
     if (!fileExisted)
         program.firstLaunch();
@@ -728,6 +731,7 @@ void Program::MainWindowApplication::shutdown()
     deleteMainWindow();
     stopWorkers();
     program.shutdownProgram();
+    displayLoss.reset();
 }
 
 //==============================================================================

@@ -38,6 +38,7 @@ class KioskController;
 namespace program
 {
 
+class DisplayLossExit;
 class QuitSignals;
 class SingleInstance;
 class UpdateNotifier;
@@ -407,6 +408,7 @@ private:
     std::unique_ptr<Window> window;
     std::unique_ptr<settings::SettingsProvider> settingsProvider;
     std::unique_ptr<UpdateNotifier> updateNotifier;
+    std::unique_ptr<DisplayLossExit> displayLoss;
 };
 
 /** Settings and the program's own hooks, without a window. Message thread. */

@@ -630,11 +630,15 @@ def check_recording(app):
 
 
 def check_display_goes_away(app):
-    """A display that goes away ends the application within 10 s, by its own exit and not by a signal (a
-    crash), and the settings file it keeps stays readable."""
+    """A display that goes away ends the application within 10 s with status 0, and the settings it had
+    then are saved: the window's place and size, changed after the start, are in the settings file."""
     rig = Rig(app)
     try:
-        rig.start_with_pads()
+        window = rig.start_with_pads()
+        rig.tool("xdotool", "windowmove", "--sync", window, "140", "120")
+        rig.tool("xdotool", "windowsize", "--sync", window, "1400", "840")
+        # The window's own bounds follow the server's configure events.
+        time.sleep(0.5)
         display = rig.processes[0]
         display.terminate()
         display.wait(10)
@@ -642,11 +646,14 @@ def check_display_goes_away(app):
             status = rig.app_process.wait(10)
         except subprocess.TimeoutExpired:
             raise CheckFailed("selkirt_app still runs 10 s after its display went away\n" + rig.app_output()[-3000:])
-        expect(status >= 0, "selkirt_app was ended by signal %d when its display went away\n%s"
-               % (-status, rig.app_output()[-3000:]))
-        print("acceptance: selkirt_app ended with %d when its display went away" % status)
+        expect(status == 0, "selkirt_app ended with %d when its display went away\n%s"
+               % (status, rig.app_output()[-3000:]))
+        expect("connection to the X server is lost" in rig.app_output(),
+               "the log does not say the display went away:\n" + rig.app_output()[-3000:])
         stored = (rig.home / SETTINGS).read_text()
         expect(stored.rstrip().endswith("</PROPERTIES>"), "the settings file was left half written:\n" + stored)
+        expect('name="mainWindowPosition" val="140,120"' in stored and 'name="mainWindowSize" val="1400,840"' in stored,
+               "the window's place and size at the end were not saved:\n" + stored[-1500:])
     finally:
         rig.close()
 
@@ -853,7 +860,7 @@ CHECKS = {
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
-    "ADisplayThatGoesAwayEndsItWithinTenSecondsWithoutACrash": check_display_goes_away,
+    "ADisplayThatGoesAwayEndsItCleanlyWithItsSettingsSaved": check_display_goes_away,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
