@@ -21,6 +21,7 @@
 #include "foundation/vice/FastBlinker.h"
 #include "foundation/vice/SlowBlinker.h"
 #include "foundation/vice/WindowUtilities.h"
+#include "foundation/vice/XEventQueueWaker.h"
 
 #include <atomic>
 #include <iostream>
@@ -641,6 +642,8 @@ void Program::MainWindowApplication::initialise (const juce::String&)
     showMainWindow();
     // From now on a display that goes away ends the run with the settings saved, not with Xlib's exit.
     displayLoss = std::make_unique<DisplayLossExit> ([this] { program.saveSettings(); });
+    // The editor's OpenGL swaps may leave input events in Xlib's queue, unseen by the message loop.
+    eventQueueWaker = std::make_unique<vice::XEventQueueWaker>();
 
     if (!fileExisted)
         program.firstLaunch();
@@ -731,6 +734,7 @@ void Program::MainWindowApplication::shutdown()
     deleteMainWindow();
     stopWorkers();
     program.shutdownProgram();
+    eventQueueWaker.reset();
     displayLoss.reset();
 }
 

@@ -33,6 +33,7 @@ class SettingsUpgrader;
 namespace vice
 {
 class KioskController;
+class XEventQueueWaker;
 } // namespace vice
 
 namespace program
@@ -409,6 +410,7 @@ private:
     std::unique_ptr<settings::SettingsProvider> settingsProvider;
     std::unique_ptr<UpdateNotifier> updateNotifier;
     std::unique_ptr<DisplayLossExit> displayLoss;
+    std::unique_ptr<vice::XEventQueueWaker> eventQueueWaker;
 };
 
 /** Settings and the program's own hooks, without a window. Message thread. */

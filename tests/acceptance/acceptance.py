@@ -182,11 +182,9 @@ class Rig:
             x, y = FIRST_PAD[0] + PAD_PITCH * column, FIRST_PAD[1]
             return len(colours_in(raw, width, (x - 24, y - 8, x + 24, y + 8))) > 8
 
+        # A click as soon as the pads show must play: the start's animation lights them for a while, and
+        # what the window draws meanwhile must not keep the click from the application.
         expect(wait_until(labelled, 15.0, 0.2), "the pack's pads are not shown\n" + self.app_output()[-3000:])
-        # The pads show before their sounds are read, and a click in between is lost (the application's
-        # fault: a pad asked to play before its sound is in should start once it is). Nothing outside
-        # tells when they are in; they are within two seconds.
-        time.sleep(2.0)
 
     def start_with_pads(self, settings=None):
         """Starts the application with the test's settings (and the given ones), waits for its window and
