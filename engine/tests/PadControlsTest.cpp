@@ -284,7 +284,8 @@ TEST (PadControls, AClickOnAPadLitByTheStartAnimationStartsIt)
 
     rig.pad.updateStateOutput (true, true);
     const control::ControlAddress state (control::ControlAddress::controlTag, 6, 1, 0, 27);
-    ASSERT_TRUE (rig.pad.performCommand (control::ControlCommand (state, control::ControlAction::toggle), {}));
+    ASSERT_TRUE (
+        rig.pad.performCommand (control::ControlCommand (state, control::ControlAction::toggle), {}));
 
     ASSERT_EQ (rig.session.steps.size(), 1u) << "the click asked for no start";
     EXPECT_EQ (rig.session.steps[0], std::make_tuple (0, 0, true));
