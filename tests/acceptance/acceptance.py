@@ -8,6 +8,7 @@ window and its sound ports the way a user's tools do.
 Every process a check starts is stopped by its pid, also when the check fails; nothing reaches the
 network."""
 
+import math
 import os
 import shutil
 import signal
@@ -371,8 +372,10 @@ def check_jack_goes_away(app):
 FIRST_PAD = (32, 108)
 PAD_PITCH = 60
 
-# The default pack plays at 120 BPM: a beat is 24000 frames at the test server's 48000 Hz, a bar four.
+# The default pack plays at 120 BPM: a beat is 24000 frames at the test server's 48000 Hz (in blocks of 256),
+# a bar four.
 RATE = 48000
+BLOCK = 256
 BEAT = 24000
 BAR = 4 * BEAT
 # A click that starts at full level passes SHARP on its first frame; one faded in (a pad's start, a loop's
@@ -617,11 +620,14 @@ def check_recording(app):
                           str(picture)).strip().split(",")
         expect(stream[1] == "25/1", "the WebM plays at %s frames a second" % stream[1])
         frames = int(stream[2])
-        # The picture's encoder starts a little after the sound's.
-        expect(25 * (took - 1.0) <= frames <= 25 * (took + 0.25),
-               "the WebM holds %d frames of a %.2f s recording" % (frames, took))
-        print("acceptance: %.2f s recorded: %.2f s of sound, %d frames of picture (%s, %.2f s)"
-              % (took, seconds, frames, stream[0], media_duration(rig, picture)))
+        # The picture lasts as long as the sound, to a frame: one frame for every 40 ms period begun.
+        expect(abs(frames - math.ceil(seconds * 25)) <= 1,
+               "the WebM holds %d frames of a recording whose sound lasts %.3f s" % (frames, seconds))
+        lasts = media_duration(rig, picture)
+        expect(lasts is not None and abs(lasts - seconds) <= 0.04 + BLOCK / RATE,
+               "the WebM lasts %s s, its sound %.3f s" % (lasts, seconds))
+        print("acceptance: %.2f s recorded: %.3f s of sound, %d frames of picture (%s, %.3f s)"
+              % (took, seconds, frames, stream[0], lasts))
         rig.quit()
     finally:
         rig.close()
