@@ -273,6 +273,10 @@ void Recorder::stop()
         if (!thread.isPaused())
             thread.setPaused (true);
 
+        // The listeners hear of the end at the take's last frame, before the files are closed (which may
+        // take a while): the picture's take ends with the sound's.
+        refresh();
+
         thread.stopWorker();
         thread.drain();
         thread.setPaused (true);

@@ -1,17 +1,19 @@
+// Built outside the unity build, with JUCE's X headers: Xlib's macros must not meet other sources.
 #include "program/DisplayCheck.h"
 
-// Xlib's macros (None, Bool, Status...) stay in this file: it is built outside the unity batches.
-#include <X11/Xlib.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace program
 {
 
 bool canOpenDisplay()
 {
-    auto* display = XOpenDisplay (nullptr);
+    // Through the Xlib JUCE loads for its own window system.
+    auto* x11 = juce::X11Symbols::getInstance();
+    auto* display = x11->xOpenDisplay (nullptr);
     if (display == nullptr)
         return false;
-    XCloseDisplay (display);
+    x11->xCloseDisplay (display);
     return true;
 }
 

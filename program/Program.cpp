@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include "program/DisplayCheck.h"
+#include "program/DisplayLossExit.h"
 #include "program/MainWindow.h"
 #include "program/ProgramBuildYear.h"
 #include "program/ProgramSettingsProvider.h"
@@ -21,6 +22,7 @@
 #include "foundation/vice/FastBlinker.h"
 #include "foundation/vice/SlowBlinker.h"
 #include "foundation/vice/WindowUtilities.h"
+#include "foundation/vice/XEventQueueWaker.h"
 
 #include <atomic>
 #include <iostream>
@@ -651,6 +653,10 @@ void Program::MainWindowApplication::initialise (const juce::String&)
     settingsFile.load (true, true);
     settingsFile.sendAllSettingChanged();
     showMainWindow();
+    // From now on a display that goes away ends the run with the settings saved, not with Xlib's exit.
+    displayLoss = std::make_unique<DisplayLossExit> ([this] { program.saveSettings(); });
+    // The editor's OpenGL swaps may leave input events in Xlib's queue, unseen by the message loop.
+    eventQueueWaker = std::make_unique<vice::XEventQueueWaker>();
 
     if (!fileExisted)
         program.firstLaunch();
@@ -741,6 +747,8 @@ void Program::MainWindowApplication::shutdown()
     deleteMainWindow();
     stopWorkers();
     program.shutdownProgram();
+    eventQueueWaker.reset();
+    displayLoss.reset();
 }
 
 //==============================================================================

@@ -33,11 +33,13 @@ class SettingsUpgrader;
 namespace vice
 {
 class KioskController;
+class XEventQueueWaker;
 } // namespace vice
 
 namespace program
 {
 
+class DisplayLossExit;
 class QuitSignals;
 class SingleInstance;
 class UpdateNotifier;
@@ -407,6 +409,8 @@ private:
     std::unique_ptr<Window> window;
     std::unique_ptr<settings::SettingsProvider> settingsProvider;
     std::unique_ptr<UpdateNotifier> updateNotifier;
+    std::unique_ptr<DisplayLossExit> displayLoss;
+    std::unique_ptr<vice::XEventQueueWaker> eventQueueWaker;
 };
 
 /** Settings and the program's own hooks, without a window. Message thread. */

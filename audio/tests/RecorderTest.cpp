@@ -218,10 +218,15 @@ TEST_P (RecorderEndToEnd, RecordsEveryFrameFedUntilThePause)
     EXPECT_TRUE (testing_support::waitUntil ([&] { return fed.load(); }, std::chrono::seconds (60)));
     audio.join();
 
+    listener.log.clear();
     recorder.setPaused (true);
     callback->audioDeviceStopped();
     recorder.stop();
     EXPECT_EQ (callback->getElapsedSeconds(), 10);
+    // The end is told before the files are closed and the history session ended.
+    ASSERT_GE (listener.log.size(), 2);
+    EXPECT_EQ (listener.log[0], "state 0 1 0");
+    EXPECT_EQ (listener.log[1], "history end");
 
     ASSERT_TRUE (listener.endOnMessageThread);
     const juce::File file (listener.endOfRecording);

@@ -468,11 +468,15 @@ public:
     juce::String getStringOutput (PadControlId id) const;
     /** Posts PadState, and PadColorState, when PadState changed or when forced. */
     void refreshPadStateOutputs (bool force);
+    /** refreshPadStateOutputs as though State were `stateShown`. */
+    void refreshPadStateOutputs (bool force, bool stateShown);
     /** Posts ColorId and PadColorState. */
     void refreshColorOutputs();
     /** Posts DirectPlayState and tells the listeners the play state (message thread: the listeners). */
     void postPlayStateOutputs();
-    /** Brings State in line with the play state, or forces it. */
+    /** Brings State in line with the play state; shows `on` as State where forced (an animation's frame)
+        or where a start waits (the beat's blink). What is shown is posted only: the State a press toggles
+        stays the pad's own, so that a press while the pads are lit for show still starts or stops it. */
     void updateStateOutput (bool on, bool force);
     /** "PadState": 0 empty, 1 loaded, 2 quantize, 3 playing. */
     int getPadState() const noexcept;
@@ -737,6 +741,9 @@ private:
     bool hasMedia() const noexcept;
     bool quantizeApplies (int quantizeType, bool forPlay) const;
     bool quantizeWanted() const;
+    /** PadState and PadColorState as they are for the State given. */
+    int padStateFor (bool state) const noexcept;
+    int padColorStateFor (bool state) const;
     void dropArmedRequest();
     void requestTimer (int wanted);
     void postLogic (PadControlId id, bool value)

@@ -120,18 +120,28 @@ juce::String Pad::getStringOutput (PadControlId id) const
 
 int Pad::getPadState() const noexcept
 {
+    return padStateFor (content.state);
+}
+
+int Pad::padStateFor (bool state) const noexcept
+{
     if (!hasMedia())
         return toNumber (PadState::empty);
     if (content.playing)
         return toNumber (PadState::playing);
-    return toNumber (content.state ? PadState::quantize : PadState::loaded);
+    return toNumber (state ? PadState::quantize : PadState::loaded);
 }
 
 int Pad::getPadColorState() const
 {
+    return padColorStateFor (content.state);
+}
+
+int Pad::padColorStateFor (bool state) const
+{
     if (!hasMedia())
         return 0;
-    if (content.playing || content.state)
+    if (content.playing || state)
         return 1;
     const auto colour = session.getMixerChannelColorId (session.getPadMixerChannelIndex (*this));
     return colour.has_value() ? *colour + 2 : 1;
@@ -155,11 +165,16 @@ int Pad::getChannelRoute() const
 
 void Pad::refreshPadStateOutputs (bool force)
 {
-    const int padState = getPadState();
+    refreshPadStateOutputs (force, content.state);
+}
+
+void Pad::refreshPadStateOutputs (bool force, bool stateShown)
+{
+    const int padState = padStateFor (stateShown);
     if (content.padStateShown.exchange (padState) == padState && !force)
         return;
     postInteger (PadControlId::padState, padState);
-    postInteger (PadControlId::padColorState, getPadColorState());
+    postInteger (PadControlId::padColorState, padColorStateFor (stateShown));
 }
 
 void Pad::refreshColorOutputs()
@@ -179,31 +194,19 @@ void Pad::postPlayStateOutputs()
 
 void Pad::updateStateOutput (bool on, bool force)
 {
+    const bool startWaits = content.quantizePending && content.wantedPlayState == 1;
     bool changed = false;
-    if (content.quantizePending && content.wantedPlayState == 1)
-    {
-        if (on != content.state)
-        {
-            content.state = on;
-            changed = true;
-        }
-    }
-    else if (content.state && (!content.playing || (content.quantizePending && content.wantedPlayState == 0)))
+    if (!startWaits && content.state &&
+        (!content.playing || (content.quantizePending && content.wantedPlayState == 0)))
     {
         content.state = false;
         changed = true;
     }
 
-    if (force && on != content.state)
-    {
-        content.state = on;
-        postLogic (PadControlId::state, on);
-    }
-    else if (changed)
-    {
-        postLogic (PadControlId::state, content.state);
-    }
-    refreshPadStateOutputs (false);
+    const bool shown = force || startWaits ? on : content.state.load();
+    if (force || startWaits || changed)
+        postLogic (PadControlId::state, shown);
+    refreshPadStateOutputs (false, shown);
 }
 
 juce::String Pad::formatPlayPosition (int seconds)

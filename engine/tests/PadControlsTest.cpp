@@ -7,6 +7,7 @@
 #include "foundation/tests/support/TestSupport.h"
 
 #include "control/ControlCenter.h"
+#include "control/ControlCommand.h"
 #include "control/ControlInfo.h"
 #include "control/ControlState.h"
 #include "control/StateChangeListener.h"
@@ -259,14 +260,35 @@ TEST (PadControls, PadStateAndColourFollowMediaPlayAndTheChannelColour)
     EXPECT_EQ ((int)rig.outputs.back().second, 5);
     EXPECT_EQ (rig.pad.getColorId(), 3);
 
-    // A forced State on a stopped pad is posted; an unforced one keeps the flag off.
+    // A forced State on a stopped pad is shown (posted, with the PadState it gives); an unforced one keeps
+    // the flag off. The pad's own State stays.
     rig.outputs.clear();
     rig.pad.updateStateOutput (true, false);
     EXPECT_EQ (rig.count (PadControlId::state), 0);
     rig.pad.updateStateOutput (true, true);
     ASSERT_EQ (rig.count (PadControlId::state), 1);
-    EXPECT_TRUE (rig.pad.getState());
-    EXPECT_EQ (rig.pad.getPadState(), 2);
+    ASSERT_EQ (rig.count (PadControlId::padState), 1);
+    EXPECT_EQ ((int)rig.outputs[1].second, 2);
+    EXPECT_FALSE (rig.pad.getState());
+    EXPECT_EQ (rig.pad.getPadState(), 1);
+}
+
+TEST (PadControls, AClickOnAPadLitByTheStartAnimationStartsIt)
+{
+    // The skin's pad button toggles State; the animation after the start lights every pad's State for a
+    // while. The click must start the pad, not toggle the lit State off.
+    control::ControlCenter centre;
+    OutputRig rig;
+    rig.pad.registerControls();
+    ASSERT_TRUE (rig.load());
+
+    rig.pad.updateStateOutput (true, true);
+    const control::ControlAddress state (control::ControlAddress::controlTag, 6, 1, 0, 27);
+    ASSERT_TRUE (
+        rig.pad.performCommand (control::ControlCommand (state, control::ControlAction::toggle), {}));
+
+    ASSERT_EQ (rig.session.steps.size(), 1u) << "the click asked for no start";
+    EXPECT_EQ (rig.session.steps[0], std::make_tuple (0, 0, true));
 }
 
 TEST (PadControls, MediaProgressCommandsSeekOnceAHundredMillisecondsAfterTheLast)

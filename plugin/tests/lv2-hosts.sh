@@ -3,6 +3,7 @@
 # their labels and defaults in order, and jalv under JACK's dummy driver
 # loads it, starts the program after 4 seconds and shuts it down cleanly when it quits.
 # (lv2apply cannot run it: it refuses plug-ins with atom ports, and the plug-in's MIDI in and out are.)
+# Its audio output, recorded on the test's JACK server, is finite.
 # Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder. In a sanitizer build the hosts,
 # built without the sanitizers, get their run-times preloaded (SELKIRT_HOST_PRELOAD) to load the bundle.
 set -euo pipefail
@@ -62,7 +63,28 @@ done
 [ -n "$started" ] || { cat "$scratch/jalv.log" >&2; fail "the program did not start inside jalv"; }
 waited_ms=$(( (started - launched) / 1000000 ))
 [ "$waited_ms" -ge 3500 ] || fail "the program started after ${waited_ms} ms, before the shell's 4 s"
-sleep 1
+
+# The plug-in's audio output on the test's JACK server: connected to a recorder for two seconds, and every
+# sample finite. jack_rec writes 32-bit integers, where a NaN or an infinity becomes the most negative one.
+jack_rec -f "$scratch/out.wav" -d 2 -b 32 selkirt:audio_out_1 selkirt:audio_out_2 > "$scratch/jack_rec.log" 2>&1 &
+rec_pid=$!
+connected=""
+for _ in $(seq 100); do
+    jack_lsp -c selkirt:audio_out_2 2>/dev/null | grep -q "jackrec:" && { connected=1; break; }
+    sleep 0.05
+done
+[ -n "$connected" ] || fail "jalv's audio outputs did not connect to the recorder: $(jack_lsp -c 2>&1)"
+wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec.log")"
+python3 - "$scratch/out.wav" <<'CHECK' || fail "jalv's audio output is not what the plug-in should give"
+import array, sys, wave
+with wave.open(sys.argv[1]) as recording:
+    assert recording.getsampwidth() == 4 and recording.getnchannels() == 2, "not 32-bit stereo"
+    frames, rate = recording.getnframes(), recording.getframerate()
+    samples = array.array("i", recording.readframes(frames))
+assert frames >= rate, "only %d frames recorded" % frames
+bad = sum(1 for sample in samples if sample == -2 ** 31)
+assert bad == 0, "%d samples are not finite" % bad
+CHECK
 kill -0 $jalv_pid 2>/dev/null || { cat "$scratch/jalv.log" >&2; fail "jalv ended while the program ran"; }
 kill -INT $jalv_pid
 exec 3>&-

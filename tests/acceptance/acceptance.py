@@ -8,6 +8,7 @@ window and its sound ports the way a user's tools do.
 Every process a check starts is stopped by its pid, also when the check fails; nothing reaches the
 network."""
 
+import math
 import os
 import shutil
 import signal
@@ -182,11 +183,9 @@ class Rig:
             x, y = FIRST_PAD[0] + PAD_PITCH * column, FIRST_PAD[1]
             return len(colours_in(raw, width, (x - 24, y - 8, x + 24, y + 8))) > 8
 
+        # A click as soon as the pads show must play: the start's animation lights them for a while, and
+        # what the window draws meanwhile must not keep the click from the application.
         expect(wait_until(labelled, 15.0, 0.2), "the pack's pads are not shown\n" + self.app_output()[-3000:])
-        # The pads show before their sounds are read, and a click in between is lost (the application's
-        # fault: a pad asked to play before its sound is in should start once it is). Nothing outside
-        # tells when they are in; they are within two seconds.
-        time.sleep(2.0)
 
     def start_with_pads(self, settings=None):
         """Starts the application with the test's settings (and the given ones), waits for its window and
@@ -373,8 +372,10 @@ def check_jack_goes_away(app):
 FIRST_PAD = (32, 108)
 PAD_PITCH = 60
 
-# The default pack plays at 120 BPM: a beat is 24000 frames at the test server's 48000 Hz, a bar four.
+# The default pack plays at 120 BPM: a beat is 24000 frames at the test server's 48000 Hz (in blocks of 256),
+# a bar four.
 RATE = 48000
+BLOCK = 256
 BEAT = 24000
 BAR = 4 * BEAT
 # A click that starts at full level passes SHARP on its first frame; one faded in (a pad's start, a loop's
@@ -619,22 +620,29 @@ def check_recording(app):
                           str(picture)).strip().split(",")
         expect(stream[1] == "25/1", "the WebM plays at %s frames a second" % stream[1])
         frames = int(stream[2])
-        # The picture's encoder starts a little after the sound's.
-        expect(25 * (took - 1.0) <= frames <= 25 * (took + 0.25),
-               "the WebM holds %d frames of a %.2f s recording" % (frames, took))
-        print("acceptance: %.2f s recorded: %.2f s of sound, %d frames of picture (%s, %.2f s)"
-              % (took, seconds, frames, stream[0], media_duration(rig, picture)))
+        # The picture lasts as long as the sound, to a frame: one frame for every 40 ms period begun.
+        expect(abs(frames - math.ceil(seconds * 25)) <= 1,
+               "the WebM holds %d frames of a recording whose sound lasts %.3f s" % (frames, seconds))
+        lasts = media_duration(rig, picture)
+        expect(lasts is not None and abs(lasts - seconds) <= 0.04 + BLOCK / RATE,
+               "the WebM lasts %s s, its sound %.3f s" % (lasts, seconds))
+        print("acceptance: %.2f s recorded: %.3f s of sound, %d frames of picture (%s, %.3f s)"
+              % (took, seconds, frames, stream[0], lasts))
         rig.quit()
     finally:
         rig.close()
 
 
 def check_display_goes_away(app):
-    """A display that goes away ends the application within 10 s, by its own exit and not by a signal (a
-    crash), and the settings file it keeps stays readable."""
+    """A display that goes away ends the application within 10 s with status 0, and the settings it had
+    then are saved: the window's place and size, changed after the start, are in the settings file."""
     rig = Rig(app)
     try:
-        rig.start_with_pads()
+        window = rig.start_with_pads()
+        rig.tool("xdotool", "windowmove", "--sync", window, "140", "120")
+        rig.tool("xdotool", "windowsize", "--sync", window, "1400", "840")
+        # The window's own bounds follow the server's configure events.
+        time.sleep(0.5)
         display = rig.processes[0]
         display.terminate()
         display.wait(10)
@@ -642,11 +650,14 @@ def check_display_goes_away(app):
             status = rig.app_process.wait(10)
         except subprocess.TimeoutExpired:
             raise CheckFailed("selkirt_app still runs 10 s after its display went away\n" + rig.app_output()[-3000:])
-        expect(status >= 0, "selkirt_app was ended by signal %d when its display went away\n%s"
-               % (-status, rig.app_output()[-3000:]))
-        print("acceptance: selkirt_app ended with %d when its display went away" % status)
+        expect(status == 0, "selkirt_app ended with %d when its display went away\n%s"
+               % (status, rig.app_output()[-3000:]))
+        expect("connection to the X server is lost" in rig.app_output(),
+               "the log does not say the display went away:\n" + rig.app_output()[-3000:])
         stored = (rig.home / SETTINGS).read_text()
         expect(stored.rstrip().endswith("</PROPERTIES>"), "the settings file was left half written:\n" + stored)
+        expect('name="mainWindowPosition" val="140,120"' in stored and 'name="mainWindowSize" val="1400,840"' in stored,
+               "the window's place and size at the end were not saved:\n" + stored[-1500:])
     finally:
         rig.close()
 
@@ -853,7 +864,7 @@ CHECKS = {
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
-    "ADisplayThatGoesAwayEndsItWithinTenSecondsWithoutACrash": check_display_goes_away,
+    "ADisplayThatGoesAwayEndsItCleanlyWithItsSettingsSaved": check_display_goes_away,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,

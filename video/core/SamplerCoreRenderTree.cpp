@@ -835,6 +835,16 @@ bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
     return !answersNoFrame (id);
 }
 
+namespace
+{
+    /** The moment a recording message carries (milliseconds since 1970), or a null time. */
+    juce::Time momentOf (const ControlMessage& message)
+    {
+        const auto& ms = message.getValue0();
+        return ms.isVoid() ? juce::Time() : juce::Time (static_cast<juce::int64> (ms));
+    }
+} // namespace
+
 bool SamplerCoreRenderTree::applyRecordingMessage (const ControlMessage& message)
 {
     switch (message.getId())
@@ -852,10 +862,10 @@ bool SamplerCoreRenderTree::applyRecordingMessage (const ControlMessage& message
         recording->prepare (1);
         return true;
     case MessageId::StartRecording:
-        recording->start (1);
+        recording->start (1, momentOf (message));
         return true;
     default:
-        recording->stop();
+        recording->stop (momentOf (message));
         return true;
     }
 }

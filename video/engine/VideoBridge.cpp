@@ -176,12 +176,14 @@ void Video::recorderNotification (brio::RecorderState state)
     {
         if (recording.exchange (false))
             setMuxProgress (0.0);
-        postToCore (video::ControlMessage (-1, MessageId::StopRecording));
+        // The sound's take ends now: the picture gets its frames up to this moment.
+        postToCore (video::ControlMessage (-1, MessageId::StopRecording, nowMs()));
         return;
     }
     recording.store (true);
     recordTimeMs.store (nowMs());
-    postToCore (video::ControlMessage (-1, MessageId::StartRecording));
+    // The sound's take begins now; the render thread may hear of it a few frames later.
+    postToCore (video::ControlMessage (-1, MessageId::StartRecording, nowMs()));
 }
 
 void Video::recorderBaseOutputPathChanged (const juce::String& path)

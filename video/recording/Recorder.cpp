@@ -127,7 +127,8 @@ bool Recorder::prepareFrameBuffer (int newWidth, int newHeight)
 }
 
 bool Recorder::startRecording (const juce::String& newVideoPath, const juce::String& newAudioPath,
-                               const juce::String& newFilesList, int newWidth, int newHeight)
+                               const juce::String& newFilesList, int newWidth, int newHeight,
+                               juce::Time askedAt)
 {
     // A take still running, or one whose thread still finishes it, ends before the next one uses the
     // encoder and the cache.
@@ -181,7 +182,10 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
     }
 
     missedFrames = 0;
-    takeStart = now();
+    // The periods between the ask and the encoder's opening are the take's too: the picture keeps time
+    // with the sound it is joined to.
+    const auto opened = now();
+    takeStart = askedAt != juce::Time() && askedAt < opened ? askedAt : opened;
     nextPeriod = 0;
     recording = true;
 
@@ -198,17 +202,23 @@ bool Recorder::isFrameDue() const
            (now() - takeStart).inMilliseconds() >= nextPeriod * kFrameIntervalMs;
 }
 
+Recorder::ReadBack Recorder::readBackOf (const Ogre::TexturePtr& texture)
+{
+    return [texture] (const Ogre::PixelBox& box)
+    {
+        const auto& buffer = texture->getBuffer();
+        buffer->blitToMemory (Ogre::Box (0, 0, buffer->getWidth(), buffer->getHeight()), box);
+    };
+}
+
 bool Recorder::captureFrame (const Ogre::TexturePtr& texture)
 {
-    if (!texture)
-        return false;
+    return texture && captureFrameFrom (readBackOf (texture));
+}
 
-    return captureFrameFrom (
-        [&texture] (const Ogre::PixelBox& box)
-        {
-            const auto& buffer = texture->getBuffer();
-            buffer->blitToMemory (Ogre::Box (0, 0, buffer->getWidth(), buffer->getHeight()), box);
-        });
+bool Recorder::captureFramesBefore (const Ogre::TexturePtr& texture, juce::Time end)
+{
+    return texture && captureFramesBefore (readBackOf (texture), end);
 }
 
 bool Recorder::captureFrameFrom (const ReadBack& readBack)
@@ -217,7 +227,23 @@ bool Recorder::captureFrameFrom (const ReadBack& readBack)
         return false;
 
     // Every period begun since the last capture gets a frame; the first of them is the period due.
-    const auto current = (std::int64_t) ((now() - takeStart).inMilliseconds() / kFrameIntervalMs);
+    return captureThrough (readBack,
+                           (std::int64_t) ((now() - takeStart).inMilliseconds() / kFrameIntervalMs));
+}
+
+bool Recorder::captureFramesBefore (const ReadBack& readBack, juce::Time end)
+{
+    if (!recording.load() || stopRequested.load() || end <= takeStart)
+        return false;
+
+    // The last period that began before the end.
+    const auto elapsed = (end - takeStart).inMilliseconds();
+    const auto last = (std::int64_t) ((elapsed + kFrameIntervalMs - 1) / kFrameIntervalMs) - 1;
+    return last >= nextPeriod && captureThrough (readBack, last);
+}
+
+bool Recorder::captureThrough (const ReadBack& readBack, std::int64_t current)
+{
     const auto firstPeriod = std::max (nextPeriod, current - kMaxFramesPerCapture + 1);
     const auto count = (int)(current - firstPeriod + 1);
     nextPeriod = current + 1;

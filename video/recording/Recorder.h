@@ -73,9 +73,11 @@ public:
 
     /** Starts a take of the size fitted into the resolution's box (never grown); false, with nothing
         notified, for an index outside 0 to 6, a cache that cannot be mapped or an encoder that does not open.
+        The take's time runs from `askedAt` (the sound's take began then, and the render thread heard of it
+        later), or from now when it is null or later: the first capture gives a frame to every period since.
         Render thread. */
     bool startRecording (const juce::String& videoPath, const juce::String& audioPath,
-                         const juce::String& filesList, int width, int height);
+                         const juce::String& filesList, int width, int height, juce::Time askedAt = {});
 
     /** Whether a take is recording (until its finish ends). Any thread. */
     bool isRecording() const noexcept { return recording.load(); }
@@ -100,6 +102,13 @@ public:
         (at most kMaxFramesPerCapture), so a slow render loop still gives 25 frames a second. Render
         thread. */
     bool captureFrameFrom (const ReadBack& readBack);
+
+    /** captureFrameFrom for every period that began before `end` (the sound's take ended then) and has no
+        frame yet, whether due or not; false when there is none. Render thread, before the stop. */
+    bool captureFramesBefore (const ReadBack& readBack, juce::Time end);
+
+    /** captureFramesBefore from the texture's first surface. Render thread, before the stop. */
+    bool captureFramesBefore (const Ogre::TexturePtr& texture, juce::Time end);
 
     /** The take's size; -1 before a start. Any thread. */
     int getWidth() const noexcept { return width.load(); }
@@ -157,6 +166,8 @@ private:
     void run() override;
     void tell (const core::Notification<Recorder, RecorderListener>& notification);
     juce::Time now() const { return clock ? clock() : juce::Time::getCurrentTime(); }
+    static ReadBack readBackOf (const Ogre::TexturePtr& texture);
+    bool captureThrough (const ReadBack& readBack, std::int64_t lastPeriod);
     bool submitFrames (const Ogre::PixelBox& box, std::int64_t firstPeriod, int count);
     void drain();
     void finish();

@@ -92,7 +92,7 @@ juce::String TreeRecording::pickAudioFile (const juce::String& list)
     return entries.size() > 2 ? entries[2] : juce::String();
 }
 
-void TreeRecording::start (int output)
+void TreeRecording::start (int output, juce::Time askedAt)
 {
     if (resolutionMode.load() < 0 || isRunning())
         return;
@@ -103,13 +103,19 @@ void TreeRecording::start (int output)
     namer.setSuffix (" Video");
     file = namer.makeFile (juce::Time::getCurrentTime());
     prepared = false;
-    recorder->startRecording (file.getFullPathName(), audioFile, audioEntries, frameWidth, frameHeight);
+    recorder->startRecording (file.getFullPathName(), audioFile, audioEntries, frameWidth, frameHeight,
+                              askedAt);
 }
 
-void TreeRecording::stop()
+void TreeRecording::stop (juce::Time endedAt)
 {
-    if (recorder != nullptr)
-        recorder->stopRecording();
+    if (recorder == nullptr)
+        return;
+    if (endedAt != juce::Time() && isRunning())
+    {
+        recorder->captureFramesBefore (findRecordedTexture(), endedAt);
+    }
+    recorder->stopRecording();
 }
 
 Ogre::TexturePtr TreeRecording::findRecordedTexture() const

@@ -65,12 +65,14 @@ public:
     /** Makes and prepares the recorder of the next take (message 144). Render thread. */
     void prepare (int output);
 
-    /** Starts the take, preparing it first when needed (message 145). Render thread. */
-    void start (int output);
+    /** Starts the take, preparing it first when needed (message 145); its time runs from `askedAt` (see
+        Recorder::startRecording). Render thread. */
+    void start (int output, juce::Time askedAt = {});
 
-    /** Asks the take to stop; the recorder finishes its file on its own thread (message 146). Render thread.
-     */
-    void stop();
+    /** Asks the take to stop, first giving a frame to every period begun before `endedAt` (the sound's take
+        ended then; null: none); the recorder finishes its file on its own thread (message 146). Render
+        thread. */
+    void stop (juce::Time endedAt = {});
 
     /** Whether a take runs and was not asked to stop. Render thread. */
     bool isRunning() const;

@@ -185,11 +185,12 @@ struct ScriptedTake
         recorder->addListener (&heard);
     }
 
-    bool start (int width = 640, int height = 360, const juce::String& files = "a.wav")
+    bool start (int width = 640, int height = 360, const juce::String& files = "a.wav",
+                juce::Time askedAt = {})
     {
         return recorder->startRecording (home.folder.file ("take.webm").getFullPathName(),
                                          home.folder.file ("take.ogg").getFullPathName(), files, width,
-                                         height);
+                                         height, askedAt);
     }
 
     /** Captures a frame whose bytes are all the value, then moves the clock a frame on. */
@@ -443,6 +444,55 @@ TEST (VideoRecorder, ARenderLoopOfSixtyPassesASecondKeepsTwentyFiveFramesASecond
             ASSERT_EQ (take.script.timestamps[i], (std::int64_t)i * Recorder::kFrameIntervalMs);
         }
     }
+}
+
+TEST (VideoRecorder, ATakeStartedAfterItWasAskedForKeepsTimeFromTheAsk)
+{
+    // The render thread starts the take a while after the sound's take began (messages wait for a slow
+    // pass, the encoder opens): the picture's first frames fill the periods since the ask, so that it
+    // lasts as long as the sound and keeps time with it. A moment still to come is now.
+    struct Case
+    {
+        const char* name;
+        int askedMsAgo;
+        std::vector<int> indices;
+        std::vector<std::int64_t> timestamps;
+    };
+    const Case cases[] = {
+        {"asked 130 ms ago", 130, {1, 2, 3, 4}, {0, 40, 80, 120}},
+        {"asked now", 0, {1}, {0}},
+        {"asked for later", -500, {1}, {0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScriptedTake take (1, 0);
+        const auto askedAt = juce::Time (take.clock.ms.load() - c.askedMsAgo);
+        ASSERT_TRUE (take.start (640, 360, "a.wav", askedAt));
+        ASSERT_TRUE (take.capture (1));
+        EXPECT_EQ (take.script.indices, c.indices);
+        EXPECT_EQ (take.script.timestamps, c.timestamps);
+    }
+}
+
+TEST (VideoRecorder, TheStopGivesAFrameToEveryPeriodBegunBeforeTheSoundEnded)
+{
+    // The render thread hears of the end a pass or more after the sound's take ended: the periods begun
+    // before that moment still get their frames, none after it.
+    ScriptedTake take (1, 0);
+    const auto start = take.clock.ms.load();
+    ASSERT_TRUE (take.start());
+    ASSERT_TRUE (take.capture (1));
+    take.clock.advance (200);
+    const auto readBack = [] (const Ogre::PixelBox&) {};
+    EXPECT_FALSE (take.recorder->captureFramesBefore (readBack, juce::Time (start + 40)))
+        << "the period from 40 ms began at the end";
+    EXPECT_TRUE (take.recorder->captureFramesBefore (readBack, juce::Time (start + 130)));
+    EXPECT_FALSE (take.recorder->captureFramesBefore (readBack, juce::Time (start + 130))) << "given already";
+    take.recorder->stopRecording();
+    EXPECT_FALSE (take.recorder->captureFramesBefore (readBack, juce::Time (start + 400))) << "stopped";
+    EXPECT_EQ (take.script.indices, std::vector<int> ({1, 2, 3, 4}));
+    EXPECT_EQ (take.script.timestamps, std::vector<std::int64_t> ({0, 40, 80, 120}));
 }
 
 TEST (VideoRecorder, AStalledEncoderMakesTheHundredAndFourteenthFrameTheFirstMissed)

@@ -436,6 +436,14 @@ juce::String describeMessages (const std::vector<video::ControlMessage>& message
     for (const auto& m : messages)
     {
         text << video::toNumber (m.getId()) << " " << m.getTarget();
+        // A recording's start and stop carry the moment they were asked for: the clock's, never the same.
+        const bool moment =
+            m.getId() == video::MessageId::StartRecording || m.getId() == video::MessageId::StopRecording;
+        if (moment && m.getValue0().isInt64())
+        {
+            text << " l<moment>\n";
+            continue;
+        }
         for (const auto* value : {&m.getValue0(), &m.getValue1(), &m.getValue2(), &m.getValue3()})
             if (!value->isVoid())
                 text << " "
