@@ -56,6 +56,7 @@ public:
         juce::TabbedComponent& tabs;
         const int index;
         const juce::Colour blinkColour, restColour;
+        double lastBlink = 0.0;
 
         void showColour (juce::Colour colour);
     };
