@@ -1,19 +1,19 @@
-// Built outside the unity build, with JUCE's X headers: Xlib's macros must not meet other sources.
+// Built outside the unity build: Xlib's macros must not meet other sources.
 #include "program/DisplayCheck.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <X11/Xlib.h>
 
 namespace program
 {
 
 bool canOpenDisplay()
 {
-    // Through the Xlib JUCE loads for its own window system.
-    auto* x11 = juce::X11Symbols::getInstance();
-    auto* display = x11->xOpenDisplay (nullptr);
+    // Xlib itself: JUCE loads its symbols only when its window system starts, which is what must not
+    // happen on a display that does not open.
+    auto* display = XOpenDisplay (nullptr);
     if (display == nullptr)
         return false;
-    x11->xCloseDisplay (display);
+    XCloseDisplay (display);
     return true;
 }
 
