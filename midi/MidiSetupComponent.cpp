@@ -5,6 +5,7 @@
 #include "control/ControlCenter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace midi
 {
@@ -60,11 +61,20 @@ void MidiSetupComponent::TabBlinker::handleAsyncUpdate()
 {
     if (!isTimerRunning())
         showColour (blinkColour);
+    lastBlinkMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (periodMilliseconds);
 }
 
 void MidiSetupComponent::TabBlinker::timerCallback()
 {
+    // JUCE's timer thread takes the whole of its last sleep off a timer restarted during it, so the
+    // callback can come early after a burst: the tab then stays lit for what is left of the period.
+    const auto remaining = periodMilliseconds - (juce::Time::getMillisecondCounterHiRes() - lastBlinkMs);
+    if (remaining >= 1.0)
+    {
+        startTimer ((int) std::ceil (remaining));
+        return;
+    }
     showColour (restColour);
     stopTimer();
 }
