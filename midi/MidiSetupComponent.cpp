@@ -4,8 +4,9 @@
 
 #include "control/ControlCenter.h"
 
+#include "foundation/vice/TimerDelay.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace midi
 {
@@ -67,12 +68,10 @@ void MidiSetupComponent::TabBlinker::handleAsyncUpdate()
 
 void MidiSetupComponent::TabBlinker::timerCallback()
 {
-    // JUCE's timer thread takes the whole of its last sleep off a timer restarted during it, so the
-    // callback can come early after a burst: the tab then stays lit for what is left of the period.
-    const auto remaining = periodMilliseconds - (juce::Time::getMillisecondCounterHiRes() - lastBlinkMs);
-    if (remaining >= 1.0)
+    // A callback that comes early after a burst leaves the tab lit for what is left of the period.
+    if (const auto left = vice::millisecondsLeftOfDelay (lastBlinkMs, periodMilliseconds); left > 0)
     {
-        startTimer ((int) std::ceil (remaining));
+        startTimer (left);
         return;
     }
     showColour (restColour);
