@@ -25,6 +25,18 @@ std::shared_ptr<const AuthInfo::Account> AuthInfo::loadAccount()
     return std::shared_ptr<const Account> (serviceInfos->requestAccount (*this));
 }
 
+std::shared_ptr<const AuthInfo::Account> AuthInfo::getAccount() const
+{
+    const std::lock_guard<std::mutex> guard (accountLock);
+    return account;
+}
+
+void AuthInfo::publishAccount (std::shared_ptr<const Account> loaded)
+{
+    const std::lock_guard<std::mutex> guard (accountLock);
+    account.swap (loaded);
+}
+
 void AuthInfo::run()
 {
     // A reload asked for while a request runs is served by one more request, never a second thread.
@@ -34,7 +46,7 @@ void AuthInfo::run()
         auto loaded = loadAccount();
         if (threadShouldExit())
             return;
-        account.store (std::move (loaded));
+        publishAccount (std::move (loaded));
     } while (reloadPending.load() && !threadShouldExit());
     triggerAsyncUpdate();
 }
@@ -110,7 +122,7 @@ void AuthInfo::notifyListeners()
 
 void AuthInfo::reloadAccount()
 {
-    account.store (nullptr);
+    publishAccount (nullptr);
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         reloadPending = true;
@@ -118,7 +130,7 @@ void AuthInfo::reloadAccount()
             startThread();
         return;
     }
-    account.store (loadAccount());
+    publishAccount (loadAccount());
     triggerAsyncUpdate();
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace remote_media
@@ -83,7 +84,7 @@ public:
     void reloadAccount();
 
     /** The loaded account, shared with the reader (null when none). Any thread. */
-    std::shared_ptr<const Account> getAccount() const { return account.load(); }
+    std::shared_ptr<const Account> getAccount() const;
     ServiceInfos* getServiceInfos() const noexcept { return serviceInfos; }
 
     /** A token document: the grant's values as "VALUE" children (attributes "name" and "val") of the root
@@ -101,10 +102,14 @@ protected:
 
 private:
     std::shared_ptr<const Account> loadAccount();
+    void publishAccount (std::shared_ptr<const Account> loaded);
 
     std::vector<Listener*> listeners;
     juce::CriticalSection listenerLock;
-    std::atomic<std::shared_ptr<const Account>> account;
+    /** Guards the account pointer only (never held during a request): libstdc++'s atomic shared pointer
+        lets its readers go with a relaxed unlock, so a reload's store races with them. */
+    mutable std::mutex accountLock;
+    std::shared_ptr<const Account> account;
     std::atomic<bool> reloadPending{false};
     ServiceInfos* serviceInfos = nullptr;
 
