@@ -5,7 +5,40 @@
 namespace remote_media
 {
 
-AuthInfo::AuthInfo (ServiceInfos* infos) : juce::Thread ("AuthInfo"), serviceInfos (infos) {}
+AuthInfo::AccountThread::AccountThread (AuthInfo& token) : juce::Thread ("AuthInfo"), owner (token) {}
+
+AuthInfo::AccountThread::~AccountThread()
+{
+    cancelPendingUpdate();
+    stopThread (-1);
+}
+
+void AuthInfo::AccountThread::start()
+{
+    if (!mayBegin.load())
+        triggerAsyncUpdate();
+    startThread();
+}
+
+void AuthInfo::AccountThread::handleAsyncUpdate()
+{
+    mayBegin = true;
+    notify();
+}
+
+void AuthInfo::AccountThread::run()
+{
+    while (!mayBegin.load())
+    {
+        if (threadShouldExit())
+            return;
+        wait (50);
+    }
+    if (!threadShouldExit())
+        owner.run();
+}
+
+AuthInfo::AuthInfo (ServiceInfos* infos) : serviceInfos (infos) {}
 
 AuthInfo::~AuthInfo()
 {
@@ -13,9 +46,14 @@ AuthInfo::~AuthInfo()
     cancelPendingUpdate();
 }
 
+void AuthInfo::startThread()
+{
+    accountThread.start();
+}
+
 void AuthInfo::stopAccountThread()
 {
-    stopThread (-1);
+    accountThread.stopThread (-1);
 }
 
 std::shared_ptr<const AuthInfo::Account> AuthInfo::loadAccount()
