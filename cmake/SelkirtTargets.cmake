@@ -84,10 +84,16 @@ function (selkirt_add_tests name)
     if (ARG_RESOURCE_LOCK)
         set (_lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
+    # A sanitizer slows a test down several times over: the longest (a session rendering minutes of sound
+    # at each rate and block size) then needs more than the five minutes a test gets otherwise.
+    set (_timeout 300)
+    if (SELKIRT_SANITIZE)
+        set (_timeout 1200)
+    endif()
     gtest_discover_tests (selkirt_${name}_tests
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 300 LABELS ${name} ${_lock})
+        PROPERTIES TIMEOUT ${_timeout} LABELS ${name} ${_lock})
 endfunction()
 
 function (selkirt_add_benchmarks name)

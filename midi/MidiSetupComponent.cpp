@@ -1,12 +1,12 @@
 #include "midi/MidiSetupComponent.h"
-
 #include "midi/MidiSetup.h"
 #include "midi/io/MidiInputs.h"
 
 #include "control/ControlCenter.h"
 
+#include "foundation/vice/TimerDelay.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace midi
 {
@@ -62,18 +62,16 @@ void MidiSetupComponent::TabBlinker::handleAsyncUpdate()
 {
     if (!isTimerRunning())
         showColour (blinkColour);
-    lastBlink = juce::Time::getMillisecondCounterHiRes();
+    lastBlinkMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (periodMilliseconds);
 }
 
 void MidiSetupComponent::TabBlinker::timerCallback()
 {
-    // JUCE's timers may fire a few milliseconds early (the timer thread counts down from its last wake):
-    // the tab stays lit for the whole period after the last blink.
-    const auto remaining = periodMilliseconds - (juce::Time::getMillisecondCounterHiRes() - lastBlink);
-    if (remaining >= 1.0)
+    // A callback that comes early after a burst leaves the tab lit for what is left of the period.
+    if (const auto left = vice::millisecondsLeftOfDelay (lastBlinkMs, periodMilliseconds); left > 0)
     {
-        startTimer (static_cast<int> (std::ceil (remaining)));
+        startTimer (left);
         return;
     }
     showColour (restColour);

@@ -46,7 +46,8 @@ public:
         /** The blink colour unless already blinking; the timer restarted. Message thread. */
         void handleAsyncUpdate() override;
 
-        /** The rest colour; the timer stops. Message thread. */
+        /** The rest colour once a whole period has passed since the last blink; the timer stops.
+            Message thread. */
         void timerCallback() override;
 
         /** How long a tab stays lit after its last blink. */
@@ -56,7 +57,8 @@ public:
         juce::TabbedComponent& tabs;
         const int index;
         const juce::Colour blinkColour, restColour;
-        double lastBlink = 0.0;
+        /** When the last blink reached the message thread (the millisecond counter). */
+        double lastBlinkMs = 0.0;
 
         void showColour (juce::Colour colour);
     };

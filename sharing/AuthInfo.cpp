@@ -5,7 +5,40 @@
 namespace remote_media
 {
 
-AuthInfo::AuthInfo (ServiceInfos* infos) : juce::Thread ("AuthInfo"), serviceInfos (infos) {}
+AuthInfo::AccountThread::AccountThread (AuthInfo& token) : juce::Thread ("AuthInfo"), owner (token) {}
+
+AuthInfo::AccountThread::~AccountThread()
+{
+    cancelPendingUpdate();
+    stopThread (-1);
+}
+
+void AuthInfo::AccountThread::start()
+{
+    if (!mayBegin.load())
+        triggerAsyncUpdate();
+    startThread();
+}
+
+void AuthInfo::AccountThread::handleAsyncUpdate()
+{
+    mayBegin = true;
+    notify();
+}
+
+void AuthInfo::AccountThread::run()
+{
+    while (!mayBegin.load())
+    {
+        if (threadShouldExit())
+            return;
+        wait (50);
+    }
+    if (!threadShouldExit())
+        owner.run();
+}
+
+AuthInfo::AuthInfo (ServiceInfos* infos) : serviceInfos (infos) {}
 
 AuthInfo::~AuthInfo()
 {
@@ -13,9 +46,14 @@ AuthInfo::~AuthInfo()
     cancelPendingUpdate();
 }
 
+void AuthInfo::startThread()
+{
+    accountThread.start();
+}
+
 void AuthInfo::stopAccountThread()
 {
-    stopThread (-1);
+    accountThread.stopThread (-1);
 }
 
 std::shared_ptr<const AuthInfo::Account> AuthInfo::loadAccount()
@@ -23,6 +61,18 @@ std::shared_ptr<const AuthInfo::Account> AuthInfo::loadAccount()
     if (serviceInfos == nullptr)
         return nullptr;
     return std::shared_ptr<const Account> (serviceInfos->requestAccount (*this));
+}
+
+std::shared_ptr<const AuthInfo::Account> AuthInfo::getAccount() const
+{
+    const std::lock_guard<std::mutex> guard (accountLock);
+    return account;
+}
+
+void AuthInfo::publishAccount (std::shared_ptr<const Account> loaded)
+{
+    const std::lock_guard<std::mutex> guard (accountLock);
+    account.swap (loaded);
 }
 
 void AuthInfo::run()
@@ -34,7 +84,7 @@ void AuthInfo::run()
         auto loaded = loadAccount();
         if (threadShouldExit())
             return;
-        account.store (std::move (loaded));
+        publishAccount (std::move (loaded));
     } while (reloadPending.load() && !threadShouldExit());
     triggerAsyncUpdate();
 }
@@ -110,7 +160,7 @@ void AuthInfo::notifyListeners()
 
 void AuthInfo::reloadAccount()
 {
-    account.store (nullptr);
+    publishAccount (nullptr);
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         reloadPending = true;
@@ -118,7 +168,7 @@ void AuthInfo::reloadAccount()
             startThread();
         return;
     }
-    account.store (loadAccount());
+    publishAccount (loadAccount());
     triggerAsyncUpdate();
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace remote_media
@@ -15,7 +16,7 @@ namespace remote_media
     token's own thread ("AuthInfo") and is published whole, so a reader keeps the one it took even while a
     reload replaces it; listeners hear of every change on the message thread. The grant's token document
     is handed only to the token store, never logged or shown. Message thread unless said otherwise. */
-class AuthInfo : public juce::Thread, public juce::AsyncUpdater
+class AuthInfo : public juce::AsyncUpdater
 {
 public:
     using Account = AuthAccount;
@@ -37,8 +38,15 @@ public:
         stopAccountThread in its own destructor first, as the request may ask it for its grant. */
     ~AuthInfo() override;
 
-    /** The account thread: loads the account, then tells the listeners on the message thread. */
-    void run() override;
+    /** The account thread's work: loads the account, then tells the listeners on the message thread. */
+    virtual void run();
+
+    /** Whether the account thread runs (or waits to begin). Any thread. */
+    bool isThreadRunning() const { return accountThread.isThreadRunning(); }
+    /** Whether the account thread has been asked to end. Any thread. */
+    bool threadShouldExit() const { return accountThread.threadShouldExit(); }
+    /** Asks the account thread to end without waiting for it. Any thread. */
+    void signalThreadShouldExit() { accountThread.signalThreadShouldExit(); }
 
     /** The account's texts, empty while no account is loaded. Any thread. */
     virtual juce::String getUserName() const;
@@ -83,7 +91,7 @@ public:
     void reloadAccount();
 
     /** The loaded account, shared with the reader (null when none). Any thread. */
-    std::shared_ptr<const Account> getAccount() const { return account.load(); }
+    std::shared_ptr<const Account> getAccount() const;
     ServiceInfos* getServiceInfos() const noexcept { return serviceInfos; }
 
     /** A token document: the grant's values as "VALUE" children (attributes "name" and "val") of the root
@@ -96,17 +104,43 @@ public:
 protected:
     void handleAsyncUpdate() override { callListeners(); }
 
+    /** Starts the account thread. A token restored in its constructor starts it there, so its work (a
+        call through the token's virtual functions) begins only once the message thread has gone on
+        from there: the token is whole by then. Message thread. */
+    void startThread();
     /** Stops the account thread, waiting for a running request. */
     void stopAccountThread();
 
 private:
+    /** The account thread: a member, so that no token's constructor or destructor rewrites the table
+        its start-up calls through. It waits for the message thread's go-ahead before the token's work. */
+    class AccountThread : public juce::Thread, private juce::AsyncUpdater
+    {
+    public:
+        explicit AccountThread (AuthInfo& token);
+        ~AccountThread() override;
+        void start();
+        void run() override;
+
+    private:
+        void handleAsyncUpdate() override;
+
+        AuthInfo& owner;
+        std::atomic<bool> mayBegin{false};
+    };
+
     std::shared_ptr<const Account> loadAccount();
+    void publishAccount (std::shared_ptr<const Account> loaded);
 
     std::vector<Listener*> listeners;
     juce::CriticalSection listenerLock;
-    std::atomic<std::shared_ptr<const Account>> account;
+    /** Guards the account pointer only (never held during a request): libstdc++'s atomic shared pointer
+        lets its readers go with a relaxed unlock, so a reload's store races with them. */
+    mutable std::mutex accountLock;
+    std::shared_ptr<const Account> account;
     std::atomic<bool> reloadPending{false};
     ServiceInfos* serviceInfos = nullptr;
+    AccountThread accountThread{*this};
 
     JUCE_DECLARE_NON_COPYABLE (AuthInfo)
 };

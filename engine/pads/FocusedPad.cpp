@@ -16,6 +16,8 @@
 #include "skin/data/DataSource.h"
 #include "skin/data/DataSourceRegistry.h"
 
+#include "foundation/vice/TimerDelay.h"
+
 #include <cmath>
 
 namespace torvane_engine
@@ -229,6 +231,7 @@ void FocusedPad::focusLater (int c, int r)
         c -= gridSize();
     pendingColumn = c;
     pendingRow = r;
+    focusLaterSinceMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (focusLaterTimer, focusLaterDelayMs);
 }
 
@@ -550,6 +553,12 @@ void FocusedPad::timerCallback (int timerId)
     if (timerId != focusLaterTimer)
     {
         Pad::timerCallback (timerId);
+        return;
+    }
+    // An early callback waits out the rest of the delay since the last start.
+    if (const auto left = vice::millisecondsLeftOfDelay (focusLaterSinceMs, focusLaterDelayMs); left > 0)
+    {
+        startTimer (focusLaterTimer, left);
         return;
     }
     stopTimer (focusLaterTimer);

@@ -175,6 +175,8 @@ private:
     std::atomic<bool> editLoopBpmMode{false};
     std::atomic<juce::uint8> targetFamily{0}, targetDevice{0};
     std::atomic<int> pendingColumn{0}, pendingRow{0};
+    /** When the last delayed focus was asked for (the millisecond counter). */
+    std::atomic<double> focusLaterSinceMs{0.0};
     std::unique_ptr<ViewUpdate> viewUpdate;
     Pad* listenedTarget = nullptr; // message thread
 

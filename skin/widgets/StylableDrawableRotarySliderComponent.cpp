@@ -6,6 +6,8 @@
 #include "skin/widgets/TimedRepainter.h"
 #include "skin/widgets/WidgetParameters.h"
 
+#include "foundation/vice/TimerDelay.h"
+
 #include <cmath>
 
 namespace maquillage
@@ -171,6 +173,12 @@ void StylableDrawableRotarySliderComponent::timerCallback (int timerId)
     auto* box = popover.callout.get();
     if (timerId == hidePopoverTimer)
     {
+        // An early callback leaves the pop-over up for what is left of the timeout.
+        if (const auto left = vice::millisecondsLeftOfDelay (hideFromMs, popoverHideTimeout); left > 0)
+        {
+            startTimer (hidePopoverTimer, left);
+            return;
+        }
         stopTimer (hidePopoverTimer);
         if (box != nullptr)
             box->setVisible (false);
@@ -183,15 +191,21 @@ void StylableDrawableRotarySliderComponent::timerCallback (int timerId)
         if (getWidth() > 0 && getHeight() > 0 && isShowing() && !box->isVisible())
             box->launch (this, nullptr, false);
         if (!isMouseButtonDown())
-            startTimer (hidePopoverTimer, popoverHideTimeout);
+            startHideTimer();
     }
+}
+
+void StylableDrawableRotarySliderComponent::startHideTimer()
+{
+    hideFromMs = juce::Time::getMillisecondCounterHiRes();
+    startTimer (hidePopoverTimer, popoverHideTimeout);
 }
 
 void StylableDrawableRotarySliderComponent::mouseUp (const juce::MouseEvent& e)
 {
     juce::Slider::mouseUp (e);
     if (popover.callout != nullptr && popover.callout->isVisible())
-        startTimer (hidePopoverTimer, popoverHideTimeout);
+        startHideTimer();
 }
 
 float StylableDrawableRotarySliderComponent::arcOriginFor (float angle) const noexcept

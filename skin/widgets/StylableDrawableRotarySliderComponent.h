@@ -77,6 +77,8 @@ public:
 
 private:
     void applyValue (double requested, bool changed);
+    /** Hides the pop-over once the timeout has passed from now. */
+    void startHideTimer();
     void applyStyleInForce (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow);
     void paintKnob (juce::Graphics& g, float angle);
     float getDisplayScale() const;
@@ -92,6 +94,7 @@ private:
     BackgroundPainter maskPainter;
     CalloutContent popover;
     int popoverHideTimeout = 500;
+    double hideFromMs = 0.0; // when the hide timeout began (the millisecond counter)
     bool applying = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableDrawableRotarySliderComponent)
