@@ -138,6 +138,10 @@ bool SamplerCoreRenderTree::createOutputWindows()
         return false;
     const OutputViewX11::ErrorHandlerKeeper errorHandler;
     x11.open();
+    // The views' components destroy and remake their native windows only under the resize lock: held
+    // here, a view found alive stays alive while Ogre makes its child in it. A view already gone ends
+    // the step before Ogre is asked: Ogre's failure with a dead parent leaves its half-made window behind.
+    const juce::ScopedLock viewsKept (core.getResizeMutex());
     bool anyView = false;
     for (size_t i = 0; i < outputs.size(); ++i)
     {
@@ -145,12 +149,18 @@ bool SamplerCoreRenderTree::createOutputWindows()
         if (output.view == nullptr)
             continue;
         anyView = true;
+        auto frame = x11.getFrame (output.view);
+        if (frame.isEmpty())
+        {
+            juce::Logger::writeToLog ("video::SamplerCoreRenderTree: output view " + juce::String (i) +
+                                      " is gone; no window is made in it");
+            return false;
+        }
         Ogre::NameValuePairList params;
         params["vsync"] = vsync ? "Yes" : "No";
         params["FSAA"] = "0";
         params["parentWindowHandle"] = std::to_string (reinterpret_cast<uintptr_t> (output.view));
         output.visible.store (x11.isShown (output.view));
-        auto frame = x11.getFrame (output.view);
         frame.setSize (std::max (4, frame.getWidth()), std::max (2, frame.getHeight()));
         output.window = root->createRenderWindow (
             "Window" + std::to_string (i), static_cast<unsigned int> (frame.getWidth()),
