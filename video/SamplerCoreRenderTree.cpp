@@ -139,9 +139,12 @@ bool SamplerCoreRenderTree::createOutputWindows()
     const OutputViewX11::ErrorHandlerKeeper errorHandler;
     x11.open();
     // The views' components destroy and remake their native windows only under the resize lock: held
-    // here, a view found alive stays alive while Ogre makes its child in it. A view already gone ends
-    // the step before Ogre is asked: Ogre's failure with a dead parent leaves its half-made window behind.
+    // here, a view found alive stays alive while Ogre makes its child in it and sizes it. A view already
+    // gone ends the step before Ogre is asked: Ogre's failure with a dead parent leaves its half-made
+    // window behind, and sizing a window that is gone frees memory it never had (see refreshWindow).
     const juce::ScopedLock viewsKept (core.getResizeMutex());
+    // The views also die with the window that holds them, which JUCE destroys under its connection's lock.
+    const vice::NativeChildWindow::ConnectionLock peersKept;
     bool anyView = false;
     for (size_t i = 0; i < outputs.size(); ++i)
     {
@@ -174,7 +177,7 @@ bool SamplerCoreRenderTree::createOutputWindows()
             output.frame = frame;
             output.frameKnown = true;
         }
-        output.window->windowMovedOrResized();
+        refreshWindow (output);
     }
     if (!anyView)
     {
@@ -442,8 +445,7 @@ void SamplerCoreRenderTree::layoutPlanes()
     if (previewPlane != nullptr)
         previewPlane->resetViewports();
     for (auto& output : outputs)
-        if (output.window != nullptr)
-            output.window->windowMovedOrResized();
+        refreshWindow (output);
     if (mixerPlane != nullptr && previewPlane != nullptr)
         previewPlane->setSourceAspect (true, mixerPlane->getOutputAspectRatio());
     if (mixerPlane != nullptr)
@@ -687,8 +689,22 @@ bool SamplerCoreRenderTree::isWindowVisible (Output& output)
             onADisplay = onADisplay || area.intersects (onScreen);
     }
     if (!onADisplay)
-        output.window->windowMovedOrResized();
+        refreshWindow (output);
     return onADisplay;
+}
+
+void SamplerCoreRenderTree::refreshWindow (Output& output)
+{
+    if (output.window == nullptr)
+        return;
+    // Ogre's window reads its size through an X query whose results it uses unchecked: for a window that
+    // is gone (its view died with the window that held it) it frees a pointer X never gave it. It is
+    // asked only while no view can die, and only for a window that is still there.
+    const vice::NativeChildWindow::ConnectionLock peersKept;
+    const auto child = reinterpret_cast<void*> (static_cast<uintptr_t> (output.ogreChild));
+    if (output.ogreChild != 0 && x11.getFrame (child).isEmpty())
+        return;
+    output.window->windowMovedOrResized();
 }
 
 bool SamplerCoreRenderTree::renderNeeded()

@@ -332,6 +332,7 @@ private:
     void timerCallback (int timerId) override;
     void placeViews();
     bool isWindowVisible (Output& output);
+    void refreshWindow (Output& output);
     Output* findOutput (void* view) noexcept;
     void destroyOutput (Output& output);
     void destroyScene (Ogre::SceneManager*& scene);
