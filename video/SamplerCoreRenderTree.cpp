@@ -28,6 +28,7 @@
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace video
 {
@@ -55,6 +56,7 @@ namespace
     constexpr int kPictureControlModel = 1;
     constexpr const char* kPictureControl = "halvorn_fx_picturecontrol";
     constexpr int kBorderAddressing = 3;
+    constexpr int kRatioRedrawDelayMs = 1000; // a ratio mode change redraws once after this delay
 
     // The parameter suffix of a channel target: "M" for the master, the column's letter for 0 to 7, empty
     // for anything else.
@@ -754,7 +756,8 @@ bool SamplerCoreRenderTree::setOption (const juce::String& key, const juce::Stri
         // Ogre belongs to the render thread: its next pass gives the mode to the mixer's inputs.
         ratioMode.store (value.getIntValue());
         ratioModePending.store (true);
-        startTimer (ratioTimer, 1000);
+        ratioRedrawDueMs.store (juce::Time::getMillisecondCounterHiRes() + kRatioRedrawDelayMs);
+        startTimer (ratioTimer, kRatioRedrawDelayMs);
         return true;
     }
     if (key == "VideoGeneratorResolutionMode")
@@ -1208,9 +1211,19 @@ void SamplerCoreRenderTree::timerCallback (int timerId)
         requestRedraw();
         break;
     case ratioTimer:
+    {
+        // JUCE's timer thread counts the time it slept before a timer started against that timer, so the
+        // first call may come early: the redraw waits for the rest of its delay.
+        const auto remainingMs = ratioRedrawDueMs.load() - juce::Time::getMillisecondCounterHiRes();
+        if (remainingMs >= 1.0)
+        {
+            startTimer (ratioTimer, static_cast<int> (std::ceil (remainingMs)));
+            break;
+        }
         stopTimer (ratioTimer);
         requestRedraw();
         break;
+    }
     case windowTimer:
         stopTimer (windowTimer);
         placeViews();
