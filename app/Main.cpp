@@ -11,6 +11,8 @@
 #include "settings/SettingsFile.h"
 #include "video/engine/VideoFactory.h"
 
+#include <dlfcn.h>
+
 #ifndef SELKIRT_TRACKING_ID
 #define SELKIRT_TRACKING_ID ""
 #endif
@@ -44,10 +46,25 @@ public:
     return true;
 }();
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under LeakSanitizer, Mesa's software driver and its GLX client stay loaded until the process ends: the
+// display connections unload them as they close, before the leak check, and their leaks would then have
+// no module name for tests/lsan.supp to match.
+void keepGraphicsDriversLoaded()
+{
+    for (const auto* library : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
+        dlopen (library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+}
+#else
+void keepGraphicsDriversLoaded() {}
+#endif
+
 } // namespace selkirt_app
 
 int main (int argc, char* argv[])
 {
+    selkirt_app::keepGraphicsDriversLoaded();
+
     // A web view's WebKit child runs the application again with the child's command line: it goes
     // straight to JUCE, before the program's parser and start-up.
     if (const auto child = sys::runWebViewChildIfAsked (argc, argv))

@@ -74,4 +74,11 @@ add_library (selkirt::dep_v8 ALIAS selkirt_dep_v8)
 # V8 is built without RTTI, so the undefined-behaviour sanitizer's vptr check cannot see its types.
 if (SELKIRT_SANITIZE MATCHES "undefined")
     target_compile_options (selkirt_dep_v8 INTERFACE -fno-sanitize=vptr)
+    # For the same reason the control blocks of the shared pointers V8 makes carry no type information. V8's
+    # last release of one calls libstdc++'s out-of-line _M_release_last_use_cold, and a program exports its
+    # own copy of that template function, which the dynamic linker then binds V8's calls to: instrumented
+    # anywhere in our libraries, it checks V8's block and fails (Isolate::~Isolate at quit). The programs
+    # keep their copy local, so that V8 calls its own.
+    target_link_options (selkirt_dep_v8 INTERFACE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/V8SharedSymbols.map>")
 endif()

@@ -191,6 +191,23 @@ void NativeChildWindow::setMapped (uint64_t window, bool mapped)
     XSync (display(), False);
 }
 
+NativeChildWindow::ConnectionLock::ConnectionLock()
+{
+    // Never made here: a thread other than the message thread only takes the connection that exists.
+    if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating())
+        if (auto* d = system->getDisplay())
+        {
+            XLockDisplay (d);
+            locked = d;
+        }
+}
+
+NativeChildWindow::ConnectionLock::~ConnectionLock()
+{
+    if (locked != nullptr)
+        XUnlockDisplay (static_cast<::Display*> (locked));
+}
+
 uint64_t NativeChildWindow::getParent (uint64_t window)
 {
     if (!exists (window))

@@ -40,6 +40,22 @@ public:
 
     /** The window's parent, or 0 when it is gone. */
     static uint64_t getParent (uint64_t window);
+
+    /** Holds JUCE's display connection while it lives. JUCE makes, destroys and syncs its windows under
+        that lock, so meanwhile no peer window and no native view inside one is destroyed: another thread
+        (the renderer, on a connection of its own) may rely on a view it found alive. Without a connection
+        it holds nothing. Any thread; keep it short, as the message thread's X calls wait for it. */
+    class ConnectionLock
+    {
+    public:
+        ConnectionLock();
+        ~ConnectionLock();
+        ConnectionLock (const ConnectionLock&) = delete;
+        ConnectionLock& operator= (const ConnectionLock&) = delete;
+
+    private:
+        void* locked = nullptr;
+    };
 };
 
 } // namespace vice

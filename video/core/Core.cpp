@@ -220,6 +220,14 @@ double Core::getOutputFrameRate() const
 
 void Core::outputReady()
 {
+    {
+        // From the moment the output counts as ready (isRunning), a synchronous poster must be answered: the
+        // passes that follow take the queue. A render thread told to end, or already past its loop, keeps the
+        // old rule and its final drop wakes what was queued.
+        const std::lock_guard<std::mutex> hold (messageMutex);
+        if (inFrameLoop.load() && !threadShouldExit())
+            draining = true;
+    }
     outputReadyFlag.store (true);
     notify();
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)

@@ -28,6 +28,7 @@
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace video
 {
@@ -55,6 +56,7 @@ namespace
     constexpr int kPictureControlModel = 1;
     constexpr const char* kPictureControl = "halvorn_fx_picturecontrol";
     constexpr int kBorderAddressing = 3;
+    constexpr int kRatioRedrawDelayMs = 1000; // a ratio mode change redraws once after this delay
 
     // The parameter suffix of a channel target: "M" for the master, the column's letter for 0 to 7, empty
     // for anything else.
@@ -138,6 +140,13 @@ bool SamplerCoreRenderTree::createOutputWindows()
         return false;
     const OutputViewX11::ErrorHandlerKeeper errorHandler;
     x11.open();
+    // The views' components destroy and remake their native windows only under the resize lock: held
+    // here, a view found alive stays alive while Ogre makes its child in it and sizes it. A view already
+    // gone ends the step before Ogre is asked: Ogre's failure with a dead parent leaves its half-made
+    // window behind, and sizing a window that is gone frees memory it never had (see refreshWindow).
+    const juce::ScopedLock viewsKept (core.getResizeMutex());
+    // The views also die with the window that holds them, which JUCE destroys under its connection's lock.
+    const vice::NativeChildWindow::ConnectionLock peersKept;
     bool anyView = false;
     for (size_t i = 0; i < outputs.size(); ++i)
     {
@@ -145,12 +154,18 @@ bool SamplerCoreRenderTree::createOutputWindows()
         if (output.view == nullptr)
             continue;
         anyView = true;
+        auto frame = x11.getFrame (output.view);
+        if (frame.isEmpty())
+        {
+            juce::Logger::writeToLog ("video::SamplerCoreRenderTree: output view " + juce::String (i) +
+                                      " is gone; no window is made in it");
+            return false;
+        }
         Ogre::NameValuePairList params;
         params["vsync"] = vsync ? "Yes" : "No";
         params["FSAA"] = "0";
         params["parentWindowHandle"] = std::to_string (reinterpret_cast<uintptr_t> (output.view));
         output.visible.store (x11.isShown (output.view));
-        auto frame = x11.getFrame (output.view);
         frame.setSize (std::max (4, frame.getWidth()), std::max (2, frame.getHeight()));
         output.window = root->createRenderWindow (
             "Window" + std::to_string (i), static_cast<unsigned int> (frame.getWidth()),
@@ -164,7 +179,7 @@ bool SamplerCoreRenderTree::createOutputWindows()
             output.frame = frame;
             output.frameKnown = true;
         }
-        output.window->windowMovedOrResized();
+        refreshWindow (output);
     }
     if (!anyView)
     {
@@ -432,8 +447,7 @@ void SamplerCoreRenderTree::layoutPlanes()
     if (previewPlane != nullptr)
         previewPlane->resetViewports();
     for (auto& output : outputs)
-        if (output.window != nullptr)
-            output.window->windowMovedOrResized();
+        refreshWindow (output);
     if (mixerPlane != nullptr && previewPlane != nullptr)
         previewPlane->setSourceAspect (true, mixerPlane->getOutputAspectRatio());
     if (mixerPlane != nullptr)
@@ -677,8 +691,22 @@ bool SamplerCoreRenderTree::isWindowVisible (Output& output)
             onADisplay = onADisplay || area.intersects (onScreen);
     }
     if (!onADisplay)
-        output.window->windowMovedOrResized();
+        refreshWindow (output);
     return onADisplay;
+}
+
+void SamplerCoreRenderTree::refreshWindow (Output& output)
+{
+    if (output.window == nullptr)
+        return;
+    // Ogre's window reads its size through an X query whose results it uses unchecked: for a window that
+    // is gone (its view died with the window that held it) it frees a pointer X never gave it. It is
+    // asked only while no view can die, and only for a window that is still there.
+    const vice::NativeChildWindow::ConnectionLock peersKept;
+    const auto child = reinterpret_cast<void*> (static_cast<uintptr_t> (output.ogreChild));
+    if (output.ogreChild != 0 && x11.getFrame (child).isEmpty())
+        return;
+    output.window->windowMovedOrResized();
 }
 
 bool SamplerCoreRenderTree::renderNeeded()
@@ -728,7 +756,8 @@ bool SamplerCoreRenderTree::setOption (const juce::String& key, const juce::Stri
         // Ogre belongs to the render thread: its next pass gives the mode to the mixer's inputs.
         ratioMode.store (value.getIntValue());
         ratioModePending.store (true);
-        startTimer (ratioTimer, 1000);
+        ratioRedrawDueMs.store (juce::Time::getMillisecondCounterHiRes() + kRatioRedrawDelayMs);
+        startTimer (ratioTimer, kRatioRedrawDelayMs);
         return true;
     }
     if (key == "VideoGeneratorResolutionMode")
@@ -1192,9 +1221,19 @@ void SamplerCoreRenderTree::timerCallback (int timerId)
         requestRedraw();
         break;
     case ratioTimer:
+    {
+        // JUCE's timer thread counts the time it slept before a timer started against that timer, so the
+        // first call may come early: the redraw waits for the rest of its delay.
+        const auto remainingMs = ratioRedrawDueMs.load() - juce::Time::getMillisecondCounterHiRes();
+        if (remainingMs >= 1.0)
+        {
+            startTimer (ratioTimer, static_cast<int> (std::ceil (remainingMs)));
+            break;
+        }
         stopTimer (ratioTimer);
         requestRedraw();
         break;
+    }
     case windowTimer:
         stopTimer (windowTimer);
         placeViews();

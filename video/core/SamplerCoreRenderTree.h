@@ -332,6 +332,7 @@ private:
     void timerCallback (int timerId) override;
     void placeViews();
     bool isWindowVisible (Output& output);
+    void refreshWindow (Output& output);
     Output* findOutput (void* view) noexcept;
     void destroyOutput (Output& output);
     void destroyScene (Ogre::SceneManager*& scene);
@@ -383,6 +384,7 @@ private:
 
     std::atomic<int> ratioMode{0};
     std::atomic<bool> ratioModePending{false};
+    std::atomic<double> ratioRedrawDueMs{0.0}; // when the redraw after a ratio mode change is due
     bool vsync = true;
     std::atomic<bool> forceRedraw{false};
     std::atomic<bool> screenSharingFeature{false};

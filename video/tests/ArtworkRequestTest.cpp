@@ -2,6 +2,7 @@
 
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
+#include "video/core/CoreListener.h"
 #include "video/sources/ImageExtractor.h"
 #include "video/tests/support/FakeCaptureBackend.h"
 
@@ -83,6 +84,46 @@ TEST (ArtworkRequest, AShaderFrameComesUprightAtItsFractionOfTheTimeRangeAsPngIn
 
     // A file that is no shader of ours answers the null image, also through the render thread.
     EXPECT_FALSE (extractor.extract (folder.file ("missing.glsl"), -1.0, 0.5).isValid());
+}
+
+// The moment the core counts as running, a synchronous request is the render thread's to answer: one posted
+// by a listener told that the output is ready is rendered, not dropped as if no pass would take it.
+TEST (ArtworkRequest, AListenerToldTheOutputIsReadyHasItsRequestAnswered)
+{
+    testing_support::TempDirectory folder;
+    const auto shader = folder.file ("ready.glsl");
+    ASSERT_TRUE (shader.replaceWithText ("void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n"));
+    struct Poster final : video::CoreListener
+    {
+        explicit Poster (const juce::File& file)
+            : request (new video::ArtworkRequest (file.getFullPathName(), 0.0)),
+              message (80, video::MessageId::ExtractImage, file.getFullPathName(), 0.0, juce::var (request.get()))
+        {
+            message.setWaitEvent (&request->getEvent());
+        }
+        void coreOutputReady() override
+        {
+            // Made beforehand: the post follows the news at once.
+            auto* core = video::Core::getCurrent();
+            postedWhileRunning = core->isRunning();
+            core->postMessage (message);
+            posted = true;
+        }
+        video::ArtworkRequest::Ptr request;
+        video::ControlMessage message;
+        bool postedWhileRunning = false;
+        std::atomic<bool> posted{false};
+    } poster (shader);
+    video::Core core (8);
+    core.addListener (&poster);
+    core.start();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return poster.posted.load(); }, 60s));
+    const auto picture = poster.request->await (30000);
+    core.stop();
+    core.removeListener (&poster);
+    EXPECT_TRUE (poster.postedWhileRunning);
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_GT (picture.getPixelAt (640, 360).getGreen(), 250);
 }
 
 TEST (ArtworkRequest, ACameraGivesItsFirstFrame)

@@ -312,8 +312,9 @@ int keptErrorHandler (Display*, XErrorEvent*)
     return 0;
 }
 
-// Views gone before the start (the window closed as the program quits): Ogre fails to make its windows and
-// must not leave its own X error handler behind, as it lives in the GL plug-in that the stop unloads.
+// Views gone before the start (the window closed as the program quits): the start-up ends before Ogre is
+// asked for windows in them (its failure would leave its half-made window and its own X error handler
+// behind, the handler in the GL plug-in that the stop unloads).
 TEST (Core, ViewsGoneBeforeTheStartLeaveTheProcesssXErrorHandlerAsItWas)
 {
     TestDisplay x;

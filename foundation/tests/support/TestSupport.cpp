@@ -141,6 +141,10 @@ void keepGraphicsDriversLoaded()
     static const bool softwareDriverKept = dlopen ("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                                                    RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr;
     (void)softwareDriverKept;
+    // So is Mesa's GLX client, which libglvnd loads for each GL display and unloads when it closes.
+    static const bool glxClientKept =
+        dlopen ("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) != nullptr;
+    (void)glxClientKept;
 
     std::vector<std::string> drivers;
     dl_iterate_phdr (

@@ -84,10 +84,11 @@ private:
     process. Call before JUCE starts; does nothing without a display. Main thread. */
 void prepareDisplayWithoutWindowManager();
 
-/** Under LeakSanitizer, keeps every graphics driver loaded so far (Mesa's `*_dri.so`) in the process
-    until it exits. The toolkit's display connection unloads the driver when it closes, before the leak
-    check at exit, and the driver's leaks then come without a module name, so that the suppressions,
-    which name the driver, cannot match them. Does nothing in other builds. Any thread. */
+/** Under LeakSanitizer, keeps every graphics driver loaded so far (Mesa's `*_dri.so`), Mesa's software
+    driver and its GLX client in the process until it exits. The toolkit's display connection unloads the
+    driver when it closes, before the leak check at exit, and the driver's leaks then come without a
+    module name, so that the suppressions, which name the driver, cannot match them. Does nothing in other
+    builds. Any thread. */
 void keepGraphicsDriversLoaded();
 
 /** Allocations made on the calling thread since it started. */

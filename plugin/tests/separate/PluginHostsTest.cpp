@@ -13,8 +13,28 @@
 namespace
 {
 
+// Under LeakSanitizer a bundle stays loaded until the process ends: the libraries it brought in (GL, V8,
+// Ogre) and their frames then still have their names when the leak check runs at exit, so the reports of
+// what they keep for the process match tests/lsan.supp. Unloaded with the bundle, they would be nameless.
+int residentFlags()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return RTLD_NODELETE;
+#else
+    return 0;
+#endif
+}
+
+void keepResident (const char* library)
+{
+    if (residentFlags() != 0)
+        dlopen (library, RTLD_NOW | RTLD_LOCAL | residentFlags());
+}
+
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& description)
 {
+    // The host opens the same library again: the first load decides that it is never unloaded.
+    keepResident (SELKIRT_VST3_LIBRARY);
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, SELKIRT_VST3_BUNDLE);
@@ -116,7 +136,7 @@ TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)
     { return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories); };
 
     const int before = threads();
-    auto* library = dlopen (SELKIRT_LV2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto* library = dlopen (SELKIRT_LV2_LIBRARY, RTLD_NOW | RTLD_LOCAL | residentFlags());
     ASSERT_NE (library, nullptr) << dlerror();
     EXPECT_NE (dlsym (library, "lv2_descriptor"), nullptr);
     EXPECT_EQ (dlsym (library, "createPluginFilter"), nullptr) << "only the entry points are exported";
