@@ -250,11 +250,12 @@ bool Service::handleCodeCallback (const juce::URL& url, const juce::String& serv
 void Service::presentUploadResult (ServiceInfos& infos, const UploadResult& result,
                                    const task::Task* finished, bool show, const std::function<void()>& finish)
 {
+    // The manager's end pool keeps the dialog (it holds this service) until the manager goes.
     auto* manager = ServiceManager::getInstance();
-    auto* dialog =
-        manager != nullptr ? new UploadResultDialog (core::Ref<Service> (this), infos, result) : nullptr;
-    if (manager != nullptr)
-        manager->setTaskResultDialog (finished, dialog);
+    auto* dialog = manager != nullptr
+                       ? dynamic_cast<UploadResultDialog*> (manager->setTaskResultDialog (
+                             finished, std::make_unique<UploadResultDialog> (core::Ref<Service> (this), infos, result)))
+                       : nullptr;
     finish();
     if (dialog != nullptr && show)
     {

@@ -5,6 +5,10 @@
 
 #include "foundation/task/DecoratedTask.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <utility>
+
 namespace remote_media
 {
 
@@ -74,10 +78,14 @@ void ServiceEndPool::recordEnd (const task::Task* poolTask, const juce::String& 
         endRecords[serviceTask].endText = prefix + name;
 }
 
-void ServiceEndPool::setResultDialog (const task::Task* serviceTask, juce::Component* dialog)
+void ServiceEndPool::setResultDialog (const task::Task* serviceTask, std::unique_ptr<juce::Component> dialog)
 {
-    const juce::ScopedLock sl (lock);
-    endRecords[serviceTask].resultDialog = dialog;
+    std::unique_ptr<juce::Component> replaced;
+    {
+        const juce::ScopedLock sl (lock);
+        endRecords[serviceTask].resultDialog = dialog.get();
+        replaced = std::exchange (resultDialogs[serviceTask], std::move (dialog));
+    }
 }
 
 std::unordered_map<const task::Task*, ServiceEndPool::EndRecord> ServiceEndPool::getEndRecords() const

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <unordered_map>
 
 namespace juce
@@ -26,7 +27,7 @@ public:
     struct EndRecord
     {
         juce::String endText;
-        /** Not owned. */
+        /** Owned by the pool. */
         juce::Component* resultDialog = nullptr;
     };
 
@@ -42,8 +43,9 @@ public:
     void taskCancelled (const task::Task* poolTask) override;
     void taskTerminated (const task::Task* poolTask) override;
 
-    /** Stores the result dialog for the service task. Any thread. */
-    void setResultDialog (const task::Task* serviceTask, juce::Component* dialog);
+    /** Keeps the result dialog for the service task, deleting one kept before for it; the pool deletes
+        what it keeps when it goes. Message thread. */
+    void setResultDialog (const task::Task* serviceTask, std::unique_ptr<juce::Component> dialog);
 
     /** A copy of the records, keyed by service task. Any thread. */
     std::unordered_map<const task::Task*, EndRecord> getEndRecords() const;
@@ -58,6 +60,7 @@ private:
     mutable juce::CriticalSection lock;
     std::unordered_map<const task::Task*, juce::String> serviceNames;
     std::unordered_map<const task::Task*, EndRecord> endRecords;
+    std::unordered_map<const task::Task*, std::unique_ptr<juce::Component>> resultDialogs;
 
     JUCE_DECLARE_NON_COPYABLE (ServiceEndPool)
 };

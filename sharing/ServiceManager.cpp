@@ -454,10 +454,14 @@ juce::String ServiceManager::getTaskStatus (Service* service) const
     return service->getName() + ": " + juce::String (percent.str()) + "%:" + running->getDescription();
 }
 
-void ServiceManager::setTaskResultDialog (const task::Task* serviceTask, juce::Component* dialog)
+juce::Component* ServiceManager::setTaskResultDialog (const task::Task* serviceTask,
+                                                      std::unique_ptr<juce::Component> dialog)
 {
-    if (endPool != nullptr)
-        endPool->setResultDialog (serviceTask, dialog);
+    if (endPool == nullptr)
+        return nullptr;
+    auto* kept = dialog.get();
+    endPool->setResultDialog (serviceTask, std::move (dialog));
+    return kept;
 }
 
 } // namespace remote_media

@@ -152,8 +152,9 @@ public:
         sharing pool is paused. */
     juce::String getTaskStatus (Service* service) const;
 
-    /** Stores the result dialog the service showed for its task. */
-    void setTaskResultDialog (const task::Task* serviceTask, juce::Component* dialog);
+    /** Keeps the result dialog the service shows for its task until the manager goes; answers the dialog,
+        or null when there is no end pool to keep it (then it is deleted). Message thread. */
+    juce::Component* setTaskResultDialog (const task::Task* serviceTask, std::unique_ptr<juce::Component> dialog);
 
     /** The end records; null before the first upload. */
     ServiceEndPool* getEndPool() const noexcept { return endPool.get(); }

@@ -6,7 +6,11 @@
 
 #include "foundation/tests/support/TestSupport.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace sharing_service_task_test
 {
@@ -239,6 +243,34 @@ TEST_F (ServiceTaskTest, ARemovedListenerHearsNoMoreOfAnyUpload)
     ASSERT_TRUE (waitUntilEnded (unkept.get()));
     testing_support::drainMessages();
     EXPECT_EQ (0, listener.ended);
+}
+
+// The result dialog a service shows for its task is kept by the manager: one given again for the task
+// replaces (and deletes) the first, and the manager deletes what it keeps when it goes.
+TEST_F (ServiceTaskTest, TheResultDialogsOfTheTasksAreKeptUntilTheManagerGoes)
+{
+    struct Probe : juce::Component
+    {
+        explicit Probe (bool& goneFlag) : gone (goneFlag) {}
+        ~Probe() override { gone = true; }
+        bool& gone;
+    };
+
+    const auto service = uploadingService ("Youtube");
+    const auto* finished = manager().getServiceTask (service.get())->getDecoratedTask();
+    recipes().gate.signal();
+    ASSERT_TRUE (waitUntilEnded (service.get()));
+
+    bool firstGone = false, secondGone = false;
+    auto first = std::make_unique<Probe> (firstGone);
+    const auto* firstShown = first.get();
+    ASSERT_EQ (firstShown, manager().setTaskResultDialog (finished, std::move (first)));
+    manager().setTaskResultDialog (finished, std::make_unique<Probe> (secondGone));
+    EXPECT_TRUE (firstGone);
+    EXPECT_FALSE (secondGone);
+
+    ServiceManager::shutdown();
+    EXPECT_TRUE (secondGone);
 }
 
 // Shutting down while a recipe uploads ends it at its next progress report; a recipe whose stop reports
