@@ -161,10 +161,10 @@ bool SamplerCoreRenderTree::createOutputWindows()
                                       " is gone; no window is made in it");
             return false;
         }
-        Ogre::NameValuePairList params;
-        params["vsync"] = vsync ? "Yes" : "No";
-        params["FSAA"] = "0";
-        params["parentWindowHandle"] = std::to_string (reinterpret_cast<uintptr_t> (output.view));
+        const Ogre::NameValuePairList params{
+            {"vsync", vsync ? "Yes" : "No"},
+            {"FSAA", "0"},
+            {"parentWindowHandle", std::to_string (reinterpret_cast<uintptr_t> (output.view))}};
         output.visible.store (x11.isShown (output.view));
         frame.setSize (std::max (4, frame.getWidth()), std::max (2, frame.getHeight()));
         output.window = root->createRenderWindow (
