@@ -252,10 +252,14 @@ void Service::presentUploadResult (ServiceInfos& infos, const UploadResult& resu
 {
     // The manager's end pool keeps the dialog (it holds this service) until the manager goes.
     auto* manager = ServiceManager::getInstance();
-    auto* dialog = manager != nullptr
-                       ? dynamic_cast<UploadResultDialog*> (manager->setTaskResultDialog (
-                             finished, std::make_unique<UploadResultDialog> (core::Ref<Service> (this), infos, result)))
-                       : nullptr;
+    UploadResultDialog* dialog = nullptr;
+    if (manager != nullptr)
+    {
+        auto made = std::make_unique<UploadResultDialog> (core::Ref<Service> (this), infos, result);
+        auto* shown = made.get();
+        if (manager->setTaskResultDialog (finished, std::move (made)))
+            dialog = shown;
+    }
     finish();
     if (dialog != nullptr && show)
     {

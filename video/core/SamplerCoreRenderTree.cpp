@@ -15,6 +15,7 @@
 #include "video/core/VideoTextureManager.h"
 
 #include "foundation/vice/NativeChildWindow.h"
+#include "foundation/vice/TimerDelay.h"
 
 #include "program/video/VideoOutputSharingInterface.h"
 
@@ -756,7 +757,7 @@ bool SamplerCoreRenderTree::setOption (const juce::String& key, const juce::Stri
         // Ogre belongs to the render thread: its next pass gives the mode to the mixer's inputs.
         ratioMode.store (value.getIntValue());
         ratioModePending.store (true);
-        ratioRedrawDueMs.store (juce::Time::getMillisecondCounterHiRes() + kRatioRedrawDelayMs);
+        ratioRedrawAskedMs.store (juce::Time::getMillisecondCounterHiRes());
         startTimer (ratioTimer, kRatioRedrawDelayMs);
         return true;
     }
@@ -1222,12 +1223,11 @@ void SamplerCoreRenderTree::timerCallback (int timerId)
         break;
     case ratioTimer:
     {
-        // JUCE's timer thread counts the time it slept before a timer started against that timer, so the
-        // first call may come early: the redraw waits for the rest of its delay.
-        const auto remainingMs = ratioRedrawDueMs.load() - juce::Time::getMillisecondCounterHiRes();
-        if (remainingMs >= 1.0)
+        // The first call may come early: the redraw waits for the rest of its delay.
+        if (const auto left = vice::millisecondsLeftOfDelay (ratioRedrawAskedMs.load(), kRatioRedrawDelayMs);
+            left > 0)
         {
-            startTimer (ratioTimer, static_cast<int> (std::ceil (remainingMs)));
+            startTimer (ratioTimer, left);
             break;
         }
         stopTimer (ratioTimer);

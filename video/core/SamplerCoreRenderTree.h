@@ -384,7 +384,7 @@ private:
 
     std::atomic<int> ratioMode{0};
     std::atomic<bool> ratioModePending{false};
-    std::atomic<double> ratioRedrawDueMs{0.0}; // when the redraw after a ratio mode change is due
+    std::atomic<double> ratioRedrawAskedMs{0.0}; // when the last ratio mode change asked for a redraw
     bool vsync = true;
     std::atomic<bool> forceRedraw{false};
     std::atomic<bool> screenSharingFeature{false};
