@@ -6,8 +6,19 @@
 # selkirt_add_benchmarks: the folder's Google Benchmark executable from bench/*.cpp; nothing when
 #   SELKIRT_BUILD_BENCHMARKS is off.
 
-# The sanitizer options every test runs with (one place for CTest and scripts/test).
+# The sanitizer options every test runs with (one place for CTest and scripts/test). A sanitizer slows
+# everything down several times over: a test's deadlines for the states it waits for are scaled by
+# SELKIRT_TEST_TIME_FACTOR, which the environment script sets to this build's factor unless it is set.
+set (SELKIRT_TEST_TIME_FACTOR 1)
+if (SELKIRT_SANITIZE MATCHES "thread")
+    set (SELKIRT_TEST_TIME_FACTOR 5)
+elseif (SELKIRT_SANITIZE)
+    set (SELKIRT_TEST_TIME_FACTOR 3)
+endif()
 set (SELKIRT_TEST_ENVIRONMENT "${PROJECT_SOURCE_DIR}/scripts/test-environment")
+if (SELKIRT_TEST_TIME_FACTOR GREATER 1)
+    list (APPEND SELKIRT_TEST_ENVIRONMENT --time-factor ${SELKIRT_TEST_TIME_FACTOR})
+endif()
 
 function (selkirt_add_layer name)
     cmake_parse_arguments (ARG "" "" "DEPENDS;LIBRARIES;EXCLUDE" ${ARGN})

@@ -54,9 +54,17 @@ TEST (XEventQueueWaker, EventsLeftInXlibsQueueByAnotherCallReachJuce)
 
         leaveAnEventInXlibsQueue (display, window);
         ASSERT_GT (queued (display), 0);
-        testing_support::drainMessages (std::chrono::milliseconds (100));
-        EXPECT_EQ (queued (display) == 0, waking)
-            << "JUCE took the waiting event: " << (queued (display) == 0);
+        if (waking)
+        {
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return queued (display) == 0; }))
+                << "the waiting event did not reach JUCE";
+        }
+        else
+        {
+            // Nothing wakes JUCE's handling: the event stays however long the message loop runs.
+            testing_support::drainMessages (std::chrono::milliseconds (100));
+            EXPECT_GT (queued (display), 0) << "JUCE took the waiting event without the waker";
+        }
     }
 
     // What the first case left is taken by the waker's own wake-up.

@@ -8,8 +8,6 @@ namespace control
 
 namespace
 {
-    constexpr int32_t kBurstMs = 500;
-
     juce::String describe (const EventMappingSet& set, const EventMapping& mapping)
     {
         const auto* centre = set.getControlCenter();
@@ -84,11 +82,11 @@ void SingleEventLiveMappingEngine::eventReceived (const Event& event)
     if (!listening)
         return;
 
-    if (static_cast<int32_t> (clock() - lastLearnTime) < kBurstMs)
+    if (static_cast<int32_t> (clock() - lastLearnTime) < burstMs)
     {
         pendingEvent.reset (event.clone());
         if (!isTimerRunning())
-            startTimer (kBurstMs);
+            startTimer (burstMs);
         return;
     }
 

@@ -82,6 +82,10 @@ public:
     const std::vector<MappingConflict>& getConflicts() const noexcept { return conflicts; }
 
     void setClock (Clock newClock) { clock = std::move (newClock); }
+
+    /** How long after a learnt event a further one is held back, and learnt when that time has passed
+        without another (500 ms by default). Message thread only. */
+    void setBurstInterval (int milliseconds) noexcept { burstMs = juce::jmax (1, milliseconds); }
     void setQuestionFunction (QuestionFunction function) { askQuestion = std::move (function); }
 
     /** Learns the held event and stops the timer. */
@@ -107,6 +111,7 @@ private:
     bool previousWithdrawn = false;
     bool listening = true;
     uint32_t lastLearnTime = 0;
+    int32_t burstMs = 500;
     EventPtr pendingEvent;
     Clock clock = [] { return juce::Time::getMillisecondCounter(); };
     QuestionFunction askQuestion = SequenceMappingDraft::askWithAlertBox;

@@ -28,7 +28,7 @@ struct EventCounter : mapping::Chip
 };
 
 // Steps run one after the other from a timer inside the learn's modal loop; each step returns true when
-// it is done. A step that does not finish within five seconds cancels the window.
+// it is done. A step that does not finish within five seconds (scaled for a slower build) cancels the window.
 struct Script : juce::Timer
 {
     std::vector<std::function<bool()>> steps;
@@ -36,6 +36,8 @@ struct Script : juce::Timer
     juce::uint32 started = juce::Time::getMillisecondCounter();
     bool timedOut = false;
     int failedStep = -1;
+    const juce::uint32 stepLimitMs = static_cast<juce::uint32> (
+        testing_support::scaledDeadline (std::chrono::milliseconds (5000)).count());
 
     void timerCallback() override
     {
@@ -44,7 +46,7 @@ struct Script : juce::Timer
             ++next;
             started = juce::Time::getMillisecondCounter();
         }
-        else if (next < steps.size() && juce::Time::getMillisecondCounter() - started > 5000)
+        else if (next < steps.size() && juce::Time::getMillisecondCounter() - started > stepLimitMs)
         {
             timedOut = true;
             failedStep = (int)next;
@@ -153,7 +155,14 @@ TEST (KeyboardLearnOnScreen, AWindowTitledForTheControlLearnsAKeyThatKeysPlayOnl
                 EXPECT_EQ (l.window()->getShownMessage(), "Please press a key combination...");
                 return true;
             },
-            // B is learnt at once; A, pressed within half a second, is held back and goes on to the set.
+            // B is learnt at once; A, pressed within the burst interval, is held back and goes on to the set.
+            // The interval is widened from half a second to a minute so that A falls within it however
+            // slowly a busy machine delivers the keys, and the interval's end is not reached meanwhile.
+            [&]
+            {
+                l.mapping->getLiveMapper()->getEngine().setBurstInterval (60000);
+                return true;
+            },
             l.tap (XK_b),
             [&]
             {

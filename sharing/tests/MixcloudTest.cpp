@@ -138,10 +138,12 @@ TEST_F (MixcloudTest, TheMixGoesAsOneFormWithItsSections)
     details.slides.getReference (0).startMs = 61999;
     details.artwork = juce::Image (juce::Image::RGB, 4000, 3000, true);
     EXPECT_TRUE (waitUntil ([&] { return !mixcloud (service).getToken().isThreadRunning(); }));
-    const auto before = server.count();
     const auto result = run (mixcloud (service));
-    ASSERT_EQ (before + 1, server.count());
-    const Raw upload (server.request (before + 1));
+    // The stored grant's account may be asked for again while the upload runs: the upload is found by its
+    // request line, not by its place among the requests.
+    const auto uploads = requestsStartingWith ("POST /upload/");
+    ASSERT_EQ (1, uploads.size());
+    const Raw upload (server.request (uploads[0]));
     EXPECT_EQ ("POST /upload/?access_token=A%26b HTTP/1.1", upload.line);
     EXPECT_EQ (
         "name,description,tags-0-tag,tags-1-tag,tags-2-tag,tags-3-tag,sections-0-artist,sections-0-song,"
@@ -155,7 +157,7 @@ TEST_F (MixcloudTest, TheMixGoesAsOneFormWithItsSections)
     EXPECT_TRUE (
         upload.body.contains ("Content-Type: audio/mp3\r\nContent-Transfer-Encoding: binary\r\n\r\nAUDIO"));
     EXPECT_TRUE (upload.body.contains ("artwork.png\"\r\nContent-Type: image/*"));
-    EXPECT_EQ (std::make_pair (1000, 750), sharing_recording::pngSizeIn (server.bytes (before + 1)));
+    EXPECT_EQ (std::make_pair (1000, 750), sharing_recording::pngSizeIn (server.bytes (uploads[0])));
     EXPECT_FALSE (result.failed);
     EXPECT_EQ (server.origin() + "/u/show/", result.links["View"]);
     EXPECT_EQ (server.origin() + "/u/show/edit", result.links["Edit"]);

@@ -24,6 +24,13 @@ from pathlib import Path
 
 SETTINGS = Path(".config") / "Halvorn" / "selkirt pro.settings"
 
+# How many times longer than on a plain build the application may take to reach a state: a sanitizer
+# build's CTest and scripts/test set it. Every deadline below is scaled by it.
+try:
+    TIME_FACTOR = max(1.0, float(os.environ.get("SELKIRT_TEST_TIME_FACTOR", "1")))
+except ValueError:
+    TIME_FACTOR = 1.0
+
 
 class CheckFailed(Exception):
     pass
@@ -35,7 +42,9 @@ def expect(condition, message):
 
 
 def wait_until(predicate, seconds, interval=0.05):
-    deadline = time.monotonic() + seconds
+    """Waits until the predicate answers something true, for at most the seconds given (scaled by
+    TIME_FACTOR); answers the predicate's last answer."""
+    deadline = time.monotonic() + seconds * TIME_FACTOR
     while time.monotonic() < deadline:
         value = predicate()
         if value:
@@ -102,7 +111,7 @@ class Rig:
         self.jack_log = open(self.home / "jackd.log", "w")
         self._spawn(["jackd", "-n", self.server, "-d", "dummy", "-r", "48000", "-p", "256"],
                     stdout=self.jack_log, stderr=subprocess.STDOUT)
-        ready = subprocess.run(["jack_wait", "-s", self.server, "-w", "-t", "10"], env=self.env,
+        ready = subprocess.run(["jack_wait", "-s", self.server, "-w", "-t", str(int(10 * TIME_FACTOR))], env=self.env,
                                capture_output=True, text=True)
         expect(ready.returncode == 0, "the JACK server did not start: " + ready.stdout + ready.stderr)
 
@@ -125,7 +134,7 @@ class Rig:
         return self.app_log.read_text(errors="replace")
 
     def tool(self, *args, check=True):
-        done = subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=30)
+        done = subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=30 * TIME_FACTOR)
         if check:
             expect(done.returncode == 0, "%s failed: %s%s" % (args[0], done.stdout, done.stderr))
         return done.stdout
@@ -141,7 +150,9 @@ class Rig:
         return wait_until(find, seconds, 0.1)
 
     def stop_app(self, seconds=5.0):
-        """Asks the application to quit with SIGTERM; answers its exit status and how long it took."""
+        """Asks the application to quit with SIGTERM; answers its exit status and how long it took. The
+        seconds are scaled by TIME_FACTOR."""
+        seconds *= TIME_FACTOR
         started = time.monotonic()
         self.app_process.send_signal(signal.SIGTERM)
         try:
@@ -166,7 +177,7 @@ class Rig:
         """The samples of a finished recording's first channel, once its recorder has ended. The moment
         its first frame was played (time.monotonic) is kept in `record_began`: the recorder ends as soon
         as its last frame is in."""
-        deadline = time.monotonic() + 30.0
+        deadline = time.monotonic() + 30.0 * TIME_FACTOR
         while recorder.poll() is None and time.monotonic() < deadline:
             time.sleep(0.001)
         ended = time.monotonic()
@@ -647,9 +658,10 @@ def check_display_goes_away(app):
         display.terminate()
         display.wait(10)
         try:
-            status = rig.app_process.wait(10)
+            status = rig.app_process.wait(10 * TIME_FACTOR)
         except subprocess.TimeoutExpired:
-            raise CheckFailed("selkirt_app still runs 10 s after its display went away\n" + rig.app_output()[-3000:])
+            raise CheckFailed("selkirt_app still runs %.0f s after its display went away\n%s"
+                              % (10 * TIME_FACTOR, rig.app_output()[-3000:]))
         expect(status == 0, "selkirt_app ended with %d when its display went away\n%s"
                % (status, rig.app_output()[-3000:]))
         expect("connection to the X server is lost" in rig.app_output(),
@@ -769,7 +781,7 @@ class OscClient:
     def receive(self, wanted, seconds, ask=None):
         """Waits for a message that `wanted` (address, arguments) accepts; `ask` is sent again while none
         comes."""
-        deadline = time.monotonic() + seconds
+        deadline = time.monotonic() + seconds * TIME_FACTOR
         while time.monotonic() < deadline:
             if ask:
                 self.send(*ask)
@@ -838,11 +850,11 @@ def check_second_start(app):
         started = time.monotonic()
         # Named relative to the second start's own working folder, which the first one does not share.
         second = subprocess.run([os.path.abspath(app), archive.name], env=rig.env, cwd=rig.home,
-                                capture_output=True, text=True, timeout=30)
+                                capture_output=True, text=True, timeout=30 * TIME_FACTOR)
         took = time.monotonic() - started
         expect(second.returncode == 0, "the second start ended with %d\n%s%s"
                % (second.returncode, second.stdout, second.stderr))
-        expect(took < 5.0, "the second start took %.1f s to end" % took)
+        expect(took < 5.0 * TIME_FACTOR, "the second start took %.1f s to end" % took)
 
         def question():
             found = rig.tool("xdotool", "search", "--onlyvisible", "--name", "Import", check=False).split()

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <dlfcn.h>
 #include <link.h>
 #include <cstdlib>
@@ -191,9 +192,37 @@ TempDirectory::~TempDirectory()
     folder.deleteRecursively();
 }
 
+double timeFactor() noexcept
+{
+    static const double factor = []
+    {
+        if (const char* text = std::getenv ("SELKIRT_TEST_TIME_FACTOR"))
+        {
+            char* end = nullptr;
+            const double value = std::strtod (text, &end);
+            if (end != text && std::isfinite (value) && value >= 1.0)
+                return value;
+        }
+#if defined(__SANITIZE_THREAD__)
+        return 4.0;
+#elif defined(__SANITIZE_ADDRESS__)
+        return 2.0;
+#else
+        return 1.0;
+#endif
+    }();
+    return factor;
+}
+
+std::chrono::milliseconds scaledDeadline (std::chrono::milliseconds deadline) noexcept
+{
+    return std::chrono::milliseconds (
+        static_cast<std::chrono::milliseconds::rep> (static_cast<double> (deadline.count()) * timeFactor()));
+}
+
 bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
-    const auto end = std::chrono::steady_clock::now() + deadline;
+    const auto end = std::chrono::steady_clock::now() + scaledDeadline (deadline);
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
 
     while (!condition())
@@ -211,7 +240,7 @@ bool waitUntil (const std::function<bool()>& condition, std::chrono::millisecond
 
 bool waitUntilWithoutMessageLoop (const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
-    const auto end = std::chrono::steady_clock::now() + deadline;
+    const auto end = std::chrono::steady_clock::now() + scaledDeadline (deadline);
     while (!condition())
     {
         if (std::chrono::steady_clock::now() >= end)
@@ -278,7 +307,8 @@ long ScopedRealtimeCheck::getReleaseCount() const noexcept
 // allocator, which checks every access, and reports each allocation and release through its hooks.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtimes export this hook; GCC ships no header that declares it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*,
+                                                                              std::size_t),
                                                           void (*freeHook) (const volatile void*));
 
 namespace

@@ -43,12 +43,21 @@ private:
     juce::String previous;
 };
 
+/** How many times longer than on a plain build a test may wait for a state: SELKIRT_TEST_TIME_FACTOR when it
+    holds a number of at least 1 (scripts/test and CTest set it for a sanitizer build), else 4 under
+    ThreadSanitizer, 2 under AddressSanitizer and 1 otherwise. Any thread. */
+double timeFactor() noexcept;
+
+/** A deadline for a state, scaled by timeFactor(). Any thread. */
+std::chrono::milliseconds scaledDeadline (std::chrono::milliseconds deadline) noexcept;
+
 /** Runs the JUCE message loop on the calling (message) thread until the condition holds or the deadline
-    passes; returns the condition's last answer. Message thread only. */
+    (scaled by timeFactor()) passes; returns the condition's last answer. Message thread only. */
 bool waitUntil (const std::function<bool()>& condition,
                 std::chrono::milliseconds deadline = std::chrono::milliseconds (5000));
 
-/** Waits on another thread's progress without running the message loop. Any thread. */
+/** Waits on another thread's progress without running the message loop, until the condition holds or the
+    deadline (scaled by timeFactor()) passes. Any thread. */
 bool waitUntilWithoutMessageLoop (const std::function<bool()>& condition,
                                   std::chrono::milliseconds deadline = std::chrono::milliseconds (5000));
 
