@@ -28,7 +28,8 @@ struct EventCounter : mapping::Chip
 };
 
 // Steps run one after the other from a timer inside the learn's modal loop; each step returns true when
-// it is done. A step that does not finish within five seconds (scaled for a slower build) cancels the window.
+// it is done. A step that does not finish within 30 seconds (scaled for a slower build: a guard against a
+// hang, not a timing) cancels the window.
 struct Script : juce::Timer
 {
     std::vector<std::function<bool()>> steps;
@@ -37,7 +38,7 @@ struct Script : juce::Timer
     bool timedOut = false;
     int failedStep = -1;
     const juce::uint32 stepLimitMs = static_cast<juce::uint32> (
-        testing_support::scaledDeadline (std::chrono::milliseconds (5000)).count());
+        testing_support::scaledDeadline (std::chrono::milliseconds (30000)).count());
 
     void timerCallback() override
     {

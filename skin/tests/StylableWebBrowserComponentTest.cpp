@@ -300,7 +300,9 @@ TEST (StylableWebBrowserComponent, AMissingOrUnreachableHomePageRunsNothingAndSe
     }
     {
         SCOPED_TRACE ("closed port");
-        const auto closed = [] { return testing_support::LoopbackHttpServer().url ("home.html"); }();
+        const testing_support::RefusedPort refused;
+        ASSERT_GT (refused.getPort(), 0);
+        const auto closed = refused.url ("home.html");
         WebBrowser widget;
         Shown shown (widget);
         initialiseWith (widget, urlParam (closed));

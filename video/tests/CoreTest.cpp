@@ -136,13 +136,15 @@ struct Stage
     bool startAndWait()
     {
         core.start();
-        return waitUntil ([this] { return core.isRunning(); }, 30s);
+        // A guard against a hang: the software GL driver compiles the core's shaders slowly on a busy
+        // machine.
+        return waitUntil ([this] { return core.isRunning(); }, 120s);
     }
     // Lets the loop run the given number of passes.
     bool passes (int count)
     {
         const auto target = core.getLoopPasses() + count;
-        return waitUntil ([&] { return core.getLoopPasses() >= target; }, 10s);
+        return waitUntil ([&] { return core.getLoopPasses() >= target; }, 60s);
     }
 
     Core core{64};

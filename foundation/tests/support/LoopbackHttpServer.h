@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace testing_support
 {
@@ -338,6 +340,46 @@ private:
     juce::CriticalSection lock;
     std::vector<Request> requests;
     std::atomic<int> requestCount{0};
+};
+
+/** A 127.0.0.1 port that refuses every connection for as long as the object lives: bound, never
+    listening. A server made and ended for the purpose would leave its port free for any other test
+    process to take meanwhile. */
+class RefusedPort
+{
+public:
+    RefusedPort() : handle (::socket (AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t length = sizeof (address);
+        if (handle >= 0 && ::bind (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0 &&
+            ::getsockname (handle, reinterpret_cast<sockaddr*> (&address), &length) == 0)
+            port = ntohs (address.sin_port);
+    }
+
+    ~RefusedPort()
+    {
+        if (handle >= 0)
+            ::close (handle);
+    }
+
+    RefusedPort (const RefusedPort&) = delete;
+    RefusedPort& operator= (const RefusedPort&) = delete;
+
+    /** The port, or 0 when none could be bound. */
+    int getPort() const { return port; }
+
+    /** An http address of the port with the path. */
+    juce::String url (const juce::String& path) const
+    {
+        return "http://127.0.0.1:" + juce::String (getPort()) + "/" + path;
+    }
+
+private:
+    int handle = -1;
+    int port = 0;
 };
 
 } // namespace testing_support

@@ -225,13 +225,10 @@ TEST (Inapplist, LoadsSucceedOrFailByWhatTheServerAnswers)
 
 TEST (Inapplist, ARefusedConnectionOrAnAddressOfAnotherSchemeFails)
 {
-    int closedPort = 0;
-    {
-        testing_support::LoopbackHttpServer gone;
-        closedPort = gone.url ({}).fromLastOccurrenceOf (":", false, false).getIntValue();
-    }
+    const testing_support::RefusedPort refused;
+    ASSERT_GT (refused.getPort(), 0);
 
-    for (const auto& address : {"http://127.0.0.1:" + juce::String (closedPort),
+    for (const auto& address : {"http://127.0.0.1:" + juce::String (refused.getPort()),
                                 juce::String ("ftp://127.0.0.1"), juce::String ("http://example.invalid")})
     {
         SCOPED_TRACE (address);
