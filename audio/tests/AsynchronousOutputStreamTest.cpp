@@ -1,5 +1,7 @@
 #include "audio/AsynchronousOutputStream.h"
 
+#include "audio/SharedAsynchronousOutputStreamThread.h"
+
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,18 @@
 
 namespace
 {
+
+/** Ends the shared writing thread that the streams start once every test has run: in the program the
+    recorder ends it, and left running it would still be starting while the process's statics are
+    destroyed at exit. */
+class SharedThreadEnder : public testing::Environment
+{
+public:
+    void TearDown() override { rec::SharedAsynchronousOutputStreamThread::deleteInstance(); }
+};
+
+[[maybe_unused]] const auto* const sharedThreadEnder =
+    testing::AddGlobalTestEnvironment (new SharedThreadEnder);
 
 /** A memory stream that the shared thread may write while the test reads its size; it refuses writes
     once `failAt` bytes are stored (negative: never). */
