@@ -104,7 +104,9 @@ private:
 
 juce::ThreadPool& SourceVideoServerHvVideo::getSeekJobPool()
 {
-    static juce::ThreadPool pool (2);
+    // JUCE's own record of its threads is a static too: made before the pool, it is destroyed after it at
+    // exit, so the pool's threads are stopped before it goes, never while one of them is still starting.
+    static juce::ThreadPool pool ((juce::Thread::getCurrentThread(), 2));
     return pool;
 }
 

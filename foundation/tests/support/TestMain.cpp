@@ -30,6 +30,10 @@ int main (int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append (new GraphicsDriverKeeper);
     testing_support::keepGraphicsDriversLoaded();
 
+    // JUCE keeps its record of the running threads in a static made when first asked for: made here, it is
+    // destroyed after every static of the tests, so a thread pool or shared thread that a test leaves for
+    // the process's end is stopped while that record still stands.
+    juce::Thread::getCurrentThread();
     juce::ScopedJuceInitialiser_GUI juce;
     sys::ScopedAtomicImpl atomics;
 
