@@ -211,6 +211,9 @@ Session::~Session()
     // reaches the Session once it is off the root, and the ones already inside are let out first.
     leaveControlCentre();
     cancelPendingUpdate();
+    // The host's MIDI stops being delivered before anything it reaches is taken apart.
+    if (vstMidi != nullptr)
+        vstMidi->close();
     if (auto* beatDevice = audioProcessor->getBeatDevice (0))
         beatDevice->setSessionHooks (nullptr);
 
