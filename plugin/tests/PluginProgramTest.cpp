@@ -295,3 +295,49 @@ TEST_F (PluginProgram, AHostNoteHoldsItsPadThroughTheHostPortAndTheFeedbackGoesB
     EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && sentNote (toHost, 127); }));
     EXPECT_FALSE (sentNote (toHost, 0));
 }
+
+namespace
+{
+/** The names of the components on the desktop, for a failure's message. */
+juce::StringArray desktopComponentNames()
+{
+    juce::StringArray names;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* component = desktop.getComponent (i))
+            names.add (component->getName() + " (" + typeid (*component).name() + ")");
+    return names;
+}
+} // namespace
+
+// A host may set an instance up, play it and delete it without ever asking for the editor, on a machine
+// without a window manager or a display: until it asks, the program puts nothing on the desktop.
+TEST_F (PluginProgram, UntilTheHostAsksForTheEditorTheProgramPutsNothingOnTheDesktop)
+{
+    const auto before = juce::Desktop::getInstance().getNumComponents();
+    auto shell = std::make_unique<TorvaneShellProcessor> (&TorvaneShellProcessor::createRealProcessor,
+                                                          getProductFeatures(), 10);
+    shell->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            block.clear();
+            shell->processBlock (block, midi);
+            return shell->getRealProcessor() != nullptr;
+        },
+        std::chrono::seconds (60)));
+    for (int i = 0; i < 100; ++i)
+    {
+        block.clear();
+        midi.clear();
+        shell->processBlock (block, midi);
+        testing_support::drainMessages();
+    }
+
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), before)
+        << desktopComponentNames().joinIntoString (", ");
+    shell.reset();
+    testing_support::drainMessages();
+}
