@@ -26,6 +26,7 @@
 #include "library/SampleGrid.h"
 #include "library/SamplePack.h"
 #include "library/SampleSession.h"
+#include "library/SampleTrack.h"
 #include "library/SessionRecording.h"
 #include "settings/TrackerBase.h"
 
@@ -565,6 +566,10 @@ void Session::placeImportedFiles (const juce::StringArray& paths, int gridKind, 
 
 void Session::reportMissingFile (const juce::String& fullPath)
 {
+    // The default packs' sounds of a plug-in that does not know yet where the application is: one line in
+    // the log has said so, a window listing each of them would not help.
+    if (samples::SampleTrack::isUnresolvedDefaultSamplePacksPath (fullPath))
+        return;
     {
         const std::lock_guard<std::mutex> lock (missingFilesLock);
         missingFileNames.addIfNotAlreadyThere (fullPath);

@@ -512,6 +512,18 @@ TEST (SessionPacks, TheMissingFilesNoticeRunsNoLoopOfItsOwnAndEndsWithTheSession
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
+// A plug-in that does not know where the application is leaves the default packs' paths unresolved: the
+// log says so once, and no window lists them.
+TEST (SessionPacks, AnUnresolvedDefaultPackPathIsNotReportedMissing)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session.reportMissingFile ("/home/u/%DEFAULTSAMPLEPACKSPATH%/../Resources/Sample Packs/a.wav");
+    testing_support::drainMessages (std::chrono::milliseconds (20));
+    EXPECT_TRUE (session.getMissingFileNames().isEmpty());
+    EXPECT_EQ (session.getMissingFilesShownCount(), 0);
+}
+
 TEST (SessionPacks, DroppedFilesGoDownTheColumnsOrAlongTheRows)
 {
     struct Case
