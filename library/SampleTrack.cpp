@@ -197,15 +197,23 @@ juce::File SampleTrack::getDefaultSamplePacksFolder()
     const auto& e = LibraryEnvironment::get();
     if (e.defaultSamplePacksFolder)
         return e.defaultSamplePacksFolder();
-    return LibraryEnvironment::getExecutableFile().getParentDirectory();
+    const auto executable = LibraryEnvironment::getExecutableFile();
+    return executable != juce::File() ? executable.getParentDirectory() : juce::File();
 }
 
 juce::String SampleTrack::expandDefaultSamplePacksPath (const juce::String& path)
 {
     if (!path.startsWith (defaultPrefix))
         return path;
-    const auto relative = path.replace (defaultPrefix, {});
-    return getDefaultSamplePacksFolder().getChildFile (relative).getFullPathName();
+    const auto folder = getDefaultSamplePacksFolder();
+    if (folder == juce::File())
+        return path;
+    return folder.getChildFile (path.replace (defaultPrefix, {})).getFullPathName();
+}
+
+bool SampleTrack::isUnresolvedDefaultSamplePacksPath (const juce::String& path)
+{
+    return path.contains (defaultPrefix);
 }
 
 juce::String SampleTrack::makeDefaultSamplePacksPath (const juce::File& file)

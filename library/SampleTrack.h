@@ -270,11 +270,14 @@ public:
     /** Replaces the artwork by one made from the image file; the old one stays when none could be made. */
     void setArtworkFromFile (const juce::File& imageFile, bool save);
 
-    /** The path with a leading "%DEFAULTSAMPLEPACKSPATH%/" resolved in the default sample packs folder. */
+    /** The path with a leading "%DEFAULTSAMPLEPACKSPATH%/" resolved in the default sample packs folder;
+        unchanged while that folder is unknown (a plug-in before the application recorded its place). */
     static juce::String expandDefaultSamplePacksPath (const juce::String& path);
+    /** Whether the path still holds the default sample packs' placeholder, unresolved. */
+    static bool isUnresolvedDefaultSamplePacksPath (const juce::String& path);
     /** "%DEFAULTSAMPLEPACKSPATH%/" and the file's path relative to the default sample packs folder. */
     static juce::String makeDefaultSamplePacksPath (const juce::File& file);
-    /** The folder of the media that ship with the application. */
+    /** The folder of the media that ship with the application; none while the application is unknown. */
     static juce::File getDefaultSamplePacksFolder();
 
     /** The table's name. */

@@ -211,6 +211,14 @@ Session::~Session()
     // reaches the Session once it is off the root, and the ones already inside are let out first.
     leaveControlCentre();
     cancelPendingUpdate();
+    // The host's MIDI stops being delivered before anything it reaches is taken apart.
+    if (vstMidi != nullptr)
+        vstMidi->close();
+    // An open notice ends now, and its callback, which runs later, finds no Session.
+    masterReference.clear();
+    if (missingFilesWindow != nullptr && missingFilesWindow->isCurrentlyModal())
+        missingFilesWindow->exitModalState (0);
+    missingFilesWindow.reset();
     if (auto* beatDevice = audioProcessor->getBeatDevice (0))
         beatDevice->setSessionHooks (nullptr);
 

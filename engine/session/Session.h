@@ -359,8 +359,9 @@ public:
     static juce::Point<int> nextDropPosition (juce::Point<int> position, int columns, int rows, bool byRow);
     /** Adds the full path to the missing files (once) and asks the main thread to show them. Any thread. */
     void reportMissingFile (const juce::String& fullPath);
-    /** Shows the missing files in their window until it is closed, then forgets them; files reported while
-        it is open wait for it to close. Message thread. */
+    /** Shows the missing files in their window and returns at once, without a modal loop of its own (the
+        host of a plug-in may delete the Session while the window is up), then forgets them; files reported
+        while it is open are shown once it is closed. Message thread. */
     void showMissingFiles();
     /** How many times the missing-files window was shown, and the text it showed last. Message thread. */
     int getMissingFilesShownCount() const noexcept { return missingFilesShownCount; }
@@ -590,6 +591,7 @@ private:
     void postControl (uint32_t id, const control::ControlValue& value) const;
     void postToSelf (int type, int argument);
     void showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text);
+    void missingFilesClosed();
     static MessageBoxHook& messageBoxHook();
     void openLibrary();
     void destroyVideo();
@@ -689,6 +691,8 @@ private:
     bool settingsListening = false;
     bool processorListening = false;
     juce::CriticalSection fallbackLock;
+    // What the missing-files window's callback holds: the window may close after the Session is gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Session)
     // Last, so that it goes first: the pack row writes that control threads leave to the message thread.
     task::MessageThreadFlag packRowFlag{[this] { writePackRow(); }};
 

@@ -26,6 +26,7 @@
 #include "library/SampleGrid.h"
 #include "library/SamplePack.h"
 #include "library/SampleSession.h"
+#include "library/SampleTrack.h"
 #include "library/SessionRecording.h"
 #include "settings/TrackerBase.h"
 
@@ -565,6 +566,10 @@ void Session::placeImportedFiles (const juce::StringArray& paths, int gridKind, 
 
 void Session::reportMissingFile (const juce::String& fullPath)
 {
+    // The default packs' sounds of a plug-in that does not know yet where the application is: one line in
+    // the log has said so, a window listing each of them would not help.
+    if (samples::SampleTrack::isUnresolvedDefaultSamplePacksPath (fullPath))
+        return;
     {
         const std::lock_guard<std::mutex> lock (missingFilesLock);
         missingFileNames.addIfNotAlreadyThere (fullPath);
@@ -574,30 +579,42 @@ void Session::reportMissingFile (const juce::String& fullPath)
 
 void Session::showMissingFiles()
 {
-    // The window's modal loop handles further messages: those find it open and leave the names they
-    // report to the loop below, which shows them once the window is closed.
+    // One window at a time: names reported while it is up wait for it to close.
     if (showingMissingFiles)
         return;
 
-    const juce::ScopedValueSetter<bool> showing (showingMissingFiles, true);
-    for (;;)
+    juce::StringArray names;
     {
-        juce::StringArray names;
-        {
-            const std::lock_guard<std::mutex> lock (missingFilesLock);
-            names.swapWith (missingFileNames);
-        }
-        if (names.isEmpty())
-            return;
-
-        auto& window = getMissingFilesWindow();
-        missingFilesShownText = names.joinIntoString ("\n");
-        ++missingFilesShownCount;
-        window.setMessage (missingFilesShownText);
-        window.runModalLoop();
-        window.setVisible (false);
-        window.setMessage ({});
+        const std::lock_guard<std::mutex> lock (missingFilesLock);
+        names.swapWith (missingFileNames);
     }
+    if (names.isEmpty())
+        return;
+
+    showingMissingFiles = true;
+    auto& window = getMissingFilesWindow();
+    missingFilesShownText = names.joinIntoString ("\n");
+    ++missingFilesShownCount;
+    window.setMessage (missingFilesShownText);
+    window.enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [owner = juce::WeakReference<Session> (this)] (int)
+                                {
+                                    if (auto* session = owner.get())
+                                        session->missingFilesClosed();
+                                }),
+                            false);
+}
+
+void Session::missingFilesClosed()
+{
+    showingMissingFiles = false;
+    if (missingFilesWindow != nullptr)
+    {
+        missingFilesWindow->setVisible (false);
+        missingFilesWindow->setMessage ({});
+    }
+    showMissingFiles();
 }
 
 //==============================================================================

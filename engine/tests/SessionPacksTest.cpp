@@ -471,12 +471,57 @@ TEST (SessionPacks, MissingFilesShowOnceEachAndFilesReportedMeanwhileWaitForTheW
                                    shownFirst = session.getMissingFilesShownText();
                                    session.reportMissingFile ("/missing/later.wav");
                                });
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getMissingFilesShownCount() == 2; }));
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&] {
+            return session.getMissingFilesShownCount() == 2 && !session.getMissingFilesWindow().isVisible();
+        }));
     EXPECT_EQ (shownFirst, "/missing/same.wav");
     EXPECT_EQ (session.getMissingFilesShownText(), "/missing/later.wav");
     EXPECT_TRUE (session.getMissingFileNames().isEmpty());
     EXPECT_FALSE (session.getMissingFilesWindow().isVisible());
     EXPECT_EQ (closer.shownAtFirstClose, 1);
+}
+
+// The host of a plug-in may delete the instance while the notice is up: the notice leaves the message loop
+// to its caller, and the Session's end ends it.
+TEST (SessionPacks, TheMissingFilesNoticeRunsNoLoopOfItsOwnAndEndsWithTheSession)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    auto& window = session.getMissingFilesWindow();
+    // Of last resort: a loop of the notice's own would keep the window up until this closes it.
+    struct LastResort : juce::Timer
+    {
+        explicit LastResort (juce::Component& w) : window (w) { startTimer (10000); }
+        ~LastResort() override { stopTimer(); }
+        void timerCallback() override
+        {
+            stopTimer();
+            window.exitModalState (0);
+        }
+        juce::Component& window;
+    } lastResort (window);
+
+    session.reportMissingFile ("/missing/gone.wav");
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return window.isCurrentlyModal(); }));
+    EXPECT_EQ (session.getMissingFilesShownText(), "/missing/gone.wav");
+    lastResort.stopTimer();
+
+    world.session.reset();
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+// A plug-in that does not know where the application is leaves the default packs' paths unresolved: the
+// log says so once, and no window lists them.
+TEST (SessionPacks, AnUnresolvedDefaultPackPathIsNotReportedMissing)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session.reportMissingFile ("/home/u/%DEFAULTSAMPLEPACKSPATH%/../Resources/Sample Packs/a.wav");
+    testing_support::drainMessages (std::chrono::milliseconds (20));
+    EXPECT_TRUE (session.getMissingFileNames().isEmpty());
+    EXPECT_EQ (session.getMissingFilesShownCount(), 0);
 }
 
 TEST (SessionPacks, DroppedFilesGoDownTheColumnsOrAlongTheRows)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -24,25 +25,44 @@ namespace
 
 using torvane_engine::VstMidi;
 
-// Collects what the program's input "VST MIDI" routes to its callbacks.
+// Collects what the program's input "VST MIDI" routes to its callbacks, on the port's delivering thread;
+// the test reads what it collected once count says it is there.
 class HostMidiCatcher : public midi::MidiInCallback
 {
 public:
-    HostMidiCatcher() { received.reserve (4096); }
+    HostMidiCatcher()
+    {
+        received.reserve (16384);
+        notes.reserve (16384);
+        keys.reserve (16384);
+    }
 
     void handleMidiEvent (midi::MidiInputDevice* source, const midi::MidiEvent& event) override
     {
         const auto& message = event.getMessage();
         sources += source == nullptr ? 0 : 1;
         received.push_back (message.getRawData()[0]);
-        lastNote = message.getNoteNumber();
-        ++count;
+        notes.push_back (message.getNoteNumber());
+        keys.push_back (
+            message.getRawDataSize() < 3 ? -1 : (message.getRawData()[1] << 7) | message.getRawData()[2]);
+        deliveringThread = std::this_thread::get_id();
+        count.fetch_add (1, std::memory_order_release);
+    }
+
+    /** Waits without the message loop until count events have come (or more). */
+    bool waitFor (int expected) const
+    {
+        return testing_support::waitUntilWithoutMessageLoop (
+            [this, expected] { return count.load (std::memory_order_acquire) >= expected; },
+            std::chrono::seconds (20));
     }
 
     std::vector<int> received;
+    std::vector<int> notes;
+    std::vector<int> keys; // a controller's number and value, as one
+    std::thread::id deliveringThread;
     int sources = 0;
-    int count = 0;
-    int lastNote = -1;
+    std::atomic<int> count{0};
 };
 
 class VstMidiTest : public ::testing::Test
@@ -92,6 +112,7 @@ TEST_F (VstMidiTest, ABlockWithNothingSentLeavesTheHostAnEmptyBuffer)
     port.processBlockMidi (block);
 
     EXPECT_TRUE (block.isEmpty());
+    EXPECT_TRUE (catcher.waitFor (4));
     EXPECT_EQ (catcher.count, 4);
 }
 
@@ -138,6 +159,7 @@ TEST_F (VstMidiTest, HostMidiReachesTheInputWithNoSourceOnlyOnceOpened)
     block.addEvent (juce::MidiMessage::controllerEvent (2, 7, 99), 200);
     port.processBlockMidi (block);
 
+    ASSERT_TRUE (catcher.waitFor (4));
     EXPECT_EQ (catcher.count, 4);
     EXPECT_EQ (catcher.sources, 0);
     EXPECT_EQ (catcher.received, (std::vector<int>{0x90, 0x90, 0x90, 0xB1}));
@@ -196,7 +218,9 @@ TEST_F (VstMidiTest, TheSteadyBlockAllocatesNothingOnTheAudioThread)
         ASSERT_EQ (block.getNumEvents(), 32) << round;
     }
 
+    EXPECT_TRUE (catcher.waitFor (50 * 32));
     EXPECT_EQ (catcher.count, 50 * 32);
+    EXPECT_EQ (port.getDroppedHostMessages(), 0);
 }
 
 TEST_F (VstMidiTest, MessagesSentFromAnotherThreadWhileBlocksRunAreNeitherLostNorReordered)
@@ -265,6 +289,122 @@ TEST_F (VstMidiTest, ABlockWhileASenderQueuesDoesNotWaitAndTheFeedbackLeavesWith
     block = hostEvents (2, 80);
     port.processBlockMidi (block);
     EXPECT_EQ (notesAndPositions (block), (std::vector<std::pair<int, int>>{{20, 0}}));
+}
+
+// What the audio thread's call did: whether it came back while the routing was busy, with the allocations
+// and waiting locks it made.
+struct AudioThreadCall
+{
+    bool returnedWhileBusy = false;
+    long allocations = -1;
+    long waitingLocks = -1;
+};
+
+// Runs the port's step for block on a thread of its own, as the host's audio thread, under the real-time
+// counters, while this thread holds the routing's delivery lock (as a delivery of another input or an edit
+// of a mapping table holds it). A call that waits is let finish by releasing the lock, and reported.
+AudioThreadCall blockWhileTheRoutingIsBusy (VstMidi& port, juce::MidiBuffer& block,
+                                            std::thread::id* audioThread)
+{
+    AudioThreadCall call;
+    std::atomic<bool> returned{false};
+    const auto& busy = midi::MidiInputs::getInstance().getRouting().getDeliveryLock();
+    const juce::ScopedLock held (busy);
+    std::thread audio (
+        [&]
+        {
+            const auto locksBefore = testing_support::mutexLocksOnThisThread();
+            long allocations = 0;
+            {
+                testing_support::ScopedRealtimeCheck check;
+                port.processBlockMidi (block);
+                allocations = check.getAllocationCount();
+            }
+            call.allocations = allocations;
+            call.waitingLocks = testing_support::mutexLocksOnThisThread() - locksBefore;
+            returned.store (true, std::memory_order_release);
+        });
+    if (audioThread != nullptr)
+        *audioThread = audio.get_id();
+    call.returnedWhileBusy = testing_support::waitUntilWithoutMessageLoop (
+        [&] { return returned.load (std::memory_order_acquire); }, std::chrono::seconds (5));
+    if (!call.returnedWhileBusy)
+    {
+        const juce::ScopedUnlock letGo (busy);
+        audio.join();
+    }
+    else
+        audio.join();
+    return call;
+}
+
+TEST_F (VstMidiTest, ABlockWhileTheRoutingIsBusyNeitherWaitsNorAllocatesAndItsEventsFollowInOrder)
+{
+    registerHostInput();
+    VstMidi port;
+    port.open();
+    auto block = hostEvents (64, 0);
+    block.ensureSize (8192);
+    std::thread::id audioThread;
+
+    const auto call = blockWhileTheRoutingIsBusy (port, block, &audioThread);
+
+    EXPECT_TRUE (call.returnedWhileBusy) << "the block waited for the routing";
+    EXPECT_EQ (call.allocations, 0);
+    if (testing_support::countsMutexLocks())
+    {
+        EXPECT_EQ (call.waitingLocks, 0);
+    }
+    ASSERT_TRUE (catcher.waitFor (64));
+    std::vector<int> expected;
+    for (int i = 0; i < 64; ++i)
+        expected.push_back (i);
+    EXPECT_EQ (catcher.notes, expected);
+    EXPECT_NE (catcher.deliveringThread, audioThread);
+    EXPECT_NE (catcher.deliveringThread, std::this_thread::get_id());
+    EXPECT_EQ (port.getDroppedHostMessages(), 0);
+}
+
+TEST_F (VstMidiTest, AFloodWhileDeliveryIsHeldUpIsDroppedAndCountedAndWhatIsKeptStaysInOrder)
+{
+    registerHostInput();
+    VstMidi port;
+    port.open();
+    // One block of more than the queue holds, while the delivering thread cannot take any of it.
+    constexpr int flood = 12000;
+    juce::MidiBuffer block;
+    for (int n = 0; n < flood; ++n)
+        block.addEvent (juce::MidiMessage::controllerEvent (1, (n >> 7) & 127, n & 127), n / 32);
+
+    const auto call = blockWhileTheRoutingIsBusy (port, block, nullptr);
+
+    EXPECT_TRUE (call.returnedWhileBusy);
+    EXPECT_EQ (call.allocations, 0);
+    const int dropped = port.getDroppedHostMessages();
+    EXPECT_GT (dropped, 0);
+    ASSERT_TRUE (catcher.waitFor (flood - dropped));
+    EXPECT_EQ (catcher.count + dropped, flood);
+    EXPECT_TRUE (std::is_sorted (catcher.keys.begin(), catcher.keys.end()));
+    EXPECT_EQ (std::adjacent_find (catcher.keys.begin(), catcher.keys.end()), catcher.keys.end());
+}
+
+TEST_F (VstMidiTest, OnceClosedTheHostMidiIsNoLongerDelivered)
+{
+    registerHostInput();
+    VstMidi port;
+    port.open();
+    auto block = hostEvents (2, 60);
+    port.processBlockMidi (block);
+    ASSERT_TRUE (catcher.waitFor (2));
+
+    port.close();
+    block = hostEvents (3, 70);
+    port.processBlockMidi (block);
+    port.open();
+    block = hostEvents (1, 80);
+    port.processBlockMidi (block);
+    ASSERT_TRUE (catcher.waitFor (3));
+    EXPECT_EQ (catcher.notes, (std::vector<int>{60, 61, 80}));
 }
 
 } // namespace

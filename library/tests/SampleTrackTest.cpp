@@ -1,4 +1,5 @@
 #include "library/SampleTrack.h"
+#include "library/LibraryEnvironment.h"
 
 #include "library/SamplePad.h"
 #include "library/SchemaDriver.h"
@@ -170,6 +171,27 @@ TEST (SampleTrack, MediaPathsAndTypeNames)
     EXPECT_EQ (samples::SampleTrack::mediaTypeName (7), "Unknown (7)");
     EXPECT_EQ (samples::SampleTrack::mediaTypeName (-1), "Unknown (-1)");
     EXPECT_EQ (samples::SampleTrack::mediaTypeName (2), "Video");
+}
+
+// Inside a plug-in before the application recorded its place, the default packs' folder is unknown: their
+// paths stay as stored rather than pointing into the host's folders.
+TEST (SampleTrack, DefaultPathsResolveBesideTheApplicationAndStayUnresolvedWithoutOne)
+{
+    auto& environment = samples::LibraryEnvironment::get();
+    const auto saved = environment;
+    environment.defaultSamplePacksFolder = {};
+    const juce::String stored ("%DEFAULTSAMPLEPACKSPATH%/../Resources/Sample Packs/a.wav");
+
+    environment.executableFile = [] { return juce::File(); };
+    EXPECT_EQ (samples::SampleTrack::getDefaultSamplePacksFolder(), juce::File());
+    EXPECT_EQ (samples::SampleTrack::expandDefaultSamplePacksPath (stored), stored);
+    EXPECT_TRUE (samples::SampleTrack::isUnresolvedDefaultSamplePacksPath (stored));
+
+    environment.executableFile = [] { return juce::File ("/opt/selkirt/bin/selkirt"); };
+    EXPECT_EQ (samples::SampleTrack::expandDefaultSamplePacksPath (stored),
+               "/opt/selkirt/Resources/Sample Packs/a.wav");
+    EXPECT_FALSE (samples::SampleTrack::isUnresolvedDefaultSamplePacksPath ("/opt/selkirt/Resources/a.wav"));
+    environment = saved;
 }
 
 TEST (SampleTrack, SettersAndSaves)

@@ -90,6 +90,7 @@ namespace
     };
 
     std::atomic<MidiDeviceBackend*> chosenBackend{nullptr};
+    std::atomic<bool> devicesEnabled{true};
 
     MidiDeviceBackend& backend()
     {
@@ -100,23 +101,33 @@ namespace
 
 std::vector<MidiDeviceInfo> MidiDeviceLayer::getInputs()
 {
-    return backend().getInputs();
+    return areDevicesEnabled() ? backend().getInputs() : std::vector<MidiDeviceInfo>();
 }
 
 std::vector<MidiDeviceInfo> MidiDeviceLayer::getOutputs()
 {
-    return backend().getOutputs();
+    return areDevicesEnabled() ? backend().getOutputs() : std::vector<MidiDeviceInfo>();
 }
 
 std::unique_ptr<MidiInputDevice> MidiDeviceLayer::openInput (const juce::String& identifier,
                                                              MidiDeviceCallback* callback)
 {
-    return backend().openInput (identifier, callback);
+    return areDevicesEnabled() ? backend().openInput (identifier, callback) : nullptr;
 }
 
 std::unique_ptr<MidiOutputDevice> MidiDeviceLayer::openOutput (const juce::String& identifier)
 {
-    return backend().openOutput (identifier);
+    return areDevicesEnabled() ? backend().openOutput (identifier) : nullptr;
+}
+
+void MidiDeviceLayer::setDevicesEnabled (bool enabled) noexcept
+{
+    devicesEnabled.store (enabled);
+}
+
+bool MidiDeviceLayer::areDevicesEnabled() noexcept
+{
+    return devicesEnabled.load();
 }
 
 void MidiDeviceLayer::setBackend (MidiDeviceBackend* newBackend) noexcept

@@ -96,6 +96,13 @@ public:
         backend, which must outlive them. Main thread, while nothing is being opened. */
     static void setBackend (MidiDeviceBackend* backend) noexcept;
 
+    /** Whether devices are looked for and opened: while off, the lists are empty and nothing opens. On
+        by default; a plug-in turns it off until its Midi page's device selector asks, so that a host's
+        process never scans the system's devices for a plug-in that takes its MIDI from the host. Any
+        thread. */
+    static void setDevicesEnabled (bool enabled) noexcept;
+    static bool areDevicesEnabled() noexcept;
+
     /** The system's backend, through JUCE. Any thread. */
     static MidiDeviceBackend& getSystemBackend();
 };

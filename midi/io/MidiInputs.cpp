@@ -1,5 +1,7 @@
 #include "midi/io/MidiInputs.h"
 
+#include "midi/io/MidiDeviceLayer.h"
+
 #include <algorithm>
 
 namespace midi
@@ -118,6 +120,9 @@ void MidiInputs::addFixedInput (const juce::String& name)
 
 void MidiInputs::startPolling (bool scanDevices)
 {
+    // Asked to scan (the application, or the device selector of a plug-in's Midi page): devices are on.
+    if (scanDevices)
+        MidiDeviceLayer::setDevicesEnabled (true);
     scanningDevices = scanDevices;
     poll();
     startTimer (500);

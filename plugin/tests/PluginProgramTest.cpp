@@ -14,6 +14,7 @@
 #include "midi/MidiControllerList.h"
 #include "midi/MidiControllerMapping.h"
 #include "midi/MidiSetup.h"
+#include "midi/io/MidiDeviceLayer.h"
 #include "midi/io/MidiInputs.h"
 #include "program/windows/ComponentHolder.h"
 #include "program/windows/ProgramEditor.h"
@@ -25,6 +26,7 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // A host's instance; its editor, once opened, made the real processor.
@@ -294,4 +296,83 @@ TEST_F (PluginProgram, AHostNoteHoldsItsPadThroughTheHostPortAndTheFeedbackGoesB
     EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && held(); }));
     EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && sentNote (toHost, 127); }));
     EXPECT_FALSE (sentNote (toHost, 0));
+}
+
+namespace
+{
+/** The names of the components on the desktop, for a failure's message. */
+juce::StringArray desktopComponentNames()
+{
+    juce::StringArray names;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* component = desktop.getComponent (i))
+            names.add (component->getName() + " (" + typeid (*component).name() + ")");
+    return names;
+}
+} // namespace
+
+/** A MIDI system with no device that remembers where it was asked for its devices. */
+struct CountingMidiBackend final : midi::MidiDeviceBackend
+{
+    CountingMidiBackend() { midi::MidiDeviceLayer::setBackend (this); }
+    ~CountingMidiBackend() override { midi::MidiDeviceLayer::setBackend (nullptr); }
+
+    std::vector<midi::MidiDeviceInfo> getInputs() override { return note ("inputs"); }
+    std::vector<midi::MidiDeviceInfo> getOutputs() override { return note ("outputs"); }
+    std::unique_ptr<midi::MidiInputDevice> openInput (const juce::String&, midi::MidiDeviceCallback*) override
+    {
+        note ("open input");
+        return nullptr;
+    }
+    std::unique_ptr<midi::MidiOutputDevice> openOutput (const juce::String&) override
+    {
+        note ("open output");
+        return nullptr;
+    }
+
+    std::vector<midi::MidiDeviceInfo> note (const char* what)
+    {
+        const std::lock_guard held (lock);
+        scans.add (juce::String (what) + " from\n" + juce::SystemStats::getStackBacktrace());
+        return {};
+    }
+
+    std::mutex lock;
+    juce::StringArray scans;
+};
+
+// A host may set an instance up, play it and delete it without ever asking for the editor, on a machine
+// without a window manager or a display: until it asks, the program puts nothing on the desktop.
+TEST_F (PluginProgram, UntilTheHostAsksForTheEditorTheProgramPutsNothingOnTheDesktop)
+{
+    const auto before = juce::Desktop::getInstance().getNumComponents();
+    CountingMidiBackend midiSystem;
+    auto shell = std::make_unique<TorvaneShellProcessor> (&TorvaneShellProcessor::createRealProcessor,
+                                                          getProductFeatures(), 10);
+    shell->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            block.clear();
+            shell->processBlock (block, midi);
+            return shell->getRealProcessor() != nullptr;
+        },
+        std::chrono::seconds (60)));
+    for (int i = 0; i < 100; ++i)
+    {
+        block.clear();
+        midi.clear();
+        shell->processBlock (block, midi);
+        testing_support::drainMessages();
+    }
+
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), before)
+        << desktopComponentNames().joinIntoString (", ");
+    // The host's MIDI comes through the host: no device is looked for unless the Midi page asks.
+    EXPECT_TRUE (midiSystem.scans.isEmpty()) << midiSystem.scans.joinIntoString ("\n");
+    shell.reset();
+    testing_support::drainMessages();
 }

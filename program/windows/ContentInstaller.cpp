@@ -229,9 +229,17 @@ void ContentInstaller::runFirstStartTasks()
     if (places.plugIn)
         return;
 
+    // The plug-in reads where the application is from the settings folder both share: its own settings
+    // file is not the application's.
     if (auto* settings = places.settings != nullptr ? places.settings : getSettingsFile())
+    {
+        const auto executable = getRunningExecutableFile();
         settings->setValue (Settings::kLastStandaloneBinaryId,
-                            settings::PropertyValue (getApplicationExecutableFile().getFullPathName()));
+                            settings::PropertyValue (executable.getFullPathName()));
+        if (!recordApplicationLocation (settingsFolderOf (settings), executable))
+            juce::Logger::writeToLog ("The application's location could not be recorded for the plug-in in " +
+                                      settingsFolderOf (settings).getFullPathName());
+    }
 
     const auto version = getInstalledPackVersion();
     // A first start has no pack to show yet: the grid shows the one just installed.
@@ -284,18 +292,19 @@ void ContentInstaller::locateVstPlugin()
         sys::openWithDesktop (folder);
 }
 
-juce::File ContentInstaller::getStandaloneExecutable (bool plugIn)
+juce::File ContentInstaller::getStandaloneExecutable (bool plugIn, settings::SettingsFile* settings)
 {
     if (!plugIn)
-        return getApplicationExecutableFile();
+        return getRunningExecutableFile();
 
-    auto* settings = getSettingsFile();
     if (settings == nullptr)
-        return {};
-    const auto path = settings->getValueCopy (Settings::kLastStandaloneBinaryId).getString();
-    if (!juce::File::isAbsolutePath (path) || !juce::File (path).existsAsFile())
-        return {};
-    return juce::File (path);
+        settings = getSettingsFile();
+    return settings != nullptr ? readApplicationLocation (settingsFolderOf (settings)) : juce::File();
+}
+
+juce::File ContentInstaller::settingsFolderOf (settings::SettingsFile* settings)
+{
+    return settings->getPropertiesFile().getFile().getParentDirectory();
 }
 
 juce::File ContentInstaller::getDefaultSamplePacksFolder()
@@ -362,7 +371,7 @@ juce::File ContentInstaller::getResources() const
 {
     if (places.resources != juce::File())
         return places.resources;
-    const auto executable = getStandaloneExecutable (places.plugIn);
+    const auto executable = getStandaloneExecutable (places.plugIn, places.settings);
     return executable != juce::File()
                ? executable.getParentDirectory().getParentDirectory().getChildFile ("Resources")
                : juce::File();

@@ -102,9 +102,12 @@ public:
     juce::File getLv2Bundle() const;
 
     /** The standalone application's executable: the running one, or in the plug-in build the one the
-        application recorded in "lastStandaloneBinary" (none when empty or gone). Any thread; the plug-in
-        form reads the settings file. */
-    static juce::File getStandaloneExecutable (bool plugIn);
+        application recorded in the folder of the settings (the program's own when null), none when
+        unrecorded or gone. Any thread. */
+    static juce::File getStandaloneExecutable (bool plugIn, settings::SettingsFile* settings = nullptr);
+
+    /** The folder that holds the settings file, which the application and the plug-in share. Any thread. */
+    static juce::File settingsFolderOf (settings::SettingsFile* settings);
 
     /** The folder of the default sample packs; none while the executable is unknown. Any thread. */
     static juce::File getDefaultSamplePacksFolder();

@@ -93,21 +93,13 @@ ProgramEditor::ProgramEditor (juce::Component* parent, ProgramParts programParts
     : control::Controlled (nullptr), parts (std::move (programParts)), features (productFeatures),
       settingsManager (settings != nullptr ? settings : getSettingsFile())
 {
-    // The about window waits hidden on the desktop and hears every click, so that one anywhere dismisses
-    // it.
+    // The application's about window waits hidden on the desktop; a plug-in's goes there when first shown,
+    // since the host may set the plug-in up, play it and delete it without a display.
     if (parts.createAboutWindow)
         aboutWindow = parts.createAboutWindow();
 
-    if (aboutWindow != nullptr)
-    {
-        aboutWindow->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        aboutWindow->setVisible (false);
-
-        if (features.audioPluginSpec)
-            aboutWindow->setAlwaysOnTop (true);
-
-        juce::Desktop::getInstance().addGlobalMouseListener (aboutWindow.get());
-    }
+    if (!features.audioPluginSpec)
+        placeAboutWindowOnDesktop();
 
     installStartUpHooks();
 
@@ -196,6 +188,8 @@ ProgramEditor::~ProgramEditor()
 
     if (aboutWindow != nullptr)
     {
+        if (aboutWindow->isCurrentlyModal (false))
+            aboutWindow->exitModalState (0);
         juce::Desktop::getInstance().removeGlobalMouseListener (aboutWindow.get());
         aboutWindow.reset();
     }
@@ -434,18 +428,39 @@ juce::String ProgramEditor::makeFaqAddress (const juce::String& server,
     return "https://" + host + (productFeatures.selkirt ? kSelkirtFaqPath : kTorvaneFaqPath);
 }
 
+void ProgramEditor::placeAboutWindowOnDesktop()
+{
+    if (aboutWindow == nullptr || aboutWindow->isOnDesktop())
+        return;
+
+    // On the desktop it hears every click, so that one anywhere dismisses it.
+    aboutWindow->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    aboutWindow->setVisible (false);
+
+    if (features.audioPluginSpec)
+        aboutWindow->setAlwaysOnTop (true);
+
+    juce::Desktop::getInstance().addGlobalMouseListener (aboutWindow.get());
+}
+
 void ProgramEditor::showAboutWindow()
 {
     if (aboutWindow == nullptr)
         return;
 
+    placeAboutWindowOnDesktop();
     if (auto* peer = aboutWindow->getPeer())
         peer->setVisible (true);
 
     aboutWindow->setVisible (true);
     aboutWindow->centreAroundComponent (bodyComponent, aboutWindow->getWidth(), aboutWindow->getHeight());
     aboutWindow->toFront (true);
-    aboutWindow->runModalLoop();
+
+    // Inside a plug-in no loop of its own: the host may delete the instance while the window is up.
+    if (features.audioPluginSpec)
+        aboutWindow->enterModalState (true);
+    else
+        aboutWindow->runModalLoop();
 }
 
 void ProgramEditor::showPreferencesPage (const juce::String& page)

@@ -202,6 +202,7 @@ private:
     void fillAliases();
     bool performOnMessageThread (int commandId);
     void showAboutWindow();
+    void placeAboutWindowOnDesktop();
     void showPreferencesPage (const juce::String& page);
     void setPreferencesOpened (bool opened);
     bool askQuitQuestion (const juce::String& message);

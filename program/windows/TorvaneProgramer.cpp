@@ -30,6 +30,7 @@
 #include "midi/MidiPresetRegistry.h"
 #include "midi/MidiSetup.h"
 #include "midi/MidiSetupComponent.h"
+#include "midi/io/MidiDeviceLayer.h"
 #include "midi/io/MidiInputs.h"
 #include "remote/osc/Server.h"
 #include "settings/Analytics.h"
@@ -71,7 +72,8 @@ namespace programer_detail
     void registerMappingPresets()
     {
         torvane_engine::registerMappingPresets();
-        torvane_engine::MidiSettings::setSetupComponentFactory (&midi::MidiSetupComponent::createWithHelpLink);
+        torvane_engine::MidiSettings::setSetupComponentFactory (
+            &midi::MidiSetupComponent::createWithHelpLink);
     }
     void deleteMappingSingletons()
     {
@@ -280,6 +282,11 @@ void TorvaneProgramer::setUpControllers()
 
     if (session == nullptr || centre == nullptr)
         return;
+
+    // The plug-in takes its MIDI from the host: the system's devices stay closed until the Midi page's
+    // device selector asks for them.
+    if (isPluginBuild())
+        midi::MidiDeviceLayer::setDevicesEnabled (false);
 
     auto& aliases = getAliasRegistry();
     centre->setAliasTranslator (&aliases);
@@ -590,6 +597,10 @@ void TorvaneProgramer::mainWindowShown()
 
 void TorvaneProgramer::shutdown()
 {
+    // What the process makes next (the application, another plug-in program) starts with devices on.
+    if (isPluginBuild())
+        midi::MidiDeviceLayer::setDevicesEnabled (true);
+
     if (auto* file = getSettingsFile(); file != nullptr && listening)
         file->removeListener (this);
     listening = false;

@@ -374,4 +374,26 @@ TEST (MidiDeviceLayer, TheFakeBackendOpensOutputsByIdentifier)
     EXPECT_EQ (midi::MidiDeviceLayer::openOutput ("gone"), nullptr);
 }
 
+// A plug-in takes its MIDI from the host: until its Midi page's device selector polls with a scan, no
+// device is listed or opened, whatever else asks.
+TEST (MidiDeviceLayer, TurnedOffItListsAndOpensNothingUntilAPollScans)
+{
+    FakeDevices devices;
+    const auto in = devices.backend.plugInput ("Pads");
+    const auto out = devices.backend.plugOutput ("Lights");
+    midi::MidiDeviceLayer::setDevicesEnabled (false);
+
+    EXPECT_TRUE (midi::MidiDeviceLayer::getInputs().empty());
+    EXPECT_TRUE (midi::MidiDeviceLayer::getOutputs().empty());
+    EXPECT_EQ (midi::MidiDeviceLayer::openOutput (out), nullptr);
+    midi::MidiInputs::getInstance().startPolling (false);
+    EXPECT_FALSE (midi::MidiDeviceLayer::areDevicesEnabled());
+
+    midi::MidiInputs::getInstance().startPolling (true);
+    EXPECT_TRUE (midi::MidiDeviceLayer::areDevicesEnabled());
+    EXPECT_EQ (midi::MidiDeviceLayer::getInputs(), (std::vector<midi::MidiDeviceInfo>{{"Pads", in}}));
+    EXPECT_NE (midi::MidiDeviceLayer::openOutput (out), nullptr);
+    midi::MidiInputs::deleteInstance();
+}
+
 } // namespace

@@ -253,6 +253,29 @@ TEST (ContentInstaller, TheFirstStartInstallsAsksOrLeavesAloneByTheInstalledVers
         }
 }
 
+// The plug-in has a settings file of its own beside the application's: the application's place reaches it
+// through the record both read in that folder.
+TEST (ContentInstaller, ThePlugInFindsTheApplicationWhereItsStartRecordedItAndNothingFromABadRecord)
+{
+    InstallerRig application (false);
+    application.setVersion (2);
+    const auto& folder = application.settingsRig.folder;
+    settings::SettingsFile plugInSettings (juce::PropertySet(), folder.file ("selkirt.settings"));
+    EXPECT_EQ (ContentInstaller::getStandaloneExecutable (true, &plugInSettings).getFullPathName(), "");
+
+    application.installer->runFirstStartTasks();
+    EXPECT_EQ (ContentInstaller::getStandaloneExecutable (true, &plugInSettings).getFullPathName(),
+               torvane_program::getRunningExecutableFile().getFullPathName());
+
+    const auto record = torvane_program::getApplicationLocationRecord (folder.getFolder());
+    for (const juce::String text : {"", "bin/selkirt", "/no/such/selkirt", "/tmp"})
+    {
+        SCOPED_TRACE (text);
+        ASSERT_TRUE (record.replaceWithText (text));
+        EXPECT_EQ (ContentInstaller::getStandaloneExecutable (true, &plugInSettings).getFullPathName(), "");
+    }
+}
+
 TEST (ContentInstaller, TheInstallCommandAsksAndTheAnswerInstallsOrRecordsTheRefusal)
 {
     InstallerRig rig;

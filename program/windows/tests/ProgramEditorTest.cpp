@@ -338,6 +338,32 @@ TEST (ProgramEditor, ACommandFromAnotherThreadRunsLaterOnTheMessageThread)
     EXPECT_TRUE (world.perform (ProgramEditor::commandAbout)) << "the modal loop ended by Escape";
 }
 
+// A plug-in's host may set it up and delete it without a display, or delete it while the window is up.
+TEST (ProgramEditor, InAPlugInTheAboutWindowReachesTheDesktopOnlyWhenShownAndRunsNoLoopOfItsOwn)
+{
+    ProductFeatures features;
+    features.audioPluginSpec = true;
+    EditorWorld world (features);
+    world.build();
+    ASSERT_NE (world.about, nullptr);
+    EXPECT_FALSE (world.about->isOnDesktop());
+
+    // The command returns with the window up and modal: no loop of its own held the call (one would end
+    // only when this answer closed the window).
+    ModalAnswer lastResort ([] (juce::Component& modal)
+                            { modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
+    EXPECT_TRUE (world.perform (ProgramEditor::commandAbout));
+    EXPECT_FALSE (lastResort.answered);
+    EXPECT_TRUE (world.about->isOnDesktop());
+    EXPECT_TRUE (world.about->isVisible());
+    EXPECT_TRUE (world.about->isCurrentlyModal (false));
+
+    // The program's end ends it.
+    world.editor.reset();
+    testing_support::drainMessages();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
 TEST (ProgramEditor, TheFaqOpensOverHttpsOnTheResourcesServer)
 {
     struct Case
