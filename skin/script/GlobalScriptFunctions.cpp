@@ -509,11 +509,20 @@ namespace
     void createDatasource (const Call& call)
     {
         auto* isolate = call.GetIsolate();
+        auto* bindings = ComponentObjectBindings::of (isolate);
+
+        if (bindings == nullptr)
+            return;
+
         auto context = isolate->GetCurrentContext();
-        auto shape = v8::ObjectTemplate::New (isolate);
-        shape->SetInternalFieldCount (2);
-        shape->Set (isolate, "addEntry", v8::FunctionTemplate::New (isolate, addEntry));
-        shape->Set (isolate, "replaceEntry", v8::FunctionTemplate::New (isolate, replaceEntry));
+        auto shape = bindings->shape (
+            isolate, ComponentObjectBindings::Shape::dataSource,
+            [isolate] (v8::Local<v8::ObjectTemplate> made)
+            {
+                made->SetInternalFieldCount (2);
+                made->Set (isolate, "addEntry", v8::FunctionTemplate::New (isolate, addEntry));
+                made->Set (isolate, "replaceEntry", v8::FunctionTemplate::New (isolate, replaceEntry));
+            });
         v8::Local<v8::Object> object;
 
         if (!shape->NewInstance (context).ToLocal (&object))

@@ -279,6 +279,51 @@ void GuiActionManager::disposeEngine()
 
     if (old != nullptr)
         old->disposeContext();
+
+    skinScripts.clear();
+}
+
+void GuiActionManager::reportOutOfMemory (const juce::String& sourceName)
+{
+    DeveloperConsole::logLine (
+        "Script error: a script used too much memory and was stopped (" + sourceName + ")", 4);
+}
+
+void GuiActionManager::remakeContext (bool withSkinScripts)
+{
+    engine->disposeContext();
+
+    if (!engine->createContext())
+    {
+        disposeEngine();
+        return;
+    }
+
+    if (debugger != nullptr)
+        engine->attachDebugger (debugger.get());
+
+    if (!withSkinScripts)
+        return;
+
+    // As at load, without the onLoad scripts: the functions the handler tables name are defined again.
+    for (auto& [text, sourceName] : skinScripts)
+    {
+        ScriptError error;
+        juce::String ignored;
+
+        if (engine->execute (text, sourceName, ignored, error))
+            continue;
+
+        if (!error.outOfMemory)
+        {
+            reportError (error);
+            continue;
+        }
+
+        reportOutOfMemory (sourceName);
+        remakeContext (false);
+        return;
+    }
 }
 
 void GuiActionManager::reportError (const ScriptError& error)
@@ -296,6 +341,8 @@ void GuiActionManager::reportError (const ScriptError& error)
 bool GuiActionManager::runScript (const juce::String& script, const juce::String& sourceName,
                                   juce::String& result)
 {
+    lastRunOutOfMemory = false;
+
     if (engine == nullptr)
     {
         // No engine was made (no factory): the script runs nowhere and gives no result.
@@ -309,7 +356,16 @@ bool GuiActionManager::runScript (const juce::String& script, const juce::String
         return true;
 
     result.clear();
-    reportError (error);
+
+    if (!error.outOfMemory)
+    {
+        reportError (error);
+        return false;
+    }
+
+    lastRunOutOfMemory = true;
+    reportOutOfMemory (sourceName);
+    remakeContext (true);
     return false;
 }
 
@@ -409,7 +465,20 @@ int GuiActionManager::executeScript (const juce::String& script, juce::String& r
 void GuiActionManager::executeSkinScript (const juce::String& script, const juce::String& sourceName)
 {
     makeContext();
-    executeScriptAsynchronously (script, sourceName);
+    queue (
+        [this, script, sourceName, queuedIn = generation.load()]
+        {
+            if (queuedIn != generation.load())
+                return;
+
+            juce::String ignored;
+            runScript (script, sourceName, ignored);
+
+            // A skin script that used too much memory would use it again at every remaking.
+            if (!lastRunOutOfMemory)
+                skinScripts.emplace_back (script, sourceName);
+        },
+        false);
 }
 
 void GuiActionManager::makeContext()

@@ -23,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace settings
 {
@@ -127,7 +129,8 @@ public:
                        int delayMilliseconds, bool synchronous);
 
     /** Makes the context first when none exists (starting the engine), then queues the script under its
-        source name. Any thread. */
+        source name. Once it has run it is kept with the skin's other scripts, which run again, in order,
+        in a context made again after a script used too much memory; a reset forgets them. Any thread. */
     void executeSkinScript (const juce::String& script, const juce::String& sourceName);
 
     /** Queues the script under the source name and returns at once. Any thread. */
@@ -140,7 +143,10 @@ public:
                                      juce::String& result);
 
     /** The body of every script job: runs the script in the context and reports a failure on the
-        console at level 4; false when there is no context or the script failed. Script thread. */
+        console at level 4; false when there is no context or the script failed. A script that used too
+        much memory is reported as such at level 4, with its source name; the context is then made again
+        and the skin's scripts run in it (the handlers in the tables find their functions again). Script
+        thread. */
     bool runScript (const juce::String& script, const juce::String& sourceName, juce::String& result);
 
     /** Queues the making of the context when none exists or is being made. Any thread. */
@@ -510,6 +516,8 @@ private:
     void stopDelayedScripts();
     void endRunningScript();
     void disposeEngine();
+    void remakeContext (bool withSkinScripts);
+    static void reportOutOfMemory (const juce::String& sourceName);
     void queue (std::function<void()> work, bool synchronous);
     bool queueAndWait (std::function<void()> work, int timeoutMs);
     void reportError (const ScriptError& error);
@@ -561,6 +569,11 @@ private:
     std::atomic<bool> messageThreadWaiting{false};
     std::atomic<bool> deliveringFlag{false};
     int synchronousTimeoutMs = kSynchronousTimeoutMs;
+
+    // The skin's own scripts (text, source name) in the order they ran, and whether the last run used
+    // too much memory: script thread only.
+    std::vector<std::pair<juce::String, juce::String>> skinScripts;
+    bool lastRunOutOfMemory = false;
 
     // The debugger's server: made and deleted on the script thread, read elsewhere under the lock.
     mutable std::mutex debuggerLock;

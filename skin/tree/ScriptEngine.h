@@ -14,6 +14,10 @@ struct ScriptError
     /** The script was ended from outside (terminateExecution) before it finished. */
     bool terminated = false;
 
+    /** The script was ended because it used more memory than the engine allows: the engine's context is
+        spent and must be made again before the next script. */
+    bool outOfMemory = false;
+
     /** The exception converted to text. */
     juce::String exception;
 
