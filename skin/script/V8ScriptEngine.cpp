@@ -291,4 +291,13 @@ void V8ScriptEngine::terminateExecution()
         isolate->TerminateExecution();
 }
 
+void V8ScriptEngine::terminateRunningScript()
+{
+    // Under the lock the end of a run cancels what was asked of it, so the request cannot outlive it.
+    const std::lock_guard lock (runningLock);
+
+    if (isolate != nullptr && running)
+        isolate->TerminateExecution();
+}
+
 } // namespace maquillage

@@ -42,6 +42,9 @@ public:
         none runs. Any thread. */
     void terminateExecution() override;
 
+    /** Ends the script running now (V8's TerminateExecution); nothing when none runs. Any thread. */
+    void terminateRunningScript() override;
+
     /** Connects V8's inspector to the link (null: disconnects it, a paused script going on first); the
         context is reported to it, now and when it is made. */
     void attachDebugger (ScriptDebuggerLink* link) override;

@@ -217,11 +217,11 @@ TEST (V8ScriptEngine, ARunawayScriptIsEndedForTheWaiterAndByResetAndDestruction)
     EXPECT_EQ (scripts.console->getLineColour (0), juce::Colour (0xffff0000));
     EXPECT_EQ (scripts.run ("6 * 7"), "42") << "the engine goes on";
 
-    // A runaway behind which the waiter's script is queued: the waiter's script is dropped.
+    // A runaway behind which the waiter's script is queued: the waiter's script runs once it is stopped.
     juce::String ignored;
     scripts.actions.executeScript ("for (;;) {}", ignored, "", 0, false);
-    EXPECT_EQ (scripts.run ("'never'", &code), "");
-    EXPECT_EQ (code, GuiActionManager::noContext);
+    EXPECT_EQ (scripts.run ("'behind'", &code), "behind");
+    EXPECT_EQ (code, GuiActionManager::finished);
     EXPECT_EQ (scripts.run ("'next'"), "next");
 
     // Reset and destruction end a running script before disposing of the engine.
@@ -234,6 +234,34 @@ TEST (V8ScriptEngine, ARunawayScriptIsEndedForTheWaiterAndByResetAndDestruction)
                                      { return std::make_unique<maquillage::V8ScriptEngine> (manager); });
     doomed->executeSkinScript ("for (;;) {}", "x");
     doomed.reset();
+}
+
+TEST (V8ScriptEngine, EveryRunHasTheTimeLimitAndNoStopOutlivesTheRunItWasFor)
+{
+    V8Scripts scripts;
+    scripts.actions.setSynchronousTimeout (200);
+    scripts.actions.makeContext();
+
+    juce::String ignored;
+    scripts.actions.executeScript ("for (;;) {}", ignored, "runaway", 0, false);
+    scripts.actions.executeScript ("log ('next')", ignored, "", 0, false);
+    ASSERT_TRUE (scripts.actions.waitUntilIdle (30000));
+    ASSERT_TRUE (scripts.consoleShows ("next"));
+    const auto text = scripts.console->getText();
+    const auto stopped =
+        text.indexOf ("Script error: a script ran longer than 0.2 s and was stopped (native:runaway)");
+    ASSERT_GE (stopped, 0) << text;
+    EXPECT_GT (text.indexOf ("next"), stopped);
+    const auto line = juce::StringArray::fromLines (text.substring (0, stopped)).size() - 1;
+    EXPECT_EQ (scripts.console->getLineColour (line), juce::Colour (0xffff0000));
+
+    // A synchronous run that was stopped leaves nothing behind that would stop the next script.
+    int code = 99;
+    scripts.run ("for (;;) {}", &code);
+    EXPECT_EQ (code, GuiActionManager::noContext);
+    ASSERT_TRUE (scripts.actions.waitUntilIdle (30000));
+    scripts.actions.executeScript ("log ('unrelated')", ignored, "", 0, false);
+    EXPECT_TRUE (scripts.consoleShows ("unrelated"));
 }
 
 TEST (V8ScriptEngine, NativeFunctionsReachTheControlCentreOnTheScriptThread)

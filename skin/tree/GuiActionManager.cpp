@@ -83,13 +83,18 @@ public:
     JobStatus runJob() override
     {
         owner.scriptThread.store (juce::Thread::getCurrentThreadId());
+        started.store (true);
         work();
         return jobHasFinished;
     }
 
+    /** Whether the script thread has begun the work. Any thread. */
+    bool hasStarted() const noexcept { return started.load(); }
+
 private:
     GuiActionManager& owner;
     std::function<void()> work;
+    std::atomic<bool> started{false};
 };
 
 GuiActionManager::GuiActionManager()
@@ -161,6 +166,15 @@ GuiActionManager::~GuiActionManager()
         },
         true);
     pool.removeAllJobs (false, 10000);
+    {
+        const std::lock_guard lock (watchLock);
+        watchdogQuits = true;
+    }
+    watchWake.notify_all();
+
+    if (watchdog.joinable())
+        watchdog.join();
+
     instanceCount.fetch_sub (1, std::memory_order_relaxed);
 }
 
@@ -244,21 +258,101 @@ bool GuiActionManager::queueAndWait (std::function<void()> work, int timeoutMs)
     ScriptJob job (*this, std::move (work));
     pool.addJob (&job, false);
 
-    // A script paused in the debugger is not ended by the time limit: the wait goes on.
-    auto done = pool.waitForJobToFinish (&job, timeoutMs);
+    if (timeoutMs < 0)
+        return pool.waitForJobToFinish (&job, -1);
 
-    while (!done && isDebuggerPaused())
-        done = pool.waitForJobToFinish (&job, timeoutMs);
+    // Every run before the job ends within the limit, ended by the watchdog when it must: the wait gives
+    // up only on a run that its ending did not stop (a script held in native code), and only while the
+    // job is still queued, so that it never runs after its caller has left.
+    constexpr int kWaitStepMs = 50;
 
-    if (done)
-        return true;
+    while (!pool.waitForJobToFinish (&job, kWaitStepMs))
+        if (!job.hasStarted() && isHeldByUnstoppableRun (timeoutMs) && pool.removeJob (&job, false, 0))
+            return false;
 
-    // Too long: end what runs now, until the job has ended or, still queued behind it, is taken out.
-    do
-        endRunningScript();
-    while (!pool.removeJob (&job, false, 100));
+    return true;
+}
 
-    return false;
+bool GuiActionManager::isHeldByUnstoppableRun (int graceMs)
+{
+    const std::lock_guard lock (watchLock);
+    return watchedRun.active && watchedRun.stopped &&
+           WatchClock::now() - watchedRun.stoppedAt > std::chrono::milliseconds (graceMs);
+}
+
+void GuiActionManager::setSynchronousTimeout (int milliseconds)
+{
+    timeLimitMs.store (std::max (1, milliseconds));
+    watchWake.notify_all();
+}
+
+bool GuiActionManager::executeWatched (const juce::String& script, const juce::String& sourceName,
+                                       juce::String& result, ScriptError& error)
+{
+    {
+        const std::lock_guard lock (watchLock);
+
+        if (!watchdog.joinable())
+            watchdog = std::thread ([this] { watchRuns(); });
+
+        watchedRun = {true, false, WatchClock::now(), {}};
+    }
+    watchWake.notify_all();
+
+    const auto ok = engine->execute (script, sourceName, result, error);
+    bool stopped = false;
+    {
+        const std::lock_guard lock (watchLock);
+        stopped = watchedRun.stopped;
+        watchedRun.active = false;
+    }
+
+    // A run that ended on its own just as the watchdog came was not stopped.
+    lastRunTimedOut = !ok && stopped && error.terminated && !error.outOfMemory;
+
+    if (lastRunTimedOut)
+        DeveloperConsole::logLine ("Script error: a script ran longer than " +
+                                       juce::String (timeLimitMs.load() / 1000.0, 1) +
+                                       " s and was stopped (" + sourceName + ")",
+                                   4);
+
+    return ok;
+}
+
+void GuiActionManager::watchRuns()
+{
+    std::unique_lock lock (watchLock);
+
+    while (!watchdogQuits)
+    {
+        if (!watchedRun.active || watchedRun.stopped)
+        {
+            watchWake.wait (lock);
+            continue;
+        }
+
+        const auto deadline = watchedRun.started + std::chrono::milliseconds (timeLimitMs.load());
+
+        if (WatchClock::now() < deadline)
+        {
+            watchWake.wait_until (lock, deadline);
+            continue;
+        }
+
+        // A script paused in the debugger is not ended: its time starts again.
+        if (isDebuggerPaused())
+        {
+            watchedRun.started = WatchClock::now();
+            continue;
+        }
+
+        watchedRun.stopped = true;
+        watchedRun.stoppedAt = WatchClock::now();
+        const juce::ScopedLock sl (engineLock);
+
+        if (engine != nullptr)
+            engine->terminateRunningScript();
+    }
 }
 
 void GuiActionManager::endRunningScript()
@@ -311,7 +405,7 @@ void GuiActionManager::remakeContext (bool withSkinScripts)
         ScriptError error;
         juce::String ignored;
 
-        if (engine->execute (text, sourceName, ignored, error))
+        if (executeWatched (text, sourceName, ignored, error))
             continue;
 
         if (!error.outOfMemory)
@@ -342,6 +436,7 @@ bool GuiActionManager::runScript (const juce::String& script, const juce::String
                                   juce::String& result)
 {
     lastRunOutOfMemory = false;
+    lastRunTimedOut = false;
 
     if (engine == nullptr)
     {
@@ -352,7 +447,7 @@ bool GuiActionManager::runScript (const juce::String& script, const juce::String
 
     ScriptError error;
 
-    if (engine->execute (script, sourceName, result, error))
+    if (executeWatched (script, sourceName, result, error))
         return true;
 
     result.clear();
@@ -391,7 +486,14 @@ bool GuiActionManager::executeScriptSynchronously (const juce::String& script, c
     if (isDebuggerPaused() && !isScriptThread())
         return false;
 
-    auto answer = std::make_shared<juce::String> (result);
+    struct Outcome
+    {
+        juce::String answer;
+        bool stopped = false;
+    };
+
+    auto outcome = std::make_shared<Outcome>();
+    outcome->answer = result;
     const auto fromMessageThread = onMessageThread();
     auto* layout = layoutManager.load();
     std::optional<LayoutManager::ScopedSynchronousScriptCall> blocked;
@@ -404,29 +506,35 @@ bool GuiActionManager::executeScriptSynchronously (const juce::String& script, c
             blocked.emplace (*layout);
     }
 
-    const auto ended = queueAndWait (
-        [this, script, sourceName, answer, queuedIn = generation.load()]
+    const auto ran = queueAndWait (
+        [this, script, sourceName, outcome, queuedIn = generation.load()]
         {
             if (queuedIn == generation.load())
-                runScript (script, sourceName, *answer);
+            {
+                runScript (script, sourceName, outcome->answer);
+                outcome->stopped = lastRunTimedOut;
+            }
         },
-        synchronousTimeoutMs);
+        timeLimitMs.load());
 
     blocked.reset();
 
     if (fromMessageThread)
         messageThreadWaiting.store (false);
 
-    if (!ended && !isDebuggerPaused())
+    if (!ran)
     {
-        DeveloperConsole::logLine ("Script error: a script ran longer than " +
-                                       juce::String (synchronousTimeoutMs / 1000.0, 1) +
-                                       " s and was stopped (" + sourceName + ")",
+        DeveloperConsole::logLine ("Script error: the script thread is held by a script that could not be "
+                                   "stopped, and " +
+                                       sourceName + " was not run",
                                    4);
         return false;
     }
 
-    result = *answer;
+    if (outcome->stopped)
+        return false;
+
+    result = outcome->answer;
     return true;
 }
 

@@ -18,11 +18,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -74,8 +77,9 @@ public:
         queued = 1
     };
 
-    /** How long a synchronous caller waits for its script before ending the running one. */
-    static constexpr int kSynchronousTimeoutMs = 10000;
+    /** How long any script may run on the script thread, synchronous or not, before the watchdog ends
+        it (unless it is paused in the debugger). */
+    static constexpr int kScriptTimeLimitMs = 10000;
 
     /** Message codes of the command-handler (un)registrations deferred to the message thread. */
     enum MessageType
@@ -137,13 +141,16 @@ public:
     void executeScriptAsynchronously (const juce::String& script, const juce::String& sourceName);
 
     /** Queues the script, waits for it and every job before it and copies its result into result (left
-        as it was for an undefined value). False when the wait ran past kSynchronousTimeoutMs: the running
-        script was ended and the console told. Any thread but the script thread (there it runs in place). */
+        as it was for an undefined value). False, result untouched, when the script ran past the time limit
+        and was ended, or when it was still queued behind a run that its ending did not stop within the
+        limit (a script held in native code). Any thread but the script thread (there it runs in place). */
     bool executeScriptSynchronously (const juce::String& script, const juce::String& sourceName,
                                      juce::String& result);
 
-    /** The body of every script job: runs the script in the context and reports a failure on the
-        console at level 4; false when there is no context or the script failed. A script that used too
+    /** The body of every script job: runs the script in the context, watched for the time limit, and
+        reports a failure on the console at level 4; false when there is no context or the script failed.
+        A script past the limit is ended and reported as "Script error: a script ran longer than 10.0 s and
+        was stopped (<source>)"; the queue goes on. A script that used too
         much memory is reported as such at level 4, with its source name; the context is then made again
         and the skin's scripts run in it (the handlers in the tables find their functions again). Script
         thread. */
@@ -496,8 +503,8 @@ public:
     /** How many managers exist (leak reporting). Any thread. */
     static int getInstanceCount() noexcept { return instanceCount.load (std::memory_order_relaxed); }
 
-    /** Shortens the synchronous timeout (tests). Message thread. */
-    void setSynchronousTimeout (int milliseconds) noexcept { synchronousTimeoutMs = milliseconds; }
+    /** Sets the time limit of every script run, synchronous or not (tests shorten it). Any thread. */
+    void setSynchronousTimeout (int milliseconds);
 
 private:
     class ScriptJob;
@@ -517,6 +524,10 @@ private:
     void endRunningScript();
     void disposeEngine();
     void remakeContext (bool withSkinScripts);
+    bool executeWatched (const juce::String& script, const juce::String& sourceName, juce::String& result,
+                         ScriptError& error);
+    void watchRuns();
+    bool isHeldByUnstoppableRun (int graceMs);
     static void reportOutOfMemory (const juce::String& sourceName);
     void queue (std::function<void()> work, bool synchronous);
     bool queueAndWait (std::function<void()> work, int timeoutMs);
@@ -568,12 +579,26 @@ private:
     std::atomic<int> generation{0}; // raised by a reset and the destruction
     std::atomic<bool> messageThreadWaiting{false};
     std::atomic<bool> deliveringFlag{false};
-    int synchronousTimeoutMs = kSynchronousTimeoutMs;
+    // The watchdog of the time limit: the script thread marks each run's start and end; the watchdog
+    // thread (started with the first run) ends a run past the limit.
+    using WatchClock = std::chrono::steady_clock;
+    struct WatchedRun
+    {
+        bool active = false, stopped = false;
+        WatchClock::time_point started, stoppedAt;
+    };
+    std::atomic<int> timeLimitMs{kScriptTimeLimitMs};
+    std::mutex watchLock; // never held while a script runs
+    std::condition_variable watchWake;
+    WatchedRun watchedRun;      // under watchLock
+    bool watchdogQuits = false; // under watchLock
+    std::thread watchdog;       // under watchLock
 
     // The skin's own scripts (text, source name) in the order they ran, and whether the last run used
     // too much memory: script thread only.
     std::vector<std::pair<juce::String, juce::String>> skinScripts;
     bool lastRunOutOfMemory = false;
+    bool lastRunTimedOut = false;
 
     // The debugger's server: made and deleted on the script thread, read elsewhere under the lock.
     mutable std::mutex debuggerLock;

@@ -82,6 +82,10 @@ public:
         default. Any thread. */
     virtual void terminateExecution() {}
 
+    /** Ends the script running now; when none runs nothing happens, and no later script is touched.
+        Nothing by default. Any thread. */
+    virtual void terminateRunningScript() {}
+
     /** Connects the engine's debugger to the link (null: disconnects it, resuming a paused script); the
         context is reported to it. Nothing by default. Script thread. */
     virtual void attachDebugger (ScriptDebuggerLink* link) { juce::ignoreUnused (link); }
