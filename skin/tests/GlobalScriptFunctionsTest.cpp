@@ -487,6 +487,43 @@ TEST (GlobalScriptFunctions, DialogsAskedWhileTheProgramWaitsForTheScriptAnswerA
     }
 }
 
+TEST (GlobalScriptFunctions, AResetOrTheManagersEndClosesTheScriptsDialogsWithTheirCancelAnswer)
+{
+    struct Case
+    {
+        const char* expression;
+        bool destroy; // the manager goes, rather than its scripts
+    };
+
+    const Case cases[] = {
+        {"yesNoAlert ('x')", false}, {"alert ('x')", true}, {"prompt ('a', 'b', 'c')", false}};
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.expression);
+        auto scripts = std::make_unique<Scripts>();
+        auto* console = scripts->console;
+        answerOf (*scripts, c.expression);
+        ASSERT_NE (shownModally<juce::AlertWindow>(), nullptr);
+
+        if (c.destroy)
+            scripts.reset();
+        else
+            scripts->actions.resetScripting();
+
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        const auto function = juce::String (c.expression).upToFirstOccurrenceOf (" ", false, false);
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                return console->getText().contains ("A script's dialog was closed with the skin's scripts: " +
+                                                    function + " answered as cancelled");
+            }))
+            << console->getText();
+        testing_support::drainMessages();
+    }
+}
+
 TEST (GlobalScriptFunctions, FocusIsGivenAwayAndTheMonitorsAreCountedFromTheDisplayAreas)
 {
     Scripts scripts;

@@ -158,6 +158,7 @@ GuiActionManager::~GuiActionManager()
             debugger->requestLeavePause();
     }
     endRunningScript();
+    closeScriptDialogs();
     queue (
         [this]
         {
@@ -680,7 +681,42 @@ void GuiActionManager::resetScripting()
             debugger->requestLeavePause();
     }
     endRunningScript();
+    closeScriptDialogs();
     queue ([this] { disposeEngine(); }, true);
+
+    const std::lock_guard lock (dialogLock);
+    refusingDialogs = false;
+}
+
+int GuiActionManager::keepScriptDialog (std::function<void()> cancel)
+{
+    const std::lock_guard lock (dialogLock);
+
+    if (refusingDialogs)
+        return -1;
+
+    scriptDialogs.emplace (nextDialogId, std::move (cancel));
+    return nextDialogId++;
+}
+
+void GuiActionManager::forgetScriptDialog (int id)
+{
+    const std::lock_guard lock (dialogLock);
+    scriptDialogs.erase (id);
+}
+
+void GuiActionManager::closeScriptDialogs()
+{
+    // Until the engine is gone no new dialog opens: a script answered here may ask again at once.
+    std::map<int, std::function<void()>> open;
+    {
+        const std::lock_guard lock (dialogLock);
+        refusingDialogs = true;
+        open.swap (scriptDialogs);
+    }
+
+    for (auto& [id, cancel] : open)
+        cancel();
 }
 
 void GuiActionManager::enableDebugger (bool on)

@@ -92,8 +92,9 @@ public:
         does not make itself the process's one. */
     GuiActionManager();
 
-    /** Leaves every listener list, stops the timers, ends a running script, disposes of the engine on the
-        script thread and stops it; the global pointer is emptied when it points here. */
+    /** Leaves every listener list, stops the timers, closes the scripts' dialogs with their cancel
+        answers, ends a running script, disposes of the engine on the script thread and stops it; the
+        global pointer is emptied when it points here. */
     ~GuiActionManager() override;
 
     /** The process's manager, or null. Any thread. */
@@ -165,9 +166,18 @@ public:
     /** Stops the timer of a delayed script; its entry stays until the table is emptied. Any thread. */
     void clearTimeout (int timeoutId);
 
-    /** Stops every delayed script, empties the timeout and handler tables, ends a running script and
-        disposes of the engine, waiting for it. */
+    /** Stops every delayed script, empties the timeout and handler tables, closes the scripts' dialogs
+        with their cancel answers, ends a running script and disposes of the engine, waiting for it. */
     void resetScripting();
+
+    /** Keeps a dialog that a script opened until the script has its answer: cancel, run on the message
+        thread, closes the dialog and gives the script the dialog's cancel answer. Answers the dialog's
+        id, or -1, nothing kept, while the scripts' dialogs are being closed for a reset or the
+        destruction: the script then takes the cancel answer without a dialog. Any thread. */
+    int keepScriptDialog (std::function<void()> cancel);
+
+    /** Forgets the dialog of the id (its script has its answer). Any thread. */
+    void forgetScriptDialog (int id);
 
     /** Waits until every queued script job has run; false when the time ran out. Any thread but the
         script thread. */
@@ -524,6 +534,7 @@ private:
     void endRunningScript();
     void disposeEngine();
     void remakeContext (bool withSkinScripts);
+    void closeScriptDialogs();
     bool executeWatched (const juce::String& script, const juce::String& sourceName, juce::String& result,
                          ScriptError& error);
     void watchRuns();
@@ -579,6 +590,12 @@ private:
     std::atomic<int> generation{0}; // raised by a reset and the destruction
     std::atomic<bool> messageThreadWaiting{false};
     std::atomic<bool> deliveringFlag{false};
+    // The dialogs the scripts opened, by id, each with what cancels it.
+    std::mutex dialogLock;
+    std::map<int, std::function<void()>> scriptDialogs; // under dialogLock
+    int nextDialogId = 0;                               // under dialogLock
+    bool refusingDialogs = false;                       // under dialogLock
+
     // The watchdog of the time limit: the script thread marks each run's start and end; the watchdog
     // thread (started with the first run) ends a run past the limit.
     using WatchClock = std::chrono::steady_clock;
