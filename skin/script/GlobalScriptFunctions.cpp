@@ -681,7 +681,9 @@ namespace
         if (settings == nullptr || key.isEmpty())
             return;
 
-        if (isSecretSetting (key) || key == "lastStandaloneBinary")
+        // The skin layer's own stores are read back as XML at the next start: scripts keep out of them.
+        if (isSecretSetting (key) || key == "lastStandaloneBinary" ||
+            key == "Maquillage DataSources Settings" || key == "Maquillage Internal Settings")
         {
             DeveloperConsole::logLine ("A script may not change the setting " + key, 3);
             return;
