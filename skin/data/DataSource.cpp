@@ -122,6 +122,17 @@ juce::PropertySet& DataSource::getEditableItem (int index)
     return scratch;
 }
 
+bool DataSource::editItem (int index, const std::function<void (juce::PropertySet&)>& edit)
+{
+    const juce::ScopedLock hold (lock());
+
+    if (!juce::isPositiveAndBelow (index, entries.size()))
+        return false;
+
+    edit (entries.getReference (index));
+    return true;
+}
+
 juce::String DataSource::getStringAt (int index, const juce::String& key) const
 {
     const juce::ScopedLock hold (lock());

@@ -552,15 +552,16 @@ namespace
         if (source == nullptr || !readProperties (call, call[1], entry))
             return;
 
-        const auto index = intArgument (call, 0);
+        // Under the list's lock: another thread may read or shorten the list meanwhile.
+        const auto edited = source->editItem (intArgument (call, 0),
+                                              [&entry] (juce::PropertySet& item)
+                                              {
+                                                  item.clear();
+                                                  item.addAllPropertiesFrom (entry);
+                                              });
 
-        if (index < 0 || index >= source->getNumItems())
-            return;
-
-        auto& item = source->getEditableItem (index);
-        item.clear();
-        item.addAllPropertiesFrom (entry);
-        source->postDataSourceChanged();
+        if (edited)
+            source->postDataSourceChanged();
     }
 
     void createDatasource (const Call& call)
