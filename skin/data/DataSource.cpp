@@ -1,5 +1,7 @@
 #include "skin/data/DataSource.h"
 
+#include "foundation/vice/GuardedXmlParser.h"
+
 namespace maquillage
 {
 
@@ -118,6 +120,17 @@ juce::PropertySet& DataSource::getEditableItem (int index)
     thread_local juce::PropertySet scratch;
     scratch.clear();
     return scratch;
+}
+
+bool DataSource::editItem (int index, const std::function<void (juce::PropertySet&)>& edit)
+{
+    const juce::ScopedLock hold (lock());
+
+    if (!juce::isPositiveAndBelow (index, entries.size()))
+        return false;
+
+    edit (entries.getReference (index));
+    return true;
 }
 
 juce::String DataSource::getStringAt (int index, const juce::String& key) const
@@ -409,7 +422,9 @@ void DataSource::restoreFromXml (const juce::String& text)
     if (text.isEmpty())
         return;
 
-    const auto document = juce::XmlDocument::parse (text);
+    // A saved state is outside input (a settings file, a script's write): a text the guarded parser
+    // refuses (too deep, entities declared) changes nothing.
+    const auto document = vice::GuardedXmlParser::parse (text);
     if (document == nullptr)
         return;
 
@@ -437,7 +452,7 @@ void DataSource::restoreFromXml (const juce::String& text)
         if (item->isTextElement())
             continue;
         // An entry written without CDATA holds no text to read: it is skipped.
-        const auto entryDocument = juce::XmlDocument::parse (item->getAllSubText());
+        const auto entryDocument = vice::GuardedXmlParser::parse (item->getAllSubText());
         if (entryDocument == nullptr)
             continue;
         juce::PropertySet entry;

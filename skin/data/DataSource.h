@@ -2,6 +2,8 @@
 
 #include "skin/data/DataSourceBase.h"
 
+#include <functional>
+
 namespace maquillage
 {
 
@@ -50,6 +52,11 @@ public:
     int getNumItems() const override;
     juce::PropertySet getItem (int index) const override;
     juce::PropertySet& getEditableItem (int index) override;
+
+    /** Runs the edit on the entry at the index while holding the list's lock, so that no other thread
+        reads it half-changed; false, nothing run, for an index out of range. The edit must not wait for
+        another thread. Any thread. */
+    bool editItem (int index, const std::function<void (juce::PropertySet&)>& edit);
     juce::String getStringAt (int index, const juce::String& key) const override;
     const juce::PropertySet& getItemProperties (int index) const override;
     bool containsText (const juce::String& text) const override;

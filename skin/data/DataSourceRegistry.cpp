@@ -2,6 +2,8 @@
 
 #include "settings/SettingsManager.h"
 
+#include "foundation/vice/GuardedXmlParser.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -230,8 +232,10 @@ void DataSourceRegistry::setSettings (settings::SettingsManager* manager, int id
             return;
 
         const auto text = value.getString();
+        // A text the guarded parser refuses leaves the saved states as they were.
         if (text.isNotEmpty())
-            if (const auto document = juce::parseXMLIfTagMatches (text, kSavedStatesTag))
+            if (const auto document = vice::GuardedXmlParser::parse (text);
+                document != nullptr && document->hasTagName (kSavedStatesTag))
                 savedStates.restoreFromXml (*document);
 
         for (const auto& [uri, source] : registered)

@@ -564,15 +564,17 @@ std::unique_ptr<juce::Drawable> SkinSource::makeDrawing (const juce::URL& url, c
     text = applyKeywordParameters (text, isXml);
 
     // Only a text that opens like a markup document is read as one; pictures fall back without a message.
+    // Markup goes through the guard alone: what it refuses, or what is no drawing, is not read again by an
+    // unguarded road.
     if (!text.trimStart().startsWithChar ('<'))
         return {};
 
+    isDrawing = true;
     auto root = SkinDocumentParser::parseAndLog (text, url.toString (false));
 
     if (root == nullptr || !root->hasTagName ("svg"))
         return {};
 
-    isDrawing = true;
     auto drawing = juce::Drawable::createFromSVG (*root);
 
     if (drawing != nullptr)

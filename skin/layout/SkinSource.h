@@ -163,8 +163,10 @@ protected:
     bool readManifest();
 
     /** The drawing rules shared by every source: the text is filled with the URL's arguments and the
-        keyword values; an "svg" root becomes a drawing (null when the SVG reader makes none). Sets
-        isDrawing to false when the text is no SVG, so that the caller decodes the bytes as an image. */
+        keyword values; an "svg" root becomes a drawing (null when the SVG reader makes none). A text that
+        opens like markup is read by the guarded parser alone (its refusal logged where it was found) and
+        sets isDrawing, drawing or not; isDrawing false means the bytes are no markup, and the caller may
+        decode them as a bitmap. */
     std::unique_ptr<juce::Drawable> makeDrawing (const juce::URL& url, const juce::MemoryBlock& bytes,
                                                  bool isXml, bool& isDrawing) const;
 

@@ -120,7 +120,15 @@ std::unique_ptr<juce::Drawable> SkinSourceFile::readDrawableFromFolder (const ju
     if (confined && !pictureFile.isAChildOf (folder))
         return {};
 
-    return juce::Drawable::createFromImageFile (pictureFile);
+    // Bitmaps only: JUCE's own file road would read markup with its unguarded parser.
+    const auto image = juce::ImageFileFormat::loadFrom (pictureFile);
+
+    if (!image.isValid())
+        return {};
+
+    auto picture = std::make_unique<juce::DrawableImage>();
+    picture->setImage (image);
+    return picture;
 }
 
 std::unique_ptr<juce::InputStream> SkinSourceFile::createInputStream (const juce::String& path)

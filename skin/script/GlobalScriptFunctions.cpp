@@ -14,6 +14,8 @@
 #include "skin/data/DataSource.h"
 #include "skin/data/DataSourceRegistry.h"
 
+#include <atomic>
+
 #include <sys/stat.h>
 
 namespace maquillage
@@ -91,26 +93,81 @@ namespace
             return cancel;
         }
 
+        // The answer is given once: by the dialog, or with the cancel answer when the manager closes its
+        // scripts' dialogs for a reset or its destruction (which would otherwise wait for this script).
         struct Pending
         {
             explicit Pending (Answer initial) : answer (std::move (initial)) {}
 
+            void give (Answer given)
+            {
+                if (answered.exchange (true))
+                    return;
+
+                answer = std::move (given);
+                closed.signal();
+            }
+
+            std::atomic<bool> answered{false};
             juce::WaitableEvent closed;
             Answer answer;
+            bool cancelled = false;                            // message thread
+            bool byReset = false;                              // before the answer is given
+            juce::Component::SafePointer<juce::Component> box; // message thread
         };
 
-        auto pending = std::make_shared<Pending> (std::move (cancel));
+        auto* manager = V8ScriptEngine::managerOf (call);
+        auto pending = std::make_shared<Pending> (cancel);
+        const auto kept = manager == nullptr ? 0
+                                             : manager->keepScriptDialog (
+                                                   [pending, cancel]
+                                                   {
+                                                       pending->cancelled = true;
+
+                                                       if (auto* box = pending->box.getComponent();
+                                                           box != nullptr &&
+                                                           juce::MessageManager::existsAndIsCurrentThread())
+                                                           box->exitModalState (0);
+
+                                                       pending->byReset = true;
+                                                       pending->give (cancel);
+                                                   });
+
+        if (kept < 0)
+        {
+            DeveloperConsole::logLine (
+                juce::String ("A script may not open a dialog while the skin's scripts "
+                              "end: ") +
+                    function + " answered as cancelled",
+                3);
+            return cancel;
+        }
+
         juce::MessageManager::callAsync (
             [pending, show = std::move (show)]
             {
-                show (
-                    [pending] (Answer answer)
-                    {
-                        pending->answer = std::move (answer);
-                        pending->closed.signal();
-                    });
+                if (pending->cancelled)
+                    return;
+
+                auto& modal = *juce::ModalComponentManager::getInstance();
+                auto* before = modal.getModalComponent (0);
+                show ([pending] (Answer answer) { pending->give (std::move (answer)); });
+
+                // The box the show function put up, so that a cancel can close it.
+                if (auto* shown = modal.getModalComponent (0); shown != before)
+                    pending->box = shown;
             });
         pending->closed.wait();
+
+        if (manager != nullptr)
+            manager->forgetScriptDialog (kept);
+
+        if (pending->byReset)
+            DeveloperConsole::logLine (
+                juce::String ("A script's dialog was closed with the skin's scripts: ") + function +
+                    " answered as cancelled",
+                3);
+
         return pending->answer;
     }
 
@@ -495,25 +552,35 @@ namespace
         if (source == nullptr || !readProperties (call, call[1], entry))
             return;
 
-        const auto index = intArgument (call, 0);
+        // Under the list's lock: another thread may read or shorten the list meanwhile.
+        const auto edited = source->editItem (intArgument (call, 0),
+                                              [&entry] (juce::PropertySet& item)
+                                              {
+                                                  item.clear();
+                                                  item.addAllPropertiesFrom (entry);
+                                              });
 
-        if (index < 0 || index >= source->getNumItems())
-            return;
-
-        auto& item = source->getEditableItem (index);
-        item.clear();
-        item.addAllPropertiesFrom (entry);
-        source->postDataSourceChanged();
+        if (edited)
+            source->postDataSourceChanged();
     }
 
     void createDatasource (const Call& call)
     {
         auto* isolate = call.GetIsolate();
+        auto* bindings = ComponentObjectBindings::of (isolate);
+
+        if (bindings == nullptr)
+            return;
+
         auto context = isolate->GetCurrentContext();
-        auto shape = v8::ObjectTemplate::New (isolate);
-        shape->SetInternalFieldCount (2);
-        shape->Set (isolate, "addEntry", v8::FunctionTemplate::New (isolate, addEntry));
-        shape->Set (isolate, "replaceEntry", v8::FunctionTemplate::New (isolate, replaceEntry));
+        auto shape = bindings->shape (
+            isolate, ComponentObjectBindings::Shape::dataSource,
+            [isolate] (v8::Local<v8::ObjectTemplate> made)
+            {
+                made->SetInternalFieldCount (2);
+                made->Set (isolate, "addEntry", v8::FunctionTemplate::New (isolate, addEntry));
+                made->Set (isolate, "replaceEntry", v8::FunctionTemplate::New (isolate, replaceEntry));
+            });
         v8::Local<v8::Object> object;
 
         if (!shape->NewInstance (context).ToLocal (&object))
@@ -615,7 +682,9 @@ namespace
         if (settings == nullptr || key.isEmpty())
             return;
 
-        if (isSecretSetting (key) || key == "lastStandaloneBinary")
+        // The skin layer's own stores are read back as XML at the next start: scripts keep out of them.
+        if (isSecretSetting (key) || key == "lastStandaloneBinary" ||
+            key == "Maquillage DataSources Settings" || key == "Maquillage Internal Settings")
         {
             DeveloperConsole::logLine ("A script may not change the setting " + key, 3);
             return;

@@ -99,6 +99,24 @@ void ComponentObjectBindings::clear()
     }
 
     count = 0;
+
+    for (auto& made : shapes)
+        made.Reset();
+}
+
+v8::Local<v8::ObjectTemplate>
+ComponentObjectBindings::shape (v8::Isolate* isolate, Shape kind,
+                                const std::function<void (v8::Local<v8::ObjectTemplate>)>& fill)
+{
+    auto& kept = shapes[static_cast<size_t> (kind)];
+
+    if (!kept.IsEmpty())
+        return kept.Get (isolate);
+
+    auto made = v8::ObjectTemplate::New (isolate);
+    fill (made);
+    kept.Reset (isolate, made);
+    return made;
 }
 
 ComponentObjectBindings* ComponentObjectBindings::of (v8::Isolate* isolate)
@@ -599,13 +617,16 @@ void getComponentFunction (const v8::FunctionCallbackInfo<v8::Value>& call)
         return;
 
     auto context = isolate->GetCurrentContext();
-    auto shape = v8::ObjectTemplate::New (isolate);
-    shape->SetInternalFieldCount (2);
+    auto shape = bindings->shape (
+        isolate, ComponentObjectBindings::Shape::component,
+        [&] (v8::Local<v8::ObjectTemplate> made)
+        {
+            made->SetInternalFieldCount (2);
 
-    for (auto& accessor : accessors)
-        if (v8::Local<v8::String> name; V8ScriptEngine::toV8 (isolate, accessor.name).ToLocal (&name))
-            shape->SetAccessor (name, accessor.read, accessor.write, call.Data());
-
+            for (auto& accessor : accessors)
+                if (v8::Local<v8::String> name; V8ScriptEngine::toV8 (isolate, accessor.name).ToLocal (&name))
+                    made->SetAccessor (name, accessor.read, accessor.write, call.Data());
+        });
     v8::Local<v8::Object> object;
 
     if (!shape->NewInstance (context).ToLocal (&object))
@@ -618,13 +639,12 @@ void getComponentFunction (const v8::FunctionCallbackInfo<v8::Value>& call)
 void getComponentsFunction (const v8::FunctionCallbackInfo<v8::Value>& call)
 {
     auto* isolate = call.GetIsolate();
+    auto* bindings = ComponentObjectBindings::of (isolate);
 
-    if (V8ScriptEngine::managerOf (call) == nullptr)
+    if (V8ScriptEngine::managerOf (call) == nullptr || bindings == nullptr)
         return;
 
     auto context = isolate->GetCurrentContext();
-    auto shape = v8::ObjectTemplate::New (isolate);
-    shape->SetInternalFieldCount (1);
     v8::Local<v8::String> visible, ids, id;
     v8::Local<v8::Object> object;
 
@@ -633,7 +653,13 @@ void getComponentsFunction (const v8::FunctionCallbackInfo<v8::Value>& call)
         !V8ScriptEngine::toV8 (isolate, V8ScriptEngine::toText (isolate, call[0])).ToLocal (&id))
         return;
 
-    shape->SetAccessor (visible, readGroupVisible, writeGroupVisible, call.Data());
+    auto shape =
+        bindings->shape (isolate, ComponentObjectBindings::Shape::group,
+                         [&] (v8::Local<v8::ObjectTemplate> made)
+                         {
+                             made->SetInternalFieldCount (1);
+                             made->SetAccessor (visible, readGroupVisible, writeGroupVisible, call.Data());
+                         });
 
     if (!shape->NewInstance (context).ToLocal (&object))
         return;

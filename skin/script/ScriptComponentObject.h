@@ -4,6 +4,8 @@
 
 #include <v8.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace maquillage
@@ -11,7 +13,8 @@ namespace maquillage
 
 /** The components that a script's component objects stand for, each held by a weak reference, so that an
     object whose component the tree deleted reads undefined and ignores writes. A binding goes when V8
-    collects its object, the rest when the engine goes. Script thread. */
+    collects its object, the rest when the engine goes. It also keeps the object templates that the script
+    functions make their objects from, one of each kind per context. Script thread. */
 class ComponentObjectBindings
 {
 public:
@@ -29,7 +32,20 @@ public:
         object. Only the message thread (or a caller while it waits for the script) may look through it. */
     static const juce::Component::SafePointer<LayoutComponent>* componentOf (v8::Local<v8::Object> object);
 
-    /** Frees every binding; the objects left read undefined from then on. */
+    /** The kinds of object the script functions hand out. */
+    enum class Shape
+    {
+        component,
+        group,
+        dataSource
+    };
+
+    /** The template of the kind: made by fill on an empty template with its first use, then kept until
+        clear, so that a call makes no template of its own (V8 never frees one). */
+    v8::Local<v8::ObjectTemplate> shape (v8::Isolate* isolate, Shape kind,
+                                         const std::function<void (v8::Local<v8::ObjectTemplate>)>& fill);
+
+    /** Frees every binding and template; the objects left read undefined from then on. */
     void clear();
 
     /** How many bindings are alive. */
@@ -47,6 +63,7 @@ private:
 
     Binding* first = nullptr; // a list through the bindings alive
     int count = 0;
+    std::array<v8::Global<v8::ObjectTemplate>, 3> shapes;
 
     JUCE_DECLARE_NON_COPYABLE (ComponentObjectBindings)
 };

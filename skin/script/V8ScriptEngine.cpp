@@ -78,7 +78,11 @@ bool V8ScriptEngine::createContext()
         allocator.reset (v8::ArrayBuffer::Allocator::NewDefaultAllocator());
         v8::Isolate::CreateParams params;
         params.array_buffer_allocator = allocator.get();
+        params.constraints.set_max_old_generation_size_in_bytes (kOldSpaceLimitBytes);
         auto* made = v8::Isolate::New (params);
+
+        // Without the callback V8 ends the whole process when a script reaches the limit.
+        made->AddNearHeapLimitCallback (&V8ScriptEngine::nearHeapLimit, this);
         {
             const std::lock_guard lock (runningLock);
             isolate = made;
@@ -111,6 +115,18 @@ bool V8ScriptEngine::createContext()
         inspector->contextCreated (made);
 
     return true;
+}
+
+size_t V8ScriptEngine::nearHeapLimit (void* data, size_t currentLimit, size_t initialLimit)
+{
+    juce::ignoreUnused (initialLimit);
+
+    // The script is ended at its next check; the headroom lets V8 get there, and the isolate is made
+    // again before anything else runs in it.
+    auto* engine = static_cast<V8ScriptEngine*> (data);
+    engine->heapExhausted = true;
+    engine->isolate->TerminateExecution();
+    return currentLimit + kHeapHeadroomBytes;
 }
 
 void V8ScriptEngine::attachDebugger (ScriptDebuggerLink* link)
@@ -198,6 +214,7 @@ bool V8ScriptEngine::execute (const juce::String& script, const juce::String& so
         }
 
         running = true;
+        heapExhausted = false;
     }
 
     v8::ScriptOrigin origin (isolate, name);
@@ -232,6 +249,10 @@ bool V8ScriptEngine::execute (const juce::String& script, const juce::String& so
     const std::lock_guard lock (runningLock);
     running = false;
     stopRequested = false;
+    error.outOfMemory = std::exchange (heapExhausted, false);
+
+    if (error.outOfMemory)
+        ok = false; // finished or not, the isolate is past its limit and must go
 
     // A termination asked for just as the script ended must not reach the next one.
     isolate->CancelTerminateExecution();
@@ -267,6 +288,15 @@ void V8ScriptEngine::terminateExecution()
     stopRequested = true;
 
     if (running)
+        isolate->TerminateExecution();
+}
+
+void V8ScriptEngine::terminateRunningScript()
+{
+    // Under the lock the end of a run cancels what was asked of it, so the request cannot outlive it.
+    const std::lock_guard lock (runningLock);
+
+    if (isolate != nullptr && running)
         isolate->TerminateExecution();
 }
 

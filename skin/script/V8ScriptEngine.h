@@ -42,6 +42,9 @@ public:
         none runs. Any thread. */
     void terminateExecution() override;
 
+    /** Ends the script running now (V8's TerminateExecution); nothing when none runs. Any thread. */
+    void terminateRunningScript() override;
+
     /** Connects V8's inspector to the link (null: disconnects it, a paused script going on first); the
         context is reported to it, now and when it is made. */
     void attachDebugger (ScriptDebuggerLink* link) override;
@@ -51,6 +54,15 @@ public:
 
     /** The manager whose engine runs the callback's script (stored in the function's data). */
     static GuiActionManager* managerOf (const v8::FunctionCallbackInfo<v8::Value>& call);
+
+    /** The largest old space a skin's isolate may use; past it the running script is ended. */
+    static constexpr size_t kOldSpaceLimitBytes = size_t (256) << 20;
+
+    /** What the isolate is granted beyond its limit while the script that reached it is being ended. */
+    static constexpr size_t kHeapHeadroomBytes = size_t (32) << 20;
+
+    /** The isolate alive now, or null (tests read its heap through it). Script thread. */
+    v8::Isolate* getIsolate() const noexcept { return isolate; }
 
     /** Makes the process's V8 platform and initialises V8, once. Any thread. */
     static void initialisePlatform();
@@ -70,6 +82,7 @@ public:
 
 private:
     void fillError (v8::Local<v8::Context> context, const v8::TryCatch& tryCatch, ScriptError& error) const;
+    static size_t nearHeapLimit (void* data, size_t currentLimit, size_t initialLimit);
 
     GuiActionManager& owner;
     std::unique_ptr<v8::ArrayBuffer::Allocator> allocator;
@@ -83,6 +96,7 @@ private:
     std::mutex runningLock; // keeps terminateExecution and the end of a run apart
     bool running = false;
     bool stopRequested = false;
+    bool heapExhausted = false; // set by the near-limit callback during a run
 };
 
 } // namespace maquillage

@@ -3,6 +3,8 @@
 #include "skin/style/LayoutInt.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace maquillage
 {
@@ -104,8 +106,17 @@ juce::Colour parseColourExpression (const juce::String& text)
         float amount;
     };
 
+    // A style's colour is short: a longer or deeper text is malformed, and so opaque white as any other.
+    if (text.length() > kMaxColourExpressionLength)
+        return juce::Colours::white;
+
+    // Each level narrows a window of the text's bytes (the delimiters are ASCII), so that nothing is copied
+    // per level.
+    const auto bytes = text.toStdString();
+    const std::string_view whole (bytes);
+    const auto isSpace = [] (char c) { return c == ' ' || (c >= 9 && c <= 13); };
+    size_t begin = 0, end = whole.size();
     juce::Array<Step> steps;
-    auto rest = text;
 
     for (bool unwrapped = true; unwrapped;)
     {
@@ -113,24 +124,44 @@ juce::Colour parseColourExpression (const juce::String& text)
 
         for (int f = 0; f < (int)std::size (openers); ++f)
         {
-            if (!rest.startsWith (openers[f]))
+            const std::string_view opener (openers[f]);
+
+            if (whole.substr (begin, end - begin).substr (0, opener.size()) != opener)
                 continue;
 
-            auto inner = rest.substring ((int)strlen (openers[f]));
-            const auto close = inner.lastIndexOfChar (')');
+            if (steps.size() == kMaxColourNesting)
+                return juce::Colours::white;
 
-            if (close >= 0)
-                inner = inner.substring (0, close);
+            begin += opener.size();
+            const auto inner = whole.substr (begin, end - begin);
 
-            const auto comma = inner.lastIndexOfChar (',');
-            const auto amount = comma >= 0 ? inner.substring (comma + 1).trim() : inner;
-            rest = comma >= 0 ? inner.substring (0, comma).trim() : inner;
+            if (const auto close = inner.rfind (')'); close != std::string_view::npos)
+                end = begin + close;
+
+            const auto comma = whole.substr (begin, end - begin).rfind (',');
+            auto amount = juce::String::fromUTF8 (whole.data() + begin, (int)(end - begin));
+
+            if (comma != std::string_view::npos)
+            {
+                amount =
+                    juce::String::fromUTF8 (whole.data() + begin + comma + 1, (int)(end - begin - comma - 1))
+                        .trim();
+                end = begin + comma;
+
+                while (begin < end && isSpace (whole[begin]))
+                    ++begin;
+
+                while (end > begin && isSpace (whole[end - 1]))
+                    --end;
+            }
+
             steps.add ({f, amount.getFloatValue()});
             unwrapped = true;
             break;
         }
     }
 
+    const auto rest = juce::String::fromUTF8 (whole.data() + begin, (int)(end - begin));
     auto colour = parseColour (rest);
 
     for (int i = steps.size(); --i >= 0;)

@@ -12,9 +12,17 @@ namespace maquillage
     thread. */
 juce::Colour parseColour (const juce::String& text);
 
+/** The most functions a colour expression may nest. */
+constexpr int kMaxColourNesting = 32;
+
+/** The longest colour expression, in characters. */
+constexpr int kMaxColourExpressionLength = 1024;
+
 /** A colour text, possibly wrapped in "darker(", "brighter(", "contrasting(", "withHue(",
     "withSaturation(", "withBrightness(", "withRotatedHue(", "withMultipliedSaturation(" or
-    "withMultipliedBrightness(" with its amount after a ","; the wrappers nest. Any thread. */
+    "withMultipliedBrightness(" with its amount after a ","; the wrappers nest, up to kMaxColourNesting
+    deep. A deeper or longer text (kMaxColourExpressionLength) is malformed: opaque white. Read in time
+    linear in the text's length. Any thread. */
 juce::Colour parseColourExpression (const juce::String& text);
 
 /** A colour style value, transparent black by default. Message thread. */

@@ -252,23 +252,29 @@ TEST (GlobalScriptFunctions, SettingsAreStoredByTheirKindAndSecretsStayOutOfReac
     EXPECT_EQ (run ("getSettingValue ('never', 'default') + '|' + getSettingValue ('never')"), "default|");
 
     // The program's settings by name; "" is stored there.
-    run ("setProgramSettingValue ('skinTestLevel', 4); setProgramSettingValue ('Maquillage DataSources "
-         "Settings', '')");
+    run ("setProgramSettingValue ('skinTestLevel', 4)");
     EXPECT_TRUE (
         testing_support::waitUntil ([&] { return run ("getProgramSettingValue ('skinTestLevel')") == "4"; }));
-    EXPECT_EQ (run ("getProgramSettingValue ('Maquillage DataSources Settings')"), "");
 
+    // Secrets, and the skin layer's own stores, which are read back as XML: their texts stay as they were.
     for (auto* refused :
          {"setProgramSettingValue ('packArchivePassword', 'x')",
           "setProgramSettingValue ('lastStandaloneBinary', '/tmp/evil')",
+          "setProgramSettingValue ('Maquillage DataSources Settings', '<deep/>')",
+          "setProgramSettingValue ('Maquillage Internal Settings', '<deep/>')",
           "getProgramSettingValue ('YoutubeAuthToken')", "getProgramSettingValue ('YOUTUBE_CLIENTSECRET')"})
     {
         SCOPED_TRACE (refused);
+        const auto name = juce::String (refused)
+                              .fromFirstOccurrenceOf ("('", false, false)
+                              .upToFirstOccurrenceOf ("'", false, false);
+        const auto before = settings.manager->getValueByName (name).toString();
         console->clear();
         EXPECT_EQ (run (refused), "");
         EXPECT_TRUE (
             testing_support::waitUntil ([&] { return console->getText().contains ("A script may not"); }));
         EXPECT_EQ (console->getLineColour (0), levelColour (3));
+        EXPECT_EQ (settings.manager->getValueByName (name).toString(), before);
     }
 }
 
@@ -484,6 +490,43 @@ TEST (GlobalScriptFunctions, DialogsAskedWhileTheProgramWaitsForTheScriptAnswerA
         EXPECT_EQ (scripts.console->getLineColour (0), levelColour (3));
         testing_support::drainMessages();
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+}
+
+TEST (GlobalScriptFunctions, AResetOrTheManagersEndClosesTheScriptsDialogsWithTheirCancelAnswer)
+{
+    struct Case
+    {
+        const char* expression;
+        bool destroy; // the manager goes, rather than its scripts
+    };
+
+    const Case cases[] = {
+        {"yesNoAlert ('x')", false}, {"alert ('x')", true}, {"prompt ('a', 'b', 'c')", false}};
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.expression);
+        auto scripts = std::make_unique<Scripts>();
+        auto* console = scripts->console;
+        answerOf (*scripts, c.expression);
+        ASSERT_NE (shownModally<juce::AlertWindow>(), nullptr);
+
+        if (c.destroy)
+            scripts.reset();
+        else
+            scripts->actions.resetScripting();
+
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        const auto function = juce::String (c.expression).upToFirstOccurrenceOf (" ", false, false);
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                return console->getText().contains ("A script's dialog was closed with the skin's scripts: " +
+                                                    function + " answered as cancelled");
+            }))
+            << console->getText();
+        testing_support::drainMessages();
     }
 }
 

@@ -752,27 +752,32 @@ TEST (LayoutComponentBehaviour, TheStateTextHoldsTheFiveEntriesOfANodeWithAHeigh
 
 TEST (LayoutComponentBehaviour, RestoringAStateNeedsASizeAndForTheOneScreenModeTwoScreens)
 {
-    auto stateOf = [] (int width, int height, int mode)
+    auto stateOf = [] (int x, int y, int width, int height, int mode)
     {
         juce::PropertySet state;
-        state.setValue ("displayedStyle.xPosition", 5);
-        state.setValue ("displayedStyle.yPosition", 6);
+        state.setValue ("displayedStyle.xPosition", x);
+        state.setValue ("displayedStyle.yPosition", y);
         state.setValue ("displayedStyle.height", height);
         state.setValue ("displayedStyle.width", width);
         state.setValue ("describedStyle.isOnDesktop", mode);
         return state.createXml ("n");
     };
 
+    // The bounds are kept within the union of the displays' areas.
     struct Case
     {
         const char* name;
-        int screens, width, height, mode;
-        bool restored;
+        int screens, x, y, width, height, mode;
+        const char* bounds; // null: nothing restored
     };
     const Case cases[] = {
-        {"mode 4, one screen", 1, 70, 80, 4, false}, {"mode 4, two screens", 2, 70, 80, 4, true},
-        {"mode 2, one screen", 1, 70, 80, 2, true},  {"no width", 2, 0, 80, 1, false},
-        {"negative height", 2, 70, -1, 1, false},
+        {"mode 4, one screen", 1, 5, 6, 70, 80, 4, nullptr},
+        {"mode 4, two screens", 2, 5, 6, 70, 80, 4, "5 6 70 80"},
+        {"mode 2, one screen", 1, 5, 6, 70, 80, 2, "5 6 70 80"},
+        {"no width", 2, 5, 6, 0, 80, 1, nullptr},
+        {"negative height", 2, 5, 6, 70, -1, 1, nullptr},
+        {"larger than the displays", 1, 5, 6, 100000, 2000000000, 1, "0 0 960 1080"},
+        {"beyond the displays", 2, 50000, -50000, 70, 80, 1, "1850 0 70 80"},
     };
 
     for (const auto& c : cases)
@@ -786,15 +791,16 @@ TEST (LayoutComponentBehaviour, RestoringAStateNeedsASizeAndForTheOneScreenModeT
 
         maquillage::setDisplayAreasForTesting (areas);
         auto node = makeNode();
-        node->restoreState (stateOf (c.width, c.height, c.mode).get());
-        EXPECT_EQ (node->describedStyle.isOnDesktop.isSet(), c.restored);
-        EXPECT_EQ (node->desktopBounds.isNotEmpty(), c.restored);
+        node->restoreState (stateOf (c.x, c.y, c.width, c.height, c.mode).get());
+        EXPECT_EQ (node->describedStyle.isOnDesktop.isSet(), c.bounds != nullptr);
+        EXPECT_EQ (node->desktopBounds, c.bounds != nullptr ? c.bounds : "");
 
-        if (c.restored)
+        if (c.bounds != nullptr)
         {
+            const auto bounds = juce::Rectangle<int>::fromString (c.bounds);
             EXPECT_EQ (node->describedStyle.isOnDesktop.getValue(), c.mode);
-            EXPECT_EQ (node->describedStyle.width.getValue(), 70);
-            EXPECT_EQ (node->desktopBounds, "5 6 70 80");
+            EXPECT_EQ (node->describedStyle.width.getValue(), bounds.getWidth());
+            EXPECT_EQ (node->describedStyle.x.getValue(), bounds.getX());
         }
     }
 

@@ -45,6 +45,39 @@ TEST (LayoutStyleValues, ColourTextsAndExpressions)
     EXPECT_EQ (colour.getColour(), juce::Colours::lime);
 }
 
+TEST (LayoutStyleValues, NestedColourExpressionsAreBoundedAndADeeperOrLongerOneIsOpaqueWhite)
+{
+    const auto nested = [] (int levels)
+    {
+        return juce::String::repeatedString ("darker(", levels) + "ff400000" +
+               juce::String::repeatedString (", 0.1)", levels);
+    };
+
+    auto darkened = juce::Colour (0xff400000);
+
+    for (int i = 0; i < maquillage::kMaxColourNesting; ++i)
+        darkened = darkened.darker (0.1f);
+
+    struct Case
+    {
+        juce::String text;
+        juce::Colour colour;
+    };
+
+    const Case cases[] = {
+        {nested (32), darkened},
+        {nested (33), juce::Colours::white},
+        {nested (20000), juce::Colours::white},
+        {"darker(" + juce::String::repeatedString (" ", 1024) + "red, 0.1)", juce::Colours::white},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.text.substring (0, 40));
+        EXPECT_EQ (parseColourExpression (c.text), c.colour);
+    }
+}
+
 TEST (LayoutStyleValues, PlacementsAndRepetitionsReadTheirWords)
 {
     maquillage::LayoutPlacement placement;

@@ -1,4 +1,5 @@
 #include "skin/layout/SkinSourceFile.h"
+#include "skin/layout/SkinSourceZip.h"
 
 #include "skin/layout/DeveloperConsole.h"
 
@@ -109,4 +110,47 @@ TEST (SkinSourceFile, DrawingsCarryTheirSliceMapAndPicturesFallBack)
     ASSERT_NE (fallback, nullptr) << "bytes that are no document are decoded as a picture";
     EXPECT_EQ (fallback->getDrawableBounds().getWidth(), 4.0f);
     EXPECT_EQ (source.loadDrawable ("missing.svg"), nullptr);
+}
+
+TEST (SkinSourceFile, PicturesTheGuardRefusesGiveNoDrawingAndALocatedMessageInFolderAndZipSkins)
+{
+    testing_support::TempDirectory skin;
+    write (skin.file ("manifest.xml"), "<application/>");
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (juce::String ("<application/>").toRawUTF8(), 14, true), 9,
+                      "manifest.xml", {});
+    {
+        juce::FileOutputStream out (skin.file ("skin.zip"));
+        builder.writeToStream (out, nullptr);
+    }
+
+    const auto deep = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n" +
+                      juce::String::repeatedString ("<g>", 200000) +
+                      juce::String::repeatedString ("</g>", 200000) + "</svg>";
+    write (skin.file ("deep.svg"), deep);
+    write (skin.file ("entity.svg"), "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY big \"x\">]>\n"
+                                     "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>&big;</text></svg>");
+
+    SkinSourceFile folder (skin.file ("manifest.xml").getFullPathName(), 0);
+    maquillage::SkinSourceZip zip (skin.file ("skin.zip").getFullPathName(), -1);
+    auto* console = DeveloperConsole::getInstance();
+    console->setAutoShow (false);
+
+    struct Case
+    {
+        const char* picture;
+        const char* where; // the start of the guard's located message
+    };
+
+    const Case cases[] = {{"deep.svg", "deep.svg, line 2, in <g>: "}, {"entity.svg", "entity.svg, line 2"}};
+
+    for (auto* source : std::initializer_list<maquillage::SkinSource*>{&folder, &zip})
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (c.picture);
+            console->clear();
+            EXPECT_EQ (source->loadDrawable (c.picture), nullptr);
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return console->getText().contains (c.where); }))
+                << console->getText();
+        }
 }

@@ -314,7 +314,7 @@ TEST (StylableProgress, AWidgetDeletedDuringATickIsNotCalled)
     EXPECT_EQ (shown.repaints.size(), 1u);
 }
 
-TEST (StylableProgress, EqualValuesAndHiddenWidgetsNotifyOnlyWhileATickIsPending)
+TEST (StylableProgress, EqualValuesNotifyOnlyWhileATickIsPendingAndAHiddenWidgetTellsNewValuesWithoutATick)
 {
     ShownWidgets shown;
     auto& widget = shown.add();
@@ -329,11 +329,14 @@ TEST (StylableProgress, EqualValuesAndHiddenWidgetsNotifyOnlyWhileATickIsPending
     setNormal (widget, 0.5);
     EXPECT_EQ (log.size(), 2u) << "no tick pending";
 
+    // Hidden, it does not ask for a repaint, but its listeners (a Touch Bar item) hear the new value.
     widget.setVisible (false);
     setNormal (widget, 0.7);
     EXPECT_DOUBLE_EQ (widget.getValue(), 0.7);
     EXPECT_FALSE (widget.isTickPending());
-    EXPECT_EQ (log.size(), 2u);
+    EXPECT_EQ (log.size(), 3u);
+    setNormal (widget, 0.7);
+    EXPECT_EQ (log.size(), 3u) << "the same value again";
 }
 
 TEST (StylableProgress, ListenersHearLastToFirstAndStopWhenTheWidgetGoes)

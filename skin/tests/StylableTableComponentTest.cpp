@@ -71,3 +71,22 @@ TEST (StylableTableComponent, ItShowsOneColumnPerPropertyAndOneRowPerItem)
     EXPECT_EQ (table.getTable()->getNumRows(), 0);
     source.removeListener (&table);
 }
+
+TEST (StylableTableComponent, ADeletedSourceLeavesNoRowsAndPaintsNothingFromIt)
+{
+    StylableTableComponent table;
+    table.initialise ({}, {}, nullptr, nullptr, &*skin_testing::widgetElement ("table", {}));
+    table.setBounds (0, 0, 300, 100);
+    auto source = std::make_unique<DataSource> ("data://tracks/gone", 0, 0);
+    source->addItem (track ("Intro", 120), false);
+    source->addListener (&table, true);
+    ASSERT_EQ (table.getTable()->getNumRows(), 1);
+
+    source.reset();
+    auto& model = *table.getTable()->getModel();
+    EXPECT_EQ (model.getNumRows(), 0);
+    juce::Image canvas (juce::Image::ARGB, 100, 20, true);
+    juce::Graphics g (canvas);
+    model.paintCell (g, 0, 1, 100, 20, false);
+    EXPECT_NE (table.createComponentSnapshot (table.getLocalBounds()).getWidth(), 0);
+}

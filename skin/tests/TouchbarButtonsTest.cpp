@@ -170,9 +170,10 @@ TEST (TouchbarButtons, AProgressItemShowsItsWidgetsValueInItsNodesColours)
     EXPECT_TRUE (sameColour (progress->bezelColor, 0xff010203));
     EXPECT_TRUE (sameColour (progress->getTitleTextColor(), 0xff040506));
 
-    // The node never shows, so its widget keeps a new value to itself until its style is applied again.
+    // The node never shows, yet the item follows every value its widget takes.
+    skin.post ("normal", ControlValue (ControlValue::normalTag, 0.7));
+    EXPECT_DOUBLE_EQ (indicator->doubleValue, 70.0);
     skin.post ("normal", ControlValue (ControlValue::normalTag, 0.42));
-    skin.node ("rec")->notifyStyleChanged();
     EXPECT_DOUBLE_EQ (indicator->doubleValue, 42.0);
     const auto updates = progress->indicatorUpdates;
     progress->setProgressValue (0.42);

@@ -14,11 +14,73 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 
 using maquillage::DeveloperConsole;
 using maquillage::GuiActionManager;
 
 using skin_testing::V8Scripts;
+
+namespace
+{
+/** A layout manager over V8 that has loaded a skin whose head script, script file and onLoad scripts
+    note their runs in "order". Message thread. */
+struct NotingSkin
+{
+    NotingSkin()
+    {
+        DeveloperConsole::getInstance()->setAutoShow (false);
+        skin_testing::registerTestWidgets (manager);
+        manager.initialise (nullptr, nullptr, -1, -1, false, true);
+        loaded =
+            manager.loadSkin (&source, -1, true, true, true, nullptr) == 0 && actions().waitUntilIdle (30000);
+    }
+
+    GuiActionManager& actions() { return *manager.getGuiActionManager(); }
+
+    maquillage::LayoutManager manager;
+    skin_testing::MemorySkinSource source{
+        "",
+        {{"manifest.xml", "<application/>"},
+         {"application.xml", R"xml(<application>
+  <head><script>var order = [operating_system]; function note (what) { order.push (what); }</script>
+    <script source="lib.js"/></head>
+  <body onLoad="note('body')"><block id="inner" onLoad="note('inner')"/></body>
+</application>)xml"},
+         {"lib.js", "note('lib'); function fromLib() { return 'lib answers'; }"}}};
+    bool loaded = false;
+};
+
+/** An engine that answers the script "usedHeap" with the isolate's used heap after a full collection. */
+struct HeapReadingEngine : maquillage::V8ScriptEngine
+{
+    using V8ScriptEngine::V8ScriptEngine;
+
+    bool execute (const juce::String& script, const juce::String& sourceName, juce::String& result,
+                  maquillage::ScriptError& error) override
+    {
+        if (script.trim() != "usedHeap")
+            return V8ScriptEngine::execute (script, sourceName, result, error);
+
+        getIsolate()->LowMemoryNotification();
+        v8::HeapStatistics statistics;
+        getIsolate()->GetHeapStatistics (&statistics);
+        result = juce::String (static_cast<juce::int64> (statistics.used_heap_size()));
+        return true;
+    }
+};
+
+/** Installs the process's engine factory for its life. */
+struct ScopedEngineFactory
+{
+    explicit ScopedEngineFactory (GuiActionManager::EngineFactory factory)
+    {
+        GuiActionManager::setEngineFactory (std::move (factory));
+    }
+
+    ~ScopedEngineFactory() { GuiActionManager::setEngineFactory (nullptr); }
+};
+} // namespace
 
 TEST (V8ScriptEngine, ScriptsAnswerOnlyWithAContextAndDelayedOnesRunOnceUnderTheirTimer)
 {
@@ -155,11 +217,11 @@ TEST (V8ScriptEngine, ARunawayScriptIsEndedForTheWaiterAndByResetAndDestruction)
     EXPECT_EQ (scripts.console->getLineColour (0), juce::Colour (0xffff0000));
     EXPECT_EQ (scripts.run ("6 * 7"), "42") << "the engine goes on";
 
-    // A runaway behind which the waiter's script is queued: the waiter's script is dropped.
+    // A runaway behind which the waiter's script is queued: the waiter's script runs once it is stopped.
     juce::String ignored;
     scripts.actions.executeScript ("for (;;) {}", ignored, "", 0, false);
-    EXPECT_EQ (scripts.run ("'never'", &code), "");
-    EXPECT_EQ (code, GuiActionManager::noContext);
+    EXPECT_EQ (scripts.run ("'behind'", &code), "behind");
+    EXPECT_EQ (code, GuiActionManager::finished);
     EXPECT_EQ (scripts.run ("'next'"), "next");
 
     // Reset and destruction end a running script before disposing of the engine.
@@ -172,6 +234,34 @@ TEST (V8ScriptEngine, ARunawayScriptIsEndedForTheWaiterAndByResetAndDestruction)
                                      { return std::make_unique<maquillage::V8ScriptEngine> (manager); });
     doomed->executeSkinScript ("for (;;) {}", "x");
     doomed.reset();
+}
+
+TEST (V8ScriptEngine, EveryRunHasTheTimeLimitAndNoStopOutlivesTheRunItWasFor)
+{
+    V8Scripts scripts;
+    scripts.actions.setSynchronousTimeout (200);
+    scripts.actions.makeContext();
+
+    juce::String ignored;
+    scripts.actions.executeScript ("for (;;) {}", ignored, "runaway", 0, false);
+    scripts.actions.executeScript ("log ('next')", ignored, "", 0, false);
+    ASSERT_TRUE (scripts.actions.waitUntilIdle (30000));
+    ASSERT_TRUE (scripts.consoleShows ("next"));
+    const auto text = scripts.console->getText();
+    const auto stopped =
+        text.indexOf ("Script error: a script ran longer than 0.2 s and was stopped (native:runaway)");
+    ASSERT_GE (stopped, 0) << text;
+    EXPECT_GT (text.indexOf ("next"), stopped);
+    const auto line = juce::StringArray::fromLines (text.substring (0, stopped)).size() - 1;
+    EXPECT_EQ (scripts.console->getLineColour (line), juce::Colour (0xffff0000));
+
+    // A synchronous run that was stopped leaves nothing behind that would stop the next script.
+    int code = 99;
+    scripts.run ("for (;;) {}", &code);
+    EXPECT_EQ (code, GuiActionManager::noContext);
+    ASSERT_TRUE (scripts.actions.waitUntilIdle (30000));
+    scripts.actions.executeScript ("log ('unrelated')", ignored, "", 0, false);
+    EXPECT_TRUE (scripts.consoleShows ("unrelated"));
 }
 
 TEST (V8ScriptEngine, NativeFunctionsReachTheControlCentreOnTheScriptThread)
@@ -238,20 +328,66 @@ TEST (V8ScriptEngine, QuotedArgumentsGiveBackTheTextExactlyAndBadInputIsReported
 
 TEST (V8ScriptEngine, TheLayoutManagersScriptsRunOnV8)
 {
-    DeveloperConsole::getInstance()->setAutoShow (false);
-    maquillage::LayoutManager manager;
-    skin_testing::registerTestWidgets (manager);
-    manager.initialise (nullptr, nullptr, -1, -1, false, true);
-    skin_testing::MemorySkinSource source ("", {{"manifest.xml", "<application/>"},
-                                                {"application.xml", R"xml(<application>
-  <head><script>var order = [operating_system]; function note (what) { order.push (what); }</script>
-    <script source="lib.js"/></head>
-  <body onLoad="note('body')"><block id="inner" onLoad="note('inner')"/></body>
-</application>)xml"},
-                                                {"lib.js", "note('lib');"}});
+    NotingSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    EXPECT_EQ (skin.manager.executeScript ("order.join()", "check", 0), "linux,lib,inner,body");
+    EXPECT_TRUE (skin.manager.evaluateScriptCondition ("order.length == 4", "c", 0));
+}
 
-    ASSERT_EQ (manager.loadSkin (&source, -1, true, true, true, nullptr), 0);
-    ASSERT_TRUE (manager.getGuiActionManager()->waitUntilIdle (5000));
-    EXPECT_EQ (manager.executeScript ("order.join()", "check", 0), "linux,lib,inner,body");
-    EXPECT_TRUE (manager.evaluateScriptCondition ("order.length == 4", "c", 0));
+TEST (V8ScriptEngine, AScriptThatUsesTooMuchMemoryIsStoppedAndTheSkinsScriptsRunAgainInANewContext)
+{
+    NotingSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* console = DeveloperConsole::getInstance();
+    const juce::String stopped ("Script error: a script used too much memory and was stopped (native:hog)");
+
+    for (const auto synchronous : {true, false})
+    {
+        SCOPED_TRACE (synchronous ? "synchronous" : "asynchronous");
+        console->clear();
+        juce::String ignored;
+        skin.actions().executeScript ("var a = []; for (;;) a.push (new Array (1e5).fill (1.5));", ignored,
+                                      "hog", 0, synchronous);
+        ASSERT_TRUE (skin.actions().waitUntilIdle (30000));
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return console->getText().contains (stopped); }))
+            << console->getText();
+
+        const auto text = console->getText();
+        EXPECT_EQ (text.indexOf (stopped), text.lastIndexOf (stopped)) << "one line";
+        EXPECT_EQ (console->getLineColour (0), juce::Colour (0xffff0000));
+        EXPECT_EQ (skin.manager.executeScript ("6*7", "check", 0), "42");
+        EXPECT_EQ (skin.manager.executeScript ("order.join()", "check", 0), "linux,lib")
+            << "the environment line and the skin's scripts ran again, its onLoad scripts did not";
+        EXPECT_EQ (skin.manager.executeScript ("fromLib()", "check", 0), "lib answers");
+    }
+}
+
+TEST (V8ScriptEngine, ObjectsHandedOutByTheScriptFunctionsLeaveTheHeapAsTheyFoundIt)
+{
+    const ScopedEngineFactory heapReading ([] (GuiActionManager& manager)
+                                           { return std::make_unique<HeapReadingEngine> (manager); });
+    NotingSkin skin;
+    ASSERT_TRUE (skin.loaded);
+
+    const char* calls[] = {"getComponent ('inner')", "getComponents ('inner')",
+                           "createDatasource ('heap-test-source')"};
+
+    for (auto* call : calls)
+    {
+        SCOPED_TRACE (call);
+        juce::int64 first = 0, last = 0;
+
+        for (int round = 0; round < 5; ++round)
+        {
+            EXPECT_EQ (skin.manager.executeScript ("var kept = 0; for (var i = 0; i < 20000; ++i) kept += " +
+                                                       juce::String (call) + " !== undefined ? 1 : 0; kept",
+                                                   "round", 0),
+                       "20000");
+            last = skin.manager.executeScript ("usedHeap", "heap", 0).getLargeIntValue();
+            first = round == 0 ? last : first;
+        }
+
+        EXPECT_GT (first, 0);
+        EXPECT_LT (std::abs (last - first), juce::int64 (2) << 20) << "first " << first << ", last " << last;
+    }
 }

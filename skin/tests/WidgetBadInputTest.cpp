@@ -5,6 +5,7 @@
 #include "skin/tests/support/WidgetSkins.h"
 #include "skin/widgets/LayoutComponentFactory.h"
 #include "skin/widgets/StylableGenericComponent.h"
+#include "skin/widgets/StylablePadXY.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,56 @@ TEST (WidgetBadInput, EveryKindOfValueGivesTheDocumentedTextOrNoChange)
             EXPECT_EQ (shownBy (*made.widget), expected != nullptr ? juce::String (expected) : before);
         }
     }
+}
+
+TEST (WidgetBadInput, TheImageSlidersKnobsAndPadIgnoreValuesThatAreNoNumbers)
+{
+    const control::ControlAddress x (control::ControlAddress::modifierTag, 1),
+        y (control::ControlAddress::modifierTag, 2);
+    const auto pair = x.toString() + ";" + y.toString();
+    const auto padElement =
+        juce::parseXML ("<pad controlAddressIn=\"" + pair + "\" onValueChangedControlAddressOut=\"" + pair +
+                        "\"><pad-pin id=\"puck\"/></pad>");
+
+    /** A widget's value, the control value it reports and, for the pad, the puck's place. */
+    const auto stateOf = [&] (maquillage::LayoutComponent& node)
+    {
+        juce::String state;
+        for (const auto& address : {x, y})
+            state << node.getBehaviour()->getControlValue (address).getNormal() << " ";
+        if (auto* slider = dynamic_cast<juce::Slider*> (node.getComponent()))
+            state << slider->getValue();
+        if (auto* pad = dynamic_cast<maquillage::StylablePadXY*> (node.getComponent()))
+            state << pad->getPuck().getPosition().toString();
+        return state;
+    };
+
+    // A Normal value is clamped when made, but keeps a NaN; the others' numbers reach getNormal as they are.
+    const ControlValue values[] = {
+        ControlValue (ControlValue::normalTag, std::numeric_limits<double>::quiet_NaN()),
+        ControlValue (ControlValue::realTag, std::numeric_limits<double>::infinity()),
+        ControlValue (ControlValue::realTag, -std::numeric_limits<double>::infinity())};
+
+    for (const auto* tag : {"slider-horizontal", "slider-rotary", "slider-rotary-drawable", "pad"})
+        for (const auto& value : values)
+        {
+            SCOPED_TRACE (juce::String (tag) + ": " + juce::String (value.getNormal()));
+            maquillage::LayoutComponentFactory factory;
+            juce::String type (tag);
+            const auto element = type == "pad" ? std::make_unique<juce::XmlElement> (*padElement)
+                                               : skin_testing::widgetElement (tag, {});
+            auto node = factory.createComponent (type, "w", {}, {}, nullptr, nullptr, element.get());
+            ASSERT_NE (node, nullptr);
+            node->getComponent()->setBounds (0, 0, 200, 100);
+            node->getBehaviour()->setControlValue (x, ControlValue (ControlValue::normalTag, 0.25));
+            node->getBehaviour()->setControlValue (y, ControlValue (ControlValue::normalTag, 0.25));
+            const auto before = stateOf (*node);
+
+            for (const auto& address : {x, y})
+                node->getBehaviour()->setControlValue (address, value);
+
+            EXPECT_EQ (stateOf (*node), before);
+        }
 }
 
 TEST (WidgetBadInput, ColourTextsThatAreNoColoursGiveTheStyleModelsColour)

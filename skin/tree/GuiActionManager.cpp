@@ -83,13 +83,18 @@ public:
     JobStatus runJob() override
     {
         owner.scriptThread.store (juce::Thread::getCurrentThreadId());
+        started.store (true);
         work();
         return jobHasFinished;
     }
 
+    /** Whether the script thread has begun the work. Any thread. */
+    bool hasStarted() const noexcept { return started.load(); }
+
 private:
     GuiActionManager& owner;
     std::function<void()> work;
+    std::atomic<bool> started{false};
 };
 
 GuiActionManager::GuiActionManager()
@@ -153,6 +158,7 @@ GuiActionManager::~GuiActionManager()
             debugger->requestLeavePause();
     }
     endRunningScript();
+    closeScriptDialogs();
     queue (
         [this]
         {
@@ -161,6 +167,15 @@ GuiActionManager::~GuiActionManager()
         },
         true);
     pool.removeAllJobs (false, 10000);
+    {
+        const std::lock_guard lock (watchLock);
+        watchdogQuits = true;
+    }
+    watchWake.notify_all();
+
+    if (watchdog.joinable())
+        watchdog.join();
+
     instanceCount.fetch_sub (1, std::memory_order_relaxed);
 }
 
@@ -244,21 +259,101 @@ bool GuiActionManager::queueAndWait (std::function<void()> work, int timeoutMs)
     ScriptJob job (*this, std::move (work));
     pool.addJob (&job, false);
 
-    // A script paused in the debugger is not ended by the time limit: the wait goes on.
-    auto done = pool.waitForJobToFinish (&job, timeoutMs);
+    if (timeoutMs < 0)
+        return pool.waitForJobToFinish (&job, -1);
 
-    while (!done && isDebuggerPaused())
-        done = pool.waitForJobToFinish (&job, timeoutMs);
+    // Every run before the job ends within the limit, ended by the watchdog when it must: the wait gives
+    // up only on a run that its ending did not stop (a script held in native code), and only while the
+    // job is still queued, so that it never runs after its caller has left.
+    constexpr int kWaitStepMs = 50;
 
-    if (done)
-        return true;
+    while (!pool.waitForJobToFinish (&job, kWaitStepMs))
+        if (!job.hasStarted() && isHeldByUnstoppableRun (timeoutMs) && pool.removeJob (&job, false, 0))
+            return false;
 
-    // Too long: end what runs now, until the job has ended or, still queued behind it, is taken out.
-    do
-        endRunningScript();
-    while (!pool.removeJob (&job, false, 100));
+    return true;
+}
 
-    return false;
+bool GuiActionManager::isHeldByUnstoppableRun (int graceMs)
+{
+    const std::lock_guard lock (watchLock);
+    return watchedRun.active && watchedRun.stopped &&
+           WatchClock::now() - watchedRun.stoppedAt > std::chrono::milliseconds (graceMs);
+}
+
+void GuiActionManager::setSynchronousTimeout (int milliseconds)
+{
+    timeLimitMs.store (std::max (1, milliseconds));
+    watchWake.notify_all();
+}
+
+bool GuiActionManager::executeWatched (const juce::String& script, const juce::String& sourceName,
+                                       juce::String& result, ScriptError& error)
+{
+    {
+        const std::lock_guard lock (watchLock);
+
+        if (!watchdog.joinable())
+            watchdog = std::thread ([this] { watchRuns(); });
+
+        watchedRun = {true, false, WatchClock::now(), {}};
+    }
+    watchWake.notify_all();
+
+    const auto ok = engine->execute (script, sourceName, result, error);
+    bool stopped = false;
+    {
+        const std::lock_guard lock (watchLock);
+        stopped = watchedRun.stopped;
+        watchedRun.active = false;
+    }
+
+    // A run that ended on its own just as the watchdog came was not stopped.
+    lastRunTimedOut = !ok && stopped && error.terminated && !error.outOfMemory;
+
+    if (lastRunTimedOut)
+        DeveloperConsole::logLine ("Script error: a script ran longer than " +
+                                       juce::String (timeLimitMs.load() / 1000.0, 1) +
+                                       " s and was stopped (" + sourceName + ")",
+                                   4);
+
+    return ok;
+}
+
+void GuiActionManager::watchRuns()
+{
+    std::unique_lock lock (watchLock);
+
+    while (!watchdogQuits)
+    {
+        if (!watchedRun.active || watchedRun.stopped)
+        {
+            watchWake.wait (lock);
+            continue;
+        }
+
+        const auto deadline = watchedRun.started + std::chrono::milliseconds (timeLimitMs.load());
+
+        if (WatchClock::now() < deadline)
+        {
+            watchWake.wait_until (lock, deadline);
+            continue;
+        }
+
+        // A script paused in the debugger is not ended: its time starts again.
+        if (isDebuggerPaused())
+        {
+            watchedRun.started = WatchClock::now();
+            continue;
+        }
+
+        watchedRun.stopped = true;
+        watchedRun.stoppedAt = WatchClock::now();
+        const juce::ScopedLock sl (engineLock);
+
+        if (engine != nullptr)
+            engine->terminateRunningScript();
+    }
 }
 
 void GuiActionManager::endRunningScript()
@@ -279,6 +374,51 @@ void GuiActionManager::disposeEngine()
 
     if (old != nullptr)
         old->disposeContext();
+
+    skinScripts.clear();
+}
+
+void GuiActionManager::reportOutOfMemory (const juce::String& sourceName)
+{
+    DeveloperConsole::logLine (
+        "Script error: a script used too much memory and was stopped (" + sourceName + ")", 4);
+}
+
+void GuiActionManager::remakeContext (bool withSkinScripts)
+{
+    engine->disposeContext();
+
+    if (!engine->createContext())
+    {
+        disposeEngine();
+        return;
+    }
+
+    if (debugger != nullptr)
+        engine->attachDebugger (debugger.get());
+
+    if (!withSkinScripts)
+        return;
+
+    // As at load, without the onLoad scripts: the functions the handler tables name are defined again.
+    for (auto& [text, sourceName] : skinScripts)
+    {
+        ScriptError error;
+        juce::String ignored;
+
+        if (executeWatched (text, sourceName, ignored, error))
+            continue;
+
+        if (!error.outOfMemory)
+        {
+            reportError (error);
+            continue;
+        }
+
+        reportOutOfMemory (sourceName);
+        remakeContext (false);
+        return;
+    }
 }
 
 void GuiActionManager::reportError (const ScriptError& error)
@@ -296,6 +436,9 @@ void GuiActionManager::reportError (const ScriptError& error)
 bool GuiActionManager::runScript (const juce::String& script, const juce::String& sourceName,
                                   juce::String& result)
 {
+    lastRunOutOfMemory = false;
+    lastRunTimedOut = false;
+
     if (engine == nullptr)
     {
         // No engine was made (no factory): the script runs nowhere and gives no result.
@@ -305,11 +448,20 @@ bool GuiActionManager::runScript (const juce::String& script, const juce::String
 
     ScriptError error;
 
-    if (engine->execute (script, sourceName, result, error))
+    if (executeWatched (script, sourceName, result, error))
         return true;
 
     result.clear();
-    reportError (error);
+
+    if (!error.outOfMemory)
+    {
+        reportError (error);
+        return false;
+    }
+
+    lastRunOutOfMemory = true;
+    reportOutOfMemory (sourceName);
+    remakeContext (true);
     return false;
 }
 
@@ -335,7 +487,14 @@ bool GuiActionManager::executeScriptSynchronously (const juce::String& script, c
     if (isDebuggerPaused() && !isScriptThread())
         return false;
 
-    auto answer = std::make_shared<juce::String> (result);
+    struct Outcome
+    {
+        juce::String answer;
+        bool stopped = false;
+    };
+
+    auto outcome = std::make_shared<Outcome>();
+    outcome->answer = result;
     const auto fromMessageThread = onMessageThread();
     auto* layout = layoutManager.load();
     std::optional<LayoutManager::ScopedSynchronousScriptCall> blocked;
@@ -348,29 +507,35 @@ bool GuiActionManager::executeScriptSynchronously (const juce::String& script, c
             blocked.emplace (*layout);
     }
 
-    const auto ended = queueAndWait (
-        [this, script, sourceName, answer, queuedIn = generation.load()]
+    const auto ran = queueAndWait (
+        [this, script, sourceName, outcome, queuedIn = generation.load()]
         {
             if (queuedIn == generation.load())
-                runScript (script, sourceName, *answer);
+            {
+                runScript (script, sourceName, outcome->answer);
+                outcome->stopped = lastRunTimedOut;
+            }
         },
-        synchronousTimeoutMs);
+        timeLimitMs.load());
 
     blocked.reset();
 
     if (fromMessageThread)
         messageThreadWaiting.store (false);
 
-    if (!ended && !isDebuggerPaused())
+    if (!ran)
     {
-        DeveloperConsole::logLine ("Script error: a script ran longer than " +
-                                       juce::String (synchronousTimeoutMs / 1000.0, 1) +
-                                       " s and was stopped (" + sourceName + ")",
+        DeveloperConsole::logLine ("Script error: the script thread is held by a script that could not be "
+                                   "stopped, and " +
+                                       sourceName + " was not run",
                                    4);
         return false;
     }
 
-    result = *answer;
+    if (outcome->stopped)
+        return false;
+
+    result = outcome->answer;
     return true;
 }
 
@@ -409,7 +574,20 @@ int GuiActionManager::executeScript (const juce::String& script, juce::String& r
 void GuiActionManager::executeSkinScript (const juce::String& script, const juce::String& sourceName)
 {
     makeContext();
-    executeScriptAsynchronously (script, sourceName);
+    queue (
+        [this, script, sourceName, queuedIn = generation.load()]
+        {
+            if (queuedIn != generation.load())
+                return;
+
+            juce::String ignored;
+            runScript (script, sourceName, ignored);
+
+            // A skin script that used too much memory would use it again at every remaking.
+            if (!lastRunOutOfMemory)
+                skinScripts.emplace_back (script, sourceName);
+        },
+        false);
 }
 
 void GuiActionManager::makeContext()
@@ -503,7 +681,42 @@ void GuiActionManager::resetScripting()
             debugger->requestLeavePause();
     }
     endRunningScript();
+    closeScriptDialogs();
     queue ([this] { disposeEngine(); }, true);
+
+    const std::lock_guard lock (dialogLock);
+    refusingDialogs = false;
+}
+
+int GuiActionManager::keepScriptDialog (std::function<void()> cancel)
+{
+    const std::lock_guard lock (dialogLock);
+
+    if (refusingDialogs)
+        return -1;
+
+    scriptDialogs.emplace (nextDialogId, std::move (cancel));
+    return nextDialogId++;
+}
+
+void GuiActionManager::forgetScriptDialog (int id)
+{
+    const std::lock_guard lock (dialogLock);
+    scriptDialogs.erase (id);
+}
+
+void GuiActionManager::closeScriptDialogs()
+{
+    // Until the engine is gone no new dialog opens: a script answered here may ask again at once.
+    std::map<int, std::function<void()>> open;
+    {
+        const std::lock_guard lock (dialogLock);
+        refusingDialogs = true;
+        open.swap (scriptDialogs);
+    }
+
+    for (auto& [id, cancel] : open)
+        cancel();
 }
 
 void GuiActionManager::enableDebugger (bool on)

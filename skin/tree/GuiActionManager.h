@@ -18,11 +18,16 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace settings
 {
@@ -72,8 +77,9 @@ public:
         queued = 1
     };
 
-    /** How long a synchronous caller waits for its script before ending the running one. */
-    static constexpr int kSynchronousTimeoutMs = 10000;
+    /** How long any script may run on the script thread, synchronous or not, before the watchdog ends
+        it (unless it is paused in the debugger). */
+    static constexpr int kScriptTimeLimitMs = 10000;
 
     /** Message codes of the command-handler (un)registrations deferred to the message thread. */
     enum MessageType
@@ -86,8 +92,9 @@ public:
         does not make itself the process's one. */
     GuiActionManager();
 
-    /** Leaves every listener list, stops the timers, ends a running script, disposes of the engine on the
-        script thread and stops it; the global pointer is emptied when it points here. */
+    /** Leaves every listener list, stops the timers, closes the scripts' dialogs with their cancel
+        answers, ends a running script, disposes of the engine on the script thread and stops it; the
+        global pointer is emptied when it points here. */
     ~GuiActionManager() override;
 
     /** The process's manager, or null. Any thread. */
@@ -127,20 +134,27 @@ public:
                        int delayMilliseconds, bool synchronous);
 
     /** Makes the context first when none exists (starting the engine), then queues the script under its
-        source name. Any thread. */
+        source name. Once it has run it is kept with the skin's other scripts, which run again, in order,
+        in a context made again after a script used too much memory; a reset forgets them. Any thread. */
     void executeSkinScript (const juce::String& script, const juce::String& sourceName);
 
     /** Queues the script under the source name and returns at once. Any thread. */
     void executeScriptAsynchronously (const juce::String& script, const juce::String& sourceName);
 
     /** Queues the script, waits for it and every job before it and copies its result into result (left
-        as it was for an undefined value). False when the wait ran past kSynchronousTimeoutMs: the running
-        script was ended and the console told. Any thread but the script thread (there it runs in place). */
+        as it was for an undefined value). False, result untouched, when the script ran past the time limit
+        and was ended, or when it was still queued behind a run that its ending did not stop within the
+        limit (a script held in native code). Any thread but the script thread (there it runs in place). */
     bool executeScriptSynchronously (const juce::String& script, const juce::String& sourceName,
                                      juce::String& result);
 
-    /** The body of every script job: runs the script in the context and reports a failure on the
-        console at level 4; false when there is no context or the script failed. Script thread. */
+    /** The body of every script job: runs the script in the context, watched for the time limit, and
+        reports a failure on the console at level 4; false when there is no context or the script failed.
+        A script past the limit is ended and reported as "Script error: a script ran longer than 10.0 s and
+        was stopped (<source>)"; the queue goes on. A script that used too
+        much memory is reported as such at level 4, with its source name; the context is then made again
+        and the skin's scripts run in it (the handlers in the tables find their functions again). Script
+        thread. */
     bool runScript (const juce::String& script, const juce::String& sourceName, juce::String& result);
 
     /** Queues the making of the context when none exists or is being made. Any thread. */
@@ -152,9 +166,18 @@ public:
     /** Stops the timer of a delayed script; its entry stays until the table is emptied. Any thread. */
     void clearTimeout (int timeoutId);
 
-    /** Stops every delayed script, empties the timeout and handler tables, ends a running script and
-        disposes of the engine, waiting for it. */
+    /** Stops every delayed script, empties the timeout and handler tables, closes the scripts' dialogs
+        with their cancel answers, ends a running script and disposes of the engine, waiting for it. */
     void resetScripting();
+
+    /** Keeps a dialog that a script opened until the script has its answer: cancel, run on the message
+        thread, closes the dialog and gives the script the dialog's cancel answer. Answers the dialog's
+        id, or -1, nothing kept, while the scripts' dialogs are being closed for a reset or the
+        destruction: the script then takes the cancel answer without a dialog. Any thread. */
+    int keepScriptDialog (std::function<void()> cancel);
+
+    /** Forgets the dialog of the id (its script has its answer). Any thread. */
+    void forgetScriptDialog (int id);
 
     /** Waits until every queued script job has run; false when the time ran out. Any thread but the
         script thread. */
@@ -490,8 +513,8 @@ public:
     /** How many managers exist (leak reporting). Any thread. */
     static int getInstanceCount() noexcept { return instanceCount.load (std::memory_order_relaxed); }
 
-    /** Shortens the synchronous timeout (tests). Message thread. */
-    void setSynchronousTimeout (int milliseconds) noexcept { synchronousTimeoutMs = milliseconds; }
+    /** Sets the time limit of every script run, synchronous or not (tests shorten it). Any thread. */
+    void setSynchronousTimeout (int milliseconds);
 
 private:
     class ScriptJob;
@@ -510,6 +533,13 @@ private:
     void stopDelayedScripts();
     void endRunningScript();
     void disposeEngine();
+    void remakeContext (bool withSkinScripts);
+    void closeScriptDialogs();
+    bool executeWatched (const juce::String& script, const juce::String& sourceName, juce::String& result,
+                         ScriptError& error);
+    void watchRuns();
+    bool isHeldByUnstoppableRun (int graceMs);
+    static void reportOutOfMemory (const juce::String& sourceName);
     void queue (std::function<void()> work, bool synchronous);
     bool queueAndWait (std::function<void()> work, int timeoutMs);
     void reportError (const ScriptError& error);
@@ -560,7 +590,32 @@ private:
     std::atomic<int> generation{0}; // raised by a reset and the destruction
     std::atomic<bool> messageThreadWaiting{false};
     std::atomic<bool> deliveringFlag{false};
-    int synchronousTimeoutMs = kSynchronousTimeoutMs;
+    // The dialogs the scripts opened, by id, each with what cancels it.
+    std::mutex dialogLock;
+    std::map<int, std::function<void()>> scriptDialogs; // under dialogLock
+    int nextDialogId = 0;                               // under dialogLock
+    bool refusingDialogs = false;                       // under dialogLock
+
+    // The watchdog of the time limit: the script thread marks each run's start and end; the watchdog
+    // thread (started with the first run) ends a run past the limit.
+    using WatchClock = std::chrono::steady_clock;
+    struct WatchedRun
+    {
+        bool active = false, stopped = false;
+        WatchClock::time_point started, stoppedAt;
+    };
+    std::atomic<int> timeLimitMs{kScriptTimeLimitMs};
+    std::mutex watchLock; // never held while a script runs
+    std::condition_variable watchWake;
+    WatchedRun watchedRun;      // under watchLock
+    bool watchdogQuits = false; // under watchLock
+    std::thread watchdog;       // under watchLock
+
+    // The skin's own scripts (text, source name) in the order they ran, and whether the last run used
+    // too much memory: script thread only.
+    std::vector<std::pair<juce::String, juce::String>> skinScripts;
+    bool lastRunOutOfMemory = false;
+    bool lastRunTimedOut = false;
 
     // The debugger's server: made and deleted on the script thread, read elsewhere under the lock.
     mutable std::mutex debuggerLock;

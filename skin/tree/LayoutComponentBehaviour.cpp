@@ -877,14 +877,27 @@ void LayoutComponent::restoreState (const juce::XmlElement* saved)
         return;
 
     // The one-screen presentation is not restored on one screen.
-    if (currentDisplayAreas().size() <= 1 && mode == 4)
+    const auto displays = currentDisplayAreas();
+
+    if (displays.size() <= 1 && mode == 4)
         return;
 
-    describedStyle.x = x;
-    describedStyle.y = y;
-    describedStyle.height = height;
-    describedStyle.width = width;
-    desktopBounds = juce::Rectangle<int> (x, y, width, height).toString();
+    // A stored state is outside input: the window stays within the displays there are now.
+    juce::Rectangle<int> bounds (x, y, width, height), reachable;
+
+    for (auto& area : displays)
+        reachable = reachable.isEmpty() ? area : reachable.getUnion (area);
+
+    if (!reachable.isEmpty())
+        bounds =
+            bounds.withSize (std::min (width, reachable.getWidth()), std::min (height, reachable.getHeight()))
+                .constrainedWithin (reachable);
+
+    describedStyle.x = bounds.getX();
+    describedStyle.y = bounds.getY();
+    describedStyle.height = bounds.getHeight();
+    describedStyle.width = bounds.getWidth();
+    desktopBounds = bounds.toString();
     describedStyle.isOnDesktop = mode;
 }
 

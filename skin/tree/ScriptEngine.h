@@ -14,6 +14,10 @@ struct ScriptError
     /** The script was ended from outside (terminateExecution) before it finished. */
     bool terminated = false;
 
+    /** The script was ended because it used more memory than the engine allows: the engine's context is
+        spent and must be made again before the next script. */
+    bool outOfMemory = false;
+
     /** The exception converted to text. */
     juce::String exception;
 
@@ -77,6 +81,10 @@ public:
     /** Ends the script running now; when none runs, the next one ends before it starts. Nothing by
         default. Any thread. */
     virtual void terminateExecution() {}
+
+    /** Ends the script running now; when none runs nothing happens, and no later script is touched.
+        Nothing by default. Any thread. */
+    virtual void terminateRunningScript() {}
 
     /** Connects the engine's debugger to the link (null: disconnects it, resuming a paused script); the
         context is reported to it. Nothing by default. Script thread. */

@@ -103,7 +103,8 @@ void StylableDrawableRotarySliderComponent::applyStyle (const LayoutComponentSty
 void StylableDrawableRotarySliderComponent::setControlValue (const control::ControlAddress&,
                                                              const control::ControlValue& value)
 {
-    if (value.isNormal())
+    // JUCE's slider clamps an infinity but keeps a NaN: a value that is no number changes nothing.
+    if (value.isNormal() && std::isfinite (value.getNormal()))
         setValue (proportionOfLengthToValue (value.getNormal()), juce::dontSendNotification);
 }
 

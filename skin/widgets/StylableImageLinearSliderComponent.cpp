@@ -6,6 +6,8 @@
 #include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 
+#include <cmath>
+
 namespace maquillage
 {
 
@@ -79,7 +81,10 @@ void StylableImageLinearSliderComponent::applyStyle (const LayoutComponentStyle&
 void StylableImageLinearSliderComponent::setControlValue (const control::ControlAddress&,
                                                           const control::ControlValue& value)
 {
+    // JUCE's slider clamps an infinity but keeps a NaN: a value that is no number changes nothing.
     auto n = value.getNormal();
+    if (!std::isfinite (n))
+        return;
     if (invert)
         n = 1.0 - n;
     setValue (proportionOfLengthToValue (n), juce::dontSendNotification);

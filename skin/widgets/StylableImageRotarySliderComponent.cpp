@@ -77,7 +77,8 @@ void StylableImageRotarySliderComponent::applyStyle (const LayoutComponentStyle&
 void StylableImageRotarySliderComponent::setControlValue (const control::ControlAddress&,
                                                           const control::ControlValue& value)
 {
-    if (value.isNormal())
+    // JUCE's slider clamps an infinity but keeps a NaN: a value that is no number changes nothing.
+    if (value.isNormal() && std::isfinite (value.getNormal()))
         setValue (proportionOfLengthToValue (value.getNormal()), juce::dontSendNotification);
 }
 

@@ -4,6 +4,8 @@
 #include "skin/tree/GuiActionManager.h"
 #include "skin/widgets/WidgetParameters.h"
 
+#include <cmath>
+
 namespace maquillage
 {
 
@@ -249,6 +251,10 @@ void StylablePadXY::componentMovedOrResized (juce::Component& component, bool wa
 void StylablePadXY::setControlValue (const control::ControlAddress& address,
                                      const control::ControlValue& value)
 {
+    // A value that is no number would round into the puck's position: it changes nothing.
+    if (!std::isfinite (value.getNormal()))
+        return;
+
     const auto text = address.toString();
     if (text == xNode.getControlAddresses()[0])
     {

@@ -290,10 +290,13 @@ bool StylableProgressComponent::setTimerActive (bool active)
 void StylableProgressComponent::setControlValue (const control::ControlAddress&,
                                                  const control::ControlValue& newValue)
 {
+    auto valueChanged = false;
+
     if (newValue.isNormal() &&
         std::abs (newValue.getNormal() - value) > std::numeric_limits<double>::epsilon())
     {
         value = newValue.getNormal();
+        valueChanged = true;
 
         // Asking whether the widget shows costs a round trip to the display server; a widget already
         // waiting for the tick has nothing to join.
@@ -322,7 +325,8 @@ void StylableProgressComponent::setControlValue (const control::ControlAddress&,
         TimedRepainter::repaint (this, false);
     }
 
-    if (timerActive)
+    // Listeners hear every new value, shown or not: a Touch Bar item's node never shows.
+    if (timerActive || valueChanged)
         notifyListeners();
 }
 

@@ -81,7 +81,8 @@ public:
     juce::String invokeMethod (const juce::String& name, const juce::String& argument) override;
 
     /** A Normal value sets the value, a String is compared with the expected text, a Logic value sets the
-        active look; the listeners hear of it while a tick is pending. */
+        active look; the listeners hear of every new Normal value, shown or not, and of the rest while a
+        tick is pending. */
     void setControlValue (const control::ControlAddress& address,
                           const control::ControlValue& value) override;
 

@@ -51,7 +51,6 @@ void StylableTableComponent::applyStyle (const LayoutComponentStyle&, SkinSource
 
 void StylableTableComponent::dataSourceChanged (const DataSourceBase* source)
 {
-    shownSource = source;
     if (table == nullptr)
         return;
 
@@ -84,6 +83,8 @@ void StylableTableComponent::resized()
 
 int StylableTableComponent::getNumRows()
 {
+    // The source the table follows now: the listener's pointer is cleared when the source goes.
+    auto* shownSource = getDataSource();
     return shownSource != nullptr ? shownSource->getNumItems() : 0;
 }
 
@@ -95,6 +96,7 @@ void StylableTableComponent::paintRowBackground (juce::Graphics& g, int row, int
 void StylableTableComponent::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool)
 {
     juce::String text;
+    auto* shownSource = getDataSource();
     if (shownSource != nullptr && row >= 0 && row < shownSource->getNumItems())
     {
         // A copy, taken under the source's lock.

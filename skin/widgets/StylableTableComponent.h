@@ -30,7 +30,8 @@ public:
     /** The cell style (not the node's) goes to the painter of the cells. */
     void applyStyle (const LayoutComponentStyle& style, SkinSource* source, bool repaintNow) override;
     /** Builds the columns again from the first item when its property names are not the titles (none for an
-        empty source), then shows the rows. */
+        empty source), then shows the rows. The rows are always those of the source followed now (none
+        once it is deleted). */
     void dataSourceChanged (const DataSourceBase* source) override;
     void selectionChanged (const DataSourceBase*) override {}
 
@@ -47,7 +48,6 @@ private:
     std::unique_ptr<juce::TableListBox> table;
     TextPainter textPainter;
     LayoutComponentStyle headerStyle, cellStyle;
-    const DataSourceBase* shownSource = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableTableComponent)
 };

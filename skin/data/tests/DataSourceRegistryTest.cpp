@@ -230,10 +230,16 @@ TEST (DataSourceRegistry, SavingKeepsTheStatesOfAbsentSourcesAndWritesNothingWit
         EXPECT_EQ (again->getStringAt (2, {}), "refreshed");
         registry.unregisterDataSource (again.get());
     }
+    // A setting that does not parse, or that the guarded parser refuses (100,000 deep), leaves the saved
+    // states as they were.
+    const auto deep =
+        juce::String::repeatedString ("<VALUE>", 100000) + juce::String::repeatedString ("</VALUE>", 100000);
+
+    for (const auto& text : {juce::String ("<broken"),
+                             "<maquillageDatasourceSettings>" + deep + "</maquillageDatasourceSettings>"})
     {
-        // A setting that does not parse leaves the saved states as they were.
-        run.manager->setValue (kDataSourcesSettingId, settings::PropertyValue (juce::String ("<broken")),
-                               false);
+        SCOPED_TRACE (text.substring (0, 40));
+        run.manager->setValue (kDataSourcesSettingId, settings::PropertyValue (text), false);
         DataSourceRegistry registry;
         registry.setSettings (run.manager.get(), kDataSourcesSettingId);
         auto presets = makePresets();

@@ -249,6 +249,17 @@ TEST (DataSource, EdgeCasesChangeTheListAndPostWhatTheyChanged)
              EXPECT_FALSE (s.getItem (-3).containsKey ("default"));
              s.getEditableItem (-1).setValue ("default", "stray");
              EXPECT_FALSE (s.getEditableItem (-1).containsKey ("default")) << "no stray entry is kept";
+             auto ran = 0;
+             EXPECT_TRUE (s.editItem (1,
+                                      [&] (juce::PropertySet& entry)
+                                      {
+                                          entry.setValue ("default", "edited");
+                                          ++ran;
+                                      }));
+             EXPECT_FALSE (s.editItem (9, [&] (juce::PropertySet&) { ++ran; }));
+             EXPECT_FALSE (s.editItem (-1, [&] (juce::PropertySet&) { ++ran; }));
+             EXPECT_EQ (ran, 1);
+             EXPECT_EQ (s.getStringAt (1, {}), "edited");
          }},
     };
 

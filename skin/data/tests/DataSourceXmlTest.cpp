@@ -94,9 +94,26 @@ TEST (DataSourceXml, ReadingAddsTheEntriesAfterApplyingTheSelectionToWhatIsThere
 
 TEST (DataSourceXml, TextThatIsNotADocumentChangesNothing)
 {
-    for (const auto* text : {"", "not xml", "<dataSource><items><item>", "<?xml version=\"1.0\"?>"})
+    // Nested 100,000 deep, in the document or in an entry, and entities: refused, never a crash.
+    const auto deep = [] (const juce::String& tag)
     {
-        SCOPED_TRACE (text);
+        return juce::String::repeatedString ("<" + tag + ">", 100000) +
+               juce::String::repeatedString ("</" + tag + ">", 100000);
+    };
+    const juce::String texts[] = {
+        "",
+        "not xml",
+        "<dataSource><items><item>",
+        "<?xml version=\"1.0\"?>",
+        "<dataSource><items><item>" + deep ("item") + "</item></items></dataSource>",
+        "<dataSource><items><item><![CDATA[<PROPERTIES>" + deep ("VALUE") +
+            "</PROPERTIES>]]></item></items></dataSource>",
+        "<!DOCTYPE d [<!ENTITY e \"x\">]><dataSource><selection selectionBehaviour=\"0\"/></dataSource>",
+    };
+
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.substring (0, 80));
         auto source = makeList ("data://test/bad", 2, 1, 0);
         RecordingListener listener;
         source->addListener (&listener);
