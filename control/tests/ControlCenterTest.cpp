@@ -189,23 +189,38 @@ TEST (ControlCenter, WithoutARootControlCommandsFail)
     EXPECT_FALSE (column.muted);
 }
 
+namespace
+{
+// A root with the application command 0x3001 "Save", noting each command it performs and the thread.
+struct SavingEditor : Controlled
+{
+    SavingEditor()
+    {
+        juce::ApplicationCommandInfo command (0x3001);
+        command.setInfo ("Save", "Save the session", "File", 0);
+        addApplicationCommand (command);
+    }
+    bool perform (const InvocationInfo& info) override
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        performed.push_back (info.commandID);
+        threads.push_back (std::this_thread::get_id());
+        return true;
+    }
+    size_t count()
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        return threads.size();
+    }
+    std::mutex lock;
+    std::vector<int> performed;
+    std::vector<std::thread::id> threads;
+};
+} // namespace
+
 TEST (ControlCenter, ApplicationCommandsReachTheRootsJuceCommand)
 {
-    struct Editor : Controlled
-    {
-        Editor()
-        {
-            juce::ApplicationCommandInfo command (0x3001);
-            command.setInfo ("Save", "Save the session", "File", 0);
-            addApplicationCommand (command);
-        }
-        bool perform (const InvocationInfo& info) override
-        {
-            performed.push_back (info.commandID);
-            return true;
-        }
-        std::vector<int> performed;
-    } editor;
+    SavingEditor editor;
 
     ControlCenter centre;
     centre.registerRootControllable (editor);
@@ -223,28 +238,7 @@ TEST (ControlCenter, ApplicationCommandsReachTheRootsJuceCommand)
 
 TEST (ControlCenter, AnApplicationCommandFromAnotherThreadRunsOnceOnTheMessageThread)
 {
-    struct Editor : Controlled
-    {
-        Editor()
-        {
-            juce::ApplicationCommandInfo command (0x3001);
-            command.setInfo ("Save", "Save the session", "File", 0);
-            addApplicationCommand (command);
-        }
-        bool perform (const InvocationInfo&) override
-        {
-            const std::lock_guard<std::mutex> held (lock);
-            threads.push_back (std::this_thread::get_id());
-            return true;
-        }
-        size_t count()
-        {
-            const std::lock_guard<std::mutex> held (lock);
-            return threads.size();
-        }
-        std::mutex lock;
-        std::vector<std::thread::id> threads;
-    } editor;
+    SavingEditor editor;
 
     const ControlCommand save (ControlAddress (ControlAddress::applicationTag, 0x3001),
                                ControlAction::trigger);
