@@ -53,7 +53,9 @@ namespace
 class ControlCenter::Impl : public juce::Thread
 {
 public:
-    explicit Impl (ControlCenter& owner) : juce::Thread ("ControlCenterImplControlStateOut"), centre (owner)
+    explicit Impl (ControlCenter& owner)
+        : juce::Thread ("ControlCenterImplControlStateOut"),
+          living (std::make_shared<std::atomic<ControlCenter*>> (&owner)), centre (owner)
     {
         startThread (juce::Thread::Priority::normal);
     }
@@ -94,6 +96,9 @@ public:
 
     // Written on the message thread, read by every thread that posts a state or performs a command.
     std::atomic<Controllable*> root{nullptr};
+    // The centre while it lives, for application commands posted to the message thread; cleared there
+    // when the centre goes, so a command still on its way runs nothing.
+    std::shared_ptr<std::atomic<ControlCenter*>> living;
     // Control-space commands on their way along the chain, on every thread that performs them.
     std::atomic<int> commandsInFlight{0};
     Modifiers modifiers;
@@ -114,6 +119,12 @@ private:
 //==============================================================================
 namespace
 {
+    bool invokeApplicationCommand (ControlCenter& centre, juce::CommandID command)
+    {
+        auto* target = centre.getCommandTarget();
+        return target != nullptr && target->invokeDirectly (command, false);
+    }
+
     // Delivers one state to a state-change listener.
     class CentreStateNotification final : public core::Notification<ControlCenter, StateChangeListener>
     {
@@ -153,6 +164,7 @@ ControlCenter::~ControlCenter()
 {
     // A tester left running would go on driving this centre after it is gone.
     MonkeyQuest::stopFor (*this);
+    impl->living->store (nullptr);
 
     if (ControllableHost::getCurrent() == this)
         ControllableHost::setCurrent (nullptr);
@@ -241,8 +253,20 @@ bool ControlCenter::performCommand (const ControlCommand& command, const Modifie
     {
     case ControlAddress::Spaces::application:
     {
-        auto* target = getCommandTarget();
-        return target != nullptr && target->invokeDirectly ((juce::CommandID)address.getCommandId(), false);
+        // The target is looked up, and the command run, on the message thread: finding the focused
+        // component and what commands do to windows belong there. From another thread the command is
+        // posted once and answered as accepted.
+        const auto id = (juce::CommandID)address.getCommandId();
+        auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+        if (messages == nullptr || messages->isThisTheMessageThread())
+            return invokeApplicationCommand (*this, id);
+
+        return juce::MessageManager::callAsync (
+            [living = impl->living, id]
+            {
+                if (auto* centre = living->load())
+                    invokeApplicationCommand (*centre, id);
+            });
     }
     case ControlAddress::Spaces::modifier:
         return impl->modifiers.performCommand (command, modifiers);

@@ -100,7 +100,9 @@ public:
     /** Routes the command by its address space: Application commands to the root controllable's JUCE
         command (or JUCE's default component target), Modifier and Register commands to the banks, Control
         commands along the chain from the root; Command and Invalid addresses are not routed. True when
-        something performed it. The caller's thread; no lock. */
+        something performed it. The caller's thread; no lock. An Application command from a thread other
+        than the message thread is posted to it (the target found and invoked there, nothing if the centre
+        is gone by then) and answers true once posted. */
     bool performCommand (const ControlCommand& command, const Modifiers& modifiers) override;
 
     /** How many Control-space commands and chain walks (states posted, values read) are inside the chain

@@ -17,23 +17,45 @@ int KeyboardEvent::getKey() const
     return static_cast<int> ((flags << 24) + static_cast<uint32_t> (code));
 }
 
+juce::KeyPress KeyboardEvent::normalised (const juce::KeyPress& pressed)
+{
+    const auto modifiers = pressed.getModifiers();
+    const auto code = pressed.getKeyCode();
+    if (!modifiers.isCtrlDown() || code < 0 || code > 0x7f)
+        return pressed;
+
+    int key = 0;
+    if (code == 0x7f)
+        key = '8';
+    else if (code == 0)
+        key = '2';
+    else if (code >= 0x1c && code <= 0x1f)
+        key = '4' + (code - 0x1c);
+    else if (code <= 26 && code != juce::KeyPress::backspaceKey && code != juce::KeyPress::tabKey &&
+             code != juce::KeyPress::returnKey)
+        key = 'a' + (code - 1);
+
+    return key != 0 ? juce::KeyPress (key, modifiers, 0) : pressed;
+}
+
 juce::String KeyboardEvent::getDescription (bool localised) const
 {
     const auto description = keyPress.getTextDescription();
-
-    if (!localised || description.indexOfChar ('+') <= 0)
+    if (!localised)
         return description;
 
+    // Each modifier name is followed by " + "; whatever follows the last one is the key, the plus key too.
+    const juce::String separator (" + ");
     juce::String result;
     auto rest = description;
 
-    for (int plus = rest.indexOfChar ('+'); plus >= 0; plus = rest.indexOfChar ('+'))
+    for (int at = rest.indexOf (separator); at > 0; at = rest.indexOf (separator))
     {
-        result << juce::translate (rest.substring (0, plus).trim()) << " + ";
-        rest = rest.substring (plus + 1);
+        result << juce::translate (rest.substring (0, at)) << separator;
+        rest = rest.substring (at + separator.length());
     }
 
-    return result + rest.trimStart();
+    return result + rest;
 }
 
 std::unique_ptr<juce::XmlElement> KeyboardEvent::createXml() const

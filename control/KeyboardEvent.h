@@ -18,6 +18,12 @@ public:
     /** Holds a copy of the combination. Any thread. */
     explicit KeyboardEvent (const juce::KeyPress& combination) : keyPress (combination) {}
 
+    /** The combination as its key is written, for one the toolkit reports with the control character
+        that ctrl makes of it on X11 (ctrl + 8 arrives as 0x7f, and the ASCII control codes stand for the
+        keys they come from); any other combination unchanged. Tab, Return, Escape and Backspace stay
+        themselves. Any thread. */
+    static juce::KeyPress normalised (const juce::KeyPress& pressed);
+
     /** The combination. Any thread. */
     const juce::KeyPress& getKeyPress() const noexcept { return keyPress; }
 

@@ -26,17 +26,25 @@ void MidiMappingTableModel::paintRowBackground (juce::Graphics& g, int, int, int
 
 void MidiMappingTableModel::paintCell (juce::Graphics& g, int row, int column, int width, int height, bool)
 {
-    juce::String text;
-    if (column == 1)
-        text = juce::String (row + 1);
-    else if (column == 2 && row >= 0 && row < events.getNumEvents())
-        text = events.getEvent (row)->getShortDescription (true);
-    else
+    const auto text = getCellText (row, column);
+    if (text.isEmpty())
         return;
 
     g.setFont (juce::Font (12.0f));
     g.setColour (kTextColour);
     g.drawText (text, 0, 0, width, height, juce::Justification::centredLeft, false);
+}
+
+juce::String MidiMappingTableModel::getCellText (int row, int column) const
+{
+    if (column == 1)
+        return juce::String (row + 1);
+    if (column != 2)
+        return {};
+
+    // One copy under the list's lock: the driver thread may append (and so move every event) meanwhile.
+    const auto event = events.getEvent (row);
+    return event.has_value() ? event->getShortDescription (true) : juce::String();
 }
 
 juce::Component* MidiMappingTableModel::refreshComponentForCell (int row, int column, bool,
@@ -94,7 +102,7 @@ void MidiMappingTableModel::clearNames()
 
 void MidiMappingTableModel::addEvent (const MidiEvent& event)
 {
-    if (!acceptingEvents)
+    if (!acceptingEvents.load())
         return;
 
     events.addEventIfNew (event);
@@ -133,8 +141,9 @@ bool MidiMappingTableModel::isComplete() const
 std::unique_ptr<MidiEvent> MidiMappingTableModel::getEventForName (const juce::String& name) const
 {
     for (const auto& [row, assigned] : assignments)
-        if (assigned == name && row >= 0 && row < events.getNumEvents())
-            return std::make_unique<MidiEvent> (*events.getEvent (row));
+        if (assigned == name)
+            if (auto event = events.getEvent (row))
+                return std::make_unique<MidiEvent> (std::move (*event));
 
     return nullptr;
 }

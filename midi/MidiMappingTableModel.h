@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -57,19 +58,25 @@ public:
     void clearNames();
     const juce::StringArray& getNames() const noexcept { return names; }
 
-    /** Adds a copy of the event unless one with its key is listed (nothing while not accepting). */
+    /** Adds a copy of the event unless one with its key is listed (nothing while not accepting). The
+        thread that carries the event. */
     void addEvent (const MidiEvent& event);
 
     /** Drops the events and the assignments; the names stay. */
     void clearEvents();
 
-    void setAcceptingEvents (bool accepting) noexcept { acceptingEvents = accepting; }
+    /** Whether addEvent records; the learn pauses it while its window does not listen. Any thread. */
+    void setAcceptingEvents (bool accepting) noexcept { acceptingEvents.store (accepting); }
 
     /** Whether every name is assigned to a row that holds an event. */
     bool isComplete() const;
 
     /** A copy of the event of the lowest row assigned the name, or null. */
     std::unique_ptr<MidiEvent> getEventForName (const juce::String& name) const;
+
+    /** The text the cell shows: the row's number, its event's short description, empty for the combo box's
+        column or a row that holds no event. Any thread (the event is copied under the list's lock). */
+    juce::String getCellText (int row, int column) const;
 
     /** The name assigned to the row, empty when none. */
     juce::String getAssignedName (int row) const;
@@ -84,7 +91,7 @@ private:
     MidiEventList events;
     juce::StringArray names;
     std::map<int, juce::String> assignments;
-    bool acceptingEvents = true;
+    std::atomic<bool> acceptingEvents{true};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMappingTableModel)
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -188,23 +189,38 @@ TEST (ControlCenter, WithoutARootControlCommandsFail)
     EXPECT_FALSE (column.muted);
 }
 
+namespace
+{
+// A root with the application command 0x3001 "Save", noting each command it performs and the thread.
+struct SavingEditor : Controlled
+{
+    SavingEditor()
+    {
+        juce::ApplicationCommandInfo command (0x3001);
+        command.setInfo ("Save", "Save the session", "File", 0);
+        addApplicationCommand (command);
+    }
+    bool perform (const InvocationInfo& info) override
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        performed.push_back (info.commandID);
+        threads.push_back (std::this_thread::get_id());
+        return true;
+    }
+    size_t count()
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        return threads.size();
+    }
+    std::mutex lock;
+    std::vector<int> performed;
+    std::vector<std::thread::id> threads;
+};
+} // namespace
+
 TEST (ControlCenter, ApplicationCommandsReachTheRootsJuceCommand)
 {
-    struct Editor : Controlled
-    {
-        Editor()
-        {
-            juce::ApplicationCommandInfo command (0x3001);
-            command.setInfo ("Save", "Save the session", "File", 0);
-            addApplicationCommand (command);
-        }
-        bool perform (const InvocationInfo& info) override
-        {
-            performed.push_back (info.commandID);
-            return true;
-        }
-        std::vector<int> performed;
-    } editor;
+    SavingEditor editor;
 
     ControlCenter centre;
     centre.registerRootControllable (editor);
@@ -218,6 +234,40 @@ TEST (ControlCenter, ApplicationCommandsReachTheRootsJuceCommand)
         ControlCommand (ControlAddress (ControlAddress::applicationTag, 0x3001), ControlAction::trigger),
         control::Modifiers()));
     EXPECT_EQ (editor.performed, (std::vector<int>{0x3001}));
+}
+
+TEST (ControlCenter, AnApplicationCommandFromAnotherThreadRunsOnceOnTheMessageThread)
+{
+    SavingEditor editor;
+
+    const ControlCommand save (ControlAddress (ControlAddress::applicationTag, 0x3001),
+                               ControlAction::trigger);
+    auto centre = std::make_unique<ControlCenter>();
+    centre->registerRootControllable (editor);
+
+    bool accepted = false;
+    size_t performedBeforeReturn = 1;
+    std::thread driver (
+        [&]
+        {
+            accepted = centre->performCommand (save, control::Modifiers());
+            performedBeforeReturn = editor.count();
+        });
+    driver.join();
+    EXPECT_TRUE (accepted);
+    EXPECT_EQ (performedBeforeReturn, 0u);
+
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return editor.count() == 1; }));
+    testing_support::drainMessages();
+    ASSERT_EQ (editor.count(), 1u) << "once";
+    EXPECT_EQ (editor.threads[0], std::this_thread::get_id()) << "on the message thread";
+
+    // A centre gone before its posted command arrives runs nothing.
+    std::thread late ([&] { centre->performCommand (save, control::Modifiers()); });
+    late.join();
+    centre.reset();
+    testing_support::drainMessages();
+    EXPECT_EQ (editor.count(), 1u);
 }
 
 TEST (ControlCenter, WithoutARootApplicationCommandsReachTheFocusedCommandTarget)

@@ -44,6 +44,52 @@ TEST (KeyboardEvent, LocalisedDescriptionsTranslateTheModifierNamesOnly)
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
+TEST (KeyboardEvent, ThePlusKeyIsDescribedAsItselfAndReadsBackAsTheSameKey)
+{
+    const KeyboardEvent plus (juce::KeyPress ('+', juce::ModifierKeys::ctrlModifier, '+'));
+    for (const bool localised : {false, true})
+    {
+        SCOPED_TRACE (localised ? "localised" : "as written");
+        const auto text = plus.getDescription (localised);
+        EXPECT_EQ (text, "ctrl + +");
+        EXPECT_EQ (KeyboardEvent (juce::KeyPress::createFromDescription (text)).getKey(), plus.getKey());
+    }
+}
+
+TEST (KeyboardEvent, ControlCharactersOfTheToolkitBecomeTheKeysTheyComeFrom)
+{
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const struct
+    {
+        juce::KeyPress pressed;
+        const char* written;
+    } cases[] = {
+        {juce::KeyPress (0x7f, ctrl, 0), "ctrl + 8"},
+        {juce::KeyPress (0x7f, ctrl | juce::ModifierKeys::shiftModifier, 0), "ctrl + shift + 8"},
+        {juce::KeyPress (0x00, ctrl, 0), "ctrl + 2"},
+        {juce::KeyPress (0x1c, ctrl, 0), "ctrl + 4"},
+        {juce::KeyPress (0x1f, ctrl, 0), "ctrl + 7"},
+        {juce::KeyPress (0x01, ctrl, 0), "ctrl + A"},
+        {juce::KeyPress (0x1a, ctrl, 0), "ctrl + Z"},
+        // The keys of their own, and anything without ctrl, stay as they are.
+        {juce::KeyPress (juce::KeyPress::tabKey, ctrl, 0), "ctrl + tab"},
+        {juce::KeyPress (juce::KeyPress::returnKey, ctrl, 0), "ctrl + return"},
+        {juce::KeyPress (juce::KeyPress::escapeKey, ctrl, 0), "ctrl + escape"},
+        {juce::KeyPress (juce::KeyPress::backspaceKey, ctrl, 0), "ctrl + backspace"},
+        {juce::KeyPress ('8', ctrl, 0), "ctrl + 8"},
+        {juce::KeyPress (0x01, 0, 0), "#1"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.written);
+        const KeyboardEvent event (KeyboardEvent::normalised (c.pressed));
+        EXPECT_EQ (event.getDescription (false), c.written);
+        EXPECT_EQ (event.getKey(),
+                   KeyboardEvent (juce::KeyPress::createFromDescription (c.written)).getKey());
+    }
+}
+
 TEST (KeyboardEvent, ReadsBackTheKeyboardElementItWritesAndRefusesOthersUnchanged)
 {
     const auto written = KeyboardEvent (shiftY).createXml();

@@ -16,6 +16,9 @@ namespace
     // How deeply traversals are nested on this thread.
     thread_local int traversalDepth = 0;
 
+    // How many traversals the thread's current push has counted; the outermost traversal starts it afresh.
+    thread_local int traversalsOfPush = 0;
+
     struct TraversalNesting
     {
         TraversalNesting() noexcept { ++traversalDepth; }
@@ -67,10 +70,21 @@ bool ChipPin::isConnectedTo (const ChipPin* target) const noexcept
                         [target] (const Connection& c) { return c.target == target; });
 }
 
+int ChipPin::getTraversalsOfPush() noexcept
+{
+    return traversalsOfPush;
+}
+
 void ChipPin::traverse()
 {
     if (!enabled || traversalDepth >= kMaxTraversalDepth)
         return;
+
+    if (traversalDepth == 0)
+        traversalsOfPush = 0;
+    if (traversalsOfPush >= kMaxTraversalsPerPush)
+        return;
+    ++traversalsOfPush;
 
     TraversalNesting nesting;
 

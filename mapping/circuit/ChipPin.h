@@ -53,6 +53,15 @@ public:
         outputs synchronously stops here instead of overflowing the stack. No circuit comes near it. */
     static constexpr int kMaxTraversalDepth = 1000;
 
+    /** Traversals past this many in one push (counted from the outermost traversal on the pushing thread)
+        are dropped: a cycle that fans out stays shallow yet doubles at every turn, and ends here. No
+        circuit comes near it. */
+    static constexpr int kMaxTraversalsPerPush = 100000;
+
+    /** The traversals counted in the calling thread's current push, or its last one when none runs. Any
+        thread (its own count). */
+    static int getTraversalsOfPush() noexcept;
+
     /** An unbound, enabled pin of the chip, without connections or listeners. Any thread. */
     explicit ChipPin (Chip* ownerChip);
 

@@ -88,11 +88,18 @@ void GraphModel::removeObject (GraphObjectModel* object)
     if (object == nullptr || !objects.contains (object))
         return;
 
-    removeObjectConnections (object);
-    engine->destroyObject (object->getId());
+    // Objects may share an id (a document that repeats one): the id, its connections and the engine's chip
+    // belong to the object the id finds, the latest added under it. Another one takes only itself away.
+    if (objects.find (object->getId()) == object)
+    {
+        removeObjectConnections (object);
+        engine->destroyObject (object->getId());
+    }
 
     const auto held = objects.remove (object);
-    objectsByName.erase (object->getName());
+    if (const auto named = objectsByName.find (object->getName());
+        named != objectsByName.end() && named->second == object)
+        objectsByName.erase (named);
     listeners.notify (this, ObjectRemoved (object));
 }
 

@@ -63,8 +63,9 @@ public:
         byId[element->getId().getValue()] = element;
     }
 
-    /** Takes the element out of the list and drops its id's entry, handing back the list's reference;
-        null, with nothing changed, for an element not in the list. */
+    /** Takes the element out of the list and drops its id's entry when that entry is its own (a later
+        element under the same id keeps being found), handing back the list's reference; null, with nothing
+        changed, for an element not in the list. */
     core::Ref<Element> remove (const Element* element)
     {
         const auto position = positionOf (element);
@@ -74,7 +75,9 @@ public:
 
         core::Ref<Element> held = elements[size_t (position)];
         elements.erase (elements.begin() + position);
-        byId.erase (element->getId().getValue());
+        if (const auto found = byId.find (element->getId().getValue());
+            found != byId.end() && found->second == element)
+            byId.erase (found);
         return held;
     }
 
@@ -143,7 +146,8 @@ public:
     int getNumObjects() const noexcept { return objects.size(); }
     core::Ref<GraphObjectModel> getObjectAt (int position) const { return objects.at (position); }
 
-    /** Removes the object's connections, has the engine destroy it, then drops it. */
+    /** Removes the object's connections, has the engine destroy it, then drops it. An object whose id
+        finds a later object drops only itself: that id's connections and chip are the later one's. */
     void removeObject (GraphObjectModel* object);
 
     /** Removes every flow and hierarchical connection of the object, leaving the object. */

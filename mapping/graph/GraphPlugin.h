@@ -3,6 +3,8 @@
 #include "mapping/graph/GraphEngine.h"
 #include "mapping/graph/PortDescriptionList.h"
 
+#include <juce_core/juce_core.h>
+
 #include <memory>
 
 namespace graph_plugin
@@ -29,11 +31,13 @@ private:
 };
 
 /** A plugin that creates graph engines and lists the classes of objects they create. It outlives every
-    engine it created. The building thread. */
+    engine it created. Whoever keeps its address beyond a call keeps a juce::WeakReference to it. The
+    building thread. */
 class GraphPlugin : public GraphPluginBase
 {
 public:
     GraphPlugin() : classNames (std::make_unique<ClassNameList>()) {}
+    ~GraphPlugin() override { masterReference.clear(); }
 
     bool isExtension() const override { return false; }
 
@@ -54,6 +58,8 @@ public:
 
 private:
     std::unique_ptr<ClassNameList> classNames;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (GraphPlugin)
 };
 
 /** A plugin that extends another; no plugin of the system is one. */

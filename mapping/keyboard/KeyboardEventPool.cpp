@@ -12,8 +12,9 @@ KeyboardEventPool::KeyboardEventPool() : output (new KeyboardEventPin (this))
 
 void KeyboardEventPool::process (mapping::ChipPin*) {}
 
-bool KeyboardEventPool::keyPressed (const juce::KeyPress& key, juce::Component*)
+bool KeyboardEventPool::keyPressed (const juce::KeyPress& pressed, juce::Component*)
 {
+    const auto key = KeyboardEvent::normalised (pressed);
     if (held.emplace (key.getKeyCode(), key).second)
         output->setEvent (KeyboardEvent (key));
 

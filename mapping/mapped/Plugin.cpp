@@ -147,8 +147,23 @@ void Plugin::destroyEngine (graph_plugin::GraphEngine* engine)
     if (engine == nullptr)
         return;
 
-    --liveEngines;
+    const int left = --liveEngines;
     delete engine;
+
+    if (left == 0 && released)
+        delete this;
+}
+
+void Plugin::release (std::unique_ptr<Plugin> plugin)
+{
+    if (plugin == nullptr)
+        return;
+
+    if (plugin->getNumLiveEngines() == 0)
+        return;
+
+    plugin->released = true;
+    plugin.release(); // now deleted by its last engine
 }
 
 void Plugin::addChipClassProvider (ChipClassProvider provider)

@@ -53,8 +53,13 @@ public:
     /** A new mapped::Engine on this plugin. */
     graph_plugin::GraphEngine* createEngine() override;
 
-    /** Deletes an engine this plugin made; nothing for null. */
+    /** Deletes an engine this plugin made; nothing for null. The last engine of a released plugin deletes
+        the plugin too. */
     void destroyEngine (graph_plugin::GraphEngine* engine) override;
+
+    /** Gives up the plugin: deleted at once when none of its engines lives, otherwise kept until the last of
+        them is destroyed, so that circuits built with it stay whole. The building thread. */
+    static void release (std::unique_ptr<Plugin> plugin);
 
     /** The registry the engines create their chips through. */
     const ChipFactory& getChipFactory() const noexcept { return *factory; }
@@ -72,6 +77,7 @@ public:
 private:
     std::unique_ptr<ChipFactory> factory;
     std::atomic<int> liveEngines{0};
+    bool released = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Plugin)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin)

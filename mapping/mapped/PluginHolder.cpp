@@ -7,7 +7,7 @@ JUCE_IMPLEMENT_SINGLETON (PluginHolder)
 
 PluginHolder::~PluginHolder()
 {
-    plugin.reset();
+    Plugin::release (std::move (plugin));
     clearSingletonInstance();
 }
 
@@ -15,7 +15,7 @@ Plugin* PluginHolder::getPlugin (const juce::String& newKey)
 {
     if (newKey != key)
     {
-        plugin.reset();
+        Plugin::release (std::move (plugin));
         key = newKey;
     }
 
@@ -27,7 +27,7 @@ Plugin* PluginHolder::getPlugin (const juce::String& newKey)
 
 Plugin* PluginHolder::makeNewPlugin()
 {
-    plugin.reset();
+    Plugin::release (std::move (plugin));
     plugin = std::make_unique<Plugin>();
     return plugin.get();
 }

@@ -17,20 +17,21 @@ class PluginHolder
 public:
     PluginHolder() = default;
 
-    /** Deletes the plugin with the holder. */
+    /** Gives up the plugin with the holder (see Plugin::release). */
     ~PluginHolder();
 
-    /** The plugin for the key: a key other than the stored one deletes the current plugin and is stored;
-        a plugin is made when there is none. Start-up passes the folder of the program's executable. */
+    /** The plugin for the key: a key other than the stored one gives up the current plugin (deleted once
+        its engines are gone) and is stored; a plugin is made when there is none. Start-up passes the folder
+       of the program's executable. */
     Plugin* getPlugin (const juce::String& key);
 
     /** The plugin of the stored key, made when there is none. */
     Plugin* getCurrentPlugin() { return getPlugin (key); }
 
-    /** Deletes the plugin; the key stays. */
-    void deletePlugin() { plugin.reset(); }
+    /** Gives up the plugin (deleted once its last engine is gone, see Plugin::release); the key stays. */
+    void deletePlugin() { Plugin::release (std::move (plugin)); }
 
-    /** Deletes the plugin and makes a new one under the stored key. */
+    /** Gives up the plugin and makes a new one under the stored key. */
     Plugin* makeNewPlugin();
 
     JUCE_DECLARE_SINGLETON (PluginHolder, false)

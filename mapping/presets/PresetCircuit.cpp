@@ -15,18 +15,23 @@ namespace mapping
 namespace
 {
 
-    std::atomic<graph_plugin::GraphPlugin*> processPlugin{nullptr};
+    // The weak reference's own count is shared between threads: it is copied and replaced under the lock.
+    juce::SpinLock processPluginLock;
+    juce::WeakReference<graph_plugin::GraphPlugin> processPlugin;
 
 } // namespace
 
 void PresetCircuit::setPlugin (graph_plugin::GraphPlugin* plugin) noexcept
 {
-    processPlugin.store (plugin);
+    juce::WeakReference<graph_plugin::GraphPlugin> replacement (plugin);
+    const juce::SpinLock::ScopedLockType held (processPluginLock);
+    std::swap (processPlugin, replacement);
 }
 
 graph_plugin::GraphPlugin* PresetCircuit::getPlugin() noexcept
 {
-    return processPlugin.load();
+    const juce::SpinLock::ScopedLockType held (processPluginLock);
+    return processPlugin.get();
 }
 
 PresetCircuit::PresetCircuit (const PresetParameters& source, const juce::CriticalSection* lock)

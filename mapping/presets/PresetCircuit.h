@@ -47,7 +47,9 @@ public:
     /** The lock every entry into the circuit holds. Any thread. */
     const juce::CriticalSection& getEntryLock() const noexcept { return *entryLock; }
 
-    /** The plugin every circuit is built with; set once at start-up, before the first circuit. */
+    /** The plugin every circuit is built with, set at start-up before the first circuit and again when the
+        plugin is replaced. Kept as a weak reference: once that plugin is gone, getPlugin answers null and
+        no circuit is built until another is set. Any thread. */
     static void setPlugin (graph_plugin::GraphPlugin* plugin) noexcept;
     static graph_plugin::GraphPlugin* getPlugin() noexcept;
 

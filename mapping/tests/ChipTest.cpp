@@ -365,6 +365,33 @@ TEST (Chip, ARunawayCycleStopsAtTheNestingLimit)
     EXPECT_EQ (chip->processed.size(), (size_t)ChipPin::kMaxTraversalDepth / 2);
 }
 
+TEST (Chip, ALoopThatFansOutEndsWithinTheTraversalBudgetOfItsPush)
+{
+    // The first chip's output feeds both inputs of the second, whose output feeds the first back: every
+    // turn doubles the traversals while the nesting stays far below its limit.
+    auto first = makeProbe();
+    auto second = makeProbe();
+    auto* in = first->input<IntPin> ("in", "0");
+    auto* out = first->output<IntPin> ("out");
+    auto* left = second->input<IntPin> ("left", "0");
+    auto* right = second->input<IntPin> ("right", "0");
+    auto* back = second->output<IntPin> ("back");
+    ASSERT_TRUE (out->connect (left) && out->connect (right) && back->connect (in));
+    first->onProcess = [out] (ChipPin*) { out->traverse(); };
+    second->onProcess = [back] (ChipPin*) { back->traverse(); };
+
+    for (const auto* push : {"first push", "next push"})
+    {
+        SCOPED_TRACE (push);
+        first->processed.clear();
+        second->processed.clear();
+        in->setValueText ("1", true);
+        EXPECT_EQ (ChipPin::getTraversalsOfPush(), ChipPin::kMaxTraversalsPerPush);
+        EXPECT_GT (second->processed.size(), (size_t)ChipPin::kMaxTraversalsPerPush / 4)
+            << "the budget, not the nesting, ended it";
+    }
+}
+
 TEST (Chip, EachThreadHasANestingLimitOfItsOwn)
 {
     // Two cycles run at once on two threads; each goes as deep as it would alone.

@@ -156,6 +156,54 @@ TEST (DeliveredControllerDocuments, HoldTheMappingsTheyAreKnownBy)
     EXPECT_TRUE (hasMapping (pc->getInputMappings(), "keyboard", pairs ({{"keys", "ctrl + ,"}})));
 }
 
+// The key texts of the mappings of the control, in document order.
+juce::StringArray keysOf (const juce::XmlElement* mappings, const juce::String& control)
+{
+    juce::StringArray keys;
+    for (const auto* mapping : mappings->getChildWithTagNameIterator ("mapping"))
+        if (mapping->getStringAttribute ("control") == control)
+            if (const auto* keyboard = mapping->getChildByName ("keyboard"))
+                keys.add (keyboard->getStringAttribute ("keys"));
+    return keys;
+}
+
+TEST (DeliveredControllerDocuments, KeyboardLayoutsBindKeysTheirKeyboardsHaveUnshifted)
+{
+    // A French keyboard's digit row gives these characters without shift; ctrl leaves them as they are.
+    const char* const frenchDigitRow[] = {"&", "\xc3\xa9", "\"", "'",        "(",
+                                          "-", "\xc3\xa8", "_",  "\xc3\xa7", "\xc3\xa0"};
+    const struct
+    {
+        const char* file;
+        const char* modifier;
+        bool french;
+        const char* gridKeys;
+    } cases[] = {
+        {"Mac QWERTY.mappings", "command", false, "\xc2\xa7|="},
+        {"Mac AZERTY.mappings", "command", true, "\xc2\xa7|="},
+        {"PC QWERTY.mappings", "ctrl", false, "\xc2\xa7"},
+        {"PC AZERTY.mappings", "ctrl", true, "\xc2\xa7"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto document = load (*control::findBuiltinDocument (c.file));
+        const auto* mappings = document->getInputMappings();
+        for (int column = 1; column <= 10; ++column)
+        {
+            const auto key =
+                c.french ? juce::String::fromUTF8 (frenchDigitRow[column - 1]) : juce::String (column % 10);
+            EXPECT_EQ (
+                keysOf (mappings, "fam(Column)[0x" + juce::String::toHexString (column) + "].ColumnMute")
+                    .joinIntoString ("|"),
+                juce::String (c.modifier) + " + " + key);
+        }
+        EXPECT_EQ (keysOf (mappings, "fam(Session)[0x1].GridViewIndex").joinIntoString ("|"),
+                   juce::String::fromUTF8 (c.gridKeys));
+    }
+}
+
 TEST (DeliveredControllerDocuments, TheDefaultIconFillsARecordWithoutOne)
 {
     const auto* icon = control::findBuiltinDocument ("DefaultIcon.png");

@@ -246,6 +246,32 @@ TEST (GraphModel, RemovingAnObjectRemovesItsConnectionsBeforeItIsDestroyed)
     EXPECT_EQ (rig.model->findObjectByName ("a"), nullptr);
 }
 
+TEST (GraphModel, RemovingOneOfTwoObjectsThatShareAnIdOrANameLeavesTheOthersChipAndEntries)
+{
+    ModelRig rig;
+    rig.object (4, "a");
+    rig.object (4, "b");
+    rig.object (5, "b");
+    rig.object (6, "c");
+    rig.flow (10, 4, 6);
+    rig.plugin.take();
+
+    // The first object's id finds the second, which owns the engine's chip and the connection.
+    rig.model->removeObject (rig.objects[0].get());
+    EXPECT_EQ (rig.plugin.take(), juce::StringArray ({"graphObjectRemoved 4"}));
+    EXPECT_EQ (rig.model->getObjectById (lube::Id (4)).get(), rig.objects[1].get());
+    EXPECT_EQ (rig.model->getNumFlowConnections(), 1);
+
+    // The second "b" holds the name: a rename to it is still refused once the first "b" is gone.
+    rig.model->removeObject (rig.objects[1].get());
+    EXPECT_EQ (rig.plugin.take().joinIntoString ("|"),
+               "disconnect 4.out 6.in|graphConnectionRemoved 10|objectConnectionRemoved 4 10|"
+               "objectConnectionRemoved 6 10|destroyObject 4|graphObjectRemoved 4");
+    EXPECT_EQ (rig.model->getObjectById (lube::Id (4)), nullptr);
+    rig.model->renameObject (lube::Id (6), "b");
+    EXPECT_EQ (rig.objects[3]->getName(), "c");
+}
+
 TEST (GraphModel, AnElementOfAnotherModelIsNotRemoved)
 {
     ModelRig rig;

@@ -87,6 +87,16 @@ TEST (KeyboardEventPool, SendsOnePressAndOneReleasePerKey)
         EXPECT_FALSE (p.pool->keyStateChanged (false, nullptr));
     }
     {
+        SCOPED_TRACE ("ctrl+8 reported as the control character 0x7f is the 8 key, held while it is down");
+        Pool p;
+        HeldKeys::keys.insert ('8');
+        HeldKeys::modifiers = juce::ModifierKeys::ctrlModifier;
+        p.pool->keyPressed (juce::KeyPress (0x7f, juce::ModifierKeys::ctrlModifier, 0), nullptr);
+        EXPECT_FALSE (p.pool->keyStateChanged (false, nullptr));
+        EXPECT_TRUE (p.up ('8'));
+        EXPECT_EQ (p.sent->events.joinIntoString (","), "ctrl + 8,ctrl + 8");
+    }
+    {
         SCOPED_TRACE ("a release the window never saw keeps the key held");
         Pool p;
         p.down (a);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace mapped_engine_test
@@ -406,6 +408,19 @@ TEST (MappedEngine, EveryChipFamilyDocumentChecksWithoutProblems)
         {"tests.xml", R"(<graph plugin="mapped" name="tests"><objects>
             <object id="1" name="a" classname="MappingTest"/><object id="2" name="b" classname="MappedTest"/></objects></graph>)",
          0},
+        // A chip may feed its own input; objects that feed each other make a loop, reported once.
+        {"self.xml", R"(<graph plugin="mapped" name="self"><objects>
+            <object id="1" name="repeat" classname="Metronom"/></objects>
+            <flow-connections><connection id="2" source-object-id="1" source-name="Trigger" destination-object-id="1" destination-name="Stop"/></flow-connections></graph>)",
+         0},
+        {"loop.xml", R"(<graph plugin="mapped" name="loop"><objects>
+            <object id="1" name="a" classname="NormalInvert"/><object id="2" name="b" classname="NormalMap"/>
+            <object id="3" name="c" classname="NormalInvert"/><object id="4" name="d" classname="NormalInvert"/></objects>
+            <flow-connections><connection id="5" source-object-id="1" source-name="output" destination-object-id="2" destination-name="input"/>
+            <connection id="6" source-object-id="1" source-name="output" destination-object-id="3" destination-name="input"/>
+            <connection id="7" source-object-id="2" source-name="output" destination-object-id="1" destination-name="input"/>
+            <connection id="8" source-object-id="3" source-name="output" destination-object-id="4" destination-name="input"/></flow-connections></graph>)",
+         1},
         {"jog.xml", R"(<graph plugin="mapped" name="jog"><objects>
             <object id="1" name="speed" classname="JogHandlerSpeed"/></objects></graph>)",
          1},
@@ -419,6 +434,12 @@ TEST (MappedEngine, EveryChipFamilyDocumentChecksWithoutProblems)
         for (const auto& problem : problems)
             EXPECT_TRUE (problem.startsWith (juce::String (c.name) + ": ")) << problem;
     }
+
+    const auto* loopCase = std::find_if (std::begin (cases), std::end (cases),
+                                         [] (const Case& c) { return juce::String (c.name) == "loop.xml"; });
+    const auto loop = mapped::checkCircuitDocument (loopCase->document, loopCase->name);
+    ASSERT_EQ (loop.size(), 1);
+    EXPECT_TRUE (loop[0].startsWith ("loop.xml: the objects \"a\", \"b\" are wired in a loop")) << loop[0];
 
     EXPECT_EQ (mapped::PluginHolder::getInstance()->getCurrentPlugin()->getNumLiveEngines(), 0);
     mapped::PluginHolder::deleteInstance();

@@ -4,6 +4,7 @@
 #include "mapping/circuit/Metronom.h"
 #include "mapping/graph/GraphObjectModel.h"
 #include "mapping/mapped/Plugin.h"
+#include "mapping/mapped/PluginHolder.h"
 
 #include "foundation/vice/GuardedXmlParser.h"
 
@@ -137,6 +138,38 @@ TEST_F (PresetCircuits, ADocumentThatDoesNotReadGivesAnEmptyCircuit)
         circuit.applyParameters ({{"metronom", {{"Repeat Time", "1"}}}});
         EXPECT_EQ (circuit.getObjectCount(), 1);
     }
+}
+
+TEST (PresetCircuit, APluginSwitchedWhileACircuitUsesItLastsUntilThatCircuitIsGone)
+{
+    TestPreset preset ("Auto Repeat", 4, timedDocument);
+    const auto parameters = PluginFixture::parametersOf (&preset, {});
+    auto* holder = mapped::PluginHolder::getInstance();
+    auto* first = holder->getPlugin ("/opt/selkirt/bin");
+    const juce::WeakReference<mapped::Plugin> firstWatch (first);
+    PresetCircuit::setPlugin (first);
+
+    auto circuit = std::make_unique<PresetCircuit> (parameters);
+    ASSERT_NE (circuit->getGraph(), nullptr);
+    auto* second = holder->getPlugin ("/usr/local/bin");
+    ASSERT_NE (second, first);
+    EXPECT_NE (firstWatch.get(), nullptr) << "kept for the circuit built with it";
+
+    circuit.reset();
+    EXPECT_EQ (firstWatch.get(), nullptr) << "deleted with its last engine";
+    EXPECT_EQ (PresetCircuit::getPlugin(), nullptr) << "the circuits' reference cleared with it";
+
+    PresetCircuit::setPlugin (second);
+    auto next = std::make_unique<PresetCircuit> (parameters);
+    ASSERT_NE (next->getGraph(), nullptr);
+    EXPECT_EQ (next->getGraph()->getPlugin(), second);
+    EXPECT_EQ (next->getGraph()->getNumObjects(), 3) << "its chips from the new plugin";
+
+    const juce::WeakReference<mapped::Plugin> secondWatch (second);
+    mapped::PluginHolder::deleteInstance();
+    EXPECT_NE (secondWatch.get(), nullptr);
+    next.reset();
+    EXPECT_EQ (secondWatch.get(), nullptr);
 }
 
 TEST_F (PresetCircuits, WithoutAPluginNoCircuitIsBuilt)

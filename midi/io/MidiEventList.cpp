@@ -11,10 +11,12 @@ int MidiEventList::getNumEvents() const
     return int (events.size());
 }
 
-const MidiEvent* MidiEventList::getEvent (int index) const
+std::optional<MidiEvent> MidiEventList::getEvent (int index) const
 {
     const juce::ScopedLock held (lock);
-    return &events[size_t (index)];
+    if (index < 0 || size_t (index) >= events.size())
+        return std::nullopt;
+    return events[size_t (index)];
 }
 
 void MidiEventList::addEvent (const MidiEvent& event)

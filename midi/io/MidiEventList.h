@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 namespace midi
@@ -16,8 +17,9 @@ public:
     /** The number of stored events. Any thread. */
     int getNumEvents() const;
 
-    /** The stored event at index (not checked); valid until the list next changes. Any thread. */
-    const MidiEvent* getEvent (int index) const;
+    /** A copy of the stored event at index, taken under the lock; none past either end. The copy is the
+        caller's own, so another thread may change the list while it is read. Any thread. */
+    std::optional<MidiEvent> getEvent (int index) const;
 
     /** Appends a copy of the event. Any thread. */
     void addEvent (const MidiEvent& event);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 
-midi::MidiEvent note (int number, int velocity = 100)
+midi::MidiEvent note (int number, int velocity = 100, int channel = 1)
 {
-    return midi::MidiEvent (juce::MidiMessage::noteOn (1, number, (juce::uint8)velocity));
+    return midi::MidiEvent (juce::MidiMessage::noteOn (channel, number, (juce::uint8)velocity));
 }
 
 // A table over the events of the notes, with the names, row i assigned the i-th name as the learn does.
@@ -154,6 +157,61 @@ TEST (MidiMappingTableModel, PaintsLightTextOnADarkRow)
         for (int x = 0; x < 20; ++x)
             textSeen = textSeen || image.getPixelAt (x, y) == juce::Colour (198, 206, 217);
     EXPECT_TRUE (textSeen);
+}
+
+TEST (MidiMappingTableModel, RowsPaintedWhileTheDriverThreadRecordsShowTheEventRecordedAtThatRow)
+{
+    // Round r plays the 128 notes on channel r + 1, so every event is new and row i holds note i % 128 of
+    // channel i / 128 + 1; each append may move every stored event.
+    constexpr int kRounds = 6;
+    const auto recordedAt = [] (int row) { return note (row % 128, 100, row / 128 + 1); };
+
+    Table t ({}, {"touched"});
+    std::atomic<int> paintedRounds{0};
+    std::atomic<bool> recorded{false};
+    std::thread driver (
+        [&]
+        {
+            // Each round starts once the message thread has painted the rows of the one before, so the
+            // appends run while it paints.
+            for (int round = 0; round < kRounds; ++round)
+            {
+                while (paintedRounds.load() < round)
+                    std::this_thread::yield();
+                for (int n = 0; n < 128; ++n)
+                    t.model.addEvent (note (n, 100, round + 1));
+            }
+            recorded = true;
+        });
+
+    juce::Image image (juce::Image::RGB, 120, 20, true);
+    juce::Graphics g (image);
+    bool last = false;
+    int mismatches = 0;
+    while (!last)
+    {
+        last = recorded.load();
+        const int rows = t.model.getNumRows();
+        for (int row = 0; row < rows; ++row)
+        {
+            t.model.paintCell (g, row, 2, 120, 20, false);
+            mismatches += t.model.getCellText (row, 2) != recordedAt (row).getShortDescription (true);
+        }
+
+        if (rows > 0)
+        {
+            t.model.assignName (rows - 1, "touched");
+            const auto touched = t.model.getEventForName ("touched");
+            ASSERT_NE (touched, nullptr);
+            EXPECT_EQ (touched->getKey(), recordedAt (rows - 1).getKey());
+        }
+        paintedRounds = rows / 128;
+    }
+    driver.join();
+
+    EXPECT_EQ (mismatches, 0);
+    EXPECT_EQ (t.model.getNumRows(), kRounds * 128);
+    EXPECT_EQ (t.model.getCellText (kRounds * 128, 2), "") << "past the last row";
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -272,11 +274,48 @@ TEST (MidiEvent, AListKeepsOneEventPerKeyWhenAskedTo)
     list.addEventIfNew (plain (juce::MidiMessage::noteOff (2, 60)));
     ASSERT_EQ (list.getNumEvents(), 2);
     EXPECT_EQ (list.getEvent (1)->getMessage().getChannel(), 2);
+    EXPECT_FALSE (list.getEvent (2).has_value());
+    EXPECT_FALSE (list.getEvent (-1).has_value());
 
     list.addEvent (plain (juce::MidiMessage::noteOff (1, 60)));
     EXPECT_EQ (list.getNumEvents(), 3);
     list.clear();
     EXPECT_EQ (list.getNumEvents(), 0);
+}
+
+TEST (MidiEvent, AListReadWhileAnotherThreadAppendsHandsOutTheEventStoredAtEachIndex)
+{
+    // Every append may move the stored events: what a reader gets must be its own copy.
+    constexpr int kEvents = 1024;
+    const auto storedAt = [] (int index)
+    { return plain (juce::MidiMessage::noteOn (index / 128 + 1, index % 128, (juce::uint8)100)); };
+
+    midi::MidiEventList list;
+    std::atomic<bool> appended{false};
+    std::thread driver (
+        [&]
+        {
+            for (int i = 0; i < kEvents; ++i)
+                list.addEventIfNew (storedAt (i));
+            appended = true;
+        });
+
+    int mismatches = 0;
+    for (bool last = false; !last;)
+    {
+        last = appended.load();
+        const int count = list.getNumEvents();
+        for (int i = 0; i < count; ++i)
+        {
+            const auto event = list.getEvent (i);
+            mismatches += !event.has_value() ||
+                          event->getShortDescription (false) != storedAt (i).getShortDescription (false);
+        }
+    }
+    driver.join();
+
+    EXPECT_EQ (mismatches, 0);
+    EXPECT_EQ (list.getNumEvents(), kEvents);
 }
 
 } // namespace

@@ -21,7 +21,10 @@
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "library/tests/support/LibraryTestSupport.h"
 #include "mapping/controllers/ControllerFactory.h"
+#include "mapping/keyboard/KeyboardControllerList.h"
+#include "mapping/keyboard/KeyboardEventMappingSet.h"
 #include "midi/MidiControllerList.h"
+#include "midi/MidiEventMappingSet.h"
 #include "midi/MidiSetup.h"
 #include "midi/MidiSetupComponent.h"
 #include "midi/io/MidiInputs.h"
@@ -542,6 +545,70 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     const auto settingsPath = program.getSettingsFilePath();
     running.shutDown();
     EXPECT_TRUE (settingsPath.loadFileAsString().contains ("kept at the quit"));
+}
+
+namespace
+{
+
+/** The delivered (read-only) controllers of the list. */
+std::vector<core::Ref<control::Controller>> builtInsOf (control::ControllerList& list)
+{
+    std::vector<core::Ref<control::Controller>> builtIns;
+    for (int i = 0; i < list.getNumControllers (true); ++i)
+        if (list.getController (i)->isReadOnly())
+            builtIns.push_back (list.getController (i));
+    return builtIns;
+}
+
+std::string modelOf (const core::Ref<control::Controller>& controller)
+{
+    return controller->getDocument()
+        ->getInfo()
+        .getPropertyValue (control::ControllerInfo::model)
+        .toStdString();
+}
+
+} // namespace
+
+TEST (TorvaneProgramer, EveryDeliveredControllerDocumentBindsEachMappingToAControlOfTheStartedProgram)
+{
+    StartWorld world;
+    EditorProgram program (world.folder.getFolder(), applicationFeatures());
+    RunningProgram running (program);
+    ASSERT_NE (program.getProgramEditor(), nullptr);
+
+    auto* keyboard = torvane_engine::getKeyboardMapping();
+    ASSERT_NE (keyboard, nullptr);
+    const auto keyboards = builtInsOf (control::KeyboardControllerList::getInstance());
+    ASSERT_FALSE (keyboards.empty());
+    for (const auto& controller : keyboards)
+    {
+        SCOPED_TRACE (modelOf (controller));
+        keyboard->setController (controller);
+        const auto& circuit = keyboard->getKeyboardMappings().getCircuit();
+        EXPECT_EQ (circuit.getKeptCount(), 0) << "mappings that did not load";
+        EXPECT_EQ (circuit.getMappingCount(),
+                   controller->getDocument()->getInputMappings()->getNumChildElements());
+    }
+
+    auto& setUp = midi::MidiSetup::getInstance();
+    const auto controllers = builtInsOf (*midi::MidiControllerList::getInstance());
+    ASSERT_FALSE (controllers.empty());
+    for (const auto& controller : controllers)
+    {
+        SCOPED_TRACE (modelOf (controller));
+        auto mapping = setUp.createControllerMapping();
+        mapping->getMidiInputPin().setValue ("In " + juce::String (modelOf (controller)));
+        mapping->setController (controller);
+        setUp.addControllerMapping (mapping);
+        ASSERT_EQ (mapping->getController(), controller);
+
+        auto* inputs = dynamic_cast<midi::MidiEventMappingSet*> (&mapping->getInputMappings());
+        ASSERT_NE (inputs, nullptr);
+        EXPECT_EQ (inputs->getMappingStore().countPending(), 0) << "mappings waiting for a control";
+        ASSERT_NE (inputs->getOutputMappingSet(), nullptr);
+        EXPECT_EQ (inputs->getOutputMappingSet()->getUnresolvedCount(), 0) << "output mappings set aside";
+    }
 }
 
 TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutral)
