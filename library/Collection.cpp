@@ -27,6 +27,10 @@ namespace
         static juce::CriticalSection lock;
         return lock;
     }
+
+    const char* const heldElsewhere = "another process holds the library file";
+    const char* const notWritable = "the library file cannot be written";
+
 } // namespace
 
 Collection* Collection::getInstance()
@@ -97,20 +101,35 @@ void Collection::openDatabase()
     {
         usable = true;
     }
-    else if (!isLocked())
+    else if (database != nullptr && (database->isLocked() || !database->isWritable()))
+    {
+        // Left as it is: another process uses it, or nothing of it could be written anyway.
+    }
+    else if (upgradeFailed && !database->holdsWriteLock())
+    {
+        // The upgrade had the write lock from the open on; had it gone meanwhile, another process may be
+        // using the file now, and it stays where it is.
+        juce::Logger::writeToLog ("Library: the upgrade of " + file.getFullPathName() +
+                                  " failed without this process holding the file; it is left in place");
+        lockReason = heldElsewhere;
+        return;
+    }
+    else
     {
         moveAside (file);
         usable = createDatabase();
     }
 
-    if (usable && database != nullptr && database->isOpen() && !database->isLocked())
+    if (database != nullptr && lockReason.isEmpty())
+        lockReason = database->isLocked() ? heldElsewhere : !database->isWritable() ? notWritable : "";
+    if (usable && database != nullptr && database->isOpen() && !isLocked())
         database->setReady();
 }
 
 void Collection::moveAside (const juce::File& file)
 {
-    // The connection goes first: a journal left behind would be rolled into the new library.
-    closeDatabase();
+    // Moved while the connection still holds the write lock, so that no other process opens the file in
+    // between; the connection goes before a new library is made, and its journal goes with the file.
     const auto name = juce::String (LibraryEnvironment::isVideoEdition() ? "selkirt" : "torvane");
     const auto aside = file.getParentDirectory().getNonexistentChildFile (name, ".bak", true);
     file.moveFileTo (aside);
@@ -120,6 +139,7 @@ void Collection::moveAside (const juce::File& file)
         if (companion.exists())
             companion.moveFileTo (juce::File (aside.getFullPathName() + suffix));
     }
+    closeDatabase();
     juce::Logger::writeToLog ("Library: " + file.getFullPathName() + " could not be used and was moved to " +
                               aside.getFullPathName());
 }
@@ -137,6 +157,7 @@ bool Collection::createDatabase()
 bool Collection::openDatabaseFile (const juce::File& file, bool checkVersion)
 {
     closeDatabase();
+    upgradeFailed = false;
     database = std::make_unique<Database> (file);
     for (int i = 0; i < cacheCount; ++i)
         database->addTableListener (tableOf (i), this);
@@ -145,7 +166,7 @@ bool Collection::openDatabaseFile (const juce::File& file, bool checkVersion)
         return false;
     if (!checkVersion)
         return true;
-    if (database->isLocked())
+    if (database->isLocked() || !database->isWritable())
         return false;
 
     auto row = database->getItem (DBInfo::getTableName(), 1);
@@ -157,7 +178,10 @@ bool Collection::openDatabaseFile (const juce::File& file, bool checkVersion)
     if (version < getCurrentSchemaVersion())
     {
         if (!database->upgradeSchema (version))
+        {
+            upgradeFailed = true;
             return false;
+        }
         info.setSchemaVersion (getCurrentSchemaVersion(), true);
     }
     // A file last written by an older build may lack them; a failure costs speed only.
@@ -169,6 +193,7 @@ bool Collection::openDatabaseFile (const juce::File& file, bool checkVersion)
 
 void Collection::closeDatabase()
 {
+    lockReason.clear();
     {
         const juce::ScopedLock sl (cacheLockWithoutDatabase);
         for (auto& cache : caches)
@@ -179,7 +204,7 @@ void Collection::closeDatabase()
 
 bool Collection::isLocked() const
 {
-    return database != nullptr && database->isLocked();
+    return lockReason.isNotEmpty();
 }
 
 //==============================================================================

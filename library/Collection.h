@@ -36,7 +36,9 @@ public:
     Collection& operator= (const Collection&) = delete;
 
     /** Opens the library file, creating a new one when it is missing or unusable (the old file is moved
-        aside as ".bak"); a file held by another process is left alone and the library stays not ready. */
+        aside as ".bak"); a file held by another process, or one that cannot be written, is left alone and
+        the library stays not ready (isLocked). A failed upgrade moves the file aside only while this
+        process still holds its write lock. */
     void openDatabase();
 
     /** The library file in the data folder ("selkirt.torvanedb" in the video edition, else
@@ -53,8 +55,13 @@ public:
     /** Deletes the library connection, if any. */
     void closeDatabase();
 
-    /** True when the library exists and another process holds it. */
+    /** True when the last open left the library file alone: another process holds it, or it cannot be
+        written (getLockReason). */
     bool isLocked() const;
+
+    /** Why the last open left the file alone, for the locked-library alert: "another process holds the
+        library file" or "the library file cannot be written"; empty when it did not. */
+    juce::String getLockReason() const { return lockReason; }
 
     /** The library, null before openDatabase. */
     Database* getDatabase() const noexcept { return database.get(); }
@@ -117,6 +124,8 @@ private:
                        juce::int64 rowId) override;
 
     std::unique_ptr<Database> database;
+    juce::String lockReason;
+    bool upgradeFailed = false;
     Cache caches[cacheCount];
     juce::CriticalSection cacheLockWithoutDatabase;
 

@@ -11,7 +11,9 @@
 
 #include <map>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace samples
 {
@@ -84,6 +86,13 @@ Database::Database (const juce::File& f)
     if (!connection->open())
         return;
 
+    // A file that cannot be written is never probed or changed: SQLite opened it for reading only.
+    if (connection->isReadOnly())
+    {
+        writable = false;
+        return;
+    }
+
     connection->execute ("PRAGMA locking_mode = EXCLUSIVE");
     connection->execute ("PRAGMA foreign_keys = ON");
 
@@ -94,11 +103,41 @@ Database::Database (const juce::File& f)
     // library locked.
     connection->setBusyTimeout (3000);
     if (connection->execute ("BEGIN EXCLUSIVE;"))
+    {
         connection->execute ("COMMIT;");
+        // A process that waited for the lock may find the file moved aside or replaced by its holder:
+        // the lock must be on the file the library's path names now.
+        witness.descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        if (!holdsWriteLock())
+            connection->markLocked (true);
+    }
     else if ((connection->getLastResult() & 0xff) == SQLITE_BUSY)
         connection->markLocked (true);
+    else if ((connection->getLastResult() & 0xff) == SQLITE_READONLY)
+        writable = false;
 
     connection->setBusyTimeout (5000);
+}
+
+Database::LockWitness::~LockWitness()
+{
+    if (descriptor >= 0)
+        ::close (descriptor);
+}
+
+bool Database::holdsWriteLock() const
+{
+    if (witness.descriptor < 0)
+        return false;
+    // An open file description's lock conflicts with this process's own record locks too, and the
+    // answer names the holder. SQLite's lock bytes are the pending, reserved and shared bytes at 1 GiB.
+    struct flock question = {};
+    question.l_type = F_WRLCK;
+    question.l_whence = SEEK_SET;
+    question.l_start = 0x40000000;
+    question.l_len = 512;
+    return ::fcntl (witness.descriptor, F_OFD_GETLK, &question) == 0 && question.l_type != F_UNLCK &&
+           question.l_pid == ::getpid();
 }
 
 Database::~Database()

@@ -81,7 +81,8 @@ public:
     using ItemArray = juce::ReferenceCountedArray<DatabaseItem>;
 
     /** Opens the library file and sets the connection up (exclusive locking, foreign keys, the write
-        lock, a busy time-out of 5000 ms); a file held by another process leaves it locked. */
+        lock, a busy time-out of 5000 ms); a file held by another process leaves it locked, and one that
+        cannot be written leaves it not writable. The write lock is kept until the connection closes. */
     explicit Database (const juce::File& file);
 
     /** Closes the file. */
@@ -102,6 +103,11 @@ public:
     bool isOpen() const noexcept { return connection->isOpen(); }
     /** True when another process holds the file. */
     bool isLocked() const noexcept { return connection->isLocked(); }
+    /** True when this process holds the write lock of the file it opened, as the kernel answers now:
+        false once the lock went (see sqlite_wrapper::Database::copyTo) or when the probe did not get it. */
+    bool holdsWriteLock() const;
+    /** False when the file may be read but not written (a read-only file or mount). */
+    bool isWritable() const noexcept { return writable; }
     /** True once the collection found the file usable. */
     bool isReady() const noexcept { return ready; }
     /** Marks the library usable. */
@@ -238,10 +244,20 @@ private:
     void readRow (sqlite_wrapper::Statement& statement, DatabaseItem& item);
     static juce::String whereClause (const juce::NamedValueSet& where, juce::Array<juce::var>& bound);
 
+    /** A descriptor of the file that asks the kernel about its locks. Closed after the connection:
+        closing it ends every record lock of this process on the file. */
+    struct LockWitness
+    {
+        int descriptor = -1;
+        ~LockWitness();
+    };
+
     juce::File file;
+    LockWitness witness;
     std::unique_ptr<sqlite_wrapper::Database> connection;
     std::vector<std::unique_ptr<DatabaseView>> views;
     bool ready = false;
+    bool writable = true;
 
     JUCE_LEAK_DETECTOR (Database)
 };

@@ -220,14 +220,37 @@ juce::File SchemaDriver::makeBackupFile (const juce::File& file, juce::Time time
         ".bak", true);
 }
 
+namespace
+{
+    std::function<void (const juce::String&)>& upgradeStepHook()
+    {
+        static std::function<void (const juce::String&)> hook;
+        return hook;
+    }
+
+    void reachUpgradeStep (const char* step)
+    {
+        if (const auto& hook = upgradeStepHook())
+            hook (step);
+    }
+} // namespace
+
+void SchemaDriver::setUpgradeStepHook (std::function<void (const juce::String& step)> hook)
+{
+    upgradeStepHook() = std::move (hook);
+}
+
 bool SchemaDriver::upgradeSchema (Database& database, int oldVersion)
 {
+    // The connection took the write lock when it opened and keeps it to its end: no other process runs
+    // this upgrade too. Nothing here may open the file by another descriptor (see copyTo).
     const auto file = database.getFile();
+    reachUpgradeStep ("before the backup");
     if (oldVersion <= 9)
     {
         // The upgrade goes on without a backup, as before, but the log tells that there is none.
         const auto backup = makeBackupFile (file, LibraryEnvironment::getNow());
-        if (!file.copyFileTo (backup))
+        if (!database.getConnection()->copyTo (backup))
             juce::Logger::writeToLog ("Library: no backup of " + file.getFullPathName() +
                                       " could be written to " + backup.getFullPathName());
     }
@@ -255,6 +278,7 @@ bool SchemaDriver::upgradeSchema (Database& database, int oldVersion)
     if (ok && oldVersion <= 9)
         ok = database.removeMigratedPacks();
 
+    reachUpgradeStep ("before the commit");
     if (ok)
         ok = database.commitTransaction();
     else

@@ -64,6 +64,12 @@ public:
         first get a dated backup copy beside the file. */
     static bool upgradeSchema (Database& database, int oldVersion);
 
+    /** A function that every upgrade calls at its steps with the step's name: "before the backup" (the
+        write lock is held, nothing copied yet) and "before the commit" (everything done but the commit).
+        Null removes it. For tests of processes that meet an upgrade; the thread that sets it up, before
+        the upgrade runs. */
+    static void setUpgradeStepHook (std::function<void (const juce::String& step)> hook);
+
     /** The dated backup beside the file: name + "." + the time as "%Y%m%j%H%M%S" + extension + ".bak",
         numbered "(2)", "(3)" ... before ".bak" when taken. */
     static juce::File makeBackupFile (const juce::File& file, juce::Time time);

@@ -174,6 +174,31 @@ bool Database::vacuum()
     return execute ("VACUUM;");
 }
 
+bool Database::copyTo (const juce::File& destination)
+{
+    const juce::ScopedLock sl (getLock());
+    if (handle == nullptr)
+        return false;
+    sqlite3* copy = nullptr;
+    auto ok = sqlite3_open (destination.getFullPathName().toRawUTF8(), &copy) == SQLITE_OK;
+    if (ok)
+    {
+        auto* backup = sqlite3_backup_init (copy, "main", handle, "main");
+        ok = backup != nullptr && sqlite3_backup_step (backup, -1) == SQLITE_DONE;
+        if (backup != nullptr)
+            ok = sqlite3_backup_finish (backup) == SQLITE_OK && ok;
+    }
+    ok = sqlite3_close (copy) == SQLITE_OK && ok;
+    if (!ok)
+        destination.deleteFile();
+    return ok;
+}
+
+bool Database::isReadOnly() const noexcept
+{
+    return handle != nullptr && sqlite3_db_readonly (handle, "main") == 1;
+}
+
 juce::int64 Database::getLastInsertRowId() const
 {
     return handle != nullptr ? (juce::int64)sqlite3_last_insert_rowid (handle) : -1;

@@ -113,6 +113,15 @@ public:
     /** Executes "VACUUM;". */
     bool vacuum();
 
+    /** Writes a whole copy of the file to the destination through this connection (SQLite's online
+        backup), so that no other descriptor of the file is opened and closed in this process: closing
+        any descriptor of a file ends every record lock the process holds on it, the write lock that the
+        exclusive locking mode keeps included. False, and no destination left, on failure. */
+    bool copyTo (const juce::File& destination);
+
+    /** True when the open connection may read the file but not write it (a read-only file or mount). */
+    bool isReadOnly() const noexcept;
+
     /** The id of the last row inserted through this connection. */
     juce::int64 getLastInsertRowId() const;
 

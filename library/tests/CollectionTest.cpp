@@ -353,13 +353,7 @@ TEST (Collection, AFolderInTheFilesPlaceGivesNoLibraryAndIsKept)
 TEST (Collection, AFailingUpgradeKeepsTheFileAsItWasAndMovesItAside)
 {
     LibraryFolder folder (true);
-    folder.open();
-    folder.collection.reset();
-    const auto file = folder.libraryFile();
-    // A version-10 library whose categories already hold row 21: the upgrade's insert of it fails.
-    library_testing::runSqliteShell (file,
-                                     "UPDATE DBInfo SET schemaVersion = 10; DELETE FROM sampleVideoCategory "
-                                     "WHERE id > 21;");
+    const auto file = library_testing::makeLibraryWhoseUpgradeFails (folder);
     const auto before = library_testing::runSqliteShell (file, ".dump");
     ASSERT_TRUE (before.contains ("Mirror"));
 

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace upgrade_test
 {
 
@@ -271,6 +276,197 @@ TEST (LibraryUpgrade, OlderVersionsReachEveryCurrentColumn)
         EXPECT_EQ (queryInt (db, "SELECT count(*) FROM pragma_foreign_key_check"), 0);
         EXPECT_EQ (namesOfPacks (db).joinIntoString (","), "Deep House,Solo,Empty");
     }
+}
+
+//==============================================================================
+// Processes that meet on one library file.
+
+/** A version-9 library of the folder (five pads), closed. */
+juce::File makeVersion9Library (library_testing::LibraryFolder& folder)
+{
+    folder.open();
+    folder.collection.reset();
+    const auto file = folder.libraryFile();
+    library_testing::runSqliteShell (file, version9Script);
+    return file;
+}
+
+/** The names of the folder's library, backup and moved files, sorted, joined by commas. */
+juce::String libraryFiles (library_testing::LibraryFolder& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder.folder.getFolder(), false, "*.torvanedb;*.bak"))
+        names.add (entry.getFile().getFileName());
+    names.sort (false);
+    return names.joinIntoString (",");
+}
+
+juce::String shellValue (const juce::File& file, const juce::String& sql)
+{
+    return library_testing::runSqliteShell (file, sql).trim();
+}
+
+// The other side of the tests below: run as a process of its own by library_testing::LibraryProcess.
+TEST (LibraryChildProcess, DISABLED_OpensTheLibraryOfItsFolder)
+{
+    const auto* folder = std::getenv ("SELKIRT_LIBRARY_CHILD_FOLDER");
+    if (folder == nullptr)
+    {
+        GTEST_SKIP() << "run by the tests of processes that meet on one library";
+    }
+    auto* toParent = fdopen (3, "w");
+    auto* fromParent = fdopen (4, "r");
+    ASSERT_NE (toParent, nullptr);
+    ASSERT_NE (fromParent, nullptr);
+    const auto say = [toParent] (const juce::String& line)
+    {
+        std::fputs ((line + "\n").toRawUTF8(), toParent);
+        std::fflush (toParent);
+    };
+
+    auto& environment = samples::LibraryEnvironment::get();
+    const juce::File data (juce::String::fromUTF8 (folder));
+    const auto video = juce::String (std::getenv ("SELKIRT_LIBRARY_CHILD_VIDEO")) == "1";
+    environment.dataFolder = [data] { return data; };
+    environment.featureEnabled = [video] (const juce::String& name) { return name == "Selkirt" && video; };
+    environment.saveSettings = [] {};
+    if (juce::String (std::getenv ("SELKIRT_LIBRARY_CHILD_PAUSE")) == "1")
+        samples::SchemaDriver::setUpgradeStepHook (
+            [&] (const juce::String& step)
+            {
+                say (step);
+                char answer[16];
+                juce::ignoreUnused (std::fgets (answer, sizeof (answer), fromParent));
+            });
+
+    samples::Collection collection;
+    collection.openDatabase();
+    samples::SchemaDriver::setUpgradeStepHook (nullptr);
+    say (collection.isLocked() ? "locked: " + collection.getLockReason() : juce::String ("ready"));
+}
+
+TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAnswersLocked)
+{
+    library_testing::LibraryFolder folder (false, true);
+    const auto file = makeVersion9Library (folder);
+    library_testing::LibraryProcess other (folder.folder.getFolder(), false, true);
+
+    // The write lock is held before the dated copy is made, and still after it.
+    ASSERT_EQ (other.readLine(), "before the backup");
+    EXPECT_TRUE (library_testing::OtherInstance::isHeld (file));
+    other.writeLine ("go");
+    ASSERT_EQ (other.readLine(), "before the commit");
+    EXPECT_TRUE (library_testing::OtherInstance::isHeld (file));
+
+    // The library and its dated backup, nothing else.
+    const auto during = juce::StringArray::fromTokens (libraryFiles (folder), ",", "");
+    ASSERT_EQ (during.size(), 2);
+    {
+        auto& collection = folder.open();
+        EXPECT_TRUE (collection.isLocked());
+        EXPECT_EQ (collection.getLockReason(), "another process holds the library file");
+        EXPECT_FALSE (collection.getDatabase()->isReady());
+        folder.collection.reset();
+    }
+    EXPECT_EQ (libraryFiles (folder), during.joinIntoString (","));
+
+    other.writeLine ("go");
+    EXPECT_EQ (other.readLine(), "ready");
+    EXPECT_EQ (other.waitForExit(), 0);
+    EXPECT_EQ (libraryFiles (folder), during.joinIntoString (","));
+    EXPECT_EQ (shellValue (file, "PRAGMA integrity_check;"), "ok");
+    EXPECT_EQ (shellValue (file, "SELECT schemaVersion FROM DBInfo;"), "14");
+    EXPECT_EQ (shellValue (file, "SELECT count(*) FROM samplePads;"), "5");
+    const auto backup = folder.folder.getFolder().getChildFile (during[during[0].endsWith (".bak") ? 0 : 1]);
+    EXPECT_EQ (shellValue (backup, "PRAGMA integrity_check;"), "ok");
+    EXPECT_EQ (shellValue (backup, "SELECT schemaVersion FROM DBInfo;"), "9");
+}
+
+TEST (LibraryUpgrade, ALibraryThisProcessHoldsIsAnsweredLockedInAnotherAndLeftAsItWas)
+{
+    library_testing::LibraryFolder folder;
+    auto& collection = folder.open();
+    ASSERT_TRUE (collection.getDatabase()->isReady());
+    const auto file = folder.libraryFile();
+    const auto files = libraryFiles (folder);
+
+    library_testing::LibraryProcess other (folder.folder.getFolder(), false, true);
+    EXPECT_EQ (other.readLine(), "locked: another process holds the library file");
+    EXPECT_EQ (other.waitForExit(), 0);
+
+    EXPECT_EQ (libraryFiles (folder), files);
+    EXPECT_TRUE (
+        collection.getDatabase()->getConnection()->execute ("INSERT INTO sampleKey (name) VALUES ('x')"));
+    collection.closeDatabase();
+    EXPECT_EQ (shellValue (file, "SELECT count(*) FROM sampleKey WHERE name='x';"), "1");
+}
+
+TEST (LibraryUpgrade, ALibraryThatCannotBeWrittenIsAnsweredLockedAndLeftAsItWas)
+{
+    const auto isRoot = ::geteuid() == 0;
+    struct Case
+    {
+        const char* name;
+        bool readOnlyFile;
+        juce::StringArray launcher;
+    };
+    const juce::String mountReadOnly = "mount -o bind,ro \"$0\" \"$0\" && exec \"$@\"";
+    const Case cases[] = {
+        // The superuser writes a read-only file anyway unless it gives up that right.
+        {"a read-only file", true,
+         isRoot ? juce::StringArray{"setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"}
+                : juce::StringArray{}},
+        {"a read-only mount", false, {"unshare", isRoot ? "-m" : "-rm", "sh", "-c", mountReadOnly}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        library_testing::LibraryFolder folder;
+        const auto file = makeVersion9Library (folder);
+        juce::MemoryBlock before;
+        ASSERT_TRUE (file.loadFileAsData (before));
+        if (c.readOnlyFile)
+        {
+            ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+        }
+        auto launcher = c.launcher;
+        if (!c.readOnlyFile)
+            launcher.add (folder.folder.getFolder().getFullPathName());
+
+        library_testing::LibraryProcess other (folder.folder.getFolder(), false, false, launcher);
+        EXPECT_EQ (other.readLine(), "locked: the library file cannot be written");
+        EXPECT_EQ (other.waitForExit(), 0);
+
+        juce::MemoryBlock after;
+        ASSERT_TRUE (file.loadFileAsData (after));
+        EXPECT_TRUE (after == before);
+        EXPECT_EQ (libraryFiles (folder), "torvane.torvanedb");
+        ::chmod (file.getFullPathName().toRawUTF8(), 0644);
+    }
+}
+
+TEST (LibraryUpgrade, AFailedUpgradeWhoseWriteLockWentLeavesTheFileInPlace)
+{
+    library_testing::LibraryFolder folder (true);
+    const auto file = library_testing::makeLibraryWhoseUpgradeFails (folder);
+    const auto before = library_testing::runSqliteShell (file, ".dump");
+
+    // Another descriptor of the file opened and closed in this process ends its record locks.
+    samples::SchemaDriver::setUpgradeStepHook (
+        [&] (const juce::String& step)
+        {
+            if (step == "before the commit")
+                std::fclose (std::fopen (file.getFullPathName().toRawUTF8(), "rb"));
+        });
+    auto& collection = folder.open();
+    samples::SchemaDriver::setUpgradeStepHook (nullptr);
+
+    EXPECT_TRUE (collection.isLocked());
+    EXPECT_EQ (collection.getLockReason(), "another process holds the library file");
+    EXPECT_EQ (libraryFiles (folder), "selkirt.torvanedb");
+    folder.collection.reset();
+    EXPECT_EQ (library_testing::runSqliteShell (file, ".dump"), before);
 }
 
 } // namespace upgrade_test

@@ -345,7 +345,7 @@ void SamplerCoreRenderTree::applyRatioMode (int mode)
 
 bool SamplerCoreRenderTree::applyHandedOver()
 {
-    bool changed = false;
+    bool changed = slots->installParked();
     slots->applyStopRequest();
     if (ratioModePending.exchange (false))
     {

@@ -105,6 +105,25 @@ private:
     const bool option;
 };
 
+/** Deletes a replaced clip off the render thread: its decoders' threads end and its files close there.
+    A job removed before it ran deletes it all the same. */
+class SamplerSlots::ReleaseJob final : public juce::ThreadPoolJob
+{
+public:
+    explicit ReleaseJob (Source* toRelease) : juce::ThreadPoolJob ("SlotRelease"), source (toRelease) {}
+
+    ~ReleaseJob() override { delete source; }
+
+    JobStatus runJob() override
+    {
+        delete std::exchange (source, nullptr);
+        return jobHasFinished;
+    }
+
+private:
+    Source* source;
+};
+
 SamplerSlots::SamplerSlots (SamplerCoreRenderTree& t, Core& c, int count)
     : tree (t), core (c), slotCount (count), slots (static_cast<size_t> (count)),
       requestedPaths (static_cast<size_t> (count)), requestNumbers (static_cast<size_t> (count), 0),
@@ -320,6 +339,39 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
     setSlotSource (index, chosen);
 }
 
+void SamplerSlots::park (int index, Source* source, const juce::String& path, bool option)
+{
+    parked.push_back ({index, source, path, option, passNumber});
+}
+
+void SamplerSlots::dropParked (int index)
+{
+    // A later request of the slot supersedes a parked install.
+    for (auto it = parked.begin(); it != parked.end();)
+    {
+        if (it->slot != index)
+        {
+            ++it;
+            continue;
+        }
+        releaseSource (it->source);
+        it = parked.erase (it);
+    }
+}
+
+bool SamplerSlots::installParked()
+{
+    const auto pass = passNumber++;
+    // What this pass's messages parked waits for the next pass.
+    if (parked.empty() || parked.front().pass >= pass)
+        return false;
+    auto install = parked.front();
+    parked.erase (parked.begin());
+    chooseAndInstall (install.slot, install.source, install.path, install.option, true);
+    installedThisPass = install.slot;
+    return true;
+}
+
 bool SamplerSlots::setSlotSource (int index, Source* source)
 {
     auto* slot = slotAt (index);
@@ -335,7 +387,11 @@ bool SamplerSlots::setSlotSource (int index, Source* source)
     {
         if (slot->standby == old)
             slot->standby = nullptr;
-        releaseSource (slot->current);
+        // A clip that opened on a worker closes on one too; its texture goes with the next pass.
+        if (old->getTypeName() == "SourceVideoClientThreaded" && old->getUseCount() < 2)
+            opener->addJob (new ReleaseJob (std::exchange (slot->current, nullptr)), true);
+        else
+            releaseSource (slot->current);
     }
     slot->current = source;
     const auto textureBefore = source->getTextureName();
@@ -534,6 +590,7 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
     switch (id)
     {
     case MessageId::LoadSlotMedia:
+        dropParked (target);
         loadSlotMediaNow (target, message.getValue0().toString(), static_cast<bool> (message.getValue1()));
         return false;
     case MessageId::SetSlotSource:
@@ -547,7 +604,11 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
             return false;
         }
         auto* source = sourceOf (message);
-        if (mark == kChooseMark || mark == kOpenedMark)
+        dropParked (target);
+        if (mark == kOpenedMark && slotAt (target) != nullptr && source != nullptr &&
+            source->prepareTexture())
+            park (target, source, message.getValue1().toString(), static_cast<bool> (message.getValue2()));
+        else if (mark == kChooseMark || mark == kOpenedMark)
         {
             if (slotAt (target) != nullptr)
                 chooseAndInstall (target, source, message.getValue1().toString(),
@@ -675,10 +736,12 @@ void SamplerSlots::setPlacement (const ControlMessage& message)
 bool SamplerSlots::update()
 {
     bool changed = false;
+    // The install wrote its texture black in this pass: its first picture goes to the next one.
+    const auto installed = std::exchange (installedThisPass, -1);
     for (int index = 0; index < slotCount; ++index)
     {
         auto& slot = slots[static_cast<size_t> (index)];
-        if (!slot.active || slot.current == nullptr)
+        if (!slot.active || slot.current == nullptr || index == installed)
             continue;
         if (slot.current->hasEnded())
             connectSlot (index, true, false);
@@ -778,6 +841,9 @@ void SamplerSlots::releaseAll()
         released.push_back (entry);
         releaseSource (entry);
     };
+    for (auto& install : parked)
+        releaseSource (install.source);
+    parked.clear();
     for (auto& slot : slots)
     {
         releaseOnce (slot.current);

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cstdint>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -74,6 +75,11 @@ public:
 
     /** Applies a slot message; whether a frame must be drawn. Render thread. */
     bool handleMessage (const ControlMessage& message);
+
+    /** Installs the oldest source that a previous pass parked while it made its texture; at most one per
+        pass, so that no pass makes and fills more than one texture for an install. Whether one was
+        installed. Render thread, once every pass after the messages. */
+    bool installParked();
 
     /** Installs the source in the slot, taking over one reference. Render thread. */
     bool setSlotSource (int slot, Source* source);
@@ -162,6 +168,7 @@ private:
     Slot* slotAt (int slot);
     const Slot* slotAt (int slot) const;
     class OpenJob;
+    class ReleaseJob;
 
     void chooseAndInstall (int slot, Source* made, const juce::String& path, bool option, bool opened);
     void handOver (int slot, std::uint64_t generation, Source* made, const juce::String& path, bool option,
@@ -205,6 +212,21 @@ private:
 
     std::mutex deferredMutex;
     std::vector<Source*> deferred;
+
+    struct ParkedInstall
+    {
+        int slot;
+        Source* source;
+        juce::String path;
+        bool option;
+        std::uint64_t pass;
+    };
+    void park (int slot, Source* source, const juce::String& path, bool option);
+    void dropParked (int slot);
+
+    std::vector<ParkedInstall> parked; // render thread, oldest first
+    std::uint64_t passNumber = 0;      // render thread: installParked calls so far
+    int installedThisPass = -1;        // render thread: the slot that this pass's parked install filled
 };
 
 } // namespace video

@@ -8,6 +8,8 @@
 #include "video/sources/SourceShader.h"
 #include "video/sources/SourceVideoClientThreaded.h"
 
+#include "video/core/VideoTextureManager.h"
+
 #include <initializer_list>
 
 #include <sys/stat.h>
@@ -16,6 +18,14 @@ namespace video
 {
 
 std::atomic<int> Source::instanceCount{0};
+std::atomic<int> Source::renderThreadOpens{0};
+std::atomic<int> Source::renderThreadDecodes{0};
+
+void Source::noteDecodingRun() noexcept
+{
+    if (VideoTextureManager::getInstance().isRenderThread())
+        renderThreadDecodes.fetch_add (1, std::memory_order_relaxed);
+}
 
 namespace
 {
@@ -178,6 +188,8 @@ void Source::setRenderTree (SamplerCoreRenderTree*) {}
 
 bool Source::openPath (const juce::String& newPath, bool flag)
 {
+    if (VideoTextureManager::getInstance().isRenderThread())
+        renderThreadOpens.fetch_add (1, std::memory_order_relaxed);
     path = newPath;
     return open (newPath, flag);
 }

@@ -42,6 +42,10 @@ public:
     /** Builds the texture for an opened path and starts producing frames. Render thread. */
     virtual bool load (const juce::String& path);
 
+    /** Makes the texture that load will use, without writing it, so that an install spreads its uploads
+        over two passes; true when it made one. Render thread, before load. */
+    virtual bool prepareTexture() { return false; }
+
     /** The path the source was opened with. Render thread. */
     virtual juce::String getPath() const { return path; }
 
@@ -163,6 +167,18 @@ public:
     /** Sources alive in the process. Any thread. */
     static int getInstanceCount() noexcept { return instanceCount.load (std::memory_order_relaxed); }
 
+    /** Opens made on the render thread by any source of the process so far. Any thread. */
+    static int getRenderThreadOpens() noexcept { return renderThreadOpens.load (std::memory_order_relaxed); }
+
+    /** Decoding runs made on the render thread by any source of the process so far. Any thread. */
+    static int getRenderThreadDecodes() noexcept
+    {
+        return renderThreadDecodes.load (std::memory_order_relaxed);
+    }
+
+    /** Counts a decoding run when the caller is the render thread. Any thread. */
+    static void noteDecodingRun() noexcept;
+
 protected:
     juce::String path;
     int playMode = kPlayModeLoop;
@@ -171,6 +187,8 @@ protected:
 
 private:
     static std::atomic<int> instanceCount;
+    static std::atomic<int> renderThreadOpens;
+    static std::atomic<int> renderThreadDecodes;
 };
 
 } // namespace video

@@ -4,6 +4,7 @@
 #include "video/sources/VideoDriver.h"
 
 #include <cmath>
+#include <utility>
 
 namespace video
 {
@@ -51,6 +52,7 @@ void SourceVideoClientThreaded::setFrameMemory (FrameBlockPool* main, FrameBlock
 bool SourceVideoClientThreaded::open (const juce::String& newPath, bool allowHardwareDecoder)
 {
     ready = false;
+    preparedPath = {};
     unload();
     const juce::ScopedWriteLock writing (accessLock);
 
@@ -96,14 +98,32 @@ bool SourceVideoClientThreaded::open (const juce::String& newPath, bool allowHar
     return true;
 }
 
+bool SourceVideoClientThreaded::prepareTexture()
+{
+    auto* server = serverPool != nullptr ? serverPool->getCurrentServer() : nullptr;
+    if (server == nullptr || server->getPath().isEmpty() || preparedPath == server->getPath())
+        return false;
+    textureName = driver->makeUniqueTextureName (server->getPath());
+    driver->createUnfilledTexture (textureName, width, height);
+    preparedPath = server->getPath();
+    return true;
+}
+
 bool SourceVideoClientThreaded::load (const juce::String& newPath)
 {
     auto* server = serverPool != nullptr ? serverPool->getCurrentServer() : nullptr;
     if (server == nullptr || server->getPath() != newPath)
         return false;
     ready = false;
-    textureName = driver->makeUniqueTextureName (server->getPath());
-    driver->createTexture (textureName, width, height);
+    if (std::exchange (preparedPath, {}) == newPath)
+    {
+        driver->fillColour (0, 0, 0, 255);
+    }
+    else
+    {
+        textureName = driver->makeUniqueTextureName (server->getPath());
+        driver->createTexture (textureName, width, height);
+    }
     serverPool->notify();
     ready = true;
     partialStart = 0.0;

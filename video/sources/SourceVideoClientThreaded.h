@@ -54,6 +54,9 @@ public:
         thread. */
     bool load (const juce::String& path) override;
 
+    /** Makes the texture of the opened file unwritten; load then only fills it black. Render thread. */
+    bool prepareTexture() override;
+
     bool isTimedMedia() const override { return true; }
     bool isSeekableMedia() const override { return true; }
     float getMediaRate() const override { return 0.0f; }
@@ -142,6 +145,7 @@ private:
     std::atomic<double> position{-1.0};
     std::atomic<int> loopPass{0};
     bool ready = false;
+    juce::String preparedPath; // the file whose texture prepareTexture made, not loaded yet
     double duration = 0.0;
     double frameRate = 0.0;
     int frameByteSize = 0;

@@ -1,6 +1,7 @@
 #include "video/sources/SourceVideoServerHvVideo.h"
 
 #include "video/sources/MediaFileInput.h"
+#include "video/sources/Source.h"
 
 #include <algorithm>
 #include <atomic>
@@ -563,6 +564,7 @@ double SourceVideoServerHvVideo::decodeFrames (SourceVideoClientImageCache* cach
                                                int maxFrames, bool keyFramesOnly, int listIndex,
                                                const StoppableObject* callStopper)
 {
+    Source::noteDecodingRun();
     const juce::ScopedLock sl (decoderLock);
     if (path.isEmpty() || live.codecContext == nullptr || videoStream() == nullptr)
         return -1.0;

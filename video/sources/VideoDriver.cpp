@@ -16,6 +16,7 @@ namespace video
 {
 
 std::atomic<int> VideoDriver::instanceCount{0};
+std::atomic<int> VideoDriver::textureWrites{0};
 
 juce::String makeUniqueTextureName (const juce::String& base)
 {
@@ -54,14 +55,27 @@ void VideoDriver::createTexture (const juce::String& name, int newWidth, int new
     createTexture (name, newWidth, newHeight, Ogre::PF_A8R8G8B8);
 }
 
+void VideoDriver::createUnfilledTexture (const juce::String& name, int newWidth, int newHeight)
+{
+    makeTexture (name, newWidth, newHeight, Ogre::PF_A8R8G8B8);
+}
+
 void VideoDriver::createTexture (const juce::String& name, int newWidth, int newHeight,
                                  Ogre::PixelFormat requested)
+{
+    makeTexture (name, newWidth, newHeight, requested);
+    fillColour (0, 0, 0, 255);
+}
+
+void VideoDriver::makeTexture (const juce::String& name, int newWidth, int newHeight,
+                               Ogre::PixelFormat requested)
 {
     textureName = name;
     width = newWidth;
     height = newHeight;
     texturePixelFormat = requested;
     removeTexture();
+    textureWrites.fetch_add (1, std::memory_order_relaxed);
     texture = Ogre::TextureManager::getSingleton().createManual (
         name.toStdString(), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D,
         static_cast<Ogre::uint> (juce::jmax (1, width)), static_cast<Ogre::uint> (juce::jmax (1, height)), 1,
@@ -69,7 +83,6 @@ void VideoDriver::createTexture (const juce::String& name, int newWidth, int new
     texturePixelFormat = texture->getFormat();
     bytesPerPixel = static_cast<int> (Ogre::PixelUtil::getNumElemBytes (texturePixelFormat));
     filled = false;
-    fillColour (0, 0, 0, 255);
 }
 
 const Ogre::HardwarePixelBufferSharedPtr& VideoDriver::takePixelBuffer()
@@ -85,6 +98,7 @@ void VideoDriver::showFrame (const void* pixels, int byteSize)
     const auto& buffer = takePixelBuffer();
     if (!buffer)
         return;
+    textureWrites.fetch_add (1, std::memory_order_relaxed);
     const auto needed = static_cast<juce::int64> (width) * height * 4;
     if (pixels != nullptr && byteSize >= needed && bytesPerPixel == 4)
     {
@@ -120,6 +134,7 @@ void VideoDriver::fillColour (int red, int green, int blue, int alpha)
         return;
 
     const auto& buffer = takePixelBuffer();
+    textureWrites.fetch_add (1, std::memory_order_relaxed);
     buffer->lock (Ogre::HardwareBuffer::HBL_DISCARD);
     const auto& box = buffer->getCurrentLock();
     ++fillLocks;

@@ -33,7 +33,13 @@ public:
 
     /** Blits width x height pixels from pixels, or one opaque black pixel over the whole texture when
         there are none or fewer than width x height x 4 bytes. Render thread. */
+    void createUnfilledTexture (const juce::String& name, int width, int height) override;
+
     void showFrame (const void* pixels, int byteSize) override;
+
+    /** Textures made or written by every driver of the process so far (a creation, a picture, a
+        colour each count one): what the render thread spent on uploads. Any thread. */
+    static int getTextureWrites() noexcept { return textureWrites.load (std::memory_order_relaxed); }
 
     /** Fills with the colour unless the texture holds that fill already; only the 24- and 32-bit RGB
         formats are filled. Render thread. */
@@ -64,6 +70,7 @@ public:
     static int getInstanceCount() noexcept { return instanceCount.load (std::memory_order_relaxed); }
 
 private:
+    void makeTexture (const juce::String& name, int width, int height, Ogre::PixelFormat requested);
     void removeTexture();
     const Ogre::HardwarePixelBufferSharedPtr& takePixelBuffer();
 
@@ -78,6 +85,7 @@ private:
     int fillLocks = 0;
 
     static std::atomic<int> instanceCount;
+    static std::atomic<int> textureWrites;
 };
 
 } // namespace video

@@ -16,6 +16,13 @@ public:
     /** Replaces the texture by a new one of that name and size, opaque black. Render thread. */
     virtual void createTexture (const juce::String& name, int width, int height) = 0;
 
+    /** Replaces the texture by a new one of that name and size whose content is not written yet: the
+        next showFrame or fillColour gives it its first picture. Render thread. */
+    virtual void createUnfilledTexture (const juce::String& name, int width, int height)
+    {
+        createTexture (name, width, height);
+    }
+
     /** Shows a picture of width x height BGRA pixels (byteSize bytes), or black without pixels. Render
         thread. */
     virtual void showFrame (const void* pixels, int byteSize) = 0;

@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <iostream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -456,4 +459,146 @@ TEST (Core, ATransitionGivenByItsIndexIsSelectedFromTheRenderThread)
     core.postMessage (ControlMessage (-1, video::MessageId::SetTransition, 9));
     EXPECT_TRUE (waitUntil ([&] { return core.getTransitionIndex() == 0; }));
     core.stop();
+}
+
+namespace
+{
+/** Posts synchronous messages one after another from a thread of its own until told to stop, each one
+    waited for up to the guard; a wait that reaches it keeps the message's serial number. */
+struct SynchronousPoster
+{
+    SynchronousPoster (Core& core, int first) : serial (first)
+    {
+        thread = std::thread (
+            [this, &core]
+            {
+                static constexpr video::MessageId ids[] = {
+                    video::MessageId::Redraw, video::MessageId::SetAlpha, video::MessageId::SetHue};
+                while (posting.load())
+                {
+                    ++serial;
+                    auto handled = std::make_unique<juce::WaitableEvent>();
+                    ControlMessage message (0, ids[serial % 3], 1.0, serial);
+                    message.setWaitEvent (handled.get());
+                    core.postMessage (message);
+                    if (handled->wait (30000))
+                        continue;
+                    // A late answer must still find the event: it is left to the queued message.
+                    juce::ignoreUnused (handled.release());
+                    const std::lock_guard<std::mutex> hold (mutex);
+                    unanswered.push_back (serial);
+                }
+            });
+    }
+    ~SynchronousPoster() { finish(); }
+    void finish()
+    {
+        posting.store (false);
+        if (thread.joinable())
+            thread.join();
+    }
+    std::string unansweredSerials()
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        std::ostringstream text;
+        for (const auto s : unanswered)
+            text << s << " ";
+        return text.str();
+    }
+
+    int serial;
+    std::atomic<bool> posting{true};
+    std::mutex mutex;
+    std::vector<int> unanswered;
+    std::thread thread;
+};
+} // namespace
+
+TEST (Core, EverySynchronousMessageIsAnsweredAcrossStopsAndStartsBesideABusyThread)
+{
+    Stage stage;
+    std::atomic<bool> busy{true};
+    std::thread spinner (
+        [&]
+        {
+            volatile double sink = 0.0;
+            while (busy.load())
+                sink = sink + 1.0;
+        });
+    {
+        std::vector<std::unique_ptr<SynchronousPoster>> posters;
+        for (int i = 0; i < 3; ++i)
+            posters.push_back (std::make_unique<SynchronousPoster> (stage.core, i * 100000000));
+
+        // Stops at every stage of a start: at once, in the output wait, and running.
+        for (int cycle = 0; cycle < 50; ++cycle)
+        {
+            stage.core.start();
+            const auto stage_ = cycle % 3;
+            if (stage_ > 0)
+            {
+                EXPECT_TRUE (waitUntil (
+                    [&] { return stage_ == 1 ? stage.core.isInFrameLoop() : stage.core.isRunning(); }, 30s));
+            }
+            stage.core.stop();
+        }
+        for (auto& poster : posters)
+        {
+            poster->finish();
+            EXPECT_EQ (poster->unansweredSerials(), "") << "messages left waiting, by serial number";
+        }
+    }
+    busy.store (false);
+    spinner.join();
+}
+
+TEST (Core, ASynchronousMessageIsAnsweredWhenQueuedBeforeAStopPostedWhileStoppedOrDuringAStart)
+{
+    Stage stage;
+    struct Case
+    {
+        const char* name;
+        std::function<void (const ControlMessage&)> post;
+    };
+    const Case cases[] = {
+        {"queued before the stop",
+         [&] (const ControlMessage& message)
+         {
+             ASSERT_TRUE (stage.startAndWait());
+             // The render thread's pass waits for the frame lock: the message stays queued meanwhile.
+             std::thread stopper;
+             {
+                 const juce::ScopedLock frame (stage.core.getResizeMutex());
+                 stage.core.postMessage (message);
+                 stopper = std::thread ([&] { stage.core.stop(); });
+                 EXPECT_TRUE (
+                     waitUntilWithoutMessageLoop ([&] { return stage.core.threadShouldExit(); }, 30s));
+             }
+             stopper.join();
+         }},
+        {"posted while stopped",
+         [&] (const ControlMessage& message)
+         {
+             stage.core.stop();
+             stage.core.postMessage (message);
+         }},
+        {"posted during the start",
+         [&] (const ControlMessage& message)
+         {
+             stage.core.start();
+             stage.core.postMessage (message);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::WaitableEvent handled;
+        ControlMessage message (0, video::MessageId::Redraw);
+        message.setWaitEvent (&handled);
+        const auto before = ControlMessage::getInstanceCount();
+        c.post (message);
+        EXPECT_TRUE (handled.wait (30000));
+        stage.core.stop();
+        EXPECT_EQ (ControlMessage::getInstanceCount(), before);
+    }
 }

@@ -9,6 +9,8 @@
 #include "video/recording/RecorderListener.h"
 #include "video/sources/Source.h"
 #include "video/sources/SourceShader.h"
+#include "video/sources/SourceVideoClientThreaded.h"
+#include "video/sources/VideoDriver.h"
 #include "video/core/SyncClock.h"
 #include "video/core/SyncISF.h"
 #include "video/titler/TitlerImageLayer.h"
@@ -126,6 +128,13 @@ protected:
 
     void post (const ControlMessage& message) { core.postMessage (message); }
 
+    /** Has the function called on the render thread in every pass from now on (null: no more). */
+    void watchEveryPass (std::function<void (video::SamplerCoreRenderTree&)> watcher)
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        everyPass = std::move (watcher);
+    }
+
     /** The float uniform as the pass will send it, NaN when the program lacks it. */
     static float uniformOf (Ogre::Pass* pass, const std::string& uniformName)
     {
@@ -186,6 +195,8 @@ private:
         std::function<void (video::SamplerCoreRenderTree&)> job;
         {
             const std::lock_guard<std::mutex> hold (mutex);
+            if (everyPass)
+                everyPass (tree);
             if (!pending)
                 return;
             if (!std::exchange (armed, true))
@@ -203,6 +214,7 @@ private:
         done = true;
     }
 
+    std::function<void (video::SamplerCoreRenderTree&)> everyPass;
     std::mutex mutex;
     std::function<void (video::SamplerCoreRenderTree&)> pending;
     bool armed = false;
@@ -1127,6 +1139,39 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
         << "shows frame " << shown;
     run ([&] (video::SamplerCoreRenderTree& tree)
          { EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded")); });
+}
+
+TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWriteOneTextureAPass)
+{
+    const video_testing::TemporaryClip clip (
+        "1920x1080", 25.0, 2.0, {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_TRUE (clip.ok);
+    clock.position = 0.0;
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    run ([] (video::SamplerCoreRenderTree&) {});
+
+    // From the load to the first pass that shows the clip's first picture.
+    const auto opens = video::Source::getRenderThreadOpens();
+    const auto decodes = video::Source::getRenderThreadDecodes();
+    int lastWrites = video::VideoDriver::getTextureWrites(), mostWrites = 0;
+    std::atomic<bool> shown{false};
+    watchEveryPass (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            const auto writes = video::VideoDriver::getTextureWrites();
+            mostWrites = std::max (mostWrites, writes - std::exchange (lastWrites, writes));
+            auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (tree.getSlots().getCurrent (0));
+            if (movie != nullptr && movie->getPath() == clip.file.getFullPathName() &&
+                movie->getLastShownTime() >= 0.0 && columnShows (tree, 0, "SourceVideoClientThreaded"))
+                shown = true;
+        });
+    ASSERT_TRUE (load (0, clip.file));
+    EXPECT_TRUE (waitUntil ([&] { return shown.load(); }, 60s));
+    watchEveryPass (nullptr);
+
+    EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
+    EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
+    EXPECT_LE (mostWrites, 1) << "textures made or written in one pass";
 }
 
 TEST_F (SlotFilesTest, APictureFileShowsItsPixelsInItsColumn)

@@ -9,8 +9,18 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace library_testing
 {
@@ -133,6 +143,125 @@ private:
     FILE* pipe = nullptr;
 };
 
+/** This test program run again as another process of the library: its test
+    "LibraryChildProcess.DISABLED_OpensTheLibraryOfItsFolder" opens the library of the folder and says
+    how that ended ("ready", or "locked: " and the reason) on a pipe. Asked to pause, it also says each
+    upgrade step it reaches and waits there for a line back. The launcher, when given, runs the program
+    (a command that drops a right or mounts the folder read-only, then runs its arguments). */
+class LibraryProcess
+{
+public:
+    LibraryProcess (const juce::File& folder, bool videoEdition, bool pauseAtSteps,
+                    const juce::StringArray& launcher = {})
+    {
+        int toParent[2] = {-1, -1}, toChild[2] = {-1, -1};
+        if (pipe2 (toParent, O_CLOEXEC) != 0 || pipe2 (toChild, O_CLOEXEC) != 0)
+            return;
+        fromChild = toParent[0];
+        intoChild = toChild[1];
+
+        juce::StringArray arguments (launcher);
+        arguments.add (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
+        arguments.add ("--gtest_filter=LibraryChildProcess.*");
+        arguments.add ("--gtest_also_run_disabled_tests");
+        std::vector<std::string> texts;
+        for (const auto& a : arguments)
+            texts.push_back (a.toStdString());
+        std::vector<std::string> environment{
+            "SELKIRT_LIBRARY_CHILD_FOLDER=" + folder.getFullPathName().toStdString(),
+            std::string ("SELKIRT_LIBRARY_CHILD_VIDEO=") + (videoEdition ? "1" : "0"),
+            std::string ("SELKIRT_LIBRARY_CHILD_PAUSE=") + (pauseAtSteps ? "1" : "0")};
+        for (auto** e = environ; *e != nullptr; ++e)
+            environment.emplace_back (*e);
+        const auto pointers = [] (std::vector<std::string>& list)
+        {
+            std::vector<char*> result;
+            for (auto& text : list)
+                result.push_back (text.data());
+            result.push_back (nullptr);
+            return result;
+        };
+        auto argv = pointers (texts);
+        auto envp = pointers (environment);
+
+        // The child writes on descriptor 3 and reads descriptor 4; its test report is not wanted.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2 (&actions, toParent[1], 3);
+        posix_spawn_file_actions_adddup2 (&actions, toChild[0], 4);
+        if (posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            child = -1;
+        posix_spawn_file_actions_destroy (&actions);
+        ::close (toParent[1]);
+        ::close (toChild[0]);
+    }
+
+    ~LibraryProcess()
+    {
+        closePipes();
+        waitForExit();
+    }
+
+    LibraryProcess (const LibraryProcess&) = delete;
+    LibraryProcess& operator= (const LibraryProcess&) = delete;
+
+    /** The child's next line, without its end; empty when it ended or said nothing within the time. */
+    juce::String readLine (int timeoutMs = 120000)
+    {
+        std::string line;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+        while (fromChild >= 0)
+        {
+            const auto left = (int)(deadline - juce::Time::getMillisecondCounter());
+            pollfd ready{fromChild, POLLIN, 0};
+            if (left <= 0 || ::poll (&ready, 1, left) <= 0)
+                break;
+            char c = 0;
+            if (::read (fromChild, &c, 1) != 1 || c == '\n')
+                break;
+            line += c;
+        }
+        return juce::String (line);
+    }
+
+    /** Sends the child a line (lets a paused child go on). */
+    void writeLine (const juce::String& text)
+    {
+        const auto line = text.toStdString() + "\n";
+        if (intoChild >= 0)
+            juce::ignoreUnused (::write (intoChild, line.data(), line.size()));
+    }
+
+    /** Waits for the child's end; its exit status (-1 when it did not run or end normally). */
+    int waitForExit()
+    {
+        if (child > 0)
+        {
+            int status = 0;
+            if (::waitpid (child, &status, 0) == child)
+                exitStatus = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            child = -1;
+        }
+        return exitStatus;
+    }
+
+private:
+    void closePipes()
+    {
+        for (auto* fd : {&fromChild, &intoChild})
+            if (*fd >= 0)
+            {
+                ::close (*fd);
+                *fd = -1;
+            }
+    }
+
+    pid_t child = -1;
+    int fromChild = -1, intoChild = -1;
+    int exitStatus = -1;
+};
+
 /** A temporary user data folder and edition for the library; the environment is restored afterwards. */
 class LibraryFolder
 {
@@ -175,6 +304,18 @@ public:
 private:
     samples::LibraryEnvironment saved;
 };
+
+/** The folder's library made a version-10 one whose categories already hold row 21, so that the
+    upgrade's insert of that row fails; closed. The folder must be of the video edition. */
+inline juce::File makeLibraryWhoseUpgradeFails (LibraryFolder& folder)
+{
+    folder.open();
+    folder.collection.reset();
+    const auto file = folder.libraryFile();
+    runSqliteShell (file,
+                    "UPDATE DBInfo SET schemaVersion = 10; DELETE FROM sampleVideoCategory WHERE id > 21;");
+    return file;
+}
 
 /** A picture made by ffmpeg's test source (PNG or JPEG by the file's extension). */
 inline juce::File makePicture (const juce::File& file, int width, int height)
