@@ -74,6 +74,13 @@ inline Recipes& recipes()
     return shared;
 }
 
+/** The codes exchanged so far (they are traded on the exchange's thread). Any thread. */
+inline std::vector<juce::String> exchangedCodes()
+{
+    const std::lock_guard<std::mutex> lock (recipes().logLock);
+    return recipes().exchangedCodes;
+}
+
 /** A token that records the codes exchanged and writes them as its document. */
 struct RecordingToken : remote_media::AuthInfo
 {
@@ -92,8 +99,11 @@ struct RecordingToken : remote_media::AuthInfo
         accessToken = readTokenDocument (text)["access_token"];
     }
     void openLoginPage() override {}
+    /** Like a token host's answer, the trade waits at the recipes' gate while they hold (at most 10 s). */
     void exchangeCode (const juce::String& code) override
     {
+        if (recipes().holding)
+            recipes().gate.wait (10000);
         accessToken = "token for " + code;
         const std::lock_guard<std::mutex> lock (recipes().logLock);
         recipes().exchangedCodes.push_back (code);
