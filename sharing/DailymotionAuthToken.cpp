@@ -64,12 +64,16 @@ DailymotionAuthToken::~DailymotionAuthToken()
     stopAccountThread();
 }
 
-void DailymotionAuthToken::refresh()
+bool DailymotionAuthToken::refresh()
 {
-    if (refreshGrant (true))
-        return;
-    logout();
-    notifyListeners();
+    const auto outcome = refreshGrant (true);
+    // Only a refusal logs out: a refresh that reached no server keeps the grant for the next try.
+    if (outcome == RefreshOutcome::refused)
+    {
+        logout();
+        notifyListeners();
+    }
+    return outcome == RefreshOutcome::refreshed;
 }
 
 juce::String DailymotionAuthToken::getAccessToken (bool refreshIfNeeded)
@@ -104,7 +108,7 @@ void DailymotionAuthToken::loadFromText (const juce::String& text)
 {
     if (!restoreGrantFromDocument (text))
         return;
-    // Without a refresh token the refresh fails and logs out.
+    // Without a refresh token the token host refuses the refresh, which logs out.
     if (isExpired())
         refresh();
     reloadAccount();

@@ -46,7 +46,8 @@ public:
     juce::URL getLoginPageURL() const;
 
 private:
-    void refresh();
+    /** Refreshes the grant, logging out when the token host refuses; whether a new grant came. */
+    bool refresh();
 
     JUCE_DECLARE_NON_COPYABLE (DailymotionAuthToken)
 };

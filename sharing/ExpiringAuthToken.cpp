@@ -63,7 +63,7 @@ void ExpiringAuthToken::exchangeCode (const juce::String& code)
     notifyListeners();
 }
 
-bool ExpiringAuthToken::refreshGrant (bool replaceRefreshToken)
+ExpiringAuthToken::RefreshOutcome ExpiringAuthToken::refreshGrant (bool replaceRefreshToken)
 {
     juce::StringPairArray form;
     form.set ("client_id", infos.clientId);
@@ -72,8 +72,13 @@ bool ExpiringAuthToken::refreshGrant (bool replaceRefreshToken)
     form.set ("grant_type", "refresh_token");
     const auto reply = juce::JSON::parse (postToTokenEndpoint (form));
 
+    if (!reply.isObject())
+        return RefreshOutcome::noAnswer;
     if (reply["error"].toString().isNotEmpty())
-        return false;
+        return RefreshOutcome::refused;
+    // A server that did not say what became of the grant leaves it as it was: the user stays logged in.
+    if (reply["access_token"].toString().isEmpty())
+        return RefreshOutcome::noAnswer;
 
     markGeneratedNow();
     setAccessToken (reply["access_token"].toString(), true);
@@ -85,7 +90,7 @@ bool ExpiringAuthToken::refreshGrant (bool replaceRefreshToken)
             held.refreshToken = reply["refresh_token"].toString();
     }
     notifyListeners();
-    return true;
+    return RefreshOutcome::refreshed;
 }
 
 bool ExpiringAuthToken::revokeAndClear (const juce::String& tokenParameter)

@@ -43,9 +43,19 @@ protected:
         or broken document, which changes nothing. */
     bool restoreGrantFromDocument (const juce::String& text);
 
-    /** Trades the refresh token for a new grant, reloading the account; false (nothing changed) when the
-        endpoint answers an error. The reply's refresh token replaces the held one when asked. */
-    bool refreshGrant (bool replaceRefreshToken);
+    /** What a refresh came to: a new grant; a refusal (the reply names an "error"), after which the grant
+        is of no use; or no answer (no connection, an empty body, not JSON, or an object with neither an
+        "access_token" nor an "error"), which says nothing of the grant. */
+    enum class RefreshOutcome
+    {
+        refreshed,
+        refused,
+        noAnswer
+    };
+
+    /** Trades the refresh token for a new grant, reloading the account; refused or no answer change
+        nothing. The reply's refresh token replaces the held one when asked. */
+    RefreshOutcome refreshGrant (bool replaceRefreshToken);
 
     /** Asks the revoke address to forget the access token (given as the parameter), then clears the grant
         with an account reload; true. */

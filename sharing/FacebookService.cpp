@@ -123,8 +123,7 @@ bool FacebookService::handleCallback (const juce::URL& url, bool fromOwnBrowser)
         // A code nobody asked for would log the user into whatever account it belongs to.
         if (!claimPendingLogin (getName()))
             return false;
-        authInfo->exchangeCode (code);
-        storeTokenDocument (kTokenSettingId);
+        exchangeCodeInBackground (code, kTokenSettingId, getTokenSettings());
         return true;
     }
 

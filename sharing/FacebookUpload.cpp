@@ -117,14 +117,14 @@ juce::String FacebookUploadTask::makePlaylistText (const juce::String& descripti
     return text << "}}";
 }
 
-bool FacebookUploadTask::uploadProgress (int sent, int total)
+bool FacebookUploadTask::uploadProgress (juce::int64 sent, juce::int64 total)
 {
     setProgress (total > 0 ? (double)sent / (double)total : 0.0);
     setStatusText ({});
     return !isCancelled();
 }
 
-bool FacebookUploadTask::progressCallback (void* context, int sent, int total)
+bool FacebookUploadTask::progressCallback (void* context, juce::int64 sent, juce::int64 total)
 {
     return context != nullptr && static_cast<FacebookUploadTask*> (context)->uploadProgress (sent, total);
 }

@@ -54,10 +54,10 @@ public:
                                           const juce::String& title, const juce::String& imageAddress);
 
     /** Each request's progress from 0 to 1 with an empty status; false once the task is to stop. */
-    bool uploadProgress (int sent, int total);
+    bool uploadProgress (juce::int64 sent, juce::int64 total);
 
 private:
-    static bool progressCallback (void* context, int sent, int total);
+    static bool progressCallback (void* context, juce::int64 sent, juce::int64 total);
     /** Posts the form (and the file, when given) to the Graph resource; the reply, empty when stopped. */
     juce::String post (const juce::URL& url, const std::vector<FileToUpload>& files);
 

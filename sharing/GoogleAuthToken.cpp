@@ -102,10 +102,13 @@ void GoogleAuthToken::run()
     }
 }
 
-void GoogleAuthToken::refresh()
+bool GoogleAuthToken::refresh()
 {
-    if (!refreshGrant (false))
+    const auto outcome = refreshGrant (false);
+    // Only a refusal logs out: a refresh that reached no server keeps the grant for the next try.
+    if (outcome == RefreshOutcome::refused)
         logout();
+    return outcome == RefreshOutcome::refreshed;
 }
 
 void GoogleAuthToken::refreshWhenExpired()

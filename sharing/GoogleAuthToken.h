@@ -58,7 +58,8 @@ public:
     juce::URL getLoginPageURL() const;
 
 private:
-    void refresh();
+    /** Refreshes the grant, logging out when the token host refuses; whether a new grant came. */
+    bool refresh();
     void refreshWhenExpired();
 
     bool refreshPending = false;

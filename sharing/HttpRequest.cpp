@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <random>
 
@@ -103,6 +104,7 @@ namespace
         juce::StringPairArray* responseHeaders = nullptr;
         RequestProgressCallback callback = nullptr;
         void* callbackContext = nullptr;
+        juce::int64 maxReplyBytes = 0;
     };
 
     size_t readBody (char* buffer, size_t size, size_t count, void* data)
@@ -117,10 +119,15 @@ namespace
                    : CURL_SEEKFUNC_FAIL;
     }
 
-    size_t writeReply (char* data, size_t size, size_t count, void* transfer)
+    size_t writeReply (char* data, size_t size, size_t count, void* context)
     {
-        static_cast<Transfer*> (transfer)->reply.write (data, size * count);
-        return size * count;
+        auto* transfer = static_cast<Transfer*> (context);
+        const auto bytes = size * count;
+        // Answering fewer bytes than given ends the transfer: a reply past the cap is never held whole.
+        if ((juce::int64) (transfer->reply.getDataSize() + bytes) > transfer->maxReplyBytes)
+            return 0;
+        transfer->reply.write (data, bytes);
+        return bytes;
     }
 
     size_t readHeader (char* data, size_t size, size_t count, void* transfer)
@@ -141,10 +148,18 @@ namespace
 
     int reportProgress (void* data, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
     {
+        // Asked all through the transfer, a quiet one included (curl asks about once a second then), so
+        // that a stop is heard while a reply comes in or nothing moves at all.
         auto* transfer = static_cast<Transfer*> (data);
-        if (transfer->callback == nullptr || uploadTotal <= 0)
+        if (transfer->callback == nullptr)
             return 0;
-        return transfer->callback (transfer->callbackContext, (int)uploaded, (int)uploadTotal) ? 0 : 1;
+        // Without a body to tell of, the callback is only asked whether to go on: a reply's bytes are no
+        // upload's progress.
+        const bool sending = uploadTotal > 0;
+        return transfer->callback (transfer->callbackContext, sending ? (juce::int64)uploaded : 0,
+                                   sending ? (juce::int64)uploadTotal : 0)
+                   ? 0
+                   : 1;
     }
 
     /** The parameters as "name=value" pairs joined by "&", both escaped. */
@@ -253,7 +268,22 @@ namespace
         void operator() (CURL* curl) const { curl_easy_cleanup (curl); }
         void operator() (curl_slist* list) const { curl_slist_free_all (list); }
     };
+    std::atomic<int> lowSpeedSeconds{RequestLimits().lowSpeedSeconds};
+    std::atomic<int> totalSeconds{RequestLimits().totalSeconds};
+    std::atomic<juce::int64> maxReplyBytes{RequestLimits().maxReplyBytes};
 } // namespace
+
+RequestLimits getRequestLimits()
+{
+    return {lowSpeedSeconds.load(), totalSeconds.load(), maxReplyBytes.load()};
+}
+
+void setRequestLimits (const RequestLimits& limits)
+{
+    lowSpeedSeconds = juce::jmax (1, limits.lowSpeedSeconds);
+    totalSeconds = juce::jmax (1, limits.totalSeconds);
+    maxReplyBytes = juce::jmax ((juce::int64)0, limits.maxReplyBytes);
+}
 
 juce::String originOf (const juce::URL& url)
 {
@@ -301,6 +331,8 @@ juce::String requestText (const juce::URL& address, const RequestOptions& option
     transfer.responseHeaders = responseHeaders;
     transfer.callback = callback;
     transfer.callbackContext = callbackContext;
+    const auto limits = getRequestLimits();
+    transfer.maxReplyBytes = limits.maxReplyBytes;
     if (!get)
         formBody (url, options, extraHeaders, transfer.body, headers);
     // curl would otherwise wait for an interim answer before a large body.
@@ -321,6 +353,11 @@ juce::String requestText (const juce::URL& address, const RequestOptions& option
     curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, credential ? 0L : 1L);
     curl_easy_setopt (handle, CURLOPT_MAXREDIRS, (long)kRequestRedirects);
     curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT_MS, (long)kRequestTimeoutMs);
+    // A peer that stalls or trickles ends the request; only an upload may take as long as it moves.
+    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_TIME, (long)limits.lowSpeedSeconds);
+    if (options.files.empty())
+        curl_easy_setopt (handle, CURLOPT_TIMEOUT_MS, (long)limits.totalSeconds * 1000L);
     curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt (handle, CURLOPT_HTTPHEADER, list.get());
     curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, writeReply);

@@ -74,11 +74,16 @@ void LoginForm::buttonClicked (juce::Button* button)
     else if (button == &okButton)
     {
         code = codeEditor.getText();
-
-        if (token != nullptr)
-            token->exchangeCode (code);
-
-        closeParentDialog (*this, 1);
+        if (token == nullptr)
+        {
+            closeParentDialog (*this, 1);
+            return;
+        }
+        // The window stays responsive while the token host answers, and closes once the token holds what
+        // came back; a second "Ok" meanwhile sends nothing more.
+        okButton.setEnabled (false);
+        codeEditor.setReadOnly (true);
+        exchange.start (*token, code, [this] { closeParentDialog (*this, 1); });
     }
     else if (button == &cancelButton)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sharing/AuthInfo.h"
+#include "sharing/CodeExchange.h"
 #include "sharing/TraversableWidgets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,6 +56,8 @@ private:
     TraversableTextButton cancelButton;
     juce::String code;
     AuthInfo* token = nullptr;
+    /** Last: deleted first, it waits for a running exchange while the token and the widgets still stand. */
+    CodeExchange exchange;
 
     JUCE_DECLARE_NON_COPYABLE (LoginForm)
 };

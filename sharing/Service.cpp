@@ -193,10 +193,35 @@ bool Service::handleServiceAuthCallback (const juce::URL& url, const juce::Strin
         return false;
     if (code.isEmpty() || deliverCodeToLoginForm (code) || authInfo == nullptr)
         return true;
-    authInfo->exchangeCode (code);
-    if (tokenSettings != nullptr)
-        tokenSettings->setText (tokenSettingId, authInfo->saveToText());
+    exchangeCodeInBackground (code, tokenSettingId, tokenSettings);
     return true;
+}
+
+void Service::exchangeCodeInBackground (const juce::String& code, int tokenSettingId,
+                                        RemoteSettings* tokenSettings)
+{
+    // The process's token settings are looked up again when the end is told: they may have gone since.
+    const bool processSettings = tokenSettings != nullptr && tokenSettings == getTokenSettings();
+    const auto store = [tokenSettingId, tokenSettings, processSettings] (Service& service)
+    {
+        if (auto* settings = processSettings ? getTokenSettings() : tokenSettings)
+            settings->setText (tokenSettingId, service.authInfo->saveToText());
+    };
+    // A service no reference holds could not be kept alive by the exchange: it trades here.
+    if (getReferenceCount() == 0)
+    {
+        authInfo->exchangeCode (code);
+        store (*this);
+        return;
+    }
+    // The exchange's thread holds the service until its end is told on the message thread, where the
+    // reference is let go as kept services always are.
+    juce::Thread::launch (
+        [self = core::Ref<Service> (this), code, store]() mutable
+        {
+            self->authInfo->exchangeCode (code);
+            juce::MessageManager::callAsync ([self = std::move (self), store] { store (*self); });
+        });
 }
 
 void Service::storeTokenDocument (int tokenSettingId)

@@ -171,11 +171,17 @@ protected:
                                 const juce::String& codeParameter, juce::String& code) const;
 
     /** What every service does with its callback: a code its waiting login takes goes to the login form
-        when that takes it (deliverCodeToLoginForm), else is exchanged on the token holder and the token
-        document stored under the token setting. True when the URL was addressed to the service. */
+        when that takes it (deliverCodeToLoginForm), else is exchanged in the background
+        (exchangeCodeInBackground). True when the URL was addressed to the service. */
     bool handleServiceAuthCallback (const juce::URL& url, const juce::String& servicePath,
                                     const juce::String& codeParameter, int tokenSettingId,
                                     RemoteSettings* tokenSettings);
+
+    /** Trades the code on the token holder on a thread of its own, so that the message thread never waits
+        for the token host, then on the message thread stores the token document in the settings (when
+        given) under the id. The exchange keeps the service alive until then. Message thread. */
+    void exchangeCodeInBackground (const juce::String& code, int tokenSettingId,
+                                   RemoteSettings* tokenSettings);
 
     /** Writes the token holder's document to the token settings under the id; nothing without settings. */
     void storeTokenDocument (int tokenSettingId);

@@ -1,6 +1,7 @@
 #include "sharing/Transcoder.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace transcode
 {
@@ -58,11 +59,15 @@ Transcoder::Transcoder (const juce::File& sourceFile, juce::AudioFormat& input,
     : source (sourceFile), destination (destinationFile), inputFormat (input), outputFormat (output),
       videoFormat (std::move (video))
 {
-    if (videoFormat != nullptr)
-    {
-        destination = juce::File::createTempFile ("halvorn");
-        finalDestination = destinationFile;
-    }
+    // The sound is written aside and takes its place only when the whole job succeeded: a stopped or
+    // failed job leaves the destination as it was.
+    finalDestination = destinationFile;
+    destination =
+        videoFormat != nullptr
+            ? juce::File::createTempFile ("halvorn")
+            : destinationFile.getSiblingFile (destinationFile.getFileNameWithoutExtension() + "_part")
+                  .withFileExtension (destinationFile.getFileExtension())
+                  .getNonexistentSibling (false);
 }
 
 Transcoder::~Transcoder() = default;
@@ -75,19 +80,17 @@ bool Transcoder::open()
     if (in == nullptr)
         return false;
 
-    const bool destinationExisted = destination.exists();
     auto out = std::make_unique<juce::FileOutputStream> (destination, kTranscoderOutputBuffer);
     if (out->failedToOpen())
         return false;
-    // A file left at the destination is replaced, never appended to.
+    // A file left where the sound goes is replaced, never appended to.
     out->setPosition (0);
     out->truncate();
 
     auto dropDestination = [&]
     {
         out.reset();
-        if (!destinationExisted)
-            destination.deleteFile();
+        destination.deleteFile();
         return false;
     };
 
@@ -178,23 +181,29 @@ bool Transcoder::run (ProgressCallback callback, void* data)
         if (progressCallback != nullptr && !progressCallback (userData, samplesDone, length))
             break;
     }
-    progressCallback = nullptr;
-    userData = nullptr;
     close();
 
-    if (sourceCutShort)
+    // Nothing is made of a copy that stopped or failed: no video, and the destination stays as it was.
+    const bool copied = !sourceCutShort && samplesDone >= length;
+    bool made = copied;
+    if (copied && videoFormat != nullptr)
     {
-        destination.deleteFile();
-        return false;
-    }
-    const bool copied = samplesDone >= length;
-    bool made = true;
-    if (videoFormat != nullptr)
-    {
+        videoFormat->setStopCheck (
+            [this, length]
+            { return progressCallback != nullptr && !progressCallback (userData, length, length); });
         made = videoFormat->createVideo (destination, finalDestination);
-        destination.deleteFile();
+        videoFormat->setStopCheck (nullptr);
     }
-    return copied && made;
+    else if (copied)
+    {
+        // One rename over the destination: a reader sees the old file or the whole new one.
+        made = std::rename (destination.getFullPathName().toRawUTF8(),
+                            finalDestination.getFullPathName().toRawUTF8()) == 0;
+    }
+    progressCallback = nullptr;
+    userData = nullptr;
+    destination.deleteFile();
+    return made;
 }
 
 void Transcoder::close()

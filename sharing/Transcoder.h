@@ -20,14 +20,17 @@ public:
     /** The samples copied per block. */
     static constexpr int kBlockSamples = 8192;
 
-    /** A job from the source (which must outlive it) to the destination; with a video format (the job's
-        own) the sound is written to a new temporary file first and the video made at the destination. */
+    /** A job from the source (which must outlive it) to the destination: the sound is written to a
+        temporary sibling of the destination and renamed over it once whole; with a video format (the job's
+        own) it goes to a new temporary file instead and the video is made at the destination. */
     Transcoder (const juce::File& source, juce::AudioFormat& inputFormat, const juce::File& destination,
                 juce::AudioFormat& outputFormat, std::unique_ptr<VideoFormat> videoFormat);
     ~Transcoder();
 
-    /** Opens, copies every block, closes and, for a video, makes it; true when every sample was copied and
-        the video, if any, was made. A source cut short leaves no destination. */
+    /** Opens, copies every block, closes and, for a video, makes it (the callback asked between its frames
+        too); true when every sample was copied and the destination, or the video, made. A job that
+        stops or fails, a source cut short or unreadable included, makes no video and leaves the destination
+        as it was. */
     bool run (ProgressCallback callback, void* userData);
 
     /** Makes the reader and the writer, at a rate the output format takes (the sound resampled to it when
@@ -41,8 +44,11 @@ public:
     /** Deletes the reader and the writer (which completes the destination). */
     void close();
 
-    /** Where the sound is written (a temporary file for a video). */
+    /** Where the sound is written: a temporary file, beside the destination or, for a video, in the
+        system's temporary folder. */
     const juce::File& getDestination() const noexcept { return destination; }
+    /** The job's video format; null for a job without video. */
+    const VideoFormat* getVideoFormat() const noexcept { return videoFormat.get(); }
 
 private:
     class ShortReadWatch;

@@ -54,7 +54,7 @@ bool UploadTask::transcodingCallback (void* context, juce::int64 done, juce::int
     return context != nullptr && static_cast<UploadTask*> (context)->reportTranscoding (done, total);
 }
 
-bool UploadTask::uploadCallback (void* context, int sent, int total)
+bool UploadTask::uploadCallback (void* context, juce::int64 sent, juce::int64 total)
 {
     return context != nullptr && static_cast<UploadTask*> (context)->reportUpload (sent, total);
 }

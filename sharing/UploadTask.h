@@ -42,7 +42,7 @@ public:
 
     /** The two reports as callbacks whose context is the upload task. */
     static bool transcodingCallback (void* context, juce::int64 done, juce::int64 total);
-    static bool uploadCallback (void* context, int sent, int total);
+    static bool uploadCallback (void* context, juce::int64 sent, juce::int64 total);
 
     /** The program's default artwork: 60 × 60 pixels when small (the forms' preview), else 500 × 500 (what
         the recipes send when the details ask for it). Decoded once through the image cache. Any thread. */

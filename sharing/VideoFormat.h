@@ -4,6 +4,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,17 @@ public:
     const std::vector<Slide>& getSlides() const noexcept { return slides; }
     int getEndCardSeconds() const noexcept { return endCardSeconds; }
 
+    /** The job's stop, asked between the video's frames: true ends createVideo, which then makes nothing. */
+    void setStopCheck (std::function<bool()> check) { stopCheck = std::move (check); }
+    /** The frames encoded since this format was made. */
+    int getFramesEncoded() const noexcept { return framesEncoded; }
+
 protected:
+    /** Whether the job asks to stop. */
+    bool shouldStop() const { return stopCheck != nullptr && stopCheck(); }
+
+    std::function<bool()> stopCheck;
+    int framesEncoded = 0;
     juce::String formatName;
     juce::StringArray fileExtensions;
     std::vector<Slide> slides;

@@ -29,16 +29,18 @@ std::vector<int> getRetryPauses (RetryPolicy policy)
 
 juce::String readURLAsText (const juce::URL& url, bool usePost)
 {
-    const auto options = juce::URL::InputStreamOptions (usePost ? juce::URL::ParameterHandling::inPostData
-                                                                : juce::URL::ParameterHandling::inAddress)
-                             .withConnectionTimeoutMs (kRequestTimeoutMs)
-                             .withNumRedirectsToFollow (kRequestRedirects);
-    const auto stream = url.createInputStream (options);
-    return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+    // Through the requests' own path: its limits, its reply cap and its "http"/"https" rule hold here too.
+    return requestText (url, {}, nullptr, nullptr, {}, usePost ? "POST" : "GET", nullptr);
 }
 
 namespace
 {
+    bool isWebAddress (const juce::URL& url)
+    {
+        const auto scheme = url.getScheme().toLowerCase();
+        return scheme == "http" || scheme == "https";
+    }
+
     /** Runs the attempt under the policy until it yields a stream, pausing after every attempt. */
     template <typename Attempt>
     std::unique_ptr<juce::InputStream> underPolicy (RetryPolicy policy, Attempt attempt)
@@ -61,6 +63,9 @@ juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolic
                                   const juce::String& extraHeaders, int* statusCode,
                                   juce::StringPairArray* responseHeaders)
 {
+    // A local file is never read for an address that came from a reply.
+    if (!isWebAddress (url))
+        return nullptr;
     if (seekable == 1)
     {
         // The stream asks for each of its requests under the policy, the first one here.
@@ -72,9 +77,12 @@ juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolic
 
     juce::StringPairArray headers (true);
     int status = 0;
+    // The stream's time-out also ends its reads when they slow to a trickle for as long; its redirects go to
+    // "http" and "https" only (curl's own rule for followed addresses).
     const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                              .withExtraHeaders (extraHeaders)
-                             .withConnectionTimeoutMs (kRequestTimeoutMs)
+                             .withConnectionTimeoutMs (
+                                 juce::jmin (kRequestTimeoutMs, getRequestLimits().lowSpeedSeconds * 1000))
                              .withResponseHeaders (&headers)
                              .withStatusCode (&status)
                              .withNumRedirectsToFollow (kRequestRedirects);

@@ -12,8 +12,26 @@ constexpr int kRequestTimeoutMs = 5000;
 /** Redirects a request follows at most. */
 constexpr int kRequestRedirects = 5;
 
-/** Told while a request's body is sent (context, bytes sent, bytes in total); false stops the request. */
-using RequestProgressCallback = bool (*) (void* context, int sent, int total);
+/** Told all through a request (context, bytes sent, bytes in total), about once a second while nothing
+    moves: while a body is sent and its reply comes, the body's bytes sent of its length; before that and for
+    a request without a body (0, 0), asking only whether to go on. False stops the request. */
+using RequestProgressCallback = bool (*) (void* context, juce::int64 done, juce::int64 total);
+
+/** The bounds every request keeps to. */
+struct RequestLimits
+{
+    /** A request that moves less than a byte a second for this long ends. */
+    int lowSpeedSeconds = 30;
+    /** A request that sends no file ends after this long in all; an upload may take as long as it moves. */
+    int totalSeconds = 60;
+    /** The longest reply kept: a longer one ends the request with nothing. */
+    juce::int64 maxReplyBytes = 16 << 20;
+};
+
+/** The limits of the requests that start now. Any thread. */
+RequestLimits getRequestLimits();
+/** Sets the limits of the requests that start from now on (tests make them shorter). Any thread. */
+void setRequestLimits (const RequestLimits& limits);
 
 /** How often a web stream is asked for again: 0 (and any unknown value) once; 1 at most twice, 1 ms after
     each; 2 with pauses doubling from 200 ms, 3 with pauses growing by 400 ms, both until the pauses add up
@@ -23,15 +41,16 @@ using RetryPolicy = int;
 /** The pause after each attempt of the policy, one per attempt. Any thread. */
 std::vector<int> getRetryPauses (RetryPolicy policy);
 
-/** The whole reply to a GET (a POST when asked) of the address; empty when nothing came back. Blocks; any
-    thread but the message and audio threads. */
+/** The whole reply to a GET (a POST when asked) of an "http" or "https" address, under the limits and
+    redirects of requestText; empty when nothing came back. Blocks; any thread but the message and audio
+    threads. */
 juce::String readURLAsText (const juce::URL& url, bool usePost);
 
-/** A stream on the address (the caller owns it), its first request asked for under the retry policy
-    until one comes back: seekable 1 one that seeks by asking again from the new position, each of those
-    requests under the policy too; seekable 0 a GET stream; any other value nothing, with no request. With a
-   stream, the status code and the response headers are filled when asked for. Blocks; any thread but the
-   message and audio threads. */
+/** A stream on an "http" or "https" address (the caller owns it; none for another scheme), its first request
+   asked for under the retry policy until one comes back: seekable 1 one that seeks by asking again from the
+   new position, each of those requests under the policy too; seekable 0 a GET stream; any other value
+   nothing, with no request. With a stream, the status code and the response headers are filled when asked
+   for. Blocks; any thread but the message and audio threads. */
 juce::InputStream* openWebStream (const juce::URL& url, int seekable, RetryPolicy policy,
                                   const juce::String& extraHeaders, int* statusCode,
                                   juce::StringPairArray* responseHeaders);
@@ -67,9 +86,10 @@ juce::String originOf (const juce::URL& url);
 /** The reply body of a request with the method ("POST", "PUT", ...; GET when empty or "GET"): every method
     but GET carries the body the options form (the encoded parameters and post data, one file on its own,
     or a multipart form), the file read from disk as it is sent. The callback hears of the body's progress
-    and stops the request by answering false. Follows 5 redirects between "http" and "https" addresses
-    only, with certificates checked. Empty when no reply came, the request was stopped, or a header
-    holds a line break. A request that carries a credential follows no redirect, so that the credential
+    all through the request and stops it by answering false. Follows 5 redirects between "http" and "https"
+    addresses only, with certificates checked. Runs under the request limits. Empty when no reply came, the
+    request was stopped or ran out of its limits, the reply was longer than their cap, or a header holds a
+    line break. A request that carries a credential follows no redirect, so that the credential
     reaches no address it was not meant for. Blocks; any thread but the message and audio threads. */
 juce::String requestText (const juce::URL& url, const RequestOptions& options,
                           RequestProgressCallback callback, void* callbackContext,

@@ -115,17 +115,25 @@ bool WebmFormat::createVideo (const juce::File& audioFile, const juce::File& vid
     juce::Image frame (juce::Image::ARGB, kWidth, kHeight, true, juce::SoftwareImageType());
     VideoEncoderHvVideo encoder;
     bool encoded = encoder.open (pictures.getFullPathName(), kWidth, kHeight);
+    // A stop between frames ends the encode: the loops below go no further once a frame failed.
     auto encode = [&] (juce::int64 ptsMs, int frameNumber)
     {
+        if (!encoded || shouldStop())
+        {
+            encoded = false;
+            return;
+        }
         const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readOnly);
-        encoded = encoded && encoder.encodeFrame (pixels.data, kWidth, kHeight, ptsMs, frameNumber);
+        encoded = encoder.encodeFrame (pixels.data, kWidth, kHeight, ptsMs, frameNumber);
+        if (encoded)
+            ++framesEncoded;
     };
 
     clearToBlack (frame);
     encode (0, 0);
     encode (40, 1);
     const auto n = (int)slides.size();
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n && encoded; ++i)
     {
         const auto& slide = slides[(size_t)i];
         drawSlide (frame, slide.picture, slide.text1, slide.text2);
@@ -133,7 +141,7 @@ bool WebmFormat::createVideo (const juce::File& audioFile, const juce::File& vid
     }
     clearToBlack (frame);
     encode (d + 80, n + 2);
-    for (int k = 0; k < endCardSeconds; ++k)
+    for (int k = 0; k < endCardSeconds && encoded; ++k)
     {
         drawEndCard (frame);
         encode (d + 80 + 1000 * k, n + 2 + k);

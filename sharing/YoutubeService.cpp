@@ -150,7 +150,9 @@ RemoteTrackList YoutubeService::getRemoteTracks (const juce::String& path, bool,
     const auto index = link.getParameterNames().indexOf ("v");
     const auto id = index >= 0 ? link.getParameterValues()[index] : juce::String();
     const auto feed = juce::JSON::parse (
-        readURLAsText (juce::URL::createWithoutParsing (infos.feedOrigin + "/feeds/api/videos/" + id +
+        // The id comes from the user's link: escaped, it stays one segment of the feed's path.
+        readURLAsText (juce::URL::createWithoutParsing (infos.feedOrigin + "/feeds/api/videos/" +
+                                                        juce::URL::addEscapeChars (id, true) +
                                                         "?fields=title,author&alt=json"),
                        false));
     const auto entry = feed["entry"];

@@ -405,11 +405,17 @@ void Server::stop()
         discoveries.pop_back();
 }
 
+juce::String Server::fullVersionOf (const ProgramVersion& version)
+{
+    // A version without a stage name would read "1.4.10  (64bits)", with two spaces.
+    return version.toString (version.stageName (true).isNotEmpty(), false, true);
+}
+
 void Server::setProgramIdentity (const juce::String& name, const ProgramVersion& version)
 {
     applicationName = name;
     versionText = version.toString (false, true, true);
-    fullVersionText = version.toString (true, false, true);
+    fullVersionText = fullVersionOf (version);
 }
 
 void Server::notifyClientCount (int count)

@@ -85,6 +85,10 @@ public:
         before start. */
     void setProgramIdentity (const juce::String& applicationName, const ProgramVersion& version);
 
+    /** The "fullVersion" text of the version: its number, its stage name when it has one and its
+        architecture, one space apart. Any thread. */
+    static juce::String fullVersionOf (const ProgramVersion& version);
+
     /** Starts the server thread and the three discoveries (TCP, UDP, USB); deferred until the alias
         registry is set. False when it did not start now. Main thread. */
     bool start();

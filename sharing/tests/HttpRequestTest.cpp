@@ -163,7 +163,8 @@ TEST (HttpRequestTest, StoppedRefusedAndFailedRequestsAnswerNothing)
     options.parametersInBody = false;
     options.files = {{"file", big, "application/octet-stream"}};
     int calls = 0;
-    const auto stop = [] (void* context, int, int) { return ++*static_cast<int*> (context) < 2; };
+    const auto stop = [] (void* context, juce::int64, juce::int64)
+    { return ++*static_cast<int*> (context) < 2; };
     EXPECT_EQ ("",
                remote_media::requestText (server.url ("/up"), options, stop, &calls, {}, "POST", nullptr));
     EXPECT_EQ (2, calls);

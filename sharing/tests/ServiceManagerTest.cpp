@@ -159,7 +159,9 @@ TEST_F (ServiceManagerTest, AuthCallbacksGoToKeptServicesBeforePlugins)
     const auto [keptTook, keptCalls] = callsFor ("selkirt://auth/youtube/?code=abc");
     EXPECT_TRUE (keptTook);
     EXPECT_EQ (std::vector<const remote_media::Service*>{kept.get()}, keptCalls);
-    EXPECT_EQ (std::vector<juce::String>{"abc"}, recipes().exchangedCodes);
+    EXPECT_TRUE (
+        testing_support::waitUntil ([] { return exchangedCodes() == std::vector<juce::String>{"abc"}; }))
+        << "traded on the exchange's thread";
 
     const auto [pluginTook, pluginCalls] = callsFor ("selkirt://auth/dailymotion/?code=def");
     EXPECT_TRUE (pluginTook) << "the dailymotion plug-in's prototype takes it";
@@ -216,15 +218,49 @@ TEST_F (ServiceManagerTest, AnAuthorisationCodeIsTakenOnlyByAWaitingLoginAndOnce
         c.before();
         EXPECT_TRUE (manager.handleAuthCallback (youtubeCode));
         EXPECT_TRUE (manager.handleAuthCallback (youtubeCode)) << "the same code again";
-        EXPECT_EQ (c.exchanged, recipes().exchangedCodes);
-        EXPECT_EQ (c.exchanged.empty() ? juce::String() : "token for abc",
-                   remote_media::AuthInfo::readTokenDocument (
-                       tokens.getText (TestService<2>::tokenSettingId()))["access_token"]);
+        const auto stored = [&]
+        {
+            return remote_media::AuthInfo::readTokenDocument (
+                tokens.getText (TestService<2>::tokenSettingId()))["access_token"];
+        };
+        // The code is traded on the exchange's thread; the document is stored once its end is told.
+        if (!c.exchanged.empty())
+        {
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return stored() == "token for abc"; }));
+        }
+        EXPECT_EQ (c.exchanged, exchangedCodes());
+        EXPECT_EQ (c.exchanged.empty() ? juce::String() : "token for abc", stored());
         // Whatever waited and was not used is used up here.
         Service::claimPendingLogin ("Youtube");
         Service::claimPendingLogin ("Dailymotion");
         Service::noteLoginFormOpen ("Youtube", false);
     }
+}
+
+// The code of a callback is traded on a thread of its own: the callback returns while the token host has
+// not answered yet, and the token document is stored on the message thread once it has.
+TEST_F (ServiceManagerTest, ACallbacksCodeIsTradedWithoutHoldingTheMessageThread)
+{
+    testing_support::TempDirectory folder;
+    remote_media::RemoteSettings tokens (
+        nullptr, std::make_unique<remote_media::FileCredentialStore> (folder.file ("credentials")));
+    recipes().tokenSettings = &tokens;
+    auto& manager = make (enabling ({2}));
+    const auto stored = [&]
+    {
+        return remote_media::AuthInfo::readTokenDocument (
+            tokens.getText (TestService<2>::tokenSettingId()))["access_token"];
+    };
+
+    recipes().holding = true;
+    remote_media::Service::noteAuthorizePageOpened ("Youtube");
+    EXPECT_TRUE (manager.handleAuthCallback (juce::URL ("selkirt://auth/youtube/?code=abc")));
+    EXPECT_TRUE (exchangedCodes().empty()) << "the token host has not answered yet";
+    EXPECT_EQ ("", stored());
+
+    recipes().gate.signal();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return stored() == "token for abc"; }));
+    EXPECT_EQ (std::vector<juce::String>{"abc"}, exchangedCodes());
 }
 
 // The recording dialog reaches the manager's services through its hook: the wildcard, and an upload with

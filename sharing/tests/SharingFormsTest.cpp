@@ -72,6 +72,31 @@ TEST (SharingFormsTest, AnAutoConnectedLoginTakesACodeAndClosesWithOne)
     EXPECT_EQ ("abc", form.getCode());
 }
 
+// The code is traded on a thread of its own: until the token host answers, the window stays open with
+// "Ok" inert, and it closes with 1 once the answer is in.
+TEST (SharingFormsTest, TheLoginStaysOpenUntilTheCodeIsTraded)
+{
+    FormInfos infos;
+    FormToken token;
+    juce::WaitableEvent answer;
+    token.hold = &answer;
+    LoginForm form (infos, &token, "Dailymotion", "dailymotionLogo");
+    bool openMeanwhile = false, okInert = false;
+    const int result = runWithSteps ([&] { return form.showModal (true); },
+                                     {[&] { form.acceptCode ("abc"); },
+                                      [&]
+                                      {
+                                          openMeanwhile =
+                                              juce::Component::getCurrentlyModalComponent() != nullptr;
+                                          okInert = !named<juce::Button> (form, "Ok")->isEnabled();
+                                          answer.signal();
+                                      }});
+    EXPECT_EQ (1, result);
+    EXPECT_TRUE (openMeanwhile);
+    EXPECT_TRUE (okInert);
+    EXPECT_EQ (juce::StringArray ({"abc"}), token.codes);
+}
+
 // Return on a focused "Ok" clicks it once; Cancel closes with −1 and the window's close with 0.
 TEST (SharingFormsTest, LoginButtonsAnswerReturnAndCloseWithTheirResults)
 {

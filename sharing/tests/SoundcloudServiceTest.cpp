@@ -174,7 +174,7 @@ TEST_F (SoundcloudServiceTest, CallbacksCompleteAWaitingLoginOnly)
     EXPECT_EQ (1, bodiesOf ("POST /oauth2/token").size()) << "no login waited";
     remote_media::Service::noteAuthorizePageOpened ("SoundCloud");
     EXPECT_TRUE (service->handleAuthCallback (juce::URL ("selkirt://auth/soundcloud/?code=def")));
-    EXPECT_EQ ("P", storedToken());
+    EXPECT_TRUE (waitUntil ([&] { return storedToken() == "P"; })) << "stored once the exchange is done";
     EXPECT_TRUE (bodiesOf ("POST /oauth2/token")[1].startsWith ("code=def&"));
 }
 

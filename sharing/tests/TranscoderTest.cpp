@@ -65,7 +65,7 @@ TEST (TranscoderTest, NamesTheManagerConvertsBetween)
 }
 
 // 20,000 samples go as 8192, 8192 and 3616, the callback hearing of the first two blocks; a callback
-// refusing at once leaves the first block, and the job fails.
+// refusing at once fails the job, which leaves no destination and nothing of its own beside it.
 TEST (TranscoderTest, BlocksAndTheCallbackThatStopsThem)
 {
     struct Case
@@ -77,7 +77,7 @@ TEST (TranscoderTest, BlocksAndTheCallbackThatStopsThem)
         bool finished;
     };
     const Case cases[] = {{"goes on", false, {8192, 16384}, 20000, true},
-                          {"refuses at once", true, {8192}, 8192, false}};
+                          {"refuses at once", true, {8192}, 0, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -104,6 +104,80 @@ TEST (TranscoderTest, BlocksAndTheCallbackThatStopsThem)
         EXPECT_EQ (c.finished, finished);
         EXPECT_EQ (c.heard, heard.done);
         EXPECT_EQ (c.written, readSound (destination).samples);
+        EXPECT_EQ (juce::String (c.finished ? "out.wav take.wav" : "take.wav"), namesIn (folder.getFolder()));
+    }
+}
+
+// A job that stops or fails leaves the destination as it was, absent or holding its old bytes, and makes
+// no video: a 60 s take with 60 slides stopped at its first block encodes no frame, one stopped during its
+// encode ends between two frames; a source that cannot be read replaces nothing.
+TEST (TranscoderTest, AStoppedOrFailedJobLeavesTheDestinationAsItWas)
+{
+    testing_support::TempDirectory folder;
+    const auto take = folder.file ("take.wav");
+    ASSERT_TRUE (makeSine (take, 44100, 44100 * 60));
+    const auto garbage = folder.file ("garbage.wav");
+    ASSERT_TRUE (garbage.replaceWithText ("RIFF, and nothing a sound holds"));
+    std::vector<transcode::Slide> slides (60);
+    for (size_t i = 0; i < slides.size(); ++i)
+    {
+        slides[i].startMs = (int)i * 1000;
+        slides[i].text1 = "slide " + juce::String ((int)i);
+    }
+
+    struct Case
+    {
+        const char* name;
+        const juce::File& source;
+        const char* destination;
+        int stopAtFrame; // the video frames allowed before the stop; -1: the first block stops the copy
+        bool oldBytes;
+    };
+    const Case cases[]{
+        {"video stopped at the first block", take, "take.webm", -1, false},
+        {"video stopped at the first block, over an old movie", take, "take.webm", -1, true},
+        {"video stopped during its encode", take, "take.webm", 3, true},
+        {"sound stopped at the first block, over an old file", take, "take.ogg", -1, true},
+        {"unreadable source, over an old file", garbage, "take.ogg", 0, true},
+        {"unreadable source, over an old movie", garbage, "take.webm", 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto destination = folder.file (c.destination);
+        destination.deleteFile();
+        if (c.oldBytes)
+        {
+            ASSERT_TRUE (destination.replaceWithText ("OLD"));
+        }
+        const auto namesBefore = namesIn (folder.getFolder());
+
+        auto job = transcode::Manager::getInstance().createTranscoder (c.source, destination, 10, slides);
+        ASSERT_NE (nullptr, job);
+        struct Stop
+        {
+            int allowedFrames, framesAsked = 0;
+        } stop{c.stopAtFrame};
+        const bool made = job->run (
+            [] (void* data, juce::int64 done, juce::int64 total)
+            {
+                auto& s = *static_cast<Stop*> (data);
+                // The copy's blocks come with done < total, the video's frames with done == total.
+                if (done < total)
+                    return s.allowedFrames >= 0;
+                return s.framesAsked++ < s.allowedFrames;
+            },
+            &stop);
+        EXPECT_FALSE (made);
+        if (const auto* video = job->getVideoFormat())
+        {
+            EXPECT_EQ (juce::jmax (0, c.source == take ? c.stopAtFrame : 0), video->getFramesEncoded());
+        }
+        job.reset();
+        EXPECT_EQ (juce::String (c.oldBytes ? "OLD" : ""),
+                   destination.existsAsFile() ? destination.loadFileAsString() : "");
+        EXPECT_EQ (c.oldBytes, destination.existsAsFile());
+        EXPECT_EQ (namesBefore, namesIn (folder.getFolder())) << "nothing left beside it";
     }
 }
 

@@ -214,6 +214,12 @@ TEST_F (YoutubeServiceTest, WatchLinksAreRemoteTracks)
     EXPECT_EQ ("GET /feeds/api/videos/abc?fields=title,author&alt=json HTTP/1.1",
                Raw (server.request (server.count())).line);
 
+    youtubeService.getRemoteTracks ("https://www.youtube.com/watch?v=a%2F..%2Fb%3Fc%23d%26e", true, true, {},
+                                    0, 10, nullptr, nullptr);
+    EXPECT_EQ ("GET /feeds/api/videos/a%2F..%2Fb%3Fc%23d%26e?fields=title,author&alt=json HTTP/1.1",
+               Raw (server.request (server.count())).line)
+        << "the link's id stays one segment of the path";
+
     server.reply ("/feeds/api/videos/", "200 OK\n\n{\"entry\":{\"title\":{\"$t\":\"X\"}}}");
     list = youtubeService.getRemoteTracks ("https://www.youtube.com/watch", true, true, {}, 0, 10, nullptr,
                                            nullptr);

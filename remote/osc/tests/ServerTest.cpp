@@ -24,6 +24,18 @@ struct DispatchCase
     Value argument;
 };
 
+// The "fullVersion" TXT entry has one space between its parts, a version without a stage name included.
+TEST (OscServer, TheFullVersionTextHasOneSpaceBetweenItsParts)
+{
+    for (const auto* stage : {"Beta", ""})
+    {
+        SCOPED_TRACE (stage);
+        const auto text = osc::Server::fullVersionOf (ProgramVersion (1, 4, 10, stage));
+        EXPECT_TRUE (text.startsWith (juce::String ("1.4.10 ") + stage)) << text;
+        EXPECT_FALSE (text.contains ("  ")) << text;
+    }
+}
+
 TEST (OscServer, IncomingMessagesBecomeTheCommandsOfTheirControlKind)
 {
     RemoteFixture f;

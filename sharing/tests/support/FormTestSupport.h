@@ -46,13 +46,20 @@ struct FormToken : remote_media::AuthInfo
         ++pagesOpened;
         modalWhenOpened = juce::Component::getCurrentlyModalComponent() != nullptr;
     }
-    void exchangeCode (const juce::String& code) override { codes.add (code); }
+    /** Like a token host's answer, the trade waits for the hold while one is given (at most 10 s). */
+    void exchangeCode (const juce::String& code) override
+    {
+        if (hold != nullptr)
+            hold->wait (10000);
+        codes.add (code);
+    }
     juce::String getAccessToken (bool) override { return accessToken; }
     void setAccessToken (const juce::String& token, bool) override { accessToken = token; }
     bool isEmpty() override { return accessToken.isEmpty(); }
     juce::String getUserName() const override { return userName; }
     juce::String getUserPictureUrl() const override { return pictureUrl; }
 
+    juce::WaitableEvent* hold = nullptr;
     int pagesOpened = 0;
     bool modalWhenOpened = false;
     juce::StringArray codes;

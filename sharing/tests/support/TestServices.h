@@ -7,6 +7,7 @@
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
 #include "sharing/UploadTask.h"
+#include "sharing/WebRequests.h"
 
 #include <juce_events/juce_events.h>
 
@@ -35,6 +36,10 @@ struct Recipes
     /** When set, the recipe reports until told to stop, then asks its stop token to stop. */
     std::atomic<bool> untilStopped{false};
     std::atomic<bool> stoppedByToken{false};
+    /** When set, the recipe asks there with the task's progress callback instead: it posts the file when
+        one is given, else it gets. */
+    juce::URL uploadTo;
+    juce::File uploadFile;
 
     std::mutex logLock;
     std::vector<const remote_media::Service*> callbackCalls;
@@ -52,6 +57,8 @@ struct Recipes
         total = 100;
         untilStopped = false;
         stoppedByToken = false;
+        uploadTo = juce::URL();
+        uploadFile = juce::File();
         const std::lock_guard<std::mutex> lock (logLock);
         callbackCalls.clear();
         exchangedCodes.clear();
@@ -65,6 +72,13 @@ inline Recipes& recipes()
 {
     static Recipes shared;
     return shared;
+}
+
+/** The codes exchanged so far (they are traded on the exchange's thread). Any thread. */
+inline std::vector<juce::String> exchangedCodes()
+{
+    const std::lock_guard<std::mutex> lock (recipes().logLock);
+    return recipes().exchangedCodes;
 }
 
 /** A token that records the codes exchanged and writes them as its document. */
@@ -85,8 +99,11 @@ struct RecordingToken : remote_media::AuthInfo
         accessToken = readTokenDocument (text)["access_token"];
     }
     void openLoginPage() override {}
+    /** Like a token host's answer, the trade waits at the recipes' gate while they hold (at most 10 s). */
     void exchangeCode (const juce::String& code) override
     {
+        if (recipes().holding)
+            recipes().gate.wait (10000);
         accessToken = "token for " + code;
         const std::lock_guard<std::mutex> lock (recipes().logLock);
         recipes().exchangedCodes.push_back (code);
@@ -187,7 +204,15 @@ public:
             recipe.reportUpload (r.sentBeforeGate, r.total);
         if (r.holding)
             r.gate.wait (10000);
-        if (r.untilStopped)
+        if (!r.uploadTo.isEmpty())
+        {
+            remote_media::RequestOptions options;
+            if (r.uploadFile != juce::File())
+                options.files = {{"file", r.uploadFile, "application/octet-stream"}};
+            remote_media::requestText (r.uploadTo, options, remote_media::UploadTask::uploadCallback, &recipe,
+                                       {}, options.files.empty() ? "GET" : "POST", nullptr);
+        }
+        else if (r.untilStopped)
         {
             const auto deadline = juce::Time::getMillisecondCounter() + 20000;
             while (recipe.reportUpload (1, 2) && juce::Time::getMillisecondCounter() < deadline)

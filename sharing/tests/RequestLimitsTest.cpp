@@ -1,0 +1,166 @@
+#include "sharing/ServiceManager.h"
+#include "sharing/WebRequests.h"
+#include "sharing/tests/support/RecordingServer.h"
+#include "sharing/tests/support/StallingServer.h"
+#include "sharing/tests/support/TestServices.h"
+
+#include "foundation/tests/support/LoopbackHttpServer.h"
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace sharing_request_limits_test
+{
+
+using sharing_stalling::HangGuard;
+using sharing_stalling::ScopedRequestLimits;
+using sharing_stalling::StallingServer;
+using testing_support::waitUntilWithoutMessageLoop;
+
+// A server that answers its headers and then nothing: each reader gives up after the low-speed limit
+// with no reply, and the server sees its connection closed while it still stalls.
+TEST (RequestLimitsTest, AStallAfterTheHeadersEndsEveryReaderWithNothing)
+{
+    const ScopedRequestLimits limits ({1, 1});
+    struct Case
+    {
+        const char* name;
+        std::function<juce::String (const juce::URL&)> read;
+    };
+    const Case cases[]{
+        {"requestText", [] (const juce::URL& url)
+         { return remote_media::requestText (url, {}, nullptr, nullptr, {}, "GET", nullptr); }},
+        {"readURLAsText", [] (const juce::URL& url) { return remote_media::readURLAsText (url, false); }},
+        {"readURLAsText, posting",
+         [] (const juce::URL& url) { return remote_media::readURLAsText (url, true); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StallingServer server (StallingServer::Mode::stallAfterHeaders);
+        ASSERT_TRUE (server.isRunning());
+        {
+            const HangGuard guard;
+            EXPECT_EQ ("", c.read (server.url ("slow")));
+        }
+        EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }));
+    }
+}
+
+// A GET whose callback answers false is asked during the reply and ends with nothing while the server is
+// still trickling its body; the total limit is long enough that only the stop can end it in time.
+TEST (RequestLimitsTest, AStopAnsweredDuringAGetEndsItWhileTheServerStillSends)
+{
+    const ScopedRequestLimits limits ({1, 30});
+    StallingServer server (StallingServer::Mode::trickle);
+    ASSERT_TRUE (server.isRunning());
+    // Asked through the request, it stops it once the server is sending.
+    struct Asked
+    {
+        StallingServer& server;
+        int times = 0;
+    } asked{server};
+    const auto stop = [] (void* context, juce::int64, juce::int64)
+    {
+        auto& state = *static_cast<Asked*> (context);
+        ++state.times;
+        return !state.server.isStalling();
+    };
+    {
+        const HangGuard guard;
+        EXPECT_EQ ("", remote_media::requestText (server.url ("long"), {}, stop, &asked, {}, "GET", nullptr));
+    }
+    EXPECT_GE (asked.times, 1);
+    EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }));
+}
+
+// A reply longer than the cap ends the request with nothing; one of the cap's length comes whole.
+TEST (RequestLimitsTest, RepliesPastTheCapGiveNothing)
+{
+    const ScopedRequestLimits limits ({30, 60, 1000});
+    testing_support::LoopbackHttpServer server;
+    server.addFile ("cap.bin",
+                    juce::MemoryBlock (juce::String::repeatedString ("a", 1000).toRawUTF8(), 1000));
+    server.addFile ("over.bin",
+                    juce::MemoryBlock (juce::String::repeatedString ("a", 1001).toRawUTF8(), 1001));
+    for (const auto* name : {"cap.bin", "over.bin"})
+    {
+        SCOPED_TRACE (name);
+        const auto url = juce::URL (server.url (name));
+        const int expected = juce::String (name) == "cap.bin" ? 1000 : 0;
+        EXPECT_EQ (expected,
+                   remote_media::requestText (url, {}, nullptr, nullptr, {}, "GET", nullptr).length());
+        EXPECT_EQ (expected, remote_media::readURLAsText (url, false).length());
+    }
+}
+
+// No web reader reads a local file: not for a "file" address, nor for a redirect to one.
+TEST (RequestLimitsTest, WebReadersRefuseLocalFiles)
+{
+    sharing_recording::RecordingServer server;
+    ASSERT_NE (0, server.port) << "needs python3";
+    testing_support::TempDirectory folder;
+    const auto local = folder.file ("local.txt");
+    ASSERT_TRUE (local.replaceWithText ("LOCAL"));
+    const auto address = juce::URL (local);
+    server.reply ("/to-file", "302 Found\nLocation: " + address.toString (false) + "\n\n");
+    ASSERT_EQ ("file", address.getScheme());
+
+    for (const auto& url : {address, server.url ("/to-file")})
+    {
+        SCOPED_TRACE (url.toString (false));
+        EXPECT_EQ ("", remote_media::readURLAsText (url, false).removeCharacters ("\r\n"));
+        EXPECT_EQ ("", remote_media::requestText (url, {}, nullptr, nullptr, {}, "GET", nullptr));
+        for (const int seekable : {0, 1})
+        {
+            const std::unique_ptr<juce::InputStream> stream (
+                remote_media::openWebStream (url, seekable, 0, {}, nullptr, nullptr));
+            EXPECT_FALSE (stream != nullptr && stream->readEntireStreamAsString().contains ("LOCAL"))
+                << seekable;
+        }
+    }
+}
+
+// Shutting the manager down while an upload's request stalls at the server returns, and the connection
+// was closed while the server still stalled: an upload whose body the server stopped reading (its end then
+// comes before the body's), and a step without a body whose reply stalls after its headers. The limits
+// stay long: the stop, not the limits, ends the request here.
+TEST (RequestLimitsTest, ShutDownDuringAStalledUploadReturnsAndClosesTheConnection)
+{
+    using namespace sharing_test_services;
+    testing_support::TempDirectory folder;
+    const auto file = folder.file ("take.bin");
+    ASSERT_TRUE (file.replaceWithData (juce::MemoryBlock (32 << 20, true).getData(), 32 << 20));
+    struct Case
+    {
+        const char* name;
+        StallingServer::Mode mode;
+        juce::File sent;
+    };
+    const Case cases[]{{"a body the server stopped reading", StallingServer::Mode::stallUpload, file},
+                       {"a reply stalled after its headers", StallingServer::Mode::stallAfterHeaders, {}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StallingServer server (c.mode);
+        ASSERT_TRUE (server.isRunning());
+        ScopedTestManager scopedManager{2};
+        recipes().uploadTo = server.url ("upload");
+        recipes().uploadFile = c.sent;
+        const auto service = remote_media::ServiceManager::getInstance()->getService ("Youtube", true);
+        ASSERT_FALSE (service->upload ({}).failed);
+        ASSERT_TRUE (
+            waitUntilWithoutMessageLoop ([&] { return server.isStalling(); }, std::chrono::seconds (20)));
+        {
+            const HangGuard guard;
+            remote_media::ServiceManager::shutdown();
+        }
+        server.release();
+        EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }));
+    }
+}
+
+} // namespace sharing_request_limits_test
