@@ -1,12 +1,15 @@
 #include "audio/LoopingAudioSource.h"
 
+#include "audio/LoopSeamWeights.h"
+
+#include <cmath>
+
 namespace brio
 {
 
 LoopingAudioSource::LoopingAudioSource (ReversibleAudioSource* sourceToLoop, bool owned)
     : source (sourceToLoop), ownsSource (owned),
-      loopEnd (sourceToLoop != nullptr ? sourceToLoop->getTotalLength() - 1 : 0),
-      renderer (std::make_unique<LoopSeamRenderer> (seamFadeLength))
+      loopEnd (sourceToLoop != nullptr ? sourceToLoop->getTotalLength() - 1 : 0)
 {
 }
 
@@ -18,21 +21,29 @@ LoopingAudioSource::~LoopingAudioSource()
 
 bool LoopingAudioSource::startLooping() noexcept
 {
-    const auto wasOff = !looping;
+    if (looping)
+        return false;
+
     looping = true;
     insideLoop = false;
-
-    if (wasOff)
-        skipFadeInPending = true;
-
-    return wasOff;
+    forgetSeams();
+    return true;
 }
 
 void LoopingAudioSource::stopLooping() noexcept
 {
+    if (looping)
+        forgetSeams();
+
     looping = false;
     insideLoop = false;
-    firstPassUnfaded = false;
+}
+
+void LoopingAudioSource::forgetSeams() noexcept
+{
+    seam.historyFrames = 0;
+    seam.ringOutLength = 0;
+    seam.ringOutDone = 0;
 }
 
 void LoopingAudioSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
@@ -47,46 +58,154 @@ void LoopingAudioSource::releaseResources()
         source->releaseResources();
 }
 
+void LoopingAudioSource::beginRingOut (float* const* channels, int numChannels, int count)
+{
+    seam.ringOutLength = 0;
+    seam.ringOutDone = 0;
+    const auto length = (int)juce::jmin ((juce::int64)seamCrossfadeFrames, (loopEnd - loopStart) / 4);
+    const auto frames = juce::jmin (length, seam.historyFrames);
+
+    if (frames < 1 || seam.historyFrames < 2 || count < 1)
+        return;
+
+    // The seam goes on smoothly when the end's own course, carried one frame on, lands on the start:
+    // within half a frame's step of the signal there (a sine of whole cycles does, a cut one does not).
+    // A start at least twice as loud as the end is an attack, heard as it is on the first pass.
+    auto smooth = true;
+    auto endLevel = 0.0f, startLevel = 0.0f;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto& history = seam.history[(size_t)c];
+        const auto last = history[(size_t)seam.historyFrames - 1];
+        const auto before = history[(size_t)seam.historyFrames - 2];
+        const auto first = channels[c][0];
+        auto step = std::abs (last - before);
+
+        if (count > 1)
+            step = juce::jmax (step, std::abs (channels[c][1] - first));
+
+        if (std::abs (first - (2.0f * last - before)) > 0.5f * step + 1.0e-4f)
+            smooth = false;
+
+        endLevel = juce::jmax (endLevel, std::abs (last), std::abs (before));
+        startLevel = juce::jmax (startLevel, std::abs (first));
+    }
+
+    if (smooth || startLevel >= 2.0f * endLevel)
+        return;
+
+    // The end rings on as it came, played back from the seam: level and shape of the end, not a jump.
+    for (int c = 0; c < numChannels; ++c)
+        for (int j = 0; j < frames; ++j)
+            seam.ringOut[(size_t)c][(size_t)j] =
+                seam.history[(size_t)c][(size_t)(seam.historyFrames - 1 - j)];
+
+    seam.ringOutLength = frames;
+}
+
+void LoopingAudioSource::applyRingOut (float* const* channels, int numChannels, int count,
+                                       juce::int64 nextPosition)
+{
+    const auto length = seam.ringOutLength;
+    const auto from = seam.ringOutDone;
+    const auto until = juce::jmin (length, from + count);
+
+    for (int c = 0; c < numChannels; ++c)
+        for (int j = from; j < until; ++j)
+            channels[c][j - from] +=
+                (float)(length - j) / (float)(length + 1) * seam.ringOut[(size_t)c][(size_t)j];
+
+    seam.ringOutDone = until;
+    seam.ringOutNext = nextPosition;
+
+    if (until >= length)
+        seam.ringOutLength = 0;
+}
+
+void LoopingAudioSource::remember (const float* const* channels, int numChannels, int count)
+{
+    const auto kept = juce::jmin (seam.historyFrames, juce::jmax (0, kHistoryFrames - count));
+    const auto taken = juce::jmin (count, kHistoryFrames);
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto& history = seam.history[(size_t)c];
+        std::copy (history.begin() + (seam.historyFrames - kept), history.begin() + seam.historyFrames,
+                   history.begin());
+        std::copy (channels[c] + (count - taken), channels[c] + count, history.begin() + kept);
+    }
+
+    seam.historyFrames = kept + taken;
+}
+
 void LoopingAudioSource::renderPiece (const juce::AudioSourceChannelInfo& info, int offset, int count,
-                                      juce::int64 position, bool reversed, bool skipFadeIn)
+                                      juce::int64 position, bool reversed, bool afterSeam)
 {
     const juce::AudioSourceChannelInfo piece (info.buffer, info.startSample + offset, count);
     source->getNextAudioBlock (piece);
 
     if (info.buffer->hasBeenCleared())
+    {
+        forgetSeams();
         return;
+    }
 
-    // A piece that starts before the loop's beginning (in the direction of play) is weighted from the
-    // beginning on: what lies before it is outside the loop, and the rest may reach the fade-out.
-    const auto lead = (int)juce::jlimit ((juce::int64)0, (juce::int64)count,
-                                         reversed ? position - loopEnd : loopStart - position);
-
-    if (lead == count)
-        return;
-
-    float* channels[3] = {nullptr, nullptr, nullptr};
-    const auto numChannels = juce::jmin (2, info.buffer->getNumChannels());
+    float* channels[kChannels] = {nullptr, nullptr};
+    const auto numChannels = juce::jmin (kChannels, info.buffer->getNumChannels());
 
     for (int channel = 0; channel < numChannels; ++channel)
-        channels[channel] = info.buffer->getWritePointer (channel, piece.startSample + lead);
+        channels[channel] = info.buffer->getWritePointer (channel, piece.startSample);
 
-    renderer->setLoopStart (loopStart);
-    renderer->setLoopEnd (loopEnd);
-    renderer->setReversed (reversed);
+    if (afterSeam)
+    {
+        beginRingOut (channels, numChannels, count);
+        seam.ringOutNext = position;
+    }
 
-    if (skipFadeIn)
-        renderer->skipNextFadeIn();
+    if (seam.ringOutLength > 0 && position == seam.ringOutNext)
+        applyRingOut (channels, numChannels, count, reversed ? position - count : position + count);
+    else
+        seam.ringOutLength = 0;
 
-    renderer->render (channels, count - lead, reversed ? position - lead : position + lead);
+    remember (channels, numChannels, count);
+}
+
+void LoopingAudioSource::fadeBeforeMediaEnd (const juce::AudioSourceChannelInfo& info, juce::int64 position,
+                                             bool reversed)
+{
+    const auto total = source->getTotalLength();
+    const auto fade = juce::jmin ((juce::int64)mediaEndFadeFrames, total / 2);
+    const auto n = (juce::int64)info.numSamples;
+
+    if (fade <= 0 || info.buffer->hasBeenCleared())
+        return;
+
+    // Forwards frame k of the block is media frame position + k; backwards it is position - 1 - k. Its
+    // weight is its distance to the media's end in the direction of play over the fade length.
+    const auto first = reversed ? juce::jmax ((juce::int64)0, position - fade)
+                                : juce::jmax ((juce::int64)0, total - fade - position);
+    const auto last = reversed ? juce::jmin (n, position) : juce::jmin (n, total - position);
+
+    if (first >= last)
+        return;
+
+    float* channels[kChannels + 1] = {nullptr, nullptr, nullptr};
+    const auto numChannels = juce::jmin (kChannels, info.buffer->getNumChannels());
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        channels[channel] = info.buffer->getWritePointer (channel, info.startSample);
+
+    const auto distance = reversed ? position - first : total - (position + first);
+    weighSeamRun (channels, (int)first, (int)(last - first), (double)distance / (double)fade,
+                  -1.0 / (double)fade);
 }
 
 void LoopingAudioSource::renderUnplayedBlock (const juce::AudioSourceChannelInfo& info)
 {
-    const auto skipPending = skipFadeInPending;
-    const auto unfaded = firstPassUnfaded;
+    const auto remembered = seam;
     renderBlock (info);
-    skipFadeInPending = skipPending;
-    firstPassUnfaded = unfaded;
+    seam = remembered;
 }
 
 void LoopingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
@@ -97,8 +216,6 @@ void LoopingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
 void LoopingAudioSource::renderBlock (const juce::AudioSourceChannelInfo& info)
 {
     const auto numSamples = info.numSamples;
-    const auto skipFadeIn = skipFadeInPending;
-    skipFadeInPending = false;
 
     if (source == nullptr || info.buffer == nullptr)
     {
@@ -117,6 +234,7 @@ void LoopingAudioSource::renderBlock (const juce::AudioSourceChannelInfo& info)
     {
         source->setNextReadPosition (start);
         insideLoop = true;
+        forgetSeams();
         info.clearActiveBufferRegion();
         return;
     }
@@ -126,23 +244,17 @@ void LoopingAudioSource::renderBlock (const juce::AudioSourceChannelInfo& info)
 
     if (!insideLoop && !(looping && reachesLoop))
     {
-        insideLoop = false;
-        firstPassUnfaded = false;
+        forgetSeams();
         source->getNextAudioBlock (info);
+        fadeBeforeMediaEnd (info, position, reversed);
         return;
     }
-
-    // A pass that starts without coming from a seam, because looping was just switched on or the play
-    // reaches the loop from before its beginning, keeps its level up to its fade-out.
-    const auto entersFromBefore = reversed ? position > end : position < start;
-
-    if (skipFadeIn || (!insideLoop && entersFromBefore))
-        firstPassUnfaded = true;
 
     insideLoop = true;
 
     if (length <= 0)
     {
+        forgetSeams();
         info.clearActiveBufferRegion();
         return;
     }
@@ -154,22 +266,21 @@ void LoopingAudioSource::renderBlock (const juce::AudioSourceChannelInfo& info)
     else if (reversed && position <= end)
         folded = end - (end - position) % length;
 
-    if (folded != position)
-    {
+    // A block that begins where the last one reached the loop's end begins after a seam.
+    const auto wrapped = folded != position;
+
+    if (wrapped)
         source->setNextReadPosition (folded);
-        firstPassUnfaded = false; // the block begins after a wrap
-    }
 
     auto count = (int)juce::jmin ((juce::int64)numSamples, reversed ? folded - start : end - folded);
-    renderPiece (info, 0, count, folded, reversed, firstPassUnfaded);
+    renderPiece (info, 0, count, folded, reversed, wrapped);
 
     for (auto offset = count; offset < numSamples; offset += count)
     {
         count = (int)juce::jmin ((juce::int64) (numSamples - offset), length);
         const auto wrapTo = reversed ? end : start;
         source->setNextReadPosition (wrapTo);
-        firstPassUnfaded = false;
-        renderPiece (info, offset, count, wrapTo, reversed, false);
+        renderPiece (info, offset, count, wrapTo, reversed, true);
     }
 }
 
@@ -179,7 +290,7 @@ void LoopingAudioSource::setNextReadPosition (juce::int64 newPosition)
         source->setNextReadPosition (newPosition);
 
     insideLoop = false;
-    firstPassUnfaded = false;
+    forgetSeams();
 }
 
 juce::int64 LoopingAudioSource::getNextReadPosition() const

@@ -9,9 +9,11 @@
 namespace brio
 {
 
-/** Reads a media reader block by block, like juce::AudioFormatReaderSource, and fades the media in over
-    its first samples and out over its last, so that neither its start nor its end clicks, looping or
-    not. A reader of length 0 plays silence. Audio thread, or under the session lock, except where said. */
+/** Reads a media reader block by block, like juce::AudioFormatReaderSource. With smoothing switched on it
+    fades the media in over its first samples and out over its last, looping or not; it is off unless
+    switched on, since a pad's media keeps its attack and its loop's seams are the looping source's
+    (LoopingAudioSource). A reader of length 0 plays silence. Audio thread, or under the session lock,
+    except where said. */
 class SmoothingAudioFormatReaderSource : public juce::AudioFormatReaderSource
 {
 public:
@@ -28,6 +30,10 @@ public:
         locks or allocation, but the reader's own reads. */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
+    /** Switches the fades at the media's start and end on or off (off at construction). Audio thread, or
+        under the session lock. */
+    void setSmoothing (bool on) noexcept { smoothingOn = on; }
+
     /** Moves the next play position. Audio thread, or under the session lock. */
     void setNextReadPosition (juce::int64 newPosition) override;
 
@@ -38,7 +44,7 @@ private:
     void smooth (const juce::AudioSourceChannelInfo& info, int numSamples, juce::int64 position);
 
     juce::int64 nextPlayPosition = 0;
-    bool smoothingOn = true;
+    bool smoothingOn = false;
     std::unique_ptr<LoopSeamRenderer> seamRenderer;
 
     JUCE_DECLARE_NON_COPYABLE (SmoothingAudioFormatReaderSource)

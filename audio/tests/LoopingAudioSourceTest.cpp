@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -30,103 +31,173 @@ struct LoopedMedia
         looping.setNextReadPosition (position);
     }
 
-    /** Switches looping on and plays its first block away from the loop, so that the block under test
-        gets the fade-in that only the first block after switching on leaves out. */
-    void startLoopingPastTheFirstBlock()
-    {
-        const auto position = looping.getNextReadPosition();
-        looping.startLooping();
-        looping.setNextReadPosition (-100000);
-        render (1);
-        looping.setNextReadPosition (position);
-    }
-
     std::vector<float> render (int numSamples) { return brio_test::renderLeftChannel (looping, numSamples); }
 };
 
-/** The seam envelope of a loop of `length` with fade `fade` at distance x from its beginning. */
-double seamEnvelope (juce::int64 x, juce::int64 length, juce::int64 fade, bool fadeIn)
+/** A sine of the given period in frames, of amplitude 1, from frame 0 on. */
+class SineSource : public juce::PositionableAudioSource
 {
-    auto weight = 1.0;
-    if (fadeIn && x < fade)
-        weight *= (double)x / (double)fade;
-    if (x >= length - fade)
-        weight *= (double)(length - x) / (double)fade;
-    return weight;
+public:
+    explicit SineSource (double periodFrames) : period (periodFrames) {}
+
+    static float at (double period, juce::int64 frame)
+    {
+        return (float)std::sin (2.0 * M_PI * (double)frame / period);
+    }
+
+    void prepareToPlay (int, double) override {}
+    void releaseResources() override {}
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        for (int c = 0; c < info.buffer->getNumChannels(); ++c)
+            for (int i = 0; i < info.numSamples; ++i)
+                info.buffer->setSample (c, info.startSample + i, at (period, position + i));
+        position += info.numSamples;
+    }
+    void setNextReadPosition (juce::int64 p) override { position = p; }
+    juce::int64 getNextReadPosition() const override { return position; }
+    juce::int64 getTotalLength() const override { return 10000000; }
+    bool isLooping() const override { return false; }
+
+private:
+    double period;
+    juce::int64 position = 0;
+};
+
+/** A ramp loop's value j frames into a pass after a seam: the start's own value, with the end (whose last
+    value is `lastOfEnd`, falling away from the seam in the direction of play) ringing out over the
+    first `ring` frames. */
+double afterSeam (double startValue, int j, double lastOfEnd, double endStep, int ring)
+{
+    if (j >= ring)
+        return startValue;
+    return startValue + (double)(ring - j) / (double)(ring + 1) * (lastOfEnd - endStep * j);
 }
 
 TEST (LoopingAudioSource, BlockLongerThanTheLoopIsCutAtTheLoopEndIntoWholePasses)
 {
     LoopedMedia looped (1000, 1100, 1050);
-    looped.startLoopingPastTheFirstBlock();
+    looped.looping.startLooping();
 
     const auto values = looped.render (512);
 
-    // 50 frames up to the loop end, four whole passes from the loop start, then 62 frames of a fifth.
-    std::vector<juce::int64> positions;
-    for (juce::int64 p = 1050; p < 1100; ++p)
-        positions.push_back (p);
-    for (int pass = 0; pass < 5; ++pass)
-        for (juce::int64 p = 1000; p < 1100 && positions.size() < 512; ++p)
-            positions.push_back (p);
-
-    for (size_t i = 0; i < 512; ++i)
+    // 50 frames up to the loop end, four whole passes from the loop start, then 62 frames of a fifth;
+    // the first piece did not come from a seam, every pass after one has the end ringing out over its
+    // first quarter (25 frames, the loop being short).
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ (values[(size_t)i], 1050.0f + (float)i) << "frame " << i;
+    for (int i = 50; i < 512; ++i)
     {
-        const auto position = positions[i];
-        const auto expected = (double)position * seamEnvelope (position - 1000, 100, 50, true);
-        ASSERT_NEAR (values[i], expected, 1.0e-3 * (double)position) << "frame " << i;
+        const auto j = (i - 50) % 100;
+        ASSERT_NEAR (values[(size_t)i], afterSeam (1000.0 + j, j, 1099.0, 1.0, 25), 1.0e-2) << "frame " << i;
     }
 
     EXPECT_EQ (looped.looping.getNextReadPosition(), 1062);
 }
 
-TEST (LoopingAudioSource, StartingAtTheLoopStartKeepsTheAttackOnlyInTheFirstBlock)
+TEST (LoopingAudioSource, EveryStartAtTheLoopStartKeepsTheAttack)
 {
     LoopedMedia looped (1000, 2000, 1000);
     EXPECT_TRUE (looped.looping.startLooping());
-    EXPECT_FALSE (looped.looping.startLooping()); // already on: the next block still skips the fade-in
+    EXPECT_FALSE (looped.looping.startLooping()); // already on: nothing changes
 
     EXPECT_EQ (looped.render (512)[0], 1000.0f);
+    looped.looping.startLooping(); // as an owner does every block
+    EXPECT_EQ (looped.render (512)[0], 1512.0f);
     looped.looping.setNextReadPosition (1000);
-    EXPECT_EQ (looped.render (512)[0], 0.0f);
+    const auto again = looped.render (4);
+    EXPECT_EQ (again, (std::vector<float>{1000.0f, 1001.0f, 1002.0f, 1003.0f}));
 }
 
 TEST (LoopingAudioSource, BackwardsPlayWrapsFromTheLoopStartToTheLoopEnd)
 {
     LoopedMedia looped (1000, 1100, 1030);
     looped.looping.setReversed (true);
-    looped.startLoopingPastTheFirstBlock();
+    looped.looping.startLooping();
 
     const auto values = looped.render (130);
 
-    EXPECT_NEAR (values[0], 1029.0f * 30.0f / 50.0f, 1.0e-3); // 70 into a backwards pass of 100
-    EXPECT_NEAR (values[29], 1000.0f / 50.0f, 1.0e-3); // the last sample of a backwards pass gets 1 / L
-    EXPECT_EQ (values[30], 0.0f);                      // the pass from the loop end begins silent...
-    EXPECT_NEAR (values[31], 1098.0f / 50.0f, 1.0e-3); // ...and fades in
-    EXPECT_NEAR (values[129], 1000.0f / 50.0f, 1.0e-3);
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ (values[(size_t)i], 1029.0f - (float)i) << "frame " << i;
+    // The pass from the loop end begins at its own value, the start (1000, rising away from the seam
+    // backwards) ringing out under it.
+    for (int j = 0; j < 100; ++j)
+        ASSERT_NEAR (values[(size_t)(30 + j)], afterSeam (1099.0 - j, j, 1000.0, -1.0, 25), 1.0e-2)
+            << "frame " << 30 + j;
     EXPECT_EQ (looped.looping.getNextReadPosition(), 1000);
 }
 
 TEST (LoopingAudioSource, BlockReachingTheLoopFromBeforeItsStartIsTakenIn)
 {
     LoopedMedia looped (1000, 1100, 700);
-    looped.startLoopingPastTheFirstBlock();
+    looped.looping.startLooping();
 
     const auto values = looped.render (512);
 
-    // The first pass, entered from before the loop start, keeps its level from 700 on and fades out
-    // into the first wrap; the pass after the wrap fades in.
+    // The first pass, entered from before the loop start, plays as it is up to the first wrap.
     for (int i = 0; i < 400; ++i)
-    {
-        const auto position = 700 + i;
-        const auto expected = (double)position * seamEnvelope (position - 1000, 100, 50, false);
-        ASSERT_NEAR (values[(size_t)i], expected, 1.0e-3 * (double)position) << "frame " << i;
-    }
-    EXPECT_EQ (values[400], 0.0f);
-    EXPECT_NEAR (values[425], 1025.0f * 0.5f, 1.0e-2);
+        ASSERT_EQ (values[(size_t)i], 700.0f + (float)i) << "frame " << i;
+    EXPECT_NEAR (values[400], afterSeam (1000.0, 0, 1099.0, 1.0, 25), 1.0e-2);
+    EXPECT_EQ (values[425], 1025.0f);
 }
 
-TEST (LoopingAudioSource, AFirstPassThatStartsWithoutASeamIsNotFadedInOverLaterBlocks)
+TEST (LoopingAudioSource, ASmoothSeamPassesUnchangedAndACutOneRingsOutWithoutADip)
+{
+    struct Case
+    {
+        const char* name;
+        juce::int64 loopEnd;
+        int blockSize;
+        bool smooth;
+    };
+
+    // A sine of 100 frames: 48 whole cycles meet their start smoothly; 48.25 cycles end at the crest.
+    const Case cases[] = {{"whole cycles", 4800, 256, true},
+                          {"whole cycles, short blocks", 4800, 32, true},
+                          {"cut at the crest", 4825, 256, false},
+                          {"cut at the crest, short blocks", 4825, 32, false}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SineSource sine (100.0);
+        brio::ReversibleAudioSourceAdapter adapter (&sine, false);
+        LoopingAudioSource looping (&adapter, false);
+        looping.setLoopStart (0);
+        looping.setLoopEnd (c.loopEnd);
+        looping.setNextReadPosition (0);
+        looping.startLooping();
+
+        std::vector<float> played;
+        while (played.size() < (size_t)(3 * c.loopEnd))
+            for (auto v : brio_test::renderLeftChannel (looping, c.blockSize))
+                played.push_back (v);
+
+        for (int pass = 0; pass < 3; ++pass)
+            for (int i = 0; i < (int)c.loopEnd; ++i)
+            {
+                const auto frame = (size_t)(pass * c.loopEnd + i);
+                const auto expected = SineSource::at (100.0, i);
+                if (c.smooth || pass == 0 || i >= LoopingAudioSource::seamCrossfadeFrames)
+                {
+                    ASSERT_NEAR (played[frame], expected, 1.0e-5) << "pass " << pass << ", frame " << i;
+                }
+            }
+
+        // Around each seam every quarter cycle still reaches at least half the sine's level: no fade, no dip.
+        for (int pass = 1; pass < 3; ++pass)
+            for (int from = -75; from < 75; from += 5)
+            {
+                const auto at = (size_t)(pass * c.loopEnd + from);
+                float peak = 0.0f;
+                for (size_t i = at; i < at + 25; ++i)
+                    peak = std::max (peak, std::abs (played[i]));
+                EXPECT_GT (peak, 0.5f) << "pass " << pass << ", 25 frames from " << from;
+            }
+    }
+}
+
+TEST (LoopingAudioSource, AFirstPassThatStartsWithoutASeamPlaysAsItIsOverLaterBlocks)
 {
     struct Case
     {
@@ -150,15 +221,14 @@ TEST (LoopingAudioSource, AFirstPassThatStartsWithoutASeamIsNotFadedInOverLaterB
         LoopedMedia looped (1000, 2000, c.start);
         looped.looping.setReversed (c.reversed);
 
-        if (c.justSwitchedOn)
-            looped.looping.startLooping();
-        else
-            looped.startLoopingPastTheFirstBlock();
+        looped.looping.startLooping();
 
-        // 768 samples, which stay clear of the fade-out: every sample at full level.
+        // 768 samples, in blocks each of which starts looping again as a pad's owner does: every sample
+        // at full level.
         for (int done = 0; done < 768; done += c.blockSize)
         {
             const auto first = looped.looping.getNextReadPosition();
+            looped.looping.startLooping();
             const auto values = looped.render (c.blockSize);
 
             for (int i = 0; i < c.blockSize; ++i)
@@ -181,6 +251,18 @@ TEST (LoopingAudioSource, OutsideTheLoopOrWithLoopingOffPlaysStraightThrough)
     farAhead.looping.startLooping();
     EXPECT_EQ (farAhead.render (512)[511], 1511.0f);
     EXPECT_TRUE (farAhead.looping.isLooping());
+
+    // Played into the media's end, forwards or backwards, it fades out over the last 256 frames.
+    LoopedMedia intoTheEnd (0, 0, 1000000 - 100);
+    const auto end = intoTheEnd.render (128);
+    EXPECT_NEAR (end[0], 999900.0 * 100.0 / 256.0, 1.0);
+    EXPECT_NEAR (end[99], 999999.0 / 256.0, 1.0e-2);
+    EXPECT_EQ (end[100], 0.0f);
+    LoopedMedia intoTheStart (0, 0, 300);
+    intoTheStart.looping.setReversed (true);
+    const auto start = intoTheStart.render (300);
+    EXPECT_EQ (start[0], 299.0f);
+    EXPECT_NEAR (start[199], 100.0 * 101.0 / 256.0, 1.0e-2);
 }
 
 TEST (LoopingAudioSource, EmptyOrInvertedLoopHoldsSilent)

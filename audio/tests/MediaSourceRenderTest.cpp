@@ -46,15 +46,19 @@ RenderedPlay renderMediaSource (brio::MediaSource& source, int numFrames)
 }
 
 /** Compares every output frame with the file's frame it should come from under the gain the fades give
-    it there (1 outside them). */
-void compareWithFile (const RenderedPlay& play, int numFrames,
-                      const std::function<juce::int64 (int)>& sourceIndex,
-                      const std::function<double (int, juce::int64)>& gainAt)
+    it there (1 outside them); frames for which `skipped` is true are not compared. */
+void compareWithFile (
+    const RenderedPlay& play, int numFrames, const std::function<juce::int64 (int)>& sourceIndex,
+    const std::function<double (int, juce::int64)>& gainAt,
+    const std::function<bool (int)>& skipped = [] (int) { return false; })
 {
     int mismatches = 0;
 
     for (int i = 0; i < numFrames; ++i)
     {
+        if (skipped (i))
+            continue;
+
         const auto index = sourceIndex (i);
         const auto gain = gainAt (i, index);
 
@@ -72,12 +76,13 @@ void compareWithFile (const RenderedPlay& play, int numFrames,
     EXPECT_EQ (mismatches, 0);
 }
 
-/** The media's own fades: in over its first samples, out over its last. */
-double mediaGain (juce::int64 index)
+/** Played into the media's end, the media fades out over its last samples in the direction of play;
+    its start keeps its attack. */
+double mediaGain (juce::int64 index, bool reversed = false)
 {
-    const auto fade = static_cast<double> (brio::SmoothingAudioFormatReaderSource::mediaFadeLength);
-    return std::min (
-        {1.0, static_cast<double> (index) / fade, static_cast<double> (kRenderLength - index) / fade});
+    const auto fade = static_cast<double> (brio::LoopingAudioSource::mediaEndFadeFrames);
+    return std::min (1.0, reversed ? static_cast<double> (index + 1) / fade
+                                   : static_cast<double> (kRenderLength - index) / fade);
 }
 
 } // namespace
@@ -110,10 +115,10 @@ TEST_F (MediaSourceRender, ForwardPlayIsTheFileOutsideTheMediaFades)
     EXPECT_EQ (source->getNextReadPosition(), 20480);
 }
 
-TEST_F (MediaSourceRender, LoopedPlayRepeatsTheLoopWithFadedSeams)
+TEST_F (MediaSourceRender, LoopedPlayRepeatsTheLoopAsItIsOutsideItsSeams)
 {
     constexpr int loopStart = 4000, loopEnd = 12000, frames = 40960;
-    constexpr int seam = brio::LoopingAudioSource::seamFadeLength;
+    constexpr int ring = brio::LoopingAudioSource::seamCrossfadeFrames;
     source->setLoopRangeMs (core::Interval (loopStart / 44.1, (loopEnd - loopStart) / 44.1));
     source->startLooping();
 
@@ -122,41 +127,26 @@ TEST_F (MediaSourceRender, LoopedPlayRepeatsTheLoopWithFadedSeams)
     const auto index = [] (int i) -> juce::int64
     { return i < loopEnd ? i : loopStart + (i - loopEnd) % (loopEnd - loopStart); };
 
-    // The first pass comes from the media's start, not from a seam: it is not faded in at the loop start
-    // but fades out into the first wrap. Every later pass fades in and out.
-    const auto gain = [] (int i, juce::int64 at)
-    {
-        const auto d = static_cast<double> (at - loopStart);
-        auto weight = mediaGain (at) * std::min (1.0, (loopEnd - loopStart - d) / seam);
-        if (i >= loopEnd)
-            weight *= std::min (1.0, d / seam);
-        return weight;
-    };
-
-    compareWithFile (play, frames, index, gain);
+    // Every pass is the media itself, but for the few frames after each seam where the end rings out.
+    compareWithFile (
+        play, frames, index, [] (int, juce::int64) { return 1.0; },
+        [] (int i) { return i >= loopEnd && (i - loopEnd) % (loopEnd - loopStart) < ring; });
     EXPECT_EQ (source->getNextReadPosition(), index (frames));
 }
 
 TEST_F (MediaSourceRender, APadStartedAtItsLoopStartKeepsItsAttack)
 {
     constexpr int loopStart = 4000, loopEnd = 12000, frames = 20 * kRenderBlock;
-    constexpr int seam = brio::LoopingAudioSource::seamFadeLength;
     source->setLoopRangeMs (core::Interval (loopStart / 44.1, (loopEnd - loopStart) / 44.1));
     source->setNextReadPosition (loopStart);
     source->startLooping();
 
     const auto play = renderMediaSource (*source, frames);
 
-    // The first pass plays at full level from its first sample; the wrap at 12,000 fades as always.
+    // The first pass plays at full level from its first sample.
     compareWithFile (
-        play, frames,
-        [] (int i) -> juce::int64 { return i < loopEnd - loopStart ? loopStart + i : i - 4000; },
-        [] (int i, juce::int64 at)
-        {
-            if (i < loopEnd - loopStart)
-                return std::min (1.0, static_cast<double> (loopEnd - at) / seam);
-            return std::min (1.0, static_cast<double> (at - loopStart) / seam);
-        });
+        play, loopEnd - loopStart, [] (int i) -> juce::int64 { return loopStart + i; },
+        [] (int, juce::int64) { return 1.0; });
 }
 
 TEST_F (MediaSourceRender, ReversedPlayIsTheFileBackwardsOutsideTheMediaFades)
@@ -169,7 +159,7 @@ TEST_F (MediaSourceRender, ReversedPlayIsTheFileBackwardsOutsideTheMediaFades)
 
     compareWithFile (
         play, frames, [] (int i) { return kRenderLength - 1 - i; },
-        [] (int, juce::int64 index) { return mediaGain (index); });
+        [] (int, juce::int64 index) { return mediaGain (index, true); });
     EXPECT_EQ (source->getNextReadPosition(), kRenderLength - frames);
 }
 

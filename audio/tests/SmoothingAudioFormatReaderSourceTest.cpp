@@ -21,6 +21,7 @@ TEST (SmoothingAudioFormatReaderSource, LoopingReadWrapsAtTheMediaEndAndFadesBot
 {
     PositionValuedReader reader (1000);
     SmoothingAudioFormatReaderSource source (&reader, false);
+    source.setSmoothing (true);
     source.setLooping (true);
     source.setNextReadPosition (900);
 
@@ -39,6 +40,7 @@ TEST (SmoothingAudioFormatReaderSource, NotLoopingWeightsOnlyWhatIsLeftOfTheMedi
 {
     PositionValuedReader reader (1000);
     SmoothingAudioFormatReaderSource source (&reader, false);
+    source.setSmoothing (true);
     source.setNextReadPosition (900);
 
     const auto values = renderSmoothed (source, 256);
@@ -56,24 +58,31 @@ TEST (SmoothingAudioFormatReaderSource, NotLoopingWeightsOnlyWhatIsLeftOfTheMedi
     EXPECT_EQ (source.getNextReadPosition(), 1412);
 }
 
-TEST (SmoothingAudioFormatReaderSource, MediaFadesInFromItsStartAndPlaysTheMiddleUntouched)
+TEST (SmoothingAudioFormatReaderSource, MediaKeepsItsStartUnlessSmoothedAndPlaysTheMiddleUntouched)
 {
-    PositionValuedReader reader (100000);
-    SmoothingAudioFormatReaderSource source (&reader, false);
+    for (const bool smoothed : {false, true})
+    {
+        SCOPED_TRACE (smoothed ? "smoothing on" : "smoothing off");
+        PositionValuedReader reader (100000);
+        SmoothingAudioFormatReaderSource source (&reader, false);
+        source.setSmoothing (smoothed);
+        source.setNextReadPosition (1);
 
-    const auto start = renderSmoothed (source, 512);
-    EXPECT_EQ (start[0], 0.0f);
-    EXPECT_NEAR (start[128], 128.0 * 0.5, 1.0e-3);
-    EXPECT_EQ (start[300], 300.0f);
+        const auto start = renderSmoothed (source, 512);
+        EXPECT_NEAR (start[0], smoothed ? 1.0 / 256.0 : 1.0, 1.0e-6);
+        EXPECT_NEAR (start[127], smoothed ? 128.0 * 0.5 : 128.0, 1.0e-3);
+        EXPECT_EQ (start[300], 301.0f);
 
-    source.setNextReadPosition (50000);
-    EXPECT_EQ (renderSmoothed (source, 512)[10], 50010.0f);
+        source.setNextReadPosition (99990);
+        EXPECT_NEAR (renderSmoothed (source, 512)[9], smoothed ? 99999.0 / 256.0 : 99999.0, 1.0e-2);
+    }
 }
 
 TEST (SmoothingAudioFormatReaderSource, MediaShorterThanTheBlockWrapsOnceAndTheRestIsSilent)
 {
     PositionValuedReader reader (100);
     SmoothingAudioFormatReaderSource source (&reader, false);
+    source.setSmoothing (true);
     source.setLooping (true);
     source.setNextReadPosition (50);
 

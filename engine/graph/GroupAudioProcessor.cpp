@@ -186,7 +186,7 @@ void GroupAudioProcessor::renderMix (int numChannels, int numSamples, juce::Midi
         amount.setValue (v, 0).setValue (v, 1);
         biFilter->getMacroTweaks().setTweak (1, amount);
     }
-    biFilter->process (mixBuffer);
+    processBiFilter();
 
     if (miniFx != nullptr)
         miniFx->process (mixBuffer);
@@ -278,6 +278,38 @@ void GroupAudioProcessor::applyGainAndSwitch (juce::AudioBuffer<float>& block) n
     else if (t != 1.0f)
         block.applyGain (t);
     currentGain = t;
+}
+
+void GroupAudioProcessor::processBiFilter() noexcept
+{
+    // At rest the filter is left out: even there it would smear the column's attacks. Switching it in
+    // or out cross-fades over one block between the dry and the filtered mix, so neither clicks.
+    const bool wanted = std::abs (lastBiFilterValue - 0.5f) > 0.005f;
+    if (!wanted && !biFilterRunning)
+        return;
+
+    const bool switching = wanted != biFilterRunning;
+    const int c = mixBuffer.getNumChannels();
+    const int n = mixBuffer.getNumSamples();
+    if (switching)
+        for (int ch = 0; ch < c; ++ch)
+            scratchBuffer.copyFrom (ch, 0, mixBuffer, ch, 0, n);
+    biFilter->process (mixBuffer);
+    biFilterRunning = wanted;
+    if (!switching || n <= 0)
+        return;
+
+    for (int ch = 0; ch < c; ++ch)
+    {
+        auto* out = mixBuffer.getWritePointer (ch);
+        const auto* dry = scratchBuffer.getReadPointer (ch);
+        for (int i = 0; i < n; ++i)
+        {
+            const float rising = (float)(i + 1) / (float)n;
+            const float wet = wanted ? rising : 1.0f - rising;
+            out[i] = dry[i] + wet * (out[i] - dry[i]);
+        }
+    }
 }
 
 void GroupAudioProcessor::setBiFilter (bool engaged)

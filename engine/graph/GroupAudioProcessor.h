@@ -211,6 +211,7 @@ private:
     std::unique_ptr<brio::EQAudioProcessor> eq;
     core::Ref<fx::MultiMacroFx<2u>> biFilter;
     float lastBiFilterValue = 0.5f;
+    bool biFilterRunning = false; // the filter was away from rest in the last block
     brio::MiniFx* miniFx = nullptr;
     fx::LoopRollFx* loopRoll = nullptr;
     float lastRollMs = 0.0f;
@@ -231,6 +232,7 @@ private:
     void applyGainAndSwitch (juce::AudioBuffer<float>& block) noexcept;
     void writeMute (float value);
     void setBiFilter (bool engaged);
+    void processBiFilter() noexcept;
     void updateRoll();
     void refreshMixedPadCount() noexcept;
     void referToStorage (int numChannels, int numSamples);

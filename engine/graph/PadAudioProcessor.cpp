@@ -468,7 +468,8 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     switch (state)
     {
     case kStarting:
-        ramp (0, frames, fadeLevel < 0.0 ? 0.0 : fadeLevel, 1.0);
+        if (startFadesIn || fadeLevel >= 0.0)
+            ramp (0, frames, fadeLevel < 0.0 ? 0.0 : fadeLevel, 1.0);
         state = kPlaying;
         fadeLevel = -1.0;
         break;
@@ -730,6 +731,7 @@ void PadAudioProcessor::startNow (bool follow)
     applyStartPosition();
     // The phase lock measures the pad where its first block begins.
     playPositionMs = transport->getPositionMs();
+    startFadesIn = reversed || transport->getNextReadPosition() != 0;
     if (mediaSource != nullptr)
     {
         if (looping)

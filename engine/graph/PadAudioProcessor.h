@@ -486,6 +486,9 @@ private:
     bool editLoop = false;
     int fadeCounter = 0;
     double fadeLevel = -1.0;
+    // The start cut into the media's middle (or plays it backwards), so its first block fades in; a start
+    // at the media's first frame keeps its attack.
+    bool startFadesIn = true;
     std::atomic<double> playPositionMs{0.0};
     std::atomic<double> playedMs{0.0};
     bool insideLoop = false;

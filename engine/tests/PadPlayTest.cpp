@@ -84,6 +84,80 @@ TEST (PadPlay, PlayModesTurnPressesIntoStartsAndStopsAndReleasesOutsideGateDoNot
     }
 }
 
+TEST (PadPlay, AClickOnAPadItsColumnStoppedStartsItOnTheNextBarLine)
+{
+    PlayRig rig;
+    auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    cell.pad->setQuantizeValue (-1.0); // follows the pack: 4 beats
+    rig.runClock();
+    rig.render (4);
+    const auto click = [&cell]
+    {
+        cell.pad->setState (true);
+        cell.pad->setState (false);
+    };
+
+    click();
+    EXPECT_EQ (rig.render (400, &cell), 88200 / kBlock) << "the first bar line";
+
+    // The column's stop, as its STOP button sends it: the pad stops on the next bar line.
+    cell.pad->requestStop (clocks::quantizeTypeFromBeats (4.0));
+    rig.renderUntilFrame (176400 + 2 * kBlock);
+    ASSERT_FALSE (cell.processor->isPlaying());
+    ASSERT_FALSE (cell.pad->isPlaying());
+
+    click();
+    EXPECT_TRUE (cell.pad->isStartPending());
+    EXPECT_EQ (rig.render (400, &cell), 264600 / kBlock) << "the bar line after the click";
+}
+
+TEST (PadPlay, ClicksAndStateSequencesOnAPlayingPadFollowThePressRulesOfItsMode)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool playingAfterClick;             // press then release on the playing pad
+        bool playingAfterPressReleasePress; // State 1, State 0, State 1 on the playing pad
+    };
+    // Toggle and one-shot modes stop on a press and ignore the release (a quantised stop is cancelled by
+    // a second press before its bar line; an unquantised one-shot stops at once and its next press, while
+    // it fades, stops it again); a gate plays while held.
+    const Case cases[] = {
+        {"loop toggle", 0, false, true}, {"loop one-shot", 1, false, false}, {"loop gate", 2, false, true}};
+
+    for (const auto& c : cases)
+        for (const bool sequence : {false, true})
+        {
+            SCOPED_TRACE (juce::String (c.name) + (sequence ? ", press release press" : ", click"));
+            PlayRig rig;
+            auto& cell = rig.add (0, Pad::loopGrid, 0, c.mode, rig.loop);
+            cell.pad->setQuantizeValue (-1.0);
+            rig.runClock();
+            rig.render (4);
+            cell.pad->setState (true);
+            if (c.mode != 2)
+                cell.pad->setState (false);
+            ASSERT_GE (rig.render (400, &cell), 0); // a gate pad is still held here
+            rig.render (4);
+            ASSERT_TRUE (cell.pad->isPlaying());
+
+            cell.pad->setState (true);
+            cell.pad->setState (false);
+            if (sequence)
+                cell.pad->setState (true);
+            rig.render (400); // past the next bar line
+            EXPECT_EQ (cell.pad->isPlaying(),
+                       sequence ? c.playingAfterPressReleasePress : c.playingAfterClick);
+            if (!cell.pad->isPlaying())
+            {
+                const auto played = cell.posted (PadControlId::play);
+                ASSERT_FALSE (played.empty());
+                EXPECT_FALSE ((bool)played.back()) << "the subscribers are told";
+            }
+        }
+}
+
 TEST (PadPlay, APackQuantizedPressThroughTheControlCentreStartsInTheBlockOfTheNextGridPoint)
 {
     control::ControlCenter centre;

@@ -39,15 +39,17 @@ std::function<float (juce::int64)> clickLoop (double rate)
     (heard on the right), both playing the click loop; the whole output is kept. */
 struct GridRig
 {
-    GridRig (double rateToUse, int blockToUse)
+    GridRig (double rateToUse, int blockToUse, std::function<float (juce::int64)> media = {})
         : rate (rateToUse), blockSize (blockToUse), block (2, blockToUse)
     {
         session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
         const auto loopFrames = (juce::int64)std::llround (rate * 2.0);
+        if (!media)
+            media = clickLoop (rate);
         for (int column = 0; column < 2; ++column)
         {
             auto& pad = this->pad (column);
-            pad.setMediaSource (pad_test::makeFunctionMedia (clickLoop (rate), loopFrames, rate), 4, 120.0);
+            pad.setMediaSource (pad_test::makeFunctionMedia (media, loopFrames, rate), 4, 120.0);
             pad.setLocalParameter (Pad::kPan, false, column == 0 ? 0.0 : 1.0);
         }
         target.processor = &pad (0);
@@ -194,7 +196,84 @@ TEST (SessionGrid, QuantisedPadsPlayEveryClickOnTheClocksBeatToTheFrame)
                 ASSERT_FALSE (heardB.empty());
                 EXPECT_NEAR ((double)heardA.back(), (double)heardB.back(), (double)tolerance);
                 EXPECT_EQ (rig.pad (1).getPhaseJumpCount(), 0);
+
+                // Every beat is heard, each at the click's full level (the bed between clicks gives the
+                // pad's gain): the first click of every bar included.
+                for (const auto* heard : {&heardA, &heardB})
+                {
+                    const auto& channel = heard == &heardA ? rig.left : rig.right;
+                    EXPECT_EQ ((juce::int64)heard->size(),
+                               (heard->back() - heard->front() + beat / 2) / beat + 1);
+                    for (const auto frame : *heard)
+                    {
+                        if (frame + 200 >= (juce::int64)channel.size())
+                            continue;
+                        const auto bed = channel[(size_t)(frame + 200)];
+                        float click = 0.0f;
+                        for (auto i = frame; i < frame + 4; ++i)
+                            click = std::max (click, channel[(size_t)i]);
+                        EXPECT_NEAR (click, bed * 9.0f, 0.02f * bed * 9.0f)
+                            << (heard == &heardA ? "pad A" : "pad B") << "'s click at frame " << frame;
+                    }
+                }
             }
+}
+
+TEST (SessionGrid, ALoopStartedAtItsFirstFrameKeepsItsAttack)
+{
+    // A full-scale click of four distinct frames on every beat, over a low bed.
+    const auto clickFrames = std::array<float, 4>{1.0f, -0.8f, 0.6f, 0.4f};
+    const auto media = [clickFrames] (juce::int64 frame)
+    { return frame % 24000 < 4 ? clickFrames[(size_t)(frame % 24000)] : 0.1f; };
+    enum class Attack
+    {
+        onAnIdleClock,
+        onABar,
+        onABarAfterAStop
+    };
+
+    for (const int blockSize : {64, 256, 1000})
+        for (const Attack start : {Attack::onAnIdleClock, Attack::onABar, Attack::onABarAfterAStop})
+        {
+            SCOPED_TRACE ("blocks of " + juce::String (blockSize) + ", start " + juce::String ((int)start));
+            GridRig rig (48000.0, blockSize, media);
+            const auto beat = rig.beatFrames();
+            juce::int64 startFrame = 0;
+
+            if (start == Attack::onAnIdleClock)
+            {
+                rig.session->requestPadPlay (0, 0, true);
+                rig.session->requestPadPlay (1, 0, true);
+            }
+            else
+            {
+                rig.session->requestPadPlay (1, 0, true);
+                rig.renderUntil ((juce::int64) (48000.0 * 1.37));
+                if (start == Attack::onABarAfterAStop)
+                {
+                    // Played, stopped as a column stop does, then started again on the next bar.
+                    rig.pad (0).startPlayback (true);
+                    rig.renderUntil (rig.rendered + 4 * blockSize);
+                    rig.pad (0).requestStop (true);
+                    while (rig.pad (0).isPlaying())
+                        rig.renderUntil (rig.rendered + blockSize);
+                    ASSERT_LT (rig.rendered, 4 * beat);
+                }
+                rig.left.clear();
+                rig.right.clear();
+                rig.pad (0).scheduleQuantizedAction (5, 0.0);
+                startFrame = 4 * beat;
+            }
+            rig.renderUntil (startFrame + 2 * beat, startFrame);
+
+            const auto onset = kChainDelayFrames;
+            const auto gain = rig.left[(size_t)(onset + 1000)] / 0.1f;
+            ASSERT_GT (gain, 0.1f);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR (rig.left[(size_t)(onset + k)], clickFrames[(size_t)k] * gain, 1.0e-4)
+                    << "frame " << k;
+            EXPECT_NEAR (rig.left[(size_t)(onset + beat)], clickFrames[0] * gain, 1.0e-4) << "the next beat";
+        }
 }
 
 TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)

@@ -347,7 +347,8 @@ void GuiActionManager::sendButtonCommand (const juce::String& addressText, bool 
 {
     control::ControlAddress address;
 
-    if (!parseLiteral (addressText, address))
+    // A press or release names its control as a click does: an address, or an alias of one.
+    if (addressText.isEmpty() || !resolveWidgetAddress (addressText, address))
         return;
 
     const auto kind = kindAt (address);

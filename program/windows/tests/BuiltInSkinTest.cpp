@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace built_in_skin_test
 {
 
@@ -43,9 +45,14 @@ public:
     }
 
     bool isOn() const { return on; }
-    void setOn (bool shouldBeOn) { on = shouldBeOn; }
+    void setOn (bool shouldBeOn)
+    {
+        on = shouldBeOn;
+        sent.push_back (shouldBeOn);
+    }
 
     bool on = false;
+    std::vector<bool> sent; // every value written, in order
 };
 
 /** The program editor's start-up of the skin in a main window of the minimum size, with the built-in skin
@@ -227,10 +234,11 @@ TEST (BuiltInSkin, TheTouchBarDocumentsMakeOneBarOfEachNameOnceTheWindowShowsWit
     EXPECT_TRUE (testing_support::waitUntil ([&] { return bars->getActiveTouchbar() == "touchbar_wave"; }));
 }
 
-TEST (BuiltInSkin, AClickOnAPadPlaysIt)
+TEST (BuiltInSkin, APadPressesOnMouseDownAndReleasesOnMouseUpWhateverItShows)
 {
     LoadedSkin skin;
     ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
     auto* shown = skin.node ("pad_1_1");
     ASSERT_NE (shown, nullptr);
     auto* button = dynamic_cast<maquillage::StylableImageButtonComponent*> (shown->getComponent());
@@ -240,10 +248,33 @@ TEST (BuiltInSkin, AClickOnAPadPlaysIt)
     ASSERT_TRUE (skin.layout->translateAddress ("fam(PadColumn1)[0x1].State", address));
     // Loading resolves the node's alias text into the address it names.
     ASSERT_EQ (shown->getControlAddresses(), juce::StringArray (address.toString()));
-    button->triggerClick();
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.on; }));
-    button->triggerClick();
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return !skin.pad.on; })) << "a second click stops it";
+
+    auto* peer = skin.window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
+    const auto at = peer->globalToLocal (button->getScreenBounds().getCentre().toFloat());
+    const auto send = [&] (juce::ModifierKeys mods)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+
+    // Each click is a press and a release, as a controller's pad sends them, whether the pad then plays
+    // or the engine stopped it meanwhile (its State shown off): the pad's play mode decides.
+    for (const bool shownOn : {false, true, false})
+    {
+        SCOPED_TRACE (shownOn ? "shown playing" : "shown stopped");
+        skin.pad.on = shownOn;
+        skin.pad.sent.clear();
+        send (juce::ModifierKeys::leftButtonModifier);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.sent.size() == 1; }));
+        EXPECT_TRUE (skin.pad.sent.front()) << "a press on mouse-down";
+        send (juce::ModifierKeys());
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.sent.size() == 2; }));
+        EXPECT_FALSE (skin.pad.sent.back()) << "a release on mouse-up";
+    }
 }
 
 TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)
