@@ -21,6 +21,9 @@
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionProcessorRig.h"
+#include "library/ui/ComponentTypes.h"
+#include "library/ui/DatabaseColumnNavigationComponent.h"
+#include "library/ui/tests/support/BrowserTestSupport.h"
 #include "program/AliasRegistry.h"
 
 #include "foundation/vice/HeavyWeightWindowComponent.h"
@@ -75,7 +78,13 @@ public:
                         "MasterVuMeterLeft", "Master VuMeter Left", Direction::out);
             addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 21,
                         "MasterVuMeterRight", "Master VuMeter Right", Direction::out);
+            addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getPackId), 3,
+                        "SamplePackId", "Sample Pack Id", Direction::out);
+            addControl (new control::StringMethodOutputControl<Self> (this, &Self::getPackName), 4,
+                        "SamplePackName", "Sample Pack Name", Direction::out);
         }
+        int getPackId() const { return 1; }
+        juce::String getPackName() const { return "First Pack"; }
         double getVolume() const { return mixer.processor->getVolume(); }
         void setVolume (double v) { mixer.processor->setVolume ((float)v); }
         double getLevel() const { return mixer.level; }
@@ -158,6 +167,7 @@ struct LoadedSkin
         window.setSize (800, 500);
         layout = LayoutManager::getInstance();
         torvane_program::registerBuiltInSkinWidgetTypes (layout->getComponentFactory());
+        samples::registerComponentTypes();
         layout->initialise (&window, settings.manager.get(), SkinSettingsProvider::kInternalSettingsId,
                             SkinSettingsProvider::kDataSourcesSettingsId, false, true);
         layout->setAliasTranslator (&aliases);
@@ -434,6 +444,62 @@ TEST (BuiltInSkin, TheMetersShowTheLevelTheEnginePostsAndClearAtSilence)
                 }));
         }
     }
+}
+
+TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawIds)
+{
+    browser_testing::OpenLibrary library;
+    for (auto [name, type] : {std::pair{"Loop One", 1}, {"Hit One", 2}, {"Hit Two", 2}, {"Drum One", 3}})
+        library.addTrack (name, type);
+
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    auto* shown = skin.node ("libraryBrowser");
+    ASSERT_NE (shown, nullptr);
+    auto* browser = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (shown->getComponent());
+    ASSERT_NE (browser, nullptr);
+    ASSERT_EQ (browser->getNumColumns(), 2);
+
+    const auto names = [browser] (int column)
+    {
+        auto* view = browser->getColumn (column)->view;
+        juce::StringArray listed;
+        for (int row = 0; row < view->getRowCount(); ++row)
+            listed.add (view->getValue (row, "name"));
+        return listed;
+    };
+    EXPECT_EQ (names (0), juce::StringArray ({"All types", "loop", "fx", "drum", "note"}));
+
+    // The pane gives the browser room for its rows, and each list shows them.
+    auto* body = skin.layout->getBodyComponent();
+    const auto area = body->getLocalArea (shown, shown->getLocalBounds());
+    EXPECT_GE (area.getHeight(), 200) << area.toString();
+    auto& types = browser->getColumn (0)->listBox->getList();
+    EXPECT_GE (types.getHeight(), 100);
+
+    // Each row is drawn by the skin's row template, filled with the row's name.
+    for (int row = 0; row < 5; ++row)
+    {
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                auto* cell =
+                    dynamic_cast<maquillage::LayoutComponent*> (types.getComponentForRowNumber (row));
+                return cell != nullptr && cell->isVisible() && cell->getText() == names (0)[row];
+            }))
+            << "row " << row;
+    }
+
+    types.selectRow (2); // "fx"
+    EXPECT_EQ (names (1), juce::StringArray ({"Hit One", "Hit Two"}));
+
+    // The line above the library names the pack, never its raw id.
+    skin.mixer.master.sendAllStates();
+    auto* session = skin.node ("sessionInfo");
+    ASSERT_NE (session, nullptr);
+    EXPECT_TRUE (testing_support::waitUntil ([session] { return session->getText() == "First Pack"; }))
+        << session->getText();
 }
 
 TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)
