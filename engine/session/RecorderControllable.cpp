@@ -69,7 +69,14 @@ RecorderControllable::RecorderControllable (DeviceMapper& mapper, SessionService
     recorder.setStemMask (1);
 
     if (settingsManager != nullptr)
+    {
         settingsManager->addListener (this);
+
+        // The values the settings hold at start are the recorder's too, not only the later changes: the
+        // takes go where the Recording page says from the first one on.
+        for (auto* name : {"recAudioFormat", "recBasePath"})
+            settingChanged (settingsManager, settingsManager->getSettingId (name));
+    }
 }
 
 RecorderControllable::~RecorderControllable()

@@ -19,6 +19,7 @@ public:
 
     /** The ids the engine reads, by their offsets. */
     static constexpr int kLanguageId = kBase + 0x00;
+    static constexpr int kMasterVolumeId = kBase + 0x01;
     static constexpr int kLastInstalledPackVersionId = kBase + 0x04;
     static constexpr int kSoundcardConfigurationId = kBase + 0x05;
     static constexpr int kKeyboardControllerMappingId = kBase + 0x06;

@@ -274,6 +274,32 @@ TEST_F (RecorderControllableTest, NotificationsFromOtherThreadsArePostedOnTheMes
     controllable.recorderNotification ({false, {}, false});
 }
 
+/** Notes the recorder's files path each time it changes. */
+struct FolderListener : brio::RecorderListener
+{
+    void recorderNotification (brio::RecorderState) override {}
+    void recorderBaseOutputPathChanged (const juce::String& path) override { folder = path; }
+    juce::String folder;
+};
+
+TEST_F (RecorderControllableTest, TheRecordSettingsHeldAtStartAreTheRecordersFromTheFirstTake)
+{
+    const auto folder = temp.file ("Videos/Recordings");
+    settings::SettingsManager manager;
+    RecordSettings provider (folder.getFullPathName());
+    manager.addProvider (provider);
+    manager.setValue (9001, settings::PropertyValue (3));
+    FolderListener noted;
+    recorder.addListener (&noted);
+
+    torvane_engine::DeviceMapper otherMapper;
+    RecorderControllable following (otherMapper, &session, &manager, &recorder);
+    recorder.removeListener (&noted);
+    EXPECT_EQ (noted.folder, folder.getFullPathName());
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (3, recorder.getFormatCode());
+}
+
 TEST_F (RecorderControllableTest, TheRecordSettingsReachTheRecorderAndAMissingFolderIsMade)
 {
     const auto folder = temp.file ("new/takes");

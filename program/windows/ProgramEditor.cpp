@@ -8,6 +8,7 @@
 #include "engine/pads/PadTimelineView.h"
 #include "engine/session/Session.h"
 #include "engine/session/StoreWindowHook.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
 #include "library/Collection.h"
 #include "library/packs/Collection.h"
 #include "library/packs/PackArchives.h"
@@ -127,6 +128,7 @@ ProgramEditor::ProgramEditor (juce::Component* parent, ProgramParts programParts
         loadSkin (parent);
 
     registerCommands();
+    restoreMasterVolume();
 
     if (settingsManager != nullptr)
     {
@@ -583,6 +585,7 @@ bool ProgramEditor::askQuitQuestion (const juce::String& message)
 void ProgramEditor::readyToQuit()
 {
     openGLContext.detach();
+    keepMasterVolume();
 
     if (layoutManager != nullptr)
         layoutManager->saveState();
@@ -600,8 +603,32 @@ void ProgramEditor::openFile (const juce::String& path)
         content->openFile (path);
 }
 
+// The application's master volume is the "masterVolume" setting: the one the user left at the last quit
+// comes back at the start (out-of-range and non-finite values are refused or clamped by the Session). The
+// plug-in's volume belongs to its host's parameter.
+void ProgramEditor::restoreMasterVolume()
+{
+    using Settings = torvane_engine::TorvaneSettingsProvider;
+
+    if (runsAsApplication() && session != nullptr && settingsManager != nullptr &&
+        settingsManager->hasSetting (Settings::kMasterVolumeId))
+        session->setMasterVolume (settingsManager->getValueCopy (Settings::kMasterVolumeId).getDouble());
+}
+
+void ProgramEditor::keepMasterVolume()
+{
+    using Settings = torvane_engine::TorvaneSettingsProvider;
+
+    if (runsAsApplication() && session != nullptr && !anotherInstanceRunning && settingsManager != nullptr &&
+        settingsManager->hasSetting (Settings::kMasterVolumeId))
+        settingsManager->setValue (Settings::kMasterVolumeId,
+                                   settings::PropertyValue (session->getMasterVolume()));
+}
+
 void ProgramEditor::prepareForShutdown()
 {
+    keepMasterVolume();
+
     if (layoutManager != nullptr)
     {
         // Every way out keeps the skin's state, also a quit by signal, which asks no quit question.

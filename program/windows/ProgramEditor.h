@@ -207,6 +207,8 @@ private:
     void setPreferencesOpened (bool opened);
     bool askQuitQuestion (const juce::String& message);
     void readyToQuit();
+    void restoreMasterVolume();
+    void keepMasterVolume();
     void attachGraphics();
     bool hasRunningJobs() const;
 

@@ -7,6 +7,7 @@
 #include "skin/layout/SkinManager.h"
 #include "skin/style/LookAndFeelCatalog.h"
 #include "skin/tests/support/SkinSettings.h"
+#include "skin/tests/support/WidgetSkins.h"
 #include "skin/touchbar/TouchbarButton.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
@@ -15,7 +16,14 @@
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
 #include "control/Controlled.h"
+#include "control/MethodOutputControl.h"
 #include "control/MethodValueControl.h"
+#include "engine/graph/GroupAudioProcessor.h"
+#include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
+#include "library/ui/ComponentTypes.h"
+#include "library/ui/DatabaseColumnNavigationComponent.h"
+#include "library/ui/tests/support/BrowserTestSupport.h"
 #include "program/AliasRegistry.h"
 
 #include "foundation/vice/HeavyWeightWindowComponent.h"
@@ -55,19 +63,118 @@ public:
     std::vector<bool> sent; // every value written, in order
 };
 
+/** The session's master and first column as the engine publishes them to the skin, over a session
+    processor playing a sine on the first pad of the first column, and meters whose level a test sets. */
+class Mixer
+{
+public:
+    static constexpr int kBlock = 256;
+
+    /** The session's controls ("Session", family 1). */
+    struct Master : control::Controlled
+    {
+        explicit Master (Mixer& m) : mixer (m)
+        {
+            using Self = Master;
+            using Direction = control::ControlInfo::Direction;
+            setAddress (1, 1, "Session");
+            addControl (
+                new control::NormalMethodValueControl<Self> (this, &Self::getVolume, &Self::setVolume), 13,
+                "MasterVolume", "Master Volume", Direction::inOut);
+            addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 20,
+                        "MasterVuMeterLeft", "Master VuMeter Left", Direction::out);
+            addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 21,
+                        "MasterVuMeterRight", "Master VuMeter Right", Direction::out);
+            addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getPackId), 3,
+                        "SamplePackId", "Sample Pack Id", Direction::out);
+            addControl (new control::StringMethodOutputControl<Self> (this, &Self::getPackName), 4,
+                        "SamplePackName", "Sample Pack Name", Direction::out);
+        }
+        int getPackId() const { return 1; }
+        juce::String getPackName() const { return "First Pack"; }
+        double getVolume() const { return mixer.processor->getVolume(); }
+        void setVolume (double v) { mixer.processor->setVolume ((float)v); }
+        double getLevel() const { return mixer.level; }
+        Mixer& mixer;
+    };
+
+    /** The first column's controls ("Column", family 2, device 1). */
+    struct Column : control::Controlled
+    {
+        explicit Column (Mixer& m) : mixer (m)
+        {
+            using Self = Column;
+            using Direction = control::ControlInfo::Direction;
+            setAddress (2, 1, "Column");
+            addControl (
+                new control::NormalMethodValueControl<Self> (this, &Self::getVolume, &Self::setVolume), 1,
+                "ColumnVolume", "Column Volume", Direction::inOut);
+            addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 8,
+                        "ColumnVuMeter", "Column VuMeter", Direction::out);
+        }
+        double getVolume() const { return mixer.processor->getGroupProcessor (0)->getVolume(); }
+        void setVolume (double v) { mixer.processor->getGroupProcessor (0)->setVolume ((float)v); }
+        double getLevel() const { return mixer.level; }
+        Mixer& mixer;
+    };
+
+    Mixer()
+    {
+        processor = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
+        processor->prepareToPlay (44100.0, kBlock);
+        processor->getGroupProcessor (0)->getPadProcessor (0)->setMediaSource (
+            pad_test::makeFunctionMedia (pad_test::padSine (441.0), 4 * 22050), 4, 120.0);
+        processor->requestPadPlay (0, 0, true);
+    }
+
+    ~Mixer() { processor->releaseResources(); }
+
+    /** The peak of the output once the gains have settled. */
+    float renderedPeak()
+    {
+        juce::AudioBuffer<float> block (2, kBlock);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < 40; ++b)
+        {
+            block.clear();
+            processor->processBlock (block, midi);
+        }
+
+        return block.getMagnitude (0, 0, kBlock);
+    }
+
+    session_rig::ProcessorContext context;
+    std::unique_ptr<torvane_engine::SessionAudioProcessor> processor;
+    std::atomic<double> level{0.0};
+    Master master{*this};
+    Column column{*this};
+};
+
 /** The program editor's start-up of the skin in a main window of the minimum size, with the built-in skin
     as the default one. */
 struct LoadedSkin
 {
     LoadedSkin()
     {
+        pad.setNextControllable (&mixer.master);
+        mixer.master.setNextControllable (&mixer.column);
         centre.registerRootControllable (pad);
-        aliases.registerControllable (pad);
+
+        for (control::Controlled* controlled :
+             {(control::Controlled*)&pad, (control::Controlled*)&mixer.master,
+              (control::Controlled*)&mixer.column})
+        {
+            if (controlled != &pad)
+                centre.registerControllable (*controlled);
+            aliases.registerControllable (*controlled);
+        }
 
         window.setUsingNativeTitleBar (true);
         window.setSize (800, 500);
         layout = LayoutManager::getInstance();
         torvane_program::registerBuiltInSkinWidgetTypes (layout->getComponentFactory());
+        samples::registerComponentTypes();
         layout->initialise (&window, settings.manager.get(), SkinSettingsProvider::kInternalSettingsId,
                             SkinSettingsProvider::kDataSourcesSettingsId, false, true);
         layout->setAliasTranslator (&aliases);
@@ -93,6 +200,7 @@ struct LoadedSkin
 
     control::ControlCenter centre;
     FirstPad pad;
+    Mixer mixer;
     torvane_program::AliasRegistry aliases;
     skin_testing::TemporarySkinSettings settings;
     juce::DocumentWindow window{"main", juce::Colours::black, juce::DocumentWindow::allButtons, true};
@@ -275,6 +383,154 @@ TEST (BuiltInSkin, APadPressesOnMouseDownAndReleasesOnMouseUpWhateverItShows)
         ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.sent.size() == 2; }));
         EXPECT_FALSE (skin.pad.sent.back()) << "a release on mouse-up";
     }
+}
+
+/** Drags the slider's thumb from its centre by the given distance down the widget. */
+void dragSlider (juce::Slider& slider, float distance)
+{
+    const auto from = slider.getLocalBounds().getCentre().toFloat();
+    slider.mouseDown (skin_testing::mouseEventAt (slider, from));
+    slider.mouseDrag (skin_testing::mouseEventAt (slider, from.translated (0.0f, distance)));
+    slider.mouseUp (skin_testing::mouseEventAt (slider, from.translated (0.0f, distance)));
+}
+
+TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
+{
+    struct Case
+    {
+        const char* id;
+        std::function<float (Mixer&)> volume;
+    };
+    const Case cases[] = {
+        {"masterVolume", [] (Mixer& m) { return m.processor->getVolume(); }},
+        {"volume_1", [] (Mixer& m) { return m.processor->getGroupProcessor (0)->getVolume(); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        LoadedSkin skin;
+        ASSERT_TRUE (skin.loaded);
+        auto* shown = skin.node (c.id);
+        ASSERT_NE (shown, nullptr);
+        auto* slider = dynamic_cast<juce::Slider*> (shown->getComponent());
+        ASSERT_NE (slider, nullptr);
+        skin.window.setVisible (true);
+
+        const auto before = c.volume (skin.mixer);
+        const auto peakBefore = skin.mixer.renderedPeak();
+        ASSERT_GT (peakBefore, 0.05f) << "the pad plays";
+
+        // Down a quarter of the fader, then far past its top end, where it stops at full volume.
+        for (const auto distance : {0.25f, -4.0f})
+        {
+            const auto previous = c.volume (skin.mixer);
+            dragSlider (*slider, (float)slider->getHeight() * distance);
+            const auto wanted = (float)slider->valueToProportionOfLength (slider->getValue());
+            ASSERT_GT (std::abs (wanted - previous), 0.05f) << "the drag moved the thumb";
+            EXPECT_TRUE (testing_support::waitUntil (
+                [&] { return std::abs (c.volume (skin.mixer) - wanted) < 1e-4f; }))
+                << "the control follows the fader: " << c.volume (skin.mixer) << " for " << wanted;
+            EXPECT_NEAR (skin.mixer.renderedPeak() / peakBefore, wanted / before, 0.02f);
+
+            if (distance < 0.0f)
+            {
+                EXPECT_EQ (wanted, 1.0f);
+            }
+        }
+    }
+}
+
+TEST (BuiltInSkin, TheMetersShowTheLevelTheEnginePostsAndClearAtSilence)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+
+    const auto uniform = [] (const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != image.getPixelAt (0, 0))
+                    return false;
+        return true;
+    };
+
+    for (auto level : {0.8, 0.0})
+    {
+        skin.mixer.level = level;
+        skin.mixer.master.sendAllStates();
+        skin.mixer.column.sendAllStates();
+
+        for (auto* id : {"masterVuMeterLeft", "masterVuMeterRight", "vumeter_1"})
+        {
+            SCOPED_TRACE (juce::String (id) + " at " + juce::String (level));
+            auto* meter = skin.node (id);
+            ASSERT_NE (meter, nullptr);
+            EXPECT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    const auto shot = meter->createComponentSnapshot (meter->getLocalBounds(), true, 1.0f);
+                    return uniform (shot) == (level == 0.0);
+                }));
+        }
+    }
+}
+
+TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawIds)
+{
+    browser_testing::OpenLibrary library;
+    for (auto [name, type] : {std::pair{"Loop One", 1}, {"Hit One", 2}, {"Hit Two", 2}, {"Drum One", 3}})
+        library.addTrack (name, type);
+
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    auto* shown = skin.node ("libraryBrowser");
+    ASSERT_NE (shown, nullptr);
+    auto* browser = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (shown->getComponent());
+    ASSERT_NE (browser, nullptr);
+    ASSERT_EQ (browser->getNumColumns(), 2);
+
+    const auto names = [browser] (int column)
+    {
+        auto* view = browser->getColumn (column)->view;
+        juce::StringArray listed;
+        for (int row = 0; row < view->getRowCount(); ++row)
+            listed.add (view->getValue (row, "name"));
+        return listed;
+    };
+    EXPECT_EQ (names (0), juce::StringArray ({"All types", "loop", "fx", "drum", "note"}));
+
+    // The pane gives the browser room for its rows, and each list shows them.
+    auto* body = skin.layout->getBodyComponent();
+    const auto area = body->getLocalArea (shown, shown->getLocalBounds());
+    EXPECT_GE (area.getHeight(), 200) << area.toString();
+    auto& types = browser->getColumn (0)->listBox->getList();
+    EXPECT_GE (types.getHeight(), 100);
+
+    // Each row is drawn by the skin's row template, filled with the row's name.
+    for (int row = 0; row < 5; ++row)
+    {
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                auto* cell =
+                    dynamic_cast<maquillage::LayoutComponent*> (types.getComponentForRowNumber (row));
+                return cell != nullptr && cell->isVisible() && cell->getText() == names (0)[row];
+            }))
+            << "row " << row;
+    }
+
+    types.selectRow (2); // "fx"
+    EXPECT_EQ (names (1), juce::StringArray ({"Hit One", "Hit Two"}));
+
+    // The line above the library names the pack, never its raw id.
+    skin.mixer.master.sendAllStates();
+    auto* session = skin.node ("sessionInfo");
+    ASSERT_NE (session, nullptr);
+    EXPECT_TRUE (testing_support::waitUntil ([session] { return session->getText() == "First Pack"; }))
+        << session->getText();
 }
 
 TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)

@@ -35,6 +35,7 @@
 #include "settings/tests/support/LoopbackHttpServer.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/style/LookAndFeelCatalog.h"
+#include "skin/tests/support/WidgetSkins.h"
 
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -545,6 +546,60 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     const auto settingsPath = program.getSettingsFilePath();
     running.shutDown();
     EXPECT_TRUE (settingsPath.loadFileAsString().contains ("kept at the quit"));
+}
+
+TEST (TorvaneProgramer, TheMasterFadersVolumeIsSavedAtTheQuitAndComesBackAtTheNextStart)
+{
+    StartWorld world;
+    float dragged = 0.0f;
+    juce::File settingsPath;
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE (start);
+        EditorProgram program (world.folder.getFolder(), applicationFeatures());
+        program.setAnalyticsEndpoint (world.server.address());
+        RunningProgram running (program);
+        auto* editor = program.getProgramEditor();
+        ASSERT_NE (editor, nullptr);
+        auto* session = editor->getSession();
+        ASSERT_NE (session, nullptr);
+
+        if (start == 2)
+        {
+            EXPECT_FLOAT_EQ ((float)session->getMasterVolume(), dragged);
+            running.shutDown();
+            break;
+        }
+
+        auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating();
+        ASSERT_NE (layout, nullptr);
+        const auto found = layout->getComponentsById ("masterVolume");
+        ASSERT_FALSE (found.isEmpty());
+        auto* fader = dynamic_cast<juce::Slider*> (found.getFirst()->getComponent());
+        ASSERT_NE (fader, nullptr);
+
+        // A drag from the fader's top to two thirds of its height.
+        const auto before = (float)session->getMasterVolume();
+        const auto x = (float)fader->getWidth() / 2.0f;
+        fader->mouseDown (skin_testing::mouseEventAt (*fader, {x, 0.0f}));
+        fader->mouseDrag (skin_testing::mouseEventAt (*fader, {x, (float)fader->getHeight() * 2.0f / 3.0f}));
+        fader->mouseUp (skin_testing::mouseEventAt (*fader, {x, (float)fader->getHeight() * 2.0f / 3.0f}));
+        dragged = (float)fader->valueToProportionOfLength (fader->getValue());
+        ASSERT_GT (std::abs (dragged - before), 0.05f) << "the drag moved the fader";
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] { return std::abs ((float)session->getMasterVolume() - dragged) < 1e-4f; }))
+            << session->getMasterVolume() << " for " << dragged;
+        dragged = (float)session->getMasterVolume();
+
+        settingsPath = program.getSettingsFilePath();
+        running.shutDown();
+        const auto saved = juce::parseXML (settingsPath);
+        ASSERT_NE (saved, nullptr);
+        const auto* value = saved->getChildByAttribute ("name", "masterVolume");
+        ASSERT_NE (value, nullptr);
+        EXPECT_FLOAT_EQ ((float)value->getDoubleAttribute ("val"), dragged) << "the volume in use is saved";
+    }
 }
 
 namespace
