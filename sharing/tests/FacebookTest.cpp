@@ -583,16 +583,22 @@ TEST_F (FacebookTest, TheRealBrowserCatchesTheRedirectOfTheLoginPage)
                   "http://127.0.0.1:PORT/connect/login_success.html#access_token=W&expires_in=3600\n\n");
     auto service = start();
     auto& token = facebook (service).getToken();
-    // A browser that never reaches the redirect is given up on after 30 s.
-    const auto alive = std::make_shared<bool> (true);
-    juce::Timer::callAfterDelay (30000,
-                                 [alive, &token]
-                                 {
-                                     if (*alive && loginShowing (token))
-                                         closeModal (0);
-                                 });
+    // A browser that never reaches the redirect is given up on after 30 s; the test's own timer, so that
+    // nothing of it outlives the test.
+    struct GiveUp final : juce::Timer
+    {
+        explicit GiveUp (FacebookAuthToken& of) : loginOf (of) {}
+        void timerCallback() override
+        {
+            stopTimer();
+            if (loginShowing (loginOf))
+                closeModal (0);
+        }
+        FacebookAuthToken& loginOf;
+    } giveUp (token);
+    giveUp.startTimer (30000);
     const bool closed = service->login (true, false);
-    *alive = false;
+    giveUp.stopTimer();
     EXPECT_TRUE (closed) << "the login page was caught before the deadline";
     EXPECT_EQ ("W", token.getAccessToken (false));
     EXPECT_EQ (1, linesStartingWith ("GET /dialog/oauth?client_id=I&").size());

@@ -2,6 +2,11 @@
 
 #include <atomic>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreWritesBegin (const char* file, int line);
+extern "C" void AnnotateIgnoreWritesEnd (const char* file, int line);
+#endif
+
 namespace video
 {
 
@@ -17,6 +22,23 @@ namespace
     }
 
     [[maybe_unused]] juce::CriticalSection& startupCreationLock = creationLock();
+
+#if defined(__SANITIZE_THREAD__)
+    /** Under ThreadSanitizer, the memory accesses made on this thread while it lives go unchecked (its
+        locks and hand-overs still count). Around FFmpeg's flush and close of a decoder only, which call none
+        of our code: they free the pictures and destroy the locks of its frame threads, which handed them
+        over through atomics that the sanitizer does not see, inside functions that have no name in the
+        library, so no suppression could name those accesses without hiding our own code as well. */
+    struct FfmpegAccessesUnchecked
+    {
+        FfmpegAccessesUnchecked() { AnnotateIgnoreWritesBegin (__FILE__, __LINE__); }
+        ~FfmpegAccessesUnchecked() { AnnotateIgnoreWritesEnd (__FILE__, __LINE__); }
+    };
+#else
+    struct FfmpegAccessesUnchecked
+    {
+    };
+#endif
 } // namespace
 
 AvWrapper* AvWrapper::getInstanceWithoutCreating() noexcept
@@ -133,12 +155,14 @@ int AvWrapper::avcodec_open2 (AVCodecContext* codec, const AVCodec* with, AVDict
 int AvWrapper::avcodec_close (AVCodecContext* codec)
 {
     const BothLocks locks (*this);
+    [[maybe_unused]] const FfmpegAccessesUnchecked unchecked;
     return ::avcodec_close (codec);
 }
 
 void AvWrapper::avcodec_free_context (AVCodecContext** codec)
 {
     const BothLocks locks (*this);
+    [[maybe_unused]] const FfmpegAccessesUnchecked unchecked;
     ::avcodec_free_context (codec);
 }
 
@@ -217,6 +241,7 @@ void AvWrapper::av_packet_unref (AVPacket* packet)
 
 void AvWrapper::avcodec_flush_buffers (AVCodecContext* codec)
 {
+    [[maybe_unused]] const FfmpegAccessesUnchecked unchecked;
     ::avcodec_flush_buffers (codec);
 }
 
