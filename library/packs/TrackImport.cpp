@@ -224,6 +224,14 @@ juce::int64 TrackImport::importTrackDocument (ImportRequest& request, const juce
     };
     values.set ("mediaTypeId",
                 json.hasProperty ("mediaTypeId") ? json["mediaTypeId"] : juce::var (classifyOnce()));
+    // The shipped packs' documents give no duration: the library's lists and the pads' lengths need one,
+    // so it is measured from the media.
+    if (!json.hasProperty ("duration") || json["duration"].isVoid() || json["duration"].toString().isEmpty())
+    {
+        classifyOnce();
+        if (analyser.readMedia())
+            values.set ("duration", analyser.getDuration());
+    }
     if (request.isCancelled())
         return -1;
 

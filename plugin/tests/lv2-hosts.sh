@@ -25,6 +25,11 @@ grep -q '/selkirt_au:videoFxOnOff> <http://lv2plug.in/ns/lv2core#default> "0"' "
     || grep -q 'videoFxOnOff> <http://lv2plug.in/ns/lv2core#default> "0' "$scratch/dsp.nt" || fail "videoFxOnOff's default"
 grep -q 'masterVolume> <http://lv2plug.in/ns/lv2core#default> "1' "$scratch/dsp.nt" || fail "masterVolume's default"
 [ "$labels" -ge 44 ] || fail "labels missing"
+# No empty mailbox (it would name the description itself), and the preset has a label.
+! grep -q 'foaf:mbox <>' "$lv2_dir/selkirt_au.lv2/dsp.ttl" || fail "an empty foaf:mbox"
+serdi -i turtle -o ntriples "$lv2_dir/selkirt_au.lv2/manifest.ttl" > "$scratch/manifest.nt"
+grep -q 'selkirt_au:preset1> <http://www.w3.org/2000/01/rdf-schema#label> "Default"' "$scratch/manifest.nt" \
+    || fail "the preset has no label"
 
 # jalv under JACK's dummy driver: the program starts after the shell's 4 seconds and quits cleanly.
 export JACK_DEFAULT_SERVER="selkirt-lv2-$$" JACK_NO_AUDIO_RESERVATION=1

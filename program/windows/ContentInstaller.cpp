@@ -268,7 +268,8 @@ void ContentInstaller::installPlugins()
     const auto lv2Done =
         placed && replaceFolder (resources.getChildFile (places.pluginResourceName + ".lv2"), lv2);
     const auto vst3Done =
-        placed && replaceFolder (resources.getChildFile (places.pluginResourceName + ".vst3"), vst3);
+        placed && replaceFolder (resources.getChildFile (places.pluginResourceName + ".vst3"), vst3,
+                                 vst3.getFileNameWithoutExtension());
 
     const auto message =
         describeInstall (lv2Done, vst3Done, lv2.getParentDirectory(), vst3.getParentDirectory(), home);
@@ -312,7 +313,26 @@ juce::File ContentInstaller::getDefaultSamplePacksFolder()
     return torvane_engine::Collection::getBuiltInPacksFolder();
 }
 
-bool ContentInstaller::replaceFolder (const juce::File& source, const juce::File& destination)
+namespace
+{
+    /** Renames the one library of each architecture folder under "Contents" to name; false when one
+        could not be renamed. */
+    bool nameLibraries (const juce::File& bundle, const juce::String& name)
+    {
+        for (const auto& architecture :
+             bundle.getChildFile ("Contents").findChildFiles (juce::File::findDirectories, false, "*"))
+        {
+            const auto libraries = architecture.findChildFiles (juce::File::findFiles, false, "*.so");
+            const auto wanted = architecture.getChildFile (name + ".so");
+            if (libraries.size() == 1 && libraries[0] != wanted && !libraries[0].moveFileTo (wanted))
+                return false;
+        }
+        return true;
+    }
+} // namespace
+
+bool ContentInstaller::replaceFolder (const juce::File& source, const juce::File& destination,
+                                      const juce::String& libraryName)
 {
     if (!source.isDirectory() || !destination.getParentDirectory().createDirectory().wasOk())
         return false;
@@ -321,7 +341,8 @@ bool ContentInstaller::replaceFolder (const juce::File& source, const juce::File
     const auto previous = destination.getSiblingFile ("." + destination.getFileName() + ".previous");
     temporary.deleteRecursively();
     previous.deleteRecursively();
-    if (!source.copyDirectoryTo (temporary))
+    if (!source.copyDirectoryTo (temporary) ||
+        (libraryName.isNotEmpty() && !nameLibraries (temporary, libraryName)))
     {
         temporary.deleteRecursively();
         return false;

@@ -113,8 +113,11 @@ public:
     static juce::File getDefaultSamplePacksFolder();
 
     /** Copies the folder tree to the destination through a temporary sibling that replaces it by renaming;
-        a failed copy leaves the destination as it was and no temporary. True when the copy is in place. */
-    static bool replaceFolder (const juce::File& source, const juce::File& destination);
+        a failed copy leaves the destination as it was and no temporary. True when the copy is in place.
+        With a library name, the copy's one library of each "Contents/<architecture>" folder is renamed
+        to it before the swap: a VST3 host loads "<bundle name>.so" there. */
+    static bool replaceFolder (const juce::File& source, const juce::File& destination,
+                               const juce::String& libraryName = {});
 
 private:
     void importDefaultSamplePacks (bool loadAfterImport);

@@ -391,6 +391,20 @@ TEST (PacksDocumentReader, TrackDocumentsNameTypeAndReleaseTheirTracks)
     }
 }
 
+TEST (PacksDocumentReader, ATrackDocumentWithoutADurationGetsTheMediasAndOneWithItKeepsIt)
+{
+    ReadRig rig;
+    rig.track ("measured.wav");
+    rig.track ("given.wav", R"(, "duration": 3.0)");
+    ImportRequest request;
+    const auto measured = TrackImport::importMediaFile (request, rig.file ("samples/measured.json"));
+    const auto given = TrackImport::importMediaFile (request, rig.file ("samples/given.json"));
+    ASSERT_GE (measured, 0);
+    ASSERT_GE (given, 0);
+    EXPECT_NEAR (0.5, (double)rig.value ("sampleTracks", measured, "duration"), 1e-3);
+    EXPECT_DOUBLE_EQ (3.0, (double)rig.value ("sampleTracks", given, "duration"));
+}
+
 TEST (PacksDocumentReader, AnArtworkInTheArtworksFolderIsTakenOver)
 {
     ReadRig rig;

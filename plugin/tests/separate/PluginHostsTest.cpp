@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
@@ -43,6 +44,40 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& de
     description = *found[0];
     juce::String error;
     return format.createInstanceFromDescription (description, 44100.0, 512, error);
+}
+
+/** The number of top-level windows on the display (children of its root), or -1 without a display. */
+int topLevelWindowCount()
+{
+    // libX11 is loaded as JUCE loads it, so that the tests need not link it.
+    static auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    const char* name = std::getenv ("DISPLAY");
+    if (library == nullptr || name == nullptr || *name == 0)
+        return -1;
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*) (void*);
+    using DefaultRoot = unsigned long (*) (void*);
+    using QueryTree =
+        int (*) (void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned int*);
+    using Free = int (*) (void*);
+    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay"));
+    auto defaultRoot = reinterpret_cast<DefaultRoot> (dlsym (library, "XDefaultRootWindow"));
+    auto queryTree = reinterpret_cast<QueryTree> (dlsym (library, "XQueryTree"));
+    auto release = reinterpret_cast<Free> (dlsym (library, "XFree"));
+    if (openDisplay == nullptr || closeDisplay == nullptr || defaultRoot == nullptr || queryTree == nullptr ||
+        release == nullptr)
+        return -1;
+    auto* display = openDisplay (name);
+    if (display == nullptr)
+        return -1;
+    unsigned long root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    const auto ok = queryTree (display, defaultRoot (display), &root, &parent, &children, &count);
+    if (children != nullptr)
+        release (children);
+    closeDisplay (display);
+    return ok != 0 ? (int)count : -1;
 }
 
 } // namespace
@@ -124,6 +159,42 @@ TEST_F (PluginHosts, AVst3HostOpensTheEditorWhichStartsTheProgramAndPlays)
             ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
     instance->releaseResources();
     instance.reset();
+}
+
+// A host may set the plug-in up, play it and delete it without ever asking for its editor: the program
+// starts all the same, and puts no window on the display.
+TEST_F (PluginHosts, AHostThatNeverAsksForTheEditorGetsAProgramAndNoWindow)
+{
+    ASSERT_NE (instance, nullptr);
+    const auto windowsBefore = topLevelWindowCount();
+    instance->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    const auto play = [&]
+    {
+        block.clear();
+        midi.clear();
+        instance->processBlock (block, midi);
+        testing_support::drainMessages();
+    };
+
+    // Loading touches no file: the program's first files in the home say that it has started.
+    const auto started = [&]
+    { return home.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") > 0; };
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            play();
+            return started();
+        },
+        std::chrono::seconds (90)));
+    for (int i = 0; i < 100; ++i)
+        play();
+
+    EXPECT_EQ (topLevelWindowCount(), windowsBefore);
+    instance->releaseResources();
+    instance.reset();
+    testing_support::drainMessages (std::chrono::milliseconds (50));
 }
 
 TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)

@@ -444,6 +444,26 @@ TEST (ContentInstaller, PluginBundlesAreCopiedIntoTheUsersFoldersAndTheResultSai
     }
 }
 
+// A VST3 host loads "<bundle>/Contents/x86_64-linux/<bundle name>.so": the build's library name would be
+// found by none.
+TEST (ContentInstaller, TheInstalledVst3LibraryIsNamedAfterItsBundle)
+{
+    InstallerRig rig;
+    makeBundle (rig.places.resources.getChildFile ("selkirt_plugin.lv2"), "lv2");
+    const auto built =
+        rig.places.resources.getChildFile ("selkirt_plugin.vst3/Contents/x86_64-linux/selkirt_plugin.so");
+    ASSERT_TRUE (built.create().wasOk());
+    ASSERT_TRUE (built.replaceWithText ("vst3"));
+
+    ASSERT_TRUE (rig.installer->perform (ContentInstaller::commandInstallPlugins));
+
+    const auto folder = rig.installer->getVst3Bundle().getChildFile ("Contents/x86_64-linux");
+    EXPECT_EQ (rig.installer->getVst3Bundle().getFileName(), "Selkirt Pro.vst3");
+    EXPECT_EQ (folder.getChildFile ("Selkirt Pro.so").loadFileAsString(), "vst3");
+    EXPECT_FALSE (folder.getChildFile ("selkirt_plugin.so").exists());
+    EXPECT_TRUE (built.existsAsFile()) << "the build's bundle is left as it was";
+}
+
 TEST (ContentInstaller, AFailedCopyLeavesTheInstalledBundleAndNoTemporary)
 {
     testing_support::TempDirectory folder;
