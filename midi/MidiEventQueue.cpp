@@ -75,6 +75,13 @@ void MidiEventQueue::selectInput (const juce::String& name)
 {
     auto& registry = MidiInputs::getInstance();
 
+    // A change of the device list sends every mapping its input's name again: an input still present under
+    // that name stays open, so that none of its events (a note-off while another device is plugged in) is
+    // lost to a close and reopen.
+    if (!tabletLinkInput && name.isNotEmpty() && name == registeredInput && isPlugged() &&
+        registry.getInputNames().contains (name))
+        return;
+
     if (registeredInput.isNotEmpty())
         registry.removeCallback (registeredInput, this);
 

@@ -210,23 +210,29 @@ void MidiOutMappingSet::modifierChanged (const control::Modifiers*, control::Cha
                                          const control::ControlValue& value)
 {
     const auto index = static_cast<int> (channel.get());
-    const auto old = currentModifiers.load();
-    control::ModifierMask mask (old);
-    if (value.getKind() == Kind::logic)
-    {
-        if (value.getLogic() == mask.getLogic (index))
-            return;
-        mask.setLogic (index, value.getLogic());
-    }
-    else if (value.getKind() == Kind::modifier)
-    {
-        if (value.getModifier() == mask.getState (index))
-            return;
-        mask.setState (index, value.getModifier());
-    }
-    else
+    if (value.getKind() != Kind::logic && value.getKind() != Kind::modifier)
         return;
-    currentModifiers = mask.bits();
+
+    // Modifier commands arrive from several threads (MIDI, OSC): the mask changes in one compare-and-swap,
+    // so that one change never overwrites another made meanwhile.
+    auto old = currentModifiers.load();
+    control::ModifierMask mask (old);
+    do
+    {
+        mask = control::ModifierMask (old);
+        if (value.getKind() == Kind::logic)
+        {
+            if (value.getLogic() == mask.getLogic (index))
+                return;
+            mask.setLogic (index, value.getLogic());
+        }
+        else
+        {
+            if (value.getModifier() == mask.getState (index))
+                return;
+            mask.setState (index, value.getModifier());
+        }
+    } while (!currentModifiers.compare_exchange_weak (old, mask.bits()));
 
     const juce::ScopedLock held (lock);
     if (const auto oldLayer = layers.find (old); oldLayer != layers.end())

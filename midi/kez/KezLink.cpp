@@ -61,7 +61,19 @@ void Link::hubEvent (const usbmuxd_event_t* event, void* context)
     {
         std::lock_guard<std::mutex> g (link.lock);
         const auto handle = event->device.handle;
-        std::erase_if (link.devices, [handle] (const Device& d) { return d.handle == handle; });
+        if (event->event == UE_DEVICE_PAIRED)
+        {
+            // A device that just trusted this computer may now take the tunnel it refused: try it at once.
+            for (auto& d : link.devices)
+                if (d.handle == handle)
+                {
+                    d.refused = false;
+                    d.nextAttempt = Clock::now();
+                }
+        }
+        else
+            std::erase_if (link.devices, [handle] (const Device& d) { return d.handle == handle; });
+
         if (event->event == UE_DEVICE_ADD)
         {
             Device d;

@@ -118,6 +118,21 @@ TEST (MidiEventQueue, EnablingInputGatesTheEventsAndReopensTheDevice)
     EXPECT_EQ (w.sendFromDevice (38), 1u);
 }
 
+TEST (MidiEventQueue, ThePresentInputSelectedAgainStaysOpen)
+{
+    QueueWorld w;
+    w.set (w.queue->getMidiInputPin(), "Pads");
+    ASSERT_EQ (w.devices.backend.getOpenCount (w.pads), 1);
+
+    // What a change of the device list does: the same name again, while another device comes.
+    w.devices.backend.plugInput ("Keys");
+    w.set (w.queue->getMidiInputPin(), "Pads");
+    EXPECT_TRUE (w.queue->isPlugged());
+    EXPECT_EQ (w.devices.backend.getOpenCount (w.pads), 1) << "not closed and reopened";
+    EXPECT_EQ (w.openInputs(), 1);
+    EXPECT_EQ (w.sendFromDevice (36), 1u);
+}
+
 TEST (MidiEventQueue, NamesThatAreNoDeviceOpenNothingAndOnlyTheExactTabletNameIsTheLink)
 {
     for (const auto* name : {"Missing", "kez", "Kez", "KEZ "})

@@ -617,4 +617,34 @@ TEST (AutomaticOutputMirrors, TheQueryWantsBothEntriesEachOfTheOneEvent)
     EXPECT_EQ (rig.set->findEntries (0, FeedbackBoard::address (99)), nullptr);
 }
 
+TEST (MidiOutMappingSet, AModifierChangeIsNeverLostToOneMadeMeanwhileOnAnotherThread)
+{
+    control::ModifierMask::setModifierKind (1, control::ModifierKind::Logic);
+    control::ModifierMask::setModifierKind (2, control::ModifierKind::Logic);
+    Rig rig;
+    const control::Channel<control::Mod> first (1), second (2);
+
+    // Another thread keeps switching modifier 2 while this one switches modifier 1 on once.
+    int lost = 0;
+    for (int trial = 0; trial < 300; ++trial)
+    {
+        rig.set->modifierChanged (nullptr, first, off);
+        std::atomic<int> switches{0};
+        std::atomic<bool> stop{false};
+        std::thread other (
+            [&]
+            {
+                for (int i = 0; !stop; ++i, ++switches)
+                    rig.set->modifierChanged (nullptr, second, i % 2 == 0 ? on : off);
+            });
+        while (switches.load() < 50)
+            std::this_thread::yield();
+        rig.set->modifierChanged (nullptr, first, on);
+        stop = true;
+        other.join();
+        lost += rig.set->getCurrentModifiers().getLogic (1) ? 0 : 1;
+    }
+    EXPECT_EQ (lost, 0);
+}
+
 } // namespace midi_out_mapping_set_test

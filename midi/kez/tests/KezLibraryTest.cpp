@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -252,6 +255,29 @@ TEST (KezLibrary, ARefusedTabletIsClosedAndLeftAloneUntilAttachedAgain)
     f.daemon.detach (1);
     ASSERT_TRUE (f.attachAndOffer (1, "udid-1", refused));
     EXPECT_TRUE (refused.waitForConnections (2));
+}
+
+TEST (KezLibrary, ADeviceThatRefusedTheTunnelIsTriedAgainOnceItIsPaired)
+{
+    // The tablet refuses the tunnel until the device trusts this computer, then listens.
+    FakeTablet tablet ("Pad A");
+    std::atomic<bool> trusted{false};
+    LinkFixture f;
+    const auto before = f.offerCount();
+    f.daemon.attach (1, "udid-1",
+                     [&] (std::uint16_t port)
+                     { return trusted ? tablet.connector() (port) : FakeUsbmuxDaemon::TunnelHandler(); });
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (f.daemon.connectCount() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_GE (f.daemon.connectCount(), 1) << "the first, refused, attempt";
+
+    trusted = true;
+    const auto refusedAttempts = f.daemon.connectCount();
+    f.daemon.pair (1);
+    EXPECT_TRUE (f.recorder.waitFor ([before] (Recorder& r) { return r.offers.size() > before; }, 30s))
+        << "the paired device kept and tried again";
+    EXPECT_GT (f.daemon.connectCount(), refusedAttempts);
 }
 
 TEST (KezLibrary, ASecondDeviceWaitsUntilTheFirstIsDetached)

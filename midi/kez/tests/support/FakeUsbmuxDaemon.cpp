@@ -185,10 +185,22 @@ void FakeUsbmuxDaemon::detach (std::uint32_t deviceId)
     std::lock_guard<std::mutex> g (lock);
     if (devices.erase (deviceId) == 0)
         return;
+    sendDeviceMessageLocked ("Detached", deviceId);
+}
+
+void FakeUsbmuxDaemon::pair (std::uint32_t deviceId)
+{
+    std::lock_guard<std::mutex> g (lock);
+    sendDeviceMessageLocked ("Paired", deviceId);
+}
+
+void FakeUsbmuxDaemon::sendDeviceMessageLocked (const std::string& messageType, std::uint32_t deviceId)
+{
     const auto message = makeMessage (
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>MessageType</key>"
-        "<string>Detached</string><key>DeviceID</key><integer>" +
-            std::to_string (deviceId) + "</integer></dict></plist>\n",
+        "<string>" +
+            messageType + "</string><key>DeviceID</key><integer>" + std::to_string (deviceId) +
+            "</integer></dict></plist>\n",
         0);
     for (auto& c : clients)
         if (c.listening)

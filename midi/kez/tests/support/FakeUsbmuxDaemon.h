@@ -53,6 +53,9 @@ public:
     /** Detaches the device and tells every listening client. */
     void detach (std::uint32_t deviceId);
 
+    /** Tells every listening client that the device is paired ("Paired" with its id). */
+    void pair (std::uint32_t deviceId);
+
     /** Writes the bytes to every listening client as they are (malformed messages). */
     void sendToListeners (const std::vector<std::uint8_t>& bytes);
 
@@ -90,6 +93,7 @@ private:
     void run();
     void handle (Client& client, std::uint32_t tag, const std::vector<std::uint8_t>& body);
     void writeLocked (int fd, const std::vector<std::uint8_t>& bytes);
+    void sendDeviceMessageLocked (const std::string& messageType, std::uint32_t deviceId);
     std::string attachedXml (std::uint32_t deviceId, const Device& device) const;
     void wake();
 
