@@ -138,7 +138,11 @@ void BM_FfmpegProcessesDecodeAtOnce (benchmark::State& state)
             juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-benchmark"};
             if (state.range (2) > 0)
                 command.addArray ({"-threads", juce::String (state.range (2))});
-            command.addArray ({"-i", source.file.getFullPathName(), "-f", "null", "-"});
+            // The servers' work: every picture converted to BGRA at its own size by the fast bilinear
+            // scaler, on one thread; without "-pix_fmt" the null output would take the decoder's YUV as it
+            // is.
+            command.addArray ({"-i", source.file.getFullPathName(), "-filter_threads", "1", "-sws_flags",
+                               "fast_bilinear", "-pix_fmt", "bgra", "-f", "null", "-"});
             running.push_back (std::make_unique<juce::ChildProcess>());
             if (!running.back()->start (command, juce::ChildProcess::wantStdErr))
                 return state.SkipWithError ("ffmpeg does not start");
