@@ -42,10 +42,42 @@ std::unique_ptr<CredentialStore> CredentialStore::createDesktopStore()
 {
     if (SecretServiceStore::isAvailable())
         return std::make_unique<SecretServiceStore>();
-    // Without a program there is no data folder: the store then keeps nothing rather than guess a place.
-    const auto data = torvane_program::getUserDataFolder();
-    return std::make_unique<FileCredentialStore> (data == juce::File() ? juce::File()
-                                                                       : data.getChildFile ("credentials"));
+    // Without a program there is no folder of its own: the store then keeps nothing rather than guess one.
+    const auto name = torvane_program::getApplicationName();
+    if (name.isEmpty())
+        return std::make_unique<FileCredentialStore> (juce::File());
+    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const auto base =
+        juce::File::isAbsolutePath (dataHome)
+            ? juce::File (dataHome)
+            : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+    // Earlier versions kept the tokens inside the user's media folder.
+    const auto media = torvane_program::getUserDataFolder();
+    return FileCredentialStore::openFallback (base.getChildFile (name).getChildFile ("credentials"),
+                                              media == juce::File() ? juce::File()
+                                                                    : media.getChildFile ("credentials"));
+}
+
+std::unique_ptr<FileCredentialStore> FileCredentialStore::openFallback (const juce::File& folder,
+                                                                        const juce::File& oldFolder)
+{
+    auto store = std::make_unique<FileCredentialStore> (folder);
+    if (oldFolder == juce::File() || !oldFolder.isDirectory() || oldFolder == folder)
+        return store;
+    FileCredentialStore old (oldFolder);
+    for (const auto& entry : juce::RangedDirectoryIterator (oldFolder, false, "*", juce::File::findFiles))
+    {
+        const auto account = entry.getFile().getFileName();
+        if (old.fileFor (account) == juce::File())
+            continue;
+        // A token already in the new place is the newer one; an old one is let go only once it is kept.
+        const auto secret = old.read (account);
+        if (store->read (account).has_value() || (secret.has_value() && store->write (account, *secret)))
+            old.remove (account);
+    }
+    // Gone once empty: the next start finds nothing to move.
+    ::rmdir (oldFolder.getFullPathName().toRawUTF8());
+    return store;
 }
 
 FileCredentialStore::FileCredentialStore (const juce::File& folderToUse) : folder (folderToUse) {}
@@ -59,13 +91,20 @@ bool FileCredentialStore::makeFolder() const
 {
     if (!folder.isDirectory() && !folder.createDirectory())
         return false;
-    const auto path = folder.getFullPathName().toRawUTF8();
+    // The folder itself is opened (never through a link) and looked at before its mode changes: a
+    // "credentials" link, or a folder someone else owns, is refused without narrowing what it is.
+    const int fd =
+        ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     struct stat info
     {
     };
     // A folder someone else owns or can enter is not trusted with secrets.
-    return ::chmod (path, 0700) == 0 && ::lstat (path, &info) == 0 && S_ISDIR (info.st_mode) &&
-           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    bool ok = ::fstat (fd, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid() &&
+              ::fchmod (fd, 0700) == 0 && ::fstat (fd, &info) == 0 && (info.st_mode & 077) == 0;
+    ok = ::close (fd) == 0 && ok;
+    return ok;
 }
 
 std::optional<juce::String> FileCredentialStore::read (const juce::String& account)

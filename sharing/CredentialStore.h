@@ -23,8 +23,9 @@ public:
     virtual bool remove (const juce::String& account) = 0;
 
     /** The desktop's store for this user: the Secret Service of the session when one answers, else the
-        file store in the program's data folder ("credentials"); without either, a store that keeps
-        nothing. */
+        file store in the program's own folder of the user's data home ("$XDG_DATA_HOME/<name>/credentials",
+        "~/.local/share" without the variable), where the tokens an earlier version kept in the media
+        folder's "credentials" are moved; without a program, a store that keeps nothing. */
     static std::unique_ptr<CredentialStore> createDesktopStore();
 };
 
@@ -41,6 +42,12 @@ public:
     std::optional<juce::String> read (const juce::String& account) override;
     bool write (const juce::String& account, const juce::String& secret) override;
     bool remove (const juce::String& account) override;
+
+    /** A store in the folder, after moving every token of the old folder into it (a token already in
+        the folder is kept and the old one dropped; one that cannot be moved stays where it was), and
+        removing the old folder once empty. */
+    static std::unique_ptr<FileCredentialStore> openFallback (const juce::File& folder,
+                                                              const juce::File& oldFolder);
 
     /** The file of an account, or an empty file for a name the store does not take. */
     juce::File fileFor (const juce::String& account) const;

@@ -2,11 +2,25 @@
 
 #include "sharing/Manager.h"
 
+#include "engine/graph/FfmpegAudioFormat.h"
+
 namespace transcode
 {
 
 namespace
 {
+    /** Opens a local file with the engine reader's demuxers only and no protocol but the file's own: a
+        "movie" that is a playlist or a concat script would otherwise make FFmpeg open what it names. */
+    int openLocalInput (video::AvWrapper& wrapper, AVFormatContext** context, const char* path)
+    {
+        AVDictionary* options = nullptr;
+        av_dict_set (&options, "format_whitelist", ffmpegutils::FfmpegAudioFormat::kContainers, 0);
+        av_dict_set (&options, "protocol_whitelist", "file", 0);
+        const int result = wrapper.avformat_open_input (context, path, nullptr, &options);
+        av_dict_free (&options);
+        return result;
+    }
+
     int firstStreamOfType (const AVFormatContext& context, AVMediaType type)
     {
         for (unsigned int i = 0; i < context.nb_streams; ++i)
@@ -132,7 +146,7 @@ bool MuxerHvVideo::openInputsAndOutput (const juce::String* inputPaths, int coun
     for (int i = 0; i < count; ++i)
     {
         const auto path = inputPaths[i].toRawUTF8();
-        if (wrapper.avformat_open_input (&inputs[i], path, nullptr, nullptr) < 0)
+        if (openLocalInput (wrapper, &inputs[i], path) < 0)
         {
             inputs[i] = nullptr;
             return false;
@@ -295,7 +309,7 @@ bool MuxerHvVideo::closeOutput (int count)
 juce::int64 MuxerHvVideo::getAudioDurationMs()
 {
     AVFormatContext* context = nullptr;
-    if (wrapper.avformat_open_input (&context, audioFile.toRawUTF8(), nullptr, nullptr) < 0)
+    if (openLocalInput (wrapper, &context, audioFile.toRawUTF8()) < 0)
         return 0;
     juce::int64 duration = 0;
     if (wrapper.avformat_find_stream_info (context) >= 0 && context->nb_streams > 0 &&

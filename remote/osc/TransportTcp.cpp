@@ -19,8 +19,10 @@ namespace
     {
         const int on = 1;
         const int idleSeconds = 10;
+        const int timeoutMs = TcpInterprocessConnection::sendTimeoutMs.load();
         timeval sendTimeout{};
-        sendTimeout.tv_sec = 10;
+        sendTimeout.tv_sec = timeoutMs / 1000;
+        sendTimeout.tv_usec = (timeoutMs % 1000) * 1000;
 
         setsockopt (handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
         setsockopt (handle, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof (on));
@@ -129,7 +131,13 @@ bool TcpInterprocessConnection::sendMessage (const juce::MemoryBlock& payload)
                                   frame.size() - written, MSG_NOSIGNAL);
 
         if (sent <= 0)
+        {
+            // A frame cut short would put the peer's reading out of step for good: the connection ends
+            // here, and its reader, seeing the end, reports the loss.
+            connected = false;
+            ::shutdown (socket->getRawSocketHandle(), SHUT_RDWR);
             return false;
+        }
 
         written += (size_t)sent;
     }

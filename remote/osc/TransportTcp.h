@@ -25,6 +25,10 @@ public:
     /** The largest payload read; a longer frame ends the connection. */
     static constexpr int maxPayload = 1 << 20;
 
+    /** How long one send may wait for a peer that does not read (milliseconds), for the connections
+        accepted afterwards. Any thread. */
+    static inline std::atomic<int> sendTimeoutMs{10000};
+
     /** Takes over an accepted socket, sets its options and starts reading. The accept thread. */
     TcpInterprocessConnection (TransportTcp& transport, std::unique_ptr<juce::StreamingSocket> socket);
 
@@ -32,7 +36,8 @@ public:
         transport's owner's thread. */
     ~TcpInterprocessConnection() override;
 
-    /** Writes one frame with the payload; false when it did not all leave. The server thread. */
+    /** Writes one frame with the payload; false when it did not all leave, which ends the connection (a
+        frame cut short would leave the peer out of step). The server thread. */
     bool sendMessage (const juce::MemoryBlock& payload);
 
     /** Whether the peer is still there. Any thread. */

@@ -4,6 +4,7 @@
 #include "sharing/MuxerAVFoundation.h"
 #include "sharing/MuxerHvVideo.h"
 #include "sharing/RecordSharingService.h"
+#include "sharing/tests/support/MediaTools.h"
 
 #include "foundation/tests/support/TestSupport.h"
 
@@ -199,6 +200,22 @@ TEST (RecordMuxTest, TheRecordingGetsTheChosenSoundInPlace)
         EXPECT_TRUE (fileBytes (sound) == soundBefore);
         EXPECT_DOUBLE_EQ (1.0, window.getShownProgress());
     }
+}
+
+// The stream-copy muxer opens its inputs with the engine reader's demuxers and as local files only: a
+// sound in a container the reader does not take (Sun AU, whatever its name) is not read.
+TEST (RecordMuxTest, TheStreamCopyMuxerReadsOnlyTheReadersContainers)
+{
+    testing_support::TempDirectory folder;
+    const auto tone = folder.file ("tone.wav");
+    const auto other = folder.file ("tone.m4a");
+    for (const auto* format : {"wav", "au"})
+        ASSERT_TRUE (sharing_media_tools::ffmpegMake (
+            {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-f", format},
+            juce::String (format) == "wav" ? tone : other))
+            << "needs ffmpeg";
+    EXPECT_GT (transcode::MuxerHvVideo (tone, folder.file ("a.webm")).getAudioDurationMs(), 900);
+    EXPECT_EQ (0, transcode::MuxerHvVideo (other, folder.file ("b.webm")).getAudioDurationMs());
 }
 
 // A file the muxers cannot use leaves the recording as it was and nothing beside it: a corrupt video, one

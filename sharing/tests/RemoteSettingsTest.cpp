@@ -156,6 +156,49 @@ TEST (RemoteSettingsTest, TheFileStoreTakesAccountNamesOnly)
     EXPECT_EQ ("Good_Name-1", files[0].getFileName());
 }
 
+// A "credentials" link to another folder is refused before anything changes: no secret is written, and
+// the folder it points to keeps its mode.
+TEST (RemoteSettingsTest, TheFileStoreRefusesALinkedFolderWithoutNarrowingItsTarget)
+{
+    testing_support::TempDirectory folder;
+    const auto target = folder.file ("elsewhere");
+    ASSERT_TRUE (target.createDirectory());
+    ASSERT_EQ (0, ::chmod (target.getFullPathName().toRawUTF8(), 0755));
+    ASSERT_TRUE (target.createSymbolicLink (folder.file ("credentials"), false));
+
+    remote_media::FileCredentialStore store (folder.file ("credentials"));
+    EXPECT_FALSE (store.write ("Good_Name-1", "x"));
+    struct stat info
+    {
+    };
+    ASSERT_EQ (0, ::stat (target.getFullPathName().toRawUTF8(), &info));
+    EXPECT_EQ (0755, info.st_mode & 0777);
+    EXPECT_EQ (0, target.getNumberOfChildFiles (juce::File::findFilesAndDirectories));
+}
+
+// Tokens left in the old folder move to the new one once, none lost: one already in the new folder is
+// kept, and the old folder goes once empty.
+TEST (RemoteSettingsTest, TokensOfTheOldFolderMoveToTheNewOneOnce)
+{
+    testing_support::TempDirectory folder;
+    const auto oldFolder = folder.file ("Videos/credentials");
+    const auto newFolder = folder.file ("share/Selkirt/credentials");
+    {
+        remote_media::FileCredentialStore old (oldFolder);
+        ASSERT_TRUE (old.write ("YoutubeAuthToken", "Y"));
+        ASSERT_TRUE (old.write ("DailymotionAuthToken", "old D"));
+        ASSERT_TRUE (remote_media::FileCredentialStore (newFolder).write ("DailymotionAuthToken", "new D"));
+    }
+    for (int start = 0; start < 2; ++start)
+    {
+        SCOPED_TRACE (start);
+        const auto store = remote_media::FileCredentialStore::openFallback (newFolder, oldFolder);
+        EXPECT_EQ ("Y", store->read ("YoutubeAuthToken").value_or ("(none)"));
+        EXPECT_EQ ("new D", store->read ("DailymotionAuthToken").value_or ("(none)"));
+        EXPECT_FALSE (oldFolder.exists());
+    }
+}
+
 // The process's instance is made once and made anew after shut-down.
 TEST (RemoteSettingsTest, OneInstanceUntilShutDown)
 {

@@ -120,6 +120,56 @@ TEST (OscTransportTcp, TwoPeersShareTheClientAndOneLeavingEndsIt)
     EXPECT_TRUE (testing_support::waitUntil ([&] { return f.server->getClientCount() == 0; }));
 }
 
+// With a short send time-out, a peer that stops reading until a send times out part-way loses its
+// connection; reading on, it receives only whole frames and then the end of the connection.
+TEST (OscTransportTcp, ASendCutShortEndsTheConnectionAfterWholeFrames)
+{
+    const auto previous = osc::TcpInterprocessConnection::sendTimeoutMs.exchange (200);
+    TcpFixture f;
+    TcpPeer peer;
+    ASSERT_TRUE (peer.connect());
+    ASSERT_TRUE (peer.pingAnswered ("hello"));
+
+    // Large pongs, each of a text of its own, until the server's sends to the peer that reads nothing fail.
+    const auto filler = juce::String::repeatedString ("x", 200000);
+    for (int i = 0; i < 40; ++i)
+        peer.send (message ("/ping", juce::String (i) + filler));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return f.server->getClientCount() == 0; },
+                                             std::chrono::seconds (30)));
+
+    int wholeFrames = 0;
+    bool outOfStep = false, ended = false;
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+    while (!ended && !outOfStep && juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (peer.socket.waitUntilReady (true, 100) != 1)
+            continue;
+        uint8_t header[8];
+        if (peer.socket.read (header, 8, true) != 8)
+        {
+            ended = true;
+            break;
+        }
+        const auto word = (uint32_t)(header[0] | (header[1] << 8) | (header[2] << 16) | (header[3] << 24));
+        const auto length = (int)(header[4] | (header[5] << 8) | (header[6] << 16) | (header[7] << 24));
+        outOfStep = word != osc::TcpInterprocessConnection::magic || length < 0 ||
+                    length > osc::TcpInterprocessConnection::maxPayload;
+        if (outOfStep)
+            break;
+        std::vector<uint8_t> payload ((size_t)length);
+        if (peer.socket.read (payload.data(), length, true) != length)
+            ended = true; // the frame cut short, then the end
+        else if (osc::decodePacket (payload.data(), payload.size()).message.has_value())
+            ++wholeFrames;
+        else
+            outOfStep = true;
+    }
+    EXPECT_FALSE (outOfStep);
+    EXPECT_TRUE (ended);
+    EXPECT_GT (wholeFrames, 0);
+    osc::TcpInterprocessConnection::sendTimeoutMs = previous;
+}
+
 TEST (OscTransportTcp, EmptyFramesAndBundlesChangeNothingAndABadFrameEndsTheConnection)
 {
     TcpFixture f;
