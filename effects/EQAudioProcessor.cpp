@@ -1,4 +1,5 @@
 #include "effects/EQAudioProcessor.h"
+#include "effects/NonFiniteGuard.h"
 
 #include "dsp/Backend.h"
 
@@ -91,6 +92,10 @@ void EQAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         return;
 
     updateFilters();
+
+    // A NaN or an infinity would stay in the band filters' states for good.
+    if (!fx::hasOnlyFiniteSamples (buffer))
+        fx::silenceNonFiniteSamples (buffer);
 
     const int n = buffer.getNumSamples();
     if (n <= preparedBlockSize)

@@ -2,6 +2,7 @@
 
 #include "effects/AsyncTweakPoller.h"
 #include "effects/InvalidTweak.h"
+#include "effects/NonFiniteGuard.h"
 #include "effects/TimeTweaks.h"
 #include "effects/TimeTweaksController.h"
 #include "effects/TweakPollerController.h"
@@ -89,7 +90,13 @@ int Fx::process (juce::AudioBuffer<float>& block)
         stopRequested.store (false, std::memory_order_relaxed);
     }
 
+    // A NaN or an infinity would stay in the effect's state for good: it never reaches the effect, and
+    // an effect that makes one anyway gives silence for that block rather than pass it on.
+    if (!hasOnlyFiniteSamples (block))
+        silenceNonFiniteSamples (block);
     doProcess (block);
+    if (!hasOnlyFiniteSamples (block))
+        block.clear();
     if (impl->poller != nullptr)
         impl->poller->process (block);
 

@@ -193,12 +193,12 @@ TEST_F (RecorderThreadTest, ATakeOnAFullVolumeFailsItsCloseAndStaysReadableUpToT
     EXPECT_EQ (file.getSize(), kWavHeaderBytes + 4 * fit);
     auto reader = testing_support::openWithBasicFormats (file);
     ASSERT_NE (reader, nullptr);
-    ASSERT_GE (reader->lengthInSamples, fit);
+    EXPECT_EQ (reader->lengthInSamples, fit) << "the header says the frames on disk";
     juce::AudioBuffer<float> back (2, fit);
     ASSERT_TRUE (reader->read (&back, 0, fit, 0, true, true));
     EXPECT_EQ (back.findMinMax (0, 0, fit), juce::Range<float> (16384.0f / 32768.0f, 16384.0f / 32768.0f));
     EXPECT_EQ (testing_support::soxi ("-t", file), "wav");
-    EXPECT_GE (testing_support::soxi ("-s", file).getLargeIntValue(), fit);
+    EXPECT_EQ (testing_support::soxi ("-s", file).getLargeIntValue(), fit);
 }
 
 TEST_F (RecorderThreadTest, AVolumeFullAtAnyByteOfAShortTakeNeverBreaksTheClose)

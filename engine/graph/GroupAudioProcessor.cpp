@@ -12,6 +12,7 @@
 #include "effects/LoopRollFx.h"
 #include "effects/MiniFx.h"
 #include "effects/MultiMacroFx.h"
+#include "effects/NonFiniteGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +174,12 @@ void GroupAudioProcessor::renderMix (int numChannels, int numSamples, juce::Midi
         if (!rendered)
             mixBuffer.clear();
     }
+
+    // A NaN or an infinity from the column's media would stay in its EQ and filter states for good and
+    // silence the master's limiter: the block is silence instead, and the column sounds again with its
+    // next good block.
+    if (!fx::hasOnlyFiniteSamples (mixBuffer))
+        mixBuffer.clear();
 
     applyGainAndSwitch (mixBuffer);
     eq->processBlock (mixBuffer, midi);

@@ -741,6 +741,15 @@ std::unique_ptr<Sequencer::Sequence> Sequencer::readMidiFile (const juce::File& 
 
 bool Sequencer::writeMidiFile (const juce::File& file, const Sequence& sequence)
 {
+    // Moving the finished file over a folder would replace the folder and whatever it holds.
+    if (file.isDirectory())
+    {
+        juce::Logger::writeToLog ("Sequencer: the pattern was not written, a folder stands where its file "
+                                  "would go: " +
+                                  file.getFullPathName());
+        return false;
+    }
+
     juce::MidiMessageSequence track;
 
     for (const auto& event : sequence.events)

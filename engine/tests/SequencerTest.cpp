@@ -228,6 +228,21 @@ TEST_F (SequencerTest, AWrittenFileIsOneTrackOfNotesOnChannelTwoAsJuceAndMidicsv
     EXPECT_EQ (expected, lines);
 
     EXPECT_FALSE (Sequencer::writeMidiFile (folder.file ("no/such/folder/x.mid"), sequence));
+
+    // A folder of the file's name is refused and kept, empty or not.
+    for (const bool empty : {true, false})
+    {
+        SCOPED_TRACE (empty ? "empty folder" : "folder with a file");
+        const auto standing = folder.file (empty ? "empty.mid" : "full.mid");
+        ASSERT_TRUE (standing.createDirectory());
+        if (!empty)
+        {
+            ASSERT_TRUE (standing.getChildFile ("kept.txt").replaceWithText ("kept"));
+        }
+        EXPECT_FALSE (Sequencer::writeMidiFile (standing, sequence));
+        EXPECT_TRUE (standing.isDirectory());
+        EXPECT_EQ (standing.getNumberOfChildFiles (juce::File::findFiles), empty ? 0 : 1);
+    }
 }
 
 TEST_F (SequencerTest, RecordingStampsPressesOnTheBeatAndClosesOpenNotesAtTheLength)
@@ -624,7 +639,8 @@ TEST_F (SequencerTest, StartsOnTheAudioThreadTakeACopyMadeAheadAndAllocateNothin
             playLoop (sequencer, 1000, 600, 620);
             EXPECT_EQ (0, check.getAllocationCount());
         }
-        const std::vector<PlayedEvent> expected{{true, 5, 0}, {true, 7, 500}, {false, 5, 600}, {false, 7, 600}};
+        const std::vector<PlayedEvent> expected{
+            {true, 5, 0}, {true, 7, 500}, {false, 5, 600}, {false, 7, 600}};
         EXPECT_EQ (expected, takePlayed());
     }
     testing_support::drainMessages();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -274,6 +275,45 @@ TEST (SessionGrid, ALoopStartedAtItsFirstFrameKeepsItsAttack)
                     << "frame " << k;
             EXPECT_NEAR (rig.left[(size_t)(onset + beat)], clickFrames[0] * gain, 1.0e-4) << "the next beat";
         }
+}
+
+TEST (SessionGrid, ANonFiniteSampleInOneColumnSilencesThatColumnsBlockOnly)
+{
+    // Column 0 (left) and column 1 (right) play the same tone; column 1's media holds a NaN and a +Inf.
+    const auto tone = [] (juce::int64 frame)
+    { return (float)(0.5 * std::sin (2.0 * M_PI * 441.0 * (double)frame / 48000.0)); };
+    GridRig rig (48000.0, 256, tone);
+    rig.pad (1).setMediaSource (pad_test::makeFunctionMedia (
+                                    [tone] (juce::int64 frame)
+                                    {
+                                        if (frame == 1000)
+                                            return std::numeric_limits<float>::quiet_NaN();
+                                        if (frame == 5000)
+                                            return std::numeric_limits<float>::infinity();
+                                        return tone (frame);
+                                    },
+                                    96000, 48000.0),
+                                4, 120.0);
+    rig.session->requestPadPlay (0, 0, true);
+    rig.session->requestPadPlay (1, 0, true);
+    rig.renderUntil (48000 * 3);
+
+    const auto rms = [] (const std::vector<float>& channel, double fromSeconds, double toSeconds)
+    {
+        double sum = 0.0;
+        const auto from = (size_t)(fromSeconds * 48000.0), to = (size_t)(toSeconds * 48000.0);
+        for (auto i = from; i < to; ++i)
+        {
+            EXPECT_TRUE (std::isfinite (channel[i])) << "frame " << i;
+            sum += (double)channel[i] * channel[i];
+        }
+        return std::sqrt (sum / (double)(to - from));
+    };
+    const auto leftEarly = rms (rig.left, 0.0, 0.2);
+    const auto leftLater = rms (rig.left, 1.0, 1.5);
+    EXPECT_GT (leftEarly, 0.1);
+    EXPECT_NEAR (leftLater, leftEarly, 0.01 * leftEarly) << "column 0 is heard unchanged";
+    EXPECT_NEAR (rms (rig.right, 2.2, 2.6), leftEarly, 0.01 * leftEarly) << "column 1 on its next pass";
 }
 
 TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
