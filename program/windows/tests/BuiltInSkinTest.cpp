@@ -502,6 +502,30 @@ TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawI
         << session->getText();
 }
 
+TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* source = SkinManager::getInstance()->getSkinSource();
+    juce::StringArray jobs, pictures;
+
+    for (auto* id :
+         {"play", "stop", "record", "tempoDown", "tempoUp", "tap", "allStop", "preferences", "about"})
+    {
+        SCOPED_TRACE (id);
+        auto* button = skin.node (id);
+        ASSERT_NE (button, nullptr);
+        EXPECT_FALSE (jobs.contains (button->clickAddressOut)) << button->clickAddressOut;
+        jobs.add (button->clickAddressOut);
+
+        const auto picture = button->describedStyle.buttonNormal.getValue();
+        ASSERT_TRUE (picture.isNotEmpty());
+        const auto drawn = source->loadText (picture.upToFirstOccurrenceOf ("?", false, false));
+        EXPECT_FALSE (pictures.contains (drawn)) << picture;
+        pictures.add (drawn);
+    }
+}
+
 TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)
 {
     auto source = torvane_program::createBuiltInSkinSource();
