@@ -526,6 +526,29 @@ TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
     }
 }
 
+TEST (BuiltInSkin, ThePlayAndRecordButtonsShowTheirActiveState)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+
+    for (auto* id : {"play", "record"})
+    {
+        SCOPED_TRACE (id);
+        auto* shown = skin.node (id);
+        ASSERT_NE (shown, nullptr);
+        auto* button = dynamic_cast<maquillage::StylableImageButtonComponent*> (shown->getComponent());
+        ASSERT_NE (button, nullptr);
+        const auto snapshot = [button]
+        { return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f); };
+        const auto centre = button->getLocalBounds().getCentre();
+
+        button->setToggleState (false, juce::dontSendNotification);
+        const auto idle = snapshot().getPixelAt (centre.x, centre.y);
+        button->setToggleState (true, juce::dontSendNotification);
+        EXPECT_NE (snapshot().getPixelAt (centre.x, centre.y), idle) << "the active picture shows";
+    }
+}
+
 TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)
 {
     auto source = torvane_program::createBuiltInSkinSource();
