@@ -10,6 +10,10 @@ namespace
 {
     constexpr int kSwitchSize = 20;
     constexpr int kPlainSize = 420;
+    // Under a picture the texts take this band, from the picture's head down.
+    constexpr int kTextTop = 80;
+    constexpr int kTextHeight = 180;
+    constexpr int kTextMinimumWidth = 300;
 
     constexpr const char* kAcknowledgementsWithVideo =
         "%AppName% is built on JUCE, FFmpeg, OGRE, V8 (through libnode), SQLite, the Rubber Band Library, "
@@ -108,11 +112,22 @@ AboutWindow::AboutWindow (std::unique_ptr<juce::Drawable> backgroundToUse, setti
 {
     setDropShadowEnabled (false);
 
-    if (auto* composite = dynamic_cast<juce::DrawableComposite*> (background.get()))
+    // A picture too small to hold the texts' band (a toolbar logo) would leave the version, the texts and
+    // the privacy switch outside the window: the window is then the plain box.
+    auto* composite = dynamic_cast<juce::DrawableComposite*> (background.get());
+
+    if (composite != nullptr && (frameOf (*composite).getHeight() < kTextTop + kTextHeight ||
+                                 frameOf (*composite).getWidth() < kTextMinimumWidth))
+    {
+        background.reset();
+        composite = nullptr;
+    }
+
+    if (composite != nullptr)
     {
         frame = frameOf (*composite);
-        content = std::make_unique<AboutComponent> (juce::Rectangle<int> (0, 80, frame.getWidth(), 180),
-                                                    manager, features);
+        content = std::make_unique<AboutComponent> (
+            juce::Rectangle<int> (0, kTextTop, frame.getWidth(), kTextHeight), manager, features);
     }
     else
     {

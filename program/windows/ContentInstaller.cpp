@@ -73,7 +73,10 @@ ContentInstaller::Dialogs ContentInstaller::Dialogs::standard()
     { juce::AlertWindow::showMessageBoxAsync (icon, title, message); };
     d.chooseImportFiles = []
     {
-        juce::FileChooser chooser (TRANS ("Import Pack/Sample"), juce::File(), "*.*");
+        // Without a folder of its own the chooser would open in the working folder, which the program has
+        // moved to its binaries: it opens in the user's home.
+        juce::FileChooser chooser (TRANS ("Import Pack/Sample"),
+                                   juce::File::getSpecialLocation (juce::File::userHomeDirectory), "*.*");
         return chooser.browseForMultipleFilesToOpen() ? chooser.getResults() : juce::Array<juce::File>();
     };
     return d;

@@ -10,6 +10,8 @@
 #include "engine/settings/RecordSettings.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "engine/settings/VideoSettings.h"
+#include "mapping/controllers/ControllerList.h"
+#include "mapping/editor/ControllerMappingEditor.h"
 #include "program/ProgramAccessors.h"
 #include "settings/SettingsManager.h"
 
@@ -43,6 +45,20 @@ void registerSettingsPages (settings::SettingsManager& manager, int midiSettings
         manager.addGroup (std::make_unique<torvane_engine::RecordSettings> (manager));
     }
 
+    // The Keyboard page edits the keyboard mapping in the controller mapping editor.
+    torvane_engine::KeyboardSettingsComponent::setEditorFactory (
+        [] (control::ControllerListBase& list,
+            const core::Ref<control::ControllerMapping>& mapping) -> std::unique_ptr<juce::Component>
+        {
+            auto* controllers = dynamic_cast<control::ControllerList*> (&list);
+
+            if (controllers == nullptr)
+                return {};
+
+            auto editor = std::make_unique<control::ControllerMappingEditor> (*controllers);
+            editor->edit (mapping);
+            return editor;
+        });
     manager.addGroup (std::make_unique<torvane_engine::KeyboardSettings>());
 
     if (midiSettingsKind != kMidiSettingsKindWithoutPage)

@@ -55,14 +55,14 @@ TEST (AboutWindow, TakesTheLogosFrameAndPutsTheTextUnderItsHead)
 TEST (AboutWindow, ALogoAwayFromTheOriginGivesItsRightAndBottomAsTheSize)
 {
     AboutRig rig;
-    const juce::String svg ("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"10 20 300 200\">"
-                            "<rect x=\"10\" y=\"20\" width=\"300\" height=\"200\" fill=\"#00ff00\"/></svg>");
+    const juce::String svg ("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"10 20 300 280\">"
+                            "<rect x=\"10\" y=\"20\" width=\"300\" height=\"280\" fill=\"#00ff00\"/></svg>");
     AboutWindow window (juce::Drawable::createFromImageData (svg.toRawUTF8(), svg.getNumBytesAsUTF8()),
                         &rig.rig.settings, application());
 
-    EXPECT_EQ (window.getFrame(), juce::Rectangle<int> (10, 20, 310, 220));
+    EXPECT_EQ (window.getFrame(), juce::Rectangle<int> (10, 20, 310, 300));
     EXPECT_EQ (window.getWidth(), 310);
-    EXPECT_EQ (window.getHeight(), 220);
+    EXPECT_EQ (window.getHeight(), 300);
     EXPECT_EQ (window.getContent().getTextEditor().getBounds(), juce::Rectangle<int> (0, 80, 310, 160));
 }
 
@@ -97,6 +97,39 @@ TEST (AboutWindow, WithoutALogoIsADarkSquareWithTheTextsInTheirColours)
     EXPECT_FALSE (content.getTextEditor().getText().contains ("%AppName%"));
     EXPECT_NE (AboutWindow::AboutComponent::makeAboutText ({}), content.getTextEditor().getText())
         << "the audio edition has its own acknowledgements";
+}
+
+TEST (AboutWindow, APictureTooSmallForTheTextsGivesThePlainBoxWithEverythingInside)
+{
+    const struct
+    {
+        int width, height;
+    } cases[] = {{110, 30}, {500, 200}, {200, 400}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        AboutRig rig;
+        AboutWindow window (logo (c.width, c.height), &rig.rig.settings, application());
+        EXPECT_EQ (window.getFrame(), juce::Rectangle<int> (0, 0, 420, 420));
+        auto& content = window.getContent();
+        ASSERT_NE (content.getPrivacySwitch(), nullptr);
+
+        for (juce::Component* part :
+             {(juce::Component*)&content.getVersionLabel(), (juce::Component*)&content.getTextEditor(),
+              (juce::Component*)&content.getPrivacyLabel(), content.getPrivacySwitch()})
+        {
+            const auto area = window.getLocalArea (part, part->getLocalBounds());
+            EXPECT_FALSE (area.isEmpty()) << part->getName();
+            EXPECT_TRUE (window.getLocalBounds().contains (area))
+                << part->getName() << " " << area.toString();
+        }
+
+        juce::Image image (juce::Image::RGB, 420, 420, true);
+        juce::Graphics g (image);
+        window.paint (g);
+        EXPECT_NE (image.getPixelAt (210, 210), juce::Colours::red) << "the picture is not stretched over it";
+    }
 }
 
 TEST (AboutWindow, AShortTextAreaGivesAllItsHeightToTheSwitchRow)

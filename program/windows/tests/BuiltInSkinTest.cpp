@@ -533,6 +533,53 @@ TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawI
         << session->getText();
 }
 
+TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* source = SkinManager::getInstance()->getSkinSource();
+    juce::StringArray jobs, pictures;
+
+    for (auto* id :
+         {"play", "stop", "record", "tempoDown", "tempoUp", "tap", "allStop", "preferences", "about"})
+    {
+        SCOPED_TRACE (id);
+        auto* button = skin.node (id);
+        ASSERT_NE (button, nullptr);
+        EXPECT_FALSE (jobs.contains (button->clickAddressOut)) << button->clickAddressOut;
+        jobs.add (button->clickAddressOut);
+
+        const auto picture = button->describedStyle.buttonNormal.getValue();
+        ASSERT_TRUE (picture.isNotEmpty());
+        const auto drawn = source->loadText (picture.upToFirstOccurrenceOf ("?", false, false));
+        EXPECT_FALSE (pictures.contains (drawn)) << picture;
+        pictures.add (drawn);
+    }
+}
+
+TEST (BuiltInSkin, ThePlayAndRecordButtonsShowTheirActiveState)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+
+    for (auto* id : {"play", "record"})
+    {
+        SCOPED_TRACE (id);
+        auto* shown = skin.node (id);
+        ASSERT_NE (shown, nullptr);
+        auto* button = dynamic_cast<maquillage::StylableImageButtonComponent*> (shown->getComponent());
+        ASSERT_NE (button, nullptr);
+        const auto snapshot = [button]
+        { return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f); };
+        const auto centre = button->getLocalBounds().getCentre();
+
+        button->setToggleState (false, juce::dontSendNotification);
+        const auto idle = snapshot().getPixelAt (centre.x, centre.y);
+        button->setToggleState (true, juce::dontSendNotification);
+        EXPECT_NE (snapshot().getPixelAt (centre.x, centre.y), idle) << "the active picture shows";
+    }
+}
+
 TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)
 {
     auto source = torvane_program::createBuiltInSkinSource();

@@ -153,6 +153,8 @@ TEST (ControllerBindings, AStoredKeyboardIdIsBoundAndOneNoControllerHasBindsNone
 
     // The Keyboard page edits the centre's keyboard mapping over the whole page; a controller picked there
     // is kept.
+    // (The chooser: the page without the mapping editor the program installs.)
+    torvane_engine::KeyboardSettingsComponent::setEditorFactory ({});
     torvane_engine::KeyboardSettingsComponent page;
     page.setSize (600, 400);
     EXPECT_EQ (page.getMapping().get(), static_cast<control::ControllerMapping*> (mapping));

@@ -8,6 +8,7 @@
 #include "engine/settings/RecordSettings.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "engine/settings/VideoSettings.h"
+#include "mapping/editor/ControllerMappingEditor.h"
 #include "settings/KeyboardSettings.h"
 #include "settings/MidiSettings.h"
 #include "sharing/RemoteSettings.h"
@@ -84,6 +85,21 @@ TEST (SettingsPages, TheEngineSettingsComeFirstThenThePagesInTheirOrderForEachEd
         EXPECT_NE (remote_media::RemoteSettings::getInstance(), nullptr) << "the sharing services registered";
         remote_media::RemoteSettings::shutdown();
     }
+}
+
+TEST (SettingsPages, TheKeyboardPageIsTheControllerMappingEditorOverTheWholePage)
+{
+    torvane_engine::KeyboardSettingsComponent::setEditorFactory ({});
+    testing_support::TempDirectory folder;
+    GroupsInOrder manager;
+    torvane_program::registerSettingsPages (manager, 0, application(), folder.getFolder());
+
+    torvane_engine::KeyboardSettingsComponent page;
+    page.setSize (600, 400);
+    auto* editor = dynamic_cast<control::ControllerMappingEditor*> (page.getEditor());
+    ASSERT_NE (editor, nullptr) << "not the chooser";
+    EXPECT_EQ (editor->getBounds(), page.getLocalBounds());
+    remote_media::RemoteSettings::shutdown();
 }
 
 } // namespace settings_pages_test
