@@ -394,6 +394,10 @@ BAR = 4 * BEAT
 SHARP = 0.01
 HEARD = 0.001
 MILLISECOND = RATE // 1000
+# The grid is read from the frames where clicks pass SHARP. A click played at full level is heard a frame
+# or two before that: the pack's click begins with a quiet frame (under SHARP), and resampling the pack's
+# 44.1 kHz media rings a little ahead of each click.
+EARLY = 2
 
 
 def first_channel(path):
@@ -434,8 +438,8 @@ def clicks_in(samples, quiet=2000):
 
 
 class Grid:
-    """The beat grid of a recording of a looping pad, from its clicks at full level (the beats inside its
-    loop: the first click of each pass is faded in at the loop's seam)."""
+    """The beat grid of a recording of a looping pad, from its clicks at full level (a click faded in, as a
+    start inside the media's middle gives, is left out of the grid but placed on it)."""
 
     def __init__(self, clicks, what):
         self.clicks = clicks
@@ -447,8 +451,9 @@ class Grid:
                % (what, self.phase, BEAT // 2, off, clicks))
 
     def bar_line(self, click):
-        """The grid's beat line where a faded click began (it is heard up to a millisecond later)."""
-        line = click.heard - (click.heard - self.phase) % BEAT
+        """The grid's beat line where a click began: a faded one is heard up to a millisecond later, one
+        at full level up to EARLY frames before its line (see EARLY)."""
+        line = click.heard + EARLY - (click.heard + EARLY - self.phase) % BEAT
         expect(click.heard - line <= MILLISECOND, "the click at %d is %.2f ms after its beat line %d"
                % (click.heard, (click.heard - line) / MILLISECOND, line))
         return line
@@ -706,12 +711,13 @@ def check_deleted_media(app):
         rig.click_pad(window, 0)
         clicks = clicks_in(rig.recorded(recorder, path))
         expect(clicks, "the pad whose sound is there played nothing\n" + rig.app_output()[-3000:])
-        # The second pad alone: eighths, the first of each bar faded in at the loop's seam.
+        # The second pad alone: eighths at full level, the first of each bar too (a loop keeps its attack).
         sharp = [c.sharp for c in clicks if not c.faded()]
         expect(sharp and all((f - sharp[0]) % (BEAT // 2) == 0 for f in sharp),
                "the second pad's eighths are off their grid: %s" % clicks)
-        start = sharp[0] - BEAT // 2
-        expect(0 <= clicks[0].heard - start <= MILLISECOND and len(clicks) >= 8,
+        expect(not clicks[0].faded(), "the second pad's first click is faded in: %s" % clicks)
+        start = sharp[0]
+        expect(-EARLY <= clicks[0].heard - start <= MILLISECOND and len(clicks) >= 8,
                "the second pad does not play its eighths from its bar line %d: %s" % (start, clicks))
         expect("Missing files" in name, "the message is not about missing files: %r" % name)
         expect(rig.app_process.poll() is None, "selkirt_app ended")
