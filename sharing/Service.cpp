@@ -7,6 +7,7 @@
 #include "sharing/UploadProgress.h"
 #include "sharing/UploadResultDialog.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -25,6 +26,8 @@ namespace
 
     std::mutex pendingLock;
     std::map<juce::String, PendingLogin> pendingLogins;
+
+    std::atomic<int> backgroundExchanges{0};
 } // namespace
 
 void UploadResult::parseReply (const juce::String&) {}
@@ -216,12 +219,24 @@ void Service::exchangeCodeInBackground (const juce::String& code, int tokenSetti
     }
     // The exchange's thread holds the service until its end is told on the message thread, where the
     // reference is let go as kept services always are.
+    backgroundExchanges.fetch_add (1);
     juce::Thread::launch (
         [self = core::Ref<Service> (this), code, store]() mutable
         {
             self->authInfo->exchangeCode (code);
-            juce::MessageManager::callAsync ([self = std::move (self), store] { store (*self); });
+            juce::MessageManager::callAsync (
+                [self = std::move (self), store]() mutable
+                {
+                    store (*self);
+                    self = static_cast<Service*> (nullptr);
+                    backgroundExchanges.fetch_sub (1);
+                });
         });
+}
+
+int Service::getBackgroundExchangeCount() noexcept
+{
+    return backgroundExchanges.load();
 }
 
 void Service::storeTokenDocument (int tokenSettingId)

@@ -186,6 +186,12 @@ protected:
     /** Writes the token holder's document to the token settings under the id; nothing without settings. */
     void storeTokenDocument (int tokenSettingId);
 
+public:
+    /** The codes being traded in the background (exchangeCodeInBackground) whose end the message thread
+        has not yet been told: until then each keeps its service. Any thread. */
+    static int getBackgroundExchangeCount() noexcept;
+
+protected:
     /** The login loop of every service: while no token is held, shows a login form of the maker (opening
         the authorize page at once when asked), false once one is closed without a code; then stores the
         token document under the id when asked; true. */

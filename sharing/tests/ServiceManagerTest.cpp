@@ -15,6 +15,23 @@ namespace sharing_service_manager_test
 using namespace sharing_test_services;
 using remote_media::ServiceManager;
 
+/** Before the test program ends, every code traded in the background has its end told on the message
+    thread, where the service it kept is let go: a service left for the process's exit would be destroyed
+    after what it uses. */
+class BackgroundExchangesEnd : public testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        EXPECT_TRUE (testing_support::waitUntil (
+            [] { return remote_media::Service::getBackgroundExchangeCount() == 0; },
+            std::chrono::seconds (60)));
+    }
+};
+
+[[maybe_unused]] const auto* const backgroundExchangesEnd =
+    testing::AddGlobalTestEnvironment (new BackgroundExchangesEnd);
+
 juce::StringArray namesOf (const std::vector<remote_media::ServiceEntry>& entries)
 {
     juce::StringArray names;
@@ -30,6 +47,10 @@ struct ManagerFixture : testing::Test
     void TearDown() override
     {
         recipes().gate.signal();
+        // A code traded in the background keeps its service until the message thread hears of its end.
+        EXPECT_TRUE (testing_support::waitUntil (
+            [] { return remote_media::Service::getBackgroundExchangeCount() == 0; },
+            std::chrono::seconds (60)));
         ServiceManager::shutdown();
         recipes().reset();
     }
