@@ -11,13 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 using namespace maquillage;
 
 namespace
 {
 /** Paints into a transparent software image of the size and answers it. */
-template <typename Paint>
-juce::Image render (int width, int height, Paint&& paint)
+template <typename Paint> juce::Image render (int width, int height, Paint&& paint)
 {
     juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     juce::Graphics g (image);
@@ -29,9 +31,10 @@ using skin_testing::styleOf;
 
 bool alike (juce::Colour a, juce::Colour b, int tolerance = 3)
 {
-    return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance && std::abs (a.getRed() - b.getRed()) <= tolerance
-           && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+    return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance &&
+           std::abs (a.getRed() - b.getRed()) <= tolerance &&
+           std::abs (a.getGreen() - b.getGreen()) <= tolerance &&
+           std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
 constexpr const char* kSquareSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20">
@@ -55,7 +58,8 @@ TEST (BackgroundPainter, FillsByStateWithItsFallbacks)
 {
     BackgroundPainter painter;
     painter.setSize (100, 50);
-    painter.applyStyle (styleOf ({{"background-color", "ff102030"}, {"background-color-over", "ff00ff00"}}), nullptr);
+    painter.applyStyle (styleOf ({{"background-color", "ff102030"}, {"background-color-over", "ff00ff00"}}),
+                        nullptr);
     EXPECT_TRUE (alike (render (100, 50, [&] (auto& g) { painter.paint (g); }).getPixelAt (99, 49),
                         juce::Colour (0xff102030)));
 
@@ -65,7 +69,8 @@ TEST (BackgroundPainter, FillsByStateWithItsFallbacks)
 
     painter.setActive (true);
     painter.setMouseOver (true);
-    EXPECT_TRUE (alike (render (100, 50, [&] (auto& g) { painter.paint (g); }).getPixelAt (5, 5), juce::Colours::lime))
+    EXPECT_TRUE (
+        alike (render (100, 50, [&] (auto& g) { painter.paint (g); }).getPixelAt (5, 5), juce::Colours::lime))
         << "active without an active colour falls back to the over colour";
     painter.setMouseOver (false);
     EXPECT_TRUE (alike (render (100, 50, [&] (auto& g) { painter.paint (g); }).getPixelAt (5, 5),
@@ -74,7 +79,8 @@ TEST (BackgroundPainter, FillsByStateWithItsFallbacks)
     BackgroundPainter gradientOnly;
     gradientOnly.setSize (100, 50);
     gradientOnly.applyStyle (styleOf ({{"background-color-gradient", "ffffffff"}}), nullptr);
-    EXPECT_TRUE (render (100, 50, [&] (auto& g) { gradientOnly.paint (g); }).getPixelAt (50, 25).isTransparent());
+    EXPECT_TRUE (
+        render (100, 50, [&] (auto& g) { gradientOnly.paint (g); }).getPixelAt (50, 25).isTransparent());
 
     BackgroundPainter radial;
     radial.setSize (100, 50);
@@ -104,8 +110,9 @@ TEST (BackgroundPainter, PicturesFollowTheirNamesStatesAndPlacements)
     EXPECT_TRUE (alike (painter.getCurrentImage().getPixelAt (0, 0), juce::Colours::red))
         << "an over picture needs an active one";
 
-    painter.applyStyle (styleOf ({{"background-image", "face.svg"}, {"background-image-active", "other.png"}}),
-                        &pictures.source);
+    painter.applyStyle (
+        styleOf ({{"background-image", "face.svg"}, {"background-image-active", "other.png"}}),
+        &pictures.source);
     EXPECT_NE (painter.getCurrentDrawable(), nullptr);
     painter.setActive (true);
     painter.setMouseOver (false);
@@ -116,11 +123,12 @@ TEST (BackgroundPainter, PicturesFollowTheirNamesStatesAndPlacements)
     repeated.setSize (100, 40);
     repeated.applyStyle (styleOf ({{"background-image", "red.png"}, {"background-repeat", "repeat-x"}}),
                          &pictures.source);
-    EXPECT_EQ ((int) repeated.getPlacement().getFlags(), 777);
+    EXPECT_EQ ((int)repeated.getPlacement().getFlags(), 777);
     const auto strip = render (100, 40, [&] (auto& g) { repeated.paint (g); });
     EXPECT_TRUE (alike (strip.getPixelAt (95, 10), juce::Colours::red));
     EXPECT_TRUE (strip.getPixelAt (50, 30).isTransparent()) << "stretched to 100 x 20 at the top";
-    EXPECT_EQ (strip.getPixelAt (50, 10), render (100, 40, [&] (auto& g) { repeated.paint (g); }).getPixelAt (50, 10))
+    EXPECT_EQ (strip.getPixelAt (50, 10),
+               render (100, 40, [&] (auto& g) { repeated.paint (g); }).getPixelAt (50, 10))
         << "painting again gives the same pixels";
 
     for (auto* sliced : {"sliced-x", "sliced-y"})
@@ -137,22 +145,25 @@ TEST (BackgroundPainter, PicturesFollowTheirNamesStatesAndPlacements)
     BackgroundPainter vector;
     vector.applyStyle (styleOf ({{"background-image", "face.svg"}, {"background-repeat", "repeat"}}),
                        &pictures.source);
-    EXPECT_EQ ((int) vector.getPlacement().getFlags(), 36);
+    EXPECT_EQ ((int)vector.getPlacement().getFlags(), 36);
 
     BackgroundPainter stretched;
     stretched.applyStyle (styleOf ({{"background-image", "red.png"}, {"background-stretch-image", "false"}}),
                           &pictures.source);
-    EXPECT_EQ ((int) stretched.getPlacement().getFlags(), 64);
+    EXPECT_EQ ((int)stretched.getPlacement().getFlags(), 64);
 
     stretched.setSize (100, 40);
     stretched.setEnabled (false);
-    EXPECT_NEAR (render (100, 40, [&] (auto& g) { stretched.paint (g); }).getPixelAt (50, 20).getAlpha(), 128, 1)
+    EXPECT_NEAR (render (100, 40, [&] (auto& g) { stretched.paint (g); }).getPixelAt (50, 20).getAlpha(), 128,
+                 1)
         << "disabled at half opacity";
 
-    stretched.setStateImages (juce::Image (juce::Image::ARGB, 2, 2, true), {}, juce::Image (juce::Image::ARGB, 2, 2, true), {});
+    stretched.setStateImages (juce::Image (juce::Image::ARGB, 2, 2, true), {},
+                              juce::Image (juce::Image::ARGB, 2, 2, true), {});
     stretched.setActive (true);
     stretched.setMouseOver (true);
-    EXPECT_EQ (stretched.getCurrentImage().getWidth(), 2) << "the cleared active-over slot falls back to over";
+    EXPECT_EQ (stretched.getCurrentImage().getWidth(), 2)
+        << "the cleared active-over slot falls back to over";
     EXPECT_FLOAT_EQ (BackgroundPainter().getImageAspectRatio(), 0.0f);
 }
 
@@ -160,10 +171,12 @@ TEST (ButtonPainter, AVectorFaceIgnoresTheAlignmentAndABitmapFollowsIt)
 {
     Pictures pictures;
     ButtonPainter vector, bitmap;
-    vector.applyStyle (styleOf ({{"button-normal", "face.svg"}, {"button-align", "left top"}}), &pictures.source);
-    bitmap.applyStyle (styleOf ({{"button-normal", "red.png"}, {"button-align", "left top"}}), &pictures.source);
-    EXPECT_EQ ((int) vector.getPlacement().getFlags(), 36);
-    EXPECT_EQ ((int) bitmap.getPlacement().getFlags(), 777);
+    vector.applyStyle (styleOf ({{"button-normal", "face.svg"}, {"button-align", "left top"}}),
+                       &pictures.source);
+    bitmap.applyStyle (styleOf ({{"button-normal", "red.png"}, {"button-align", "left top"}}),
+                       &pictures.source);
+    EXPECT_EQ ((int)vector.getPlacement().getFlags(), 36);
+    EXPECT_EQ ((int)bitmap.getPlacement().getFlags(), 777);
 }
 
 TEST (BackgroundPainter, TheColourKeyTurnsItsChromaTransparent)
@@ -187,7 +200,7 @@ TEST (BackgroundPainter, TheColourKeyTurnsItsChromaTransparent)
     // Mid grey lies at chroma distance sqrt (127^2 + 21^2) / 255 = 0.505 from blue: alpha 0.505 between the
     // thresholds 0 and 1.
     EXPECT_NEAR (keyed.getPixelAt (1, 0).getAlpha(), 129, 1);
-    EXPECT_TRUE (alike (keyed.getPixelAt (1, 0).withAlpha ((juce::uint8) 255), juce::Colour (0xff808080)))
+    EXPECT_TRUE (alike (keyed.getPixelAt (1, 0).withAlpha ((juce::uint8)255), juce::Colour (0xff808080)))
         << "the colour channels stay";
 
     // A key of transparent black changes nothing.
@@ -204,7 +217,8 @@ TEST (BorderPainter, StrokesItsTypeAlongTheSidesThatHaveWidths)
         << "without a type nothing is stroked";
 
     BorderPainter open;
-    open.applyStyle (styleOf ({{"border-type", "0"}, {"border-top", "1"}, {"border-right", "3"}, {"border-color", "ffff0000"}}));
+    open.applyStyle (styleOf (
+        {{"border-type", "0"}, {"border-top", "1"}, {"border-right", "3"}, {"border-color", "ffff0000"}}));
     open.setSize (100, 30);
     const auto path = open.getOutlinePath (false);
     EXPECT_EQ (path.getBounds(), juce::Rectangle<float> (0.0f, 0.0f, 100.0f, 30.0f));
@@ -227,7 +241,8 @@ TEST (BorderPainter, StrokesItsTypeAlongTheSidesThatHaveWidths)
     EXPECT_FALSE (narrow.getOutlinePath (true).contains (1.0f, 2.0f));
 
     BorderPainter dashed;
-    dashed.applyStyle (styleOf ({{"border-type", "1"}, {"border-bottom", "1"}, {"border-color", "ff00ff00"}}));
+    dashed.applyStyle (
+        styleOf ({{"border-type", "1"}, {"border-bottom", "1"}, {"border-color", "ff00ff00"}}));
     dashed.setSize (100, 20);
     const auto dashes = render (100, 20, [&] (auto& g) { dashed.paint (g); });
     EXPECT_GT (dashes.getPixelAt (10, 19).getAlpha(), 0);
@@ -244,7 +259,8 @@ TEST (TextPainter, CaseTemplatesHeightsAndColours)
     EXPECT_EQ (TextPainter::capitalise ("hello-world"), "Hello-world");
 
     TextPainter painter;
-    painter.applyStyle (styleOf ({{"font-height", "12"}, {"text-align", "center center"}, {"color", "ffffffff"}}));
+    painter.applyStyle (
+        styleOf ({{"font-height", "12"}, {"text-align", "center center"}, {"color", "ffffffff"}}));
     painter.setSize (100, 20);
     painter.setText ("Level {{level}}", false);
     EXPECT_TRUE (render (100, 20, [&] (auto& g) { painter.paint (g, true); }).getBounds().isEmpty() == false);
@@ -278,7 +294,8 @@ TEST (TextPainter, CaseTemplatesHeightsAndColours)
     }
 
     TextPainter coloured;
-    coloured.applyStyle (styleOf ({{"color", "ff000001"}, {"color-disabled", "ff000002"}, {"color-active-disabled", "ff000003"}}));
+    coloured.applyStyle (styleOf (
+        {{"color", "ff000001"}, {"color-disabled", "ff000002"}, {"color-active-disabled", "ff000003"}}));
     coloured.setActive (true);
     coloured.setDisabled (true);
     EXPECT_EQ (coloured.getCurrentColour(), juce::Colour (0xff000003));
@@ -291,7 +308,8 @@ TEST (TextPainter, AMarqueeRestsThenMovesLeftAtFortyPixelsASecond)
     double now = 1000.0;
     TextPainter painter;
     painter.setClock ([&now] { return now; });
-    painter.applyStyle (styleOf ({{"font-height", "12"}, {"text-elipsis", "2"}, {"text-align", "left center"}}));
+    painter.applyStyle (
+        styleOf ({{"font-height", "12"}, {"text-elipsis", "2"}, {"text-align", "left center"}}));
     painter.setSize (50, 20);
     painter.setText ("a text far too long for its box", false);
     render (50, 20, [&] (auto& g) { painter.paint (g, true); });
@@ -320,7 +338,8 @@ TEST (TextPainter, TheIconSitsBesideTheTextAndGreysOnlyForExactlyDesaturateIcon)
     juce::Image icon (juce::Image::ARGB, 60, 60, true);
     icon.clear (icon.getBounds(), juce::Colours::red);
 
-    for (auto [effect, grey] : {std::pair ("desaturate-icon", true), std::pair ("desaturate-icon,opacity", false)})
+    for (auto [effect, grey] :
+         {std::pair ("desaturate-icon", true), std::pair ("desaturate-icon,opacity", false)})
     {
         TextPainter painter;
         painter.applyStyle (styleOf ({{"text-align", "center center"}, {"effect", effect}}));
@@ -339,7 +358,9 @@ TEST (TextPainter, TheIconSitsBesideTheTextAndGreysOnlyForExactlyDesaturateIcon)
     topLeft.setSize (100, 24);
     topLeft.setIcon (icon);
     topLeft.setText ("x", false);
-    EXPECT_TRUE (render (100, 24, [&] (auto& g) { topLeft.paint (g, false, true); }).getPixelAt (50, 12).isTransparent())
+    EXPECT_TRUE (render (100, 24, [&] (auto& g) { topLeft.paint (g, false, true); })
+                     .getPixelAt (50, 12)
+                     .isTransparent())
         << "no icon for left top";
 }
 
@@ -385,6 +406,26 @@ TEST (SliceMap, FixedCellsKeepTheirSizeAndTheStretchCellsShareTheRest)
 
     for (auto [w, h] : {std::pair (0, 20), std::pair (-5, 20), std::pair (6, 0), std::pair (0, 0)})
         render (8, 8, [&, w = w, h = h] (auto& g) { vectorMap.drawDrawable (g, *svg, w, h); });
+
+    // Cuts at the ends of the integers are clamped to the picture: every cell lies within it.
+    LayoutIntArray hostile;
+    hostile = juce::Array<int> ({std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max(), 7, std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max(), 9, std::numeric_limits<int>::min()});
+    SliceMap clamped;
+    clamped.setMap (hostile, 100, 50);
+
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+        {
+            const auto cell = clamped.getCell (r, c);
+            EXPECT_TRUE (juce::isWithin (cell.getX(), 50, 50) && std::abs (cell.getWidth()) <= 100) << r << c;
+            EXPECT_TRUE (juce::isWithin (cell.getY(), 25, 25) && std::abs (cell.getHeight()) <= 50) << r << c;
+        }
+
+    EXPECT_EQ (clamped.getCell (0, 1).getX(), 100);
+    EXPECT_EQ (clamped.getCell (0, 3).getWidth(), -93) << "unsorted cuts stay unsorted";
+    render (200, 80, [&] (auto& g) { clamped.drawImage (g, striped, 200, 80); });
 }
 
 TEST (DesaturateEffect, DrawsGreyAtTheAlphaAndLeavesTheImageGrey)
