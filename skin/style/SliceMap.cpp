@@ -21,7 +21,7 @@ void SliceMap::setMap (const LayoutIntArray& newMap, int imageWidth, int imageHe
 
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
-            cells[(size_t)(r * 5 + c)] = {columnEdges[c], rowEdges[r], columnEdges[c + 1] - columnEdges[c],
+            cells[(size_t) (r * 5 + c)] = {columnEdges[c], rowEdges[r], columnEdges[c + 1] - columnEdges[c],
                                           rowEdges[r + 1] - rowEdges[r]};
 }
 
@@ -30,7 +30,7 @@ std::array<int, 5> SliceMap::columnWidths() const noexcept
     std::array<int, 5> widths{};
 
     for (int c = 0; c < 5; ++c)
-        widths[(size_t)c] = cells[(size_t)c].getWidth();
+        widths[(size_t) c] = cells[(size_t) c].getWidth();
 
     return widths;
 }
@@ -40,7 +40,7 @@ std::array<int, 5> SliceMap::rowHeights() const noexcept
     std::array<int, 5> heights{};
 
     for (int r = 0; r < 5; ++r)
-        heights[(size_t)r] = cells[(size_t)(r * 5)].getHeight();
+        heights[(size_t) r] = cells[(size_t) (r * 5)].getHeight();
 
     return heights;
 }
@@ -49,16 +49,15 @@ SliceMap::Grid SliceMap::layOut (const std::array<int, 5>& w, const std::array<i
                                  int destHeight) noexcept
 {
     // The middle column is centred; the two stretch rows share the free height half and half.
-    const auto s1 = (int)((double)destWidth * 0.5 - w[0] - w[2] * 0.5);
-    const auto t1 = (int)((destHeight - h[0] - h[2] - h[4]) * 0.5);
+    const auto s1 = (int) ((double) destWidth * 0.5 - w[0] - w[2] * 0.5);
+    const auto t1 = (int) ((destHeight - h[0] - h[2] - h[4]) * 0.5);
     Grid grid;
     grid.x = {0, w[0], w[0] + s1, w[0] + s1 + w[2], destWidth - w[4], destWidth};
     grid.y = {0, h[0], h[0] + t1, h[0] + t1 + h[2], destHeight - h[4], destHeight};
     return grid;
 }
 
-juce::Rectangle<int> SliceMap::getDestinationCell (int row, int column, int destWidth,
-                                                   int destHeight) const noexcept
+juce::Rectangle<int> SliceMap::getDestinationCell (int row, int column, int destWidth, int destHeight) const noexcept
 {
     const auto w = columnWidths();
     const auto h = rowHeights();
@@ -69,7 +68,7 @@ juce::Rectangle<int> SliceMap::getDestinationCell (int row, int column, int dest
     const auto t3 = (destHeight - h[0] - h[2] - h[4]) - t1;
     const int widths[] = {w[0], s1, w[2], s3, w[4]};
     const int heights[] = {h[0], t1, h[2], t3, h[4]};
-    return {grid.x[(size_t)column], grid.y[(size_t)row], widths[column], heights[row]};
+    return {grid.x[(size_t) column], grid.y[(size_t) row], widths[column], heights[row]};
 }
 
 void SliceMap::drawImage (juce::Graphics& g, const juce::Image& image, int destWidth, int destHeight) const
@@ -81,8 +80,8 @@ void SliceMap::drawImage (juce::Graphics& g, const juce::Image& image, int destW
             const auto source = getCell (r, c);
             const auto destination = getDestinationCell (r, c, destWidth, destHeight);
 
-            if (source.getWidth() <= 0 || source.getHeight() <= 0 || destination.getWidth() <= 0 ||
-                destination.getHeight() <= 0)
+            if (source.getWidth() <= 0 || source.getHeight() <= 0 || destination.getWidth() <= 0
+                || destination.getHeight() <= 0)
                 continue;
 
             g.drawImage (image, destination.getX(), destination.getY(), destination.getWidth(),
@@ -92,8 +91,7 @@ void SliceMap::drawImage (juce::Graphics& g, const juce::Image& image, int destW
     }
 }
 
-void SliceMap::drawDrawable (juce::Graphics& g, const juce::Drawable& drawable, int destWidth,
-                             int destHeight) const
+void SliceMap::drawDrawable (juce::Graphics& g, const juce::Drawable& drawable, int destWidth, int destHeight) const
 {
     if (destWidth <= 0 || destHeight <= 0)
         return;
@@ -102,7 +100,7 @@ void SliceMap::drawDrawable (juce::Graphics& g, const juce::Drawable& drawable, 
     auto h = rowHeights();
 
     auto positive = [] (int v) { return juce::jmax (0, v); };
-    auto scaled = [&positive] (int v, double factor) { return positive ((int)std::lround (v * factor)); };
+    auto scaled = [&positive] (int v, double factor) { return positive ((int) std::lround (v * factor)); };
 
     for (auto* side : {&w[0], &w[2], &w[4], &h[0], &h[2], &h[4]})
         *side = positive (*side);
@@ -118,7 +116,7 @@ void SliceMap::drawDrawable (juce::Graphics& g, const juce::Drawable& drawable, 
 
         if (fixedWidth > destWidth && !widthsShrunk)
         {
-            const auto factor = (double)destWidth / fixedWidth;
+            const auto factor = (double) destWidth / fixedWidth;
             w[0] = scaled (w[0], factor);
             w[2] = scaled (w[2], factor);
             h[0] = scaled (h[0], factor);
@@ -129,7 +127,7 @@ void SliceMap::drawDrawable (juce::Graphics& g, const juce::Drawable& drawable, 
         }
         else if (fixedHeight > destHeight && !heightsShrunk)
         {
-            const auto factor = (double)destHeight / fixedHeight;
+            const auto factor = (double) destHeight / fixedHeight;
             w[0] = scaled (w[0], factor);
             w[2] = scaled (w[2], factor);
             w[4] = scaled (w[4], factor);
@@ -158,14 +156,14 @@ void SliceMap::drawDrawable (juce::Graphics& g, const juce::Drawable& drawable, 
     {
         for (int c = 0; c < 5; ++c)
         {
-            const juce::Rectangle<int> destination (grid.x[(size_t)c], grid.y[(size_t)r],
-                                                    grid.x[(size_t)c + 1] - grid.x[(size_t)c],
-                                                    grid.y[(size_t)r + 1] - grid.y[(size_t)r]);
+            const juce::Rectangle<int> destination (grid.x[(size_t) c], grid.y[(size_t) r],
+                                                    grid.x[(size_t) c + 1] - grid.x[(size_t) c],
+                                                    grid.y[(size_t) r + 1] - grid.y[(size_t) r]);
             const auto source = getCell (r, c);
 
             // An empty stretch cell of the source draws nothing, as the bitmap path does.
-            if (destination.getWidth() <= 0 || destination.getHeight() <= 0 || source.getWidth() <= 0 ||
-                source.getHeight() <= 0)
+            if (destination.getWidth() <= 0 || destination.getHeight() <= 0 || source.getWidth() <= 0
+                || source.getHeight() <= 0)
                 continue;
 
             const juce::Graphics::ScopedSaveState state (g);

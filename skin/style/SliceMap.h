@@ -23,15 +23,11 @@ public:
     const LayoutIntArray& getMap() const noexcept { return map; }
 
     /** The source cell at row r, column c (0..4). */
-    juce::Rectangle<int> getCell (int row, int column) const noexcept
-    {
-        return cells[(size_t)(row * 5 + column)];
-    }
+    juce::Rectangle<int> getCell (int row, int column) const noexcept { return cells[(size_t) (row * 5 + column)]; }
 
     /** The destination cell at row r, column c for a destination of the size, the bitmap rule (the fixed
         cells keep their size). */
-    juce::Rectangle<int> getDestinationCell (int row, int column, int destWidth,
-                                             int destHeight) const noexcept;
+    juce::Rectangle<int> getDestinationCell (int row, int column, int destWidth, int destHeight) const noexcept;
 
     /** Draws the sliced bitmap into (0, 0, destWidth, destHeight) at the context's opacity; cells with no
         positive source or destination size are skipped. */
@@ -39,8 +35,7 @@ public:
 
     /** Draws the sliced drawable into (0, 0, destWidth, destHeight) at full opacity, the fixed cells shrunk
         in proportion when they do not fit; a destination of no positive size draws nothing. */
-    void drawDrawable (juce::Graphics& g, const juce::Drawable& drawable, int destWidth,
-                       int destHeight) const;
+    void drawDrawable (juce::Graphics& g, const juce::Drawable& drawable, int destWidth, int destHeight) const;
 
 private:
     struct Grid

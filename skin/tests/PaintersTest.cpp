@@ -19,7 +19,8 @@ using namespace maquillage;
 namespace
 {
 /** Paints into a transparent software image of the size and answers it. */
-template <typename Paint> juce::Image render (int width, int height, Paint&& paint)
+template <typename Paint>
+juce::Image render (int width, int height, Paint&& paint)
 {
     juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     juce::Graphics g (image);
@@ -31,10 +32,9 @@ using skin_testing::styleOf;
 
 bool alike (juce::Colour a, juce::Colour b, int tolerance = 3)
 {
-    return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance &&
-           std::abs (a.getRed() - b.getRed()) <= tolerance &&
-           std::abs (a.getGreen() - b.getGreen()) <= tolerance &&
-           std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+    return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance && std::abs (a.getRed() - b.getRed()) <= tolerance
+           && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
 constexpr const char* kSquareSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20">
@@ -58,8 +58,7 @@ TEST (BackgroundPainter, FillsByStateWithItsFallbacks)
 {
     BackgroundPainter painter;
     painter.setSize (100, 50);
-    painter.applyStyle (styleOf ({{"background-color", "ff102030"}, {"background-color-over", "ff00ff00"}}),
-                        nullptr);
+    painter.applyStyle (styleOf ({{"background-color", "ff102030"}, {"background-color-over", "ff00ff00"}}), nullptr);
     EXPECT_TRUE (alike (render (100, 50, [&] (auto& g) { painter.paint (g); }).getPixelAt (99, 49),
                         juce::Colour (0xff102030)));
 
@@ -69,8 +68,7 @@ TEST (BackgroundPainter, FillsByStateWithItsFallbacks)
 
     painter.setActive (true);
     painter.setMouseOver (true);
-    EXPECT_TRUE (
-        alike (render (100, 50, [&] (auto& g) { painter.paint (g); }).getPixelAt (5, 5), juce::Colours::lime))
+    EXPECT_TRUE (alike (render (100, 50, [&] (auto& g) { painter.paint (g); }).getPixelAt (5, 5), juce::Colours::lime))
         << "active without an active colour falls back to the over colour";
     painter.setMouseOver (false);
     EXPECT_TRUE (alike (render (100, 50, [&] (auto& g) { painter.paint (g); }).getPixelAt (5, 5),
@@ -79,8 +77,7 @@ TEST (BackgroundPainter, FillsByStateWithItsFallbacks)
     BackgroundPainter gradientOnly;
     gradientOnly.setSize (100, 50);
     gradientOnly.applyStyle (styleOf ({{"background-color-gradient", "ffffffff"}}), nullptr);
-    EXPECT_TRUE (
-        render (100, 50, [&] (auto& g) { gradientOnly.paint (g); }).getPixelAt (50, 25).isTransparent());
+    EXPECT_TRUE (render (100, 50, [&] (auto& g) { gradientOnly.paint (g); }).getPixelAt (50, 25).isTransparent());
 
     BackgroundPainter radial;
     radial.setSize (100, 50);
@@ -110,9 +107,8 @@ TEST (BackgroundPainter, PicturesFollowTheirNamesStatesAndPlacements)
     EXPECT_TRUE (alike (painter.getCurrentImage().getPixelAt (0, 0), juce::Colours::red))
         << "an over picture needs an active one";
 
-    painter.applyStyle (
-        styleOf ({{"background-image", "face.svg"}, {"background-image-active", "other.png"}}),
-        &pictures.source);
+    painter.applyStyle (styleOf ({{"background-image", "face.svg"}, {"background-image-active", "other.png"}}),
+                        &pictures.source);
     EXPECT_NE (painter.getCurrentDrawable(), nullptr);
     painter.setActive (true);
     painter.setMouseOver (false);
@@ -123,12 +119,11 @@ TEST (BackgroundPainter, PicturesFollowTheirNamesStatesAndPlacements)
     repeated.setSize (100, 40);
     repeated.applyStyle (styleOf ({{"background-image", "red.png"}, {"background-repeat", "repeat-x"}}),
                          &pictures.source);
-    EXPECT_EQ ((int)repeated.getPlacement().getFlags(), 777);
+    EXPECT_EQ ((int) repeated.getPlacement().getFlags(), 777);
     const auto strip = render (100, 40, [&] (auto& g) { repeated.paint (g); });
     EXPECT_TRUE (alike (strip.getPixelAt (95, 10), juce::Colours::red));
     EXPECT_TRUE (strip.getPixelAt (50, 30).isTransparent()) << "stretched to 100 x 20 at the top";
-    EXPECT_EQ (strip.getPixelAt (50, 10),
-               render (100, 40, [&] (auto& g) { repeated.paint (g); }).getPixelAt (50, 10))
+    EXPECT_EQ (strip.getPixelAt (50, 10), render (100, 40, [&] (auto& g) { repeated.paint (g); }).getPixelAt (50, 10))
         << "painting again gives the same pixels";
 
     for (auto* sliced : {"sliced-x", "sliced-y"})
@@ -145,25 +140,22 @@ TEST (BackgroundPainter, PicturesFollowTheirNamesStatesAndPlacements)
     BackgroundPainter vector;
     vector.applyStyle (styleOf ({{"background-image", "face.svg"}, {"background-repeat", "repeat"}}),
                        &pictures.source);
-    EXPECT_EQ ((int)vector.getPlacement().getFlags(), 36);
+    EXPECT_EQ ((int) vector.getPlacement().getFlags(), 36);
 
     BackgroundPainter stretched;
     stretched.applyStyle (styleOf ({{"background-image", "red.png"}, {"background-stretch-image", "false"}}),
                           &pictures.source);
-    EXPECT_EQ ((int)stretched.getPlacement().getFlags(), 64);
+    EXPECT_EQ ((int) stretched.getPlacement().getFlags(), 64);
 
     stretched.setSize (100, 40);
     stretched.setEnabled (false);
-    EXPECT_NEAR (render (100, 40, [&] (auto& g) { stretched.paint (g); }).getPixelAt (50, 20).getAlpha(), 128,
-                 1)
+    EXPECT_NEAR (render (100, 40, [&] (auto& g) { stretched.paint (g); }).getPixelAt (50, 20).getAlpha(), 128, 1)
         << "disabled at half opacity";
 
-    stretched.setStateImages (juce::Image (juce::Image::ARGB, 2, 2, true), {},
-                              juce::Image (juce::Image::ARGB, 2, 2, true), {});
+    stretched.setStateImages (juce::Image (juce::Image::ARGB, 2, 2, true), {}, juce::Image (juce::Image::ARGB, 2, 2, true), {});
     stretched.setActive (true);
     stretched.setMouseOver (true);
-    EXPECT_EQ (stretched.getCurrentImage().getWidth(), 2)
-        << "the cleared active-over slot falls back to over";
+    EXPECT_EQ (stretched.getCurrentImage().getWidth(), 2) << "the cleared active-over slot falls back to over";
     EXPECT_FLOAT_EQ (BackgroundPainter().getImageAspectRatio(), 0.0f);
 }
 
@@ -171,12 +163,10 @@ TEST (ButtonPainter, AVectorFaceIgnoresTheAlignmentAndABitmapFollowsIt)
 {
     Pictures pictures;
     ButtonPainter vector, bitmap;
-    vector.applyStyle (styleOf ({{"button-normal", "face.svg"}, {"button-align", "left top"}}),
-                       &pictures.source);
-    bitmap.applyStyle (styleOf ({{"button-normal", "red.png"}, {"button-align", "left top"}}),
-                       &pictures.source);
-    EXPECT_EQ ((int)vector.getPlacement().getFlags(), 36);
-    EXPECT_EQ ((int)bitmap.getPlacement().getFlags(), 777);
+    vector.applyStyle (styleOf ({{"button-normal", "face.svg"}, {"button-align", "left top"}}), &pictures.source);
+    bitmap.applyStyle (styleOf ({{"button-normal", "red.png"}, {"button-align", "left top"}}), &pictures.source);
+    EXPECT_EQ ((int) vector.getPlacement().getFlags(), 36);
+    EXPECT_EQ ((int) bitmap.getPlacement().getFlags(), 777);
 }
 
 TEST (BackgroundPainter, TheColourKeyTurnsItsChromaTransparent)
@@ -200,7 +190,7 @@ TEST (BackgroundPainter, TheColourKeyTurnsItsChromaTransparent)
     // Mid grey lies at chroma distance sqrt (127^2 + 21^2) / 255 = 0.505 from blue: alpha 0.505 between the
     // thresholds 0 and 1.
     EXPECT_NEAR (keyed.getPixelAt (1, 0).getAlpha(), 129, 1);
-    EXPECT_TRUE (alike (keyed.getPixelAt (1, 0).withAlpha ((juce::uint8)255), juce::Colour (0xff808080)))
+    EXPECT_TRUE (alike (keyed.getPixelAt (1, 0).withAlpha ((juce::uint8) 255), juce::Colour (0xff808080)))
         << "the colour channels stay";
 
     // A key of transparent black changes nothing.
@@ -217,8 +207,7 @@ TEST (BorderPainter, StrokesItsTypeAlongTheSidesThatHaveWidths)
         << "without a type nothing is stroked";
 
     BorderPainter open;
-    open.applyStyle (styleOf (
-        {{"border-type", "0"}, {"border-top", "1"}, {"border-right", "3"}, {"border-color", "ffff0000"}}));
+    open.applyStyle (styleOf ({{"border-type", "0"}, {"border-top", "1"}, {"border-right", "3"}, {"border-color", "ffff0000"}}));
     open.setSize (100, 30);
     const auto path = open.getOutlinePath (false);
     EXPECT_EQ (path.getBounds(), juce::Rectangle<float> (0.0f, 0.0f, 100.0f, 30.0f));
@@ -241,8 +230,7 @@ TEST (BorderPainter, StrokesItsTypeAlongTheSidesThatHaveWidths)
     EXPECT_FALSE (narrow.getOutlinePath (true).contains (1.0f, 2.0f));
 
     BorderPainter dashed;
-    dashed.applyStyle (
-        styleOf ({{"border-type", "1"}, {"border-bottom", "1"}, {"border-color", "ff00ff00"}}));
+    dashed.applyStyle (styleOf ({{"border-type", "1"}, {"border-bottom", "1"}, {"border-color", "ff00ff00"}}));
     dashed.setSize (100, 20);
     const auto dashes = render (100, 20, [&] (auto& g) { dashed.paint (g); });
     EXPECT_GT (dashes.getPixelAt (10, 19).getAlpha(), 0);
@@ -259,8 +247,7 @@ TEST (TextPainter, CaseTemplatesHeightsAndColours)
     EXPECT_EQ (TextPainter::capitalise ("hello-world"), "Hello-world");
 
     TextPainter painter;
-    painter.applyStyle (
-        styleOf ({{"font-height", "12"}, {"text-align", "center center"}, {"color", "ffffffff"}}));
+    painter.applyStyle (styleOf ({{"font-height", "12"}, {"text-align", "center center"}, {"color", "ffffffff"}}));
     painter.setSize (100, 20);
     painter.setText ("Level {{level}}", false);
     EXPECT_TRUE (render (100, 20, [&] (auto& g) { painter.paint (g, true); }).getBounds().isEmpty() == false);
@@ -294,8 +281,7 @@ TEST (TextPainter, CaseTemplatesHeightsAndColours)
     }
 
     TextPainter coloured;
-    coloured.applyStyle (styleOf (
-        {{"color", "ff000001"}, {"color-disabled", "ff000002"}, {"color-active-disabled", "ff000003"}}));
+    coloured.applyStyle (styleOf ({{"color", "ff000001"}, {"color-disabled", "ff000002"}, {"color-active-disabled", "ff000003"}}));
     coloured.setActive (true);
     coloured.setDisabled (true);
     EXPECT_EQ (coloured.getCurrentColour(), juce::Colour (0xff000003));
@@ -308,8 +294,7 @@ TEST (TextPainter, AMarqueeRestsThenMovesLeftAtFortyPixelsASecond)
     double now = 1000.0;
     TextPainter painter;
     painter.setClock ([&now] { return now; });
-    painter.applyStyle (
-        styleOf ({{"font-height", "12"}, {"text-elipsis", "2"}, {"text-align", "left center"}}));
+    painter.applyStyle (styleOf ({{"font-height", "12"}, {"text-elipsis", "2"}, {"text-align", "left center"}}));
     painter.setSize (50, 20);
     painter.setText ("a text far too long for its box", false);
     render (50, 20, [&] (auto& g) { painter.paint (g, true); });
@@ -331,6 +316,18 @@ TEST (TextPainter, AMarqueeRestsThenMovesLeftAtFortyPixelsASecond)
     now += 1000.0;
     painter.timerCallback();
     EXPECT_EQ (painter.getScrollOffset(), 40);
+
+    // A text far wider than every display is cut at the cap, and the marquee scrolls over the cap alone.
+    painter.setText (juce::String::repeatedString ("wide ", 200000), false);
+    render (50, 20, [&] (auto& g) { painter.paint (g, true); });
+    const auto cap = TextPainter::getMaximumMarqueeWidth();
+
+    for (int step = 0; step < 8; ++step)
+    {
+        now += 1000.0 * cap / 40.0 / 3.0;
+        painter.timerCallback();
+        EXPECT_LE (painter.getScrollOffset(), cap + 20) << step;
+    }
 }
 
 TEST (TextPainter, TheIconSitsBesideTheTextAndGreysOnlyForExactlyDesaturateIcon)
@@ -338,8 +335,7 @@ TEST (TextPainter, TheIconSitsBesideTheTextAndGreysOnlyForExactlyDesaturateIcon)
     juce::Image icon (juce::Image::ARGB, 60, 60, true);
     icon.clear (icon.getBounds(), juce::Colours::red);
 
-    for (auto [effect, grey] :
-         {std::pair ("desaturate-icon", true), std::pair ("desaturate-icon,opacity", false)})
+    for (auto [effect, grey] : {std::pair ("desaturate-icon", true), std::pair ("desaturate-icon,opacity", false)})
     {
         TextPainter painter;
         painter.applyStyle (styleOf ({{"text-align", "center center"}, {"effect", effect}}));
@@ -358,9 +354,7 @@ TEST (TextPainter, TheIconSitsBesideTheTextAndGreysOnlyForExactlyDesaturateIcon)
     topLeft.setSize (100, 24);
     topLeft.setIcon (icon);
     topLeft.setText ("x", false);
-    EXPECT_TRUE (render (100, 24, [&] (auto& g) { topLeft.paint (g, false, true); })
-                     .getPixelAt (50, 12)
-                     .isTransparent())
+    EXPECT_TRUE (render (100, 24, [&] (auto& g) { topLeft.paint (g, false, true); }).getPixelAt (50, 12).isTransparent())
         << "no icon for left top";
 }
 
