@@ -47,7 +47,7 @@ void BM_StyleDocumentParse (benchmark::State& state)
         benchmark::DoNotOptimize (maquillage::SkinDocumentParser::parse (text, error));
     }
 
-    state.SetBytesProcessed ((int64_t)state.iterations() * text.getNumBytesAsUTF8());
+    state.SetBytesProcessed ((int64_t) state.iterations() * text.getNumBytesAsUTF8());
 }
 BENCHMARK (BM_StyleDocumentParse)->Unit (benchmark::kMillisecond);
 

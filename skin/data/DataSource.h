@@ -56,7 +56,7 @@ public:
     /** Runs the edit on the entry at the index while holding the list's lock, so that no other thread
         reads it half-changed; false, nothing run, for an index out of range. The edit must not wait for
         another thread. Any thread. */
-    bool editItem (int index, const std::function<void (juce::PropertySet&)>& edit);
+    bool editItem (int index, const std::function<void (juce::PropertySet&)>& edit) override;
     juce::String getStringAt (int index, const juce::String& key) const override;
     const juce::PropertySet& getItemProperties (int index) const override;
     bool containsText (const juce::String& text) const override;

@@ -6,6 +6,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 namespace maquillage
 {
 
@@ -76,6 +78,18 @@ public:
     /** The entry at index, to change in place (a scratch entry out of range). The thread that owns the
         entries. */
     virtual juce::PropertySet& getEditableItem (int index) = 0;
+
+    /** Runs the edit on the entry at the index; false, nothing run, for an index out of range. A source
+        whose entries other threads share runs it under their lock. By default, through getEditableItem.
+        Any thread (the owning thread by default). */
+    virtual bool editItem (int index, const std::function<void (juce::PropertySet&)>& edit)
+    {
+        if (!juce::isPositiveAndBelow (index, getNumItems()))
+            return false;
+
+        edit (getEditableItem (index));
+        return true;
+    }
 
     /** The entry's value under key, under "default" for an empty key; "" out of range or when missing.
         Any thread. */

@@ -625,13 +625,13 @@ namespace
     void setDataSourceStringAt (const Call& call)
     {
         auto* source = sourceArgument (call);
-        const auto index = intArgument (call, 1);
+        const auto key = textArgument (call, 2);
+        const auto value = textArgument (call, 3);
 
-        if (index < 0 || index >= source->getNumItems())
-            return;
-
-        source->getEditableItem (index).setValue (textArgument (call, 2), textArgument (call, 3));
-        source->postSelectionChanged();
+        // Under the list's lock: another thread may read or shorten the list meanwhile.
+        if (source->editItem (intArgument (call, 1),
+                              [&] (juce::PropertySet& item) { item.setValue (key, value); }))
+            source->postSelectionChanged();
     }
 
     //==============================================================================================

@@ -606,7 +606,17 @@ bool ScriptDebuggerServer::writeFrame (int opcode, const void* data, size_t size
     juce::MemoryBlock frame (header, headerSize);
     frame.append (data, size);
     const std::lock_guard lock (writeLock);
-    return session >= 0 && writeAll (session, frame.getData(), frame.getSize());
+
+    if (session < 0)
+        return false;
+
+    if (writeAll (session, frame.getData(), frame.getSize()))
+        return true;
+
+    // A client that stopped reading (or went away) is let go: every later write would wait its deadline
+    // again. The server's thread, reading the shut socket, ends the session there.
+    ::shutdown (session, SHUT_RDWR);
+    return false;
 }
 
 void ScriptDebuggerServer::send (const juce::String& message)

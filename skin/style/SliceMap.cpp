@@ -1,5 +1,6 @@
 #include "skin/style/SliceMap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace maquillage
@@ -8,8 +9,15 @@ namespace maquillage
 void SliceMap::setMap (const LayoutIntArray& newMap, int imageWidth, int imageHeight)
 {
     map = newMap;
-    const int columnEdges[] = {0, map.get (0), map.get (1), map.get (2), map.get (3), imageWidth};
-    const int rowEdges[] = {0, map.get (4), map.get (5), map.get (6), map.get (7), imageHeight};
+
+    // A skin's cuts are outside input: each is kept within the picture, so that no cell arithmetic
+    // overflows.
+    imageWidth = std::max (0, imageWidth);
+    imageHeight = std::max (0, imageHeight);
+    const auto x = [&] (int index) { return juce::jlimit (0, imageWidth, map.get (index)); };
+    const auto y = [&] (int index) { return juce::jlimit (0, imageHeight, map.get (index)); };
+    const int columnEdges[] = {0, x (0), x (1), x (2), x (3), imageWidth};
+    const int rowEdges[] = {0, y (4), y (5), y (6), y (7), imageHeight};
 
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)

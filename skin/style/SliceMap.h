@@ -15,8 +15,8 @@ namespace maquillage
 class SliceMap
 {
 public:
-    /** Stores the map and computes the cells for a picture of the size; missing cuts read 0, and nothing
-        is sorted or clamped. */
+    /** Stores the map and computes the cells for a picture of the size; missing cuts read 0, each cut is
+        clamped to the picture's width (X) or height (Y), and nothing is sorted. */
     void setMap (const LayoutIntArray& newMap, int imageWidth, int imageHeight);
 
     /** The map last given. */

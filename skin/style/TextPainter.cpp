@@ -276,6 +276,17 @@ float TextPainter::displayScale() const
     return 1.0f;
 }
 
+int TextPainter::getMaximumMarqueeWidth()
+{
+    constexpr int kDisplaysWide = 4, kWithoutDisplays = 1920;
+    int widest = 0;
+
+    for (auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        widest = juce::jmax (widest, display.totalArea.getWidth());
+
+    return kDisplaysWide * (widest > 0 ? widest : kWithoutDisplays);
+}
+
 bool TextPainter::marqueeIsWider() const
 {
     return marqueeImage != nullptr && (float) marqueeImage->getWidth() / renderedScale > (float) width;
@@ -291,7 +302,8 @@ void TextPainter::renderMarquee()
 
     renderedScale = displayScale();
     const auto s = renderedScale;
-    const auto imageWidth = (int) ((float) juce::jmax (width, measuredWidth) * s + 20.0f);
+    const auto shownWidth = juce::jmin (juce::jmax (width, measuredWidth), getMaximumMarqueeWidth());
+    const auto imageWidth = (int) ((float) shownWidth * s + 20.0f);
     const auto imageHeight = (int) ((float) height * s);
 
     if (imageWidth <= 0 || imageHeight <= 0)

@@ -79,6 +79,10 @@ public:
     /** The marquee's scroll in pixels. */
     int getScrollOffset() const noexcept { return scrollOffset; }
 
+    /** The widest a marquee's picture may be, in logical pixels: four times the widest display (a text
+        longer than that is cut there, and the marquee scrolls over what is left). Message thread. */
+    static int getMaximumMarqueeWidth();
+
     /** The clock read in milliseconds (the system's millisecond counter unless a test gives another). */
     void setClock (std::function<double()> now) { clock = std::move (now); }
 

@@ -5,11 +5,15 @@
 #include "skin/layout/BuiltInResources.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinDocumentParser.h"
+#include "skin/tree/GuiActionManager.h"
+
+#include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
+using maquillage::GuiActionManager;
 using maquillage::LayoutManager;
 
 namespace
@@ -152,5 +156,64 @@ TEST (LayoutManagerRobustness, HostileDocumentsAreRefusedWithALocatedMessageWher
         EXPECT_EQ (manager.getComponents ("box")[0]->getNumChildComponents(), children);
         manager.clear (true, true, true, true);
         console->clear();
+    }
+}
+
+TEST (LayoutManagerRobustness, RunawayAndAllocatingScriptsAndHugeColoursAreSurvivedAndTheNextSkinLoads)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String head, js;
+        const char* said; // what the console says of it; null: nothing
+        int limitMs;      // the scripts' time limit
+    };
+
+    const juce::String script ("<script source=\"hostile.js\"/>");
+    const Case cases[] = {
+        {"runaway script", script, "for (;;) {}",
+         "a script ran longer than 0.2 s and was stopped (hostile.js)", 200},
+        {"allocating script", script, "var a = []; for (;;) a.push (new Array (1e5).fill (1.5));",
+         "a script used too much memory and was stopped (hostile.js)", GuiActionManager::kScriptTimeLimitMs},
+        {"huge colour",
+         "<style><c background-color=\"" + juce::String::repeatedString ("darker(", 20000) +
+             "red\"/></style>",
+         "", nullptr},
+    };
+
+    auto* console = maquillage::DeveloperConsole::getInstance();
+    console->setAutoShow (false);
+    LayoutManager manager;
+    skin_testing::registerTestWidgets (manager);
+    manager.initialise (nullptr, nullptr, -1, -1, false, true);
+    auto& actions = *manager.getGuiActionManager();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        console->clear();
+        actions.setSynchronousTimeout (c.limitMs);
+        skin_testing::MemorySkinSource hostile (
+            "", {{"manifest.xml", "<application/>"},
+                 {"application.xml",
+                  "<application><head>" + c.head + "</head><body><block class=\"c\"/></body></application>"},
+                 {"hostile.js", c.js}});
+        EXPECT_EQ (manager.loadSkin (&hostile, -1, true, true, true, nullptr), 0);
+        ASSERT_TRUE (actions.waitUntilIdle (30000));
+
+        if (c.said != nullptr)
+        {
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return console->getText().contains (c.said); }))
+                << console->getText();
+        }
+
+        skin_testing::MemorySkinSource good (
+            "", {{"manifest.xml", "<application/>"},
+                 {"application.xml", "<application><head><script>function answer() { return 6 * 7; "
+                                     "}</script></head><body/></application>"}});
+        ASSERT_EQ (manager.loadSkin (&good, -1, true, true, true, nullptr), 0);
+        ASSERT_TRUE (actions.waitUntilIdle (30000));
+        EXPECT_EQ (manager.executeScript ("answer()", "check", 0), "42");
+        manager.clear (true, true, true, true);
     }
 }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 using namespace maquillage;
 
 namespace
@@ -313,6 +316,18 @@ TEST (TextPainter, AMarqueeRestsThenMovesLeftAtFortyPixelsASecond)
     now += 1000.0;
     painter.timerCallback();
     EXPECT_EQ (painter.getScrollOffset(), 40);
+
+    // A text far wider than every display is cut at the cap, and the marquee scrolls over the cap alone.
+    painter.setText (juce::String::repeatedString ("wide ", 200000), false);
+    render (50, 20, [&] (auto& g) { painter.paint (g, true); });
+    const auto cap = TextPainter::getMaximumMarqueeWidth();
+
+    for (int step = 0; step < 8; ++step)
+    {
+        now += 1000.0 * cap / 40.0 / 3.0;
+        painter.timerCallback();
+        EXPECT_LE (painter.getScrollOffset(), cap + 20) << step;
+    }
 }
 
 TEST (TextPainter, TheIconSitsBesideTheTextAndGreysOnlyForExactlyDesaturateIcon)
@@ -385,6 +400,26 @@ TEST (SliceMap, FixedCellsKeepTheirSizeAndTheStretchCellsShareTheRest)
 
     for (auto [w, h] : {std::pair (0, 20), std::pair (-5, 20), std::pair (6, 0), std::pair (0, 0)})
         render (8, 8, [&, w = w, h = h] (auto& g) { vectorMap.drawDrawable (g, *svg, w, h); });
+
+    // Cuts at the ends of the integers are clamped to the picture: every cell lies within it.
+    LayoutIntArray hostile;
+    hostile = juce::Array<int> ({std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max(), 7, std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max(), 9, std::numeric_limits<int>::min()});
+    SliceMap clamped;
+    clamped.setMap (hostile, 100, 50);
+
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+        {
+            const auto cell = clamped.getCell (r, c);
+            EXPECT_TRUE (juce::isWithin (cell.getX(), 50, 50) && std::abs (cell.getWidth()) <= 100) << r << c;
+            EXPECT_TRUE (juce::isWithin (cell.getY(), 25, 25) && std::abs (cell.getHeight()) <= 50) << r << c;
+        }
+
+    EXPECT_EQ (clamped.getCell (0, 1).getX(), 100);
+    EXPECT_EQ (clamped.getCell (0, 3).getWidth(), -93) << "unsorted cuts stay unsorted";
+    render (200, 80, [&] (auto& g) { clamped.drawImage (g, striped, 200, 80); });
 }
 
 TEST (DesaturateEffect, DrawsGreyAtTheAlphaAndLeavesTheImageGrey)

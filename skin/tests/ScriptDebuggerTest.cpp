@@ -346,4 +346,20 @@ TEST (ScriptDebugger, TheHandshakeAnswersTheProtocolsExample)
                "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
 }
 
+TEST (ScriptDebugger, AClientThatStopsReadingIsLetGoAndTheScriptsGoOn)
+{
+    DebuggedScripts debugged;
+    ASSERT_TRUE (debugged.attach());
+    ASSERT_TRUE (debugged.client.call ("Runtime.enable").hasProperty ("result"));
+
+    // Console events of a megabyte each, which the client never reads, fill the socket's buffers.
+    juce::String ignored;
+    debugged.scripts.actions.executeScript ("var big = new Array (1 << 20).join ('x'); for (var i = 0; i < "
+                                            "40; ++i) console.log (big); log ('all sent');",
+                                            ignored, "flood", 0, false);
+    ASSERT_TRUE (debugged.scripts.actions.waitUntilIdle (60000));
+    EXPECT_TRUE (debugged.scripts.consoleShows ("all sent")) << debugged.scripts.console->getText();
+    EXPECT_TRUE (debugged.client.closedByServer (30000));
+}
+
 } // namespace script_debugger_test
