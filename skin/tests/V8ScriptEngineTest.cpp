@@ -252,7 +252,8 @@ TEST (V8ScriptEngine, EveryRunHasTheTimeLimitAndNoStopOutlivesTheRunItWasFor)
         text.indexOf ("Script error: a script ran longer than 0.2 s and was stopped (native:runaway)");
     ASSERT_GE (stopped, 0) << text;
     EXPECT_GT (text.indexOf ("next"), stopped);
-    const auto line = juce::StringArray::fromLines (text.substring (0, stopped)).size() - 1;
+    // The stopped run's line is the one after every line break before it (the first when none is).
+    const auto line = text.substring (0, stopped).retainCharacters ("\n").length();
     EXPECT_EQ (scripts.console->getLineColour (line), juce::Colour (0xffff0000));
 
     // A synchronous run that was stopped leaves nothing behind that would stop the next script.
