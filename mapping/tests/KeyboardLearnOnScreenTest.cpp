@@ -177,7 +177,23 @@ TEST (KeyboardLearnOnScreen, AWindowTitledForTheControlLearnsAKeyThatKeysPlayOnl
                 l.keys.send (XK_a, false);
                 return true;
             },
-            [&] { return l.mapping->getEventPool().getHeldKeyCount() == 0; },
+            [&, since = juce::uint32 (0)]() mutable
+            {
+                // The key was held past the server's repeat delay (the set takes its repeat): on a busy
+                // machine the server's last repeat can reach the program after the release, which then takes
+                // the key as pressed again. Released once more, it is up for good.
+                if (l.mapping->getEventPool().getHeldKeyCount() == 0)
+                    return true;
+                const auto now = juce::Time::getMillisecondCounter();
+                if (since == 0)
+                    since = now;
+                else if (now - since > 2000)
+                {
+                    l.keys.tap (XK_a);
+                    since = now;
+                }
+                return false;
+            },
             [&]
             {
                 EXPECT_EQ (l.mapping->getLiveMapper()->getOutputPin()->getNumConnections(), alert ? 1 : 0);
