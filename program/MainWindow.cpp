@@ -138,6 +138,27 @@ juce::Point<int> Program::MainWindowApplication::Window::readPair (int id) const
     return {};
 }
 
+bool Program::MainWindowApplication::Window::holdsDefaultPair (int id) const
+{
+    auto* settingsFile = program.getSettingsFile();
+    auto* pair =
+        settingsFile != nullptr
+            ? dynamic_cast<settings::IntPairPropertyValue*> (settingsFile->getDefaultValue (id).getCustom())
+            : nullptr;
+    return pair != nullptr && readPair (id) == juce::Point<int> (pair->first, pair->second);
+}
+
+juce::Rectangle<int> Program::MainWindowApplication::Window::fitInside (juce::Rectangle<int> placement,
+                                                                        juce::Rectangle<int> userArea,
+                                                                        juce::Point<int> minimum)
+{
+    const int width = std::max (std::min (placement.getWidth(), userArea.getWidth()), minimum.x);
+    const int height = std::max (std::min (placement.getHeight(), userArea.getHeight()), minimum.y);
+    const int x = std::max (std::min (placement.getX(), userArea.getRight() - width), userArea.getX());
+    const int y = std::max (std::min (placement.getY(), userArea.getBottom() - height), userArea.getY());
+    return {x, y, width, height};
+}
+
 void Program::MainWindowApplication::Window::writePair (int id, int first, int second)
 {
     if (auto* settingsFile = program.getSettingsFile())
@@ -169,8 +190,26 @@ void Program::MainWindowApplication::Window::restorePlacement()
     const bool kioskStored = settingsFile->getValue (WindowSetting::mainWindowKioskMode).getBool();
     const auto position = readPair (WindowSetting::mainWindowPosition);
     const auto size = limitedSize (readPair (WindowSetting::mainWindowSize));
+    juce::Rectangle<int> placement (position.x, position.y, size.x, size.y);
 
-    setBounds (position.x, position.y, size.x, size.y);
+    // The default placement is made for a large screen: until the user places the window it is fitted to
+    // the primary display, so that no part of it starts off screen. A placement the user chose is theirs.
+    // The fitted one is stored, since the settings' first announcement places the window again.
+    const auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (primary != nullptr && holdsDefaultPair (WindowSetting::mainWindowPosition) &&
+        holdsDefaultPair (WindowSetting::mainWindowSize))
+    {
+        const auto fitted =
+            fitInside (placement, primary->userArea, {options.size.width, options.size.height});
+        if (fitted != placement)
+        {
+            placement = fitted;
+            writePair (WindowSetting::mainWindowPosition, fitted.getX(), fitted.getY());
+            writePair (WindowSetting::mainWindowSize, fitted.getWidth(), fitted.getHeight());
+        }
+    }
+
+    setBounds (placement);
     setFullScreen (false);
 
     if (maximised)

@@ -42,6 +42,12 @@ public:
     /** The kiosk controller. */
     vice::KioskController& getKioskController() noexcept { return kiosk; }
 
+    /** The placement moved and, where it must be, shrunk to lie inside the user area (a display's area
+        without its panels): unchanged when it already does; never smaller than the minimum, which then
+        starts at the area's top left. Any thread. */
+    static juce::Rectangle<int> fitInside (juce::Rectangle<int> placement, juce::Rectangle<int> userArea,
+                                           juce::Point<int> minimum);
+
 private:
     void decorate();
     void addKeyListeners();
@@ -49,6 +55,7 @@ private:
     void checkDisplay (bool tellProgram);
     bool applicationIsInitialising() const;
     juce::Point<int> readPair (int id) const;
+    bool holdsDefaultPair (int id) const;
     void writePair (int id, int first, int second);
     void writeBool (int id, bool value);
     juce::Point<int> limitedSize (juce::Point<int> size) const;

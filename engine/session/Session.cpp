@@ -406,6 +406,7 @@ void Session::openLibrary()
 
     library->openDatabase();
     databaseLocked = library->isLocked();
+    databaseLockReason = databaseLocked ? library->getLockReason() : juce::String();
 }
 
 //==============================================================================

@@ -187,6 +187,10 @@ public:
     /** True when the construction stopped because another process holds the sample library. Any thread. */
     bool isDatabaseLocked() const noexcept { return databaseLocked; }
 
+    /** Why the library was left alone when isDatabaseLocked ("another process holds the library file" or
+        "the library file cannot be written"), empty otherwise. Message thread. */
+    juce::String getDatabaseLockReason() const { return databaseLockReason; }
+
     //==============================================================================
     // Owned objects (plain reads, no ownership passes; any thread unless said otherwise)
 
@@ -657,6 +661,7 @@ private:
     std::atomic<int> clockStartState{0};
     std::atomic<bool> gridsChanged{false};
     bool databaseLocked = false;
+    juce::String databaseLockReason;
     std::atomic<int> drumPadRecordingMode{2};
     juce::StringArray missingFileNames;
     std::unique_ptr<samples::SamplePack> currentPack;

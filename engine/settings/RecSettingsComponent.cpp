@@ -161,9 +161,9 @@ void RecSettingsComponent::layOutRows (int formatRowY, int qualityRowY)
     qualityLabel.setBounds (10, qualityRowY, half, 20);
     qualitySlider->setBounds (topRight (qualityRowY, 18));
 
-    const auto rows = formatLabel.getBounds().getUnion (qualityLabel.getBounds());
-    noticeLabel.setBounds (rows.getX(), rows.getY() - 10, juce::jmax (0, w - 20),
-                           juce::jmax (0, rows.getHeight() + 20));
+    // The notice has the row under the quality row: drawn over the rows it speaks of, it would hide their
+    // titles and values; the rows stay where they are whether it shows or not.
+    noticeLabel.setBounds (10, qualityRowY + (qualityRowY - formatRowY), juce::jmax (0, w - 20), 30);
 
     applyRecordingState (isRecorderRecording());
 }

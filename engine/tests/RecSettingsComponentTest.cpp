@@ -65,7 +65,7 @@ juce::ComboBox& recPageComboBox (juce::Component& list)
     return dynamic_cast<settings::ListPropertyEditorComponent&> (list).getComboBox();
 }
 
-TEST (RecSettingsComponent, TheRowsAreTitledAndPlacedAndTheNoticeCoversFormatAndQuality)
+TEST (RecSettingsComponent, TheRowsAreTitledAndPlacedAndTheNoticeHasARowOfItsOwn)
 {
     RecPageRig rig;
     auto page = rig.make();
@@ -93,7 +93,12 @@ TEST (RecSettingsComponent, TheRowsAreTitledAndPlacedAndTheNoticeCoversFormatAnd
     EXPECT_EQ (page->getFormatList().getBounds(), R (300, 59, 290, 20));
     EXPECT_EQ (page->getQualityLabel().getBounds(), R (10, 101, 290, 20));
     EXPECT_EQ (page->getQualitySlider().getBounds(), R (300, 101, 290, 18));
-    EXPECT_EQ (page->getNoticeLabel().getBounds(), R (10, 53, 580, 78));
+    EXPECT_EQ (page->getNoticeLabel().getBounds(), R (10, 139, 580, 30));
+    for (auto* row : std::initializer_list<juce::Component*>{
+             &page->getFolderLabel(), &page->getFolderChooser(), &page->getFormatLabel(),
+             &page->getFormatList(), &page->getQualityLabel(), &page->getQualitySlider()})
+        EXPECT_FALSE (row->getBounds().intersects (page->getNoticeLabel().getBounds())) << row->getName();
+    EXPECT_GE (page->getNoticeLabel().getHeight(), page->getNoticeLabel().getFont().getHeight());
 
     // A new language rebuilds the folder chooser in the same place.
     auto* before = &page->getFolderChooser();

@@ -186,11 +186,15 @@ TEST (MainWindow, OpensAtTheDefaultPlacementAndRestoresTheStoredOneAtTheNextStar
         auto* window = application->getMainWindow();
         ASSERT_NE (window, nullptr);
         EXPECT_TRUE (window->isVisible());
-        // The maximum became the largest display size; the default size is limited to it.
-        int32_t displayWidth = 0, displayHeight = 0;
-        vice::getLargestDisplaySize (displayWidth, displayHeight);
-        EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (100, 100, std::min (1280, displayWidth),
-                                                              std::min (720, displayHeight)));
+        // The default placement where the primary display's user area holds it, and inside that area
+        // in any case.
+        const auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        ASSERT_NE (primary, nullptr);
+        const juce::Rectangle<int> defaultPlacement (100, 100, 1280, 720);
+        EXPECT_TRUE (primary->userArea.contains (window->getBounds()))
+            << window->getBounds().toString() << " in " << primary->userArea.toString();
+        if (primary->userArea.contains (defaultPlacement))
+            EXPECT_EQ (window->getBounds(), defaultPlacement);
         EXPECT_EQ (vice::Window::getMainWindow(), window);
 
         window->setTopLeftPosition (140, 160);
@@ -212,6 +216,32 @@ TEST (MainWindow, OpensAtTheDefaultPlacementAndRestoresTheStoredOneAtTheNextStar
     EXPECT_EQ (application->getMainWindow()->getPosition(), juce::Point<int> (140, 160));
     EXPECT_EQ (program.getSettingsFile()->getValue (Ids::launchCount).getInt(), 2);
     application->shutdown();
+}
+
+TEST (MainWindow, ThePlacementIsFittedInsideASmallDisplaysUserArea)
+{
+    using Window = program::Program::MainWindowApplication::Window;
+    struct Case
+    {
+        const char* display;
+        juce::Rectangle<int> userArea;
+        juce::Rectangle<int> fitted;
+    };
+    const juce::Rectangle<int> defaultPlacement (100, 100, 1280, 720);
+    const Case cases[] = {
+        {"a large display holds it as it is", {0, 0, 1920, 1050}, defaultPlacement},
+        {"1280 x 800 with a panel at the top", {0, 27, 1280, 773}, {0, 80, 1280, 720}},
+        {"1366 x 768 with a panel at the bottom", {0, 0, 1366, 738}, {86, 18, 1280, 720}},
+        {"1024 x 600", {0, 0, 1024, 600}, {0, 0, 1024, 600}},
+        {"a display to the right of another", {1920, 0, 1280, 800}, {1920, 80, 1280, 720}},
+        {"smaller than the window's minimum", {0, 0, 300, 200}, {0, 0, 400, 300}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.display);
+        const auto fitted = Window::fitInside (defaultPlacement, c.userArea, {400, 300});
+        EXPECT_EQ (fitted, c.fitted) << fitted.toString();
+    }
 }
 
 // Presses a key in the window as its peer would deliver it.

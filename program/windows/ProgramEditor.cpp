@@ -89,6 +89,11 @@ namespace
 } // namespace
 
 //==================================================================================================
+juce::String ProgramEditor::getLibraryLockReason() const
+{
+    return session != nullptr ? session->getDatabaseLockReason() : juce::String();
+}
+
 ProgramEditor::ProgramEditor (juce::Component* parent, ProgramParts programParts,
                               const ProductFeatures& productFeatures, settings::SettingsManager* settings)
     : control::Controlled (nullptr), parts (std::move (programParts)), features (productFeatures),

@@ -123,6 +123,10 @@ public:
         Session. */
     bool isAnotherInstanceRunning() const noexcept { return anotherInstanceRunning; }
 
+    /** Why the library was left alone when isAnotherInstanceRunning (the Session's lock reason), empty
+        otherwise. Message thread. */
+    juce::String getLibraryLockReason() const;
+
     /** The skin's body, or null. */
     juce::Component* getBodyComponent() const noexcept { return bodyComponent; }
 

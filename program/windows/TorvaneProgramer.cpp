@@ -239,10 +239,22 @@ ProgramEditor::ProgramParts TorvaneProgramer::createProgramParts()
 
 juce::Component* TorvaneProgramer::createSecondInstanceAlert() const
 {
-    const auto& product = getName();
-    const auto message = "Another instance of " + product + " is already running";
-    auto* alert =
-        new juce::AlertWindow (product + " already running", message, juce::MessageBoxIconType::WarningIcon);
+    return createLockedLibraryAlert (getName(), libraryLockReason);
+}
+
+juce::AlertWindow* TorvaneProgramer::createLockedLibraryAlert (const juce::String& product,
+                                                               const juce::String& reason)
+{
+    // A file that cannot be written is not another instance: saying one runs would send the user looking
+    // for a process that is not there.
+    const bool notWritable = reason == "the library file cannot be written";
+    const auto title = notWritable ? product + " cannot use its library" : product + " already running";
+    auto message = notWritable ? product + " cannot use its library"
+                               : "Another instance of " + product + " is already running";
+    if (reason.isNotEmpty())
+        message << ": " << reason;
+
+    auto* alert = new juce::AlertWindow (title, message, juce::MessageBoxIconType::WarningIcon);
     alert->setDescription (message); // what screen readers, and the tests, read
     return alert;
 }
@@ -258,6 +270,7 @@ juce::Component* TorvaneProgramer::createEditor (vice::KioskController*, juce::D
     // The library is the user's one: another process holds it, so this one builds nothing more.
     if (editor->isAnotherInstanceRunning())
     {
+        libraryLockReason = editor->getLibraryLockReason();
         editor.reset();
         return isPluginBuild() ? nullptr : createSecondInstanceAlert();
     }

@@ -201,8 +201,14 @@ public:
     ComponentHolder* getPluginHolder() const noexcept;
 
     /** The alert shown instead of the program when another instance holds the library (owned by the
-        caller). */
+        caller), with the reason the library was left alone. */
     juce::Component* createSecondInstanceAlert() const;
+
+    /** The locked-library alert for the product: the warning icon, no buttons; the title and message say
+        another instance runs, or, when the library file cannot be written, that the library cannot be used,
+        and the message ends with the reason when there is one. Owned by the caller. Message thread. */
+    static juce::AlertWindow* createLockedLibraryAlert (const juce::String& product,
+                                                        const juce::String& reason);
 
     /** Where the analytics tracker posts and how long shut-down waits for its last hits (tests point them
         at a local server). Before initialise. */
@@ -242,6 +248,7 @@ private:
 
     std::unique_ptr<AliasRegistry> aliasRegistry;
     std::unique_ptr<ProgramEditor> editor;
+    juce::String libraryLockReason;
     std::unique_ptr<juce::LookAndFeel> lookAndFeel;
     std::unique_ptr<juce::MenuBarModel> pluginMenuBar; // the application's is the main window's
     juce::Component::SafePointer<juce::Component> pluginHolder;

@@ -10,7 +10,8 @@ namespace maquillage
 {
 namespace
 {
-    constexpr int kIconPlacement = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
+    constexpr int kIconPlacement =
+        juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
     constexpr double kMarqueePauseMs = 1500.0;
     constexpr int kMarqueeStepMs = 20;
 } // namespace
@@ -36,7 +37,8 @@ void TextPainter::applyStyle (const LayoutComponentStyle& style, SkinSource*)
     // A relative height is known only with the size: the family font is made from the size at hand, and
     // again at every size change.
     if (fontFamily.isSet() && fontFamily.getValue().isNotEmpty())
-        font = std::make_unique<juce::Font> (fontFamily.getValue(), getComputedFontHeight(), fontStyle.getValue());
+        font = std::make_unique<juce::Font> (fontFamily.getValue(), getComputedFontHeight(),
+                                             fontStyle.getValue());
 
     paddingTop = style.paddingTop.getValue();
     paddingBottom = style.paddingBottom.getValue();
@@ -49,12 +51,12 @@ float TextPainter::getComputedFontHeight() const noexcept
     const auto value = fontHeight.getValue();
 
     if (fontHeight.getUnit() == LayoutPosition::unitPixels)
-        return (float) value;
+        return (float)value;
 
     if (fontHeight.getUnit() == LayoutPosition::unitOwnOther && !fontHeight.isRelativeToHeight())
-        return (float) ((juce::int64) value * width) / 100.0f;
+        return (float)((juce::int64)value * width) / 100.0f;
 
-    return (float) ((juce::int64) value * height) / 100.0f;
+    return (float)((juce::int64)value * height) / 100.0f;
 }
 
 juce::String TextPainter::capitalise (const juce::String& source)
@@ -109,7 +111,7 @@ void TextPainter::setText (const juce::String& newText, bool force)
     measuredWidth = -1;
 
     if (fontHeight.isSet())
-        measuredWidth = LayoutManager::getTextWidth (getTransformedText(), (int) getComputedFontHeight(),
+        measuredWidth = LayoutManager::getTextWidth (getTransformedText(), (int)getComputedFontHeight(),
                                                      fontStyle.getValue());
 
     bool scrolling = false;
@@ -161,9 +163,10 @@ void TextPainter::setSize (int newWidth, int newHeight)
     width = newWidth;
     height = newHeight;
 
-    if (fontHeight.isSet() && fontHeight.getUnit() != LayoutPosition::unitPixels && fontFamily.isSet()
-        && fontFamily.getValue().isNotEmpty())
-        font = std::make_unique<juce::Font> (fontFamily.getValue(), getComputedFontHeight(), fontStyle.getValue());
+    if (fontHeight.isSet() && fontHeight.getUnit() != LayoutPosition::unitPixels && fontFamily.isSet() &&
+        fontFamily.getValue().isNotEmpty())
+        font = std::make_unique<juce::Font> (fontFamily.getValue(), getComputedFontHeight(),
+                                             fontStyle.getValue());
 
     if (textElipsis.getValue() == 2)
     {
@@ -258,7 +261,7 @@ juce::Font TextPainter::getFont() const
     if (fontHeight.isSet())
         return juce::Font (getComputedFontHeight(), fontStyle.getValue());
 
-    return juce::Font ((float) height, fontStyle.getValue());
+    return juce::Font ((float)height, fontStyle.getValue());
 }
 
 float TextPainter::displayScale() const
@@ -270,8 +273,9 @@ float TextPainter::displayScale() const
 
     auto* window = focused->getTopLevelComponent();
 
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
-        return (float) display->scale;
+    if (auto* display =
+            juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
+        return (float)display->scale;
 
     return 1.0f;
 }
@@ -289,7 +293,7 @@ int TextPainter::getMaximumMarqueeWidth()
 
 bool TextPainter::marqueeIsWider() const
 {
-    return marqueeImage != nullptr && (float) marqueeImage->getWidth() / renderedScale > (float) width;
+    return marqueeImage != nullptr && (float)marqueeImage->getWidth() / renderedScale > (float)width;
 }
 
 void TextPainter::renderMarquee()
@@ -303,8 +307,8 @@ void TextPainter::renderMarquee()
     renderedScale = displayScale();
     const auto s = renderedScale;
     const auto shownWidth = juce::jmin (juce::jmax (width, measuredWidth), getMaximumMarqueeWidth());
-    const auto imageWidth = (int) ((float) shownWidth * s + 20.0f);
-    const auto imageHeight = (int) ((float) height * s);
+    const auto imageWidth = (int)((float)shownWidth * s + 20.0f);
+    const auto imageHeight = (int)((float)height * s);
 
     if (imageWidth <= 0 || imageHeight <= 0)
     {
@@ -312,7 +316,8 @@ void TextPainter::renderMarquee()
         return;
     }
 
-    if (marqueeImage == nullptr || marqueeImage->getWidth() != imageWidth || marqueeImage->getHeight() != imageHeight)
+    if (marqueeImage == nullptr || marqueeImage->getWidth() != imageWidth ||
+        marqueeImage->getHeight() != imageHeight)
         marqueeImage = std::make_unique<juce::Image> (juce::Image::ARGB, imageWidth, imageHeight, true);
     else
         marqueeImage->clear (marqueeImage->getBounds());
@@ -329,7 +334,7 @@ void TextPainter::renderMarquee()
     else if (mouseOver && overColour.isSet())
         chosen = overColour.getColour();
 
-    juce::Font marqueeFont ((float) imageHeight, fontStyle.getValue());
+    juce::Font marqueeFont ((float)imageHeight, fontStyle.getValue());
 
     if (font != nullptr)
         marqueeFont = font->withHeight (font->getHeight() * s);
@@ -339,7 +344,7 @@ void TextPainter::renderMarquee()
     juce::Graphics g (*marqueeImage);
     g.setColour (chosen);
     g.setFont (marqueeFont);
-    const auto textWidth = measuredWidth == -1 ? width : (int) ((float) measuredWidth * s);
+    const auto textWidth = measuredWidth == -1 ? width : (int)((float)measuredWidth * s);
     g.drawText (getTransformedText(), 0, 0, textWidth, imageHeight, textAlign.toJustification(), false);
 
     // The rate follows the image just rendered: derived only before it, a first marquee would never move.
@@ -394,7 +399,7 @@ void TextPainter::deriveRate()
     const auto phase = currentPhase();
     scrollStart = clock();
     scrollPhase = phase;
-    scrollRate = scrollSpeed / ((double) marqueeImage->getWidth() / renderedScale);
+    scrollRate = scrollSpeed / ((double)marqueeImage->getWidth() / renderedScale);
 }
 
 void TextPainter::timerCallback()
@@ -402,7 +407,7 @@ void TextPainter::timerCallback()
     if (marqueeImage == nullptr)
         return;
 
-    const auto offset = (int) std::lround ((double) marqueeImage->getWidth() / renderedScale * currentPhase());
+    const auto offset = (int)std::lround ((double)marqueeImage->getWidth() / renderedScale * currentPhase());
 
     if (offset != scrollOffset)
     {
@@ -415,14 +420,14 @@ void TextPainter::timerCallback()
 
 void TextPainter::drawMarquee (juce::Graphics& g) const
 {
-    const auto shownWidth = (float) marqueeImage->getWidth() / renderedScale;
-    const auto w = (int) shownWidth, h = (int) ((float) marqueeImage->getHeight() / renderedScale);
+    const auto shownWidth = (float)marqueeImage->getWidth() / renderedScale;
+    const auto w = (int)shownWidth, h = (int)((float)marqueeImage->getHeight() / renderedScale);
     const auto imageW = marqueeImage->getWidth(), imageH = marqueeImage->getHeight();
     g.drawImage (*marqueeImage, -scrollOffset, 0, w, h, 0, 0, imageW, imageH);
 
     // The text re-enters from the right after a gap.
-    if (shownWidth - (float) scrollOffset < (float) width)
-        g.drawImage (*marqueeImage, (int) (shownWidth - (float) scrollOffset), 0, w, h, 0, 0, imageW, imageH);
+    if (shownWidth - (float)scrollOffset < (float)width)
+        g.drawImage (*marqueeImage, (int)(shownWidth - (float)scrollOffset), 0, w, h, 0, 0, imageW, imageH);
 }
 
 void TextPainter::paint (juce::Graphics& g, bool drawText, bool drawIcon)
@@ -442,14 +447,16 @@ void TextPainter::paint (juce::Graphics& g, bool drawText, bool drawIcon)
         {
             const auto area = drawText ? juce::Rectangle<int> (2, 1, height * 5 / 4, height - 2)
                                        : juce::Rectangle<int> (0, 0, width, height);
-            g.drawImageWithin (icon, area.getX(), area.getY(), area.getWidth(), area.getHeight(), kIconPlacement);
+            g.drawImageWithin (icon, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                               kIconPlacement);
         }
 
         if (iconDrawable != nullptr)
         {
             if (!drawText)
             {
-                iconDrawable->drawWithin (g, juce::Rectangle<int> (0, 0, width, height).toFloat(), kIconPlacement, 1.0f);
+                iconDrawable->drawWithin (g, juce::Rectangle<int> (0, 0, width, height).toFloat(),
+                                          kIconPlacement, 1.0f);
                 return;
             }
 
@@ -480,7 +487,7 @@ void TextPainter::paint (juce::Graphics& g, bool drawText, bool drawIcon)
 
     if (textAlign.getValue() == 0)
     {
-        g.drawMultiLineText (shown, paddingLeft, paddingTop + (int) currentFont.getAscent(),
+        g.drawMultiLineText (shown, paddingLeft, paddingTop + (int)currentFont.getAscent(),
                              width - paddingLeft - paddingRight + 1, juce::Justification::left, 0.0f);
         return;
     }
@@ -491,7 +498,7 @@ void TextPainter::paint (juce::Graphics& g, bool drawText, bool drawIcon)
         return;
     }
 
-    if (textAlign.getValue() == 7 && (float) height > 2.0f * getComputedFontHeight())
+    if (textAlign.getValue() == 7 && (float)height > 2.0f * getComputedFontHeight())
     {
         juce::AttributedString attributed;
         attributed.append (shown, currentFont, getCurrentColour());
@@ -499,8 +506,18 @@ void TextPainter::paint (juce::Graphics& g, bool drawText, bool drawIcon)
         const auto maxWidth = width - paddingLeft - paddingRight + 1;
         const auto maxHeight = height - paddingTop - paddingBottom + 1;
         juce::TextLayout layout;
-        layout.createLayout (attributed, (float) maxWidth, (float) maxHeight);
-        layout.draw (g, juce::Rectangle<int> (paddingLeft, paddingTop, maxWidth, maxHeight).toFloat());
+        layout.createLayout (attributed, (float)maxWidth, (float)maxHeight);
+
+        // Wrapped lines taller than the box would be cut at its top and bottom: as many lines as fit are
+        // drawn instead, the last one elided at the end, so that the text's start always shows.
+        if (layout.getHeight() <= (float)maxHeight || textElipsis.getValue() != 1)
+        {
+            layout.draw (g, juce::Rectangle<int> (paddingLeft, paddingTop, maxWidth, maxHeight).toFloat());
+            return;
+        }
+
+        const int lines = juce::jmax (1, (int)((float)box.getHeight() / currentFont.getHeight()));
+        g.drawFittedText (shown, box, justification, lines, 1.0f);
         return;
     }
 

@@ -10,6 +10,7 @@
 #include "skin/tests/support/WidgetSkins.h"
 #include "skin/touchbar/TouchbarButton.h"
 #include "skin/tree/LayoutComponent.h"
+#include "skin/widgets/StylableGenericComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableProgressComponent.h"
 
@@ -578,6 +579,38 @@ TEST (BuiltInSkin, ThePlayAndRecordButtonsShowTheirActiveState)
         button->setToggleState (true, juce::dontSendNotification);
         EXPECT_NE (snapshot().getPixelAt (centre.x, centre.y), idle) << "the active picture shows";
     }
+}
+
+TEST (BuiltInSkin, APadLabelTooLongForItsTileIsElidedAtTheEnd)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* shown = skin.node ("padName_1_1");
+    ASSERT_NE (shown, nullptr);
+    auto* label = dynamic_cast<maquillage::StylableGenericComponent*> (shown->getComponent());
+    ASSERT_NE (label, nullptr);
+    ASSERT_GT (label->getWidth(), 0);
+
+    const auto drawn = [label] (const juce::String& name)
+    {
+        label->setText (name);
+        return label->createComponentSnapshot (label->getLocalBounds(), true, 1.0f);
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+
+    // Elided at the end, the start shows and the end is cut: another start changes the picture, a longer
+    // end does not.
+    const juce::String name = "Deep Bass Loop In A Minor With A Name Far Longer Than Any Pad Tile";
+    const auto picture = drawn (name);
+    EXPECT_TRUE (same (picture, drawn (name + " And More"))) << "a longer end changed the label";
+    EXPECT_FALSE (same (picture, drawn ("Wide" + name.substring (4)))) << "another start is not seen";
 }
 
 TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)

@@ -681,7 +681,8 @@ TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutr
         dynamic_cast<juce::AlertWindow*> (running.application.getMainWindow()->getContentComponent());
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "Selkirt Pro already running");
-    EXPECT_EQ (alert->getDescription(), "Another instance of Selkirt Pro is already running");
+    EXPECT_EQ (alert->getDescription(),
+               "Another instance of Selkirt Pro is already running: another process holds the library file");
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (alert->getNumButtons(), 0);
     EXPECT_EQ (program.controllerSetUps, 0);
@@ -696,6 +697,33 @@ TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutr
 
     testing_support::drainMessages (std::chrono::milliseconds (50));
     EXPECT_EQ (startEvents (world.server, "Standalone"), 0);
+}
+
+TEST (TorvaneProgramer, TheLockedLibraryAlertSaysWhyTheLibraryWasLeftAlone)
+{
+    struct Case
+    {
+        const char* reason;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"another process holds the library file", "Selkirt Pro already running",
+         "Another instance of Selkirt Pro is already running: another process holds the library file"},
+        {"the library file cannot be written", "Selkirt Pro cannot use its library",
+         "Selkirt Pro cannot use its library: the library file cannot be written"},
+        {"", "Selkirt Pro already running", "Another instance of Selkirt Pro is already running"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.reason);
+        std::unique_ptr<juce::AlertWindow> alert (
+            torvane_program::TorvaneProgramer::createLockedLibraryAlert ("Selkirt Pro", c.reason));
+        EXPECT_EQ (alert->getName(), c.title);
+        EXPECT_EQ (alert->getDescription(), c.message);
+        EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (alert->getNumButtons(), 0);
+    }
 }
 
 TEST (TorvaneProgramer, ThePluginShowsItsSkinInAHolderAndReportsEachOpening)

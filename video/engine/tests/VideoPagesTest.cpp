@@ -142,7 +142,11 @@ TEST (VideoRecordPage, TheVideoRowSitsAboveTheFormatRowAndWritesRecordVideoOutpu
     EXPECT_EQ (page->getFormatList().getBounds(), R (300, 97, 290, 20));
     EXPECT_EQ (page->getQualityLabel().getBounds(), R (10, 139, 290, 20));
     EXPECT_EQ (page->getQualitySlider().getBounds(), R (300, 139, 290, 18));
-    EXPECT_EQ (page->getNoticeLabel().getBounds(), R (10, 91, 580, 78));
+    EXPECT_EQ (page->getNoticeLabel().getBounds(), R (10, 177, 580, 30)) << "a row of its own";
+    for (auto* row : std::initializer_list<juce::Component*>{
+             &page->getVideoLabel(), &page->getVideoQualityList(), &page->getFormatLabel(),
+             &page->getFormatList(), &page->getQualityLabel(), &page->getQualitySlider()})
+        EXPECT_FALSE (row->getBounds().intersects (page->getNoticeLabel().getBounds())) << row->getName();
 
     for (int index : {5, 0, 3})
     {
