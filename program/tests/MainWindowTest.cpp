@@ -194,7 +194,9 @@ TEST (MainWindow, OpensAtTheDefaultPlacementAndRestoresTheStoredOneAtTheNextStar
         EXPECT_TRUE (primary->userArea.contains (window->getBounds()))
             << window->getBounds().toString() << " in " << primary->userArea.toString();
         if (primary->userArea.contains (defaultPlacement))
+        {
             EXPECT_EQ (window->getBounds(), defaultPlacement);
+        }
         EXPECT_EQ (vice::Window::getMainWindow(), window);
 
         window->setTopLeftPosition (140, 160);
