@@ -30,6 +30,31 @@ namespace
         return tokens;
     }
 
+    // The distinct "data://" names of a client's list, the first Server::maxNeededDatasources of them.
+    std::set<juce::String> neededDatasourcesOf (const juce::String& text)
+    {
+        std::set<juce::String> names;
+        auto ignored = 0;
+
+        for (const auto& token : tokensOf (text, ","))
+        {
+            if (!token.startsWith ("data://"))
+                ++ignored;
+            else if (names.size() < Server::maxNeededDatasources || names.count (token) != 0)
+                names.insert (token);
+            else
+                ++ignored;
+        }
+
+        if (ignored > 0)
+            juce::Logger::writeToLog (
+                "OSC remote: names ignored in the client's data-source list: " + juce::String (ignored) +
+                " (up to " + juce::String ((int)Server::maxNeededDatasources) +
+                " \"data://\" names are watched).");
+
+        return names;
+    }
+
     // The last "delta=<d>" token of the text, when there is one.
     bool findDelta (const juce::String& text, int32_t& delta)
     {
@@ -769,7 +794,7 @@ void Server::dispatchString (const juce::String& alias, const juce::String& text
     {
         {
             const juce::ScopedLock held (dataSourcesLock);
-            neededDatasources = tokensOf (text, ",");
+            neededDatasources = neededDatasourcesOf (text);
         }
 
         // Data-source listeners are attached on the message thread.
@@ -937,24 +962,30 @@ void Server::watchNeededDataSources()
 
     watchedSources.clear();
 
-    if (neededDatasources.isEmpty())
+    if (neededDatasources.empty() && heldDatasources.empty())
         return;
 
     auto& registry = maquillage::DataSourceRegistry::getInstance();
 
+    // The new names are held before the old ones are given back, so a name in both keeps its placeholder.
     for (const auto& uri : neededDatasources)
     {
-        auto* source = registry.getDataSource (uri);
+        auto* source = registry.watchDataSource (uri);
         source->addListener (this, true);
         watchedSources.set (source->getUri(), source);
     }
+
+    for (const auto& uri : heldDatasources)
+        registry.unwatchDataSource (uri);
+
+    heldDatasources = neededDatasources;
 }
 
 void Server::dataSourceTouched (const maquillage::DataSourceBase* source)
 {
     const juce::ScopedLock held (dataSourcesLock);
 
-    if (neededDatasources.contains (source->getUri()))
+    if (neededDatasources.count (source->getUri()) != 0)
         sendDataSource (source, -1);
 }
 
@@ -984,7 +1015,7 @@ void Server::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
     const juce::ScopedLock held (dataSourcesLock);
     const auto uri = oldSource->getUri();
 
-    if (neededDatasources.contains (uri))
+    if (neededDatasources.count (uri) != 0)
         watchedSources.set (uri, const_cast<maquillage::DataSourceBase*> (newSource));
 }
 
@@ -993,7 +1024,7 @@ void Server::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
     const juce::ScopedLock held (dataSourcesLock);
     const auto uri = source->getUri();
 
-    if (neededDatasources.contains (uri))
+    if (neededDatasources.count (uri) != 0)
         watchedSources.remove (uri);
 }
 

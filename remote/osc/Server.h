@@ -176,8 +176,12 @@ public:
     /** A watched source goes. The deleting thread. */
     void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
 
-    /** Watches the sources the clients listed, sending each one's document. Message thread. */
+    /** Watches the sources the clients listed, sending each one's document; the placeholders of names
+        no longer listed are given back to the registry. Message thread. */
     void watchNeededDataSources();
+
+    /** The most "data://" URIs a client's "neededDatasources" list is taken for; the rest are ignored. */
+    static constexpr size_t maxNeededDatasources = 256;
 
 private:
     class RemoteClient;
@@ -239,7 +243,8 @@ private:
     juce::HashMap<juce::String, bool> neededCommandIndex; // neededCommands, for the look-up per change
     std::set<juce::String> unaddressableAliases;
     juce::CriticalSection neededCommandsLock;
-    juce::StringArray neededDatasources;
+    std::set<juce::String> neededDatasources; // at most maxNeededDatasources "data://" URIs
+    std::set<juce::String> heldDatasources;   // the URIs watched through the registry
     juce::CriticalSection dataSourcesLock;
     std::atomic<bool> running{false};
     std::atomic<bool> startPending{false};
