@@ -126,10 +126,18 @@ public:
             receiver = usb.get();
             localPort = usbPort;
         }
+
+        const std::lock_guard held (server.socketsLock);
+        server.clientsWithSockets.push_back (this);
     }
 
     ~RemoteClient() override
     {
+        {
+            const std::lock_guard held (server.socketsLock);
+            std::erase (server.clientsWithSockets, this);
+        }
+
         // The receivers first: nothing is delivered into a half-destroyed client.
         udpReceiver.reset();
         tcp.reset();
@@ -395,6 +403,9 @@ void Server::stop()
     startPending = false;
     const auto wasRunning = running.exchange (false);
 
+    // A send may hold the client lock while its peer reads nothing: every client's sockets end first.
+    shutDownSockets (true, {}, 0);
+
     {
         const juce::ScopedLock held (clientLock);
 
@@ -545,8 +556,19 @@ bool Server::addClient (const juce::String& host, int remotePort, const juce::St
     return true;
 }
 
+void Server::shutDownSockets (bool every, const juce::String& host, int remotePort)
+{
+    const std::lock_guard held (socketsLock);
+
+    for (auto* client : clientsWithSockets)
+        if (every || (client->remotePort == remotePort && client->host == host))
+            client->sender->shutDownSockets();
+}
+
 bool Server::removeClient (const juce::String& host, int remotePort)
 {
+    // A send to the client may hold the client lock while its peer reads nothing: it ends first.
+    shutDownSockets (false, host, remotePort);
     const juce::ScopedLock held (clientLock);
 
     for (int i = 0; i < clients.size(); ++i)

@@ -226,6 +226,7 @@ private:
     void queueOutgoing (const juce::String& alias, const juce::OSCMessage& message, const juce::var& value,
                         int clientId);
     void sendToClients (const OutgoingEntry& entry);
+    void shutDownSockets (bool every, const juce::String& host, int remotePort);
     void sendDataSource (const maquillage::DataSourceBase* source, int clientId);
     void sendAllDataSources (int clientId);
     void dataSourceTouched (const maquillage::DataSourceBase* source);
@@ -236,6 +237,8 @@ private:
     std::vector<std::unique_ptr<RemoteDiscovery>> discoveries;
     juce::String applicationName, versionText, fullVersionText;
     juce::CriticalSection clientLock;
+    std::mutex socketsLock; // guards clientsWithSockets; taken alone or after clientLock, never before it
+    std::vector<RemoteClient*> clientsWithSockets; // the living clients, reached without the client lock
     std::atomic<const control::AliasTranslator*> aliasTranslator{nullptr};
     std::map<int, std::map<uint32_t, juce::var>> sentValues;
     juce::CriticalSection sentValuesLock;

@@ -2,7 +2,11 @@
 #include "remote/osc/TransportUdp.h"
 #include "remote/osc/tests/support/RemoteFixture.h"
 
+#include "foundation/tests/support/HangGuard.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
 
 using osc_testing::message;
 using osc_testing::RemoteFixture;
@@ -168,6 +172,38 @@ TEST (OscTransportTcp, ASendCutShortEndsTheConnectionAfterWholeFrames)
     EXPECT_TRUE (ended);
     EXPECT_GT (wholeFrames, 0);
     osc::TcpInterprocessConnection::sendTimeoutMs = previous;
+}
+
+// A send waiting on a peer that reads nothing, with a time-out longer than the guard, does not hold the
+// server's stop: the stop returns, the send fails and its connection ends.
+TEST (OscTransportTcp, StoppingEndsASendBlockedOnAPeerThatDoesNotRead)
+{
+    using Connection = osc::TcpInterprocessConnection;
+    const auto previousTimeout = Connection::sendTimeoutMs.exchange (120000);
+    // Small buffers on both sides, so that one large pong cannot all leave while the peer reads nothing.
+    const auto previousBuffer = Connection::sendBufferBytes.exchange (16384);
+    TcpFixture f;
+    TcpPeer peer;
+    ASSERT_TRUE (peer.connect());
+    const int receiveBuffer = 16384;
+    setsockopt (peer.socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer,
+                sizeof (receiveBuffer));
+    ASSERT_TRUE (peer.pingAnswered ("hello"));
+    const auto cutShort = Connection::sendsCutShort.load();
+
+    peer.send (message ("/ping", juce::String::repeatedString ("x", 900000)));
+    ASSERT_TRUE (
+        testing_support::waitUntil ([] { return Connection::sendsWaiting > 0; }, std::chrono::seconds (30)));
+
+    {
+        testing_support::HangGuard guard (30);
+        f.server->stop();
+    }
+    EXPECT_GT (Connection::sendsCutShort.load(), cutShort);
+    EXPECT_EQ (Connection::sendsWaiting, 0);
+    EXPECT_TRUE (peer.waitForClose());
+    Connection::sendTimeoutMs = previousTimeout;
+    Connection::sendBufferBytes = previousBuffer;
 }
 
 TEST (OscTransportTcp, EmptyFramesAndBundlesChangeNothingAndABadFrameEndsTheConnection)
