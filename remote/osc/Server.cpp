@@ -403,6 +403,10 @@ void Server::stop()
     startPending = false;
     const auto wasRunning = running.exchange (false);
 
+    // The discoveries first: a client found while the clients go would open the ports again.
+    while (!discoveries.empty())
+        discoveries.pop_back();
+
     // A send may hold the client lock while its peer reads nothing: every client's sockets end first.
     shutDownSockets (true, {}, 0);
 
@@ -436,9 +440,6 @@ void Server::stop()
 
     if (wasRunning)
         callListeners ([] (ServerListener& l) { l.serverStopped(); });
-
-    while (!discoveries.empty())
-        discoveries.pop_back();
 }
 
 juce::String Server::fullVersionOf (const ProgramVersion& version)
