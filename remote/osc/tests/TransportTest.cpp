@@ -1,3 +1,4 @@
+#include "remote/osc/IncomingQueue.h"
 #include "remote/osc/TransportTcp.h"
 #include "remote/osc/TransportUdp.h"
 #include "remote/osc/tests/support/RemoteFixture.h"
@@ -283,6 +284,41 @@ TEST (OscTransportTcp, ReceiversReportUnconnectedOnceDisconnectedAndStrangersAre
         EXPECT_TRUE (stranger.waitForClose());
         EXPECT_EQ (tcp.getNumConnections(), 0);
     }
+}
+
+// A flood of datagrams from the client's host waits in one bounded queue behind one posted message; the
+// excess is dropped and counted, and what was queued is delivered.
+TEST (OscTransportUdp, AFloodOfDatagramsPostsOneMessageAndDropsTheExcess)
+{
+    struct CountingOwner : SilentOwner
+    {
+        void messageReceived (const juce::OSCMessage&) override { ++received; }
+        int received = 0;
+    } owner;
+    auto& queue = osc::IncomingQueue::getInstance();
+    testing_support::drainMessages();
+    const auto drainsBefore = queue.getDrainsPosted();
+    const auto droppedBefore = queue.getDropped();
+
+    osc::TransportUdpReceiver udp (owner, "127.0.0.1");
+    ASSERT_TRUE (udp.connect (osc::Server::udpPort));
+    juce::DatagramSocket flooder (false);
+    const auto packet = osc::encodePacket (message ("/Fire", 1));
+    const auto total = 1600; // in batches of 50, past the capacity
+    for (int sent = 50; sent <= total; sent += 50)
+    {
+        for (int i = 0; i < 50; ++i)
+            flooder.write ("127.0.0.1", osc::Server::udpPort, packet.getData(), (int)packet.getSize());
+        // Each batch is read before the next, so that the socket's own buffer never overflows.
+        ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+            [&] { return queue.getNumWaiting() + (queue.getDropped() - droppedBefore) == (size_t)sent; }));
+    }
+
+    EXPECT_EQ (queue.getDrainsPosted() - drainsBefore, 1u);
+    EXPECT_EQ (queue.getNumWaiting(), osc::IncomingQueue::capacity);
+    EXPECT_EQ (queue.getDropped() - droppedBefore, (uint64_t)(total - (int)osc::IncomingQueue::capacity));
+    testing_support::drainMessages();
+    EXPECT_EQ (owner.received, (int)osc::IncomingQueue::capacity);
 }
 
 //==============================================================================
