@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/socket.h>
 
 using osc_testing::message;
@@ -175,34 +177,44 @@ TEST (OscTransportTcp, ASendCutShortEndsTheConnectionAfterWholeFrames)
     osc::TcpInterprocessConnection::sendTimeoutMs = previous;
 }
 
-// A send waiting on a peer that reads nothing, with a time-out longer than the guard, does not hold the
-// server's stop: the stop returns, the send fails and its connection ends.
-TEST (OscTransportTcp, StoppingEndsASendBlockedOnAPeerThatDoesNotRead)
+// A send waiting on a peer that reads nothing, with a time-out longer than the guard, holds neither the
+// server's stop nor the client's removal: each returns, the send fails and its connection ends.
+TEST (OscTransportTcp, StoppingOrRemovingEndsASendBlockedOnAPeerThatDoesNotRead)
 {
     using Connection = osc::TcpInterprocessConnection;
     const auto previousTimeout = Connection::sendTimeoutMs.exchange (120000);
     // Small buffers on both sides, so that one large pong cannot all leave while the peer reads nothing.
     const auto previousBuffer = Connection::sendBufferBytes.exchange (16384);
-    TcpFixture f;
-    TcpPeer peer;
-    ASSERT_TRUE (peer.connect());
-    const int receiveBuffer = 16384;
-    setsockopt (peer.socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer,
-                sizeof (receiveBuffer));
-    ASSERT_TRUE (peer.pingAnswered ("hello"));
-    const auto cutShort = Connection::sendsCutShort.load();
 
-    peer.send (message ("/ping", juce::String::repeatedString ("x", 900000)));
-    ASSERT_TRUE (
-        testing_support::waitUntil ([] { return Connection::sendsWaiting > 0; }, std::chrono::seconds (30)));
-
+    struct Case
     {
-        testing_support::HangGuard guard (30);
-        f.server->stop();
+        const char* name;
+        std::function<void (osc::Server&)> end;
+    };
+    for (const auto& c : {Case{"stop", [] (osc::Server& s) { s.stop(); }},
+                          Case{"removeClient", [] (osc::Server& s) { s.removeClient ("127.0.0.1", 40200); }}})
+    {
+        SCOPED_TRACE (c.name);
+        TcpFixture f;
+        TcpPeer peer;
+        ASSERT_TRUE (peer.connect());
+        const int receiveBuffer = 16384;
+        setsockopt (peer.socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer,
+                    sizeof (receiveBuffer));
+        ASSERT_TRUE (peer.pingAnswered ("hello"));
+        const auto cutShort = Connection::sendsCutShort.load();
+
+        peer.send (message ("/ping", juce::String::repeatedString ("x", 900000)));
+        ASSERT_TRUE (testing_support::waitUntil ([] { return Connection::sendsWaiting > 0; },
+                                                 std::chrono::seconds (30)));
+        {
+            testing_support::HangGuard guard (30);
+            c.end (*f.server);
+        }
+        EXPECT_GT (Connection::sendsCutShort.load(), cutShort);
+        EXPECT_EQ (Connection::sendsWaiting, 0);
+        EXPECT_TRUE (peer.waitForClose());
     }
-    EXPECT_GT (Connection::sendsCutShort.load(), cutShort);
-    EXPECT_EQ (Connection::sendsWaiting, 0);
-    EXPECT_TRUE (peer.waitForClose());
     Connection::sendTimeoutMs = previousTimeout;
     Connection::sendBufferBytes = previousBuffer;
 }
