@@ -988,18 +988,26 @@ void Server::watchNeededDataSources()
     if (neededDatasources.empty() && heldDatasources.empty())
         return;
 
-    auto& registry = maquillage::DataSourceRegistry::getInstance();
+    // Only giving back, at shut-down the registry may be gone already: none is made for it.
+    auto* registry = neededDatasources.empty() ? maquillage::DataSourceRegistry::getInstanceWithoutCreating()
+                                               : &maquillage::DataSourceRegistry::getInstance();
+
+    if (registry == nullptr)
+    {
+        heldDatasources.clear();
+        return;
+    }
 
     // The new names are held before the old ones are given back, so a name in both keeps its placeholder.
     for (const auto& uri : neededDatasources)
     {
-        auto* source = registry.watchDataSource (uri);
+        auto* source = registry->watchDataSource (uri);
         source->addListener (this, true);
         watchedSources.set (source->getUri(), source);
     }
 
     for (const auto& uri : heldDatasources)
-        registry.unwatchDataSource (uri);
+        registry->unwatchDataSource (uri);
 
     heldDatasources = neededDatasources;
 }
