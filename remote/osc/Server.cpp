@@ -30,6 +30,31 @@ namespace
         return tokens;
     }
 
+    // The distinct "data://" names of a client's list, the first Server::maxNeededDatasources of them.
+    std::set<juce::String> neededDatasourcesOf (const juce::String& text)
+    {
+        std::set<juce::String> names;
+        auto ignored = 0;
+
+        for (const auto& token : tokensOf (text, ","))
+        {
+            if (!token.startsWith ("data://"))
+                ++ignored;
+            else if (names.size() < Server::maxNeededDatasources || names.count (token) != 0)
+                names.insert (token);
+            else
+                ++ignored;
+        }
+
+        if (ignored > 0)
+            juce::Logger::writeToLog (
+                "OSC remote: names ignored in the client's data-source list: " + juce::String (ignored) +
+                " (up to " + juce::String ((int)Server::maxNeededDatasources) +
+                " \"data://\" names are watched).");
+
+        return names;
+    }
+
     // The last "delta=<d>" token of the text, when there is one.
     bool findDelta (const juce::String& text, int32_t& delta)
     {
@@ -101,10 +126,18 @@ public:
             receiver = usb.get();
             localPort = usbPort;
         }
+
+        const std::lock_guard held (server.socketsLock);
+        server.clientsWithSockets.push_back (this);
     }
 
     ~RemoteClient() override
     {
+        {
+            const std::lock_guard held (server.socketsLock);
+            std::erase (server.clientsWithSockets, this);
+        }
+
         // The receivers first: nothing is delivered into a half-destroyed client.
         udpReceiver.reset();
         tcp.reset();
@@ -370,6 +403,13 @@ void Server::stop()
     startPending = false;
     const auto wasRunning = running.exchange (false);
 
+    // The discoveries first: a client found while the clients go would open the ports again.
+    while (!discoveries.empty())
+        discoveries.pop_back();
+
+    // A send may hold the client lock while its peer reads nothing: every client's sockets end first.
+    shutDownSockets (true, {}, 0);
+
     {
         const juce::ScopedLock held (clientLock);
 
@@ -400,9 +440,6 @@ void Server::stop()
 
     if (wasRunning)
         callListeners ([] (ServerListener& l) { l.serverStopped(); });
-
-    while (!discoveries.empty())
-        discoveries.pop_back();
 }
 
 juce::String Server::fullVersionOf (const ProgramVersion& version)
@@ -520,8 +557,19 @@ bool Server::addClient (const juce::String& host, int remotePort, const juce::St
     return true;
 }
 
+void Server::shutDownSockets (bool every, const juce::String& host, int remotePort)
+{
+    const std::lock_guard held (socketsLock);
+
+    for (auto* client : clientsWithSockets)
+        if (every || (client->remotePort == remotePort && client->host == host))
+            client->sender->shutDownSockets();
+}
+
 bool Server::removeClient (const juce::String& host, int remotePort)
 {
+    // A send to the client may hold the client lock while its peer reads nothing: it ends first.
+    shutDownSockets (false, host, remotePort);
     const juce::ScopedLock held (clientLock);
 
     for (int i = 0; i < clients.size(); ++i)
@@ -769,7 +817,7 @@ void Server::dispatchString (const juce::String& alias, const juce::String& text
     {
         {
             const juce::ScopedLock held (dataSourcesLock);
-            neededDatasources = tokensOf (text, ",");
+            neededDatasources = neededDatasourcesOf (text);
         }
 
         // Data-source listeners are attached on the message thread.
@@ -937,24 +985,38 @@ void Server::watchNeededDataSources()
 
     watchedSources.clear();
 
-    if (neededDatasources.isEmpty())
+    if (neededDatasources.empty() && heldDatasources.empty())
         return;
 
-    auto& registry = maquillage::DataSourceRegistry::getInstance();
+    // Only giving back, at shut-down the registry may be gone already: none is made for it.
+    auto* registry = neededDatasources.empty() ? maquillage::DataSourceRegistry::getInstanceWithoutCreating()
+                                               : &maquillage::DataSourceRegistry::getInstance();
 
+    if (registry == nullptr)
+    {
+        heldDatasources.clear();
+        return;
+    }
+
+    // The new names are held before the old ones are given back, so a name in both keeps its placeholder.
     for (const auto& uri : neededDatasources)
     {
-        auto* source = registry.getDataSource (uri);
+        auto* source = registry->watchDataSource (uri);
         source->addListener (this, true);
         watchedSources.set (source->getUri(), source);
     }
+
+    for (const auto& uri : heldDatasources)
+        registry->unwatchDataSource (uri);
+
+    heldDatasources = neededDatasources;
 }
 
 void Server::dataSourceTouched (const maquillage::DataSourceBase* source)
 {
     const juce::ScopedLock held (dataSourcesLock);
 
-    if (neededDatasources.contains (source->getUri()))
+    if (neededDatasources.count (source->getUri()) != 0)
         sendDataSource (source, -1);
 }
 
@@ -984,7 +1046,7 @@ void Server::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
     const juce::ScopedLock held (dataSourcesLock);
     const auto uri = oldSource->getUri();
 
-    if (neededDatasources.contains (uri))
+    if (neededDatasources.count (uri) != 0)
         watchedSources.set (uri, const_cast<maquillage::DataSourceBase*> (newSource));
 }
 
@@ -993,7 +1055,7 @@ void Server::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
     const juce::ScopedLock held (dataSourcesLock);
     const auto uri = source->getUri();
 
-    if (neededDatasources.contains (uri))
+    if (neededDatasources.count (uri) != 0)
         watchedSources.remove (uri);
 }
 

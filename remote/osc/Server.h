@@ -176,8 +176,12 @@ public:
     /** A watched source goes. The deleting thread. */
     void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
 
-    /** Watches the sources the clients listed, sending each one's document. Message thread. */
+    /** Watches the sources the clients listed, sending each one's document; the placeholders of names
+        no longer listed are given back to the registry. Message thread. */
     void watchNeededDataSources();
+
+    /** The most "data://" URIs a client's "neededDatasources" list is taken for; the rest are ignored. */
+    static constexpr size_t maxNeededDatasources = 256;
 
 private:
     class RemoteClient;
@@ -222,6 +226,7 @@ private:
     void queueOutgoing (const juce::String& alias, const juce::OSCMessage& message, const juce::var& value,
                         int clientId);
     void sendToClients (const OutgoingEntry& entry);
+    void shutDownSockets (bool every, const juce::String& host, int remotePort);
     void sendDataSource (const maquillage::DataSourceBase* source, int clientId);
     void sendAllDataSources (int clientId);
     void dataSourceTouched (const maquillage::DataSourceBase* source);
@@ -232,6 +237,8 @@ private:
     std::vector<std::unique_ptr<RemoteDiscovery>> discoveries;
     juce::String applicationName, versionText, fullVersionText;
     juce::CriticalSection clientLock;
+    std::mutex socketsLock; // guards clientsWithSockets; taken alone or after clientLock, never before it
+    std::vector<RemoteClient*> clientsWithSockets; // the living clients, reached without the client lock
     std::atomic<const control::AliasTranslator*> aliasTranslator{nullptr};
     std::map<int, std::map<uint32_t, juce::var>> sentValues;
     juce::CriticalSection sentValuesLock;
@@ -239,7 +246,8 @@ private:
     juce::HashMap<juce::String, bool> neededCommandIndex; // neededCommands, for the look-up per change
     std::set<juce::String> unaddressableAliases;
     juce::CriticalSection neededCommandsLock;
-    juce::StringArray neededDatasources;
+    std::set<juce::String> neededDatasources; // at most maxNeededDatasources "data://" URIs
+    std::set<juce::String> heldDatasources;   // the URIs watched through the registry
     juce::CriticalSection dataSourcesLock;
     std::atomic<bool> running{false};
     std::atomic<bool> startPending{false};

@@ -24,6 +24,10 @@ public:
 
     /** Sends one message; true when it left. The server thread. */
     virtual bool send (const juce::OSCMessage& message) = 0;
+
+    /** Ends the sender's connections at once, taking no lock a send may hold, so that a send waiting on
+        a peer returns; nothing for a sender that cannot wait. Any thread, without the client lock. */
+    virtual void shutDownSockets() {}
 };
 
 /** The receiving side of a remote client's transport. Called under the server's client lock. */

@@ -4,9 +4,10 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace osc
@@ -19,15 +20,13 @@ namespace
     {
         const int on = 1;
         const int idleSeconds = 10;
-        const int timeoutMs = TcpInterprocessConnection::sendTimeoutMs.load();
-        timeval sendTimeout{};
-        sendTimeout.tv_sec = timeoutMs / 1000;
-        sendTimeout.tv_usec = (timeoutMs % 1000) * 1000;
 
         setsockopt (handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
         setsockopt (handle, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof (on));
         setsockopt (handle, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof (idleSeconds));
-        setsockopt (handle, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof (sendTimeout));
+
+        if (const int sendBuffer = TcpInterprocessConnection::sendBufferBytes.load(); sendBuffer > 0)
+            setsockopt (handle, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof (sendBuffer));
     }
 
     uint32_t readLittleEndian (const uint8_t* bytes)
@@ -59,7 +58,7 @@ private:
 
 TcpInterprocessConnection::TcpInterprocessConnection (TransportTcp& owningTransport,
                                                       std::unique_ptr<juce::StreamingSocket> acceptedSocket)
-    : transport (&owningTransport), socket (std::move (acceptedSocket))
+    : transport (&owningTransport), socket (std::move (acceptedSocket)), sendTimeout (sendTimeoutMs.load())
 {
     setSocketOptions (socket->getRawSocketHandle());
     reader = std::make_unique<Reader> (*this);
@@ -68,6 +67,7 @@ TcpInterprocessConnection::TcpInterprocessConnection (TransportTcp& owningTransp
 
 TcpInterprocessConnection::~TcpInterprocessConnection()
 {
+    transport->forgetSocket (socket->getRawSocketHandle());
     reader->signalThreadShouldExit();
     ::shutdown (socket->getRawSocketHandle(), SHUT_RDWR);
     reader->stopThread (-1);
@@ -123,15 +123,31 @@ bool TcpInterprocessConnection::sendMessage (const juce::MemoryBlock& payload)
     std::memcpy (frame.data() + 8, payload.getData(), payload.getSize());
 
     const std::lock_guard held (writeLock);
+    const auto handle = socket->getRawSocketHandle();
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)sendTimeout;
     size_t written = 0;
 
     while (written < frame.size())
     {
-        const auto sent = ::send (socket->getRawSocketHandle(), frame.data() + written,
-                                  frame.size() - written, MSG_NOSIGNAL);
+        auto sent =
+            ::send (handle, frame.data() + written, frame.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
+
+        // A full send buffer is waited out in poll, which a shut-down socket ends at once.
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            pollfd waiting{handle, POLLOUT, 0};
+            ++sendsWaiting;
+            const auto ready = now < deadline ? ::poll (&waiting, 1, (int)(deadline - now)) : 0;
+            --sendsWaiting;
+
+            if (ready > 0 || (ready < 0 && errno == EINTR))
+                continue;
+        }
 
         if (sent <= 0)
         {
+            ++sendsCutShort;
             // A frame cut short would put the peer's reading out of step for good: the connection ends
             // here, and its reader, seeing the end, reports the loss.
             connected = false;
@@ -260,7 +276,27 @@ void TransportTcp::accept (std::unique_ptr<juce::StreamingSocket> socket)
         return;
 
     const std::lock_guard held (connectionLock);
-    connections.add (new TcpInterprocessConnection (*this, std::move (socket)));
+    auto* connection = connections.add (new TcpInterprocessConnection (*this, std::move (socket)));
+    const std::lock_guard socketsHeld (socketsLock);
+    socketHandles.push_back (connection->getSocketHandle());
+
+    if (socketsShut)
+        ::shutdown (connection->getSocketHandle(), SHUT_RDWR);
+}
+
+void TransportTcp::shutDownSockets()
+{
+    const std::lock_guard held (socketsLock);
+    socketsShut = true;
+
+    for (const auto handle : socketHandles)
+        ::shutdown (handle, SHUT_RDWR);
+}
+
+void TransportTcp::forgetSocket (int handle)
+{
+    const std::lock_guard held (socketsLock);
+    std::erase (socketHandles, handle);
 }
 
 void TransportTcp::connectionLost (TcpInterprocessConnection* connection)

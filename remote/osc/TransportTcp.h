@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace osc
 {
@@ -29,6 +30,17 @@ public:
         accepted afterwards. Any thread. */
     static inline std::atomic<int> sendTimeoutMs{10000};
 
+    /** The send buffer of the connections accepted afterwards (bytes; 0: the system's own, which grows
+        as needed). Any thread. */
+    static inline std::atomic<int> sendBufferBytes{0};
+
+    /** The sends of every connection now waiting for their peer to take bytes. Any thread. */
+    static inline std::atomic<int> sendsWaiting{0};
+
+    /** The sends of every connection that failed or were cut short, each ending its connection. Any
+        thread. */
+    static inline std::atomic<int> sendsCutShort{0};
+
     /** Takes over an accepted socket, sets its options and starts reading. The accept thread. */
     TcpInterprocessConnection (TransportTcp& transport, std::unique_ptr<juce::StreamingSocket> socket);
 
@@ -36,12 +48,16 @@ public:
         transport's owner's thread. */
     ~TcpInterprocessConnection() override;
 
-    /** Writes one frame with the payload; false when it did not all leave, which ends the connection (a
-        frame cut short would leave the peer out of step). The server thread. */
+    /** Writes one frame with the payload; false when it did not all leave within the send time-out or
+        the socket was shut meanwhile, which ends the connection (a frame cut short would leave the peer
+        out of step). The server thread. */
     bool sendMessage (const juce::MemoryBlock& payload);
 
     /** Whether the peer is still there. Any thread. */
     bool isConnected() const noexcept { return connected; }
+
+    /** The socket, for TransportTcp::shutDownSockets. Any thread while the connection lives. */
+    int getSocketHandle() const { return socket->getRawSocketHandle(); }
 
     /** Reports the loss to the transport. Message thread. */
     void handleAsyncUpdate() override;
@@ -51,6 +67,7 @@ private:
 
     TransportTcp* transport;
     std::unique_ptr<juce::StreamingSocket> socket;
+    const int sendTimeout;
     std::mutex writeLock;
     std::atomic<bool> connected{true};
     std::unique_ptr<Reader> reader;
@@ -115,6 +132,10 @@ public:
     /** Sends the message to every connection; true when at least one took it. The server thread. */
     bool send (const juce::OSCMessage& message) override;
 
+    /** Shuts every connection's socket, and those accepted afterwards, without the connection lock a
+        send holds: a send waiting on a peer that does not read fails at once. Any thread. */
+    void shutDownSockets() override;
+
     /** The number of open connections. Any thread. */
     int getNumConnections();
 
@@ -128,7 +149,11 @@ private:
     juce::OwnedArray<TcpInterprocessConnection> connections;
     std::atomic<bool> listening{false};
     std::unique_ptr<Listener> listener;
+    std::mutex socketsLock; // guards socketHandles and socketsShut; taken after connectionLock
+    std::vector<int> socketHandles;
+    bool socketsShut = false;
 
+    void forgetSocket (int handle);
     void accept (std::unique_ptr<juce::StreamingSocket> socket);
     void connectionLost (TcpInterprocessConnection* connection);
 

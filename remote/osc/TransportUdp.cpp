@@ -1,5 +1,6 @@
 #include "remote/osc/TransportUdp.h"
 
+#include "remote/osc/IncomingQueue.h"
 #include "remote/osc/PacketCodec.h"
 
 #include <mutex>
@@ -88,8 +89,8 @@ public:
             if (packet.kind != DecodedPacket::Kind::message)
                 continue;
 
-            juce::MessageManager::callAsync ([target = delivery, message = std::move (*packet.message)]
-                                             { target->deliver (message); });
+            IncomingQueue::getInstance().post ([target = delivery, message = std::move (*packet.message)]
+                                               { target->deliver (message); });
         }
     }
 

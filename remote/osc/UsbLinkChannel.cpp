@@ -1,5 +1,7 @@
 #include "remote/osc/UsbLinkChannel.h"
 
+#include "remote/osc/IncomingQueue.h"
+
 #include <usbmuxd.h>
 
 #include <arpa/inet.h>
@@ -173,7 +175,8 @@ void UsbLinkChannel::postEnd (const juce::String& error)
     if (ended.exchange (true))
         return;
     if (auto self = weak_from_this().lock())
-        juce::MessageManager::callAsync ([self, error] { self->delegate.didEnd (*self, error); });
+        osc::IncomingQueue::getInstance().post ([self, error] { self->delegate.didEnd (*self, error); },
+                                                false);
 }
 
 void UsbLinkChannel::read()
@@ -208,7 +211,7 @@ void UsbLinkChannel::read()
         auto self = weak_from_this().lock();
         if (self == nullptr)
             return;
-        juce::MessageManager::callAsync (
+        osc::IncomingQueue::getInstance().post (
             [self, type, tag, payload = std::move (payload)]
             {
                 if (self->closed)

@@ -122,17 +122,54 @@ void DataSourceRegistry::deleteInstance()
     delete doomed;
 }
 
-DataSourceBase* DataSourceRegistry::getDataSource (const juce::String& uri)
+DataSourceBase* DataSourceRegistry::findOrMakePlaceholder (const juce::String& uri, bool watched)
 {
     const std::lock_guard<std::recursive_mutex> hold (mutex);
     if (const auto found = registered.find (uri); found != registered.end())
         return found->second;
+
+    if (watched)
+        ++placeholderWatchers[uri];
+    else
+        keptPlaceholders.insert (uri);
+
     if (const auto found = placeholders.find (uri); found != placeholders.end())
         return found->second;
 
     auto* placeholder = new DataSource (uri, 0, 0);
     placeholders.emplace (uri, placeholder);
     return placeholder;
+}
+
+DataSourceBase* DataSourceRegistry::getDataSource (const juce::String& uri)
+{
+    return findOrMakePlaceholder (uri, false);
+}
+
+DataSourceBase* DataSourceRegistry::watchDataSource (const juce::String& uri)
+{
+    return findOrMakePlaceholder (uri, true);
+}
+
+void DataSourceRegistry::unwatchDataSource (const juce::String& uri)
+{
+    std::unique_ptr<DataSource> doomed;
+    {
+        const std::lock_guard<std::recursive_mutex> hold (mutex);
+        const auto watchers = placeholderWatchers.find (uri);
+        if (watchers == placeholderWatchers.end() || --watchers->second > 0)
+            return;
+
+        placeholderWatchers.erase (watchers);
+        const auto found = placeholders.find (uri);
+        // A registered URI's placeholder may still be in a hand-over message: it stays.
+        if (found == placeholders.end() || keptPlaceholders.count (uri) != 0 ||
+            registered.find (uri) != registered.end() || found->second->getNumListeners() != 0)
+            return;
+
+        doomed.reset (found->second);
+        placeholders.erase (found);
+    }
 }
 
 bool DataSourceRegistry::registerDataSource (DataSourceBase* source, bool isOwned)

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace settings
@@ -45,6 +46,16 @@ public:
         thread. */
     DataSourceBase* getDataSource (const juce::String& uri);
 
+    /** As getDataSource, for a caller that gives the URI back with unwatchDataSource: a placeholder only
+        such callers asked for goes when the last of them gives it back, so a remote peer's list of names
+        leaves nothing behind. Any thread. */
+    DataSourceBase* watchDataSource (const juce::String& uri);
+
+    /** Gives back a URI of watchDataSource; its placeholder is deleted when no other watcher holds it,
+        getDataSource never asked for it, nothing is registered under the URI and nobody listens to it.
+        Message thread. */
+    void unwatchDataSource (const juce::String& uri);
+
     /** Registers the source under its URI (false, and nothing else, when one is registered there): a
         persistent source gets its saved state, an owned one dies with the registry, and the listeners
         of a placeholder under the URI move to it. The source's owner's thread. */
@@ -82,11 +93,15 @@ public:
 private:
     class Handover;
 
+    DataSourceBase* findOrMakePlaceholder (const juce::String& uri, bool watched);
+
     void moveListeners (DataSource* placeholder, DataSourceBase* source);
     juce::String savedStateOf (const juce::String& uri) const;
 
     std::map<juce::String, DataSourceBase*> registered;
     std::map<juce::String, DataSource*> placeholders;
+    std::map<juce::String, int> placeholderWatchers; // watchDataSource's holds, by URI
+    std::set<juce::String> keptPlaceholders;         // asked for by getDataSource: never deleted early
     juce::PropertySet savedStates;
     settings::SettingsManager* settingsManager = nullptr;
     int settingId = -1;

@@ -184,6 +184,36 @@ TEST (OscServer, AnIntegerForADataUriSelectsOnlyAListedRegisteredSource)
         maquillage::DataSourceRegistry::getInstance().unregisterDataSource (source);
 }
 
+// A client's list of data sources is bounded, and the names it drops leave no placeholder behind; a
+// placeholder someone else asked for stays.
+TEST (OscServer, AClientsDataSourceListIsBoundedAndLeavesNothingBehind)
+{
+    RemoteFixture f;
+    f.server->setAliasRegistry (&f.aliases);
+    auto& registry = maquillage::DataSourceRegistry::getInstance();
+    auto* kept = registry.getDataSource ("data://oscKeptElsewhere");
+    const auto before = registry.getNumDataSources();
+
+    juce::StringArray flood;
+    for (int i = 0; i < 20000; ++i)
+        flood.add ("data://oscFlood" + juce::String (i));
+
+    f.server->dispatch (message ("/neededDatasources", flood.joinIntoString (",")), 1);
+    testing_support::drainMessages();
+    EXPECT_LE (registry.getNumDataSources(), before + (int)osc::Server::maxNeededDatasources);
+
+    f.server->dispatch (
+        message ("/neededDatasources", juce::String ("data://oscFlood0,data://oscKeptElsewhere,notData")), 1);
+    testing_support::drainMessages();
+    EXPECT_EQ (registry.getNumDataSources(), before + 1);
+
+    f.server->dispatch (message ("/neededDatasources", juce::String()), 1);
+    testing_support::drainMessages();
+    EXPECT_EQ (registry.getNumDataSources(), before);
+    EXPECT_EQ (registry.getDataSource ("data://oscKeptElsewhere"), kept);
+    osc::Server::deleteInstance();
+}
+
 TEST (OscServer, ClientsAreKnownByHostAndPortAndOnlyTheBestOneIsServed)
 {
     RemoteFixture f;

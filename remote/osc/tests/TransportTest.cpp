@@ -1,8 +1,15 @@
+#include "remote/osc/IncomingQueue.h"
 #include "remote/osc/TransportTcp.h"
 #include "remote/osc/TransportUdp.h"
 #include "remote/osc/tests/support/RemoteFixture.h"
 
+#include "foundation/tests/support/HangGuard.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/socket.h>
 
 using osc_testing::message;
 using osc_testing::RemoteFixture;
@@ -170,6 +177,48 @@ TEST (OscTransportTcp, ASendCutShortEndsTheConnectionAfterWholeFrames)
     osc::TcpInterprocessConnection::sendTimeoutMs = previous;
 }
 
+// A send waiting on a peer that reads nothing, with a time-out longer than the guard, holds neither the
+// server's stop nor the client's removal: each returns, the send fails and its connection ends.
+TEST (OscTransportTcp, StoppingOrRemovingEndsASendBlockedOnAPeerThatDoesNotRead)
+{
+    using Connection = osc::TcpInterprocessConnection;
+    const auto previousTimeout = Connection::sendTimeoutMs.exchange (120000);
+    // Small buffers on both sides, so that one large pong cannot all leave while the peer reads nothing.
+    const auto previousBuffer = Connection::sendBufferBytes.exchange (16384);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (osc::Server&)> end;
+    };
+    for (const auto& c : {Case{"stop", [] (osc::Server& s) { s.stop(); }},
+                          Case{"removeClient", [] (osc::Server& s) { s.removeClient ("127.0.0.1", 40200); }}})
+    {
+        SCOPED_TRACE (c.name);
+        TcpFixture f;
+        TcpPeer peer;
+        ASSERT_TRUE (peer.connect());
+        const int receiveBuffer = 16384;
+        setsockopt (peer.socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer,
+                    sizeof (receiveBuffer));
+        ASSERT_TRUE (peer.pingAnswered ("hello"));
+        const auto cutShort = Connection::sendsCutShort.load();
+
+        peer.send (message ("/ping", juce::String::repeatedString ("x", 900000)));
+        ASSERT_TRUE (testing_support::waitUntil ([] { return Connection::sendsWaiting > 0; },
+                                                 std::chrono::seconds (30)));
+        {
+            testing_support::HangGuard guard (30);
+            c.end (*f.server);
+        }
+        EXPECT_GT (Connection::sendsCutShort.load(), cutShort);
+        EXPECT_EQ (Connection::sendsWaiting, 0);
+        EXPECT_TRUE (peer.waitForClose());
+    }
+    Connection::sendTimeoutMs = previousTimeout;
+    Connection::sendBufferBytes = previousBuffer;
+}
+
 TEST (OscTransportTcp, EmptyFramesAndBundlesChangeNothingAndABadFrameEndsTheConnection)
 {
     TcpFixture f;
@@ -247,6 +296,41 @@ TEST (OscTransportTcp, ReceiversReportUnconnectedOnceDisconnectedAndStrangersAre
         EXPECT_TRUE (stranger.waitForClose());
         EXPECT_EQ (tcp.getNumConnections(), 0);
     }
+}
+
+// A flood of datagrams from the client's host waits in one bounded queue behind one posted message; the
+// excess is dropped and counted, and what was queued is delivered.
+TEST (OscTransportUdp, AFloodOfDatagramsPostsOneMessageAndDropsTheExcess)
+{
+    struct CountingOwner : SilentOwner
+    {
+        void messageReceived (const juce::OSCMessage&) override { ++received; }
+        int received = 0;
+    } owner;
+    auto& queue = osc::IncomingQueue::getInstance();
+    testing_support::drainMessages();
+    const auto drainsBefore = queue.getDrainsPosted();
+    const auto droppedBefore = queue.getDropped();
+
+    osc::TransportUdpReceiver udp (owner, "127.0.0.1");
+    ASSERT_TRUE (udp.connect (osc::Server::udpPort));
+    juce::DatagramSocket flooder (false);
+    const auto packet = osc::encodePacket (message ("/Fire", 1));
+    const auto total = 1600; // in batches of 50, past the capacity
+    for (int sent = 50; sent <= total; sent += 50)
+    {
+        for (int i = 0; i < 50; ++i)
+            flooder.write ("127.0.0.1", osc::Server::udpPort, packet.getData(), (int)packet.getSize());
+        // Each batch is read before the next, so that the socket's own buffer never overflows.
+        ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+            [&] { return queue.getNumWaiting() + (queue.getDropped() - droppedBefore) == (size_t)sent; }));
+    }
+
+    EXPECT_EQ (queue.getDrainsPosted() - drainsBefore, 1u);
+    EXPECT_EQ (queue.getNumWaiting(), osc::IncomingQueue::capacity);
+    EXPECT_EQ (queue.getDropped() - droppedBefore, (uint64_t)(total - (int)osc::IncomingQueue::capacity));
+    testing_support::drainMessages();
+    EXPECT_EQ (owner.received, (int)osc::IncomingQueue::capacity);
 }
 
 //==============================================================================

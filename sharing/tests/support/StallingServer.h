@@ -5,6 +5,8 @@
 
 #include "sharing/WebRequests.h"
 
+#include "foundation/tests/support/HangGuard.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -169,34 +171,6 @@ private:
     remote_media::RequestLimits previous;
 };
 
-/** For its scope, a watch that ends the process when the scope is still running after the guard's
-    seconds: a hang, which no later check could survive, is reported instead of waited out. */
-class HangGuard
-{
-public:
-    explicit HangGuard (int guardSeconds = 60)
-        : watch (
-              [this, guardSeconds]
-              {
-                  if (!left.wait (guardSeconds * 1000))
-                  {
-                      std::fprintf (stderr, "hung: still running after %d s\n", guardSeconds);
-                      std::abort();
-                  }
-              })
-    {
-    }
-    ~HangGuard()
-    {
-        left.signal();
-        watch.join();
-    }
-    HangGuard (const HangGuard&) = delete;
-    HangGuard& operator= (const HangGuard&) = delete;
-
-private:
-    juce::WaitableEvent left;
-    std::thread watch;
-};
+using testing_support::HangGuard;
 
 } // namespace sharing_stalling
