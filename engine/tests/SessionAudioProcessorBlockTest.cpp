@@ -620,6 +620,16 @@ TEST (SessionAudioProcessorBlock,
     EXPECT_FALSE (master.writtenOffMessageThread || biFilter.writtenOffMessageThread);
     EXPECT_FALSE (sessionTold.offMessageThread || columnTold.offMessageThread);
 
+    // The host moves while an engine move waits for the message thread: the host's move is kept.
+    session.setVolume (0.5f);
+    rig.render();
+    master.setValue (0.2f);
+    task::MessageThreadFlag::deliverAllNow();
+    rig.render();
+    task::MessageThreadFlag::deliverAllNow();
+    EXPECT_FLOAT_EQ (master.value, 0.2f);
+    EXPECT_FLOAT_EQ (session.getVolume(), 0.2f);
+
     session.removeListener (&sessionTold);
     column.removeListener (&columnTold);
 }
