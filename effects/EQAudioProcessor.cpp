@@ -198,6 +198,20 @@ void EQAudioProcessor::setLowNormalised (float knob)
     setValue (0, getPreset().lowToValue (knob));
 }
 
+void EQAudioProcessor::storeBandNormalised (int band, float knob) noexcept
+{
+    if (band < 0 || band > 2)
+        return;
+    auto& mapping = getPreset();
+    const float value = band == 0   ? mapping.lowToValue (knob)
+                        : band == 1 ? mapping.midToValue (knob)
+                                    : mapping.highToValue (knob);
+    if (bands[band].value.load (std::memory_order_relaxed) == value)
+        return;
+    bands[band].value.store (value, std::memory_order_relaxed);
+    bands[band].dirty.store (true, std::memory_order_release);
+}
+
 void EQAudioProcessor::setMidNormalised (float knob)
 {
     setValue (1, getPreset().midToValue (knob));

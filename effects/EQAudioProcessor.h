@@ -44,6 +44,11 @@ public:
     void setMidNormalised (float knob);  ///< as setLowNormalised
     void setHighNormalised (float knob); ///< as setLowNormalised
 
+    /** Sets band 0 (low), 1 (mid) or 2 (high) from its knob position as setLowNormalised does, but sends
+        no change message: the caller sends it later on the message thread. Audio thread: no locks or
+        allocation. */
+    void storeBandNormalised (int band, float knob) noexcept;
+
     /** Sets a band's value. Any thread. */
     void setLow (float value);
     void setMid (float value);  ///< as setLow

@@ -482,38 +482,45 @@ void GroupAudioProcessor::setLocalParameter (int local, bool notify, float value
 
 void GroupAudioProcessor::setHostParameters (const HostParameters& handles)
 {
-    auto copy = std::make_unique<HostParameters> (handles);
+    // The values the group starts from: full volume, the EQ and the filter at rest.
+    static constexpr float kStartValues[5] = {1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
     const ScopedAudioLock audio (context);
-    hostParameters.swap (copy);
+    for (size_t k = 0; k < hostLinks.size(); ++k)
+        hostLinks[k].bind (handles[k], kStartValues[k]);
 }
 
-void GroupAudioProcessor::syncHostParameters()
+bool GroupAudioProcessor::syncHostParameters() noexcept
 {
-    if (hostParameters == nullptr)
-        return;
     static constexpr int kLocals[5] = {volumeParam, eqHiParam, eqMidParam, eqLowParam, biFilterParam};
     static constexpr int kEqBands[5] = {-1, 2, 1, 0, -1};
-    for (size_t k = 0; k < 5; ++k)
+    bool waiting = false;
+    for (size_t k = 0; k < hostLinks.size(); ++k)
     {
-        auto* host = (*hostParameters)[k];
-        if (host == nullptr)
-            continue;
-        const float fromHost = host->getValue();
-        if (fromHost != lastHostValues[k])
+        auto& link = hostLinks[k];
+        const int local = kLocals[k];
+        float fromHost = 0.0f;
+        if (link.takeHostMove (fromHost))
         {
-            lastHostValues[k] = fromHost;
             if (kEqBands[k] >= 0)
-                setEqBand (kEqBands[k], fromHost);
-            else
-                setLocalParameter (kLocals[k], true, fromHost);
+                eq->storeBandNormalised (kEqBands[k], fromHost);
+            waiting |= blockChanges.store (*this, local, parameterIds[(size_t)local], fromHost);
         }
-        const float value = param (kLocals[k]);
-        if (value != lastHostValues[k])
-        {
-            lastHostValues[k] = value;
-            host->setValueNotifyingHost (value);
-        }
+        waiting |= link.queueEngineValue (param (local));
     }
+    return waiting;
+}
+
+void GroupAudioProcessor::deliverHostChanges()
+{
+    const auto told = blockChanges.tellListeners (*this, parameterIds,
+                                                  [this] (int index, float value)
+                                                  { sendParamChangeMessageToListeners (index, value); });
+    constexpr auto eqBits =
+        (std::uint64_t{1} << eqHiParam) | (std::uint64_t{1} << eqMidParam) | (std::uint64_t{1} << eqLowParam);
+    if ((told & eqBits) != 0)
+        eq->sendChangeMessage();
+    for (auto& link : hostLinks)
+        link.deliverToHost();
 }
 
 float GroupAudioProcessor::getLocalParameter (int local)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graph/FFTProvider.h"
+#include "engine/graph/HostParameterLink.h"
 
 #include "dsp/AlignedAudioBuffer.h"
 #include "audio/BrioAudioProcessor.h"
@@ -151,13 +152,18 @@ public:
      */
     using HostParameters = std::array<juce::AudioProcessorParameter*, 5>;
 
-    /** Keeps a copy of the column's host parameter handles (plug-in shell). Message thread. */
+    /** Binds the column's host parameter handles (plug-in shell). Message thread. */
     void setHostParameters (const HostParameters& handles);
 
-    /** Exchanges changed values with the host parameters: a host change sets the group's parameter, then a
-        group value the host has not seen goes to the host. Nothing without handles. Audio thread, at the
-        block's start. */
-    void syncHostParameters();
+    /** Exchanges changed values with the host parameters: a host change sets the group's parameter (and
+        its EQ band), then a group value the host has not seen is queued for it. Only values are stored:
+        the listeners and the host are told by deliverHostChanges. True when something waits for it.
+        Nothing without handles. Audio thread, at the block's start: no locks or allocation. */
+    bool syncHostParameters() noexcept;
+
+    /** Tells the listeners of the values the last blocks took from the host, and the host the values
+        queued for it. Message thread. */
+    void deliverHostChanges();
     /** A parameter by local index; 0 outside 0..10. Any thread. */
     float getLocalParameter (int local);
     /** The local index of a processor parameter index, or −1. Any thread. */
@@ -222,8 +228,8 @@ private:
     std::atomic<bool> soloed{false};
     std::atomic<bool> hostChange{false};
     float appliedMute = 0.0f;
-    std::unique_ptr<HostParameters> hostParameters;
-    std::array<float, 5> lastHostValues{1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
+    std::array<HostParameterLink, 5> hostLinks; // bound under the audio lock
+    BlockParameterChanges blockChanges;
     int groupIndex = 0;
     bool drumGroup = false;
 

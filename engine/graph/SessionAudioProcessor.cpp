@@ -75,6 +75,7 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
     link = ableton_link_wrapper::LinkWrapper::create();
     link->addListener (this);
     miniFxSwapped = std::make_unique<task::MessageThreadFlag> ([this] { postSwappedMessage(); });
+    hostChanges = std::make_unique<task::MessageThreadFlag> ([this] { deliverHostChanges(); });
     miniFxSettings = std::make_unique<MiniFxSettings>();
     parameterIds.fill (-1);
     for (int i = 0; i < numLocalParams; ++i)
@@ -127,6 +128,7 @@ SessionAudioProcessor::~SessionAudioProcessor()
 {
     replaceLinkWrapper (nullptr);
     miniFxSwapped.reset();
+    hostChanges.reset();
     releaseResources();
     sampleRecorder.reset(); // before the pad processors it may record into
     pendingMiniFx.clear();
@@ -393,23 +395,32 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
 void SessionAudioProcessor::syncHostParameters() noexcept
 {
-    if (hostMasterVolume != nullptr)
-    {
-        const float fromHost = hostMasterVolume->getValue();
-        if (fromHost != hostMasterVolumeSeen)
-        {
-            hostMasterVolumeSeen = fromHost;
-            setLocalParameter (volumeParam, true, fromHost);
-        }
-        const float volume = param (volumeParam);
-        if (volume != hostMasterVolumeSeen)
-        {
-            hostMasterVolumeSeen = volume;
-            hostMasterVolume->setValueNotifyingHost (volume);
-        }
-    }
+    // In a block only values are stored: the listeners' locks and the host's wait for deliverHostChanges.
+    bool waiting = false;
+    float fromHost = 0.0f;
+    if (hostMasterVolume.takeHostMove (fromHost))
+        waiting |= blockChanges.store (*this, volumeParam, parameterIds[(size_t)volumeParam], fromHost);
+    waiting |= hostMasterVolume.queueEngineValue (param (volumeParam));
     for (auto& group : groups)
-        group->syncHostParameters();
+        waiting |= group->syncHostParameters();
+    if (waiting)
+        hostChanges->raise();
+}
+
+void SessionAudioProcessor::storeFromBlock (int localId, float value) noexcept
+{
+    if (blockChanges.store (*this, localId, parameterIds[(size_t)localId], value))
+        hostChanges->raise();
+}
+
+void SessionAudioProcessor::deliverHostChanges()
+{
+    blockChanges.tellListeners (*this, parameterIds,
+                                [this] (int index, float value)
+                                { sendParamChangeMessageToListeners (index, value); });
+    hostMasterVolume.deliverToHost();
+    for (auto& group : groups)
+        group->deliverHostChanges();
 }
 
 void SessionAudioProcessor::bindHostParameters (
@@ -425,7 +436,7 @@ void SessionAudioProcessor::bindHostParameters (
     }
     {
         const ScopedAudioLock audio (*this);
-        hostMasterVolume = master;
+        hostMasterVolume.bind (master, 1.0f);
     }
     if (video != nullptr)
         context.setVideoHostParameters (video);
@@ -465,14 +476,11 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     }
 
     newHostPosition = false;
-    if (param (bypassClockParam) != 0.0f)
-        setLocalParameter (bypassClockParam, true, 0.0f);
+    storeFromBlock (bypassClockParam, 0.0f);
     const auto bpm = hostPosition.getBpm();
     if (bpm.hasValue())
     {
-        const auto value = (float)(*bpm / 999.99);
-        if (value != param (targetBpmParam))
-            setLocalParameter (targetBpmParam, true, value);
+        storeFromBlock (targetBpmParam, (float)(*bpm / 999.99));
     }
     lastHostTime = time;
     for (auto& device : beatDevices)

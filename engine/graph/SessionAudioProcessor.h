@@ -11,6 +11,7 @@
 #include "audio/SessionAudioProcessorBase.h"
 #include "effects/TweakSheetCatalog.h"
 #include "foundation/core/Ref.h"
+#include "engine/graph/HostParameterLink.h"
 #include "foundation/task/MessageThreadFlag.h"
 #include "settings/ProductFeatures.h"
 
@@ -445,8 +446,9 @@ private:
     DrummingGrid* drummingGrid = nullptr;
     std::unique_ptr<RecordSampleAudioProcessor> sampleRecorder;
     std::atomic<VstMidi*> vstMidi{nullptr};
-    juce::AudioProcessorParameter* hostMasterVolume = nullptr; // under the audio lock
-    float hostMasterVolumeSeen = 1.0f;
+    HostParameterLink hostMasterVolume; // bound under the audio lock
+    BlockParameterChanges blockChanges; // values a block took from the host or its play head
+    std::unique_ptr<task::MessageThreadFlag> hostChanges;
     std::atomic<double> sampleRate{0.0};
     std::atomic<int> blockSize{0};
     std::atomic<bool> prepared{false};
@@ -469,6 +471,8 @@ private:
     PadRequest* requestAt (int column, int row) noexcept;
     void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     void syncHostParameters() noexcept;
+    void storeFromBlock (int localId, float value) noexcept;
+    void deliverHostChanges();
     bool followHost (juce::AudioBuffer<float>& buffer) noexcept;
     bool followLink() noexcept;
     void startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept;

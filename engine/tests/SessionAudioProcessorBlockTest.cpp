@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -131,6 +134,8 @@ struct HostParameter : juce::AudioProcessorParameter
     {
         value = v;
         ++writes;
+        const auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+        writtenOffMessageThread |= messages == nullptr || !messages->isThisTheMessageThread();
     }
     float getDefaultValue() const override { return 0.5f; }
     juce::String getName (int) const override { return "Host"; }
@@ -139,6 +144,35 @@ struct HostParameter : juce::AudioProcessorParameter
 
     float value = 0.5f;
     int writes = 0;
+    bool writtenOffMessageThread = false;
+};
+
+/** The values a processor's listeners were told of, by parameter index, and whether any came off the
+    message thread. */
+struct ToldValues : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        told[index] = value;
+        offMessageThread |= !juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    bool wasTold (float value) const
+    {
+        return std::any_of (told.begin(), told.end(),
+                            [value] (const auto& entry) { return entry.second == value; });
+    }
+
+    std::map<int, float> told;
+    bool offMessageThread = false;
+};
+
+/** What one block rendered on a thread of its own allocated and how many locks it waited for. */
+struct AudioThreadBlock
+{
+    long allocations = -1;
+    long waitingLocks = -1;
 };
 
 juce::AudioPlayHead::PositionInfo hostAt (bool playing, double seconds, double bpm)
@@ -496,6 +530,7 @@ TEST (SessionAudioProcessorBlock, BoundHostParametersAndTheSessionExchangeTheirC
                                                       true, 0.3f);
     const int writesBefore = master.writes;
     rig.render();
+    task::MessageThreadFlag::deliverAllNow();
     EXPECT_FLOAT_EQ (session.getVolume(), 0.4f);
     EXPECT_EQ (master.writes, writesBefore); // the host's own value is not sent back
     EXPECT_FLOAT_EQ (
@@ -505,8 +540,96 @@ TEST (SessionAudioProcessorBlock, BoundHostParametersAndTheSessionExchangeTheirC
 
     session.setVolume (0.6f);
     rig.render();
+    task::MessageThreadFlag::deliverAllNow();
     EXPECT_FLOAT_EQ (master.value, 0.6f);
     const int writes = master.writes;
     rig.render();
+    task::MessageThreadFlag::deliverAllNow();
     EXPECT_EQ (master.writes, writes); // nothing changed: nothing sent
+}
+
+TEST (SessionAudioProcessorBlock,
+      HostAndEngineMovesCrossABlockWithoutLocksOrAllocationAndTheOtherSideHearsThemOnTheMessageThread)
+{
+    SessionRig rig (true);
+    auto& session = *rig.session;
+    auto& column = *session.getGroupProcessor (2);
+    HostParameter master;
+    master.value = 1.0f;
+    std::vector<HostParameter> columnParameters (50);
+    std::vector<juce::AudioProcessorParameter*> columns;
+    for (size_t p = 0; p < columnParameters.size(); ++p)
+    {
+        columnParameters[p].value = p % 5 == 0 ? 1.0f : 0.5f; // as the groups start
+        columns.push_back (&columnParameters[p]);
+    }
+    session.bindHostParameters (&master, columns, nullptr);
+    ToldValues sessionTold, columnTold;
+    session.addListener (&sessionTold);
+    column.addListener (&columnTold);
+    auto& eqHi = columnParameters[2 * 5 + 1];
+    auto& biFilter = columnParameters[2 * 5 + 4];
+    const auto renderOnAudioThread = [&rig]
+    {
+        AudioThreadBlock block;
+        std::thread audio (
+            [&]
+            {
+                const long locksBefore = testing_support::mutexLocksOnThisThread();
+                {
+                    const testing_support::ScopedRealtimeCheck check;
+                    rig.render();
+                    block.allocations = check.getAllocationCount();
+                }
+                block.waitingLocks = testing_support::mutexLocksOnThisThread() - locksBefore;
+            });
+        audio.join();
+        return block;
+    };
+
+    // The host moves its master volume and column 3's EqHi while its transport plays at 125 BPM.
+    session.setHostPosition (hostAt (true, 0.0, 125.0));
+    const float eqBefore = column.getEqBand (2);
+    master.setValue (0.4f);
+    eqHi.setValue (0.8f);
+    const int masterWrites = master.writes, eqHiWrites = eqHi.writes;
+    const auto hostMoved = renderOnAudioThread();
+    EXPECT_EQ (hostMoved.allocations, 0);
+    EXPECT_EQ (hostMoved.waitingLocks, 0);
+    EXPECT_FLOAT_EQ (session.getVolume(), 0.4f);
+    EXPECT_FLOAT_EQ (column.getLocalParameter (torvane_engine::GroupAudioProcessor::eqHiParam), 0.8f);
+    EXPECT_GT (column.getEqBand (2), eqBefore);
+    EXPECT_EQ (session.getLocalParameter (Session::bypassClockParam), 0.0f);
+    const float bpm = (float)(125.0 / 999.99);
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            return sessionTold.wasTold (0.4f) && sessionTold.wasTold (bpm) && sessionTold.wasTold (0.0f) &&
+                   columnTold.wasTold (0.8f);
+        }));
+    EXPECT_EQ (master.writes, masterWrites); // the host's own values are not sent back
+    EXPECT_EQ (eqHi.writes, eqHiWrites);
+
+    // The engine moves them: the master volume and column 3's BiFilter.
+    session.setVolume (0.6f);
+    column.setLocalParameter (torvane_engine::GroupAudioProcessor::biFilterParam, true, 0.3f);
+    const auto engineMoved = renderOnAudioThread();
+    EXPECT_EQ (engineMoved.allocations, 0);
+    EXPECT_EQ (engineMoved.waitingLocks, 0);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return master.value == 0.6f && biFilter.value == 0.3f; }));
+    EXPECT_FALSE (master.writtenOffMessageThread || biFilter.writtenOffMessageThread);
+    EXPECT_FALSE (sessionTold.offMessageThread || columnTold.offMessageThread);
+
+    // The host moves while an engine move waits for the message thread: the host's move is kept.
+    session.setVolume (0.5f);
+    rig.render();
+    master.setValue (0.2f);
+    task::MessageThreadFlag::deliverAllNow();
+    rig.render();
+    task::MessageThreadFlag::deliverAllNow();
+    EXPECT_FLOAT_EQ (master.value, 0.2f);
+    EXPECT_FLOAT_EQ (session.getVolume(), 0.2f);
+
+    session.removeListener (&sessionTold);
+    column.removeListener (&columnTold);
 }

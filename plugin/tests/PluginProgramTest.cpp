@@ -19,6 +19,7 @@
 #include "program/windows/ComponentHolder.h"
 #include "program/windows/ProgramEditor.h"
 
+#include "foundation/task/MessageThreadFlag.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,7 @@ TEST_F (PluginProgram, HostParametersAndTheEngineFollowEachOtherBothWays)
         block.clear();
         midi.clear();
         instance.shell->processBlock (block, midi); // no play head: processed all the same
+        task::MessageThreadFlag::deliverAllNow();   // the host and the listeners hear on the message thread
     };
 
     run();
