@@ -5,6 +5,7 @@
 #include "settings/SystemRoot.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <limits>
@@ -138,6 +139,15 @@ void initialise (bool retrieveIdentity)
     retriever = std::make_unique<ComputerIdRetriever>();
     ++retrieversCreated;
     retriever->startThread();
+
+    // A process that never calls shutdown (a test program, a host unloading the plug-in) still ends the
+    // thread while JUCE stands: its end touches JUCE's record of threads, which is gone once the process's
+    // statics are destroyed, where the retriever would otherwise be destroyed too.
+    struct EndsWithJuce : juce::DeletedAtShutdown
+    {
+        ~EndsWithJuce() override { retriever.reset(); }
+    };
+    new EndsWithJuce();
 }
 
 void shutdown()
