@@ -16,6 +16,20 @@
 namespace testing_support
 {
 
+/** Reads an HTTP request's head from the client, up to and with its blank line (16 KiB at most), each byte
+    waited for up to 5 s; false when the client went quiet or away first. */
+inline bool readRequestHead (juce::StreamingSocket& client, juce::MemoryOutputStream& head)
+{
+    char c = 0;
+    while (!head.toString().endsWith ("\r\n\r\n") && head.getDataSize() < 16384)
+    {
+        if (client.waitUntilReady (true, 5000) != 1 || client.read (&c, 1, false) != 1)
+            return false;
+        head.writeByte (c);
+    }
+    return true;
+}
+
 /** A small HTTP/1.1 server on an ephemeral 127.0.0.1 port for tests and benchmarks, one connection at a
     time, each closed after its answer. It serves files from memory, honours "Range: bytes=N-" (206, or
     416 past the end), and can be told to misbehave: answer ranges with the whole body, answer 404 or 500, cut
@@ -189,14 +203,8 @@ private:
     void serve (juce::StreamingSocket& client)
     {
         juce::MemoryOutputStream head;
-        char c = 0;
-
-        while (!head.toString().endsWith ("\r\n\r\n") && head.getDataSize() < 16384)
-        {
-            if (client.waitUntilReady (true, 5000) != 1 || client.read (&c, 1, false) != 1)
-                return;
-            head.writeByte (c);
-        }
+        if (!readRequestHead (client, head))
+            return;
 
         const auto lines = juce::StringArray::fromLines (head.toString());
         Request request;

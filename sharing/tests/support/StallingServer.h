@@ -6,6 +6,7 @@
 #include "sharing/WebRequests.h"
 
 #include "foundation/tests/support/HangGuard.h"
+#include "foundation/tests/support/LoopbackHttpServer.h"
 
 #include <juce_core/juce_core.h>
 
@@ -91,13 +92,8 @@ private:
     void serve (juce::StreamingSocket& client)
     {
         juce::MemoryOutputStream head;
-        char c = 0;
-        while (!head.toString().endsWith ("\r\n\r\n") && head.getDataSize() < 16384)
-        {
-            if (client.waitUntilReady (true, 5000) != 1 || client.read (&c, 1, false) != 1)
-                return;
-            head.writeByte (c);
-        }
+        if (!testing_support::readRequestHead (client, head))
+            return;
 
         const auto length = mode == Mode::trickle ? 100000 : 1000;
         const juce::String answer =
