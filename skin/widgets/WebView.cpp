@@ -285,6 +285,7 @@ void WebView::handleCommand (const juce::String& command, const juce::var& param
         // about; a page sending the view to a blank page keeps it where it is.
         const auto decision = params.getProperty ("decision_id", {});
         const bool allow = url != "about:blank" && pageAboutToLoad (url);
+        loadAwaited = loadAwaited || allow;
 
         juce::DynamicObject::Ptr answer = new juce::DynamicObject();
         answer->setProperty ("decision_id", decision);
@@ -294,9 +295,10 @@ void WebView::handleCommand (const juce::String& command, const juce::var& param
     }
     else if (command == "pageFinishedLoading")
     {
-        // WebKit ends a failed load as a finished one too, right after its error; the blank page a new
-        // view starts on is no page of the owner's.
-        if (std::exchange (failedLoadEnding, false) || url == "about:blank")
+        // Only a load the owner allowed is a page of its: WebKit ends a failed load as a finished one too,
+        // and may then show an error page of its own for the failed address (which asks no one); the blank
+        // page a new view starts on is no page of the owner's either.
+        if (!std::exchange (loadAwaited, false) || url == "about:blank")
             return;
 
         currentUrl = url;
@@ -305,7 +307,7 @@ void WebView::handleCommand (const juce::String& command, const juce::var& param
     }
     else if (command == "pageLoadHadNetworkError")
     {
-        failedLoadEnding = true;
+        loadAwaited = false;
         pageLoadFailed (params.getProperty ("error", {}).toString());
     }
 }

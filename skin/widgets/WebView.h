@@ -59,7 +59,7 @@ private:
     std::unique_ptr<juce::XEmbedComponent> embedded;
     juce::String currentUrl;
     int pagesLoaded = 0;
-    bool failedLoadEnding = false;
+    bool loadAwaited = false; // a load the owner allowed, not yet finished or failed
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (WebView)
     JUCE_DECLARE_NON_COPYABLE (WebView)
