@@ -4,19 +4,23 @@
 #include "midi/MidiEventSequenceLiveMapper.h"
 #include "midi/MidiLearningSetup.h"
 #include "midi/MidiPresetRegistry.h"
+#include "midi/MidiSetup.h"
 #include "midi/io/FakeMidiBackend.h"
 #include "midi/io/MidiInputs.h"
 #include "midi/tests/support/FeedbackBoard.h"
 #include "midi/tests/support/MidiPresetFixtures.h"
 
 #include "control/ControlCenter.h"
+#include "control/tests/support/ControllerDocumentText.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "mapping/controllers/CustomController.h"
 #include "mapping/presets/PresetParameters.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -609,6 +613,203 @@ TEST (MidiEventSequenceLiveMapper, EscapeRestoresTheNameAndReturnOrLeavingStores
     window.textEditorFocusLost (editor);
     EXPECT_EQ (mapper->getDraft().getName(), "Right jog");
     mapper->closeWindow();
+}
+
+//==============================================================================
+/** The process's MIDI set-up on the fake devices "Pads" (its own controller document), "Faders" and
+    "Keys", with the real centre, and controller learning's view of it. */
+struct SetUpRig
+{
+    midi::FakeMidiBackend backend;
+    juce::String padsIn = backend.plugInput ("Pads");
+    juce::String others[2] = {backend.plugInput ("Faders"), backend.plugInput ("Keys")};
+    FeedbackBoard board;
+    control::ControlCenter centre;
+    juce::TemporaryFile document{".xml"};
+    core::Ref<control::Controller> pads;
+    midi::MidiLearningSetup learning;
+
+    SetUpRig()
+    {
+        torvane_engine::registerMappingPresets();
+        midi::MidiDeviceLayer::setBackend (&backend);
+        centre.registerControllable (board);
+        centre.setRootControllable (&board);
+        document.getFile().replaceWithText (controller_testing::documentText (
+            "midi", "9", "major=\"1\" minor=\"0\"", "<input-mappings/><output-mappings/>"));
+        pads = new control::CustomController (document.getFile(), control::midiController, false);
+        auto& setup = midi::MidiSetup::getInstance();
+        setup.setControlCenter (&centre);
+        setup.setControllerLookup ([this] (const juce::String& name)
+                                   { return name == "Pads" ? pads : core::Ref<control::Controller>(); });
+        midi::MidiInputs::getInstance().startPolling (true);
+    }
+
+    ~SetUpRig()
+    {
+        midi::MidiSetup::deleteInstance();
+        pads = nullptr;
+        torvane_engine::deleteMappingSingletons();
+        midi::MidiInputs::deleteInstance();
+        midi::MidiDeviceLayer::setBackend (nullptr);
+    }
+
+    /** Learning's view of the device's mapping once the device is plugged; null until then. */
+    core::Ref<torvane_engine::LearnableControllerMapping> learnable (const juce::String& device) const
+    {
+        for (int i = 0; i < learning.getNumControllerMappings(); ++i)
+            if (auto m = learning.getControllerMapping (i); m->getMidiInputName() == device && m->isPlugged())
+                return m;
+        return {};
+    }
+
+    bool lit()
+    {
+        control::ControlValue value;
+        return centre.getValue (FeedbackBoard::address (FeedbackBoard::light), value) && value.getLogic();
+    }
+};
+
+/** Sends a mix of every message kind to the device until stopped, on a thread of its own. */
+struct Flood
+{
+    Flood (midi::FakeMidiBackend& backend, juce::String device)
+        : thread (
+              [&backend, device, this]
+              {
+                  const juce::uint8 sysex[] = {0x7e, 0x7f, 0x06, 0x01};
+                  for (int i = 0; !stop; ++i)
+                  {
+                      const int channel = 1 + i % 16, number = i % 128;
+                      const juce::MidiMessage messages[] = {
+                          juce::MidiMessage::noteOn (channel, number, juce::uint8 (1 + i % 127)),
+                          juce::MidiMessage::noteOff (channel, number),
+                          juce::MidiMessage::controllerEvent (channel, number, i % 128),
+                          juce::MidiMessage::pitchWheel (channel, (i * 37) % 16384),
+                          juce::MidiMessage::programChange (channel, number),
+                          juce::MidiMessage::channelPressureChange (channel, number),
+                          juce::MidiMessage::createSysExMessage (sysex, sizeof sysex),
+                          juce::MidiMessage::midiClock()};
+                      backend.send (device, messages[i % std::size (messages)]);
+                      if (i % 7 == 0)
+                          backend.sendPartialSysex (device, {0xf0, 0x41, static_cast<juce::uint8> (number)});
+                      ++sent;
+                  }
+              })
+    {
+    }
+
+    ~Flood()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread thread;
+};
+
+TEST (MidiLearningSetup, LearnsFromTheSetUpsDeviceWhileEveryOtherDeviceFloodsAndTheDeviceThenPlaysTheControl)
+{
+    SetUpRig rig;
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return rig.learnable ("Pads") != nullptr; }));
+    auto pads = rig.learnable ("Pads");
+    std::unique_ptr<juce::Component> host (makeHost());
+    {
+        std::optional<Flood> faders, keys;
+        ModalScript script ({[&]
+                             {
+                                 if (juce::Component::getCurrentlyModalComponent() != host.get())
+                                     return false;
+                                 faders.emplace (rig.backend, rig.others[0]);
+                                 keys.emplace (rig.backend, rig.others[1]);
+                                 return true;
+                             },
+                             [&]
+                             {
+                                 // Both floods well under way before the one note of the learnt device.
+                                 if (faders->sent < 2000 || keys->sent < 2000)
+                                     return false;
+                                 rig.backend.send (rig.padsIn,
+                                                   juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)));
+                                 return true;
+                             }});
+        pads->learn (Rig::light(), *host, "Holder Button");
+        EXPECT_TRUE (script.finished());
+        EXPECT_FALSE (host->isCurrentlyModal());
+    }
+    ASSERT_TRUE (rig.backend.waitUntilDelivered (std::chrono::seconds (30)));
+
+    auto& mapping = *dynamic_cast<midi::MidiLearnableControllerMapping&> (*pads).getMapping();
+    const auto query = mapping.inputSet().mappingForControl (Rig::light());
+    control::EventMapping learnt;
+    mapping.inputSet().getMapping (query, -1, learnt);
+    ASSERT_EQ (learnt.getEventCount(), 1) << "only the learnt device's note";
+    EXPECT_EQ (learnt.getFirstEvent()->getDescription (false), "Channel 1 - Note 0x28");
+    for (const auto& device : {"Faders", "Keys"})
+        EXPECT_NE (rig.learnable (device), nullptr) << device << " kept its mapping through the flood";
+
+    // The device plays the learnt control: the held button lights while the note is down.
+    EXPECT_FALSE (rig.lit());
+    rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return rig.lit(); }));
+    rig.backend.send (rig.padsIn, juce::MidiMessage::noteOff (1, 40));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !rig.lit(); }));
+}
+
+TEST (MidiLearningSetup, ADeviceUnpluggedWhileLearningLearnsNothingAndPlaysItsControlsOncePluggedAgain)
+{
+    SetUpRig rig;
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return rig.learnable ("Pads") != nullptr; }));
+    auto pads = rig.learnable ("Pads");
+    std::unique_ptr<juce::Component> host (makeHost());
+
+    // A first learn, ended by the device's note.
+    {
+        ModalScript script ({[&]
+                             {
+                                 if (juce::Component::getCurrentlyModalComponent() != host.get())
+                                     return false;
+                                 rig.backend.send (rig.padsIn,
+                                                   juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)));
+                                 return true;
+                             }});
+        pads->learn (Rig::light(), *host, "Holder Button");
+        ASSERT_TRUE (script.finished());
+    }
+    ASSERT_TRUE (rig.backend.waitUntilDelivered());
+
+    // A second one, of another control, while the device goes away: nothing arrives, the user cancels.
+    {
+        ModalScript script ({[&]
+                             {
+                                 if (juce::Component::getCurrentlyModalComponent() != host.get())
+                                     return false;
+                                 rig.backend.unplug (rig.padsIn);
+                                 return true;
+                             },
+                             [&]
+                             {
+                                 if (pads->isPlugged())
+                                     return false;
+                                 host->exitModalState (-1);
+                                 return true;
+                             }});
+        pads->learn (FeedbackBoard::address (FeedbackBoard::level), *host, {});
+        EXPECT_TRUE (script.finished());
+    }
+    auto& mapping = *dynamic_cast<midi::MidiLearnableControllerMapping&> (*pads).getMapping();
+    EXPECT_EQ (mapping.inputSet().getMappingCount (
+                   mapping.inputSet().mappingForControl (FeedbackBoard::address (FeedbackBoard::level))),
+               0);
+
+    // Plugged again (a new port of the same name): the same mapping, and the first learn plays.
+    rig.padsIn = rig.backend.plugInput ("Pads");
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return pads->isPlugged(); }));
+    EXPECT_EQ (rig.learnable ("Pads")->getMidiInputName(), "Pads");
+    rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return rig.lit(); }));
 }
 
 } // namespace midi_single_event_live_mapper_test
