@@ -535,4 +535,75 @@ TEST (KezLibrary, SurvivesTwoThousandSeededMutatedStreams)
         EXPECT_TRUE (kez_frames::isCompleteMidiMessage (m.data(), m.size()));
 }
 
+TEST (KezLibrary, AHubSendingEveryNoticeInAnyOrderLeavesTheLinkOfferingTheDeviceAttachedLast)
+{
+    // Attach, detach and pairing of devices attached or not, unknown and cut notices, "Result" out of turn;
+    // tablets that listen and devices that refuse; then everything detached and one more tablet attached.
+    const auto cutAttached = [] (std::uint32_t id)
+    {
+        const std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>MessageType</key>"
+                                "<string>Attached</string><key>DeviceID</key><integer>" +
+                                std::to_string (id) + "</integer><key>Properties</key><dict><key>Serial";
+        return FakeUsbmuxDaemon::makeMessage (xml, 0);
+    };
+    for (const unsigned seed : {1u, 2u, 3u, 4u})
+    {
+        SCOPED_TRACE (seed);
+        std::mt19937 random (seed);
+        FakeTablet tablets[3] = {FakeTablet ("Pad 1"), FakeTablet ("Pad 2"), FakeTablet ("Pad 3")};
+        FakeTablet last ("Pad last");
+        LinkFixture f;
+        for (int step = 0; step < 300; ++step)
+        {
+            const auto id = static_cast<std::uint32_t> (1 + random() % 4); // 4 is never attached
+            auto& tablet = tablets[(id - 1) % 3];
+            switch (random() % 9)
+            {
+            case 0:
+                f.daemon.attach (id, "udid-" + std::to_string (id), tablet.connector(),
+                                 random() % 2 == 0 ? "USB" : "Network");
+                break;
+            case 1:
+                f.daemon.attach (id, "udid-" + std::to_string (id),
+                                 [] (std::uint16_t) { return FakeUsbmuxDaemon::TunnelHandler(); });
+                break;
+            case 2:
+                f.daemon.detach (id);
+                break;
+            case 3:
+                f.daemon.notice ("Detached", id);
+                break;
+            case 4:
+                f.daemon.pair (id);
+                break;
+            case 5:
+                f.daemon.notice (random() % 2 == 0 ? "Rebooted" : "Result", id);
+                break;
+            case 6:
+                f.daemon.sendToListeners (cutAttached (id));
+                break;
+            case 7:
+                f.daemon.sendMessageToListeners ("SomethingNew");
+                break;
+            default:
+                if (random() % 4 == 0)
+                    kez().disconnectKez();
+                break;
+            }
+        }
+        for (std::uint32_t id = 1; id <= 4; ++id)
+        {
+            f.daemon.detach (id);
+            f.daemon.notice ("Detached", id);
+        }
+        f.recorder.accept = true;
+        f.daemon.attach (9, "udid-9", last.connector());
+        EXPECT_TRUE (f.recorder.waitFor (
+            [] (Recorder& r)
+            { return !r.offers.empty() && r.offers.back().name == std::optional<std::string> ("Pad last"); },
+            30s))
+            << "the link still follows the hub";
+    }
+}
+
 } // namespace

@@ -174,10 +174,7 @@ void FakeUsbmuxDaemon::attach (std::uint32_t deviceId, const std::string& udid, 
     std::lock_guard<std::mutex> g (lock);
     auto& device = devices[deviceId];
     device = {udid, connectionType, std::move (connector)};
-    const auto message = makeMessage (attachedXml (deviceId, device), 0);
-    for (auto& c : clients)
-        if (c.listening)
-            writeLocked (c.fd, message);
+    broadcastLocked (makeMessage (attachedXml (deviceId, device), 0));
 }
 
 void FakeUsbmuxDaemon::detach (std::uint32_t deviceId)
@@ -194,6 +191,12 @@ void FakeUsbmuxDaemon::pair (std::uint32_t deviceId)
     sendDeviceMessageLocked ("Paired", deviceId);
 }
 
+void FakeUsbmuxDaemon::notice (const std::string& messageType, std::uint32_t deviceId)
+{
+    std::lock_guard<std::mutex> g (lock);
+    sendDeviceMessageLocked (messageType, deviceId);
+}
+
 void FakeUsbmuxDaemon::sendDeviceMessageLocked (const std::string& messageType, std::uint32_t deviceId)
 {
     const auto message = makeMessage (
@@ -202,17 +205,13 @@ void FakeUsbmuxDaemon::sendDeviceMessageLocked (const std::string& messageType, 
             messageType + "</string><key>DeviceID</key><integer>" + std::to_string (deviceId) +
             "</integer></dict></plist>\n",
         0);
-    for (auto& c : clients)
-        if (c.listening)
-            writeLocked (c.fd, message);
+    broadcastLocked (message);
 }
 
 void FakeUsbmuxDaemon::sendToListeners (const std::vector<std::uint8_t>& bytes)
 {
     std::lock_guard<std::mutex> g (lock);
-    for (auto& c : clients)
-        if (c.listening)
-            writeLocked (c.fd, bytes);
+    broadcastLocked (bytes);
 }
 
 void FakeUsbmuxDaemon::sendMessageToListeners (const std::string& messageType)
@@ -254,6 +253,37 @@ int FakeUsbmuxDaemon::connectCount()
 void FakeUsbmuxDaemon::writeLocked (int fd, const std::vector<std::uint8_t>& bytes)
 {
     kez_frames::sendWhole (fd, bytes.data(), bytes.size());
+}
+
+void FakeUsbmuxDaemon::broadcastLocked (const std::vector<std::uint8_t>& bytes)
+{
+    // A listener that stops reading (a client library that left an old connection open) would block the
+    // daemon under its lock: as a real hub, it is cut off once it cannot take a notice within a second.
+    for (auto& c : clients)
+    {
+        if (!c.listening)
+            continue;
+        std::size_t done = 0;
+        while (done < bytes.size())
+        {
+            const auto n =
+                ::send (c.fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                done += static_cast<std::size_t> (n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else if (pollfd out{c.fd, POLLOUT, 0};
+                     n < 0 && errno == EAGAIN && ::poll (&out, 1, 1000) > 0 && (out.revents & POLLOUT) != 0)
+                continue;
+            else
+                break;
+        }
+        if (done < bytes.size())
+        {
+            c.listening = false;
+            ::shutdown (c.fd, SHUT_RDWR);
+        }
+    }
 }
 
 void FakeUsbmuxDaemon::wake()

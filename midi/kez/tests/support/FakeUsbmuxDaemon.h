@@ -56,6 +56,10 @@ public:
     /** Tells every listening client that the device is paired ("Paired" with its id). */
     void pair (std::uint32_t deviceId);
 
+    /** Tells every listening client the message of the type about the device ("Detached", "Paired", ...),
+        whether or not it is attached: notices out of order. */
+    void notice (const std::string& messageType, std::uint32_t deviceId);
+
     /** Writes the bytes to every listening client as they are (malformed messages). */
     void sendToListeners (const std::vector<std::uint8_t>& bytes);
 
@@ -93,6 +97,7 @@ private:
     void run();
     void handle (Client& client, std::uint32_t tag, const std::vector<std::uint8_t>& body);
     void writeLocked (int fd, const std::vector<std::uint8_t>& bytes);
+    void broadcastLocked (const std::vector<std::uint8_t>& bytes);
     void sendDeviceMessageLocked (const std::string& messageType, std::uint32_t deviceId);
     std::string attachedXml (std::uint32_t deviceId, const Device& device) const;
     void wake();
