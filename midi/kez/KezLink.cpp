@@ -3,6 +3,7 @@
 #include "midi/kez/KezSocket.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -58,9 +59,16 @@ void Link::hubEvent (const usbmuxd_event_t* event, void* context)
     if (event == nullptr || context == nullptr)
         return;
     auto& link = *static_cast<Link*> (context);
+    const auto handle = event->device.handle;
+    if (event->event != UE_DEVICE_ADD && event->event != UE_DEVICE_REMOVE && event->event != UE_DEVICE_PAIRED)
+    {
+        // A notice of a newer hub says nothing this link knows about the device: it stays as it is.
+        std::fprintf (stderr, "Kez: ignored the device hub's notice %d about device %u\n",
+                      static_cast<int> (event->event), static_cast<unsigned> (handle));
+        return;
+    }
     {
         std::lock_guard<std::mutex> g (link.lock);
-        const auto handle = event->device.handle;
         if (event->event == UE_DEVICE_PAIRED)
         {
             // A device that just trusted this computer may now take the tunnel it refused: try it at once.

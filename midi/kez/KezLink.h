@@ -55,6 +55,11 @@ public:
     const char* getDeviceId();
     int getDeviceType();
 
+    /** Follows one notice of the device hub: attached, detached or paired; any other notice changes
+        nothing and is named in the error output. libusbmuxd's notice thread (or any thread, for a notice
+        the hub library does not pass on). */
+    static void hubEvent (const usbmuxd_event_t* event, void* context);
+
 private:
     struct Device
     {
@@ -65,7 +70,6 @@ private:
         std::chrono::steady_clock::time_point nextAttempt{};
     };
 
-    static void hubEvent (const usbmuxd_event_t* event, void* context);
     void run();
     void attempt (const Device& device);
     void readTunnel();
