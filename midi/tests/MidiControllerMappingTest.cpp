@@ -5,6 +5,7 @@
 #include "midi/tests/support/MidiPresetFixtures.h"
 
 #include "control/ControllerInfo.h"
+#include "control/Modifiers.h"
 #include "control/StateChangeListener.h"
 #include "control/tests/support/ControllerDocumentText.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -202,6 +203,40 @@ TEST (MidiControllerMapping, AKeyboardDocumentClearsBothSetsAndSendsShutdown)
     m.setController (rig.controller ("Model=\"Keys\"", "keyboard"));
     EXPECT_TRUE (m.outputSet().getMappedAddresses().empty());
     EXPECT_EQ (m.outputSet().getDeviceEvent ("Shutdown"), nullptr);
+}
+
+TEST (MidiControllerMapping, AModifierNoMappingTargetsIsResetAtEachBindingAndMappingChange)
+{
+    Rig rig;
+    const control::ControlAddress shift (control::ControlAddress::modifierTag, 1);
+    rig.centre.defineModifier (1, "ShiftLogic", "Shift Logic ", control::ControlValue::Kind::logic);
+    const auto press = [&]
+    {
+        return rig.centre.performCommand (control::ControlCommand (shift, control::ControlAction::toggle),
+                                          control::Modifiers());
+    };
+    const auto shifted = [&] { return rig.centre.getModifierValue (1).getLogic(); };
+    ASSERT_TRUE (press() && shifted());
+
+    rig.mapping->setController (rig.controller ("Model=\"Deck\""));
+    EXPECT_FALSE (shifted()) << "bound with no mapping of it";
+
+    // Once a mapping drives it, it keeps its value through another change; once that mapping goes, reset.
+    const auto mapping = [] (int note, const control::ControlAddress& address)
+    {
+        control::EventMapping m;
+        m.addEvent (control::EventPtr (new midi::MidiEvent (
+            juce::MidiMessage::noteOn (1, note, juce::uint8 (100)), midi::MidiEvent::Plain)));
+        m.addCommand (control::ControlCommand (address));
+        return m;
+    };
+    auto& inputs = rig.mapping->inputSet();
+    inputs.insertMapping (mapping (40, shift), {}, -1);
+    ASSERT_TRUE (press() && shifted());
+    inputs.insertMapping (mapping (41, FeedbackBoard::address (FeedbackBoard::light)), {}, -1);
+    EXPECT_TRUE (shifted());
+    inputs.removeMappingOfControl (shift, 0);
+    EXPECT_FALSE (shifted());
 }
 
 } // namespace midi_controller_mapping_test

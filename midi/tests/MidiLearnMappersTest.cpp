@@ -1,6 +1,7 @@
 #include "midi/MidiSingleEventLiveMapper.h"
 #include "midi/MappingPresetRegistration.h"
 #include "midi/MidiControllerMapping.h"
+#include "midi/MidiEventPin.h"
 #include "midi/MidiEventSequenceLiveMapper.h"
 #include "midi/MidiLearningSetup.h"
 #include "midi/MidiPresetRegistry.h"
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -629,14 +631,16 @@ struct SetUpRig
     core::Ref<control::Controller> pads;
     midi::MidiLearningSetup learning;
 
-    SetUpRig()
+    explicit SetUpRig (const juce::String& properties = "Model=\"Deck\"",
+                       const juce::String& inputMappings = "<input-mappings/>")
     {
         torvane_engine::registerMappingPresets();
         midi::MidiDeviceLayer::setBackend (&backend);
         centre.registerControllable (board);
         centre.setRootControllable (&board);
-        document.getFile().replaceWithText (controller_testing::documentText (
-            "midi", "9", "major=\"1\" minor=\"0\"", "<input-mappings/><output-mappings/>"));
+        document.getFile().replaceWithText (
+            controller_testing::documentText ("midi", "9", "major=\"1\" minor=\"0\"",
+                                              inputMappings + "<output-mappings/>", "", "", properties));
         pads = new control::CustomController (document.getFile(), control::midiController, false);
         auto& setup = midi::MidiSetup::getInstance();
         setup.setControlCenter (&centre);
@@ -810,6 +814,46 @@ TEST (MidiLearningSetup, ADeviceUnpluggedWhileLearningLearnsNothingAndPlaysItsCo
     EXPECT_EQ (rig.learnable ("Pads")->getMidiInputName(), "Pads");
     rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)));
     EXPECT_TRUE (testing_support::waitUntil ([&] { return rig.lit(); }));
+}
+
+TEST (MidiLearningSetup, ADevicePluggedAgainGetsItsDocumentsFourteenBitPairsAgain)
+{
+    // Controller 5 paired with 0x45, which the standard table does not pair.
+    SetUpRig rig ("Model=\"Deck\" HiRes=\"on\"",
+                  "<input-mappings><fourteenBitsMidiTable channel=\"1\"><pair "
+                  "msb=\"0x5\" lsb=\"0x45\"/></fourteenBitsMidiTable></input-mappings>");
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return rig.learnable ("Pads") != nullptr; }));
+    auto& m = *dynamic_cast<midi::MidiLearnableControllerMapping&> (*rig.learnable ("Pads")).getMapping();
+    ASSERT_TRUE (m.getHiResPin().getValue());
+    struct Events : mapping::ChipPinListener
+    {
+        std::mutex lock;
+        std::vector<midi::MidiEvent> heard;
+        void pinTraversed (const mapping::ChipPin* pin) override
+        {
+            const std::lock_guard held (lock);
+            heard.push_back (static_cast<const midi::MidiEventPin*> (pin)->getEvent());
+        }
+        bool lastIsPair()
+        {
+            const std::lock_guard held (lock);
+            return !heard.empty() && heard.back().isHiResPair();
+        }
+    } events;
+    m.getEventQueue().getOutputPin().addListener (&events);
+    for (const char* plugging : {"first plugged", "plugged again"})
+    {
+        SCOPED_TRACE (plugging);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return m.isPlugged(); }));
+        rig.backend.send (rig.padsIn, juce::MidiMessage::controllerEvent (1, 0x5, 64));
+        rig.backend.send (rig.padsIn, juce::MidiMessage::controllerEvent (1, 0x45, 3));
+        ASSERT_TRUE (rig.backend.waitUntilDelivered());
+        EXPECT_TRUE (events.lastIsPair());
+        rig.backend.unplug (rig.padsIn);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return !m.isPlugged(); }));
+        rig.padsIn = rig.backend.plugInput ("Pads");
+    }
+    m.getEventQueue().getOutputPin().removeListener (&events);
 }
 
 } // namespace midi_single_event_live_mapper_test
