@@ -1,4 +1,5 @@
 #include "midi/MidiControllerMapping.h"
+#include "midi/MidiEventPin.h"
 #include "midi/io/FakeMidiBackend.h"
 #include "midi/io/MidiInputs.h"
 #include "midi/tests/support/FeedbackBoard.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace midi_controller_mapping_test
 {
@@ -237,6 +240,85 @@ TEST (MidiControllerMapping, AModifierNoMappingTargetsIsResetAtEachBindingAndMap
     EXPECT_TRUE (shifted());
     inputs.removeMappingOfControl (shift, 0);
     EXPECT_FALSE (shifted());
+}
+
+TEST (MidiControllerMapping, ABuiltInDocumentTakesItsBindingAndLearntMappingsInMemoryOnly)
+{
+    Rig rig;
+    const auto text = controller_testing::documentText ("midi", "42", "major=\"1\" minor=\"0\"",
+                                                        "<input-mappings/><output-mappings/>", "", "",
+                                                        "Model=\"Deck\" HiRes=\"on\"");
+    core::Ref<control::Controller> builtin (
+        new control::BuiltinController (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8())));
+    auto& document = *builtin->getDocument();
+    ASSERT_TRUE (document.isReadOnly());
+    rig.mapping->setController (builtin);
+    ASSERT_TRUE (rig.mapping->getHiResPin().getValue());
+
+    // The switch the user makes is kept in the document's record, in memory.
+    rig.mapping->getHiResPin().setValueText ("off", true);
+    EXPECT_EQ (rig.hiResOf (*builtin), "off");
+
+    control::EventMapping learnt;
+    learnt.addEvent (control::EventPtr (
+        new midi::MidiEvent (juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)), midi::MidiEvent::Plain)));
+    learnt.addCommand (control::ControlCommand (FeedbackBoard::address (FeedbackBoard::light)));
+    rig.mapping->inputSet().insertMapping (learnt, {}, -1);
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            const auto* inputs = document.getInputMappings();
+            return inputs != nullptr && inputs->getNumChildElements() == 1;
+        }))
+        << "the learnt mapping in the document";
+    // Never saved: nothing is pending, so no failure is shown.
+    document.flushPendingSave();
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
+}
+
+TEST (MidiControllerMapping, TheEventsThatDriveAModifierAreNeverStampedWithIt)
+{
+    Rig rig;
+    const control::ControlAddress shift (control::ControlAddress::modifierTag, 1);
+    rig.centre.defineModifier (1, "ShiftLogic", "Shift Logic ", control::ControlValue::Kind::logic);
+    auto& m = *rig.mapping;
+    midi::MidiInputs::getInstance().startPolling (true);
+    m.getMidiInputPin().setValueText ("Pads", true);
+    m.setController (rig.controller ("Model=\"Deck\""));
+    ASSERT_TRUE (m.isPlugged());
+    const auto note = [] (int number)
+    {
+        return control::EventPtr (new midi::MidiEvent (
+            juce::MidiMessage::noteOn (1, number, juce::uint8 (100)), midi::MidiEvent::Plain));
+    };
+    for (const auto& [number, address] :
+         {std::pair (40, shift), std::pair (41, FeedbackBoard::address (FeedbackBoard::light))})
+    {
+        control::EventMapping mapping;
+        mapping.addEvent (note (number));
+        mapping.addCommand (control::ControlCommand (address));
+        m.inputSet().insertMapping (mapping, {}, -1);
+    }
+    ASSERT_TRUE (rig.centre.performCommand (control::ControlCommand (shift, control::ControlAction::toggle),
+                                            control::Modifiers()));
+
+    struct Stamps : mapping::ChipPinListener
+    {
+        std::mutex lock;
+        std::map<int, bool> shiftedByNote;
+        void pinTraversed (const mapping::ChipPin* pin) override
+        {
+            const auto& event = static_cast<const midi::MidiEventPin*> (pin)->getEvent();
+            const std::lock_guard held (lock);
+            shiftedByNote[event.getMessage().getNoteNumber()] = event.getModifiers().getLogic (1);
+        }
+    } stamps;
+    m.getEventQueue().getOutputPin().addListener (&stamps);
+    rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)));
+    rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1, 41, juce::uint8 (100)));
+    ASSERT_TRUE (rig.backend.waitUntilDelivered());
+    m.getEventQueue().getOutputPin().removeListener (&stamps);
+    EXPECT_EQ (stamps.shiftedByNote, (std::map<int, bool>{{40, false}, {41, true}}));
 }
 
 } // namespace midi_controller_mapping_test
