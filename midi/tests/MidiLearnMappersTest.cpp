@@ -33,7 +33,8 @@ using midi_testing::FeedbackBoard;
 using midi_testing::KindBoard;
 
 /** Steps run one after the other from a timer while a modal loop runs; a step answers true when done. A
-    step that is not done within its deadline fails the test and ends every modal loop. */
+    step that is not done within its deadline (generous: a step may wait for a flood of events to arrive)
+   fails the test and ends every modal loop. */
 class ModalScript : private juce::Timer
 {
 public:
@@ -58,7 +59,9 @@ private:
             ++next;
             started = juce::Time::getMillisecondCounter();
         }
-        else if (juce::Time::getMillisecondCounter() - started > 5000)
+        else if (juce::Time::getMillisecondCounter() - started >
+                 static_cast<juce::uint32> (
+                     testing_support::scaledDeadline (std::chrono::seconds (30)).count()))
         {
             ADD_FAILURE() << "step " << next << " not done in time";
             next = steps.size();
@@ -546,6 +549,63 @@ TEST (MidiEventSequenceLiveMapper, TheWindowRecordsEachEventOnceAndEnablesOkOnly
     auto& registry = midi::MidiPresetRegistry::getInstance();
     for (int i = 0; i < registry.getCount(); ++i)
         EXPECT_EQ (registry.getAt (i)->getOptionEditorSlotCount(), 0) << registry.getAt (i)->getName();
+}
+
+TEST (MidiEventSequenceLiveMapper, AFloodFromTheDeviceWhileTheWindowPaintsListsEachEventOnce)
+{
+    // Every note and controller of every channel, pressed and released, while the window's rows are painted.
+    Rig rig;
+    std::atomic<bool> flooded{false};
+    int rows = -1;
+    juce::StringArray texts;
+    std::optional<std::thread> device;
+    ModalScript script (
+        {[&]
+         {
+             if (frontSequenceWindow() == nullptr)
+                 return false;
+             device.emplace (
+                 [&]
+                 {
+                     for (int channel = 1; channel <= 16; ++channel)
+                         for (int number = 0; number < 128; ++number)
+                         {
+                             rig.backend.send (
+                                 rig.padsIn, juce::MidiMessage::noteOn (channel, number, juce::uint8 (100)));
+                             rig.backend.send (rig.padsIn, juce::MidiMessage::noteOff (channel, number));
+                             rig.backend.send (rig.padsIn,
+                                               juce::MidiMessage::controllerEvent (channel, number, number));
+                         }
+                     flooded = rig.backend.waitUntilDelivered (std::chrono::seconds (60));
+                 });
+             return true;
+         },
+         [&]
+         {
+             auto& model = frontSequenceWindow()->getTableModel();
+             model.handleUpdateNowIfNeeded();
+             const int now = model.getNumRows();
+             for (int row = 0; row < now; row += 97)
+                 (void)model.getCellText (row, 2);
+             if (!flooded)
+                 return false;
+             device->join();
+             device.reset();
+             rows = now;
+             for (int row = 0; row < rows; ++row)
+                 texts.add (model.getCellText (row, 2));
+             frontSequenceWindow()->getButton (1)->triggerClick();
+             return true;
+         }});
+    rig.mapping->learnMapping (Rig::jog(), -1, nullptr);
+    if (device)
+        device->join();
+
+    EXPECT_TRUE (script.finished());
+    EXPECT_EQ (rows, 16 * 128 * 2) << "a note's press and release are one event";
+    texts.removeDuplicates (false);
+    EXPECT_EQ (texts.size(), rows);
+    EXPECT_TRUE (rig.wiredAsBefore());
 }
 
 TEST (MidiEventSequenceLiveMapper, AnEventOfAModifierIsForwardedButRecordedOnlyWhenAModifierIsLearnt)
