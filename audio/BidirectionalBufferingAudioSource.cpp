@@ -51,6 +51,9 @@ void BidirectionalBufferingAudioSource::prepareToPlay (int samplesPerBlockExpect
         window.setSize (numChannels, juce::jmax (2 * samplesPerBlockExpected, minimumWindowSize));
         window.clear();
         validStart = validEnd = 0;
+        loopStartSamples.setSize (numChannels, loopStartFrames);
+        loopStartBuffered = -1;
+        loopStartValidFrames = 0;
     }
 
     if (source != nullptr)
@@ -66,6 +69,9 @@ void BidirectionalBufferingAudioSource::releaseResources()
         window.setSize (2, 0);
         // The range must go with the samples, or a later block would copy from the freed window.
         validStart = validEnd = 0;
+        loopStartSamples.setSize (numChannels, 0);
+        loopStartBuffered = -1;
+        loopStartValidFrames = 0;
     }
 
     if (source != nullptr)
@@ -82,28 +88,35 @@ void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSour
 
     const auto position = nextPlayPosition.load (std::memory_order_relaxed);
     const auto numSamples = info.numSamples;
-    const auto firstInWindow = juce::jlimit (validStart, validEnd, position);
+    // A block that begins outside the window but at the loop start plays that part from the samples kept
+    // there; the window serves the rest.
+    const auto fromLoopStart =
+        validStart <= position && position < validEnd ? 0 : copyLoopStart (info, position);
+    const auto rest = position + fromLoopStart;
+    const auto firstInWindow = juce::jlimit (validStart, validEnd, rest);
     const auto endInWindow = juce::jlimit (validStart, validEnd, position + numSamples);
 
-    if (firstInWindow == endInWindow)
+    if (firstInWindow >= endInWindow && fromLoopStart == 0)
     {
         // Nothing of the block is in memory yet: silence, and ask for the same position next time.
         info.clearActiveBufferRegion();
     }
     else
     {
-        // Both lie within the block now, so they fit its sample counts.
-        const auto validFirst = (int)(firstInWindow - position);
-        const auto validLast = (int)(endInWindow - position);
+        const auto validFirst =
+            (int)juce::jlimit ((juce::int64)fromLoopStart, (juce::int64)numSamples, firstInWindow - position);
+        const auto validLast =
+            (int)juce::jlimit ((juce::int64)validFirst, (juce::int64)numSamples, endInWindow - position);
 
-        if (validFirst > 0)
-            info.buffer->clear (info.startSample, validFirst);
+        if (validFirst > fromLoopStart)
+            info.buffer->clear (info.startSample + fromLoopStart, validFirst - fromLoopStart);
 
         if (validLast < numSamples)
             info.buffer->clear (info.startSample + validLast, numSamples - validLast);
 
-        window.read (*info.buffer, info.startSample + validFirst, (int)(position + validFirst - validStart),
-                     validLast - validFirst);
+        if (validLast > validFirst)
+            window.read (*info.buffer, info.startSample + validFirst,
+                         (int)(position + validFirst - validStart), validLast - validFirst);
 
         // A seek made meanwhile by another caller wins over the advance.
         auto expected = position;
@@ -111,6 +124,69 @@ void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSour
     }
 
     notifyBufferingThread();
+}
+
+int BidirectionalBufferingAudioSource::copyLoopStart (const juce::AudioSourceChannelInfo& info,
+                                                      juce::int64 position) const noexcept
+{
+    if (loopStartValidFrames <= 0 || position < loopStartBuffered ||
+        position >= loopStartBuffered + loopStartValidFrames)
+        return 0;
+
+    const auto offset = (int)(position - loopStartBuffered);
+    const auto count = juce::jmin (info.numSamples, loopStartValidFrames - offset);
+    const auto channels = juce::jmin (info.buffer->getNumChannels(), loopStartSamples.getNumChannels());
+
+    for (int c = 0; c < channels; ++c)
+        info.buffer->copyFrom (c, info.startSample, loopStartSamples, c, offset, count);
+
+    for (int c = channels; c < info.buffer->getNumChannels(); ++c)
+        info.buffer->clear (c, info.startSample, count);
+
+    return count;
+}
+
+void BidirectionalBufferingAudioSource::setLoopStart (juce::int64 start) noexcept
+{
+    if (wantedLoopStart.exchange (start < 0 ? -1 : start, std::memory_order_relaxed) != start)
+        notifyBufferingThread();
+}
+
+bool BidirectionalBufferingAudioSource::isLoopStartBuffered() const
+{
+    const auto wanted = wantedLoopStart.load (std::memory_order_relaxed);
+    const juce::ScopedLock lock (bufferLock);
+    return wanted < 0 || loopStartBuffered == wanted || loopStartSamples.getNumSamples() == 0;
+}
+
+bool BidirectionalBufferingAudioSource::fillLoopStart (juce::int64 totalLength)
+{
+    const auto wanted = wantedLoopStart.load (std::memory_order_relaxed);
+    int length = 0;
+
+    {
+        const juce::ScopedLock lock (bufferLock);
+
+        if (wanted < 0 || loopStartBuffered == wanted || loopStartSamples.getNumSamples() == 0)
+            return false;
+
+        // Not valid while it is written: the audio thread reads none of it meanwhile.
+        loopStartValidFrames = 0;
+        loopStartBuffered = -1;
+        length = (int)juce::jlimit ((juce::int64)0, (juce::int64)loopStartSamples.getNumSamples(),
+                                    totalLength - wanted);
+    }
+
+    if (length > 0)
+    {
+        source->setNextReadPosition (wanted);
+        source->getNextAudioBlock (juce::AudioSourceChannelInfo (&loopStartSamples, 0, length));
+    }
+
+    const juce::ScopedLock lock (bufferLock);
+    loopStartBuffered = wanted;
+    loopStartValidFrames = length;
+    return true;
 }
 
 void BidirectionalBufferingAudioSource::setNextReadPosition (juce::int64 newPosition)
@@ -163,6 +239,9 @@ bool BidirectionalBufferingAudioSource::fillNextChunk()
 
     if (totalLength <= 0)
         return false;
+
+    if (fillLoopStart (totalLength))
+        return true;
 
     enum class Where
     {

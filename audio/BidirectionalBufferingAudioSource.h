@@ -21,6 +21,10 @@ public:
     /** The most one fill step reads. */
     static constexpr int maxChunk = 8192;
 
+    /** How many samples from the loop start on are kept beside the window: time enough for the window to
+        refill there after the jump. */
+    static constexpr int loopStartFrames = maxChunk;
+
     /** Buffers the source (deleted with this one when deleteSourceWhenDeleted is true) in a window of
         numChannels and at least minimumWindowSize samples. Any thread. */
     BidirectionalBufferingAudioSource (juce::PositionableAudioSource* source, bool deleteSourceWhenDeleted,
@@ -58,6 +62,16 @@ public:
         own block; takes the window's lock briefly. */
     juce::Range<juce::int64> getBufferedRange() const;
 
+    /** Keeps the source's samples from start on (a loop's start: up to loopStartFrames) in memory
+        beside the window, so that a loop's jump back from its end plays at once while the window refills
+        around the new position; a negative start keeps none. Any thread, the audio thread included:
+        sets an atomic and wakes the buffering thread. */
+    void setLoopStart (juce::int64 start) noexcept;
+
+    /** True once the samples from the loop start on are in memory (or none are asked for). Any thread
+        but the audio thread's own block; takes the window's lock briefly. */
+    bool isLoopStartBuffered() const;
+
     /** The window's capacity in samples: max(2 x block size, the minimum window size) once prepared.
         Any thread; takes the window's lock briefly. */
     int getWindowCapacity() const;
@@ -82,10 +96,19 @@ private:
     juce::int64 validStart = 0;
     juce::int64 validEnd = 0;
     std::atomic<juce::int64> nextPlayPosition{0};
+    // The samples from the loop start on: asked for by any thread, filled by the buffering thread while
+    // not valid for loopStartBuffered, read by the audio thread under bufferLock.
+    std::atomic<juce::int64> wantedLoopStart{-1};
+    juce::AudioBuffer<float> loopStartSamples;
+    juce::int64 loopStartBuffered = -1;
+    int loopStartValidFrames = 0;
     double sampleRate = 0.0;
     int numChannels;
     juce::CriticalSection fillLock;
     std::atomic<juce::int64> blockLocks{0};
+
+    bool fillLoopStart (juce::int64 totalLength);
+    int copyLoopStart (const juce::AudioSourceChannelInfo& info, juce::int64 position) const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (BidirectionalBufferingAudioSource)
 };

@@ -204,6 +204,9 @@ bool MediaSource::setLoopRangeMs (const core::Interval& range)
 
     loopingSource->setLoopStart (loopRangeFrames.start);
     loopingSource->setLoopEnd (loopRangeFrames.start + loopRangeFrames.length);
+    // Streamed media keeps the loop's start in memory, so that each pass begins on time.
+    if (bufferingSource != nullptr)
+        bufferingSource->setLoopStart (loopRangeFrames.start);
 
     if (range == loopRangeMs)
         return false;

@@ -4,6 +4,7 @@
 #include "audio/MediaSource.h"
 #include "audio/SmoothingAudioFormatReaderSource.h"
 #include "audio/tests/support/AudioTestReaders.h"
+#include "audio/tests/support/WarpTestChain.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,63 @@ TEST (MediaSourceStreamedRender, StreamedMediaPlaysThroughItsBufferingOnceTheWin
     const auto play = renderMediaSource (source, frames);
     compareWithFile (
         play, frames, [] (int i) { return i; }, [] (int, juce::int64 index) { return mediaGain (index); });
+}
+
+TEST (MediaSourceStreamedRender, EveryPassOfAStreamedLoopLongerThanItsWindowBeginsOnTime)
+{
+    // One bar of clicks at 120 BPM, longer than the buffering window, played looped at another rate as a
+    // pad plays it. Before each block the buffering thread has caught up with the play position, as on a
+    // device it has a block's time to: the seam's jump back to the loop start must find the start at once.
+    struct Case
+    {
+        double mediaRate, outputRate;
+        int blockSize;
+    };
+    const Case cases[] = {{44100.0, 48000.0, 256}, {44100.0, 44100.0, 512}, {48000.0, 44100.0, 128}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mediaRate) + " Hz media at " + juce::String (c.outputRate) +
+                      " Hz, blocks of " + juce::String (c.blockSize));
+        const auto mediaBeat = (juce::int64)std::llround (c.mediaRate / 2.0);
+        const auto bar = 4 * mediaBeat;
+        auto* reader = new warp_test::FunctionReader ([mediaBeat] (juce::int64 frame)
+                                                      { return frame % mediaBeat < 4 ? 0.9f : 0.0f; },
+                                                      bar, c.mediaRate);
+        brio::MediaSource source (new brio::ExtendedAudioFormatReader (reader, true, false));
+        auto* buffering = source.getBufferingSource();
+        ASSERT_NE (buffering, nullptr);
+        source.setLoopRangeMs ({0.0, 2000.0});
+        source.startLooping();
+        source.prepareToPlay (c.blockSize, c.outputRate);
+
+        const auto caughtUp = [&]
+        {
+            const auto at = buffering->getNextReadPosition();
+            const auto half = (juce::int64)buffering->getWindowCapacity() / 2;
+            const auto range = buffering->getBufferedRange();
+            return range.getStart() <= std::max<juce::int64> (0, at - half) &&
+                   range.getEnd() >= std::min (bar, at + half) && buffering->isLoopStartBuffered();
+        };
+
+        std::vector<float> left;
+        juce::AudioBuffer<float> block (2, c.blockSize);
+        while ((double)left.size() < c.outputRate * 9.0)
+        {
+            ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (caughtUp));
+            block.clear();
+            source.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+            left.insert (left.end(), block.getReadPointer (0), block.getReadPointer (0) + c.blockSize);
+        }
+        source.releaseResources();
+
+        const auto beat = (juce::int64)std::llround (c.outputRate / 2.0);
+        std::vector<juce::int64> onsets;
+        for (size_t i = 0; i < left.size(); ++i)
+            if (left[i] > 0.3f && (i == 0 || left[i - 1] <= 0.3f))
+                onsets.push_back ((juce::int64)i);
+        ASSERT_GE (onsets.size(), 16u);
+        for (size_t k = 0; k < onsets.size(); ++k)
+            EXPECT_EQ (onsets[k] - onsets[0], (juce::int64)k * beat)
+                << "the click of beat " << k << " (pass " << k / 4 << ")";
+    }
 }

@@ -246,16 +246,7 @@ void Pad::handleAsyncUpdate()
         command();
     }
 
-    const int timerRequest = progressTimerRequest.exchange (-1);
-    if (timerRequest == 1)
-    {
-        startTimer (progressTimer, 33);
-    }
-    else if (timerRequest == 0 && isTimerRunning (progressTimer))
-    {
-        stopTimer (progressTimer);
-        timerCallback (progressTimer); // the last progress values
-    }
+    applyProgressTimerRequest();
 
     if (content.playPostPending.exchange (false))
     {

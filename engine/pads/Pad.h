@@ -746,6 +746,7 @@ private:
     int padColorStateFor (bool state) const;
     void dropArmedRequest();
     void requestTimer (int wanted);
+    void applyProgressTimerRequest();
     void postLogic (PadControlId id, bool value)
     {
         postControl (id, {control::ControlValue::logicTag, value});
@@ -810,7 +811,8 @@ private:
     juce::CriticalSection outputLock;
     bool oneShotRetrigger = false, velocityEnabled = true, focusOnPlay = true;
     RelaxedValue<bool> pressed = false;
-    // The progress timer's start (1) or stop (0) asked by another thread, done by the asynchronous update.
+    // The progress timer's start (1) or stop (0) asked by another thread, done on the message thread when
+    // timerRequestFlag is raised.
     RelaxedValue<int> progressTimerRequest = -1;
     RelaxedValue<bool> playListenersPending = false;
     juce::CriticalSection lock;
@@ -822,6 +824,8 @@ private:
     juce::CriticalSection commandLock;
     std::deque<std::function<void()>> commands;
     bool runningCommands = false;
+    // Last, so that it goes first: its handler uses the timers above.
+    task::MessageThreadFlag timerRequestFlag{[this] { applyProgressTimerRequest(); }};
 
     JUCE_LEAK_DETECTOR (Pad)
 };

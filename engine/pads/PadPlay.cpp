@@ -28,10 +28,12 @@ namespace
         return std::abs (value) > playTolerance;
     }
 
+    /** Asked on the audio thread too: the message manager's own test takes a mutex, its thread id does
+        not (it changes only while the application starts). */
     bool isMessageThread() noexcept
     {
         auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-        return mm != nullptr && mm->isThisTheMessageThread();
+        return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
     }
 
 } // namespace
@@ -599,9 +601,24 @@ void Pad::requestTimer (int wanted)
         }
         return;
     }
-    // Timers lock and allocate: the asynchronous update starts or stops it on the message thread.
+    // Timers lock and allocate, and so does posting a message: the flag has the message thread start or
+    // stop it.
     progressTimerRequest = wanted;
-    triggerAsyncUpdate();
+    timerRequestFlag.raise();
+}
+
+void Pad::applyProgressTimerRequest()
+{
+    const int timerRequest = progressTimerRequest.exchange (-1);
+    if (timerRequest == 1)
+    {
+        startTimer (progressTimer, 33);
+    }
+    else if (timerRequest == 0 && isTimerRunning (progressTimer))
+    {
+        stopTimer (progressTimer);
+        timerCallback (progressTimer); // the last progress values
+    }
 }
 
 // Recording
@@ -645,7 +662,22 @@ void Pad::setRecord (bool on)
     const bool overdubbing = isOverdub();
     const int mode = session.getDrumPadRecordingMode();
     prepareRecordedTrack (beats, mode == 0);
-    if (mode != 0)
+    if (mode == 0)
+    {
+        if (auto* sequencer = content.sequencer.get())
+        {
+            const auto file = makeRecordingFile (".mid");
+            if (file == juce::File())
+            {
+                juce::Logger::writeToLog (
+                    "Pad: the pattern recording did not start, its file could not be made");
+                finishRecording();
+                return;
+            }
+            sequencer->armRecording (file, content.recordLengthBeats);
+        }
+    }
+    else
     {
         auto stream = createRecordingFile();
         if (stream == nullptr)
@@ -748,17 +780,10 @@ void Pad::setRecording (bool on)
         {
             if (on)
             {
-                const auto file = makeRecordingFile (".mid");
-                if (file == juce::File())
-                {
-                    juce::Logger::writeToLog (
-                        "Pad: the pattern recording did not start, its file could not be made");
-                    finishRecording();
-                    return;
-                }
+                // The pattern's file and recording were made when it was armed: a grid point starts it.
                 const bool waitForGrid =
                     content.recordQuantizeType != toNumber (clocks::QuantizeType::none) && quantizeWanted();
-                sequencer->startRecording (file, waitForGrid, content.recordLengthBeats);
+                sequencer->startArmedRecording (waitForGrid);
             }
             else
             {

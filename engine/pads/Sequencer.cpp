@@ -97,6 +97,7 @@ Sequencer::~Sequencer()
     delete pendingPlayCopy.exchange (nullptr);
     delete spareCopy.exchange (nullptr);
     delete pendingRecording.exchange (nullptr);
+    delete armedRecording.exchange (nullptr);
 
     for (auto* r = finished.exchange (nullptr); r != nullptr;)
         delete std::exchange (r, r->nextFinished);
@@ -182,23 +183,50 @@ void Sequencer::startRecording (const juce::File& file, bool waitForStart, doubl
     if (isRecording())
         return;
 
+    armRecording (file, lengthInBeats);
+    startArmedRecording (waitForStart);
+}
+
+void Sequencer::armRecording (const juce::File& file, double lengthInBeats)
+{
+    auto fresh = std::make_unique<Recording> (file, std::max (0.0, lengthInBeats) * kTicksPerBeat, 0);
+    delete armedRecording.exchange (fresh.release());
+}
+
+bool Sequencer::startArmedRecording (bool waitForStart) noexcept
+{
+    if (isRecording())
+        return false;
+
+    auto* fresh = armedRecording.exchange (nullptr);
+
+    if (fresh == nullptr)
+        return false;
+
     auto generation = nextGeneration.fetch_add (1);
 
     if (generation == 0)
         generation = nextGeneration.fetch_add (1);
 
-    auto fresh =
-        std::make_unique<Recording> (file, std::max (0.0, lengthInBeats) * kTicksPerBeat, generation);
+    fresh->generation = generation;
     fresh->startLatched = !waitForStart;
 
     uint32_t none = 0;
 
     if (!recordingGeneration.compare_exchange_strong (none, generation))
-        return;
+    {
+        // Another start won meanwhile: the message thread frees this one.
+        retire (fresh);
+        return false;
+    }
 
     waitForQuantizedStart.store (waitForStart);
     finishRequestedGeneration.store (0);
-    delete pendingRecording.exchange (fresh.release());
+
+    if (auto* old = pendingRecording.exchange (fresh))
+        retire (old);
+
+    return true;
 }
 
 void Sequencer::recordEvent (int padIndex, bool pressed) noexcept

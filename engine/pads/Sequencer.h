@@ -153,8 +153,18 @@ public:
     double getQuantize() const noexcept { return quantum.load(); }
 
     /** Starts recording into the file for lengthInBeats; with waitForQuantizedStart the recording's time
-        stands at 0 until quantizedStartReached. Ignored while recording. Control threads (allocates). */
+        stands at 0 until quantizedStartReached. Ignored while recording. Control threads (allocates):
+        armRecording, then startArmedRecording. */
     void startRecording (const juce::File& file, bool waitForQuantizedStart, double lengthInBeats);
+
+    /** Makes the next recording, into the file for lengthInBeats, for startArmedRecording to start; one
+        armed before and not started is replaced. Message thread (allocates). */
+    void armRecording (const juce::File& file, double lengthInBeats);
+
+    /** Starts the armed recording (see startRecording for waitForQuantizedStart); returns false when none
+        is armed or while recording. Any thread, the audio thread included: atomics only, no lock or
+        allocation. */
+    bool startArmedRecording (bool waitForQuantizedStart) noexcept;
 
     /** Records a press or release of a drum-grid pad, stamped by the next block. Ignored unless recording.
         Any thread; lock-free. */
@@ -263,6 +273,7 @@ private:
     std::atomic<PlayCopy*> spareCopy{nullptr}; ///< made by the message thread, taken by a start
     std::atomic<bool> replayRequested{false};  ///< a start found no spare: the last copy plays again
     std::atomic<Recording*> pendingRecording{nullptr};
+    std::atomic<Recording*> armedRecording{nullptr}; ///< made by the message thread, taken by a start
     core::BoundedMpscQueue<RecordedPress, kPressQueueCapacity> presses;
     std::atomic<int> droppedEvents{0};
     std::atomic<double> sampleRate{0.0};

@@ -17,6 +17,7 @@
 #include "engine/pads/PadSession.h"
 
 #include "control/Controlled.h"
+#include "foundation/core/BoundedMpscQueue.h"
 #include "foundation/task/MessageThreadFlag.h"
 #include "library/CollectionGenericElement.h"
 #include "settings/ProductFeatures.h"
@@ -614,6 +615,8 @@ private:
                             void (samples::SamplePack::*set) (double, bool),
                             double (samples::SamplePack::*get)() const noexcept);
     void writePackRow();
+    void applyDrumQuantize (double beats);
+    void applyDrumQuantizeWrites();
     bool insertUserPackRows (const juce::String& json, juce::int64& packId);
     void postMeter (uint32_t id, double level, double& last);
     void sendUsageEvent (const juce::String& action, const juce::String& label, int value);
@@ -698,8 +701,17 @@ private:
     juce::CriticalSection fallbackLock;
     // What the missing-files window's callback holds: the window may close after the Session is gone.
     JUCE_DECLARE_WEAK_REFERENCEABLE (Session)
-    // Last, so that it goes first: the pack row writes that control threads leave to the message thread.
+    // Drum quantize writes of control threads, each with the pack current when it was written, for the
+    // message thread.
+    struct DrumQuantizeWrite
+    {
+        juce::int64 packId = -1;
+        double beats = 0.0;
+    };
+    core::BoundedMpscQueue<DrumQuantizeWrite, 64> drumQuantizeWrites;
+    // Last, so that they go first: the pack row writes that control threads leave to the message thread.
     task::MessageThreadFlag packRowFlag{[this] { writePackRow(); }};
+    task::MessageThreadFlag drumQuantizeFlag{[this] { applyDrumQuantizeWrites(); }};
 
     JUCE_LEAK_DETECTOR (Session)
 };

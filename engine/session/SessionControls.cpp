@@ -23,6 +23,7 @@
 #include "control/MethodValueControl.h"
 #include "control/TriggerMethodInputControl.h"
 #include "foundation/vice/MessageListener.h"
+#include "library/Collection.h"
 #include "library/SamplePack.h"
 #include "program/ProgramAccessors.h"
 #include "settings/PropertyValue.h"
@@ -312,6 +313,47 @@ void Session::setDrumQuantizeValue (double beats)
     if (!std::isfinite (beats))
         return;
 
+    if (!onMessageThread())
+    {
+        // The value takes effect now; the pack's row and the pads' follow on the message thread, for the
+        // pack current now even when another is current by then.
+        const auto packId = currentPackId.load (std::memory_order_acquire);
+        if (packId != -1 && isQuantizeValue (beats))
+            packDrumQuantize.store (beats, std::memory_order_release);
+        if (!drumQuantizeWrites.push ({packId, beats}))
+            packRowFlag.raise(); // a full queue: the current pack's row still gets the last value
+        drumQuantizeFlag.raise();
+        return;
+    }
+
+    applyDrumQuantize (beats);
+}
+
+void Session::applyDrumQuantizeWrites()
+{
+    DrumQuantizeWrite write;
+    while (drumQuantizeWrites.pop (write))
+    {
+        if (write.packId == currentPackId.load (std::memory_order_acquire))
+        {
+            applyDrumQuantize (write.beats);
+        }
+        else if (write.packId != -1 && isQuantizeValue (write.beats))
+        {
+            // Written before the pack was switched: the pack it was written for keeps it.
+            auto* library = services.getLibrary();
+            auto* db = library != nullptr ? library->getDatabase() : nullptr;
+            if (auto row = db != nullptr ? db->getSamplePackItem (write.packId) : nullptr)
+                samples::SamplePack (row).setDrumQuantize (write.beats, true);
+        }
+    }
+    // A write that raced a switch may have left the old pack's value in the mirror.
+    packDrumQuantize.store (currentPack != nullptr ? currentPack->getDrumQuantize() : -1.0,
+                            std::memory_order_release);
+}
+
+void Session::applyDrumQuantize (double beats)
+{
     if (isQuantizeValue (beats))
         storePackQuantize (packDrumQuantize, beats, &samples::SamplePack::setDrumQuantize,
                            &samples::SamplePack::getDrumQuantize);

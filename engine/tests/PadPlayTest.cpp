@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -384,6 +385,78 @@ TEST (PadPlay, AQuantizedRecordingCountsDownByBeatAndASecondRecordCancelsIt)
     again.render (400);
     EXPECT_FALSE (second.pad->isRecordOn());
     EXPECT_FALSE (again.session.sampleRecording);
+}
+
+TEST (PadPlay, AQuantizedRecordingStartTakesNoLockAndNoAllocationOnTheAudioThread)
+{
+    // A pattern (drum-pad recording mode 0), the drum pads' sound (1) and a loop pad's sample (2): the
+    // blocks up to and past the bar's grid point render on a thread of their own, as a device's would.
+    // The block that starts the recording takes no more locks and allocations than any other block (the
+    // rig's own block, its output buffer and step list, takes a few of each every time).
+    struct Case
+    {
+        int mode;
+        bool drumPads;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}})
+    {
+        SCOPED_TRACE ("recording mode " + juce::String (c.mode));
+        PlayRig rig;
+        rig.session.features.add ("Drumming");
+        auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+        cell.pad->setQuantizeValue (-1.0);
+        rig.runClock();
+        rig.render (10);
+        if (c.drumPads)
+        {
+            rig.session.settings[Pad::kDrumPadRecordingModeSettingId] = c.mode;
+            cell.pad->setRecordDrumPadsControl (true);
+        }
+        else
+        {
+            cell.pad->setRecordControl (true);
+        }
+        ASSERT_EQ (rig.session.recordingMode, c.mode);
+        ASSERT_TRUE (cell.pad->isRecordWait());
+        cell.pad->setOutputHook (nullptr); // the rig's hook keeps what is posted under a lock of its own
+
+        const int blocks = 88200 / pad_test::kPlayRigBlock - 10 + 4;
+        std::vector<long> allocations, locks;
+        allocations.reserve ((size_t)blocks);
+        locks.reserve ((size_t)blocks);
+        std::thread audio (
+            [&]
+            {
+                std::vector<PadAudioProcessor*> processors{cell.processor.get()};
+                for (int b = 0; b < blocks; ++b)
+                {
+                    const auto allocationsBefore = testing_support::allocationsOnThisThread();
+                    const auto locksBefore = testing_support::mutexLocksOnThisThread();
+                    rig.session.render (processors, rig.block);
+                    allocations.push_back (testing_support::allocationsOnThisThread() - allocationsBefore);
+                    locks.push_back (testing_support::mutexLocksOnThisThread() - locksBefore);
+                }
+            });
+        audio.join();
+        testing_support::drainMessages();
+
+        EXPECT_FALSE (cell.pad->isRecordWait());
+        if (c.mode == 0)
+            EXPECT_TRUE (cell.pad->getSequencer()->isRecording());
+        else
+            EXPECT_TRUE (rig.session.sampleRecording);
+        const auto leastAllocations = *std::min_element (allocations.begin(), allocations.end());
+        const auto leastLocks = *std::min_element (locks.begin(), locks.end());
+        for (int b = 0; b < blocks; ++b)
+        {
+            EXPECT_EQ (allocations[(size_t)b], leastAllocations) << "block " << b;
+            EXPECT_EQ (locks[(size_t)b], leastLocks) << "block " << b;
+        }
+        if (c.drumPads)
+            cell.pad->setRecordDrumPadsControl (false);
+        else
+            cell.pad->setRecordControl (false);
+    }
 }
 
 TEST (PadPlay, AQuantizedSampleRecordingStartsItsCaptureInTheBlockOfTheBar)

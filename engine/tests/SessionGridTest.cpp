@@ -40,17 +40,20 @@ std::function<float (juce::int64)> clickLoop (double rate)
     (heard on the right), both playing the click loop; the whole output is kept. */
 struct GridRig
 {
-    GridRig (double rateToUse, int blockToUse, std::function<float (juce::int64)> media = {})
+    GridRig (double rateToUse, int blockToUse, std::function<float (juce::int64)> media = {},
+             double mediaRate = 0.0)
         : rate (rateToUse), blockSize (blockToUse), block (2, blockToUse)
     {
         session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
-        const auto loopFrames = (juce::int64)std::llround (rate * 2.0);
+        if (mediaRate <= 0.0)
+            mediaRate = rate;
+        const auto loopFrames = (juce::int64)std::llround (mediaRate * 2.0);
         if (!media)
-            media = clickLoop (rate);
+            media = clickLoop (mediaRate);
         for (int column = 0; column < 2; ++column)
         {
             auto& pad = this->pad (column);
-            pad.setMediaSource (pad_test::makeFunctionMedia (media, loopFrames, rate), 4, 120.0);
+            pad.setMediaSource (pad_test::makeFunctionMedia (media, loopFrames, mediaRate), 4, 120.0);
             pad.setLocalParameter (Pad::kPan, false, column == 0 ? 0.0 : 1.0);
         }
         target.processor = &pad (0);
@@ -218,6 +221,34 @@ TEST (SessionGrid, QuantisedPadsPlayEveryClickOnTheClocksBeatToTheFrame)
                     }
                 }
             }
+}
+
+TEST (SessionGrid, EveryPassOfAResampledLoopBeginsOnItsBarLineToTheFrame)
+{
+    // Media at a rate of its own is resampled to the session's: every pass must land where the first
+    // pass's phase puts it, a whole number of bars later.
+    struct Case
+    {
+        double mediaRate, sessionRate;
+        int blockSize;
+    };
+    const Case cases[] = {
+        {44100.0, 48000.0, 256}, {44100.0, 48000.0, 1000}, {48000.0, 44100.0, 128}, {44100.0, 48000.0, 64}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mediaRate) + " Hz media at " + juce::String (c.sessionRate) +
+                      " Hz, blocks of " + juce::String (c.blockSize));
+        GridRig rig (c.sessionRate, c.blockSize, {}, c.mediaRate);
+        rig.session->requestPadPlay (0, 0, true);
+        rig.renderUntil ((juce::int64) (c.sessionRate * 11.0));
+
+        const auto beat = rig.beatFrames();
+        const auto heard = onsets (rig.left, 0, beat);
+        ASSERT_GE (heard.size(), 20u);
+        for (size_t k = 0; k < heard.size(); ++k)
+            EXPECT_EQ (heard[k] - heard[0], (juce::int64)k * beat)
+                << "the click of beat " << k << " (pass " << k / 4 << ")";
+    }
 }
 
 TEST (SessionGrid, ALoopStartedAtItsFirstFrameKeepsItsAttack)

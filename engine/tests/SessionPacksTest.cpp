@@ -390,6 +390,7 @@ TEST (SessionPacks, ControlThreadsWritingDuringPackSwitchesActAtOnceAndTheirRowW
             for (int i = 0; switching.load(); ++i)
             {
                 session.setQuantizeValue (i % 2 == 0 ? 2.0 : 0.5);
+                session.setDrumQuantizeValue (i % 2 == 0 ? 0.25 : 1.0);
                 channel->setMute (i % 2 == 0);
                 slot->setParamX ((i % 10) / 10.0);
             }
@@ -427,6 +428,39 @@ TEST (SessionPacks, ControlThreadsWritingDuringPackSwitchesActAtOnceAndTheirRowW
         },
         std::chrono::milliseconds (20000))); // the saves queue behind the 400 switches' on a loaded machine
     samples::CollectionGenericElement::setDefaultSaveDelay (5000);
+}
+
+TEST (SessionPacks, ADrumQuantizeWrittenOffTheMainThreadIsKeptByThePackCurrentWhenItWasWritten)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"First"})");
+    const auto first = session.getPackRowId();
+    session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"Second"})");
+    const auto second = session.getPackRowId();
+    session.setSamplePackId (first);
+    ASSERT_EQ (session.getPackRowId(), first);
+    const auto secondsOwn = countRows ("SELECT count(*) FROM samplePacks WHERE drumQuantize = 2.0 AND id = " +
+                                       juce::String (second));
+    ASSERT_EQ (secondsOwn, 0);
+
+    // Written by an OSC thread for the first pack; the main thread switches before it hears of it.
+    std::thread osc ([&] { session.setDrumQuantizeValue (2.0); });
+    osc.join();
+    EXPECT_EQ (session.getPackDrumQuantize(), 2.0) << "the write acts at once";
+    session.setSamplePackId (second);
+    ASSERT_EQ (session.getPackRowId(), second);
+
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            return countRows ("SELECT count(*) FROM samplePacks WHERE drumQuantize = 2.0 AND id = " +
+                              juce::String (first)) == 1;
+        }));
+    EXPECT_NE (session.getPackDrumQuantize(), 2.0) << "the second pack keeps its own";
+    EXPECT_EQ (countRows ("SELECT count(*) FROM samplePacks WHERE drumQuantize = 2.0 AND id = " +
+                          juce::String (second)),
+               0);
 }
 
 TEST (SessionPacks, AProductIdOpensOnlyItsOwnPack)

@@ -446,10 +446,7 @@ class Grid:
         sharp = [c.sharp for c in clicks if not c.faded()]
         expect(sharp, "%s: no click at full level in %s" % (what, clicks))
         self.phase = sharp[0] % BEAT
-        # A click may come up to a millisecond after its line, as a faded one is heard: every pass of a
-        # loop after the first began 7 frames late in some runs (an open fault of the loop's seam; the
-        # engine's own grid tests hold every onset to the frame).
-        off = [f for f in sharp if (f - self.phase) % (BEAT // 2) > MILLISECOND]
+        off = [f for f in sharp if (f - self.phase) % (BEAT // 2) != 0]
         expect(not off, "%s: clicks off the grid of %d + k x %d frames: %s (all %s)"
                % (what, self.phase, BEAT // 2, off, clicks))
 
@@ -477,12 +474,12 @@ def expect_loop_from(grid, first_line, what, until=None):
            % (what, first, first_line))
     for click in heard:
         since = click.heard - first.heard
-        if since % BAR <= MILLISECOND:
+        if since % BAR == 0:
             continue
         expect(not click.faded() and (click.sharp - first_line) % BEAT == 0,
                "%s: the click %s is not on a beat of the bar line %d" % (what, click, first_line))
     passes = [c for c in heard if (c.heard - first_line) % BAR < BEAT // 2]
-    expect(all((c.heard - first.heard) % BAR <= MILLISECOND for c in passes),
+    expect(all((c.heard - first.heard) % BAR == 0 for c in passes),
            "%s: the loop's passes do not begin alike: %s" % (what, passes))
 
 
