@@ -42,16 +42,35 @@ using maquillage::LayoutManager;
 using maquillage::SkinManager;
 using skin_testing::SkinSettingsProvider;
 
-/** The first pad of the grid as the engine addresses it, with its state. */
+/** A pad as the engine addresses it (by default the grid's first), with its state and what it holds. */
 class FirstPad : public control::Controlled
 {
 public:
-    FirstPad()
+    explicit FirstPad (int family = 6, const char* name = "PadColumn1")
     {
-        setAddress (6, 1, "PadColumn1");
+        using Direction = control::ControlInfo::Direction;
+        setAddress (family, 1, name);
         addControl (new control::LogicMethodValueControl<FirstPad> (this, &FirstPad::isOn, &FirstPad::setOn),
-                    27, "State", "State", control::ControlInfo::Direction::inOut);
+                    27, "State", "State", Direction::inOut);
+        addControl (new control::StringMethodValueControl<FirstPad> (this, &FirstPad::getMediaId,
+                                                                     &FirstPad::setMediaId),
+                    2, "MediaId", "Media ID", Direction::inOut);
     }
+
+    juce::String getMediaId() const
+    {
+        ++mediaIdReads;
+        return mediaId;
+    }
+    void setMediaId (const juce::String& text)
+    {
+        mediaId = text;
+        loads.add (text);
+    }
+
+    juce::String mediaId;    // "" while the pad is empty
+    juce::StringArray loads; // every media text written, in order
+    mutable int mediaIdReads = 0;
 
     bool isOn() const { return on; }
     void setOn (bool shouldBeOn)
@@ -160,11 +179,12 @@ struct LoadedSkin
     {
         pad.setNextControllable (&mixer.master);
         mixer.master.setNextControllable (&mixer.column);
+        mixer.column.setNextControllable (&focused);
         centre.registerRootControllable (pad);
 
         for (control::Controlled* controlled :
              {(control::Controlled*)&pad, (control::Controlled*)&mixer.master,
-              (control::Controlled*)&mixer.column})
+              (control::Controlled*)&mixer.column, (control::Controlled*)&focused})
         {
             if (controlled != &pad)
                 centre.registerControllable (*controlled);
@@ -201,6 +221,7 @@ struct LoadedSkin
 
     control::ControlCenter centre;
     FirstPad pad;
+    FirstPad focused{5, "FocusedPad"};
     Mixer mixer;
     torvane_program::AliasRegistry aliases;
     skin_testing::TemporarySkinSettings settings;
@@ -532,6 +553,149 @@ TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawI
     ASSERT_NE (session, nullptr);
     EXPECT_TRUE (testing_support::waitUntil ([session] { return session->getText() == "First Pack"; }))
         << session->getText();
+}
+
+/** The built-in skin shown with the library's tracks listed ("All types" chosen), and the mouse moved through
+    the window's peer as a user moves it. */
+struct SkinWithTracks
+{
+    SkinWithTracks()
+    {
+        for (auto [name, type] : {std::pair{"Loop One", 1}, {"Hit One", 2}, {"Drum One", 3}})
+            ids.add (juce::String (library.addTrack (name, type)));
+
+        skin.window.setVisible (true);
+        if (auto* shown = skin.node ("libraryBrowser"))
+            browser = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (shown->getComponent());
+    }
+
+    /** Waits until every track row is drawn; the tracks list, or null. */
+    juce::ListBox* shownTracks()
+    {
+        if (browser == nullptr || browser->getNumColumns() != 2 || skin.window.getPeer() == nullptr)
+            return nullptr;
+
+        browser->getColumn (0)->listBox->getList().selectRow (0);
+        auto& tracks = browser->getColumn (1)->listBox->getList();
+        const auto drawn = testing_support::waitUntil (
+            [&]
+            {
+                for (int row = 0; row < ids.size(); ++row)
+                {
+                    auto* cell = tracks.getComponentForRowNumber (row);
+                    if (cell == nullptr || !isUnderTheMouseAtItsCentre (*cell->getParentComponent()))
+                        return false;
+                }
+                return true;
+            });
+        return drawn ? &tracks : nullptr;
+    }
+
+    /** Whether a mouse at the component's centre reaches it (the layout has placed it and nothing covers
+        it). */
+    bool isUnderTheMouseAtItsCentre (juce::Component& component)
+    {
+        auto& top = skin.window.getPeer()->getComponent();
+        const auto at = top.getLocalPoint (&component, component.getLocalBounds().getCentre());
+        auto* hit = top.getComponentAt (at);
+        return component.isShowing() && hit != nullptr && (hit == &component || component.isParentOf (hit));
+    }
+
+    /** The track listed at the row, as the pads are told it. */
+    juce::String mediaOfRow (int row)
+    {
+        auto* view = browser->getColumn (1)->view;
+        return "sampleTracks:" + view->getValue (row, "id");
+    }
+
+    /** The mouse at the point of the window with the buttons given (none: released). */
+    void mouseAt (juce::Point<float> at, juce::ModifierKeys buttons)
+    {
+        skin.window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                                 juce::MouseInputSource::defaultPressure,
+                                                 juce::MouseInputSource::defaultOrientation,
+                                                 juce::Time::currentTimeMillis());
+    }
+
+    juce::Point<float> centreOf (juce::Component& component)
+    {
+        return skin.window.getPeer()->globalToLocal (component.getScreenBounds().getCentre().toFloat());
+    }
+
+    /** Moves over the track's row and presses there (a press goes to what the mouse is over already). */
+    juce::Point<float> pressOn (juce::ListBox& tracks, int row)
+    {
+        const auto at = centreOf (*tracks.getComponentForRowNumber (row));
+        mouseAt (at, juce::ModifierKeys());
+        mouseAt (at, juce::ModifierKeys::leftButtonModifier);
+        return at;
+    }
+
+    /** Presses on the track's row, drags it in steps to the target's centre and lets go there. */
+    void drag (juce::ListBox& tracks, int row, juce::Component& target)
+    {
+        const auto from = pressOn (tracks, row);
+        const auto to = centreOf (target);
+
+        for (int step = 1; step <= 10; ++step)
+            mouseAt (from + (to - from) * ((float)step / 10.0f), juce::ModifierKeys::leftButtonModifier);
+        mouseAt (to, juce::ModifierKeys());
+
+        // The list starts no drag while its last one's picture is still on the way back.
+        auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&tracks);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !container->isDragAndDropActive(); }));
+    }
+
+    /** Two clicks on the track's row. */
+    void doubleClick (juce::ListBox& tracks, int row)
+    {
+        for (int click = 0; click < 2; ++click)
+            mouseAt (pressOn (tracks, row), juce::ModifierKeys());
+    }
+
+    browser_testing::OpenLibrary library;
+    juce::StringArray ids;
+    LoadedSkin skin;
+    samples::DatabaseColumnNavigationComponent* browser = nullptr;
+};
+
+TEST (BuiltInSkin, ATrackDraggedOntoAnEmptyPadLoadsThereAndALoadedPadKeepsWhatItHolds)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+    auto* pad = shown.skin.node ("pad_1_1");
+    ASSERT_NE (pad, nullptr);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return shown.isUnderTheMouseAtItsCentre (*pad); }));
+
+    // A loaded pad turns the drag down; the drop onto the emptied pad that follows loads that track alone.
+    shown.skin.pad.mediaId = "sampleTracks:999";
+    shown.drag (*tracks, 0, *pad);
+    shown.skin.pad.mediaId = {};
+    shown.drag (*tracks, 2, *pad);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !shown.skin.pad.loads.isEmpty(); }));
+    EXPECT_EQ (shown.skin.pad.loads, juce::StringArray (shown.mediaOfRow (2)));
+}
+
+TEST (BuiltInSkin, ATrackDoubleClickedLoadsOnThePadInFocusWhenThatPadIsEmpty)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+    auto& focused = shown.skin.focused;
+
+    shown.doubleClick (*tracks, 1);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return !focused.loads.isEmpty(); }));
+    EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
+
+    // The pad in focus now holds that track: another double-click leaves it alone once its script has read
+    // it.
+    const auto reads = focused.mediaIdReads;
+    shown.doubleClick (*tracks, 0);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.mediaIdReads > reads; }));
+    EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
 }
 
 TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
