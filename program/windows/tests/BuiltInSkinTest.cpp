@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace built_in_skin_test
@@ -696,6 +697,32 @@ TEST (BuiltInSkin, ATrackDoubleClickedLoadsOnThePadInFocusWhenThatPadIsEmpty)
     shown.doubleClick (*tracks, 0);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.mediaIdReads > reads; }));
     EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
+}
+
+TEST (BuiltInSkin, ATrackImportedWhileTheLibraryIsShownIsListedAndDrawn)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+
+    // An import writes its rows from a job's thread.
+    std::thread importJob ([&] { shown.library.addTrack ("Imported One", 2); });
+    importJob.join();
+
+    auto* view = shown.browser->getColumn (1)->view;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            for (int row = 0; row < view->getRowCount(); ++row)
+                if (view->getValue (row, "name") == "Imported One")
+                {
+                    auto* cell =
+                        dynamic_cast<maquillage::LayoutComponent*> (tracks->getComponentForRowNumber (row));
+                    return cell != nullptr && cell->isShowing() && cell->getText() == "Imported One";
+                }
+            return false;
+        }));
 }
 
 TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
