@@ -56,6 +56,8 @@ public:
         addControl (new control::StringMethodValueControl<FirstPad> (this, &FirstPad::getMediaId,
                                                                      &FirstPad::setMediaId),
                     2, "MediaId", "Media ID", Direction::inOut);
+        addControl (new control::IntegerMethodOutputControl<FirstPad> (this, &FirstPad::getPadState), 29,
+                    "PadState", "PadState", Direction::out);
     }
 
     juce::String getMediaId() const
@@ -69,6 +71,9 @@ public:
         loads.add (text);
     }
 
+    int getPadState() const { return padState; }
+
+    int padState = 0;        // "PadState": 0 empty, 1 loaded, 2 waiting for the grid, 3 playing
     juce::String mediaId;    // "" while the pad is empty
     juce::StringArray loads; // every media text written, in order
     mutable int mediaIdReads = 0;
@@ -770,6 +775,48 @@ TEST (BuiltInSkin, ThePlayAndRecordButtonsShowTheirActiveState)
         button->setToggleState (true, juce::dontSendNotification);
         EXPECT_NE (snapshot().getPixelAt (centre.x, centre.y), idle) << "the active picture shows";
     }
+}
+
+TEST (BuiltInSkin, APadsTileShowsWhetherItIsEmptyLoadedWaitingOrPlaying)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* shown = skin.node ("pad_1_1");
+    ASSERT_NE (shown, nullptr);
+    auto* button = shown->getComponent();
+    ASSERT_NE (button, nullptr);
+    skin.window.setVisible (true);
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
+    const auto tile = [button]
+    {
+        const auto at = button->getLocalBounds().getCentre();
+        return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f).getPixelAt (at.x, at.y);
+    };
+
+    // Each state the engine posts gives the tile a look of its own, far enough from the others to be told
+    // apart at a glance.
+    std::vector<juce::Colour> looks{tile()}; // as built, before the engine's first state
+    for (const int state : {0, 1, 2, 3, 0})
+    {
+        SCOPED_TRACE (state);
+        skin.pad.padState = state;
+        skin.pad.sendAllStates();
+        const auto before = looks.back();
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return tile() != before; }));
+        looks.push_back (tile());
+    }
+
+    looks.erase (looks.begin());
+    EXPECT_EQ (looks.front(), looks.back()) << "an emptied pad looks as it did before it was loaded";
+    const auto distance = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) +
+               std::abs (a.getBlue() - b.getBlue());
+    };
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_GE (distance (looks[(size_t)a], looks[(size_t)b]), 48) << "states " << a << " and " << b;
 }
 
 TEST (BuiltInSkin, APadLabelTooLongForItsTileIsElidedAtTheEnd)
