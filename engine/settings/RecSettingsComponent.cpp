@@ -56,6 +56,10 @@ RecSettingsComponent::RecSettingsComponent (settings::SettingsManager& settingsM
     if (!manager.getValue (kRecAudioFormatIsEnabledToUserId).getBool())
         noticeLabel.setVisible (true);
 
+    folderProblemLabel.setJustificationType (juce::Justification::centredLeft);
+    folderProblemLabel.setColour (juce::Label::textColourId, juce::Colour (178, 34, 34));
+    addChildComponent (folderProblemLabel);
+
     localisationChanged (nullptr);
 
     manager.addListener (this);
@@ -96,6 +100,36 @@ void RecSettingsComponent::settingChanged (const settings::SettingsManager*, int
         followFormat();
     else if (id == kRecAudioFormatIsEnabledToUserId)
         followFormatHold();
+    else if (id == kRecBasePathId)
+        followFolder();
+}
+
+juce::String RecSettingsComponent::describeFolderProblem (const juce::String& path)
+{
+    if (!juce::File::isAbsolutePath (path))
+        return juce::translate ("Recordings cannot be saved in this folder: it is not a full path.");
+
+    const juce::File folder (path);
+
+    if (!folder.isDirectory() && !folder.createDirectory())
+        return juce::translate ("Recordings cannot be saved in this folder: it cannot be created.");
+
+    // Permissions alone do not tell (a read-only disk, a system folder, a user allowed everything): a
+    // file made and removed again does.
+    const auto probe = folder.getNonexistentChildFile (".recordings-write-check", {}, false);
+
+    if (!probe.create())
+        return juce::translate ("Recordings cannot be saved in this folder: it cannot be written.");
+
+    probe.deleteFile();
+    return {};
+}
+
+void RecSettingsComponent::followFolder()
+{
+    const auto problem = describeFolderProblem (manager.getValueCopy (kRecBasePathId).getString());
+    folderProblemLabel.setText (problem, juce::dontSendNotification);
+    folderProblemLabel.setVisible (problem.isNotEmpty());
 }
 
 void RecSettingsComponent::followFormat()
@@ -164,6 +198,8 @@ void RecSettingsComponent::layOutRows (int formatRowY, int qualityRowY)
     // The notice has the row under the quality row: drawn over the rows it speaks of, it would hide their
     // titles and values; the rows stay where they are whether it shows or not.
     noticeLabel.setBounds (10, qualityRowY + (qualityRowY - formatRowY), juce::jmax (0, w - 20), 30);
+    folderProblemLabel.setBounds (
+        noticeLabel.getBounds().translated (0, qualityRowY - formatRowY).withHeight (20));
 
     applyRecordingState (isRecorderRecording());
 }

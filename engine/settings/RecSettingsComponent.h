@@ -90,6 +90,12 @@ public:
     settings::SettingsLabel& getAutoStartLabel() noexcept { return autoStartLabel; }
     /** The notice shown while video recording holds the audio format. */
     juce::Label& getNoticeLabel() noexcept { return noticeLabel; }
+    /** The line under the notice that says why the recordings folder cannot be used; hidden while it can. */
+    juce::Label& getFolderProblemLabel() noexcept { return folderProblemLabel; }
+
+    /** Why recordings cannot be saved in the folder (made when missing), or "" when they can: it is not a
+        full path, it cannot be created, or a file cannot be written in it. Message thread. */
+    static juce::String describeFolderProblem (const juce::String& path);
 
 protected:
     /** Places the folder row at y 25, the format row at c and the quality row at c + 38, with the notice
@@ -125,9 +131,11 @@ private:
     settings::SettingsLabel qualityLabel{"recQuality", {}};
     settings::SettingsLabel autoStartLabel{"recAutoStart", {}};
     juce::Label noticeLabel{"disabledFeedbackLabel"};
+    juce::Label folderProblemLabel{"recBasePathProblemLabel"};
 
     void followFormat();
     void followFormatHold();
+    void followFolder();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecSettingsComponent)
 };

@@ -155,6 +155,47 @@ TEST (RecSettingsComponent, VideoRecordingForcesTheFormatAndShowsTheNoticeUntilI
     EXPECT_TRUE (later->getNoticeLabel().isVisible());
 }
 
+TEST (RecSettingsComponent, AFolderThatCannotBeMadeOrWrittenIsReportedOnThePageUntilAGoodOneIsChosen)
+{
+    RecPageRig rig;
+    const auto aFile = rig.folder.file ("a file");
+    ASSERT_TRUE (aFile.replaceWithText ("not a folder"));
+    struct Case
+    {
+        juce::String path;
+        juce::String said; // "" when the folder can be used
+    };
+    const Case cases[] = {
+        {rig.folder.file ("New Takes").getFullPathName(), {}},
+        {aFile.getChildFile ("Recordings").getFullPathName(),
+         "Recordings cannot be saved in this folder: it cannot be created."},
+        {"/proc/self", "Recordings cannot be saved in this folder: it cannot be written."},
+        {"Recordings", "Recordings cannot be saved in this folder: it is not a full path."},
+    };
+
+    auto page = rig.make();
+    page->setSize (600, 300);
+    EXPECT_FALSE (page->getFolderProblemLabel().isVisible()) << "the folder of the settings can be used";
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        rig.manager.setValue (Page::kRecBasePathId, settings::PropertyValue (c.path));
+        EXPECT_EQ (page->getFolderProblemLabel().isVisible(), c.said.isNotEmpty());
+        EXPECT_EQ (page->getFolderProblemLabel().getText(), c.said);
+        // A page opened on that folder says the same at once.
+        EXPECT_EQ (rig.make()->getFolderProblemLabel().getText(), c.said);
+    }
+
+    // The line has a row of its own, under the notice, inside the page.
+    const auto line = page->getFolderProblemLabel().getBounds();
+    EXPECT_FALSE (line.intersects (page->getNoticeLabel().getBounds()));
+    EXPECT_TRUE (page->getLocalBounds().contains (line));
+    EXPECT_TRUE (rig.folder.file ("New Takes").isDirectory());
+    EXPECT_EQ (rig.folder.file ("New Takes").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0)
+        << "the write check leaves nothing behind";
+}
+
 TEST (RecSettingsComponent, ARecordingGreysTheRowsOutAndANotificationFromElsewhereFollowsTheRecorder)
 {
     RecPageRig rig;

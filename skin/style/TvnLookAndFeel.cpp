@@ -73,6 +73,66 @@ void TvnLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component,
     }
 }
 
+juce::Rectangle<int> TvnLookAndFeel::getAlertIconBounds (juce::Rectangle<int> alertBounds)
+{
+    constexpr int margin = 12, largest = 48;
+    const auto room = alertBounds.withZeroOrigin().reduced (margin);
+    const int side = juce::jmin (largest, room.getWidth(), room.getHeight());
+    return side > 0 ? juce::Rectangle<int> (margin, margin, side, side) : juce::Rectangle<int>();
+}
+
+void TvnLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                   const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
+{
+    // The framework's own drawing puts a 130-pixel icon 13 pixels above and left of the window, so most
+    // of it lies outside the box: this one keeps the same shapes and colours inside.
+    g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
+
+    constexpr int iconBand = 80;
+    int textIndent = 0;
+    const auto type = alert.getAlertType();
+    const auto iconBounds = getAlertIconBounds (alert.getLocalBounds());
+
+    if (type != juce::MessageBoxIconType::NoIcon && !iconBounds.isEmpty())
+    {
+        const auto box = iconBounds.toFloat();
+        juce::Path icon;
+        juce::uint32 colour = 0x55ff5555;
+        char character = '!';
+
+        if (type == juce::MessageBoxIconType::WarningIcon)
+        {
+            icon.addTriangle (box.getCentreX(), box.getY(), box.getRight(), box.getBottom(), box.getX(),
+                              box.getBottom());
+            icon = icon.createPathWithRoundedCorners (3.0f);
+        }
+        else
+        {
+            const bool info = type == juce::MessageBoxIconType::InfoIcon;
+            colour = info ? 0x605555ffu : 0x40b69900u;
+            character = info ? 'i' : '?';
+            icon.addEllipse (box);
+        }
+
+        juce::GlyphArrangement glyph;
+        glyph.addFittedText (juce::Font (box.getHeight() * 0.7f, juce::Font::bold),
+                             juce::String::charToString ((juce::juce_wchar) (juce::uint8)character),
+                             box.getX(), box.getY() + box.getHeight() * 0.1f, box.getWidth(),
+                             box.getHeight() * 0.9f, juce::Justification::centred, false);
+        glyph.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+        g.setColour (juce::Colour (colour));
+        g.fillPath (icon);
+        textIndent = iconBand;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, textArea.withTrimmedLeft (textIndent).toFloat());
+
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRect (0, 0, alert.getWidth(), alert.getHeight());
+}
+
 std::unique_ptr<juce::LookAndFeel> TvnLookAndFeel::createLearnWindowLookAndFeel() const
 {
     return std::make_unique<juce::LookAndFeel_V4>();

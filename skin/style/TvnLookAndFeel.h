@@ -36,6 +36,15 @@ public:
                       bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted,
                       bool shouldDrawButtonAsDown) override;
 
+    /** The alert's background, its icon inside the box (in the band left of the text, never past the
+        window's edges, however small the window), the text right of that band and the outline. */
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
+
+    /** Where an alert of the size draws its icon: a square of at most 48 pixels, 12 pixels in from the
+        top-left corner, shrunk to the window; empty when the window has no room. */
+    static juce::Rectangle<int> getAlertIconBounds (juce::Rectangle<int> alertBounds);
+
     /** A new plain look-and-feel for a learn window, owned by the caller (the live mapper). */
     std::unique_ptr<juce::LookAndFeel> createLearnWindowLookAndFeel() const override;
 

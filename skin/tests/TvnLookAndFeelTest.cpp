@@ -155,6 +155,60 @@ TEST (TvnLookAndFeel, TheAlertSoundIsSilentAndLearnWindowsGetAPlainLookAndFeelOf
     EXPECT_NE (dynamic_cast<juce::LookAndFeel_V4*> (first.get()), nullptr);
 }
 
+TEST (TvnLookAndFeel, AnAlertsIconStaysInsideItsBoxWhateverTheBoxsSize)
+{
+    struct Case
+    {
+        juce::MessageBoxIconType type;
+        int width, height;
+    };
+    const Case cases[] = {
+        {juce::MessageBoxIconType::QuestionIcon, 400, 140}, // "Import ….zip ?" with OK and Cancel
+        {juce::MessageBoxIconType::InfoIcon, 300, 100},     {juce::MessageBoxIconType::WarningIcon, 420, 90},
+        {juce::MessageBoxIconType::InfoIcon, 60, 30},       {juce::MessageBoxIconType::QuestionIcon, 20, 20},
+    };
+    constexpr int around = 40; // room drawn around the box, where nothing may land
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        TvnLookAndFeel lookAndFeel;
+        juce::AlertWindow alert ("Import Second Clicks.zip ?", "Import it?", c.type);
+        alert.setLookAndFeel (&lookAndFeel);
+        alert.setSize (c.width, c.height);
+        alert.setColour (juce::AlertWindow::backgroundColourId, juce::Colours::transparentBlack);
+        alert.setColour (juce::AlertWindow::outlineColourId, juce::Colours::transparentBlack);
+        alert.setColour (juce::AlertWindow::textColourId, juce::Colours::transparentBlack);
+
+        juce::AttributedString text;
+        text.append ("Import it?", juce::Colours::transparentBlack); // only the icon is looked at
+        juce::TextLayout layout;
+        layout.createLayout (text, (float)c.width);
+
+        juce::Image image (juce::Image::ARGB, c.width + 2 * around, c.height + 2 * around, true);
+        {
+            juce::Graphics g (image);
+            g.setOrigin ({around, around});
+            lookAndFeel.drawAlertBox (g, alert, alert.getLocalBounds(), layout);
+        }
+
+        const auto box = juce::Rectangle<int> (around, around, c.width, c.height);
+        int inside = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() != 0)
+                {
+                    ASSERT_TRUE (box.contains (x, y))
+                        << "the icon is drawn at " << x - around << ", " << y - around;
+                    ++inside;
+                }
+        const auto icon = TvnLookAndFeel::getAlertIconBounds (alert.getLocalBounds());
+        EXPECT_TRUE (alert.getLocalBounds().contains (icon));
+        EXPECT_EQ (inside > 0, !icon.isEmpty()) << "an icon is drawn where there is room for one";
+        alert.setLookAndFeel (nullptr);
+    }
+}
+
 TEST (PreferencesLookAndFeel, TakesTheWindowsColours)
 {
     torvane_program::PreferencesLookAndFeel lookAndFeel;

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace built_in_skin_test
@@ -42,16 +43,40 @@ using maquillage::LayoutManager;
 using maquillage::SkinManager;
 using skin_testing::SkinSettingsProvider;
 
-/** The first pad of the grid as the engine addresses it, with its state. */
+/** A pad as the engine addresses it (by default the grid's first), with its state and what it holds. */
 class FirstPad : public control::Controlled
 {
 public:
-    FirstPad()
+    explicit FirstPad (int family = 6, const char* name = "PadColumn1")
     {
-        setAddress (6, 1, "PadColumn1");
+        using Direction = control::ControlInfo::Direction;
+        setAddress (family, 1, name);
         addControl (new control::LogicMethodValueControl<FirstPad> (this, &FirstPad::isOn, &FirstPad::setOn),
-                    27, "State", "State", control::ControlInfo::Direction::inOut);
+                    27, "State", "State", Direction::inOut);
+        addControl (new control::StringMethodValueControl<FirstPad> (this, &FirstPad::getMediaId,
+                                                                     &FirstPad::setMediaId),
+                    2, "MediaId", "Media ID", Direction::inOut);
+        addControl (new control::IntegerMethodOutputControl<FirstPad> (this, &FirstPad::getPadState), 29,
+                    "PadState", "PadState", Direction::out);
     }
+
+    juce::String getMediaId() const
+    {
+        ++mediaIdReads;
+        return mediaId;
+    }
+    void setMediaId (const juce::String& text)
+    {
+        mediaId = text;
+        loads.add (text);
+    }
+
+    int getPadState() const { return padState; }
+
+    int padState = 0;        // "PadState": 0 empty, 1 loaded, 2 waiting for the grid, 3 playing
+    juce::String mediaId;    // "" while the pad is empty
+    juce::StringArray loads; // every media text written, in order
+    mutable int mediaIdReads = 0;
 
     bool isOn() const { return on; }
     void setOn (bool shouldBeOn)
@@ -160,11 +185,12 @@ struct LoadedSkin
     {
         pad.setNextControllable (&mixer.master);
         mixer.master.setNextControllable (&mixer.column);
+        mixer.column.setNextControllable (&focused);
         centre.registerRootControllable (pad);
 
         for (control::Controlled* controlled :
              {(control::Controlled*)&pad, (control::Controlled*)&mixer.master,
-              (control::Controlled*)&mixer.column})
+              (control::Controlled*)&mixer.column, (control::Controlled*)&focused})
         {
             if (controlled != &pad)
                 centre.registerControllable (*controlled);
@@ -201,6 +227,7 @@ struct LoadedSkin
 
     control::ControlCenter centre;
     FirstPad pad;
+    FirstPad focused{5, "FocusedPad"};
     Mixer mixer;
     torvane_program::AliasRegistry aliases;
     skin_testing::TemporarySkinSettings settings;
@@ -534,6 +561,175 @@ TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawI
         << session->getText();
 }
 
+/** The built-in skin shown with the library's tracks listed ("All types" chosen), and the mouse moved through
+    the window's peer as a user moves it. */
+struct SkinWithTracks
+{
+    SkinWithTracks()
+    {
+        for (auto [name, type] : {std::pair{"Loop One", 1}, {"Hit One", 2}, {"Drum One", 3}})
+            ids.add (juce::String (library.addTrack (name, type)));
+
+        skin.window.setVisible (true);
+        if (auto* shown = skin.node ("libraryBrowser"))
+            browser = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (shown->getComponent());
+    }
+
+    /** Waits until every track row is drawn; the tracks list, or null. */
+    juce::ListBox* shownTracks()
+    {
+        if (browser == nullptr || browser->getNumColumns() != 2 || skin.window.getPeer() == nullptr)
+            return nullptr;
+
+        browser->getColumn (0)->listBox->getList().selectRow (0);
+        auto& tracks = browser->getColumn (1)->listBox->getList();
+        const auto drawn = testing_support::waitUntil (
+            [&]
+            {
+                for (int row = 0; row < ids.size(); ++row)
+                {
+                    auto* cell = tracks.getComponentForRowNumber (row);
+                    if (cell == nullptr || !isUnderTheMouseAtItsCentre (*cell->getParentComponent()))
+                        return false;
+                }
+                return true;
+            });
+        return drawn ? &tracks : nullptr;
+    }
+
+    /** Whether a mouse at the component's centre reaches it (the layout has placed it and nothing covers
+        it). */
+    bool isUnderTheMouseAtItsCentre (juce::Component& component)
+    {
+        auto& top = skin.window.getPeer()->getComponent();
+        const auto at = top.getLocalPoint (&component, component.getLocalBounds().getCentre());
+        auto* hit = top.getComponentAt (at);
+        return component.isShowing() && hit != nullptr && (hit == &component || component.isParentOf (hit));
+    }
+
+    /** The track listed at the row, as the pads are told it. */
+    juce::String mediaOfRow (int row)
+    {
+        auto* view = browser->getColumn (1)->view;
+        return "sampleTracks:" + view->getValue (row, "id");
+    }
+
+    /** The mouse at the point of the window with the buttons given (none: released). */
+    void mouseAt (juce::Point<float> at, juce::ModifierKeys buttons)
+    {
+        skin.window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                                 juce::MouseInputSource::defaultPressure,
+                                                 juce::MouseInputSource::defaultOrientation,
+                                                 juce::Time::currentTimeMillis());
+    }
+
+    juce::Point<float> centreOf (juce::Component& component)
+    {
+        return skin.window.getPeer()->globalToLocal (component.getScreenBounds().getCentre().toFloat());
+    }
+
+    /** Moves over the track's row and presses there (a press goes to what the mouse is over already). */
+    juce::Point<float> pressOn (juce::ListBox& tracks, int row)
+    {
+        const auto at = centreOf (*tracks.getComponentForRowNumber (row));
+        mouseAt (at, juce::ModifierKeys());
+        mouseAt (at, juce::ModifierKeys::leftButtonModifier);
+        return at;
+    }
+
+    /** Presses on the track's row, drags it in steps to the target's centre and lets go there. */
+    void drag (juce::ListBox& tracks, int row, juce::Component& target)
+    {
+        const auto from = pressOn (tracks, row);
+        const auto to = centreOf (target);
+
+        for (int step = 1; step <= 10; ++step)
+            mouseAt (from + (to - from) * ((float)step / 10.0f), juce::ModifierKeys::leftButtonModifier);
+        mouseAt (to, juce::ModifierKeys());
+
+        // The list starts no drag while its last one's picture is still on the way back.
+        auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&tracks);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !container->isDragAndDropActive(); }));
+    }
+
+    /** Two clicks on the track's row. */
+    void doubleClick (juce::ListBox& tracks, int row)
+    {
+        for (int click = 0; click < 2; ++click)
+            mouseAt (pressOn (tracks, row), juce::ModifierKeys());
+    }
+
+    browser_testing::OpenLibrary library;
+    juce::StringArray ids;
+    LoadedSkin skin;
+    samples::DatabaseColumnNavigationComponent* browser = nullptr;
+};
+
+TEST (BuiltInSkin, ATrackDraggedOntoAnEmptyPadLoadsThereAndALoadedPadKeepsWhatItHolds)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+    auto* pad = shown.skin.node ("pad_1_1");
+    ASSERT_NE (pad, nullptr);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return shown.isUnderTheMouseAtItsCentre (*pad); }));
+
+    // A loaded pad turns the drag down; the drop onto the emptied pad that follows loads that track alone.
+    shown.skin.pad.mediaId = "sampleTracks:999";
+    shown.drag (*tracks, 0, *pad);
+    shown.skin.pad.mediaId = {};
+    shown.drag (*tracks, 2, *pad);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !shown.skin.pad.loads.isEmpty(); }));
+    EXPECT_EQ (shown.skin.pad.loads, juce::StringArray (shown.mediaOfRow (2)));
+}
+
+TEST (BuiltInSkin, ATrackDoubleClickedLoadsOnThePadInFocusWhenThatPadIsEmpty)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+    auto& focused = shown.skin.focused;
+
+    shown.doubleClick (*tracks, 1);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return !focused.loads.isEmpty(); }));
+    EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
+
+    // The pad in focus now holds that track: another double-click leaves it alone once its script has read
+    // it.
+    const auto reads = focused.mediaIdReads;
+    shown.doubleClick (*tracks, 0);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.mediaIdReads > reads; }));
+    EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
+}
+
+TEST (BuiltInSkin, ATrackImportedWhileTheLibraryIsShownIsListedAndDrawn)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+
+    // An import writes its rows from a job's thread.
+    std::thread importJob ([&] { shown.library.addTrack ("Imported One", 2); });
+    importJob.join();
+
+    auto* view = shown.browser->getColumn (1)->view;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            for (int row = 0; row < view->getRowCount(); ++row)
+                if (view->getValue (row, "name") == "Imported One")
+                {
+                    auto* cell =
+                        dynamic_cast<maquillage::LayoutComponent*> (tracks->getComponentForRowNumber (row));
+                    return cell != nullptr && cell->isShowing() && cell->getText() == "Imported One";
+                }
+            return false;
+        }));
+}
+
 TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
 {
     LoadedSkin skin;
@@ -579,6 +775,48 @@ TEST (BuiltInSkin, ThePlayAndRecordButtonsShowTheirActiveState)
         button->setToggleState (true, juce::dontSendNotification);
         EXPECT_NE (snapshot().getPixelAt (centre.x, centre.y), idle) << "the active picture shows";
     }
+}
+
+TEST (BuiltInSkin, APadsTileShowsWhetherItIsEmptyLoadedWaitingOrPlaying)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* shown = skin.node ("pad_1_1");
+    ASSERT_NE (shown, nullptr);
+    auto* button = shown->getComponent();
+    ASSERT_NE (button, nullptr);
+    skin.window.setVisible (true);
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
+    const auto tile = [button]
+    {
+        const auto at = button->getLocalBounds().getCentre();
+        return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f).getPixelAt (at.x, at.y);
+    };
+
+    // Each state the engine posts gives the tile a look of its own, far enough from the others to be told
+    // apart at a glance.
+    std::vector<juce::Colour> looks{tile()}; // as built, before the engine's first state
+    for (const int state : {0, 1, 2, 3, 0})
+    {
+        SCOPED_TRACE (state);
+        skin.pad.padState = state;
+        skin.pad.sendAllStates();
+        const auto before = looks.back();
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return tile() != before; }));
+        looks.push_back (tile());
+    }
+
+    looks.erase (looks.begin());
+    EXPECT_EQ (looks.front(), looks.back()) << "an emptied pad looks as it did before it was loaded";
+    const auto distance = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) +
+               std::abs (a.getBlue() - b.getBlue());
+    };
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_GE (distance (looks[(size_t)a], looks[(size_t)b]), 48) << "states " << a << " and " << b;
 }
 
 TEST (BuiltInSkin, APadLabelTooLongForItsTileIsElidedAtTheEnd)

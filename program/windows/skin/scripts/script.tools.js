@@ -8,3 +8,37 @@ function selkirtPadId(column, row) {
 function selkirtClamp(value, low, high) {
     return Math.min(high, Math.max(low, value));
 }
+
+// A library drag names its table and row ids ("sampleTracks:12, 15"): the first track it names, or "" for
+// anything else (files, other tables, a broken text).
+function selkirtFirstTrackOf(description) {
+    var match = /^sampleTracks:\s*(\d+)/.exec(String(description));
+    return match === null ? "" : match[1];
+}
+
+// Whether the pad at the control address's family and device ("fam(PadColumn1)[0x1]") holds nothing.
+function selkirtPadIsEmpty(pad) {
+    return getStringControlState(pad + ".MediaId") === "";
+}
+
+// Loads the track on the pad when that pad holds nothing: a loaded pad is never replaced by a stray drop
+// or double-click.
+function selkirtLoadTrackOnEmptyPad(pad, track) {
+    if (track !== "" && selkirtPadIsEmpty(pad))
+        dispatchStringControl(pad + ".MediaId", "sampleTracks:" + track);
+}
+
+// The drop scripts of the pad at the column and row: whether it takes the drag, and the load on the drop.
+function selkirtPadTakesDrop(column, row) {
+    var pad = "fam(PadColumn" + column + ")[0x" + row + "]";
+    return function (description) {
+        return selkirtFirstTrackOf(description) !== "" && selkirtPadIsEmpty(pad);
+    };
+}
+
+function selkirtPadDrop(column, row) {
+    var pad = "fam(PadColumn" + column + ")[0x" + row + "]";
+    return function (description) {
+        selkirtLoadTrackOnEmptyPad(pad, selkirtFirstTrackOf(description));
+    };
+}
