@@ -1,4 +1,5 @@
 #include "skin/tests/support/MemorySkinSource.h"
+#include "skin/tests/support/SkinSettings.h"
 #include "skin/tests/support/Mutations.h"
 #include "skin/tests/support/SkinWidgets.h"
 
@@ -52,18 +53,22 @@ int load (LayoutManager& manager, const juce::String& application, const juce::S
     return result;
 }
 
-/** A layout manager that runs its skins' scripts, the console kept from showing itself. */
+/** A layout manager that runs its skins' scripts over the program's skin settings, the console kept from
+    showing itself. */
 struct ScriptingLayout
 {
     ScriptingLayout()
     {
         maquillage::DeveloperConsole::getInstance()->setAutoShow (false);
         skin_testing::registerTestWidgets (manager);
-        manager.initialise (nullptr, nullptr, -1, -1, false, true);
+        manager.initialise (nullptr, settings.manager.get(),
+                            skin_testing::SkinSettingsProvider::kInternalSettingsId,
+                            skin_testing::SkinSettingsProvider::kDataSourcesSettingsId, false, true);
     }
 
     GuiActionManager& actions() { return *manager.getGuiActionManager(); }
 
+    skin_testing::TemporarySkinSettings settings;
     LayoutManager manager;
 };
 
@@ -336,6 +341,13 @@ TEST (LayoutManagerRobustness,
          {{"hostile.js", "for (;;) {}"}},
          "a script ran longer than 0.2 s and was stopped (hostile.js)",
          200},
+        {"saved states written by a script",
+         "<script>setProgramSettingValue ('Maquillage DataSources Settings', "
+         "'&lt;a&gt;'.repeat (100000))</script>",
+         "",
+         {},
+         "A script may not change the setting Maquillage DataSources Settings",
+         defaultLimit},
         {"allocating script",
          script,
          "",
