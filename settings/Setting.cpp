@@ -80,6 +80,16 @@ void Setting::setHidden (bool shouldBeHidden) noexcept
     flags = shouldBeHidden ? (flags | hiddenFlag) : (flags & ~hiddenFlag);
 }
 
+void Setting::setSecret (bool isSecretNow) noexcept
+{
+    flags = isSecretNow ? (flags | secretFlag) : (flags & ~secretFlag);
+}
+
+void Setting::setScriptReadOnly (bool isReadOnlyNow) noexcept
+{
+    flags = isReadOnlyNow ? (flags | scriptReadOnlyFlag) : (flags & ~scriptReadOnlyFlag);
+}
+
 bool Setting::assign (const PropertyValue& newValue)
 {
     PropertyValue converted;

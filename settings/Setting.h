@@ -23,7 +23,9 @@ public:
     enum Flags
     {
         notPersistentFlag = 1, // never written to the settings file
-        hiddenFlag = 2         // left out of the preference pages and of the group list
+        hiddenFlag = 2,        // left out of the preference pages and of the group list
+        secretFlag = 4,        // a secret: skin scripts may neither read nor write it
+        scriptReadOnlyFlag = 8 // skin scripts may read it but never write it (a store read back as XML)
     };
 
     /** An undeclared setting: flags 0, empty texts, two undefined values and no editor. Any thread. */
@@ -56,6 +58,14 @@ public:
     void setHidden (bool shouldBeHidden) noexcept;
     /** True when the pages leave the setting out. Any thread. */
     bool isHidden() const noexcept { return (flags & hiddenFlag) != 0; }
+    /** Sets or clears the secret flag. Message thread, while the setting is declared. */
+    void setSecret (bool isSecretNow) noexcept;
+    /** True when skin scripts may neither read nor write the setting. Any thread. */
+    bool isSecret() const noexcept { return (flags & secretFlag) != 0; }
+    /** Sets or clears the script-read-only flag. Message thread, while the setting is declared. */
+    void setScriptReadOnly (bool isReadOnlyNow) noexcept;
+    /** True when skin scripts may not write the setting (a secret is not theirs either). Any thread. */
+    bool isScriptReadOnly() const noexcept { return (flags & (scriptReadOnlyFlag | secretFlag)) != 0; }
     /** True when the setting has a defined default and a name. Any thread. */
     bool isDeclared() const noexcept { return defaultValue.isDefined() && name.isNotEmpty(); }
 

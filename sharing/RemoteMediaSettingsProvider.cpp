@@ -26,7 +26,10 @@ void RemoteMediaSettingsProvider::declareSetting (int id, settings::Setting& set
 {
     const auto key = getKey (id);
     if (key.isNotEmpty())
+    {
         setting.declare (key, settings::PropertyValue (juce::String()));
+        setting.setSecret (true);
+    }
 }
 
 } // namespace remote_media

@@ -91,6 +91,12 @@ void TorvaneSettingsProvider::declareSetting (int id, settings::Setting& setting
     };
 
     auto hide = [&setting] (const juce::String& key, const PropertyValue& value) { setting.declare (key, value); };
+    // Stores the program reads back as XML or runs from: skin scripts may read them, never write them.
+    auto store = [&setting] (const juce::String& key)
+    {
+        setting.declare (key, PropertyValue (juce::String()));
+        setting.setScriptReadOnly (true);
+    };
     const PropertyValue emptyMapping{settings::ControllerMappingPropertyValue()};
 
     // The plug-in keeps its MIDI mappings apart from the application's.
@@ -118,8 +124,8 @@ void TorvaneSettingsProvider::declareSetting (int id, settings::Setting& setting
     case 0x0f: show ("Show Tooltips", PropertyValue (false), "Show Tooltips", "Display", box()); break;
     case 0x10: hide ("PreferencesWindowLastBounds", PropertyValue (juce::String())); break;
     case 0x11: hide ("preferencesAreOpened", PropertyValue (false)); break;
-    case 0x12: hide ("Maquillage Internal Settings", PropertyValue (juce::String())); break;
-    case 0x13: hide ("Maquillage DataSources Settings", PropertyValue (juce::String())); break;
+    case 0x12: store ("Maquillage Internal Settings"); break;
+    case 0x13: store ("Maquillage DataSources Settings"); break;
     case 0x14: show ("Exclusive Column Mode", PropertyValue (1), "Exclusive Mode", "General", list()); break;
     case 0x15:
         show ("One Shot Retrigger Mode", PropertyValue (false), "One Shot Retrigger Mode", "General", box());
@@ -190,7 +196,7 @@ void TorvaneSettingsProvider::declareSetting (int id, settings::Setting& setting
         break;
     case 0x30: show ("Metronome Sound", PropertyValue (0), "Metronome Sound", "General", list()); break;
     case 0x31: show ("Focus Pad On Play", PropertyValue (false), "Focus Pad On Play", "General", box()); break;
-    case 0x32: hide ("lastStandaloneBinary", PropertyValue (juce::String())); break;
+    case 0x32: store ("lastStandaloneBinary"); break;
     case 0x33:
         show ("Send anonymous data", PropertyValue (true), "Help improve app by sending anonymous usage data.",
               "Privacy", box());

@@ -253,6 +253,7 @@ void PackArchives::declareSettings (settings::SettingsManager& manager)
     {
         settings::Setting setting (kPasswordSettingId);
         setting.declare (kPasswordSettingName, settings::PropertyValue (juce::String (kDefaultPassword)));
+        setting.setSecret (true);
         manager.addSetting (setting);
     }
     archiveSettings = &manager;

@@ -419,7 +419,7 @@ juce::Image SkinManager::getSkinPreview (int position) const
     const auto preview = juce::File (getUserSkins()[position - getBuiltInCount()])
                              .getParentDirectory()
                              .getChildFile ("preview.png");
-    return preview.existsAsFile() ? juce::ImageFileFormat::loadFrom (preview) : juce::Image();
+    return SkinSource::readPictureFile (preview, preview.getFullPathName());
 }
 
 bool SkinManager::addUserSkin (const juce::String& path)

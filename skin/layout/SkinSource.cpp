@@ -1,8 +1,12 @@
 #include "skin/layout/SkinSource.h"
 
+#include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinDocumentParser.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace maquillage
@@ -172,7 +176,7 @@ juce::Image SkinSource::loadImage (const juce::String& name, int skinIndex)
     auto image = readImage (underRoot (prefix, name));
 
     if (image.isNull() && juce::File::isAbsolutePath (name))
-        image = juce::ImageCache::getFromFile (juce::File (name));
+        image = readPictureFile (juce::File (name), name);
 
     return image;
 }
@@ -388,6 +392,123 @@ void SkinSource::clearTextCache()
 juce::int64 SkinSource::pictureCacheKey (const juce::String& sourceIdentity, const juce::String& name)
 {
     return (sourceIdentity + "\n" + name).hashCode64();
+}
+
+namespace
+{
+    juce::Image refusePicture (const juce::String& name, const juce::String& why)
+    {
+        DeveloperConsole::logLine ("Picture not read: " + name + " (" + why + ")", 4);
+        return {};
+    }
+
+    bool isWithinPictureBounds (juce::int64 width, juce::int64 height)
+    {
+        return width <= SkinSource::kMaxPictureSide && height <= SkinSource::kMaxPictureSide &&
+               width * height <= SkinSource::kMaxPicturePixels;
+    }
+
+    /** The size a GIF's or JPEG's header gives, which JUCE's readers allocate before reading a pixel; -1 x -1
+        when the header names none. */
+    std::pair<juce::int64, juce::int64> headerSize (const unsigned char* bytes, size_t size)
+    {
+        if (size >= 10 && std::memcmp (bytes, "GIF", 3) == 0)
+            return {bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
+
+        for (size_t at = 2; size >= 4 && bytes[0] == 0xff && bytes[1] == 0xd8 && at + 9 <= size;)
+        {
+            if (bytes[at] != 0xff)
+                break;
+
+            const auto marker = bytes[at + 1];
+
+            if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+                return {(bytes[at + 7] << 8) | bytes[at + 8], (bytes[at + 5] << 8) | bytes[at + 6]};
+
+            at += 2 + (size_t)((bytes[at + 2] << 8) | bytes[at + 3]);
+        }
+
+        return {-1, -1};
+    }
+
+    juce::String sizeText (juce::int64 width, juce::int64 height)
+    {
+        return "a picture of " + juce::String (width) + " x " + juce::String (height) +
+               " is larger than a skin's picture may be";
+    }
+} // namespace
+
+juce::Image SkinSource::decodePicture (const void* data, size_t size, const juce::String& name)
+{
+    static constexpr unsigned char pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+    if (size < sizeof (pngSignature) || std::memcmp (data, pngSignature, sizeof (pngSignature)) != 0)
+    {
+        const auto [width, height] = headerSize (static_cast<const unsigned char*> (data), size);
+
+        if (!isWithinPictureBounds (width, height))
+            return refusePicture (name, sizeText (width, height));
+
+        juce::MemoryInputStream header (data, size, false);
+        auto* format = juce::ImageFileFormat::findImageFormatForStream (header);
+
+        if (format == nullptr)
+            return refusePicture (name, "no picture format reads it");
+
+        header.setPosition (0);
+        const auto image = format->decodeImage (header);
+
+        if (!image.isValid())
+            return refusePicture (name, "the picture is damaged");
+
+        return image;
+    }
+
+    // libpng's own error road: its failures end in an answer, never in a jump through JUCE's reader.
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+
+    if (png_image_begin_read_from_memory (&png, data, size) == 0)
+        return refusePicture (name, "the picture is damaged: " + juce::String (png.message));
+
+    if (!isWithinPictureBounds (png.width, png.height))
+    {
+        png_image_free (&png);
+        return refusePicture (name, sizeText (png.width, png.height));
+    }
+
+    png.format = PNG_FORMAT_BGRA;
+    juce::Image image (juce::Image::ARGB, (int)png.width, (int)png.height, false);
+    {
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+        if (png_image_finish_read (&png, nullptr, pixels.data, pixels.lineStride, nullptr) == 0)
+            return refusePicture (name, "the picture is damaged: " + juce::String (png.message));
+
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->premultiply();
+    }
+    return image;
+}
+
+juce::Image SkinSource::readPictureFile (const juce::File& file, const juce::String& name)
+{
+    const auto hash = pictureCacheKey ("file:" + file.getFullPathName() + "@" +
+                                           juce::String (file.getLastModificationTime().toMilliseconds()),
+                                       {});
+    auto image = juce::ImageCache::getFromHashCode (hash);
+    juce::MemoryBlock bytes;
+
+    if (image.isValid() || !file.existsAsFile() || !file.loadFileAsData (bytes))
+        return image;
+
+    image = decodePicture (bytes.getData(), bytes.getSize(), name);
+
+    if (image.isValid())
+        juce::ImageCache::addImageToCache (image, hash);
+
+    return image;
 }
 
 juce::URL SkinSource::nameToUrl (const juce::String& name)

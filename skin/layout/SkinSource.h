@@ -154,6 +154,20 @@ public:
         that two sources' pictures of one name never stand for each other. Any thread. */
     static juce::int64 pictureCacheKey (const juce::String& sourceIdentity, const juce::String& name);
 
+    /** The widest and tallest a skin's bitmap may be, and the most pixels it may hold. */
+    static constexpr int kMaxPictureSide = 16384;
+    static constexpr juce::int64 kMaxPicturePixels = 8192 * 8192;
+
+    /** Decodes a skin's bitmap: PNG by a reader that refuses damaged data, other formats by JUCE's readers;
+
+        a picture larger than the bounds above, or bytes no reader takes, give a null image and the level-4
+        line "Picture not read: <name> (<why>)". Any thread. */
+    static juce::Image decodePicture (const void* data, size_t size, const juce::String& name);
+
+    /** The file's bitmap through decodePicture, cached by its path and modification time; null when it is
+        missing or refused. Message thread. */
+    static juce::Image readPictureFile (const juce::File& file, const juce::String& name);
+
 protected:
     /** Stores the root path and the initial skin; the concrete source reads the manifest at the end of its
         own construction. */

@@ -83,7 +83,7 @@ juce::Image SkinSourceFile::readImage (const juce::String& path)
     if (manifestFile == nullptr || path.isEmpty())
         return {};
 
-    return juce::ImageCache::getFromFile (resolve (path));
+    return readPictureFile (resolve (path), path);
 }
 
 std::unique_ptr<juce::Drawable> SkinSourceFile::readDrawable (const juce::String& path)
@@ -121,7 +121,7 @@ std::unique_ptr<juce::Drawable> SkinSourceFile::readDrawableFromFolder (const ju
         return {};
 
     // Bitmaps only: JUCE's own file road would read markup with its unguarded parser.
-    const auto image = juce::ImageFileFormat::loadFrom (pictureFile);
+    const auto image = readPictureFile (pictureFile, path);
 
     if (!image.isValid())
         return {};

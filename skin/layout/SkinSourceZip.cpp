@@ -60,7 +60,7 @@ juce::Image SkinSourceZip::readImage (const juce::String& path)
     if (!readEntry (name, bytes))
         return {};
 
-    image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+    image = decodePicture (bytes.getData(), bytes.getSize(), name);
 
     if (image.isValid())
         juce::ImageCache::addImageToCache (image, hash);

@@ -637,11 +637,22 @@ namespace
     //==============================================================================================
     // Settings: the skin's own store and the program's settings by name.
 
-    /** Program settings that hold secrets: scripts may neither read nor write them. */
-    bool isSecretSetting (const juce::String& name)
+    /** Program settings that hold secrets: scripts may neither read nor write them. The setting's own
+        declaration says so; the names are a second check, for a secret declared without its flag. */
+    bool isSecretSetting (const settings::SettingsManager& program, const juce::String& name)
     {
-        return name == "packArchivePassword" || name.endsWith ("AuthToken") ||
-               name.containsIgnoreCase ("clientsecret");
+        const auto id = program.getSettingId (name);
+        return (id != -1 && program.getSetting (id).isSecret()) || name == "packArchivePassword" ||
+               name.endsWith ("AuthToken") || name.containsIgnoreCase ("clientsecret");
+    }
+
+    /** Program settings scripts may not write: secrets, and the stores read back as XML or run from. */
+    bool isScriptReadOnlySetting (const settings::SettingsManager& program, const juce::String& name)
+    {
+        const auto id = program.getSettingId (name);
+        return (id != -1 && program.getSetting (id).isScriptReadOnly()) || isSecretSetting (program, name) ||
+               name == "lastStandaloneBinary" || name == "Maquillage DataSources Settings" ||
+               name == "Maquillage Internal Settings";
     }
 
     void setSettingValue (const Call& call)
@@ -682,9 +693,7 @@ namespace
         if (settings == nullptr || key.isEmpty())
             return;
 
-        // The skin layer's own stores are read back as XML at the next start: scripts keep out of them.
-        if (isSecretSetting (key) || key == "lastStandaloneBinary" ||
-            key == "Maquillage DataSources Settings" || key == "Maquillage Internal Settings")
+        if (isScriptReadOnlySetting (*settings, key))
         {
             DeveloperConsole::logLine ("A script may not change the setting " + key, 3);
             return;
@@ -711,7 +720,7 @@ namespace
         if (settings == nullptr)
             return;
 
-        if (isSecretSetting (key))
+        if (isSecretSetting (*settings, key))
         {
             DeveloperConsole::logLine ("A script may not read the setting " + key, 3);
             returnText (call, {});

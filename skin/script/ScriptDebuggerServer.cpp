@@ -20,8 +20,6 @@ namespace maquillage
 namespace
 {
     constexpr int kPollMs = 50;
-    constexpr int kRequestDeadlineMs = 2000;
-    constexpr size_t kMaxRequestBytes = 16384;
     constexpr int kWriteDeadlineMs = 5000;
 
     enum Opcode
@@ -233,62 +231,114 @@ juce::String ScriptDebuggerServer::acceptKeyFor (const juce::String& key)
 
 void ScriptDebuggerServer::run()
 {
+    std::vector<pollfd> watched;
+
     while (!threadShouldExit())
     {
-        pollfd watched[2] = {{listener, POLLIN, 0}, {-1, POLLIN, 0}};
+        watched.assign (1, {listener, POLLIN, 0});
         {
             const std::lock_guard lock (writeLock);
-            watched[1].fd = session;
+            watched.push_back ({session, POLLIN, 0});
         }
 
-        if (::poll (watched, watched[1].fd >= 0 ? 2 : 1, kPollMs) <= 0)
+        for (auto& pendingRequest : pendingRequests)
+            watched.push_back ({pendingRequest.socket, POLLIN, 0});
+
+        // A closed session's slot stays in the list with -1, which poll passes over.
+        if (::poll (watched.data(), watched.size(), kPollMs) < 0)
             continue;
-
-        if ((watched[0].revents & POLLIN) != 0)
-        {
-            const auto client = ::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC);
-
-            if (client >= 0)
-                serveNewConnection (client);
-        }
 
         if (watched[1].fd >= 0 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
             readFromSession();
+
+        // Heads are read as far as they came; a finished one is served, a refused or late one answered.
+        const auto now = juce::Time::getMillisecondCounter();
+
+        for (size_t i = pendingRequests.size(); i-- > 0;)
+        {
+            auto state = HeadState::incomplete;
+
+            if ((watched[2 + i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                state = readHead (pendingRequests[i]);
+
+            if (state == HeadState::incomplete && now <= pendingRequests[i].deadline)
+                continue;
+
+            const auto taken = std::move (pendingRequests[i]);
+            pendingRequests.erase (pendingRequests.begin() + (std::ptrdiff_t)i);
+
+            if (state == HeadState::complete)
+            {
+                serveNewConnection (taken.socket, taken.head);
+                continue;
+            }
+
+            answer (taken.socket, "400 Bad Request", "text/plain", "Bad request\n");
+            ::close (taken.socket);
+        }
+
+        if ((watched[0].revents & POLLIN) != 0)
+            acceptConnection();
     }
+
+    for (auto& pendingRequest : pendingRequests)
+        ::close (pendingRequest.socket);
+
+    pendingRequests.clear();
 }
 
-bool ScriptDebuggerServer::readRequest (int client, Request& request)
+void ScriptDebuggerServer::acceptConnection()
 {
-    juce::MemoryOutputStream head;
-    const auto deadline = juce::Time::getMillisecondCounter() + kRequestDeadlineMs;
+    const auto client = ::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC);
+
+    if (client < 0)
+        return;
+
+    if (pendingRequests.size() >= kMaxPendingRequests)
+    {
+        answer (client, "503 Service Unavailable", "text/plain", "Busy\n");
+        ::close (client);
+        return;
+    }
+
+    pendingRequests.push_back ({client, {}, juce::Time::getMillisecondCounter() + kRequestDeadlineMs});
+}
+
+ScriptDebuggerServer::HeadState ScriptDebuggerServer::readHead (PendingRequest& pendingRequest)
+{
+    auto& head = pendingRequest.head;
     char c = 0;
 
     // One byte at a time up to the blank line, so nothing of a socket's first frame is read here.
-    while (!head.toString().endsWith ("\r\n\r\n"))
+    for (;;)
     {
-        if (head.getDataSize() >= kMaxRequestBytes || juce::Time::getMillisecondCounter() > deadline ||
-            threadShouldExit())
-            return false;
+        if (head.getSize() >= 4 &&
+            std::memcmp (static_cast<const char*> (head.getData()) + head.getSize() - 4, "\r\n\r\n", 4) == 0)
+            return HeadState::complete;
 
-        pollfd waiting{client, POLLIN, 0};
+        if (head.getSize() >= kMaxRequestBytes)
+            return HeadState::refused;
 
-        if (::poll (&waiting, 1, kPollMs) <= 0)
-            continue;
+        const auto got = ::recv (pendingRequest.socket, &c, 1, MSG_DONTWAIT);
 
-        if (::recv (client, &c, 1, 0) != 1)
-            return false;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return HeadState::incomplete;
 
-        head.writeByte (c);
+        if (got != 1)
+            return HeadState::refused;
+
+        head.append (&c, 1);
     }
+}
 
-    const auto raw = head.getMemoryBlock();
-
+bool ScriptDebuggerServer::parseRequest (const juce::MemoryBlock& raw, Request& request)
+{
     if (!juce::CharPointer_UTF8::isValidString (static_cast<const char*> (raw.getData()),
                                                 static_cast<int> (raw.getSize())))
         return false;
 
     juce::StringArray lines;
-    lines.addTokens (head.toString().upToLastOccurrenceOf ("\r\n\r\n", false, false), "\r\n", {});
+    lines.addTokens (raw.toString().upToLastOccurrenceOf ("\r\n\r\n", false, false), "\r\n", {});
     lines.removeEmptyStrings();
 
     if (lines.isEmpty())
@@ -347,11 +397,11 @@ juce::String ScriptDebuggerServer::describeTarget() const
     return jsonText (juce::Array<juce::var>{juce::var (target)});
 }
 
-void ScriptDebuggerServer::serveNewConnection (int client)
+void ScriptDebuggerServer::serveNewConnection (int client, const juce::MemoryBlock& head)
 {
     Request request;
 
-    if (!readRequest (client, request))
+    if (!parseRequest (head, request))
     {
         answer (client, "400 Bad Request", "text/plain", "Bad request\n");
         ::close (client);

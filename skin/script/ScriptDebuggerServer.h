@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace maquillage
 {
@@ -19,13 +20,22 @@ namespace maquillage
     one is connected). Requests whose Host is not the loopback address or "localhost" with the port are
     refused (DNS rebinding), as are socket upgrades that carry a web page's Origin. Its thread only reads
     and queues: the queued messages wait for the script thread (receive), and each arrival calls the
-    dispatch handler given at construction. Malformed requests, binary frames, frames above kMaxMessageBytes,
-    unmasked frames or text that is not UTF-8 close the connection. */
+    dispatch handler given at construction. The heads of new connections are read as their bytes come, beside
+    the attached session (at most kMaxPendingRequests at once, each within kMaxRequestBytes and
+    kRequestDeadlineMs), so a slow client never holds the session up. Malformed requests, binary frames,
+   frames above kMaxMessageBytes, unmasked frames or text that is not UTF-8 close the connection. */
 class ScriptDebuggerServer : public ScriptDebuggerLink, private juce::Thread
 {
 public:
     /** The port the debugger listens on unless told otherwise. */
     static constexpr int kDefaultPort = 9222;
+
+    /** The most connections whose request heads are still coming; more are answered 503 and closed. */
+    static constexpr size_t kMaxPendingRequests = 8;
+
+    /** The longest a request head may be, and the longest it may take to come. */
+    static constexpr size_t kMaxRequestBytes = 16384;
+    static constexpr int kRequestDeadlineMs = 10000;
 
     /** The largest message a client may send. */
     static constexpr size_t kMaxMessageBytes = 16 * 1024 * 1024;
@@ -70,9 +80,27 @@ public:
 private:
     struct Request;
 
+    /** A connection whose request head is still coming: the server's thread's own. */
+    struct PendingRequest
+    {
+        int socket = -1;
+        juce::MemoryBlock head;
+        juce::uint32 deadline = 0;
+    };
+
+    /** What a read of a pending head found. */
+    enum class HeadState
+    {
+        incomplete,
+        complete,
+        refused
+    };
+
     void run() override;
-    void serveNewConnection (int client);
-    bool readRequest (int client, Request& request);
+    void acceptConnection();
+    HeadState readHead (PendingRequest& pendingRequest);
+    void serveNewConnection (int client, const juce::MemoryBlock& head);
+    static bool parseRequest (const juce::MemoryBlock& head, Request& request);
     void answer (int client, const juce::String& status, const juce::String& contentType,
                  const juce::String& body);
     bool isAllowedHost (const juce::String& host) const;
@@ -87,6 +115,7 @@ private:
     const std::function<void()> messageArrived;
 
     int listener = -1;
+    std::vector<PendingRequest> pendingRequests; // the server's thread's
     std::atomic<int> boundPort{0};
 
     // The session's socket: read by the server's thread; written under writeLock by whoever sends.

@@ -262,7 +262,9 @@ TEST (GlobalScriptFunctions, SettingsAreStoredByTheirKindAndSecretsStayOutOfReac
           "setProgramSettingValue ('lastStandaloneBinary', '/tmp/evil')",
           "setProgramSettingValue ('Maquillage DataSources Settings', '<deep/>')",
           "setProgramSettingValue ('Maquillage Internal Settings', '<deep/>')",
-          "getProgramSettingValue ('YoutubeAuthToken')", "getProgramSettingValue ('YOUTUBE_CLIENTSECRET')"})
+          "getProgramSettingValue ('YoutubeAuthToken')", "getProgramSettingValue ('YOUTUBE_CLIENTSECRET')",
+          "getProgramSettingValue ('skinTestCode')", "setProgramSettingValue ('skinTestCode', 'x')",
+          "setProgramSettingValue ('skinTestStore', '<deep/>')"})
     {
         SCOPED_TRACE (refused);
         const auto name = juce::String (refused)
@@ -276,6 +278,8 @@ TEST (GlobalScriptFunctions, SettingsAreStoredByTheirKindAndSecretsStayOutOfReac
         EXPECT_EQ (console->getLineColour (0), levelColour (3));
         EXPECT_EQ (settings.manager->getValueByName (name).toString(), before);
     }
+
+    EXPECT_EQ (run ("getProgramSettingValue ('skinTestStore')"), "<kept/>") << "a store may be read";
 }
 
 namespace

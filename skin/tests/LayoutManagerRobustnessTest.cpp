@@ -1,10 +1,12 @@
 #include "skin/tests/support/MemorySkinSource.h"
+#include "skin/tests/support/SkinSettings.h"
 #include "skin/tests/support/Mutations.h"
 #include "skin/tests/support/SkinWidgets.h"
 
 #include "skin/layout/BuiltInResources.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinDocumentParser.h"
+#include "skin/layout/SkinSourceZip.h"
 #include "skin/tree/GuiActionManager.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -49,6 +51,50 @@ int load (LayoutManager& manager, const juce::String& application, const juce::S
     // The log only grows; emptied here it stays quick to append to.
     maquillage::DeveloperConsole::getInstance()->clear();
     return result;
+}
+
+/** A layout manager that runs its skins' scripts over the program's skin settings, the console kept from
+    showing itself. */
+struct ScriptingLayout
+{
+    ScriptingLayout()
+    {
+        maquillage::DeveloperConsole::getInstance()->setAutoShow (false);
+        skin_testing::registerTestWidgets (manager);
+        manager.initialise (nullptr, settings.manager.get(),
+                            skin_testing::SkinSettingsProvider::kInternalSettingsId,
+                            skin_testing::SkinSettingsProvider::kDataSourcesSettingsId, false, true);
+    }
+
+    GuiActionManager& actions() { return *manager.getGuiActionManager(); }
+
+    skin_testing::TemporarySkinSettings settings;
+    LayoutManager manager;
+};
+
+/** Waits for the console to say the text (nothing when it is null). */
+void expectTheConsoleToSay (const char* said)
+{
+    auto* console = maquillage::DeveloperConsole::getInstance();
+
+    if (said != nullptr)
+    {
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return console->getText().contains (said); }))
+            << console->getText();
+    }
+}
+
+/** Loads a good skin after a hostile one: its own script answers. */
+void expectAGoodSkinToLoad (LayoutManager& manager)
+{
+    skin_testing::MemorySkinSource good (
+        "", {{"manifest.xml", "<application/>"},
+             {"application.xml", "<application><head><script>function answer() { return 6 * 7; "
+                                 "}</script></head><body/></application>"}});
+    ASSERT_EQ (manager.loadSkin (&good, -1, true, true, true, nullptr), 0);
+    ASSERT_TRUE (manager.getGuiActionManager()->waitUntilIdle (30000));
+    EXPECT_EQ (manager.executeScript ("answer()", "check", 0), "42");
+    manager.clear (true, true, true, true);
 }
 } // namespace
 
@@ -182,11 +228,9 @@ TEST (LayoutManagerRobustness, RunawayAndAllocatingScriptsAndHugeColoursAreSurvi
     };
 
     auto* console = maquillage::DeveloperConsole::getInstance();
-    console->setAutoShow (false);
-    LayoutManager manager;
-    skin_testing::registerTestWidgets (manager);
-    manager.initialise (nullptr, nullptr, -1, -1, false, true);
-    auto& actions = *manager.getGuiActionManager();
+    ScriptingLayout layout;
+    auto& manager = layout.manager;
+    auto& actions = layout.actions();
 
     for (auto& c : cases)
     {
@@ -200,20 +244,226 @@ TEST (LayoutManagerRobustness, RunawayAndAllocatingScriptsAndHugeColoursAreSurvi
                  {"hostile.js", c.js}});
         EXPECT_EQ (manager.loadSkin (&hostile, -1, true, true, true, nullptr), 0);
         ASSERT_TRUE (actions.waitUntilIdle (30000));
+        expectTheConsoleToSay (c.said);
+        expectAGoodSkinToLoad (manager);
+    }
+}
 
-        if (c.said != nullptr)
+namespace
+{
+/** A PNG file's signature and header chunk for a picture of the size, with empty picture data. */
+std::string pngHeaderOnly (uint32_t width, uint32_t height)
+{
+    auto crc = [] (const std::string& bytes)
+    {
+        uint32_t c = 0xffffffffu;
+
+        for (auto byte : bytes)
         {
-            EXPECT_TRUE (testing_support::waitUntil ([&] { return console->getText().contains (c.said); }))
-                << console->getText();
+            c ^= (uint8_t)byte;
+
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
         }
 
-        skin_testing::MemorySkinSource good (
-            "", {{"manifest.xml", "<application/>"},
-                 {"application.xml", "<application><head><script>function answer() { return 6 * 7; "
-                                     "}</script></head><body/></application>"}});
-        ASSERT_EQ (manager.loadSkin (&good, -1, true, true, true, nullptr), 0);
-        ASSERT_TRUE (actions.waitUntilIdle (30000));
-        EXPECT_EQ (manager.executeScript ("answer()", "check", 0), "42");
-        manager.clear (true, true, true, true);
+        return c ^ 0xffffffffu;
+    };
+    auto big = [] (uint32_t value) {
+        return std::string{(char)(value >> 24), (char)(value >> 16), (char)(value >> 8), (char)value};
+    };
+    const auto header = "IHDR" + big (width) + big (height) + std::string ("\x08\x06\x00\x00\x00", 5);
+    return std::string ("\x89PNG\r\n\x1a\n", 8) + big (13) + header + big (crc (header)) + big (0) + "IDAT" +
+           big (crc ("IDAT")) + big (0) + "IEND" + big (crc ("IEND"));
+}
+
+/** Writes the skin's files into a folder, or into an archive with its pictures beside it (an archived skin's
+    drawings are read from its folder), and answers the source over them. */
+std::unique_ptr<maquillage::SkinSource> writeSkin (const testing_support::TempDirectory& dir,
+                                                   const std::map<juce::String, std::string>& files,
+                                                   bool zipped)
+{
+    juce::ZipFile::Builder builder;
+
+    for (auto& [name, bytes] : files)
+    {
+        const auto file = dir.file ((zipped ? "content/" : "") + name);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (bytes.data(), bytes.size());
+
+        if (zipped)
+        {
+            builder.addFile (file, 9, name);
+
+            if (!name.endsWith (".xml") && !name.endsWith (".js"))
+                file.copyFileTo (dir.file (name));
+        }
     }
+
+    if (!zipped)
+        return std::make_unique<maquillage::SkinSourceFile> (dir.file ("manifest.xml").getFullPathName(), -1);
+
+    {
+        juce::FileOutputStream out (dir.file ("skin.zip"));
+        builder.writeToStream (out, nullptr);
+    }
+    return std::make_unique<maquillage::SkinSourceZip> (dir.file ("skin.zip").getFullPathName(), -1);
+}
+} // namespace
+
+TEST (LayoutManagerRobustness,
+      HostileSkinsInAFolderOrAnArchiveLoadTheRestSayWhatWasRefusedAndTheNextSkinLoads)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String head, body;
+        std::map<juce::String, std::string> files;
+        const char* said; // what the console says of it, with where; null: it is taken in bounds, silently
+        int limitMs;      // the scripts' time limit
+    };
+
+    const juce::String script ("<script source=\"hostile.js\"/>");
+    const auto deepSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n" +
+                         std::string (juce::String::repeatedString ("<g>", 200000).toRawUTF8());
+    const std::string entitySvg = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY big \"x\">]>\n"
+                                  "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>&big;</text></svg>";
+    const auto deepXml = std::string (juce::String::repeatedString ("<n>", 200000).toRawUTF8());
+    const std::string entityXml = "<!DOCTYPE r [<!ENTITY a \"&xa;\">]><r>&a;</r>";
+    auto pictured = [] (const char* file)
+    { return "<style><c background-image=\"" + juce::String (file) + "\"/></style>"; };
+    const juce::String styled ("<style source=\"style.xml\"/>");
+    const int defaultLimit = GuiActionManager::kScriptTimeLimitMs;
+
+    const Case cases[] = {
+        {"runaway script",
+         script,
+         "",
+         {{"hostile.js", "for (;;) {}"}},
+         "a script ran longer than 0.2 s and was stopped (hostile.js)",
+         200},
+        {"saved states written by a script",
+         "<script>setProgramSettingValue ('Maquillage DataSources Settings', "
+         "'&lt;a&gt;'.repeat (100000))</script>",
+         "",
+         {},
+         "A script may not change the setting Maquillage DataSources Settings",
+         defaultLimit},
+        {"allocating script",
+         script,
+         "",
+         {{"hostile.js", "var a = []; for (;;) a.push (new Array (1e5).fill (1.5));"}},
+         "a script used too much memory and was stopped (hostile.js)",
+         defaultLimit},
+        {"huge colour",
+         "<style><c background-color=\"" + juce::String::repeatedString ("darker(", 20000) +
+             "red\"/></style>",
+         "",
+         {},
+         nullptr,
+         defaultLimit},
+        {"deep svg",
+         pictured ("deep.svg"),
+         "",
+         {{"deep.svg", deepSvg}},
+         "deep.svg, line 2, in <g>: ",
+         defaultLimit},
+        {"entity svg",
+         pictured ("entity.svg"),
+         "",
+         {{"entity.svg", entitySvg}},
+         "entity.svg, line 2",
+         defaultLimit},
+        {"deep style", styled, "", {{"style.xml", deepXml}}, "style.xml, line 1", defaultLimit},
+        {"entity style", styled, "", {{"style.xml", entityXml}}, "style.xml, line 1", defaultLimit},
+        {"deep include",
+         "",
+         "<block source=\"part.xml\"/>",
+         {{"part.xml", deepXml}},
+         "part.xml, line 1",
+         defaultLimit},
+        {"damaged png",
+         pictured ("junk.png"),
+         "",
+         {{"junk.png", "\x89PNG\r\n\x1a\n junk"}},
+         "Picture not read: junk.png (the picture is damaged",
+         defaultLimit},
+        {"png of a vast size",
+         pictured ("vast.png"),
+         "",
+         {{"vast.png", pngHeaderOnly (900000, 900000)}},
+         "Picture not read: vast.png (a picture of 900000 x 900000 is larger",
+         defaultLimit},
+        {"damaged jpeg",
+         pictured ("junk.jpg"),
+         "",
+         {{"junk.jpg", std::string ("\xff\xd8\xff\xe0 junk", 9)}},
+         "Picture not read: junk.jpg",
+         defaultLimit},
+        {"jpeg of a vast size",
+         pictured ("vast.jpg"),
+         "",
+         {{"vast.jpg", std::string ("\xff\xd8\xff\xc0\x00\x11\x08\xff\xf0\xff\xf0\x03\x01\x22\x00\x02\x11"
+                                    "\x01\x03\x11\x01\xff\xd9",
+                                    25)}},
+         "Picture not read: vast.jpg (a picture of 65520 x 65520 is larger",
+         defaultLimit},
+        {"gif of a vast size",
+         pictured ("vast.gif"),
+         "",
+         {{"vast.gif",
+           std::string ("GIF89a\xff\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02"
+                        "D\x01\x00;",
+                        31)}},
+         "Picture not read: vast.gif (a picture of 65535 x 65535 is larger",
+         defaultLimit},
+        {"huge marquee",
+         "<style><c text-elipsis=\"2\" font-size=\"12\"/></style>",
+         "<button class=\"c\">" + juce::String::repeatedString ("wide ", 200000) + "</button>",
+         {},
+         nullptr,
+         defaultLimit},
+        {"slice map beyond the picture",
+         "<style><c background-image=\"small.svg\" background-image-map=\"2147483647 -2147483648 "
+         "2147483647 -2147483648\"/></style>",
+         "",
+         {{"small.svg",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" "
+           "height=\"4\"/></svg>"}},
+         nullptr,
+         defaultLimit},
+    };
+
+    auto* console = maquillage::DeveloperConsole::getInstance();
+    ScriptingLayout layout;
+    auto& manager = layout.manager;
+    auto& actions = layout.actions();
+
+    for (auto& c : cases)
+        for (const bool zipped : {false, true})
+        {
+            SCOPED_TRACE (juce::String (c.name) + (zipped ? " (archive)" : " (folder)"));
+            console->clear();
+            actions.setSynchronousTimeout (c.limitMs);
+            auto files = c.files;
+            files["manifest.xml"] = "<application/>";
+            files["application.xml"] =
+                ("<application><head>" + c.head +
+                 "<script>function answer() { return 6 * 7; }</script></head><body><block class=\"c\"/>" +
+                 c.body + "<block id=\"rest\"/></body></application>")
+                    .toStdString();
+            const testing_support::TempDirectory dir;
+            const auto hostile = writeSkin (dir, files, zipped);
+            ASSERT_EQ (manager.loadSkin (hostile.get(), -1, true, true, true, nullptr), 0);
+            ASSERT_TRUE (actions.waitUntilIdle (30000));
+            expectTheConsoleToSay (c.said);
+
+            ASSERT_EQ (manager.getComponents ("rest").size(), 1) << "the rest of the skin is built";
+            auto* body = manager.getComponents ("rest")[0]->getParentComponent();
+            ASSERT_NE (body, nullptr);
+            body->setSize (200, 100);
+            body->createComponentSnapshot (body->getLocalBounds()); // its pictures and texts are drawn
+            EXPECT_EQ (manager.executeScript ("answer()", "check", 0), "42") << "its own script runs";
+            manager.clear (true, true, true, true);
+            expectAGoodSkinToLoad (manager);
+        }
 }

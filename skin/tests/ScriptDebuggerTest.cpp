@@ -362,4 +362,27 @@ TEST (ScriptDebugger, AClientThatStopsReadingIsLetGoAndTheScriptsGoOn)
     EXPECT_TRUE (debugged.client.closedByServer (30000));
 }
 
+TEST (ScriptDebugger, AClientSlowToSendItsRequestHoldsUpNeitherTheSessionNorOtherRequests)
+{
+    DebuggedScripts debugged;
+    ASSERT_TRUE (debugged.attach());
+    DebuggerClient slow;
+    ASSERT_TRUE (slow.connectTo (debugged.port));
+    ASSERT_TRUE (slow.sendRaw ("GET /json/version HTTP/1.1\r\n"));
+
+    EXPECT_EQ (static_cast<int> (debugged.evaluate ("1+2")), 3) << "the session is answered meanwhile";
+    EXPECT_TRUE (DebuggerClient::get (debugged.port, "/json/list").startsWith ("HTTP/1.1 200"));
+
+    ASSERT_TRUE (slow.sendRaw ("Host: 127.0.0.1:" + juce::String (debugged.port) + "\r\n\r\n"));
+    const auto answer = slow.readUntilClosed();
+    EXPECT_TRUE (answer.startsWith ("HTTP/1.1 200 OK")) << answer;
+
+    // A head longer than the bound is refused when the bound is reached, with no blank line needed.
+    DebuggerClient endless;
+    ASSERT_TRUE (endless.connectTo (debugged.port));
+    endless.sendRaw ("GET /json/version HTTP/1.1\r\nX: " +
+                     juce::String::repeatedString ("x", (int)ScriptDebuggerServer::kMaxRequestBytes));
+    EXPECT_TRUE (endless.readUntilClosed().startsWith ("HTTP/1.1 400"));
+}
+
 } // namespace script_debugger_test

@@ -15,6 +15,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace
 {
@@ -135,6 +139,37 @@ bool clickUntilOpened (juce::Component& widget, const RecordingDesktopBrowser& b
             return browser.waitForOpened();
     }
     return false;
+}
+
+/** A process's arguments, each ended by a zero byte. */
+std::string commandLine (const juce::File& process)
+{
+    juce::MemoryBlock bytes;
+    process.getChildFile ("cmdline").loadFileAsData (bytes);
+    return bytes.isEmpty() ? std::string() : std::string ((const char*)bytes.getData(), bytes.getSize());
+}
+
+/** The web view children this process started and has not reaped yet. */
+std::vector<pid_t> webViewChildren()
+{
+    std::vector<pid_t> found;
+
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto pid = entry.getFile().getFileName().getIntValue();
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        // "pid (name) state ppid ...": the name may hold spaces, so the fields are counted after its end.
+        juce::StringArray fields;
+        fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        fields.removeEmptyStrings();
+
+        if (pid > 0 && fields.size() > 1 && fields[1].getIntValue() == (int)::getpid() &&
+            commandLine (entry.getFile()).find ("gtkwebkitfork-child") != std::string::npos)
+            found.push_back ((pid_t)pid);
+    }
+
+    return found;
 }
 
 } // namespace
@@ -327,4 +362,33 @@ TEST (StylableWebBrowserComponent, AServersRedirectOfTheHomePageGoesOutAndTheVie
     EXPECT_EQ (requestsFor (server, "/away.html"), 0);
     EXPECT_EQ (widget.getNumPagesLoaded(), 0);
     EXPECT_EQ (widget.getCurrentUrl(), "");
+}
+
+TEST (StylableWebBrowserComponent, DestroyingTheViewNeverWaitsForAChildThatDoesNotAnswer)
+{
+    testing_support::LoopbackHttpServer server;
+    ASSERT_TRUE (server.isRunning());
+    server.addFile ("home.html", page ("<html><body>home</body></html>"));
+    ASSERT_TRUE (
+        testing_support::waitUntil ([] { return webViewChildren().empty(); }, std::chrono::seconds (30)))
+        << "earlier views' children are gone";
+    auto widget = std::make_unique<WebBrowser>();
+    Shown shown (*widget);
+    initialiseWith (*widget, urlParam (server.url ("home.html")));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return widget->getNumPagesLoaded() > 0; }, kPageDeadline));
+    const auto children = webViewChildren();
+    ASSERT_EQ (children.size(), 1u);
+    const auto child = children[0];
+
+    // Stopped, the child hears neither its "quit" nor its end of the commands closing.
+    ASSERT_EQ (::kill (child, SIGSTOP), 0);
+    widget.reset();
+    EXPECT_EQ (::kill (child, 0), 0) << "the view's end did not wait for the child";
+
+    bool served = false;
+    juce::MessageManager::callAsync ([&served] { served = true; });
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return served; }));
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return ::kill (child, 0) != 0; }, std::chrono::seconds (30)))
+        << "the child is ended and reaped off the message thread";
 }

@@ -2,9 +2,12 @@
 
 #include "foundation/sys/WebViewChild.h"
 
+#include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -95,6 +98,69 @@ namespace
             if (fd >= 0)
                 ::close (fd);
     }
+
+    /** Waits a little for the child to end, then ends it. A child that has not shown its window yet may
+        not have started its loop, and would miss its "quit": it ends at once. */
+    void reap (pid_t pid, bool mayQuitByItself)
+    {
+        if (!mayQuitByItself)
+            ::kill (pid, SIGKILL);
+
+        for (int i = 0; i < 200; ++i)
+        {
+            if (::waitpid (pid, nullptr, WNOHANG) == pid)
+                return;
+            ::usleep (5000);
+        }
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+    }
+
+    // The children being reaped: a process that ends meanwhile ends them first, so none outlives it.
+    std::array<std::atomic<pid_t>, 64> reaping{};
+
+    void endChildrenBeingReaped()
+    {
+        for (auto& slot : reaping)
+            if (const auto pid = slot.load(); pid > 0)
+                ::kill (pid, SIGKILL);
+    }
+
+    /** Reaps the child on a thread of its own, so the caller never waits for a child that does not answer.
+        That thread uses nothing of JUCE: the process may end while it waits. */
+    void reapInBackground (pid_t pid, bool mayQuitByItself)
+    {
+        if (pid <= 0)
+            return;
+
+        static const bool endsAtExit = std::atexit (endChildrenBeingReaped) == 0;
+        std::atomic<pid_t>* slot = nullptr;
+
+        for (auto& candidate : reaping)
+            if (pid_t empty = 0;
+                endsAtExit && slot == nullptr && candidate.compare_exchange_strong (empty, pid))
+                slot = &candidate;
+
+        try
+        {
+            std::thread (
+                [pid, mayQuitByItself, slot]
+                {
+                    reap (pid, mayQuitByItself);
+
+                    if (slot != nullptr)
+                        slot->store (0);
+                })
+                .detach();
+        }
+        catch (const std::system_error&)
+        {
+            reap (pid, mayQuitByItself); // no thread to be had: the wait stays bounded
+
+            if (slot != nullptr)
+                slot->store (0);
+        }
+    }
 } // namespace
 
 /** The child process and the thread that hears it. The thread never waits for the message thread: each
@@ -119,7 +185,7 @@ public:
         }
         stopThread (5000);
         closeAll ({events, wakePipe[0], wakePipe[1]});
-        reap();
+        reapInBackground (pid, ready);
     }
 
     /** Starts the child; false when it could not be started. */
@@ -211,26 +277,6 @@ private:
                 if (auto* owner = target.get())
                     call (*owner);
             });
-    }
-
-    /** Waits a little for the child to end, then ends it. A child that has not shown its window yet may
-        not have started its loop, and would miss its "quit": it ends at once. */
-    void reap()
-    {
-        if (pid <= 0)
-            return;
-
-        if (!ready)
-            ::kill (pid, SIGKILL);
-
-        for (int i = 0; i < 200; ++i)
-        {
-            if (::waitpid (pid, nullptr, WNOHANG) == pid)
-                return;
-            juce::Thread::sleep (5);
-        }
-        ::kill (pid, SIGKILL);
-        ::waitpid (pid, nullptr, 0);
     }
 
     juce::WeakReference<WebView> view;

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace movie_component_test
 {
 
@@ -394,6 +398,13 @@ TEST (MovieComponent, SourcesItCannotPlayCloseTheMovieAndSayWhy)
     playlist.replaceWithText ("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + clip.getFullPathName() +
                               "\n#EXT-X-ENDLIST\n");
 
+    // A FIFO named like a clip, held open by a writer that sends nothing: a read of it would never end.
+    const auto fifo = folder.file ("fifo.mp4");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const int fifoReader = ::open (fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    const int fifoWriter = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE (fifoWriter, 0);
+
     LoopbackHttpServer server;
     ASSERT_TRUE (server.isRunning());
     const juce::String html ("<html><body>Not here</body></html>");
@@ -411,6 +422,7 @@ TEST (MovieComponent, SourcesItCannotPlayCloseTheMovieAndSayWhy)
         {"text named .mp4", text, {}},
         {"empty file", empty, {}},
         {"playlist", playlist, {}},
+        {"FIFO named .mp4", fifo, {}},
         {"404", {}, juce::URL (server.url ("absent.mp4"))},
         {"HTML answer", {}, juce::URL (server.url ("page.mp4"))},
         {"ftp address", {}, juce::URL ("ftp://127.0.0.1/clip.mp4")},
@@ -436,6 +448,9 @@ TEST (MovieComponent, SourcesItCannotPlayCloseTheMovieAndSayWhy)
         EXPECT_TRUE (console.lines[0].endsWith (source)) << console.lines[0];
         EXPECT_TRUE (isColourNear (centrePixelOf (movie.view), kLimeGreen));
     }
+
+    ::close (fifoWriter);
+    ::close (fifoReader);
 
     // A file damaged after its header plays what it can or fails: never a crash or a hang.
     juce::Random random (96);

@@ -4,7 +4,10 @@
 #include "program/windows/BuiltInSkin.h"
 #include "program/windows/SkinResources.h"
 
+#include "foundation/bench/support/RunStatistics.h"
+
 #include "skin/layout/LayoutManager.h"
+#include "skin/tree/GuiActionManager.h"
 #include "skin/tests/support/SkinSettings.h"
 #include "skin/tree/LayoutComponent.h"
 
@@ -67,9 +70,11 @@ void BM_ReadEveryDrawing (benchmark::State& state)
 }
 BENCHMARK (BM_ReadEveryDrawing)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
+// Argument 1: with the skin's scripts, run by the script layer as at a start (it waits until they ran).
 void BM_LoadSkinToFirstPaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
+    const bool scripts = state.range (0) != 0;
     skin_testing::TemporarySkinSettings settings;
 
     for (auto _ : state)
@@ -81,8 +86,11 @@ void BM_LoadSkinToFirstPaint (benchmark::State& state)
         torvane_program::registerBuiltInSkinWidgetTypes (manager.getComponentFactory());
         manager.initialise (&host, settings.manager.get(),
                             skin_testing::SkinSettingsProvider::kInternalSettingsId,
-                            skin_testing::SkinSettingsProvider::kDataSourcesSettingsId, false, false);
-        manager.loadSkin (source.get(), -1, true, false, true, nullptr);
+                            skin_testing::SkinSettingsProvider::kDataSourcesSettingsId, false, scripts);
+        manager.loadSkin (source.get(), -1, true, scripts, true, nullptr);
+
+        if (auto* actions = scripts ? manager.getGuiActionManager() : nullptr)
+            actions->waitUntilIdle (60000);
 
         if (auto* body = manager.getBodyComponent())
             benchmark::DoNotOptimize (body->createComponentSnapshot (body->getLocalBounds()));
@@ -92,5 +100,12 @@ void BM_LoadSkinToFirstPaint (benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK (BM_LoadSkinToFirstPaint)->Unit (benchmark::kMillisecond)->Iterations (10);
+BENCHMARK (BM_LoadSkinToFirstPaint)
+    ->Arg (0)
+    ->Arg (1)
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (1)
+    ->Repetitions (20)
+    ->ComputeStatistics ("p99", bench_support::percentile99)
+    ->ComputeStatistics ("worst", bench_support::worst);
 } // namespace

@@ -9,20 +9,24 @@
 namespace skin_testing
 {
 
-/** The program's two skin settings, text settings on no page, and one program setting the skin's scripts
-    may set by name. */
+/** The program's two skin settings, text settings on no page that scripts may not write, one program
+    setting the skin's scripts may set by name, a secret and a store of names that only their flags keep
+    from scripts. */
 class SkinSettingsProvider : public settings::SettingsProvider
 {
 public:
     static constexpr int kInternalSettingsId = static_cast<int> (0xff020012u);
     static constexpr int kDataSourcesSettingsId = static_cast<int> (0xff020013u);
     static constexpr int kProgramSettingId = static_cast<int> (0xff020014u);
+    static constexpr int kSecretSettingId = static_cast<int> (0xff020015u);
+    static constexpr int kStoreSettingId = static_cast<int> (0xff020016u);
 
-    int getNumSettings() const override { return 3; }
+    int getNumSettings() const override { return 5; }
 
     void getSettingIds (juce::Array<int>& ids) const override
     {
-        ids.addArray ({kInternalSettingsId, kDataSourcesSettingsId, kProgramSettingId});
+        ids.addArray ({kInternalSettingsId, kDataSourcesSettingsId, kProgramSettingId, kSecretSettingId,
+                       kStoreSettingId});
     }
 
     void declareSetting (int id, settings::Setting& setting) const override
@@ -31,8 +35,16 @@ public:
             setting.declare ("Maquillage Internal Settings", settings::PropertyValue (juce::String()));
         else if (id == kDataSourcesSettingsId)
             setting.declare ("Maquillage DataSources Settings", settings::PropertyValue (juce::String()));
+        else if (id == kSecretSettingId)
+            setting.declare ("skinTestCode", settings::PropertyValue (juce::String ("s3cret")));
+        else if (id == kStoreSettingId)
+            setting.declare ("skinTestStore", settings::PropertyValue (juce::String ("<kept/>")));
         else
             setting.declare ("skinTestLevel", settings::PropertyValue (0));
+
+        setting.setSecret (id == kSecretSettingId);
+        setting.setScriptReadOnly (id == kInternalSettingsId || id == kDataSourcesSettingsId ||
+                                   id == kStoreSettingId);
     }
 };
 
