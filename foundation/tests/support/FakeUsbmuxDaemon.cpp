@@ -1,6 +1,6 @@
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 
-#include "midi/kez/KezSocket.h"
+#include "foundation/sys/SocketWrites.h"
 
 #include <plist/plist.h>
 
@@ -253,7 +253,7 @@ int FakeUsbmuxDaemon::connectCount()
 
 void FakeUsbmuxDaemon::writeLocked (int fd, const std::vector<std::uint8_t>& bytes)
 {
-    kez_frames::sendWhole (fd, bytes.data(), bytes.size());
+    sys::sendWhole (fd, bytes.data(), bytes.size());
 }
 
 void FakeUsbmuxDaemon::wake()
