@@ -288,8 +288,10 @@ double BeatClock::gridPointMs (int type, double offsetMs, bool next) const noexc
     const double e = std::fmod (get (positionMs), cycle);
     double g = 0.0;
     double unit = beat;
+    using clocks::QuantizeType;
+    const auto grid = static_cast<QuantizeType> (type);
 
-    if (type == 8)
+    if (grid == QuantizeType::thirtyTwoBeats)
     {
         g = next ? cycle : 0.0;
         unit = 32.0 * beat;
@@ -306,7 +308,7 @@ double BeatClock::gridPointMs (int type, double offsetMs, bool next) const noexc
         const double onBeat = h * beat;
         g = onBeat;
 
-        if (type >= 0 && type <= 2)
+        if (grid >= QuantizeType::eighthBeat && grid <= QuantizeType::halfBeat)
         {
             static constexpr int kMaxSteps[] = {7, 3, 1};
             unit = beat * clocks::gridUnitBeats (type);
@@ -320,7 +322,7 @@ double BeatClock::gridPointMs (int type, double offsetMs, bool next) const noexc
                 }
             }
         }
-        else if (type >= 4 && type <= 7)
+        else if (grid >= QuantizeType::twoBeats && grid <= QuantizeType::sixteenBeats)
         {
             const double multiple = clocks::gridUnitBeats (type);
             unit = beat * multiple;
@@ -423,19 +425,20 @@ bool BeatClock::syncTo (clocks::BeatClock& source, bool tempoOnly, int alignType
     double p = position;
     if (beat > 0.0)
     {
-        switch (alignType)
+        using clocks::QuantizeType;
+        switch (static_cast<QuantizeType> (alignType))
         {
-        case 3:
+        case QuantizeType::oneBeat:
             p = aligned (1, 16);
             break;
-        case 5:
+        case QuantizeType::fourBeats:
             p = aligned (4, 4);
             break;
-        case 6:
+        case QuantizeType::eightBeats:
             p = aligned (8, 8);
             break;
-        case 7:
-            p = -source.previousGridPointMs (7, 0.0) * ratio;
+        case QuantizeType::sixteenBeats:
+            p = -source.previousGridPointMs (clocks::toNumber (QuantizeType::sixteenBeats), 0.0) * ratio;
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include "engine/graph/AudioBlockScope.h"
 #include "engine/pads/AdsrParameters.h"
+#include "engine/pads/PadPlayMode.h"
 
 #include "audio/BeatClock.h"
 #include "audio/MediaSource.h"
@@ -476,7 +477,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     case kStopping:
     {
         int fadeLength = blockSize;
-        if (playMode == 2 && !retriggerRequested)
+        if (playMode == toNumber (PadPlayMode::holdLoop) && !retriggerRequested)
             fadeLength = std::max ((int)(param (kRelease) * totalLength), blockSize);
         const double f = std::max (fadeLength, 1);
         const double from = fadeLevel >= 0.0 ? fadeLevel : std::min ((f - fadeCounter) / f, 1.0);

@@ -4,6 +4,7 @@
 #include "engine/graph/AudioBufferReader.h"
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/PadPlayMode.h"
 
 #include "audio/ExtendedAudioFormatReader.h"
 #include "audio/MediaSource.h"
@@ -353,20 +354,20 @@ void RecordSampleAudioProcessor::commitTake() noexcept
     auto* pad = target.load (std::memory_order_relaxed);
     if (pad == nullptr)
         return;
-    const int playMode = pad->getPlayMode();
+    const auto playMode = static_cast<PadPlayMode> (pad->getPlayMode());
     auto* nowPlaying = recordingTake.exchange (playingTake.load (std::memory_order_relaxed));
     playingTake.store (nowPlaying, std::memory_order_release);
 
     pad->exchangeMediaSource (nullptr, 0, -1.0); // detached: a take or the previous media, both kept
     const bool rec = recordingOn();
-    if (playMode == 0 || rec)
+    if (playMode == PadPlayMode::loop || rec)
     {
         host.startClockOnPlay();
         pad->setMediaPending (true);
         pad->startPlayback (true);
     }
     pad->exchangeMediaSource (nowPlaying != nullptr ? nowPlaying->source : nullptr, beats, tempo);
-    if (playMode != 0 && !rec)
+    if (playMode != PadPlayMode::loop && !rec)
         pad->requestStop (true);
     else if (pad->isStartedOnGrid())
         pad->resetPhaseReference();

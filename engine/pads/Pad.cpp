@@ -656,7 +656,8 @@ void Pad::createPadRow (bool refreshOnly)
         if (content.usePackQuantize || content.processor == nullptr ||
             content.processor->getMediaSource() == nullptr)
             quantize = -1.0;
-        else if (content.ownQuantizeOn && content.ownQuantizeType <= 8)
+        else if (content.ownQuantizeOn &&
+                 content.ownQuantizeType <= clocks::toNumber (clocks::QuantizeType::thirtyTwoBeats))
             quantize = beatsOfQuantizeType (content.ownQuantizeType);
         values.set ("quantize", quantize);
     }

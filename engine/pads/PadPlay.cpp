@@ -263,8 +263,8 @@ bool Pad::quantizedActionDue()
     const int type = content.recordQuantizeType;
     setRecordWait (false);
     setRecording (true);
-    if (type != 9 && session.getDrumPadRecordingMode() == 0 && quantizeWanted() &&
-        content.processor != nullptr)
+    if (type != clocks::toNumber (clocks::QuantizeType::none) && session.getDrumPadRecordingMode() == 0 &&
+        quantizeWanted() && content.processor != nullptr)
     {
         // The pattern's own start waits for the exact grid point.
         content.wantedRecordState = 2;

@@ -377,7 +377,8 @@ double Pad::getQuantizeValue() const
     if (content.usePackQuantize || content.processor == nullptr ||
         content.processor->getMediaSource() == nullptr)
         return -1.0;
-    if (content.ownQuantizeOn && content.ownQuantizeType <= 8)
+    if (content.ownQuantizeOn &&
+        content.ownQuantizeType <= clocks::toNumber (clocks::QuantizeType::thirtyTwoBeats))
         return clocks::gridUnitBeats (content.ownQuantizeType);
     return 0.0;
 }
@@ -394,7 +395,7 @@ void Pad::setQuantizeValue (double beats)
 
     const int type =
         clocks::quantizeTypeFromBeats (content.usePackQuantize ? session.getPackQuantize() : stored);
-    const bool on = type != 9;
+    const bool on = type != clocks::toNumber (clocks::QuantizeType::none);
     const bool changed = on != content.ownQuantizeOn || type != content.ownQuantizeType;
     content.ownQuantizeOn = on;
     content.ownQuantizeType = type;

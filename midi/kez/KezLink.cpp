@@ -1,6 +1,6 @@
 #include "midi/kez/KezLink.h"
 
-#include "midi/kez/KezSocket.h"
+#include "foundation/sys/SocketWrites.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -125,7 +125,7 @@ int Link::send (const std::vector<std::uint8_t>& frame)
     if (tunnel < 0 || !accepted)
         return -1;
     // usbmuxd_send writes without MSG_NOSIGNAL: a tablet gone away would raise SIGPIPE in the program.
-    if (!kez_frames::sendWhole (tunnel, frame.data(), frame.size()))
+    if (!sys::sendWhole (tunnel, frame.data(), frame.size()))
     {
         // A part of a frame would leave the tablet unable to follow the stream: the tunnel ends, and the
         // link's thread, woken by the shut socket, reports it.

@@ -5,9 +5,9 @@
 #include "midi/MidiEventQueue.h"
 #include "midi/kez/KezFrames.h"
 #include "midi/kez/tests/support/FakeTablet.h"
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
 
 #include "foundation/core/Ref.h"
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 #include "midi/io/MidiInputs.h"
 #include "midi/io/tests/support/MidiTestDoubles.h"
 #include "midi/kez/tests/support/FakeTablet.h"
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
 #include "midi/tests/support/MidiTableFixture.h"
 
 #include "control/ControlAction.h"
 #include "control/EventMappingSetListener.h"
 #include "foundation/core/Ref.h"
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "program/AliasRegistry.h"
 

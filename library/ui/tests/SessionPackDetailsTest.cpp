@@ -4,7 +4,7 @@
 #include "library/ui/PackDialogs.h"
 
 #include "engine/session/Video.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "library/SamplePack.h"
 

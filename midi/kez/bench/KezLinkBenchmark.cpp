@@ -3,10 +3,10 @@
 // 99th percentile, worst).
 
 #include "midi/kez/tests/support/FakeTablet.h"
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
 #include "midi/kez/tests/support/LoadedKez.h"
 
 #include "foundation/bench/support/RunStatistics.h"
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,8 @@
 #include "midi/kez/tests/support/LoadedKez.h"
 #include "midi/kez/KezFrames.h"
 #include "midi/kez/tests/support/FakeTablet.h"
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
+
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "video/engine/Video.h"
 
 #include "engine/session/StoreWindowHook.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "audio/Recorder.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/Pad.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
 #include "library/tests/support/LibraryTestSupport.h"

@@ -1,6 +1,6 @@
 #include "midi/kez/tests/support/FakeTablet.h"
 
-#include "midi/kez/KezSocket.h"
+#include "foundation/sys/SocketWrites.h"
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -119,7 +119,7 @@ bool FakeTablet::sendMidi (const std::vector<std::uint8_t>& bytes)
 bool FakeTablet::sendRaw (const std::vector<std::uint8_t>& bytes)
 {
     std::lock_guard<std::mutex> g (lock);
-    return tunnel >= 0 && open && kez_frames::sendWhole (tunnel, bytes.data(), bytes.size());
+    return tunnel >= 0 && open && sys::sendWhole (tunnel, bytes.data(), bytes.size());
 }
 
 bool FakeTablet::sendAndFinish (const std::vector<std::uint8_t>& bytes)
@@ -130,7 +130,7 @@ bool FakeTablet::sendAndFinish (const std::vector<std::uint8_t>& bytes)
     std::lock_guard<std::mutex> g (lock);
     if (tunnel < 0)
         return false;
-    const bool sent = open && kez_frames::sendWhole (tunnel, bytes.data(), bytes.size());
+    const bool sent = open && sys::sendWhole (tunnel, bytes.data(), bytes.size());
     ::shutdown (tunnel, SHUT_WR);
     return sent;
 }

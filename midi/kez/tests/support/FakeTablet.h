@@ -1,7 +1,8 @@
 #pragma once
 
 #include "midi/kez/KezFrames.h"
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
+
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -4,7 +4,7 @@
 #include "remote/osc/UsbLinkDelegateListener.h"
 
 #include "foundation/tests/support/TestSupport.h"
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 
-#include "midi/kez/KezSocket.h"
+#include "foundation/sys/SocketWrites.h"
 
 #include <plist/plist.h>
 
@@ -252,7 +252,7 @@ int FakeUsbmuxDaemon::connectCount()
 
 void FakeUsbmuxDaemon::writeLocked (int fd, const std::vector<std::uint8_t>& bytes)
 {
-    kez_frames::sendWhole (fd, bytes.data(), bytes.size());
+    sys::sendWhole (fd, bytes.data(), bytes.size());
 }
 
 void FakeUsbmuxDaemon::broadcastLocked (const std::vector<std::uint8_t>& bytes)

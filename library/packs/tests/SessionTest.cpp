@@ -20,7 +20,7 @@
 #include "engine/pads/PreviewPad.h"
 #include "engine/tests/support/DummyJackServer.h"
 #include "engine/tests/support/LearningDoubles.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 
 #include "audio/Recorder.h"
 #include "control/Modifiers.h"

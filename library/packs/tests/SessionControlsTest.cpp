@@ -10,7 +10,7 @@
 #include "engine/pads/Pad.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionPostsRecorder.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 
 #include "control/ControlInfo.h"
 #include "control/ControlState.h"

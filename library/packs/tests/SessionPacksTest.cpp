@@ -8,7 +8,7 @@
 #include "engine/tests/support/MixerTestRig.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionPostsRecorder.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 
 #include "audio/Recorder.h"
 #include "audio/RecorderCallback.h"

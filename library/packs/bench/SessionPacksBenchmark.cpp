@@ -2,7 +2,7 @@
 // with 100 pad rows each (every pad on a short WAV file of its own), made current in turn; and a new
 // 10 × 10 user pack ("NewSamplePack"), created and loaded. The library lives in a temporary folder.
 
-#include "engine/bench/support/SessionBenchWorld.h"
+#include "library/packs/bench/support/SessionBenchWorld.h"
 #include "library/Collection.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -2,7 +2,7 @@
 #include "engine/session/Session.h"
 #include "engine/session/Video.h"
 #include "engine/session/VideoFactory.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 #include "skin/data/DataSourceRegistry.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/pads/Sequencer.h"
 #include "engine/session/BeatDeviceController.h"
 #include "engine/pads/Pad.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 
 #include "foundation/tests/support/TestSupport.h"
 

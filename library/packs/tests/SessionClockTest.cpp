@@ -6,7 +6,7 @@
 #include "engine/session/BeatDeviceController.h"
 #include "engine/tests/support/LinkWrapperDouble.h"
 #include "engine/tests/support/SessionPostsRecorder.h"
-#include "engine/tests/support/SessionTestRig.h"
+#include "library/packs/tests/support/SessionTestRig.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "library/Collection.h"

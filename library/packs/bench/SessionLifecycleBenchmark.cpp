@@ -5,7 +5,7 @@
 // the playing row of every column and the exclusive stop in mode 0. The library lives in a temporary folder
 // for the run.
 
-#include "engine/bench/support/SessionBenchWorld.h"
+#include "library/packs/bench/support/SessionBenchWorld.h"
 #include "engine/mixer/MixerChannel.h"
 #include "engine/session/Session.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <sys/socket.h>
 
-namespace kez_frames
+namespace sys
 {
 
 /** Writes all the bytes to the stream socket, never raising SIGPIPE; false when the socket failed first
@@ -26,4 +26,4 @@ inline bool sendWhole (int socket, const void* data, std::size_t size)
     return true;
 }
 
-} // namespace kez_frames
+} // namespace sys
