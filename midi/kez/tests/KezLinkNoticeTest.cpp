@@ -1,5 +1,5 @@
 #include "midi/kez/KezLink.h"
-#include "midi/kez/tests/support/FakeUsbmuxDaemon.h"
+#include "foundation/tests/support/FakeUsbmuxDaemon.h"
 
 #include <gtest/gtest.h>
 
