@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <vector>
 
 namespace remote_media
@@ -32,6 +33,25 @@ struct RequestLimits
 RequestLimits getRequestLimits();
 /** Sets the limits of the requests that start from now on (tests make them shorter). Any thread. */
 void setRequestLimits (const RequestLimits& limits);
+
+/** While it lives, every request made on the thread that made it (requestText and what goes through it)
+    also ends once the flag is set, heard like a stop callback's false: an owner that must end a thread's
+    network work (a quit) sets the flag instead of waiting out the request limits. The flag must outlive
+    the object; scopes nest. The thread that makes it. */
+class ScopedRequestStop
+{
+public:
+    explicit ScopedRequestStop (const std::atomic<bool>& stopFlag);
+    ~ScopedRequestStop();
+
+    /** Whether the thread's innermost stop flag is set; false without one. Any thread (its own). */
+    static bool isStopAsked() noexcept;
+
+private:
+    const std::atomic<bool>* previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedRequestStop)
+};
 
 /** How often a web stream is asked for again: 0 (and any unknown value) once; 1 at most twice, 1 ms after
     each; 2 with pauses doubling from 200 ms, 3 with pauses growing by 400 ms, both until the pauses add up
