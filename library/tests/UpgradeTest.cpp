@@ -383,6 +383,78 @@ TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAns
     EXPECT_EQ (shellValue (backup, "SELECT schemaVersion FROM DBInfo;"), "9");
 }
 
+// Two, three and four processes open one old library at once; the one that upgrades is killed at a step
+// of its upgrade, and as many open it again at once. Every process answers ready or locked, never fails or
+// moves a file; afterwards the library is whole and current with every pad, and besides it there are only
+// whole dated backups.
+TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledLoseNothing)
+{
+    const juce::String locked = "locked: another process holds the library file";
+    for (const int processes : {2, 3, 4})
+        for (const auto* killedAt : {"before the backup", "before the commit"})
+        {
+            SCOPED_TRACE (juce::String (processes) + " processes, killed " + killedAt);
+            library_testing::LibraryFolder folder (false, true);
+            const auto file = makeVersion9Library (folder);
+
+            std::vector<std::unique_ptr<library_testing::LibraryProcess>> first;
+            for (int i = 0; i < processes; ++i)
+                first.push_back (std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(),
+                                                                                    false, true));
+            library_testing::LibraryProcess* upgrader = nullptr;
+            for (auto& process : first)
+            {
+                const auto said = process->readLine();
+                if (said == "before the backup" && upgrader == nullptr)
+                    upgrader = process.get();
+                else
+                {
+                    EXPECT_EQ (said, locked) << "only one process upgrades";
+                    EXPECT_EQ (process->waitForExit(), 0);
+                }
+            }
+            ASSERT_NE (upgrader, nullptr);
+            for (juce::String step = "before the backup"; step != killedAt;)
+            {
+                upgrader->writeLine ("go");
+                step = upgrader->readLine();
+                ASSERT_TRUE (step.isNotEmpty());
+            }
+            upgrader->kill();
+
+            std::vector<std::unique_ptr<library_testing::LibraryProcess>> again;
+            for (int i = 1; i < processes; ++i)
+                again.push_back (std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(),
+                                                                                    false, false));
+            int ready = 0;
+            for (auto& process : again)
+            {
+                const auto said = process->readLine();
+                ready += said == "ready" ? 1 : 0;
+                EXPECT_TRUE (said == "ready" || said == locked) << said;
+                EXPECT_EQ (process->waitForExit(), 0);
+            }
+            EXPECT_GE (ready, 1);
+
+            EXPECT_TRUE (folder.open().getDatabase()->isReady());
+            folder.collection.reset();
+            EXPECT_EQ (shellValue (file, "PRAGMA integrity_check;"), "ok");
+            EXPECT_EQ (shellValue (file, "SELECT schemaVersion FROM DBInfo;"), "14");
+            EXPECT_EQ (shellValue (file, "SELECT count(*) FROM samplePads;"), "5");
+            for (const auto& name : juce::StringArray::fromTokens (libraryFiles (folder), ",", ""))
+            {
+                if (name == file.getFileName())
+                    continue;
+                SCOPED_TRACE (name);
+                EXPECT_TRUE (name.startsWith ("torvane.2")) << "a dated backup, nothing moved aside";
+                const auto backup = folder.folder.getFolder().getChildFile (name);
+                EXPECT_EQ (shellValue (backup, "PRAGMA integrity_check;"), "ok");
+                EXPECT_EQ (shellValue (backup, "SELECT count(*) FROM samplePads;"), "5");
+            }
+            EXPECT_FALSE (juce::File (file.getFullPathName() + "-journal").exists());
+        }
+}
+
 TEST (LibraryUpgrade, ALibraryThisProcessHoldsIsAnsweredLockedInAnotherAndLeftAsItWas)
 {
     library_testing::LibraryFolder folder;
