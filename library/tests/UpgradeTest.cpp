@@ -356,6 +356,9 @@ TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAns
     ASSERT_EQ (other.readLine(), "before the backup");
     EXPECT_TRUE (library_testing::OtherInstance::isHeld (file));
     other.writeLine ("go");
+    ASSERT_EQ (other.readLine(), "during the backup");
+    EXPECT_TRUE (library_testing::OtherInstance::isHeld (file));
+    other.writeLine ("go");
     ASSERT_EQ (other.readLine(), "before the commit");
     EXPECT_TRUE (library_testing::OtherInstance::isHeld (file));
 
@@ -386,12 +389,12 @@ TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAns
 // Two, three and four processes open one old library at once; the one that upgrades is killed at a step
 // of its upgrade, and as many open it again at once. Every process answers ready or locked, never fails or
 // moves a file; afterwards the library is whole and current with every pad, and besides it there are only
-// whole dated backups.
+// whole dated backups (a copy cut short keeps its ".part" name).
 TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledLoseNothing)
 {
     const juce::String locked = "locked: another process holds the library file";
     for (const int processes : {2, 3, 4})
-        for (const auto* killedAt : {"before the backup", "before the commit"})
+        for (const auto* killedAt : {"before the backup", "during the backup", "before the commit"})
         {
             SCOPED_TRACE (juce::String (processes) + " processes, killed " + killedAt);
             library_testing::LibraryFolder folder (false, true);
