@@ -343,7 +343,10 @@ TEST (LibraryChildProcess, DISABLED_OpensTheLibraryOfItsFolder)
     samples::Collection collection;
     collection.openDatabase();
     samples::SchemaDriver::setUpgradeStepHook (nullptr);
-    say (collection.isLocked() ? "locked: " + collection.getLockReason() : juce::String ("ready"));
+    say (collection.isLocked() ? "locked: " + collection.getLockReason()
+         : collection.getDatabase() != nullptr && collection.getDatabase()->isReady()
+             ? juce::String ("ready")
+             : juce::String ("unusable"));
 }
 
 TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAnswersLocked)
@@ -456,6 +459,34 @@ TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledLoseNoth
             }
             EXPECT_FALSE (juce::File (file.getFullPathName() + "-journal").exists());
         }
+}
+
+// Two, three and four processes making a folder's first library at once: each answers ready or locked, one
+// library is made, and nothing is moved aside.
+TEST (LibraryUpgrade, ProcessesMakingTheFirstLibraryAtOnceMakeOneAndMoveNothing)
+{
+    for (const int processes : {2, 3, 4})
+    {
+        SCOPED_TRACE (juce::String (processes) + " processes");
+        library_testing::LibraryFolder folder (false, true);
+        std::vector<std::unique_ptr<library_testing::LibraryProcess>> opening;
+        for (int i = 0; i < processes; ++i)
+            opening.push_back (
+                std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(), false, false));
+        int ready = 0;
+        for (auto& process : opening)
+        {
+            const auto said = process->readLine();
+            ready += said == "ready" ? 1 : 0;
+            EXPECT_TRUE (said == "ready" || said == "locked: another process holds the library file") << said;
+            EXPECT_EQ (process->waitForExit(), 0);
+        }
+        EXPECT_GE (ready, 1);
+        EXPECT_EQ (libraryFiles (folder), "torvane.torvanedb");
+        EXPECT_TRUE (folder.open().getDatabase()->isReady());
+        folder.collection.reset();
+        EXPECT_EQ (shellValue (folder.libraryFile(), "PRAGMA integrity_check;"), "ok");
+    }
 }
 
 TEST (LibraryUpgrade, ALibraryThisProcessHoldsIsAnsweredLockedInAnotherAndLeftAsItWas)
