@@ -151,7 +151,7 @@ namespace
         // Asked all through the transfer, a quiet one included (curl asks about once a second then), so
         // that a stop is heard while a reply comes in or nothing moves at all.
         auto* transfer = static_cast<Transfer*> (data);
-        if (ScopedRequestStop::isStopAsked())
+        if (ScopedRequestStop::isStopAsked() || juce::Thread::currentThreadShouldExit())
             return 1;
         if (transfer->callback == nullptr)
             return 0;
@@ -316,7 +316,7 @@ juce::String requestText (const juce::URL& address, const RequestOptions& option
                           const juce::String& extraHeaders, const juce::String& method,
                           juce::StringPairArray* responseHeaders)
 {
-    if (ScopedRequestStop::isStopAsked())
+    if (ScopedRequestStop::isStopAsked() || juce::Thread::currentThreadShouldExit())
         return {};
     // The extra headers are lines ended by CRLF; a lone CR or LF left inside one is refused below.
     juce::StringArray headers;

@@ -107,10 +107,12 @@ juce::String originOf (const juce::URL& url);
     but GET carries the body the options form (the encoded parameters and post data, one file on its own,
     or a multipart form), the file read from disk as it is sent. The callback hears of the body's progress
     all through the request and stops it by answering false. Follows 5 redirects between "http" and "https"
-    addresses only, with certificates checked. Runs under the request limits. Empty when no reply came, the
-    request was stopped or ran out of its limits, the reply was longer than their cap, or a header holds a
-    line break. A request that carries a credential follows no redirect, so that the credential
-    reaches no address it was not meant for. Blocks; any thread but the message and audio threads. */
+    addresses only, with certificates checked. Runs under the request limits. A request made on a JUCE
+    thread ends (or never starts) once that thread is told to exit, so that stopping the thread waits for
+    no server. Empty when no reply came, the request was stopped or ran out of its limits, the reply was
+   longer than their cap, or a header holds a line break. A request that carries a credential follows no
+   redirect, so that the credential reaches no address it was not meant for. Blocks; any thread but the
+   message and audio threads. */
 juce::String requestText (const juce::URL& url, const RequestOptions& options,
                           RequestProgressCallback callback, void* callbackContext,
                           const juce::String& extraHeaders, const juce::String& method,
