@@ -93,8 +93,10 @@ void Collection::openDatabase()
         return;
     }
 
-    if (!file.existsAsFile())
+    if (!file.existsAsFile() || file.getSize() == 0)
     {
+        // An empty file is a library another process began to make, or one never made: it is made here
+        // unless that process holds it (a file found damaged is not empty).
         usable = createDatabase();
     }
     else if (openDatabaseFile (file, true))
@@ -151,6 +153,14 @@ bool Collection::createDatabase()
         return false;
     if (!openDatabaseFile (file, false))
         return false;
+    if (database->isLocked() || !database->isWritable())
+        return false;
+    // Another process may have made the library while this one waited for the file: it is opened as
+    // any library then.
+    sqlite_wrapper::Statement tables (database->getConnection(), "SELECT count(*) FROM sqlite_schema");
+    if (database->getConnection()->prepare (tables) && tables.step() && tables.hasRow() &&
+        tables.getFirstInt64() > 0)
+        return openDatabaseFile (file, true);
     return database->createSchema();
 }
 

@@ -93,7 +93,6 @@ Database::Database (const juce::File& f)
         return;
     }
 
-    connection->execute ("PRAGMA locking_mode = EXCLUSIVE");
     connection->execute ("PRAGMA foreign_keys = ON");
 
     // Pragmas and reads succeed on a file that another process holds for reading or writing; only a
@@ -101,9 +100,14 @@ Database::Database (const juce::File& f)
     // instance. The busy time-out comes first: a process that only glances at the file (a backup, a
     // shell reading it) is waited for, and only a holder that keeps it past the time-out makes the
     // library locked.
+    // The probe runs in the normal locking mode, which lets go of the file between its tries: in the
+    // exclusive mode a try that found the file busy kept its read lock, and processes opening at once
+    // then held each other off until every one of them answered locked. The exclusive mode is set once
+    // the write lock is held, and keeps it from the commit on.
     connection->setBusyTimeout (3000);
     if (connection->execute ("BEGIN EXCLUSIVE;"))
     {
+        connection->execute ("PRAGMA locking_mode = EXCLUSIVE");
         connection->execute ("COMMIT;");
         // A process that waited for the lock may find the file moved aside or replaced by its holder:
         // the lock must be on the file the library's path names now.

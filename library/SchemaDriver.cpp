@@ -250,7 +250,10 @@ bool SchemaDriver::upgradeSchema (Database& database, int oldVersion)
     {
         // The upgrade goes on without a backup, as before, but the log tells that there is none.
         const auto backup = makeBackupFile (file, LibraryEnvironment::getNow());
-        if (!database.getConnection()->copyTo (backup))
+        if (!database.getConnection()->copyTo (
+                backup, upgradeStepHook()
+                            ? std::function<void()> ([] { reachUpgradeStep ("during the backup"); })
+                            : std::function<void()>()))
             juce::Logger::writeToLog ("Library: no backup of " + file.getFullPathName() +
                                       " could be written to " + backup.getFullPathName());
     }

@@ -1,5 +1,7 @@
 #include "sharing/CodeExchange.h"
 
+#include "sharing/WebRequests.h"
+
 #include <juce_events/juce_events.h>
 
 namespace remote_media
@@ -10,7 +12,9 @@ CodeExchange::CodeExchange() : pool (std::make_unique<juce::ThreadPool> (1)) {}
 CodeExchange::~CodeExchange()
 {
     *alive = false;
-    // Waits for the running exchange itself: the pool's own destructor would give up on it and kill it.
+    stop = true;
+    // Waits for the running exchange itself, whose requests the stop ends at once: the pool's own destructor
+    // would give up on it and kill it.
     pool->removeAllJobs (true, -1);
 }
 
@@ -20,6 +24,7 @@ void CodeExchange::start (AuthInfo& token, const juce::String& code, std::functi
     pool->addJob (
         [this, &token, code, done = std::move (done), alive = alive]
         {
+            const ScopedRequestStop stoppable (stop);
             token.exchangeCode (code);
             // The flag is read and cleared on the message thread only: a posted end finds it cleared
             // once this object has gone.

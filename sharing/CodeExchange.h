@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -16,8 +17,8 @@ class CodeExchange
 {
 public:
     CodeExchange();
-    /** Drops the codes not yet sent and waits for the one being traded (its request's limits bound the
-        wait); ends not yet told are then never told. */
+    /** Drops the codes not yet sent, stops the one being traded (its requests end at once) and waits for
+        its thread; ends not yet told are then never told. */
     ~CodeExchange();
 
     /** Trades the code with the token (which must outlive this object) on the exchange's thread; `done`
@@ -30,6 +31,7 @@ public:
 private:
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     int pending = 0;
+    std::atomic<bool> stop{false};
     std::unique_ptr<juce::ThreadPool> pool;
 
     JUCE_DECLARE_NON_COPYABLE (CodeExchange)

@@ -151,6 +151,8 @@ namespace
         // Asked all through the transfer, a quiet one included (curl asks about once a second then), so
         // that a stop is heard while a reply comes in or nothing moves at all.
         auto* transfer = static_cast<Transfer*> (data);
+        if (ScopedRequestStop::isStopAsked() || juce::Thread::currentThreadShouldExit())
+            return 1;
         if (transfer->callback == nullptr)
             return 0;
         // Without a body to tell of, the callback is only asked whether to go on: a reply's bytes are no
@@ -271,7 +273,23 @@ namespace
     std::atomic<int> lowSpeedSeconds{RequestLimits().lowSpeedSeconds};
     std::atomic<int> totalSeconds{RequestLimits().totalSeconds};
     std::atomic<juce::int64> maxReplyBytes{RequestLimits().maxReplyBytes};
+    thread_local const std::atomic<bool>* threadStopFlag = nullptr;
 } // namespace
+
+ScopedRequestStop::ScopedRequestStop (const std::atomic<bool>& stopFlag) : previous (threadStopFlag)
+{
+    threadStopFlag = &stopFlag;
+}
+
+ScopedRequestStop::~ScopedRequestStop()
+{
+    threadStopFlag = previous;
+}
+
+bool ScopedRequestStop::isStopAsked() noexcept
+{
+    return threadStopFlag != nullptr && threadStopFlag->load();
+}
 
 RequestLimits getRequestLimits()
 {
@@ -298,6 +316,8 @@ juce::String requestText (const juce::URL& address, const RequestOptions& option
                           const juce::String& extraHeaders, const juce::String& method,
                           juce::StringPairArray* responseHeaders)
 {
+    if (ScopedRequestStop::isStopAsked() || juce::Thread::currentThreadShouldExit())
+        return {};
     // The extra headers are lines ended by CRLF; a lone CR or LF left inside one is refused below.
     juce::StringArray headers;
     for (auto rest = extraHeaders; rest.isNotEmpty(); rest = rest.fromFirstOccurrenceOf (crlf, false, false))

@@ -8,8 +8,12 @@
 #include "sharing/UploadResultDialog.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace remote_media
 {
@@ -28,6 +32,37 @@ namespace
     std::map<juce::String, PendingLogin> pendingLogins;
 
     std::atomic<int> backgroundExchanges{0};
+
+    /** A code traded in the background: its thread, the service it keeps, and how its end is stored. */
+    struct BackgroundExchange
+    {
+        std::thread thread;
+        std::atomic<bool> stop{false};
+        /** Set by the thread before it posts its end: the stop came before the trade had ended. */
+        bool cutShort = false;
+        core::Ref<Service> service;
+        std::function<void (Service&)> store;
+        bool told = false;
+    };
+
+    /** The exchanges whose end the message thread has not been told. Message thread. */
+    std::vector<std::shared_ptr<BackgroundExchange>> runningExchanges;
+
+    /** Tells the exchange's end once: its thread joined, its document stored unless a stop cut the trade
+        short, its service let go. Message thread. */
+    void tellExchangeEnd (const std::shared_ptr<BackgroundExchange>& exchange)
+    {
+        if (exchange->told)
+            return;
+        exchange->told = true;
+        // The thread has posted its end or was told to stop: what is left of it is short.
+        exchange->thread.join();
+        if (!exchange->cutShort)
+            exchange->store (*exchange->service);
+        exchange->service = static_cast<Service*> (nullptr);
+        std::erase (runningExchanges, exchange);
+        backgroundExchanges.fetch_sub (1);
+    }
 } // namespace
 
 void UploadResult::parseReply (const juce::String&) {}
@@ -219,19 +254,36 @@ void Service::exchangeCodeInBackground (const juce::String& code, int tokenSetti
     }
     // The exchange's thread holds the service until its end is told on the message thread, where the
     // reference is let go as kept services always are.
+    auto exchange = std::make_shared<BackgroundExchange>();
+    exchange->service = core::Ref<Service> (this);
+    exchange->store = store;
+    runningExchanges.push_back (exchange);
     backgroundExchanges.fetch_add (1);
-    juce::Thread::launch (
-        [self = core::Ref<Service> (this), code, store]() mutable
+    exchange->thread = std::thread (
+        [held = exchange.get(), told = std::weak_ptr<BackgroundExchange> (exchange), code]
         {
-            self->authInfo->exchangeCode (code);
+            // The list keeps the exchange until its thread is joined.
+            {
+                const ScopedRequestStop stoppable (held->stop);
+                held->service->authInfo->exchangeCode (code);
+            }
+            held->cutShort = held->stop.load();
             juce::MessageManager::callAsync (
-                [self = std::move (self), store]() mutable
+                [told]
                 {
-                    store (*self);
-                    self = static_cast<Service*> (nullptr);
-                    backgroundExchanges.fetch_sub (1);
+                    if (const auto ended = told.lock())
+                        tellExchangeEnd (ended);
                 });
         });
+}
+
+void Service::endBackgroundExchanges()
+{
+    const auto running = runningExchanges;
+    for (const auto& exchange : running)
+        exchange->stop = true;
+    for (const auto& exchange : running)
+        tellExchangeEnd (exchange);
 }
 
 int Service::getBackgroundExchangeCount() noexcept

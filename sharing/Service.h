@@ -191,6 +191,11 @@ public:
         has not yet been told: until then each keeps its service. Any thread. */
     static int getBackgroundExchangeCount() noexcept;
 
+    /** For the quit: stops every code still being traded in the background (its requests end at once) and
+        waits for their threads, then tells their ends here: a trade that had ended is stored, one the stop
+        cut short is not. No exchange thread keeps a service afterwards. Message thread. */
+    static void endBackgroundExchanges();
+
 protected:
     /** The login loop of every service: while no token is held, shows a login form of the maker (opening
         the authorize page at once when asked), false once one is closed without a code; then stores the

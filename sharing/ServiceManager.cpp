@@ -142,6 +142,8 @@ ServiceManager* ServiceManager::getInstance()
 
 void ServiceManager::shutdown()
 {
+    // An exchange stores its grant in the settings: it ends before them.
+    Service::endBackgroundExchanges();
     RemoteSettings::shutdown();
     shutdownManager();
 }

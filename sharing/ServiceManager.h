@@ -73,7 +73,8 @@ public:
     static void create (const juce::StringPairArray& configuration, const std::vector<ServiceClass>& classes);
     /** The process's manager; one with an empty configuration when none was made. Any thread. */
     static ServiceManager* getInstance();
-    /** Deletes the token settings, then the manager. Program shut-down, message thread. */
+    /** Ends the codes traded in the background (Service::endBackgroundExchanges), deletes the token
+        settings, then the manager. Program shut-down, message thread. */
     static void shutdown();
 
     /** A new instance of the first plug-in named so, kept until its upload task is cancelled or the manager
@@ -154,7 +155,8 @@ public:
 
     /** Keeps the result dialog the service shows for its task until the manager goes; answers the dialog,
         or null when there is no end pool to keep it (then it is deleted). Message thread. */
-    juce::Component* setTaskResultDialog (const task::Task* serviceTask, std::unique_ptr<juce::Component> dialog);
+    juce::Component* setTaskResultDialog (const task::Task* serviceTask,
+                                          std::unique_ptr<juce::Component> dialog);
 
     /** The end records; null before the first upload. */
     ServiceEndPool* getEndPool() const noexcept { return endPool.get(); }

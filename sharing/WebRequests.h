@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <vector>
 
 namespace remote_media
@@ -32,6 +33,25 @@ struct RequestLimits
 RequestLimits getRequestLimits();
 /** Sets the limits of the requests that start from now on (tests make them shorter). Any thread. */
 void setRequestLimits (const RequestLimits& limits);
+
+/** While it lives, every request made on the thread that made it (requestText and what goes through it)
+    also ends once the flag is set, heard like a stop callback's false: an owner that must end a thread's
+    network work (a quit) sets the flag instead of waiting out the request limits. The flag must outlive
+    the object; scopes nest. The thread that makes it. */
+class ScopedRequestStop
+{
+public:
+    explicit ScopedRequestStop (const std::atomic<bool>& stopFlag);
+    ~ScopedRequestStop();
+
+    /** Whether the thread's innermost stop flag is set; false without one. Any thread (its own). */
+    static bool isStopAsked() noexcept;
+
+private:
+    const std::atomic<bool>* previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedRequestStop)
+};
 
 /** How often a web stream is asked for again: 0 (and any unknown value) once; 1 at most twice, 1 ms after
     each; 2 with pauses doubling from 200 ms, 3 with pauses growing by 400 ms, both until the pauses add up
@@ -87,10 +107,12 @@ juce::String originOf (const juce::URL& url);
     but GET carries the body the options form (the encoded parameters and post data, one file on its own,
     or a multipart form), the file read from disk as it is sent. The callback hears of the body's progress
     all through the request and stops it by answering false. Follows 5 redirects between "http" and "https"
-    addresses only, with certificates checked. Runs under the request limits. Empty when no reply came, the
-    request was stopped or ran out of its limits, the reply was longer than their cap, or a header holds a
-    line break. A request that carries a credential follows no redirect, so that the credential
-    reaches no address it was not meant for. Blocks; any thread but the message and audio threads. */
+    addresses only, with certificates checked. Runs under the request limits. A request made on a JUCE
+    thread ends (or never starts) once that thread is told to exit, so that stopping the thread waits for
+    no server. Empty when no reply came, the request was stopped or ran out of its limits, the reply was
+   longer than their cap, or a header holds a line break. A request that carries a credential follows no
+   redirect, so that the credential reaches no address it was not meant for. Blocks; any thread but the
+   message and audio threads. */
 juce::String requestText (const juce::URL& url, const RequestOptions& options,
                           RequestProgressCallback callback, void* callbackContext,
                           const juce::String& extraHeaders, const juce::String& method,

@@ -174,23 +174,40 @@ bool Database::vacuum()
     return execute ("VACUUM;");
 }
 
-bool Database::copyTo (const juce::File& destination)
+bool Database::copyTo (const juce::File& destination, const std::function<void()>& betweenSteps)
 {
     const juce::ScopedLock sl (getLock());
     if (handle == nullptr)
         return false;
+    const juce::File part (destination.getFullPathName() + ".part");
+    const juce::File partJournal (part.getFullPathName() + "-journal");
+    part.deleteFile();
+    partJournal.deleteFile();
     sqlite3* copy = nullptr;
-    auto ok = sqlite3_open (destination.getFullPathName().toRawUTF8(), &copy) == SQLITE_OK;
+    auto ok = sqlite3_open (part.getFullPathName().toRawUTF8(), &copy) == SQLITE_OK;
     if (ok)
     {
         auto* backup = sqlite3_backup_init (copy, "main", handle, "main");
-        ok = backup != nullptr && sqlite3_backup_step (backup, -1) == SQLITE_DONE;
+        ok = backup != nullptr;
+        // A few pages first, so that a test may stop the process part-way; then the rest at once.
+        auto result = ok ? sqlite3_backup_step (backup, betweenSteps ? 1 : -1) : SQLITE_ERROR;
+        if (result == SQLITE_OK && betweenSteps)
+        {
+            betweenSteps();
+            result = sqlite3_backup_step (backup, -1);
+        }
+        ok = ok && result == SQLITE_DONE;
         if (backup != nullptr)
             ok = sqlite3_backup_finish (backup) == SQLITE_OK && ok;
     }
     ok = sqlite3_close (copy) == SQLITE_OK && ok;
+    ok = ok && part.moveFileTo (destination);
     if (!ok)
+    {
+        part.deleteFile();
+        partJournal.deleteFile();
         destination.deleteFile();
+    }
     return ok;
 }
 

@@ -116,8 +116,12 @@ public:
     /** Writes a whole copy of the file to the destination through this connection (SQLite's online
         backup), so that no other descriptor of the file is opened and closed in this process: closing
         any descriptor of a file ends every record lock the process holds on it, the write lock that the
-        exclusive locking mode keeps included. False, and no destination left, on failure. */
-    bool copyTo (const juce::File& destination);
+        exclusive locking mode keeps included. The copy is written beside the destination under the
+        destination's name and ".part", and takes the destination's name only once whole: a process
+        ended part-way leaves no destination that looks like a copy. False, and no destination left, on
+        failure. `betweenSteps`, when given, is called once after the first pages are written (tests
+        stop there). */
+    bool copyTo (const juce::File& destination, const std::function<void()>& betweenSteps = {});
 
     /** True when the open connection may read the file but not write it (a read-only file or mount). */
     bool isReadOnly() const noexcept;

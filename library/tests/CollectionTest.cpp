@@ -292,12 +292,13 @@ TEST (Collection, AnUnusableFileIsMovedAsideAndANewLibraryMade)
         const char* movedTo;
     };
     const Case cases[] = {
-        {"an empty file", [&] { file.create(); }, "torvane.bak"},
+        // An empty file holds nothing and may be a library another process has just begun: made in place.
+        {"an empty file", [&] { file.create(); }, nullptr},
         {"garbage", [&] { file.replaceWithText (juce::String::repeatedString ("garbage ", 100)); },
-         "torvane(2).bak"},
+         "torvane.bak"},
         {"no DBInfo row 1",
          [&] { library_testing::runSqliteShell (file, "CREATE TABLE DBInfo (id integer PRIMARY KEY);"); },
-         "torvane(3).bak"},
+         "torvane(2).bak"},
     };
     for (const auto& c : cases)
     {
@@ -306,7 +307,10 @@ TEST (Collection, AnUnusableFileIsMovedAsideAndANewLibraryMade)
         file.deleteFile();
         c.make();
         auto& collection = folder.open();
-        EXPECT_TRUE (folder.folder.file (c.movedTo).existsAsFile());
+        if (c.movedTo != nullptr)
+            EXPECT_TRUE (folder.folder.file (c.movedTo).existsAsFile());
+        else
+            EXPECT_FALSE (folder.folder.file ("torvane.bak").exists());
         EXPECT_TRUE (collection.getDatabase()->isReady());
         EXPECT_EQ (queryInt (*collection.getDatabase(), "SELECT schemaVersion FROM DBInfo WHERE id=1"), 14);
     }

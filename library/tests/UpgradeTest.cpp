@@ -343,7 +343,10 @@ TEST (LibraryChildProcess, DISABLED_OpensTheLibraryOfItsFolder)
     samples::Collection collection;
     collection.openDatabase();
     samples::SchemaDriver::setUpgradeStepHook (nullptr);
-    say (collection.isLocked() ? "locked: " + collection.getLockReason() : juce::String ("ready"));
+    say (collection.isLocked() ? "locked: " + collection.getLockReason()
+         : collection.getDatabase() != nullptr && collection.getDatabase()->isReady()
+             ? juce::String ("ready")
+             : juce::String ("unusable"));
 }
 
 TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAnswersLocked)
@@ -354,6 +357,9 @@ TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAns
 
     // The write lock is held before the dated copy is made, and still after it.
     ASSERT_EQ (other.readLine(), "before the backup");
+    EXPECT_TRUE (library_testing::OtherInstance::isHeld (file));
+    other.writeLine ("go");
+    ASSERT_EQ (other.readLine(), "during the backup");
     EXPECT_TRUE (library_testing::OtherInstance::isHeld (file));
     other.writeLine ("go");
     ASSERT_EQ (other.readLine(), "before the commit");
@@ -381,6 +387,106 @@ TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAns
     const auto backup = folder.folder.getFolder().getChildFile (during[during[0].endsWith (".bak") ? 0 : 1]);
     EXPECT_EQ (shellValue (backup, "PRAGMA integrity_check;"), "ok");
     EXPECT_EQ (shellValue (backup, "SELECT schemaVersion FROM DBInfo;"), "9");
+}
+
+// Two, three and four processes open one old library at once; the one that upgrades is killed at a step
+// of its upgrade, and as many open it again at once. Every process answers ready or locked, never fails or
+// moves a file; afterwards the library is whole and current with every pad, and besides it there are only
+// whole dated backups (a copy cut short keeps its ".part" name).
+TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledLoseNothing)
+{
+    const juce::String locked = "locked: another process holds the library file";
+    for (const int processes : {2, 3, 4})
+        for (const auto* killedAt : {"before the backup", "during the backup", "before the commit"})
+        {
+            SCOPED_TRACE (juce::String (processes) + " processes, killed " + killedAt);
+            library_testing::LibraryFolder folder (false, true);
+            const auto file = makeVersion9Library (folder);
+
+            std::vector<std::unique_ptr<library_testing::LibraryProcess>> first;
+            for (int i = 0; i < processes; ++i)
+                first.push_back (std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(),
+                                                                                    false, true));
+            library_testing::LibraryProcess* upgrader = nullptr;
+            for (auto& process : first)
+            {
+                const auto said = process->readLine();
+                if (said == "before the backup" && upgrader == nullptr)
+                    upgrader = process.get();
+                else
+                {
+                    EXPECT_EQ (said, locked) << "only one process upgrades";
+                    EXPECT_EQ (process->waitForExit(), 0);
+                }
+            }
+            ASSERT_NE (upgrader, nullptr);
+            for (juce::String step = "before the backup"; step != killedAt;)
+            {
+                upgrader->writeLine ("go");
+                step = upgrader->readLine();
+                ASSERT_TRUE (step.isNotEmpty());
+            }
+            upgrader->kill();
+
+            std::vector<std::unique_ptr<library_testing::LibraryProcess>> again;
+            for (int i = 1; i < processes; ++i)
+                again.push_back (std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(),
+                                                                                    false, false));
+            int ready = 0;
+            for (auto& process : again)
+            {
+                const auto said = process->readLine();
+                ready += said == "ready" ? 1 : 0;
+                EXPECT_TRUE (said == "ready" || said == locked) << said;
+                EXPECT_EQ (process->waitForExit(), 0);
+            }
+            EXPECT_GE (ready, 1);
+
+            EXPECT_TRUE (folder.open().getDatabase()->isReady());
+            folder.collection.reset();
+            EXPECT_EQ (shellValue (file, "PRAGMA integrity_check;"), "ok");
+            EXPECT_EQ (shellValue (file, "SELECT schemaVersion FROM DBInfo;"), "14");
+            EXPECT_EQ (shellValue (file, "SELECT count(*) FROM samplePads;"), "5");
+            for (const auto& name : juce::StringArray::fromTokens (libraryFiles (folder), ",", ""))
+            {
+                if (name == file.getFileName())
+                    continue;
+                SCOPED_TRACE (name);
+                EXPECT_TRUE (name.startsWith ("torvane.2")) << "a dated backup, nothing moved aside";
+                const auto backup = folder.folder.getFolder().getChildFile (name);
+                EXPECT_EQ (shellValue (backup, "PRAGMA integrity_check;"), "ok");
+                EXPECT_EQ (shellValue (backup, "SELECT count(*) FROM samplePads;"), "5");
+            }
+            EXPECT_FALSE (juce::File (file.getFullPathName() + "-journal").exists());
+        }
+}
+
+// Two, three and four processes making a folder's first library at once: each answers ready or locked, one
+// library is made, and nothing is moved aside.
+TEST (LibraryUpgrade, ProcessesMakingTheFirstLibraryAtOnceMakeOneAndMoveNothing)
+{
+    for (const int processes : {2, 3, 4})
+    {
+        SCOPED_TRACE (juce::String (processes) + " processes");
+        library_testing::LibraryFolder folder (false, true);
+        std::vector<std::unique_ptr<library_testing::LibraryProcess>> opening;
+        for (int i = 0; i < processes; ++i)
+            opening.push_back (
+                std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(), false, false));
+        int ready = 0;
+        for (auto& process : opening)
+        {
+            const auto said = process->readLine();
+            ready += said == "ready" ? 1 : 0;
+            EXPECT_TRUE (said == "ready" || said == "locked: another process holds the library file") << said;
+            EXPECT_EQ (process->waitForExit(), 0);
+        }
+        EXPECT_GE (ready, 1);
+        EXPECT_EQ (libraryFiles (folder), "torvane.torvanedb");
+        EXPECT_TRUE (folder.open().getDatabase()->isReady());
+        folder.collection.reset();
+        EXPECT_EQ (shellValue (folder.libraryFile(), "PRAGMA integrity_check;"), "ok");
+    }
 }
 
 TEST (LibraryUpgrade, ALibraryThisProcessHoldsIsAnsweredLockedInAnotherAndLeftAsItWas)

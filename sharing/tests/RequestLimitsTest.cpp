@@ -78,6 +78,33 @@ TEST (RequestLimitsTest, AStopAnsweredDuringAGetEndsItWhileTheServerStillSends)
 }
 
 // A reply longer than the cap ends the request with nothing; one of the cap's length comes whole.
+// A request on a JUCE thread ends once the thread is told to exit (an account reload stopped with its
+// token, a worker pool going away): the stop returns while the server still stalls, long before the limits.
+TEST (RequestLimitsTest, ARequestEndsWhenItsThreadIsToldToExit)
+{
+    StallingServer server (StallingServer::Mode::stallAfterHeaders);
+    ASSERT_TRUE (server.isRunning());
+    struct Requesting : juce::Thread
+    {
+        explicit Requesting (juce::URL address) : juce::Thread ("Requesting"), url (std::move (address)) {}
+        void run() override
+        {
+            reply = remote_media::requestText (url, {}, nullptr, nullptr, {}, "GET", nullptr);
+        }
+        juce::URL url;
+        juce::String reply = "not ended";
+    } requesting (server.url ("stall"));
+    requesting.startThread();
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.isStalling(); }));
+    {
+        const HangGuard guard (30);
+        requesting.stopThread (-1);
+    }
+    EXPECT_EQ (requesting.reply, "");
+    EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }))
+        << "the request ended while the server stalled";
+}
+
 TEST (RequestLimitsTest, RepliesPastTheCapGiveNothing)
 {
     const ScopedRequestLimits limits ({30, 60, 1000});

@@ -1,6 +1,7 @@
 #include "sharing/ServiceManager.h"
 
 #include "sharing/RecordSharingService.h"
+#include "sharing/tests/support/StallingServer.h"
 #include "sharing/tests/support/TestServices.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -282,6 +283,33 @@ TEST_F (ServiceManagerTest, ACallbacksCodeIsTradedWithoutHoldingTheMessageThread
     recipes().gate.signal();
     EXPECT_TRUE (testing_support::waitUntil ([&] { return stored() == "token for abc"; }));
     EXPECT_EQ (std::vector<juce::String>{"abc"}, exchangedCodes());
+}
+
+// The quit ends a code still being traded with a token host that never answers: its request ends then, no
+// exchange thread keeps its service past the quit, and nothing half-traded is stored.
+TEST_F (ServiceManagerTest, TheQuitEndsACodeStillBeingTradedWithAHostThatStalls)
+{
+    sharing_stalling::StallingServer host (sharing_stalling::StallingServer::Mode::stallAfterHeaders);
+    ASSERT_TRUE (host.isRunning());
+    testing_support::TempDirectory folder;
+    remote_media::RemoteSettings tokens (
+        nullptr, std::make_unique<remote_media::FileCredentialStore> (folder.file ("credentials")));
+    recipes().tokenSettings = &tokens;
+    recipes().exchangeAt = host.url ("token");
+    auto& manager = make (enabling ({2}));
+    remote_media::Service::noteAuthorizePageOpened ("Youtube");
+    EXPECT_TRUE (manager.handleAuthCallback (juce::URL ("selkirt://auth/youtube/?code=abc")));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return host.isStalling(); }));
+
+    {
+        const testing_support::HangGuard guard (30);
+        ServiceManager::shutdown();
+    }
+    EXPECT_EQ (0, remote_media::Service::getBackgroundExchangeCount()) << "no exchange outlives the quit";
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return host.sawCloseWhileStalling(); }))
+        << "the trade's request ended with the quit";
+    EXPECT_TRUE (exchangedCodes().empty());
+    EXPECT_EQ ("", tokens.getText (TestService<2>::tokenSettingId()));
 }
 
 // The recording dialog reaches the manager's services through its hook: the wildcard, and an upload with

@@ -91,6 +91,9 @@ public:
     JobStatus runJob() override
     {
         const bool opened = source->openPath (path, option);
+        if (!opened)
+            juce::Logger::writeToLog (
+                "Video: " + path + " could not be opened as a clip or a picture; its slot keeps what it had");
         if (opened && !shouldExit())
             slots.handOver (slot, generation, std::exchange (source, nullptr), path, option, kOpenedMark);
         return jobHasFinished;

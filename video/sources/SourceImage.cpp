@@ -63,9 +63,33 @@ std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path)
 
 bool SourceImage::open (const juce::String& pathToOpen, bool)
 {
-    opened = decode (pathToOpen);
+    opened.reset();
     openedPath = pathToOpen;
-    return opened != nullptr;
+    const auto file = fileAt (pathToOpen);
+    if (!file.exists())
+    {
+        if (!juce::File::isAbsolutePath (pathToOpen))
+            return pathToOpen.containsChar ('.');
+        juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " could not be found");
+        return false;
+    }
+    opened = decode (pathToOpen);
+    if (opened == nullptr)
+    {
+        juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " could not be decoded");
+        return false;
+    }
+    if (opened->getWidth() > (Ogre::uint32)kMaxPictureSide ||
+        opened->getHeight() > (Ogre::uint32)kMaxPictureSide)
+    {
+        juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " is " +
+                                  juce::String (opened->getWidth()) + " x " +
+                                  juce::String (opened->getHeight()) + " pixels, more than " +
+                                  juce::String (kMaxPictureSide) + " a side; it is not shown");
+        opened.reset();
+        return false;
+    }
+    return true;
 }
 
 bool SourceImage::load (const juce::String& newPath)

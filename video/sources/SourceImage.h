@@ -22,9 +22,19 @@ public:
 
     juce::String getTypeName() const override { return "SourceImage"; }
 
-    /** Decodes the picture and keeps it for the next load of that path; false when nothing could be
-        decoded, so a broken or cut-off file never takes a slot. Render thread. */
+    /** A picture file is decoded by open, which a worker may run: a large or broken file never holds a
+        render pass. Any thread. */
+    bool opensOffRenderThread() const override { return true; }
+
+    /** Decodes the picture file and keeps it for the next load of that path; false (with the reason in
+        the log) when nothing could be decoded or the picture is more than kMaxPictureSide pixels a side,
+        so a missing, broken, cut-off or oversized file never takes a slot. A relative name that is no file
+        is left for load (Ogre's resource locations belong to the render thread). Any thread; the source is
+        not yet installed. */
     bool open (const juce::String& path, bool flag) override;
+
+    /** The widest and tallest picture a slot takes: what every GPU's textures hold. */
+    static constexpr int kMaxPictureSide = 16384;
 
     /** Decodes the file by its extension, or loads the picture of that name through Ogre's resource
         locations when there is no such file; false without a "." or when nothing could be decoded (no

@@ -1081,6 +1081,19 @@ protected:
                tree.getMixerPlane()->getUnitTextureName (slot / 8) == source->getTextureName();
     }
 
+    /** Waits until the sources are back to the count, then expects the slot to show the movie it had. */
+    void expectReleasedAndKept (int sources, int slot, video::Source* before)
+    {
+        ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
+                                 { return video::Source::getInstanceCount() == sources; }));
+        run (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                EXPECT_EQ (tree.getSlots().getCurrent (slot), before);
+                EXPECT_TRUE (columnShows (tree, slot, "SourceVideoClientThreaded"));
+            });
+    }
+
     /** The frame number the movie slot's texture shows, -1 without one. */
     static int shownFrame (video::SamplerCoreRenderTree& tree, int slot)
     {
@@ -1210,15 +1223,8 @@ TEST_F (SlotFilesTest, BrokenOrTruncatedFilesLeaveTheSlotAsItWasAndAreReleased)
         const int sources = video::Source::getInstanceCount();
         load (3, *broken);
         load (4, *broken); // an idle slot without media
-        ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
-                                 { return video::Source::getInstanceCount() == sources; }));
-        run (
-            [&] (video::SamplerCoreRenderTree& tree)
-            {
-                EXPECT_EQ (tree.getSlots().getCurrent (3), before);
-                EXPECT_TRUE (columnShows (tree, 3, "SourceVideoClientThreaded"));
-                EXPECT_TRUE (tree.getSlots().isSlotEmpty (4));
-            });
+        expectReleasedAndKept (sources, 3, before);
+        run ([&] (video::SamplerCoreRenderTree& tree) { EXPECT_TRUE (tree.getSlots().isSlotEmpty (4)); });
     }
     // The movie plays on, and the slot takes a good file afterwards.
     clock.position = 800.0;
@@ -1233,6 +1239,107 @@ TEST_F (SlotFilesTest, BrokenOrTruncatedFilesLeaveTheSlotAsItWasAndAreReleased)
     ASSERT_TRUE (load (3, files.picture));
     ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
                              { return columnShows (tree, 3, "SourceImage"); }));
+}
+
+namespace render_tree_files_test
+{
+
+/** Keeps the lines written to the log while it lives (the log it replaced gets them too). */
+class LogLines : public juce::Logger
+{
+public:
+    LogLines() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
+    ~LogLines() override { juce::Logger::setCurrentLogger (previous); }
+
+    /** Whether a line so far names the text. Any thread. */
+    bool anyNames (const juce::String& text)
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        return std::any_of (lines.begin(), lines.end(),
+                            [&] (const juce::String& line) { return line.contains (text); });
+    }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            lines.add (message);
+        }
+        if (previous != nullptr)
+            previous->writeToLog (message);
+    }
+
+    juce::Logger* previous;
+    std::mutex mutex;
+    juce::StringArray lines;
+};
+
+/** Clips no slot can take: larger than any texture or stream, a picture whose header claims more pixels
+    than its bytes hold, and a picture that is not there. */
+struct HugeFiles
+{
+    HugeFiles()
+    {
+        juce::MemoryBlock png;
+        made = video_testing::runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=32769x8", "-frames:v", "1",
+                                          widePicture.getFullPathName()}) &&
+               video_testing::runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=20000x16:d=0.2", "-c:v",
+                                          "mjpeg", "-pix_fmt", "yuvj420p", wideMovie.getFullPathName()}) &&
+               video_testing::runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=8x8", "-frames:v", "1",
+                                          bombPicture.getFullPathName()}) &&
+               bombPicture.loadFileAsData (png) && png.getSize() > 24;
+        // The header's width and height (after the signature, the chunk's length and type) claim
+        // 23,000 x 23,000 pixels.
+        for (int at : {16, 20})
+        {
+            const unsigned char claimed[] = {0x00, 0x00, 0x59, 0xd8};
+            png.copyFrom (claimed, at, sizeof (claimed));
+        }
+        made = made && bombPicture.replaceWithData (png.getData(), png.getSize());
+    }
+
+    testing_support::TempDirectory folder;
+    juce::File widePicture = folder.file ("wide.png"), wideMovie = folder.file ("wide.avi");
+    juce::File bombPicture = folder.file ("bomb.png"), missingPicture = folder.file ("gone.png");
+    bool made = false;
+};
+
+} // namespace render_tree_files_test
+
+// Damaged and huge clips and pictures loaded while a movie plays: each is opened and decoded on a worker,
+// passes go on all through, the slot keeps its movie, and the log names each file that could not be taken.
+TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearError)
+{
+    const auto& files = render_tree_files_test::slotFiles();
+    const render_tree_files_test::HugeFiles huge;
+    ASSERT_TRUE (huge.made);
+    render_tree_files_test::LogLines log;
+    std::atomic<int> passes{0};
+    watchEveryPass ([&] (video::SamplerCoreRenderTree&) { ++passes; });
+    clock.position = 400.0;
+    ASSERT_TRUE (load (3, files.movie));
+    post (ControlMessage (3, video::MessageId::SetSlotActive, true));
+    ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
+                             { return columnShows (tree, 3, "SourceVideoClientThreaded"); }));
+    video::Source* before = nullptr;
+    run ([&] (video::SamplerCoreRenderTree& tree) { before = tree.getSlots().getCurrent (3); });
+
+    for (const auto* refused : {&files.garbage, &files.truncatedMovie, &files.truncatedPicture,
+                                &huge.widePicture, &huge.wideMovie, &huge.bombPicture, &huge.missingPicture})
+    {
+        SCOPED_TRACE (refused->getFileName().toStdString());
+        const int sources = video::Source::getInstanceCount();
+        const int passesBefore = passes;
+        const auto opens = video::Source::getRenderThreadOpens();
+        load (3, *refused);
+        ASSERT_TRUE (waitUntil ([&] { return log.anyNames (refused->getFullPathName()); }, 60s))
+            << "the log names the file";
+        expectReleasedAndKept (sources, 3, before);
+        EXPECT_GT (passes.load(), passesBefore + 1) << "the render went on";
+        EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0) << "opened or decoded on a worker";
+    }
+    watchEveryPass (nullptr);
 }
 
 namespace render_tree_shader_test

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,6 +232,14 @@ public:
         const auto line = text.toStdString() + "\n";
         if (intoChild >= 0)
             juce::ignoreUnused (::write (intoChild, line.data(), line.size()));
+    }
+
+    /** Ends the child at once, as a crash or a kill would (SIGKILL), and waits for its end. */
+    void kill()
+    {
+        if (child > 0)
+            ::kill (child, SIGKILL);
+        waitForExit();
     }
 
     /** Waits for the child's end; its exit status (-1 when it did not run or end normally). */

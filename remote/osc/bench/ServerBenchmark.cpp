@@ -3,6 +3,7 @@
 // per second, and the cost of stateChanged on the centre's state thread (mean, p99 and worst).
 
 #include "remote/osc/Server.h"
+#include "remote/osc/bench/support/QuietAliases.h"
 
 #include "control/ControlState.h"
 
@@ -22,7 +23,7 @@ constexpr int benchAliases = 1000;
 // Changes per batch: few enough that a batch fits the receiver's default socket buffer.
 constexpr int benchBatch = 100;
 
-class BenchAliases : public control::AliasTranslator
+class BenchAliases : public osc_bench::QuietAliases
 {
 public:
     BenchAliases()
@@ -42,12 +43,6 @@ public:
         const auto found = aliases.find (address);
         return found == aliases.end() ? juce::String() : found->second;
     }
-    void registerControllable (const control::Controllable&) override {}
-    void addAlias (const juce::String&, const control::ControlAddress&) override {}
-    void addSynonym (const juce::String&, const juce::String&) override {}
-    void registrationFinished() override {}
-    void clear() override {}
-    void getRandomAddress (control::ControlAddress&) const override {}
 
     std::vector<control::ControlAddress> addresses;
     std::map<control::ControlAddress, juce::String> aliases;

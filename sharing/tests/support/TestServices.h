@@ -40,6 +40,8 @@ struct Recipes
         one is given, else it gets. */
     juce::URL uploadTo;
     juce::File uploadFile;
+    /** When set, a code is traded by a POST there; no reply leaves the token without a grant. */
+    juce::URL exchangeAt;
 
     std::mutex logLock;
     std::vector<const remote_media::Service*> callbackCalls;
@@ -59,6 +61,7 @@ struct Recipes
         stoppedByToken = false;
         uploadTo = juce::URL();
         uploadFile = juce::File();
+        exchangeAt = juce::URL();
         const std::lock_guard<std::mutex> lock (logLock);
         callbackCalls.clear();
         exchangedCodes.clear();
@@ -104,6 +107,10 @@ struct RecordingToken : remote_media::AuthInfo
     {
         if (recipes().holding)
             recipes().gate.wait (10000);
+        if (!recipes().exchangeAt.isEmpty() &&
+            remote_media::requestText (recipes().exchangeAt, {}, nullptr, nullptr, {}, "POST", nullptr)
+                .isEmpty())
+            return;
         accessToken = "token for " + code;
         const std::lock_guard<std::mutex> lock (recipes().logLock);
         recipes().exchangedCodes.push_back (code);
