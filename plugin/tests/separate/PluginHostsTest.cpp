@@ -14,11 +14,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -155,6 +157,33 @@ bool runTheApplicationsFirstStart (const juce::File& home)
     const auto pack = lastLoadedPack (library);
     return WIFEXITED (status) && WEXITSTATUS (status) == 0 && pack && *pack > 0;
 }
+
+/** Sends the process's standard error to a file for the scope (the plug-in's log lines go there), and back
+    after it. */
+class StandardErrorToFile
+{
+public:
+    explicit StandardErrorToFile (const juce::File& file) : log (file), saved (::dup (STDERR_FILENO))
+    {
+        const int descriptor =
+            ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2 (descriptor, STDERR_FILENO);
+        ::close (descriptor);
+    }
+    ~StandardErrorToFile()
+    {
+        ::dup2 (saved, STDERR_FILENO);
+        ::close (saved);
+    }
+    StandardErrorToFile (const StandardErrorToFile&) = delete;
+    StandardErrorToFile& operator= (const StandardErrorToFile&) = delete;
+
+    bool contains (const char* text) const { return log.loadFileAsString().contains (text); }
+
+private:
+    juce::File log;
+    int saved;
+};
 
 /** A host transport at 120 BPM in 4/4, playing from its start (advanced by the blocks played) or stopped at
     it. */
@@ -388,14 +417,18 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
             return block.getMagnitude (0, blockSize);
         };
 
-        // The program has bound the host's port once the pads' states come back to the host.
-        ASSERT_TRUE (testing_support::waitUntil (
-            [&]
-            {
-                play();
-                return toHost > 0;
-            },
-            std::chrono::seconds (90)));
+        // The program has bound the host's port once the pads' states come back to the host, and has
+        // shown the library's pack once it says so.
+        {
+            const StandardErrorToFile log (home.getFolder().getChildFile ("plug-in.log"));
+            ASSERT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    play();
+                    return toHost > 0 && log.contains ("Session: pack ");
+                },
+                std::chrono::seconds (90)));
+        }
         const auto& parameters = instance->getParameters();
         const auto expected = filePeak * parameters[1]->getValue() * parameters[0]->getValue();
 
