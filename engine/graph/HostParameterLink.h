@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 namespace torvane_engine
@@ -59,7 +60,9 @@ public:
         const auto count = queued.load (std::memory_order_acquire);
         if (host == nullptr || count == delivered.load (std::memory_order_relaxed))
             return;
-        if (host->getValue() == hostWhenQueued.load (std::memory_order_relaxed))
+        // A host value that is not a number counts as unmoved when it was one already.
+        const float now = host->getValue(), then = hostWhenQueued.load (std::memory_order_relaxed);
+        if (now == then || (std::isnan (now) && std::isnan (then)))
             host->setValueNotifyingHost (toHost.load (std::memory_order_relaxed));
         delivered.store (count, std::memory_order_release);
     }

@@ -298,15 +298,26 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     if (auto* bridge = vstMidi.load (std::memory_order_acquire); bridge != nullptr && !continuingHostBlock)
         bridge->processBlockMidi (midi); // once a host block: the events are the whole block's
 
+    // A host that does not play drives nothing: the engine keeps its own clock then, as without host sync.
     bool synced = false;
-    if (hostSync)
+    const bool followsHost = hostSync && hostPosition.getIsPlaying();
+    followingHost.store (followsHost, std::memory_order_relaxed);
+    if (followsHost)
     {
         if (!followHost (buffer))
             return;
         synced = true;
     }
     else
+    {
+        hostWasPlaying = false;
         synced = followLink();
+        // A pad that started the held clock (a host note's, Session::startClockOnPlay) releases the hold,
+        // as the application's transport does: else the block would stop the clock again at once.
+        if (hostSync && !synced && param (bypassClockParam) >= 0.5f && !beatDevices.empty() &&
+            beatDevices.front()->isClockRunning())
+            storeFromBlock (bypassClockParam, 0.0f);
+    }
     if (features.audioPluginSpec && features.selkirt)
         context.syncVideoHostParameters();
 
@@ -1000,6 +1011,11 @@ void SessionAudioProcessor::setHostSyncEnabled (bool on) noexcept
 bool SessionAudioProcessor::isHostSyncActive() const noexcept
 {
     return features.audioPluginSpec && hostSyncEnabled.load (std::memory_order_relaxed);
+}
+
+bool SessionAudioProcessor::isFollowingHost() const noexcept
+{
+    return isHostSyncActive() && followingHost.load (std::memory_order_relaxed);
 }
 
 juce::CriticalSection& SessionAudioProcessor::getAudioLock() noexcept

@@ -143,6 +143,10 @@ public:
     void setHostSyncEnabled (bool on) noexcept;
     /** True in the plug-in build while host sync is on. Any thread. */
     bool isHostSyncActive() const noexcept;
+    /** True while host sync is on and the host's transport plays: the host's clock drives the engine. With
+        the host stopped, or a host without a play head, the engine runs on its own clock, so that the
+        host's notes still play their pads. Any thread (the audio thread's last block). */
+    bool isFollowingHost() const noexcept;
 
     /** The plug-in's MIDI bridge the block hands its MIDI buffer to (null: none). Message thread, while no
         block runs. */
@@ -436,6 +440,7 @@ private:
     std::atomic<bool> padsActive{false};
     std::atomic<bool> reactToAudioInput{false};
     std::atomic<bool> hostSyncEnabled{false};
+    std::atomic<bool> followingHost{false};
     juce::AudioPlayHead::PositionInfo hostPosition;
     bool newHostPosition = false;
     bool hostWasPlaying = false;

@@ -544,7 +544,7 @@ void Session::endAnimation()
 //==============================================================================
 bool Session::isPluginHostSyncActive() const noexcept
 {
-    return audioProcessor != nullptr && audioProcessor->isHostSyncActive();
+    return audioProcessor != nullptr && audioProcessor->isFollowingHost();
 }
 
 juce::CriticalSection& Session::getAudioLock() noexcept

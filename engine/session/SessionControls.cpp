@@ -502,7 +502,7 @@ void Session::showStore (bool on)
 
 bool Session::isPluginHostSyncOn() const
 {
-    return isPluginHostSyncActive();
+    return audioProcessor != nullptr && audioProcessor->isHostSyncActive();
 }
 
 void Session::setPluginHostSync (bool on)

@@ -186,7 +186,11 @@ void Session::setCurrentPack (samples::Database::DatabaseItem::Ptr row, bool for
         drummingGrid->updateChannelRoutes();
 
     if (dbInfo != nullptr)
+    {
         dbInfo->setLastLoadedPackId (currentPack->getId(), true);
+        // Said once the library records the pack as the one the next start shows.
+        juce::Logger::writeToLog ("Session: pack " + juce::String (currentPack->getId()) + " loaded");
+    }
 
     postGridSize();
     startLaunchAnimation();

@@ -4,10 +4,12 @@
 # loads it, starts the program after 4 seconds and shuts it down cleanly when it quits.
 # (lv2apply cannot run it: it refuses plug-ins with atom ports, and the plug-in's MIDI in and out are.)
 # Its audio output, recorded on the test's JACK server, is finite.
-# Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder. In a sanitizer build the hosts,
+# Then, in a home where the application's first start installed and showed the default pack, jalv plays the
+# first pad from a JACK sequencer's note 1 on channel 1 with JACK's transport stopped (as jalv leaves it).
+# Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder, the application. In a sanitizer build the hosts,
 # built without the sanitizers, get their run-times preloaded (SELKIRT_HOST_PRELOAD) to load the bundle.
 set -euo pipefail
-lv2_dir="$1"; uri="$2"; scratch="$3"
+lv2_dir="$1"; uri="$2"; scratch="$3"; app="$4"
 rm -rf "$scratch"; mkdir -p "$scratch/home"
 export LV2_PATH="$lv2_dir" HOME="$scratch/home"
 fail() { echo "lv2-hosts: $*" >&2; exit 1; }
@@ -98,4 +100,67 @@ wait $jalv_pid || status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv.log" >&2; fail "jalv ended with $status"; }
 # A clean shut-down saved the program's settings.
 [ -f "$scratch/home/.config/Halvorn/selkirt.settings" ] || fail "the program's settings were not saved at shut-down"
+
+# The application's first start in a home of its own: it has installed and shown the default pack once the
+# session says so; a SIGTERM then has it quit, which leaves its library to the plug-in.
+first="$scratch/first-start"; mkdir -p "$first"
+HOME="$first" XDG_RUNTIME_DIR="$first" XDG_CONFIG_HOME="$first" XDG_DATA_HOME="$first" "$app" > "$scratch/app.log" 2>&1 &
+app_pid=$!
+for _ in $(seq 1200); do grep -q "Session: pack " "$scratch/app.log" && break; kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
+grep -q "Session: pack " "$scratch/app.log" || { kill $app_pid 2>/dev/null; cat "$scratch/app.log" >&2; fail "the application's first start showed no pack"; }
+kill -TERM $app_pid
+app_status=0
+wait $app_pid || app_status=$?
+[ "$app_status" -eq 0 ] || fail "the application ended its first start with $app_status"
+
+mkfifo "$scratch/commands2"
+HOME="$first" run_host jalv -n selkirt2 "$uri" < "$scratch/commands2" > "$scratch/jalv2.log" 2>&1 &
+jalv2_pid=$!
+exec 4> "$scratch/commands2"
+trap 'kill $jack_pid ${holder_pid:-} $jalv2_pid ${seq_pid:-} 2>/dev/null || true' EXIT
+for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qxF selkirt2:out && break; sleep 0.1; done
+# The program in jalv says when it has shown the library's pack.
+for _ in $(seq 1800); do grep -q "Session: pack " "$scratch/jalv2.log" && break; kill -0 $jalv2_pid 2>/dev/null || break; sleep 0.05; done
+grep -q "Session: pack " "$scratch/jalv2.log" || { cat "$scratch/jalv2.log" >&2; fail "the program in jalv showed no pack"; }
+
+# Twelve bars at 120 BPM recorded; the sequencer loops six bars, note 1 held for the first two (the pad
+# starts on the next bar of the program's own clock; a press the program meets before its port is bound is
+# pressed again six bars later).
+bar=88200
+jack_rec -f "$scratch/notes.wav" -d 24 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
+rec_pid=$!
+for _ in $(seq 100); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
+jack_midiseq notes $((6 * bar)) 0 1 $((2 * bar)) > /dev/null 2>&1 &
+seq_pid=$!
+for _ in $(seq 100); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
+wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
+kill $seq_pid 2>/dev/null || true
+sample="$(dirname "$app")/../Resources/Sample Packs/Starter Clicks/samples/click-quarters.wav"
+python3 - "$scratch/notes.wav" "$sample" "$scratch/dsp.nt" "$bar" <<'CHECK' || fail "jalv did not play the first pad as the plug-in should"
+import array, math, re, sys, wave
+def frames(path, kind):
+    with wave.open(path) as w:
+        data = array.array(kind, w.readframes(w.getnframes()))
+        scale = float(2 ** (8 * w.getsampwidth() - 1))
+        return [abs(x) / scale for x in data], w.getnchannels()
+recorded, channels = frames(sys.argv[1], "i")
+source, _ = frames(sys.argv[2], "h")
+defaults = dict(re.findall(r':(masterVolume|volume1)> <http://lv2plug.in/ns/lv2core#default> "([0-9.]+)"', open(sys.argv[3]).read()))
+expected = max(source) * float(defaults["volume1"]) * float(defaults["masterVolume"])
+bar = int(sys.argv[4]) * channels
+onset = next((i for i, x in enumerate(recorded) if x > 0.5 * expected), None)
+assert onset is not None, "no sound in %d frames (peak %g, expected %g)" % (len(recorded) // channels, max(recorded), expected)
+peak = max(recorded[onset:onset + 2 * bar])
+assert abs(20 * math.log10(peak / expected)) <= 1.0, "peak %g, expected %g" % (peak, expected)
+# The note is released two bars after it was pressed, which is at most a bar before the onset: a bar after
+# the release, silence, until the loop presses it again.
+quiet = recorded[onset + 3 * bar:onset + 4 * bar]
+assert len(quiet) == bar, "the recording ended %d frames after the onset" % ((len(recorded) - onset) // channels)
+assert max(quiet) < 1e-4, "%g three bars after the onset" % max(quiet)
+CHECK
+kill -INT $jalv2_pid
+exec 4>&-
+status=0
+wait $jalv2_pid || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv2.log" >&2; fail "jalv ended with $status"; }
 echo "lv2-hosts: all checks passed"

@@ -78,6 +78,7 @@ Video::Video (control::Controllable* parentControllable,
 void Video::construct()
 {
     instanceCount.fetch_add (1, std::memory_order_relaxed);
+    hostChanges = std::make_unique<task::MessageThreadFlag> ([this] { deliverHostChanges(); });
     for (size_t corner = 0; corner < 4; ++corner)
     {
         perspectiveX[corner].store (corner == 1 || corner == 2 ? 1.0 : 0.0);
@@ -104,7 +105,7 @@ void Video::construct()
 Video::~Video()
 {
     // The picker's widget type stays with the skin's factory: its maker holds nothing of this object.
-    cancelPendingUpdate();
+    hostChanges.reset();
     for (const auto id : {startTimerId, pollTimerId, formatAlertTimerId})
         stopTimer (id);
     if (settingsManager != nullptr)

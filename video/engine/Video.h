@@ -10,6 +10,7 @@
 #include "video/core/SyncISF.h"
 
 #include "audio/RecorderListener.h"
+#include "engine/graph/HostParameterLink.h"
 #include "engine/pads/SessionListener.h"
 #include "engine/session/Video.h"
 #include "engine/session/VideoSession.h"
@@ -17,6 +18,7 @@
 #include "control/ControlValue.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
 #include "control/Controlled.h"
+#include "foundation/task/MessageThreadFlag.h"
 #include "settings/PropertyValue.h"
 #include "settings/SettingsListener.h"
 #include "skin/data/DataSource.h"
@@ -56,7 +58,6 @@ namespace torvane_engine_video
     OSC); the values they share are atomics. The render thread calls the synchronisation operations, the
     audio thread `syncHostParameters`. */
 class Video : public juce::MultiTimer,
-              private juce::AsyncUpdater,
               public torvane_engine::Video,
               public control::Controlled,
               public video::CoreListener,
@@ -404,7 +405,7 @@ private:
     void subscribeToLists();
     void unsubscribeFromLists();
     void applyPerspectiveSetting (const juce::String& text);
-    void handleAsyncUpdate() override;
+    void deliverHostChanges();
     void postToSelf (int type, int value = 0);
     void setMuxProgress (double progress);
     void showAlert (const juce::String& title, const juce::String& text);
@@ -463,13 +464,14 @@ private:
     void applyShaderInputs (int slot, const std::vector<video::ShaderDescription::Input>& inputs);
 
     // The host exchange: what the audio thread read from the host waits in the requests for the message
-    // thread, which applies it through the setters.
+    // thread, which applies it through the setters; what the controls changed waits in the links for the
+    // message thread, which hands it to the host. The block only stores and raises the flag.
     std::atomic<const HostParameters*> hostParameters{nullptr};
-    bool hostEffectOn = false;        // audio thread
-    float hostX = 0.5f, hostY = 0.5f; // audio thread
+    std::array<torvane_engine::HostParameterLink, 3> hostLinks; // on/off, X, Y
     std::atomic<bool> hostOnRequest{false};
     std::atomic<float> hostXRequest{0.5f}, hostYRequest{0.5f};
     std::atomic<int> hostRequests{0}; // bits: 1 on/off, 2 X, 4 Y
+    std::unique_ptr<task::MessageThreadFlag> hostChanges;
 
     CoreTap coreTap;
 

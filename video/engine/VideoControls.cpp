@@ -458,6 +458,9 @@ void Video::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
 
 void Video::setHostParameters (const HostParameters* parameters)
 {
+    // Both sides start from the host's defaults: the effect off, X and Y centred.
+    for (size_t i = 0; i < hostLinks.size(); ++i)
+        hostLinks[i].bind (parameters != nullptr ? (*parameters)[i] : nullptr, i == 0 ? 0.0f : 0.5f);
     hostParameters.store (parameters);
 }
 
@@ -466,57 +469,32 @@ void Video::syncHostParameters()
     const auto* parameters = hostParameters.load (std::memory_order_acquire);
     if (parameters == nullptr)
         return;
-    auto* onParameter = (*parameters)[0];
-    auto* xParameter = (*parameters)[1];
-    auto* yParameter = (*parameters)[2];
 
-    // What the host changed waits for the message thread; what the controls changed goes to the host, but
-    // not while a change of the host's is still on its way (it would be undone).
-    const auto requestApply = [this] (int bit)
+    // What the host changed waits for the message thread; what the controls changed goes to the host from
+    // there, but not while a change of the host's is still on its way (it would be undone). A value the
+    // host gives that is not a number is answered with the effect's.
+    bool raise = false;
+    const auto exchange = [&] (size_t link, int bit, float effectValue, auto&& request)
     {
-        hostRequests.fetch_or (bit);
-        triggerAsyncUpdate();
+        float value = 0.0f;
+        if (hostLinks[link].takeHostMove (value) && std::isfinite (value))
+        {
+            request (value);
+            hostRequests.fetch_or (bit);
+            raise = true;
+        }
+        else if ((hostRequests.load() & bit) == 0)
+            raise |= hostLinks[link].queueEngineValue (effectValue);
     };
-
-    if (onParameter != nullptr)
-    {
-        const bool on = onParameter->getValue() > 0.5f;
-        if (on != hostEffectOn)
-        {
-            hostEffectOn = on;
-            hostOnRequest.store (on);
-            requestApply (1);
-        }
-        else if ((hostRequests.load() & 1) == 0 && hostEffectOn != effectOn.load())
-        {
-            hostEffectOn = effectOn.load();
-            onParameter->setValue (hostEffectOn ? 1.0f : 0.0f);
-        }
-    }
-
-    const auto exchange = [&] (juce::AudioProcessorParameter* parameter, float& copy,
-                               std::atomic<float>& request, const std::atomic<double>& effect, int bit)
-    {
-        if (parameter == nullptr)
-            return;
-        const float value = parameter->getValue();
-        if (std::isfinite (value) && value != copy)
-        {
-            copy = value;
-            request.store (value);
-            requestApply (bit);
-        }
-        else if ((hostRequests.load() & bit) == 0 && (!std::isfinite (value) || copy != (float)effect.load()))
-        {
-            copy = (float)effect.load();
-            parameter->setValue (copy);
-        }
-    };
-    exchange (xParameter, hostX, hostXRequest, effectX, 2);
-    exchange (yParameter, hostY, hostYRequest, effectY, 4);
+    exchange (0, 1, effectOn.load() ? 1.0f : 0.0f,
+              [this] (float value) { hostOnRequest.store (value > 0.5f); });
+    exchange (1, 2, (float)effectX.load(), [this] (float value) { hostXRequest.store (value); });
+    exchange (2, 4, (float)effectY.load(), [this] (float value) { hostYRequest.store (value); });
+    if (raise)
+        hostChanges->raise();
 }
 
-void Video::handleAsyncUpdate()
+void Video::deliverHostChanges()
 {
     const int requests = hostRequests.exchange (0);
     if ((requests & 1) != 0)
@@ -525,6 +503,8 @@ void Video::handleAsyncUpdate()
         setVideoFxParamX ((double)hostXRequest.load());
     if ((requests & 4) != 0)
         setVideoFxParamY ((double)hostYRequest.load());
+    for (auto& link : hostLinks)
+        link.deliverToHost();
 }
 
 } // namespace torvane_engine_video

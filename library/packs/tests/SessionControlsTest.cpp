@@ -433,17 +433,38 @@ TEST (SessionControls, TheClockStartsOncePerPlayOrHoldAndAReleaseIsAlwaysStored)
     EXPECT_EQ (clock->getPositionMs(), 0.0);
 }
 
-TEST (SessionControls, TheHostClockNeverStartsThePluginsClock)
+// While the host's transport plays, the host's clock alone moves the plug-in's; a stopped host (or one
+// without a play head) drives nothing, and a pad's play starts the plug-in's own clock as in the application.
+TEST (SessionControls, APlayingHostsClockAloneMovesThePluginsAndAStoppedHostLeavesItsOwnToThePads)
 {
-    SessionWorld world ({"AudioPluginSpec"});
-    auto& session = world.build();
-    session.setPluginHostSync (true);
-    ASSERT_TRUE (session.isPluginHostSyncActive());
-    session.startClockOnPlay();
-    session.setClockStartHold (true);
-    session.startClockOnPlay();
-    session.setClockStartHold (false);
-    EXPECT_FALSE (session.getBeatClock()->isRunning());
+    for (const bool hostPlays : {true, false})
+    {
+        SCOPED_TRACE (hostPlays ? "the host plays" : "the host is stopped");
+        SessionWorld world ({"AudioPluginSpec"});
+        auto& session = world.build();
+        session.setPluginHostSync (true);
+        session_test::SessionBlocks blocks (session);
+        juce::AudioPlayHead::PositionInfo host;
+        host.setIsPlaying (hostPlays);
+        host.setBpm (120.0);
+        host.setTimeInSeconds (0.0);
+        session.getAudioProcessor()->setHostPosition (host);
+        blocks.render (1);
+        ASSERT_TRUE (session.isPluginHostSyncOn());
+        EXPECT_EQ (session.isPluginHostSyncActive(), hostPlays);
+        if (hostPlays)
+        {
+            // The host started the clock at its position; stop it to see that pads do not start it.
+            session.getBeatClock()->stop();
+            ASSERT_FALSE (session.getBeatClock()->isRunning());
+        }
+
+        session.startClockOnPlay();
+        session.setClockStartHold (true);
+        session.startClockOnPlay();
+        session.setClockStartHold (false);
+        EXPECT_EQ (session.getBeatClock()->isRunning(), !hostPlays);
+    }
 }
 
 TEST (SessionControls, GridPositionsFocusedPadsRowsAndLevels)

@@ -2,14 +2,26 @@
 
 #include "foundation/tests/support/TestSupport.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -79,6 +91,130 @@ int topLevelWindowCount()
     closeDisplay (display);
     return ok != 0 ? (int)count : -1;
 }
+
+/** The pack the library last loaded (DBInfo's lastLoadedPackId), or none while it cannot be read. */
+std::optional<int> lastLoadedPack (const juce::File& library)
+{
+    sqlite3* db = nullptr;
+    std::optional<int> pack;
+    if (sqlite3_open_v2 (library.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2 (db, "SELECT lastLoadedPackId FROM DBInfo", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step (statement) == SQLITE_ROW)
+            pack = sqlite3_column_int (statement, 0);
+        sqlite3_finalize (statement);
+    }
+    sqlite3_close (db);
+    return pack;
+}
+
+/** Runs the application in home, as a new user's first start, until it has installed the default packs
+    and shown the first of them; then has it quit. False when it did not get there. */
+bool runTheApplicationsFirstStart (const juce::File& home)
+{
+    const auto place = home.getFullPathName();
+    const auto log = home.getChildFile ("application.log");
+    // Its one-instance lock and socket go to the home too, so that no other run of it is met.
+    std::vector<std::string> arguments{"env",
+                                       ("HOME=" + place).toStdString(),
+                                       ("XDG_RUNTIME_DIR=" + place).toStdString(),
+                                       ("XDG_CONFIG_HOME=" + place).toStdString(),
+                                       ("XDG_DATA_HOME=" + place).toStdString(),
+                                       "sh",
+                                       "-c",
+                                       "exec \"$0\" > \"$HOME/application.log\" 2>&1",
+                                       SELKIRT_APP_PATH};
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp (&pid, "env", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    const auto running = [&] { return waitpid (pid, &status, WNOHANG) == 0; };
+
+    // The application holds its library while it runs: it is read once the application has quit, which
+    // a SIGTERM asks for once the imported pack is shown (the library has recorded it then).
+    const auto up = testing_support::waitUntil (
+        [&] { return !running() || log.loadFileAsString().contains ("Session: pack "); },
+        std::chrono::seconds (120));
+    if (!up || !running())
+        return false;
+    ::kill (pid, SIGTERM);
+    bool ended = false;
+    testing_support::waitUntil ([&] { return ended = !running(); }, std::chrono::seconds (60));
+    if (!ended)
+    {
+        ::kill (pid, SIGKILL);
+        waitpid (pid, &status, 0);
+        return false;
+    }
+    const auto library = home.getChildFile ("Videos/Halvorn/selkirt.torvanedb");
+    const auto pack = lastLoadedPack (library);
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0 && pack && *pack > 0;
+}
+
+/** Sends the process's standard error to a file for the scope (the plug-in's log lines go there), and back
+    after it. */
+class StandardErrorToFile
+{
+public:
+    explicit StandardErrorToFile (const juce::File& file) : log (file), saved (::dup (STDERR_FILENO))
+    {
+        const int descriptor =
+            ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2 (descriptor, STDERR_FILENO);
+        ::close (descriptor);
+    }
+    ~StandardErrorToFile()
+    {
+        ::dup2 (saved, STDERR_FILENO);
+        ::close (saved);
+    }
+    StandardErrorToFile (const StandardErrorToFile&) = delete;
+    StandardErrorToFile& operator= (const StandardErrorToFile&) = delete;
+
+    bool contains (const char* text) const { return log.loadFileAsString().contains (text); }
+
+private:
+    juce::File log;
+    int saved;
+};
+
+/** A host transport at 120 BPM in 4/4, playing from its start (advanced by the blocks played) or stopped at
+    it. */
+class HostTransport final : public juce::AudioPlayHead
+{
+public:
+    explicit HostTransport (bool isPlaying) : playing (isPlaying) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo position;
+        position.setIsPlaying (playing);
+        position.setBpm (120.0);
+        position.setTimeSignature (TimeSignature{4, 4});
+        position.setTimeInSamples (samples);
+        position.setTimeInSeconds ((double)samples / 44100.0);
+        position.setPpqPosition ((double)samples / 44100.0 * 2.0);
+        position.setPpqPositionOfLastBarStart (std::floor ((double)samples / 44100.0 * 2.0 / 4.0) * 4.0);
+        return position;
+    }
+
+    void advance (int frames) noexcept
+    {
+        if (playing)
+            samples += frames;
+    }
+
+private:
+    bool playing;
+    juce::int64 samples = 0;
+};
 
 } // namespace
 
@@ -214,4 +350,119 @@ TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)
     EXPECT_EQ (threads(), before);
     EXPECT_EQ (home.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
     dlclose (library);
+}
+
+/** The peak of the first pad's sound in the application's default pack, as its file holds it. */
+float firstPadFilePeak()
+{
+    const auto file = juce::File (SELKIRT_APP_PATH)
+                          .getParentDirectory()
+                          .getSiblingFile ("Resources")
+                          .getChildFile ("Sample Packs/Starter Clicks/samples/click-quarters.wav");
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return 0.0f;
+    juce::Range<float> ranges[2];
+    reader->readMaxLevels (0, reader->lengthInSamples, ranges, 2);
+    return std::max ({-ranges[0].getStart(), ranges[0].getEnd(), -ranges[1].getStart(), ranges[1].getEnd()});
+}
+
+// A new user's first start of the application installs the default packs and shows the first; the plug-in,
+// loaded from there by a host living elsewhere, plays the first pad from the host's note 1 on channel 1
+// (the pad's file at the column's and the master's gains), with a playing host transport and with none,
+// and is silent again a bar after the note's release.
+TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndItsReleaseSilencesIt)
+{
+    instance.reset();
+    ASSERT_TRUE (runTheApplicationsFirstStart (home.getFolder()));
+    const auto filePeak = firstPadFilePeak();
+    ASSERT_GT (filePeak, 0.0f);
+    constexpr int blockSize = 512;
+    constexpr int bar = 4 * 44100 / 2; // 4/4 at 120 BPM
+
+    enum class Host
+    {
+        playing,
+        stopped,
+        withoutPlayHead
+    };
+    for (const auto host : {Host::playing, Host::stopped, Host::withoutPlayHead})
+    {
+        SCOPED_TRACE (host == Host::playing   ? "a host transport playing at 120 BPM"
+                      : host == Host::stopped ? "a stopped host transport"
+                                              : "no play head");
+        instance = loadVst3 (description);
+        ASSERT_NE (instance, nullptr);
+        HostTransport transport (host == Host::playing);
+        if (host != Host::withoutPlayHead)
+            instance->setPlayHead (&transport);
+        instance->prepareToPlay (44100.0, blockSize);
+        juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), blockSize);
+        juce::MidiBuffer midi;
+        int toHost = 0;
+        juce::int64 frame = 0;
+        const auto play = [&] (std::optional<juce::MidiMessage> fromHost = std::nullopt)
+        {
+            block.clear();
+            midi.clear();
+            if (fromHost)
+                midi.addEvent (*fromHost, 0);
+            instance->processBlock (block, midi);
+            transport.advance (blockSize);
+            frame += blockSize;
+            toHost += midi.getNumEvents();
+            testing_support::drainMessages();
+            return block.getMagnitude (0, blockSize);
+        };
+
+        // The program has bound the host's port once the pads' states come back to the host, and has
+        // shown the library's pack once it says so.
+        {
+            const StandardErrorToFile log (home.getFolder().getChildFile ("plug-in.log"));
+            ASSERT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    play();
+                    return toHost > 0 && log.contains ("Session: pack ");
+                },
+                std::chrono::seconds (90)));
+        }
+        const auto& parameters = instance->getParameters();
+        const auto expected = filePeak * parameters[1]->getValue() * parameters[0]->getValue();
+
+        // Held for two bars: it sounds within the first, at the expected peak.
+        play (juce::MidiMessage::noteOn (1, 1, (juce::uint8)127));
+        const auto pressed = frame - blockSize;
+        juce::int64 onset = -1;
+        float peak = 0.0f;
+        while (frame - pressed < 2 * bar)
+        {
+            const auto level = play();
+            if (onset < 0 && level > 0.5f * expected)
+                onset = frame - blockSize - pressed;
+            peak = std::max (peak, level);
+        }
+        EXPECT_GE (onset, 0) << "no sound in two bars";
+        EXPECT_LE (onset, bar);
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (peak), juce::Decibels::gainToDecibels (expected), 1.0)
+            << "peak " << peak << ", expected " << expected;
+
+        // A bar after the release it is silent, for a bar more.
+        play (juce::MidiMessage::noteOff (1, 1));
+        const auto released = frame - blockSize;
+        float after = 0.0f;
+        while (frame - released < 2 * bar)
+        {
+            const auto level = play();
+            if (frame - blockSize - released >= bar)
+                after = std::max (after, level);
+        }
+        EXPECT_LT (after, 1.0e-5f);
+
+        instance->releaseResources();
+        instance.reset();
+        testing_support::drainMessages (std::chrono::milliseconds (50));
+    }
 }

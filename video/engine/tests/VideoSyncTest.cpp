@@ -6,6 +6,7 @@
 #include "engine/pads/Pad.h"
 #include "engine/tests/support/PadSessionDouble.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "foundation/task/MessageThreadFlag.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +186,11 @@ TEST (VideoSync, TheHostSwitchesTheEffectAndAControlChangeReachesTheHostAtTheNex
     video.syncHostParameters();
     EXPECT_TRUE (waitUntil ([&] { return video.getVideoFxParamX() == 0.25; }));
 
+    // The host hears of the controls' changes once the message thread has run after the block.
     video.setVideoFxParamY (0.75);
     video.setVideoFxOn (false);
     video.syncHostParameters();
+    task::MessageThreadFlag::deliverAllNow();
     EXPECT_FLOAT_EQ (host.y.getValue(), 0.75f);
     EXPECT_EQ (host.on.getValue(), 0.0f);
     EXPECT_FALSE (video.isVideoFxOn());
@@ -195,6 +198,7 @@ TEST (VideoSync, TheHostSwitchesTheEffectAndAControlChangeReachesTheHostAtTheNex
     // Locking pushes the effect's on state to the host as well.
     video.setVideoFxLock (true);
     video.syncHostParameters();
+    task::MessageThreadFlag::deliverAllNow();
     EXPECT_EQ (host.on.getValue(), 1.0f);
 }
 
@@ -215,9 +219,63 @@ TEST (VideoSync, AnUnchangedExchangeNeitherAllocatesNorPostsAndANanFromTheHostIs
 
     host.x.setValue (std::numeric_limits<float>::quiet_NaN());
     video.syncHostParameters();
+    task::MessageThreadFlag::deliverAllNow();
     EXPECT_FLOAT_EQ (host.x.getValue(), 0.5f);
     testing_support::drainMessages();
     EXPECT_DOUBLE_EQ (video.getVideoFxParamX(), 0.5);
+}
+
+namespace
+{
+    /** What one block's exchange did on a thread of its own: allocations and waiting locks. */
+    struct AudioThreadExchange
+    {
+        long allocations = -1;
+        long waitingLocks = -1;
+    };
+
+    AudioThreadExchange exchangeOnAudioThread (Video& video)
+    {
+        AudioThreadExchange exchange;
+        std::thread audio (
+            [&]
+            {
+                const long locksBefore = testing_support::mutexLocksOnThisThread();
+                {
+                    const testing_support::ScopedRealtimeCheck check;
+                    video.syncHostParameters();
+                    exchange.allocations = check.getAllocationCount();
+                }
+                exchange.waitingLocks = testing_support::mutexLocksOnThisThread() - locksBefore;
+            });
+        audio.join();
+        return exchange;
+    }
+} // namespace
+
+// A block in which the host moves a video parameter, and one in which the controls move one: the block only
+// stores (no allocation, no waiting lock, no message posted from it); the other side hears of it once the
+// message thread has run.
+TEST (VideoSync,
+      ABlockWhereEitherSideMovesAParameterNeitherAllocatesNorLocksAndTheOtherHearsOnTheMessageThread)
+{
+    HostRig host;
+    auto& video = *host.rig.video;
+    video.syncHostParameters();
+    testing_support::drainMessages();
+
+    host.x.setValue (0.25f);
+    const auto hostMoved = exchangeOnAudioThread (video);
+    EXPECT_EQ (hostMoved.allocations, 0);
+    EXPECT_EQ (hostMoved.waitingLocks, 0);
+    EXPECT_TRUE (waitUntil ([&] { return video.getVideoFxParamX() == 0.25; }));
+
+    video.setVideoFxParamY (0.75);
+    const auto controlsMoved = exchangeOnAudioThread (video);
+    EXPECT_EQ (controlsMoved.allocations, 0);
+    EXPECT_EQ (controlsMoved.waitingLocks, 0);
+    EXPECT_TRUE (waitUntil ([&] { return host.y.getValue() == 0.75f; }));
+    EXPECT_FLOAT_EQ (host.x.getValue(), 0.25f) << "the host's move is not undone";
 }
 
 } // namespace video_sync_test
