@@ -21,6 +21,18 @@ namespace
     juce::String identityText;
     int64_t cachedIdentity = -1;
     std::unique_ptr<ComputerIdRetriever> retriever;
+
+    struct RetrieverEndsWithJuce : juce::DeletedAtShutdown
+    {
+        ~RetrieverEndsWithJuce() override;
+    };
+    RetrieverEndsWithJuce* retrieverGuard = nullptr;
+
+    RetrieverEndsWithJuce::~RetrieverEndsWithJuce()
+    {
+        retrieverGuard = nullptr;
+        retriever.reset();
+    }
     std::atomic<int> retrieversCreated{0};
 
     // The fixed application id under which the machine id is hashed, so that the identity that leaves
@@ -142,16 +154,15 @@ void initialise (bool retrieveIdentity)
 
     // A process that never calls shutdown (a test program, a host unloading the plug-in) still ends the
     // thread while JUCE stands: its end touches JUCE's record of threads, which is gone once the process's
-    // statics are destroyed, where the retriever would otherwise be destroyed too.
-    struct EndsWithJuce : juce::DeletedAtShutdown
-    {
-        ~EndsWithJuce() override { retriever.reset(); }
-    };
-    new EndsWithJuce();
+    // statics are destroyed, where the retriever would otherwise be destroyed too. shutdown() deletes the
+    // guard itself: a process that ends without JUCE's shutdown (the command line's help) leaks nothing.
+    if (retrieverGuard == nullptr)
+        retrieverGuard = new RetrieverEndsWithJuce();
 }
 
 void shutdown()
 {
+    delete retrieverGuard;
     retriever.reset();
     LocalStorage::deleteInstance();
 }

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,7 +147,7 @@ public:
         are refused and their commits answer false. */
     bool rollbackTransaction();
 
-    /** True while a transaction level is open. */
+    /** True while a transaction level is open, on any thread. Any thread. */
     bool isInTransaction() const noexcept { return transactionDepth > 0; }
 
     /** True while a transaction level is open whose transaction already ended without a commit. */
@@ -232,7 +233,9 @@ private:
 
     juce::File file;
     sqlite3* handle = nullptr;
-    int transactionDepth = 0;
+    // Written under the connection's lock; atomic because any thread may ask isInTransaction() (a window
+    // deciding whether to open a level of its own while a job's transaction runs).
+    std::atomic<int> transactionDepth{0};
     bool transactionOpen = false;
     bool transactionBroken = false;
     bool fileHasData = false;

@@ -352,7 +352,14 @@ TEST (ScriptDebugger, AClientThatStopsReadingIsLetGoAndTheScriptsGoOn)
     ASSERT_TRUE (debugged.attach());
     ASSERT_TRUE (debugged.client.call ("Runtime.enable").hasProperty ("result"));
 
-    // Console events of a megabyte each, which the client never reads, fill the socket's buffers.
+    // Console events of a megabyte each, which the client never reads, fill the socket's buffers. The flood
+    // waits out the server's write deadline before the client is let go, and its forty megabytes pass
+    // through our code several times over: the run's time limit is scaled like the test's deadlines, so that
+    // under a sanitizer the watchdog does not end the script before it is done.
+    debugged.scripts.actions.setSynchronousTimeout (
+        (int)testing_support::scaledDeadline (
+            std::chrono::milliseconds (GuiActionManager::kScriptTimeLimitMs))
+            .count());
     juce::String ignored;
     debugged.scripts.actions.executeScript ("var big = new Array (1 << 20).join ('x'); for (var i = 0; i < "
                                             "40; ++i) console.log (big); log ('all sent');",

@@ -480,12 +480,12 @@ void StylableImageButtonComponent::setBorderColourOver (const juce::String& colo
 void StylableImageButtonComponent::showDownBriefly()
 {
     setState (juce::Button::buttonDown);
-    juce::Timer::callAfterDelay (kFlashMs,
-                                 [alive = juce::Component::SafePointer<StylableImageButtonComponent> (this)]
-                                 {
-                                     if (alive != nullptr && !alive->isMouseButtonDown())
-                                         alive->setState (juce::Button::buttonNormal);
-                                 });
+    flashEnd.onEnd = [this]
+    {
+        if (!isMouseButtonDown())
+            setState (juce::Button::buttonNormal);
+    };
+    flashEnd.startTimer (kFlashMs);
 }
 
 void StylableImageButtonComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)

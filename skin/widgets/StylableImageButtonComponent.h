@@ -249,6 +249,18 @@ private:
     void dismissPopoverWhenHidden();
     CalloutContent popover;
     std::unique_ptr<PopoverWatcher> popoverWatcher;
+    // Ends the brief down state that a value from the control centre shows; it goes with the button, so
+    // nothing of it is left pending when the button (or the program) ends first.
+    struct FlashEnd : juce::Timer
+    {
+        std::function<void()> onEnd;
+        void timerCallback() override
+        {
+            stopTimer();
+            onEnd();
+        }
+    };
+    FlashEnd flashEnd;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylableImageButtonComponent)
 };

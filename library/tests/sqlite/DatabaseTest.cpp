@@ -252,4 +252,25 @@ TEST (SqliteDatabase, AnotherThreadsStatementsWaitForATransactionInsteadOfJoinin
     EXPECT_EQ (names.getString(), "other");
 }
 
+// A window on the message thread asks whether a job's transaction is open while the job begins and ends it.
+TEST (SqliteDatabase, AnotherThreadSeesAJobsTransactionOpenUntilItsCommit)
+{
+    Fixture f;
+    juce::WaitableEvent begun, commit;
+    std::thread job (
+        [&]
+        {
+            f.database.beginTransaction();
+            begun.signal();
+            commit.wait();
+            f.database.commitTransaction();
+        });
+    ASSERT_TRUE (begun.wait ((int)testing_support::scaledDeadline (std::chrono::seconds (30)).count()));
+    EXPECT_TRUE (f.database.isInTransaction());
+    commit.signal();
+    EXPECT_TRUE (
+        testing_support::waitUntilWithoutMessageLoop ([&] { return !f.database.isInTransaction(); }));
+    job.join();
+}
+
 } // namespace sqlite_layer_test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include <sys/socket.h>
@@ -36,7 +37,17 @@ public:
         putLittleEndian (frame, (uint32_t)size);
         const auto* bytes = static_cast<const uint8_t*> (payload);
         frame.insert (frame.end(), bytes, bytes + size);
-        socket.write (frame.data(), (int)frame.size());
+        // Not JUCE's socket write: the server may end the connection while frames are still going out (a
+        // slow machine, a sanitizer), and a write to the closed socket would end the test program by SIGPIPE.
+        for (size_t done = 0; done < frame.size();)
+        {
+            const auto n =
+                ::send (socket.getRawSocketHandle(), frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+            if (n <= 0 && errno != EINTR)
+                return;
+            if (n > 0)
+                done += (size_t)n;
+        }
     }
 
     void send (const juce::OSCMessage& m)
@@ -131,7 +142,11 @@ TEST (OscTransportTcp, TwoPeersShareTheClientAndOneLeavingEndsIt)
 // connection; reading on, it receives only whole frames and then the end of the connection.
 TEST (OscTransportTcp, ASendCutShortEndsTheConnectionAfterWholeFrames)
 {
-    const auto previous = osc::TcpInterprocessConnection::sendTimeoutMs.exchange (200);
+    // The send time-out is scaled with the test's deadlines: under a sanitizer the server may still be
+    // reading the peer's pings when an unscaled one ends the connection, and closing a socket with unread
+    // bytes resets it, which throws away the whole frames the peer has not read yet.
+    const auto previous = osc::TcpInterprocessConnection::sendTimeoutMs.exchange (
+        (int)testing_support::scaledDeadline (std::chrono::milliseconds (200)).count());
     TcpFixture f;
     TcpPeer peer;
     ASSERT_TRUE (peer.connect());
