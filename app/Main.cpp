@@ -1,7 +1,7 @@
 // The standalone application's entry point: builds the program object on the stack and runs it; the run's
 // result is the process's exit code. The program's editor builds the engine and shows the skin.
 
-#include "program/windows/SelkirtProgram.h"
+#include "application/SelkirtProgram.h"
 
 #include "effects/TorvaneMiniFxFactory.h"
 #include "foundation/sys/WebViewChild.h"
@@ -9,7 +9,7 @@
 #include "settings/ProductFeatures.h"
 #include "settings/ProgramVersion.h"
 #include "settings/SettingsFile.h"
-#include "video/engine/VideoFactory.h"
+#include "videobridge/VideoFactory.h"
 
 #include <dlfcn.h>
 

@@ -78,7 +78,7 @@ endforeach()
 
 set (text "// Generated at build time from the skin's files by cmake/EmbedSkinResources.cmake: do not edit.
 
-#include \"program/windows/SkinResourceTable.h\"
+#include \"application/SkinResourceTable.h\"
 
 namespace torvane_program::skin_resource_table
 {

@@ -10,7 +10,7 @@
 #include "midi/MidiSetup.h"
 #include "midi/MidiTriggerPresets.h"
 #include "midi/MidiWheelPresets.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include "control/ControlCenter.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "control/ControllerKind.h"
 #include "mapping/controllers/ControllerFactory.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 namespace midi
 {

@@ -1,7 +1,7 @@
 #include "midi/MidiControllerMapping.h"
 #include "midi/MidiEventSequenceLiveMapper.h"
 #include "midi/MidiSingleEventLiveMapper.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControllerDocument.h"

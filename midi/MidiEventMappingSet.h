@@ -3,7 +3,7 @@
 #include "midi/MidiEventPin.h"
 #include "midi/MidiInputMappings.h"
 #include "midi/MidiOutMappingSet.h"
-#include "midi/io/MidiIn.h"
+#include "mididevices/MidiIn.h"
 
 #include "mapping/circuit/EventMappingSetChip.h"
 #include "mapping/circuit/TriggerPin.h"

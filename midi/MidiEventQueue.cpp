@@ -1,6 +1,6 @@
 #include "midi/MidiEventQueue.h"
 #include "midi/KezModule.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include "control/ControlValue.h"
 

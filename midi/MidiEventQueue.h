@@ -3,9 +3,9 @@
 #include "midi/KezModuleListener.h"
 #include "midi/MidiEventModifierDecorator.h"
 #include "midi/MidiEventPin.h"
-#include "midi/io/MidiEvent.h"
-#include "midi/io/MidiIn.h"
-#include "midi/io/MidiInCallback.h"
+#include "mididevices/MidiEvent.h"
+#include "mididevices/MidiIn.h"
+#include "mididevices/MidiInCallback.h"
 
 #include "control/EventQueue.h"
 #include "control/Modifiable.h"

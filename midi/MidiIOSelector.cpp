@@ -1,6 +1,6 @@
 #include "midi/MidiIOSelector.h"
-#include "midi/io/MidiDeviceLayer.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiDeviceLayer.h"
+#include "mididevices/MidiInputs.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "midi/MidiMapping.h"
-#include "midi/io/MidiEvent.h"
-#include "midi/io/MidiIn.h"
+#include "mididevices/MidiEvent.h"
+#include "mididevices/MidiIn.h"
 
 #include "control/ControlAddress.h"
 #include "control/EventMapping.h"

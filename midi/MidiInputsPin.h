@@ -2,7 +2,7 @@
 
 #include "mapping/circuit/Chip.h"
 #include "mapping/circuit/StringArrayPin.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 namespace midi
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/MidiPresetCircuit.h"
-#include "midi/io/MidiEvent.h"
+#include "mididevices/MidiEvent.h"
 
 #include "control/ControlAddress.h"
 #include "control/ControlCommand.h"

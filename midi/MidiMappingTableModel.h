@@ -1,7 +1,7 @@
 #pragma once
 
-#include "midi/io/MidiEvent.h"
-#include "midi/io/MidiEventList.h"
+#include "mididevices/MidiEvent.h"
+#include "mididevices/MidiEventList.h"
 
 #include "foundation/core/Notification.h"
 #include "foundation/core/Notifier.h"

@@ -1,6 +1,6 @@
 #include "midi/MidiMessageInvoker.h"
 #include "midi/KezModule.h"
-#include "midi/io/VirtualMidiOut.h"
+#include "mididevices/VirtualMidiOut.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlState.h"

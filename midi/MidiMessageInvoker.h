@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/MidiBufferPin.h"
-#include "midi/io/MidiOutputSender.h"
+#include "mididevices/MidiOutputSender.h"
 
 #include "control/ControlAddress.h"
 #include "mapping/circuit/Chip.h"

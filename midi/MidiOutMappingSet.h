@@ -3,7 +3,7 @@
 #include "midi/MidiBufferPin.h"
 #include "midi/MidiSequence.h"
 #include "midi/MidiText.h"
-#include "midi/io/MidiEvent.h"
+#include "mididevices/MidiEvent.h"
 
 #include "control/ControlAddress.h"
 #include "control/ControlState.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/MidiEventChips.h"
-#include "midi/io/MidiEvent.h"
+#include "mididevices/MidiEvent.h"
 
 #include "control/EventMapping.h"
 #include "mapping/circuit/CommandSink.h"

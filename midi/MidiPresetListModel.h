@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/MidiPresetRegistry.h"
-#include "midi/io/MidiEvent.h"
+#include "mididevices/MidiEvent.h"
 
 #include "control/ControlCenter.h"
 #include "control/EventMapping.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/MidiBufferPin.h"
-#include "midi/io/MidiEvent.h"
+#include "mididevices/MidiEvent.h"
 
 #include "control/Event.h"
 #include "foundation/vice/BlinkingElement.h"

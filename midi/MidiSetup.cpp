@@ -1,7 +1,7 @@
 #include "midi/MidiSetup.h"
 #include "midi/MidiControllerList.h"
-#include "midi/io/MidiDeviceLayer.h"
-#include "midi/io/MidiIn.h"
+#include "mididevices/MidiDeviceLayer.h"
+#include "mididevices/MidiIn.h"
 
 #include "control/ControlCenter.h"
 #include "control/FeedbackFilter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/MidiControllerMapping.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include "control/Controller.h"
 #include "control/StateChangeListener.h"

@@ -1,6 +1,6 @@
 #include "midi/MidiSetupComponent.h"
 #include "midi/MidiSetup.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include "control/ControlCenter.h"
 

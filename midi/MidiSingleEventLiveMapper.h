@@ -2,7 +2,7 @@
 
 #include "midi/MidiEventPin.h"
 #include "midi/MidiPresetListModel.h"
-#include "midi/io/MidiEvent.h"
+#include "mididevices/MidiEvent.h"
 
 #include "control/EventMapping.h"
 #include "mapping/circuit/Chip.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/io/MidiEvent.h"
+#include "mididevices/MidiEvent.h"
 
 #include <juce_core/juce_core.h>
 

@@ -9,7 +9,7 @@
 #include "settings/ProgramVersion.h"
 #include "settings/SettingsFile.h"
 #include "skin/tree/GuiActionManager.h"
-#include "video/engine/VideoFactory.h"
+#include "videobridge/VideoFactory.h"
 
 #include "foundation/sys/AtomicImpl.h"
 #include "foundation/vice/FastBlinker.h"

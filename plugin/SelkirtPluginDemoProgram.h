@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program/windows/SelkirtProgram.h"
+#include "application/SelkirtProgram.h"
 
 #include "program/Program.h"
 

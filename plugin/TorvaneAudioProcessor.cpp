@@ -4,7 +4,7 @@
 #include "plugin/TorvaneShellProcessor.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
-#include "program/windows/ComponentHolder.h"
+#include "application/ComponentHolder.h"
 #include "program/UpdateNotifier.h"
 
 #include "foundation/vice/MessageThreadCall.h"

@@ -85,7 +85,7 @@ selkirt_run_whole_programs()
     export SELKIRT_WHOLE_TIMEOUT="${SELKIRT_WHOLE_TIMEOUT:-900}"
     # The program class's tests start the program as an application, which takes the user's one-instance
     # lock and settings: that program runs alone, after the others.
-    local alone="selkirt_program_windows_tests" batch
+    local alone="selkirt_application_tests" batch
     for batch in parallel alone; do
         if [ "$batch" = parallel ]; then
             find "$dir" -type f -perm -u+x -name 'selkirt_*_tests' -not -path '*/CMakeFiles/*' -not -name "$alone"

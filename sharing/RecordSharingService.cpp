@@ -3,7 +3,7 @@
 #include "sharing/Manager.h"
 #include "sharing/ServiceManager.h"
 
-#include "library/packs/ExportConverter.h"
+#include "packs/ExportConverter.h"
 
 namespace remote_media
 {

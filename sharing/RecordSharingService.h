@@ -2,7 +2,7 @@
 
 #include "sharing/Service.h"
 
-#include "library/ui/RecordSharing.h"
+#include "librarywindows/RecordSharing.h"
 
 namespace remote_media
 {

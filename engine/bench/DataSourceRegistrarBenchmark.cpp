@@ -4,7 +4,7 @@
 
 #include "engine/bench/support/PadBenchLibrary.h"
 #include "engine/session/DataSourceRegistrar.h"
-#include "skin/data/bench/support/DeliverPosted.h"
+#include "datasources/bench/support/DeliverPosted.h"
 
 #include "foundation/bench/support/RunStatistics.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/bench/support/BlockTimes.h"
 #include "engine/session/VstMidi.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 #include "control/ControlCommand.h"
 #include "control/ControlInfo.h"
 #include "control/MethodValueControl.h"
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
 
 namespace torvane_engine
 {

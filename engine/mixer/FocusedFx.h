@@ -2,7 +2,7 @@
 
 #include "engine/mixer/Fx.h"
 
-#include "skin/data/DataSourceListener.h"
+#include "datasources/DataSourceListener.h"
 
 #include <atomic>
 #include <mutex>

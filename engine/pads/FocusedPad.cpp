@@ -13,8 +13,8 @@
 #include "control/MethodValueControl.h"
 #include "library/Collection.h"
 #include "library/SampleTrack.h"
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
 
 #include "foundation/vice/TimerDelay.h"
 

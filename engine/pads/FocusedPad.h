@@ -3,7 +3,7 @@
 #include "engine/pads/Pad.h"
 #include "engine/pads/SessionListener.h"
 
-#include "skin/data/DataSourceListener.h"
+#include "datasources/DataSourceListener.h"
 
 #include <atomic>
 #include <memory>

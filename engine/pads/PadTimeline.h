@@ -8,7 +8,7 @@
 #include "engine/graph/AsyncReaderCreationCallback.h"
 #include "engine/pads/Sequencer.h"
 #include "settings/SettingsListener.h"
-#include "widgets/timeline/StylableAudioTimelineComponent.h"
+#include "timeline/StylableAudioTimelineComponent.h"
 
 #include <array>
 #include <memory>

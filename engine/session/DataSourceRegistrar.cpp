@@ -3,7 +3,7 @@
 #include "library/Collection.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SampleTrack.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 
 namespace torvane_engine
 {

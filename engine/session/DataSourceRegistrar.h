@@ -3,8 +3,8 @@
 #include "engine/core/EngineServices.h"
 #include "engine/mixer/Fx.h"
 #include "library/sqlite/Database.h"
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceListener.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceListener.h"
 
 #include <array>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control/AliasTranslator.h"
-#include "remote/osc/Server.h"
+#include "osc/Server.h"
 
 #include <mutex>
 

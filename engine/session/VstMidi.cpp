@@ -1,6 +1,6 @@
 #include "engine/session/VstMidi.h"
 
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/core/Ref.h"
-#include "midi/io/MidiIn.h"
-#include "midi/io/VirtualMidiOut.h"
+#include "mididevices/MidiIn.h"
+#include "mididevices/VirtualMidiOut.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>

@@ -4,8 +4,8 @@
 #include "engine/tests/support/PadPackRows.h"
 #include "library/Collection.h"
 #include "library/tests/support/LibraryTestSupport.h"
-#include "skin/data/DataSourceRegistry.h"
-#include "skin/data/tests/support/RecordingListener.h"
+#include "datasources/DataSourceRegistry.h"
+#include "datasources/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "engine/tests/support/MixerTestRig.h"
 
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
-#include "skin/data/tests/support/RecordingListener.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
+#include "datasources/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "library/SampleTrack.h"
 #include "library/tests/support/LibraryTestSupport.h"
 #include "program/AliasRegistry.h"
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
-#include "skin/data/tests/support/RecordingListener.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
+#include "datasources/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/session/VstMidi.h"
 #include "foundation/tests/support/TestSupport.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "midi/MidiMessageInvoker.h"
 #include "midi/MidiOutMappingSet.h"
-#include "midi/io/FakeMidiBackend.h"
+#include "mididevices/FakeMidiBackend.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"

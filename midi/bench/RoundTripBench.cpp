@@ -7,7 +7,7 @@
 #include "midi/MappingPresetRegistration.h"
 #include "midi/MidiPresetRegistry.h"
 #include "midi/MidiSetup.h"
-#include "midi/io/FakeMidiBackend.h"
+#include "mididevices/FakeMidiBackend.h"
 
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"

@@ -6,7 +6,7 @@
 #include "midi/bench/support/StepTiming.h"
 #include "midi/MidiSetup.h"
 #include "midi/MidiSetupComponent.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/MidiInputs.h"
 
 #include <benchmark/benchmark.h>
 

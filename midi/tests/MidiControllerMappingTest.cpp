@@ -1,7 +1,7 @@
 #include "midi/MidiControllerMapping.h"
 #include "midi/MidiEventPin.h"
-#include "midi/io/FakeMidiBackend.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/FakeMidiBackend.h"
+#include "mididevices/MidiInputs.h"
 #include "midi/tests/support/FeedbackBoard.h"
 #include "midi/tests/support/MidiPresetFixtures.h"
 

@@ -1,8 +1,8 @@
 #include "midi/MidiEventMappingSet.h"
 #include "midi/KezModule.h"
 #include "midi/MidiEventQueue.h"
-#include "midi/io/MidiInputs.h"
-#include "midi/io/tests/support/MidiTestDoubles.h"
+#include "mididevices/MidiInputs.h"
+#include "mididevices/tests/support/MidiTestDoubles.h"
 #include "midi/kez/tests/support/FakeTablet.h"
 #include "midi/tests/support/MidiTableFixture.h"
 

@@ -1,6 +1,6 @@
 #include "midi/MidiEventModifierDecorator.h"
 
-#include "midi/io/MidiEvent.h"
+#include "mididevices/MidiEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "midi/MidiEventQueue.h"
 #include "midi/KezModule.h"
-#include "midi/io/MidiInputs.h"
-#include "midi/io/tests/support/MidiTestDoubles.h"
+#include "mididevices/MidiInputs.h"
+#include "mididevices/tests/support/MidiTestDoubles.h"
 #include "midi/tests/support/MidiPresetFixtures.h"
 
 #include "control/ControlValue.h"

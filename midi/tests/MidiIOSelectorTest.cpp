@@ -1,8 +1,8 @@
 #include "midi/MidiIOSelector.h"
 #include "midi/MappingPresetRegistration.h"
-#include "midi/io/FakeMidiBackend.h"
-#include "midi/io/MidiDeviceLayer.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/FakeMidiBackend.h"
+#include "mididevices/MidiDeviceLayer.h"
+#include "mididevices/MidiInputs.h"
 
 #include "foundation/tests/support/TestSupport.h"
 #include "mapping/mapped/MidiIOSelector.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/core/Ref.h"
 #include "foundation/tests/support/TestSupport.h"
-#include "midi/io/FakeMidiBackend.h"
+#include "mididevices/FakeMidiBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "midi/MidiLearningSetup.h"
 #include "midi/MidiPresetRegistry.h"
 #include "midi/MidiSetup.h"
-#include "midi/io/FakeMidiBackend.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/FakeMidiBackend.h"
+#include "mididevices/MidiInputs.h"
 #include "midi/tests/support/FeedbackBoard.h"
 #include "midi/tests/support/MidiPresetFixtures.h"
 

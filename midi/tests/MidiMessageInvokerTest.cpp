@@ -1,7 +1,7 @@
 #include "midi/MidiMessageInvoker.h"
 #include "midi/MidiOutMappingSet.h"
-#include "midi/io/FakeMidiBackend.h"
-#include "midi/io/VirtualMidiOut.h"
+#include "mididevices/FakeMidiBackend.h"
+#include "mididevices/VirtualMidiOut.h"
 #include "midi/tests/support/FeedbackBoard.h"
 
 #include "control/StateChangeListener.h"

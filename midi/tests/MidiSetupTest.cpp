@@ -2,7 +2,7 @@
 #include "midi/MappingPresetRegistration.h"
 #include "midi/MidiLearningSetup.h"
 #include "midi/MidiPresetRegistry.h"
-#include "midi/io/FakeMidiBackend.h"
+#include "mididevices/FakeMidiBackend.h"
 #include "midi/tests/support/FeedbackBoard.h"
 
 #include "control/ControlCommand.h"

@@ -10,7 +10,7 @@
 #include "engine/session/Session.h"
 #include "engine/session/VstMidi.h"
 #include "midi/MidiControllerMapping.h"
-#include "program/windows/ProgramEditor.h"
+#include "application/ProgramEditor.h"
 #include "midi/MidiSetup.h"
 
 #include "engine/bench/support/BlockTimes.h"

@@ -1,6 +1,6 @@
 #include "sharing/AccentLookAndFeel.h"
 
-#include "library/ui/tests/support/PackDialogTestSupport.h"
+#include "librarywindows/tests/support/PackDialogTestSupport.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "audio/AvWrapper.h"
-#include "library/ui/MuxerWindow.h"
+#include "librarywindows/MuxerWindow.h"
 #include "sharing/Manager.h"
 #include "sharing/MuxerAVFoundation.h"
 #include "sharing/MuxerHvVideo.h"

@@ -3,7 +3,7 @@
 #include "sharing/UploadTask.h"
 #include "sharing/tests/support/FormTestSupport.h"
 
-#include "library/ui/tests/support/PackDialogTestSupport.h"
+#include "librarywindows/tests/support/PackDialogTestSupport.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "library/packs/ExportConverter.h"
+#include "packs/ExportConverter.h"
 #include "sharing/Manager.h"
 #include "sharing/MuxerHvVideo.h"
 #include "sharing/RecordSharingService.h"

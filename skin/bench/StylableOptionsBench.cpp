@@ -1,7 +1,7 @@
 // Widgets fed by data sources under load: a menu of 500 options with vector icons built and shown, the
 // options rebuilt from a 1,000-item source, and a canvas of 10,000 items painted.
 
-#include "skin/data/DataSource.h"
+#include "datasources/DataSource.h"
 #include "skin/layout/SkinSource.h"
 #include "skin/widgets/StylableCanvasComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"

@@ -13,7 +13,7 @@
 #include "skin/widgets/StylableGenericComponent.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
 
-#include "widgets/timeline/tests/support/TimelineTestReaders.h"
+#include "timeline/tests/support/TimelineTestReaders.h"
 
 #include "foundation/bench/support/RunStatistics.h"
 
@@ -72,7 +72,7 @@ void BM_BuildTheBuiltInTouchbars (benchmark::State& state)
 {
     Host host;
     const auto folder = juce::File (__FILE__).getParentDirectory().getSiblingFile ("..").getChildFile (
-        "program/windows/skin");
+        "application/skin");
     juce::StringArray documents;
 
     for (auto* name : {"touchbar_info.xml", "touchbar_playmode.xml", "touchbar_tune.xml",

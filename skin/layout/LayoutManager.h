@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/data/DataSourceRegistrar.h"
+#include "datasources/DataSourceRegistrar.h"
 #include "skin/layout/InternalSettings.h"
 #include "skin/layout/LayoutManagerListener.h"
 #include "skin/layout/Request.h"

@@ -2,7 +2,7 @@
 
 #include "skin/layout/LayoutManager.h"
 
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 #include "skin/layout/ApplicationMainWindow.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/SkinManager.h"

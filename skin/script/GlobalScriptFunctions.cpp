@@ -11,8 +11,8 @@
 
 #include "settings/ProductFeatures.h"
 #include "settings/SettingsManager.h"
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 // The debug twins: a box with its name and size, a stock button, a stock editor and stock sliders.
 
-#include "skin/data/tests/support/RecordingListener.h"
+#include "datasources/tests/support/RecordingListener.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tests/support/WidgetSkins.h"
 #include "skin/widgets/StylableDebugComponents.h"

@@ -1,7 +1,7 @@
 #include "skin/tests/support/SkinSettings.h"
 #include "skin/tests/support/V8Scripts.h"
 
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/script/V8ScriptEngine.h"

@@ -1,6 +1,6 @@
 // What a node keeps of its element's action attributes: in- and out-addresses, scripts, drag and drop.
 
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/VirtualDataSource.h"
 

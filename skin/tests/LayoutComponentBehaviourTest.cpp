@@ -5,7 +5,7 @@
 #include "skin/tests/support/RecordingScriptEngine.h"
 #include "skin/tests/support/WidgetSkins.h"
 
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 #include "skin/layout/InternalSettings.h"
 #include "skin/style/BackgroundPainter.h"
 #include "skin/tree/DesktopRecords.h"

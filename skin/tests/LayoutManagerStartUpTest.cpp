@@ -3,7 +3,7 @@
 #include "skin/tests/support/SkinSettings.h"
 #include "skin/tests/support/SkinWidgets.h"
 
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 #include "skin/layout/SkinManager.h"
 #include "skin/layout/SkinSourceBinaryData.h"
 #include "skin/style/LookAndFeelCatalog.h"

@@ -1,6 +1,6 @@
 #include "skin/widgets/StylableCanvasComponent.h"
 
-#include "skin/data/DataSource.h"
+#include "datasources/DataSource.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tests/support/WidgetSkins.h"
 #include "skin/widgets/TimedRepainter.h"

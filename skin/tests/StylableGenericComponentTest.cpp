@@ -1,6 +1,6 @@
 #include "skin/widgets/StylableGenericComponent.h"
 
-#include "skin/data/DataSource.h"
+#include "datasources/DataSource.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tests/support/WidgetSkins.h"
 

@@ -3,7 +3,7 @@
 
 #include "skin/widgets/StylableImageButtonComponent.h"
 
-#include "skin/data/DataSource.h"
+#include "datasources/DataSource.h"
 #include "skin/tests/support/ActionRig.h"
 #include "skin/tests/support/ButtonEars.h"
 #include "skin/tests/support/WidgetSkins.h"

@@ -1,6 +1,6 @@
 #include "skin/widgets/StylableTableComponent.h"
 
-#include "skin/data/DataSource.h"
+#include "datasources/DataSource.h"
 #include "skin/tests/support/StyledProgramSkin.h"
 #include "skin/tests/support/WidgetSkins.h"
 

@@ -10,7 +10,7 @@
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableImageSliderComponent.h"
 
-#include "widgets/timeline/tests/support/TimelineTestReaders.h"
+#include "timeline/tests/support/TimelineTestReaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "skin/widgets/VirtualDataSource.h"
 
-#include "skin/data/DataSourceRegistry.h"
-#include "skin/data/tests/support/RecordingListener.h"
+#include "datasources/DataSourceRegistry.h"
+#include "datasources/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

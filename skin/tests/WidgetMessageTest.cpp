@@ -1,6 +1,6 @@
 // The message a widget posts to itself: its payload is freed whether it is delivered or dropped.
 
-#include "skin/data/tests/support/RecordingListener.h"
+#include "datasources/tests/support/RecordingListener.h"
 #include "skin/widgets/WidgetMessage.h"
 
 #include <gtest/gtest.h>

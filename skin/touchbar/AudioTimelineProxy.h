@@ -2,7 +2,7 @@
 
 #include "skin/touchbar/TouchbarNodeFollower.h"
 
-#include "widgets/timeline/StylableAudioTimelineComponent.h"
+#include "timeline/StylableAudioTimelineComponent.h"
 
 namespace maquillage
 {

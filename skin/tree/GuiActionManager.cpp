@@ -8,8 +8,8 @@
 
 #include "program/ProgramAccessors.h"
 #include "settings/SettingsManager.h"
-#include "skin/data/DataSourceBase.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceBase.h"
+#include "datasources/DataSourceRegistry.h"
 
 #include "control/ControlAction.h"
 #include "control/ControlCommand.h"

@@ -8,7 +8,7 @@
 #include "foundation/vice/DisplayChangeWatcher.h"
 #include "foundation/vice/MessageListener.h"
 #include "settings/SettingsListener.h"
-#include "skin/data/DataSourceListener.h"
+#include "datasources/DataSourceListener.h"
 
 #include "control/AliasTranslator.h"
 #include "control/ControlCenter.h"

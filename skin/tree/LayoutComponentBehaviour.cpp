@@ -4,7 +4,7 @@
 
 #include "skin/tree/LayoutComponent.h"
 
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 #include "skin/layout/InternalSettings.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/style/BackgroundPainter.h"

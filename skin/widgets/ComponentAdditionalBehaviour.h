@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/data/DataSourceListener.h"
+#include "datasources/DataSourceListener.h"
 #include "skin/widgets/HandleChangeListener.h"
 
 #include "control/ControlAddress.h"

@@ -2,9 +2,9 @@
 
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
-#include "widgets/timeline/ContentChangedReceiver.h"
-#include "widgets/timeline/StylableAudioTimelineComponent.h"
-#include "widgets/timeline/TimelineStyle.h"
+#include "timeline/ContentChangedReceiver.h"
+#include "timeline/StylableAudioTimelineComponent.h"
+#include "timeline/TimelineStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

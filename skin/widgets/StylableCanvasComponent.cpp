@@ -1,6 +1,6 @@
 #include "skin/widgets/StylableCanvasComponent.h"
 
-#include "skin/data/DataSourceBase.h"
+#include "datasources/DataSourceBase.h"
 #include "skin/widgets/TimedRepainter.h"
 
 namespace maquillage

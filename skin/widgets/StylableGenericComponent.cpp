@@ -3,7 +3,7 @@
 #include "skin/layout/LayoutManager.h"
 #include "skin/style/LayoutComponentStyle.h"
 #include "skin/tree/LayoutComponent.h"
-#include "skin/data/DataSourceBase.h"
+#include "datasources/DataSourceBase.h"
 #include "skin/widgets/WidgetMessage.h"
 #include "skin/widgets/WidgetParameters.h"
 

@@ -3,7 +3,7 @@
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/StylableCalloutBox.h"
 
-#include "skin/data/DataSource.h"
+#include "datasources/DataSource.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinSource.h"
 #include "skin/style/LookAndFeelCatalog.h"

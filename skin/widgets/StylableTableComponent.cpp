@@ -1,6 +1,6 @@
 #include "skin/widgets/StylableTableComponent.h"
 
-#include "skin/data/DataSourceBase.h"
+#include "datasources/DataSourceBase.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/widgets/WidgetParameters.h"
 

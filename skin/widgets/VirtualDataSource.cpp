@@ -1,7 +1,7 @@
 #include "skin/widgets/VirtualDataSource.h"
 
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
 
 #include <algorithm>
 

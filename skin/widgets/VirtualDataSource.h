@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/data/DataSourceBase.h"
+#include "datasources/DataSourceBase.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "video/sources/CameraDevice.h"
 
 #include "program/ProgramAccessors.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 
 namespace video
 {

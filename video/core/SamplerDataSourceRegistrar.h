@@ -2,7 +2,7 @@
 
 #include "video/core/CoreBase.h"
 
-#include "skin/data/DataSource.h"
+#include "datasources/DataSource.h"
 
 #include <juce_events/juce_events.h>
 

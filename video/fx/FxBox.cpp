@@ -3,8 +3,8 @@
 #include "video/fx/FxTarget.h"
 #include "video/core/SyncAudio.h"
 
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
 
 namespace video
 {

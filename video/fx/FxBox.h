@@ -2,7 +2,7 @@
 
 #include "video/fx/FxModel.h"
 
-#include "skin/data/DataSourceListener.h"
+#include "datasources/DataSourceListener.h"
 
 #include <juce_events/juce_events.h>
 

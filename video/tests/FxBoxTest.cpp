@@ -2,8 +2,8 @@
 
 #include "video/fx/FxTarget.h"
 
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -29,8 +29,8 @@
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
-#include "skin/data/DataSource.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSource.h"
+#include "datasources/DataSourceRegistry.h"
 
 #include <OGRE/OgreGpuProgramParams.h>
 #include <OGRE/OgreHighLevelGpuProgram.h>

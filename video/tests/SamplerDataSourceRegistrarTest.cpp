@@ -3,8 +3,8 @@
 #include "video/core/SizePresets.h"
 
 #include "foundation/tests/support/TestSupport.h"
-#include "skin/data/DataSourceRegistry.h"
-#include "skin/data/tests/support/RecordingListener.h"
+#include "datasources/DataSourceRegistry.h"
+#include "datasources/tests/support/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

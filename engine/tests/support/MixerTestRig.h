@@ -23,7 +23,7 @@
 #include "effects/TorvaneMiniFxFactory.h"
 #include "library/Collection.h"
 #include "library/tests/support/LibraryTestSupport.h"
-#include "skin/data/DataSourceRegistry.h"
+#include "datasources/DataSourceRegistry.h"
 
 #include <array>
 #include <cmath>

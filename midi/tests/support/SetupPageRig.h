@@ -1,9 +1,9 @@
 #pragma once
 
 #include "midi/MidiSetup.h"
-#include "midi/io/FakeMidiBackend.h"
-#include "midi/io/MidiDeviceLayer.h"
-#include "midi/io/MidiInputs.h"
+#include "mididevices/FakeMidiBackend.h"
+#include "mididevices/MidiDeviceLayer.h"
+#include "mididevices/MidiInputs.h"
 #include "midi/tests/support/FeedbackBoard.h"
 
 #include "control/ControlCenter.h"

@@ -1,0 +1,909 @@
+#include "application/BuiltInSkin.h"
+#include "application/SkinResources.h"
+
+#include "skin/layout/DeveloperConsole.h"
+#include "skin/layout/LayoutManager.h"
+#include "skin/layout/SkinDocumentParser.h"
+#include "skin/layout/SkinManager.h"
+#include "skin/style/LookAndFeelCatalog.h"
+#include "skin/tests/support/SkinSettings.h"
+#include "skin/tests/support/WidgetSkins.h"
+#include "skin/touchbar/TouchbarButton.h"
+#include "skin/tree/LayoutComponent.h"
+#include "skin/widgets/StylableGenericComponent.h"
+#include "skin/widgets/StylableImageButtonComponent.h"
+#include "skin/widgets/StylableProgressComponent.h"
+
+#include "control/ControlCenter.h"
+#include "control/ControlInfo.h"
+#include "control/Controlled.h"
+#include "control/MethodOutputControl.h"
+#include "control/MethodValueControl.h"
+#include "engine/graph/GroupAudioProcessor.h"
+#include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
+#include "librarywindows/ComponentTypes.h"
+#include "librarywindows/DatabaseColumnNavigationComponent.h"
+#include "librarywindows/tests/support/BrowserTestSupport.h"
+#include "program/AliasRegistry.h"
+
+#include "foundation/vice/HeavyWeightWindowComponent.h"
+
+#include "foundation/tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace built_in_skin_test
+{
+
+using maquillage::LayoutManager;
+using maquillage::SkinManager;
+using skin_testing::SkinSettingsProvider;
+
+/** A pad as the engine addresses it (by default the grid's first), with its state and what it holds. */
+class FirstPad : public control::Controlled
+{
+public:
+    explicit FirstPad (int family = 6, const char* name = "PadColumn1")
+    {
+        using Direction = control::ControlInfo::Direction;
+        setAddress (family, 1, name);
+        addControl (new control::LogicMethodValueControl<FirstPad> (this, &FirstPad::isOn, &FirstPad::setOn),
+                    27, "State", "State", Direction::inOut);
+        addControl (new control::StringMethodValueControl<FirstPad> (this, &FirstPad::getMediaId,
+                                                                     &FirstPad::setMediaId),
+                    2, "MediaId", "Media ID", Direction::inOut);
+        addControl (new control::IntegerMethodOutputControl<FirstPad> (this, &FirstPad::getPadState), 29,
+                    "PadState", "PadState", Direction::out);
+    }
+
+    juce::String getMediaId() const
+    {
+        ++mediaIdReads;
+        return mediaId;
+    }
+    void setMediaId (const juce::String& text)
+    {
+        mediaId = text;
+        loads.add (text);
+    }
+
+    int getPadState() const { return padState; }
+
+    int padState = 0;        // "PadState": 0 empty, 1 loaded, 2 waiting for the grid, 3 playing
+    juce::String mediaId;    // "" while the pad is empty
+    juce::StringArray loads; // every media text written, in order
+    mutable int mediaIdReads = 0;
+
+    bool isOn() const { return on; }
+    void setOn (bool shouldBeOn)
+    {
+        on = shouldBeOn;
+        sent.push_back (shouldBeOn);
+    }
+
+    bool on = false;
+    std::vector<bool> sent; // every value written, in order
+};
+
+/** The session's master and first column as the engine publishes them to the skin, over a session
+    processor playing a sine on the first pad of the first column, and meters whose level a test sets. */
+class Mixer
+{
+public:
+    static constexpr int kBlock = 256;
+
+    /** The session's controls ("Session", family 1). */
+    struct Master : control::Controlled
+    {
+        explicit Master (Mixer& m) : mixer (m)
+        {
+            using Self = Master;
+            using Direction = control::ControlInfo::Direction;
+            setAddress (1, 1, "Session");
+            addControl (
+                new control::NormalMethodValueControl<Self> (this, &Self::getVolume, &Self::setVolume), 13,
+                "MasterVolume", "Master Volume", Direction::inOut);
+            addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 20,
+                        "MasterVuMeterLeft", "Master VuMeter Left", Direction::out);
+            addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 21,
+                        "MasterVuMeterRight", "Master VuMeter Right", Direction::out);
+            addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getPackId), 3,
+                        "SamplePackId", "Sample Pack Id", Direction::out);
+            addControl (new control::StringMethodOutputControl<Self> (this, &Self::getPackName), 4,
+                        "SamplePackName", "Sample Pack Name", Direction::out);
+        }
+        int getPackId() const { return 1; }
+        juce::String getPackName() const { return "First Pack"; }
+        double getVolume() const { return mixer.processor->getVolume(); }
+        void setVolume (double v) { mixer.processor->setVolume ((float)v); }
+        double getLevel() const { return mixer.level; }
+        Mixer& mixer;
+    };
+
+    /** The first column's controls ("Column", family 2, device 1). */
+    struct Column : control::Controlled
+    {
+        explicit Column (Mixer& m) : mixer (m)
+        {
+            using Self = Column;
+            using Direction = control::ControlInfo::Direction;
+            setAddress (2, 1, "Column");
+            addControl (
+                new control::NormalMethodValueControl<Self> (this, &Self::getVolume, &Self::setVolume), 1,
+                "ColumnVolume", "Column Volume", Direction::inOut);
+            addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 8,
+                        "ColumnVuMeter", "Column VuMeter", Direction::out);
+        }
+        double getVolume() const { return mixer.processor->getGroupProcessor (0)->getVolume(); }
+        void setVolume (double v) { mixer.processor->getGroupProcessor (0)->setVolume ((float)v); }
+        double getLevel() const { return mixer.level; }
+        Mixer& mixer;
+    };
+
+    Mixer()
+    {
+        processor = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
+        processor->prepareToPlay (44100.0, kBlock);
+        processor->getGroupProcessor (0)->getPadProcessor (0)->setMediaSource (
+            pad_test::makeFunctionMedia (pad_test::padSine (441.0), 4 * 22050), 4, 120.0);
+        processor->requestPadPlay (0, 0, true);
+    }
+
+    ~Mixer() { processor->releaseResources(); }
+
+    /** The peak of the output once the gains have settled. */
+    float renderedPeak()
+    {
+        juce::AudioBuffer<float> block (2, kBlock);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < 40; ++b)
+        {
+            block.clear();
+            processor->processBlock (block, midi);
+        }
+
+        return block.getMagnitude (0, 0, kBlock);
+    }
+
+    session_rig::ProcessorContext context;
+    std::unique_ptr<torvane_engine::SessionAudioProcessor> processor;
+    std::atomic<double> level{0.0};
+    Master master{*this};
+    Column column{*this};
+};
+
+/** The program editor's start-up of the skin in a main window of the minimum size, with the built-in skin
+    as the default one. */
+struct LoadedSkin
+{
+    LoadedSkin()
+    {
+        pad.setNextControllable (&mixer.master);
+        mixer.master.setNextControllable (&mixer.column);
+        mixer.column.setNextControllable (&focused);
+        centre.registerRootControllable (pad);
+
+        for (control::Controlled* controlled :
+             {(control::Controlled*)&pad, (control::Controlled*)&mixer.master,
+              (control::Controlled*)&mixer.column, (control::Controlled*)&focused})
+        {
+            if (controlled != &pad)
+                centre.registerControllable (*controlled);
+            aliases.registerControllable (*controlled);
+        }
+
+        window.setUsingNativeTitleBar (true);
+        window.setSize (800, 500);
+        layout = LayoutManager::getInstance();
+        torvane_program::registerBuiltInSkinWidgetTypes (layout->getComponentFactory());
+        samples::registerComponentTypes();
+        layout->initialise (&window, settings.manager.get(), SkinSettingsProvider::kInternalSettingsId,
+                            SkinSettingsProvider::kDataSourcesSettingsId, false, true);
+        layout->setAliasTranslator (&aliases);
+        layout->animationsEnabled = false;
+        auto* skins = SkinManager::getInstance();
+        skins->setDefaultSkinSource (torvane_program::createBuiltInSkinSource());
+        skins->useDefaultSkin();
+        loaded = skins->loadCurrentSkin();
+        layout->animationsEnabled = true;
+    }
+
+    ~LoadedSkin()
+    {
+        LayoutManager::deleteInstance();
+        SkinManager::deleteInstance();
+    }
+
+    maquillage::LayoutComponent* node (const juce::String& id) const
+    {
+        auto found = layout->getComponentsById (id);
+        return found.isEmpty() ? nullptr : found.getFirst();
+    }
+
+    control::ControlCenter centre;
+    FirstPad pad;
+    FirstPad focused{5, "FocusedPad"};
+    Mixer mixer;
+    torvane_program::AliasRegistry aliases;
+    skin_testing::TemporarySkinSettings settings;
+    juce::DocumentWindow window{"main", juce::Colours::black, juce::DocumentWindow::allButtons, true};
+    LayoutManager* layout = nullptr;
+    bool loaded = false;
+};
+
+/** The console's lines written in the error colour. */
+juce::StringArray errorLines()
+{
+    juce::StringArray errors;
+    auto* console = maquillage::DeveloperConsole::getInstanceWithoutCreating();
+
+    if (console == nullptr)
+        return errors;
+
+    juce::StringArray lines;
+    lines.addLines (console->getText());
+    const auto red = maquillage::DeveloperConsole::colourOfLevel (4);
+
+    for (int i = 0; i < lines.size(); ++i)
+        if (red.has_value() && console->getLineColour (i) == *red)
+            errors.add (lines[i]);
+
+    return errors;
+}
+
+TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWindow)
+{
+    if (auto* console = maquillage::DeveloperConsole::getInstance())
+        console->clear();
+
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    ASSERT_NE (skin.layout->getGuiActionManager(), nullptr);
+    ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (5000));
+    testing_support::drainMessages();
+    EXPECT_EQ (errorLines().joinIntoString ("\n"), "") << "no line of the skin log at level 4";
+
+    auto* body = skin.layout->getBodyComponent();
+    ASSERT_NE (body, nullptr);
+    EXPECT_EQ (body->getBounds(), juce::Rectangle<int> (0, 0, 800, 500));
+
+    juce::StringArray ids ("play", "stop", "record", "tempo", "tempoUp", "tempoDown", "tap", "allStop",
+                           "preferences", "about", "masterVolume", "paneLibrary", "tabLibrary", "tabEdit",
+                           "masterVuMeterLeft", "masterVuMeterRight");
+    for (int column = 1; column <= 8; ++column)
+    {
+        for (auto* control : {"mute_", "stopColumn_", "volume_", "vumeter_"})
+            ids.add (control + juce::String (column));
+
+        for (int row = 1; row <= 8; ++row)
+            ids.add ("pad_" + juce::String (column) + "_" + juce::String (row));
+    }
+
+    for (auto& id : ids)
+    {
+        SCOPED_TRACE (id);
+        auto* shown = skin.node (id);
+        ASSERT_NE (shown, nullptr);
+        const auto area = body->getLocalArea (shown, shown->getLocalBounds());
+        EXPECT_FALSE (area.isEmpty());
+        EXPECT_TRUE (body->getLocalBounds().contains (area)) << area.toString();
+
+        if (id.contains ("umeter"))
+        {
+            EXPECT_NE (dynamic_cast<maquillage::StylableProgressComponent*> (shown->getComponent()), nullptr);
+        }
+    }
+
+    // The video outputs are native views that the engine's video object can draw into.
+    for (auto* id : {"videoMaster", "videoMasterPreview"})
+    {
+        SCOPED_TRACE (id);
+        auto* output = skin.node (id);
+        ASSERT_NE (output, nullptr);
+        EXPECT_NE (dynamic_cast<vice::HeavyWeightWindowComponent*> (output->getComponent()), nullptr);
+    }
+
+    // The skin's definitions reach the catalogue, as the look-and-feel document gives them.
+    EXPECT_EQ (maquillage::LookAndFeelCatalog::getInstance().getDefinedColour (
+                   "lookAndFeel", "colorDefinitions:backgroundColorBrighter"),
+               juce::Colour (0xff222529).brighter (0.2f));
+
+    if (const auto path = juce::SystemStats::getEnvironmentVariable ("SELKIRT_SKIN_SCREENSHOT", {});
+        path.isNotEmpty())
+    {
+        juce::File file (path);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (body->createComponentSnapshot (body->getLocalBounds()),
+                                                   out);
+    }
+}
+
+TEST (BuiltInSkin, TheTouchBarDocumentsMakeOneBarOfEachNameOnceTheWindowShowsWithPlayModeShown)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* bars = skin.layout->getTouchbarManager();
+    ASSERT_NE (bars, nullptr);
+    EXPECT_EQ (bars->getNumTouchbars(), 0) << "the documents wait for the window's peer";
+    EXPECT_EQ (bars->getPendingDocuments().size(), 6);
+
+    skin.window.setVisible (true);
+    ASSERT_TRUE (bars->hasPeer());
+    juce::StringArray names;
+
+    for (int i = 0; i < bars->getNumTouchbars(); ++i)
+        names.add (bars->getTouchbar (i)->getName());
+
+    // This edition has the video feature: the video tuning document stands in for the audio one.
+    EXPECT_EQ (names, juce::StringArray ({"touchbar_info", "touchbar_playmode", "touchbar_tune",
+                                          "touchbar_wave", "touchbar_recording"}));
+    EXPECT_EQ (bars->getActiveTouchbar(), "touchbar_playmode");
+    EXPECT_NE (skin.node ("tbVideoHueSlider"), nullptr);
+    EXPECT_EQ (skin.node ("tbReverse"), nullptr);
+
+    auto* source = SkinManager::getInstance()->getSkinSource();
+    int tuneDocuments = 0;
+
+    for (auto* name : {"touchbar_tune.xml", "touchbar_tune_video.xml"})
+        if (auto root = juce::parseXML (source->loadText (name)))
+            tuneDocuments += root->getStringAttribute ("id") == "touchbar_tune" &&
+                                     maquillage::isEnabledByFeatureAttributes (*root)
+                                 ? 1
+                                 : 0;
+
+    EXPECT_EQ (tuneDocuments, 1) << "the two tuning documents exclude each other";
+
+    // The page selector's buttons switch the bar through the skin's script.
+    auto* playMode = bars->findTouchbar ("touchbar_playmode");
+    auto* item = dynamic_cast<maquillage::headless::CustomItem*> (
+        playMode->getDelegate()->makeItemForIdentifier (*playMode->makeTouchBar(), "tbPage_wave"));
+    ASSERT_NE (item, nullptr);
+    auto* page = dynamic_cast<maquillage::TouchbarButton*> (item->view.get());
+    ASSERT_NE (page, nullptr);
+    page->touch();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return bars->getActiveTouchbar() == "touchbar_wave"; }));
+}
+
+TEST (BuiltInSkin, APadPressesOnMouseDownAndReleasesOnMouseUpWhateverItShows)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    auto* shown = skin.node ("pad_1_1");
+    ASSERT_NE (shown, nullptr);
+    auto* button = dynamic_cast<maquillage::StylableImageButtonComponent*> (shown->getComponent());
+    ASSERT_NE (button, nullptr);
+
+    control::ControlAddress address;
+    ASSERT_TRUE (skin.layout->translateAddress ("fam(PadColumn1)[0x1].State", address));
+    // Loading resolves the node's alias text into the address it names.
+    ASSERT_EQ (shown->getControlAddresses(), juce::StringArray (address.toString()));
+
+    auto* peer = skin.window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
+    const auto at = peer->globalToLocal (button->getScreenBounds().getCentre().toFloat());
+    const auto send = [&] (juce::ModifierKeys mods)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+
+    // Each click is a press and a release, as a controller's pad sends them, whether the pad then plays
+    // or the engine stopped it meanwhile (its State shown off): the pad's play mode decides.
+    for (const bool shownOn : {false, true, false})
+    {
+        SCOPED_TRACE (shownOn ? "shown playing" : "shown stopped");
+        skin.pad.on = shownOn;
+        skin.pad.sent.clear();
+        send (juce::ModifierKeys::leftButtonModifier);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.sent.size() == 1; }));
+        EXPECT_TRUE (skin.pad.sent.front()) << "a press on mouse-down";
+        send (juce::ModifierKeys());
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.sent.size() == 2; }));
+        EXPECT_FALSE (skin.pad.sent.back()) << "a release on mouse-up";
+    }
+}
+
+/** Drags the slider's thumb from its centre by the given distance down the widget. */
+void dragSlider (juce::Slider& slider, float distance)
+{
+    const auto from = slider.getLocalBounds().getCentre().toFloat();
+    slider.mouseDown (skin_testing::mouseEventAt (slider, from));
+    slider.mouseDrag (skin_testing::mouseEventAt (slider, from.translated (0.0f, distance)));
+    slider.mouseUp (skin_testing::mouseEventAt (slider, from.translated (0.0f, distance)));
+}
+
+TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
+{
+    struct Case
+    {
+        const char* id;
+        std::function<float (Mixer&)> volume;
+    };
+    const Case cases[] = {
+        {"masterVolume", [] (Mixer& m) { return m.processor->getVolume(); }},
+        {"volume_1", [] (Mixer& m) { return m.processor->getGroupProcessor (0)->getVolume(); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        LoadedSkin skin;
+        ASSERT_TRUE (skin.loaded);
+        auto* shown = skin.node (c.id);
+        ASSERT_NE (shown, nullptr);
+        auto* slider = dynamic_cast<juce::Slider*> (shown->getComponent());
+        ASSERT_NE (slider, nullptr);
+        skin.window.setVisible (true);
+
+        const auto before = c.volume (skin.mixer);
+        const auto peakBefore = skin.mixer.renderedPeak();
+        ASSERT_GT (peakBefore, 0.05f) << "the pad plays";
+
+        // Down a quarter of the fader, then far past its top end, where it stops at full volume.
+        for (const auto distance : {0.25f, -4.0f})
+        {
+            const auto previous = c.volume (skin.mixer);
+            dragSlider (*slider, (float)slider->getHeight() * distance);
+            const auto wanted = (float)slider->valueToProportionOfLength (slider->getValue());
+            ASSERT_GT (std::abs (wanted - previous), 0.05f) << "the drag moved the thumb";
+            EXPECT_TRUE (testing_support::waitUntil (
+                [&] { return std::abs (c.volume (skin.mixer) - wanted) < 1e-4f; }))
+                << "the control follows the fader: " << c.volume (skin.mixer) << " for " << wanted;
+            EXPECT_NEAR (skin.mixer.renderedPeak() / peakBefore, wanted / before, 0.02f);
+
+            if (distance < 0.0f)
+            {
+                EXPECT_EQ (wanted, 1.0f);
+            }
+        }
+    }
+}
+
+TEST (BuiltInSkin, TheMetersShowTheLevelTheEnginePostsAndClearAtSilence)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+
+    const auto uniform = [] (const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != image.getPixelAt (0, 0))
+                    return false;
+        return true;
+    };
+
+    for (auto level : {0.8, 0.0})
+    {
+        skin.mixer.level = level;
+        skin.mixer.master.sendAllStates();
+        skin.mixer.column.sendAllStates();
+
+        for (auto* id : {"masterVuMeterLeft", "masterVuMeterRight", "vumeter_1"})
+        {
+            SCOPED_TRACE (juce::String (id) + " at " + juce::String (level));
+            auto* meter = skin.node (id);
+            ASSERT_NE (meter, nullptr);
+            EXPECT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    const auto shot = meter->createComponentSnapshot (meter->getLocalBounds(), true, 1.0f);
+                    return uniform (shot) == (level == 0.0);
+                }));
+        }
+    }
+}
+
+TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawIds)
+{
+    browser_testing::OpenLibrary library;
+    for (auto [name, type] : {std::pair{"Loop One", 1}, {"Hit One", 2}, {"Hit Two", 2}, {"Drum One", 3}})
+        library.addTrack (name, type);
+
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    auto* shown = skin.node ("libraryBrowser");
+    ASSERT_NE (shown, nullptr);
+    auto* browser = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (shown->getComponent());
+    ASSERT_NE (browser, nullptr);
+    ASSERT_EQ (browser->getNumColumns(), 2);
+
+    const auto names = [browser] (int column)
+    {
+        auto* view = browser->getColumn (column)->view;
+        juce::StringArray listed;
+        for (int row = 0; row < view->getRowCount(); ++row)
+            listed.add (view->getValue (row, "name"));
+        return listed;
+    };
+    EXPECT_EQ (names (0), juce::StringArray ({"All types", "loop", "fx", "drum", "note"}));
+
+    // The pane gives the browser room for its rows, and each list shows them.
+    auto* body = skin.layout->getBodyComponent();
+    const auto area = body->getLocalArea (shown, shown->getLocalBounds());
+    EXPECT_GE (area.getHeight(), 200) << area.toString();
+    auto& types = browser->getColumn (0)->listBox->getList();
+    EXPECT_GE (types.getHeight(), 100);
+
+    // Each row is drawn by the skin's row template, filled with the row's name.
+    for (int row = 0; row < 5; ++row)
+    {
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                auto* cell =
+                    dynamic_cast<maquillage::LayoutComponent*> (types.getComponentForRowNumber (row));
+                return cell != nullptr && cell->isVisible() && cell->getText() == names (0)[row];
+            }))
+            << "row " << row;
+    }
+
+    types.selectRow (2); // "fx"
+    EXPECT_EQ (names (1), juce::StringArray ({"Hit One", "Hit Two"}));
+
+    // The line above the library names the pack, never its raw id.
+    skin.mixer.master.sendAllStates();
+    auto* session = skin.node ("sessionInfo");
+    ASSERT_NE (session, nullptr);
+    EXPECT_TRUE (testing_support::waitUntil ([session] { return session->getText() == "First Pack"; }))
+        << session->getText();
+}
+
+/** The built-in skin shown with the library's tracks listed ("All types" chosen), and the mouse moved through
+    the window's peer as a user moves it. */
+struct SkinWithTracks
+{
+    SkinWithTracks()
+    {
+        for (auto [name, type] : {std::pair{"Loop One", 1}, {"Hit One", 2}, {"Drum One", 3}})
+            ids.add (juce::String (library.addTrack (name, type)));
+
+        skin.window.setVisible (true);
+        if (auto* shown = skin.node ("libraryBrowser"))
+            browser = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (shown->getComponent());
+    }
+
+    /** Waits until every track row is drawn; the tracks list, or null. */
+    juce::ListBox* shownTracks()
+    {
+        if (browser == nullptr || browser->getNumColumns() != 2 || skin.window.getPeer() == nullptr)
+            return nullptr;
+
+        browser->getColumn (0)->listBox->getList().selectRow (0);
+        auto& tracks = browser->getColumn (1)->listBox->getList();
+        const auto drawn = testing_support::waitUntil (
+            [&]
+            {
+                for (int row = 0; row < ids.size(); ++row)
+                {
+                    auto* cell = tracks.getComponentForRowNumber (row);
+                    if (cell == nullptr || !isUnderTheMouseAtItsCentre (*cell->getParentComponent()))
+                        return false;
+                }
+                return true;
+            });
+        return drawn ? &tracks : nullptr;
+    }
+
+    /** Whether a mouse at the component's centre reaches it (the layout has placed it and nothing covers
+        it). */
+    bool isUnderTheMouseAtItsCentre (juce::Component& component)
+    {
+        auto& top = skin.window.getPeer()->getComponent();
+        const auto at = top.getLocalPoint (&component, component.getLocalBounds().getCentre());
+        auto* hit = top.getComponentAt (at);
+        return component.isShowing() && hit != nullptr && (hit == &component || component.isParentOf (hit));
+    }
+
+    /** The track listed at the row, as the pads are told it. */
+    juce::String mediaOfRow (int row)
+    {
+        auto* view = browser->getColumn (1)->view;
+        return "sampleTracks:" + view->getValue (row, "id");
+    }
+
+    /** The mouse at the point of the window with the buttons given (none: released). */
+    void mouseAt (juce::Point<float> at, juce::ModifierKeys buttons)
+    {
+        skin.window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                                 juce::MouseInputSource::defaultPressure,
+                                                 juce::MouseInputSource::defaultOrientation,
+                                                 juce::Time::currentTimeMillis());
+    }
+
+    juce::Point<float> centreOf (juce::Component& component)
+    {
+        return skin.window.getPeer()->globalToLocal (component.getScreenBounds().getCentre().toFloat());
+    }
+
+    /** Moves over the track's row and presses there (a press goes to what the mouse is over already). */
+    juce::Point<float> pressOn (juce::ListBox& tracks, int row)
+    {
+        const auto at = centreOf (*tracks.getComponentForRowNumber (row));
+        mouseAt (at, juce::ModifierKeys());
+        mouseAt (at, juce::ModifierKeys::leftButtonModifier);
+        return at;
+    }
+
+    /** Presses on the track's row, drags it in steps to the target's centre and lets go there. */
+    void drag (juce::ListBox& tracks, int row, juce::Component& target)
+    {
+        const auto from = pressOn (tracks, row);
+        const auto to = centreOf (target);
+
+        for (int step = 1; step <= 10; ++step)
+            mouseAt (from + (to - from) * ((float)step / 10.0f), juce::ModifierKeys::leftButtonModifier);
+        mouseAt (to, juce::ModifierKeys());
+
+        // The list starts no drag while its last one's picture is still on the way back.
+        auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&tracks);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !container->isDragAndDropActive(); }));
+    }
+
+    /** Two clicks on the track's row. */
+    void doubleClick (juce::ListBox& tracks, int row)
+    {
+        for (int click = 0; click < 2; ++click)
+            mouseAt (pressOn (tracks, row), juce::ModifierKeys());
+    }
+
+    browser_testing::OpenLibrary library;
+    juce::StringArray ids;
+    LoadedSkin skin;
+    samples::DatabaseColumnNavigationComponent* browser = nullptr;
+};
+
+TEST (BuiltInSkin, ATrackDraggedOntoAnEmptyPadLoadsThereAndALoadedPadKeepsWhatItHolds)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+    auto* pad = shown.skin.node ("pad_1_1");
+    ASSERT_NE (pad, nullptr);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return shown.isUnderTheMouseAtItsCentre (*pad); }));
+
+    // A loaded pad turns the drag down; the drop onto the emptied pad that follows loads that track alone.
+    shown.skin.pad.mediaId = "sampleTracks:999";
+    shown.drag (*tracks, 0, *pad);
+    shown.skin.pad.mediaId = {};
+    shown.drag (*tracks, 2, *pad);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !shown.skin.pad.loads.isEmpty(); }));
+    EXPECT_EQ (shown.skin.pad.loads, juce::StringArray (shown.mediaOfRow (2)));
+}
+
+TEST (BuiltInSkin, ATrackDoubleClickedLoadsOnThePadInFocusWhenThatPadIsEmpty)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+    auto& focused = shown.skin.focused;
+
+    shown.doubleClick (*tracks, 1);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return !focused.loads.isEmpty(); }));
+    EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
+
+    // The pad in focus now holds that track: another double-click leaves it alone once its script has read
+    // it.
+    const auto reads = focused.mediaIdReads;
+    shown.doubleClick (*tracks, 0);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.mediaIdReads > reads; }));
+    EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
+}
+
+TEST (BuiltInSkin, ATrackImportedWhileTheLibraryIsShownIsListedAndDrawn)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+
+    // An import writes its rows from a job's thread.
+    std::thread importJob ([&] { shown.library.addTrack ("Imported One", 2); });
+    importJob.join();
+
+    auto* view = shown.browser->getColumn (1)->view;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            for (int row = 0; row < view->getRowCount(); ++row)
+                if (view->getValue (row, "name") == "Imported One")
+                {
+                    auto* cell =
+                        dynamic_cast<maquillage::LayoutComponent*> (tracks->getComponentForRowNumber (row));
+                    return cell != nullptr && cell->isShowing() && cell->getText() == "Imported One";
+                }
+            return false;
+        }));
+}
+
+TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* source = SkinManager::getInstance()->getSkinSource();
+    juce::StringArray jobs, pictures;
+
+    for (auto* id :
+         {"play", "stop", "record", "tempoDown", "tempoUp", "tap", "allStop", "preferences", "about"})
+    {
+        SCOPED_TRACE (id);
+        auto* button = skin.node (id);
+        ASSERT_NE (button, nullptr);
+        EXPECT_FALSE (jobs.contains (button->clickAddressOut)) << button->clickAddressOut;
+        jobs.add (button->clickAddressOut);
+
+        const auto picture = button->describedStyle.buttonNormal.getValue();
+        ASSERT_TRUE (picture.isNotEmpty());
+        const auto drawn = source->loadText (picture.upToFirstOccurrenceOf ("?", false, false));
+        EXPECT_FALSE (pictures.contains (drawn)) << picture;
+        pictures.add (drawn);
+    }
+}
+
+TEST (BuiltInSkin, ThePlayAndRecordButtonsShowTheirActiveState)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+
+    for (auto* id : {"play", "record"})
+    {
+        SCOPED_TRACE (id);
+        auto* shown = skin.node (id);
+        ASSERT_NE (shown, nullptr);
+        auto* button = dynamic_cast<maquillage::StylableImageButtonComponent*> (shown->getComponent());
+        ASSERT_NE (button, nullptr);
+        const auto snapshot = [button]
+        { return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f); };
+        const auto centre = button->getLocalBounds().getCentre();
+
+        button->setToggleState (false, juce::dontSendNotification);
+        const auto idle = snapshot().getPixelAt (centre.x, centre.y);
+        button->setToggleState (true, juce::dontSendNotification);
+        EXPECT_NE (snapshot().getPixelAt (centre.x, centre.y), idle) << "the active picture shows";
+    }
+}
+
+TEST (BuiltInSkin, APadsTileShowsWhetherItIsEmptyLoadedWaitingOrPlaying)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* shown = skin.node ("pad_1_1");
+    ASSERT_NE (shown, nullptr);
+    auto* button = shown->getComponent();
+    ASSERT_NE (button, nullptr);
+    skin.window.setVisible (true);
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
+    const auto tile = [button]
+    {
+        const auto at = button->getLocalBounds().getCentre();
+        return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f).getPixelAt (at.x, at.y);
+    };
+
+    // Each state the engine posts gives the tile a look of its own, far enough from the others to be told
+    // apart at a glance.
+    std::vector<juce::Colour> looks{tile()}; // as built, before the engine's first state
+    for (const int state : {0, 1, 2, 3, 0})
+    {
+        SCOPED_TRACE (state);
+        skin.pad.padState = state;
+        skin.pad.sendAllStates();
+        const auto before = looks.back();
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return tile() != before; }));
+        looks.push_back (tile());
+    }
+
+    looks.erase (looks.begin());
+    EXPECT_EQ (looks.front(), looks.back()) << "an emptied pad looks as it did before it was loaded";
+    const auto distance = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) +
+               std::abs (a.getBlue() - b.getBlue());
+    };
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_GE (distance (looks[(size_t)a], looks[(size_t)b]), 48) << "states " << a << " and " << b;
+}
+
+TEST (BuiltInSkin, APadLabelTooLongForItsTileIsElidedAtTheEnd)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* shown = skin.node ("padName_1_1");
+    ASSERT_NE (shown, nullptr);
+    auto* label = dynamic_cast<maquillage::StylableGenericComponent*> (shown->getComponent());
+    ASSERT_NE (label, nullptr);
+    ASSERT_GT (label->getWidth(), 0);
+
+    const auto drawn = [label] (const juce::String& name)
+    {
+        label->setText (name);
+        return label->createComponentSnapshot (label->getLocalBounds(), true, 1.0f);
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+
+    // Elided at the end, the start shows and the end is cut: another start changes the picture, a longer
+    // end does not.
+    const juce::String name = "Deep Bass Loop In A Minor With A Name Far Longer Than Any Pad Tile";
+    const auto picture = drawn (name);
+    EXPECT_TRUE (same (picture, drawn (name + " And More"))) << "a longer end changed the label";
+    EXPECT_FALSE (same (picture, drawn ("Wide" + name.substring (4)))) << "another start is not seen";
+}
+
+TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)
+{
+    auto source = torvane_program::createBuiltInSkinSource();
+    const auto listed = source->getFileList();
+    const auto has = [&] (const juce::String& path)
+    { return listed.contains (path.upToFirstOccurrenceOf ("?", false, false).replaceCharacter ('/', '\\')); };
+
+    int named = 0;
+    std::function<void (const juce::XmlElement&, const juce::String&)> walk =
+        [&] (const juce::XmlElement& element, const juce::String& document)
+    {
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+        {
+            const auto value = element.getAttributeValue (i);
+            const auto isSource = element.getAttributeName (i) == "source";
+
+            for (auto at = value.indexOf ("images/"); at >= 0; at = value.indexOf (at + 1, "images/"))
+            {
+                const auto picture = value.substring (at).upToFirstOccurrenceOf (".svg", true, false);
+                EXPECT_TRUE (has (picture)) << document << " names " << picture;
+                ++named;
+            }
+
+            if (isSource)
+            {
+                EXPECT_TRUE (has (value)) << document << " names " << value;
+                ++named;
+            }
+        }
+
+        for (auto* child : element.getChildIterator())
+            walk (*child, document);
+    };
+
+    for (auto& name : listed)
+    {
+        SCOPED_TRACE (name);
+
+        if (name.endsWith (".js"))
+            continue;
+
+        juce::String error;
+        auto root = maquillage::SkinDocumentParser::parse (source->readText (name), error);
+        ASSERT_NE (root, nullptr) << error;
+        walk (*root, name);
+
+        if (name.endsWith (".svg"))
+        {
+            EXPECT_NE (source->readDrawable (name), nullptr);
+        }
+    }
+
+    EXPECT_GT (named, 100);
+}
+
+} // namespace built_in_skin_test

@@ -1,0 +1,583 @@
+#include "application/ContentInstaller.h"
+#include "application/tests/support/FirstStartWorld.h"
+#include "application/tests/support/WindowsTestRig.h"
+
+#include "program/ApplicationExecutableFile.h"
+
+#include "engine/core/DeviceMapper.h"
+#include "engine/import/CollectionInterface.h"
+#include "engine/import/ImportRequest.h"
+#include "engine/import/ImportSession.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
+#include "library/LibraryEnvironment.h"
+#include "library/SampleTrack.h"
+#include "packs/Collection.h"
+#include "packs/PackReaders.h"
+#include "packs/tests/support/PacksTestSupport.h"
+#include "sharing/ServiceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace content_installer_test
+{
+
+using torvane_program::ContentInstaller;
+using Settings = torvane_engine::TorvaneSettingsProvider;
+
+juce::StringArray texts (std::initializer_list<juce::String> items)
+{
+    juce::StringArray result;
+    for (const auto& item : items)
+        result.add (item);
+    return result;
+}
+
+/** One importPath call: the text, the request's address and its flags. */
+struct ImportCall
+{
+    juce::String paths;
+    const void* request = nullptr;
+    bool loadAfterImport = false, importDefaults = false, overwrite = false, portablePaths = false;
+    juce::StringArray excluded;
+};
+
+/** A Collection that records the imports it is asked for, handed out by a registered Session double. */
+class RecordingCollection : public torvane_engine::CollectionInterface, public torvane_engine::ImportSession
+{
+public:
+    RecordingCollection() { setExistingInstance (this); }
+    ~RecordingCollection() override { setExistingInstance (nullptr); }
+
+    bool importPath (const juce::String& paths, const torvane_engine::ImportRequest& r) override
+    {
+        calls.push_back ({paths, &r, r.loadAfterImport, r.importDefaults, r.overwrite, r.portablePaths,
+                          r.excluded.getPaths()});
+        return true;
+    }
+    bool importSingleFile (const juce::File&, torvane_engine::ImportRequest&) override { return false; }
+    bool analyseTrack (juce::int64) override { return true; }
+    void setImportState (bool, const juce::String&) override {}
+    double getMaximumSampleLength() const override { return -1.0; }
+    void showPackDetails (const juce::String&) override {}
+
+    torvane_engine::CollectionInterface* getCollection() override { return this; }
+    void setSamplePackId (juce::int64) override {}
+    void loadImportedFiles (const torvane_engine::ImportRequest&, int, int, int,
+                            juce::ThreadPoolJob*) override
+    {
+    }
+    double getPackBpm() override { return 0.0; }
+    torvane_engine::Video* getVideo() override { return nullptr; }
+
+    std::vector<ImportCall> calls;
+};
+
+/** Dialogs that record what they were shown and answer from the test's queue. */
+struct ScriptedDialogs
+{
+    ContentInstaller::Dialogs make()
+    {
+        ContentInstaller::Dialogs d;
+        d.askOkCancel = [this] (const juce::String& title, const juce::String& message)
+        {
+            shown.add (title + " | " + message);
+            return okAnswer;
+        };
+        d.askYesNo = [this] (const juce::String& title, const juce::String& message,
+                             std::function<void (bool)> answered)
+        {
+            shown.add (title + " | " + message);
+            pending = std::move (answered);
+        };
+        d.showMessage =
+            [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
+        {
+            shown.add (juce::String (icon == juce::MessageBoxIconType::InfoIcon ? "info " : "warning ") +
+                       title + " | " + message);
+        };
+        d.chooseImportFiles = [this] { return chosen; };
+        return d;
+    }
+
+    juce::StringArray shown;
+    bool okAnswer = true;
+    std::function<void (bool)> pending;
+    juce::Array<juce::File> chosen;
+};
+
+/** A current program, its settings, a temporary home and resources folder, and an installer over them. */
+struct InstallerRig
+{
+    explicit InstallerRig (bool plugIn = false)
+        : settingsRig (plugIn ? windows_test_support::plugIn() : windows_test_support::application())
+    {
+        auto& environment = samples::LibraryEnvironment::get();
+        saved = environment;
+        environment.defaultSamplePacksFolder = [this] { return packs; };
+        places.pluginBundleName = "Selkirt Pro";
+        places.pluginResourceName = "selkirt_plugin";
+        places.home = folder.file ("home");
+        places.resources = folder.file ("Resources");
+        places.plugIn = plugIn;
+        places.settings = &settingsRig.settings;
+        installer = std::make_unique<ContentInstaller> (places, dialogs.make());
+    }
+
+    ~InstallerRig()
+    {
+        installer.reset();
+        samples::LibraryEnvironment::get() = saved;
+        remote_media::ServiceManager::shutdown();
+    }
+
+    int version() { return settingsRig.settings.getValue (Settings::kLastInstalledPackVersionId).getInt(); }
+    void setVersion (int v)
+    {
+        settingsRig.settings.setValue (Settings::kLastInstalledPackVersionId, settings::PropertyValue (v));
+    }
+
+    /** A pack folder in the resources' "Sample Packs". */
+    juce::File makePack (const juce::String& name)
+    {
+        auto pack = packs.getChildFile (name);
+        pack.getChildFile ("artworks").createDirectory();
+        pack.getChildFile (name + ".json").replaceWithText ("{}");
+        return pack;
+    }
+
+    windows_test_support::NamedProgram program;
+    windows_test_support::SettingsRig settingsRig;
+    testing_support::TempDirectory folder;
+    juce::File packs = folder.file ("Resources/Sample Packs");
+    RecordingCollection collection;
+    ScriptedDialogs dialogs;
+    ContentInstaller::Places places;
+    std::unique_ptr<ContentInstaller> installer;
+    samples::LibraryEnvironment saved;
+};
+
+TEST (ContentInstaller, OpenedFilesAreImportedOnlyAsPackArchivesAfterAnOk)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        bool create, ok, asked, imported;
+    };
+    const Case cases[] = {{"pack", "x.tvnl", true, true, true, true},
+                          {"session", "x.tvnv", true, true, true, true},
+                          {"zip", "x.zip", true, true, true, true},
+                          {"cancelled", "x.tvnl", true, false, true, false},
+                          {"capital extension", "X.TVNL", true, true, false, false},
+                          {"other extension", "x.txt", true, true, false, false},
+                          {"missing", "x.tvnl", false, true, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        InstallerRig rig;
+        const auto file = rig.folder.file (c.file);
+        if (c.create)
+            file.replaceWithText ("archive");
+        rig.dialogs.okAnswer = c.ok;
+
+        rig.installer->openFile (file.getFullPathName());
+
+        EXPECT_EQ (c.asked ? juce::StringArray (juce::String ("Import... | Import ") + c.file + " ?")
+                           : juce::StringArray(),
+                   rig.dialogs.shown);
+        ASSERT_EQ (c.imported ? 1u : 0u, rig.collection.calls.size());
+        if (c.imported)
+        {
+            EXPECT_EQ (file.getFullPathName(),
+                       torvane_engine::Collection::splitPaths (rig.collection.calls[0].paths)[0]);
+            EXPECT_TRUE (rig.collection.calls[0].loadAfterImport);
+        }
+    }
+}
+
+TEST (ContentInstaller, TheImportDialogImportsEveryChosenFileInOrderWithOneRequest)
+{
+    InstallerRig rig;
+    rig.dialogs.chosen = {rig.folder.file ("b.wav"), rig.folder.file ("a|odd.tvnl")};
+    ASSERT_TRUE (rig.installer->perform (ContentInstaller::commandImport));
+
+    ASSERT_EQ (2u, rig.collection.calls.size());
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (juce::StringArray (rig.dialogs.chosen[(int)i].getFullPathName()),
+                   torvane_engine::Collection::splitPaths (rig.collection.calls[i].paths));
+        EXPECT_FALSE (rig.collection.calls[i].loadAfterImport);
+        EXPECT_EQ (rig.collection.calls[0].request, rig.collection.calls[i].request);
+    }
+
+    // Cancelling the chooser imports nothing.
+    rig.dialogs.chosen.clear();
+    rig.installer->showImportDialog();
+    EXPECT_EQ (2u, rig.collection.calls.size());
+}
+
+TEST (ContentInstaller, TheFirstStartInstallsAsksOrLeavesAloneByTheInstalledVersion)
+{
+    for (const auto plugIn : {false, true})
+        for (const auto version : {0, 1, 2})
+        {
+            SCOPED_TRACE (juce::String (plugIn ? "plug-in " : "application ") + juce::String (version));
+            InstallerRig rig (plugIn);
+            rig.makePack ("Beats");
+            rig.setVersion (version);
+
+            rig.installer->runFirstStartTasks();
+
+            const auto standalone =
+                rig.settingsRig.settings.getValue (Settings::kLastStandaloneBinaryId).getString();
+            EXPECT_EQ (plugIn ? juce::String()
+                              : torvane_program::getApplicationExecutableFile().getFullPathName(),
+                       standalone);
+            const auto installs = !plugIn && version == 0, asks = !plugIn && version == 1;
+            ASSERT_EQ (installs ? 1u : 0u, rig.collection.calls.size());
+            if (installs)
+            {
+                EXPECT_TRUE (rig.collection.calls[0].loadAfterImport);
+            }
+            EXPECT_EQ (asks
+                           ? juce::StringArray ({"Update default sample packs? | Do you want to install (and "
+                                                 "reset) the new default Sample Packs?"})
+                           : juce::StringArray(),
+                       rig.dialogs.shown);
+            EXPECT_EQ (installs ? 2 : version, rig.version());
+        }
+}
+
+// The plug-in has a settings file of its own beside the application's: the application's place reaches it
+// through the record both read in that folder.
+TEST (ContentInstaller, ThePlugInFindsTheApplicationWhereItsStartRecordedItAndNothingFromABadRecord)
+{
+    InstallerRig application (false);
+    application.setVersion (2);
+    const auto& folder = application.settingsRig.folder;
+    settings::SettingsFile plugInSettings (juce::PropertySet(), folder.file ("selkirt.settings"));
+    EXPECT_EQ (ContentInstaller::getStandaloneExecutable (true, &plugInSettings).getFullPathName(), "");
+
+    application.installer->runFirstStartTasks();
+    EXPECT_EQ (ContentInstaller::getStandaloneExecutable (true, &plugInSettings).getFullPathName(),
+               torvane_program::getRunningExecutableFile().getFullPathName());
+
+    const auto record = torvane_program::getApplicationLocationRecord (folder.getFolder());
+    for (const juce::String text : {"", "bin/selkirt", "/no/such/selkirt", "/tmp"})
+    {
+        SCOPED_TRACE (text);
+        ASSERT_TRUE (record.replaceWithText (text));
+        EXPECT_EQ (ContentInstaller::getStandaloneExecutable (true, &plugInSettings).getFullPathName(), "");
+    }
+}
+
+TEST (ContentInstaller, TheInstallCommandAsksAndTheAnswerInstallsOrRecordsTheRefusal)
+{
+    InstallerRig rig;
+    const auto beats = rig.makePack ("Beats"), loops = rig.makePack ("Loops");
+    rig.setVersion (2);
+
+    ASSERT_TRUE (rig.installer->perform (ContentInstaller::commandInstallDefaultPacks));
+    EXPECT_EQ (
+        juce::StringArray ({"Install default sample packs? | Do you want to install/reset default Sample "
+                            "Packs?"}),
+        rig.dialogs.shown);
+    ASSERT_TRUE (rig.dialogs.pending != nullptr);
+    EXPECT_TRUE (rig.collection.calls.empty());
+
+    rig.dialogs.pending (true);
+    ASSERT_EQ (1u, rig.collection.calls.size());
+    const auto& call = rig.collection.calls[0];
+    EXPECT_EQ (juce::StringArray (rig.packs.getFullPathName()),
+               torvane_engine::Collection::splitPaths (call.paths));
+    EXPECT_TRUE (call.importDefaults && call.overwrite && call.portablePaths);
+    EXPECT_FALSE (call.loadAfterImport);
+    auto excluded = call.excluded;
+    excluded.sort (false);
+    EXPECT_EQ (texts ({beats.getChildFile ("artworks").getFullPathName(),
+                       loops.getChildFile ("artworks").getFullPathName()}),
+               excluded);
+    EXPECT_TRUE (rig.settingsRig.folder.file ("test.settings").existsAsFile()); // saved at once
+
+    // No, asked at the update generation, records the refusal.
+    rig.setVersion (1);
+    rig.installer->installDefaultSamplePacks (true);
+    rig.dialogs.pending (false);
+    EXPECT_EQ (2, rig.version());
+    EXPECT_EQ (1u, rig.collection.calls.size());
+}
+
+TEST (ContentInstaller, WithoutAPacksFolderNothingIsImportedNorRecorded)
+{
+    for (const auto fileInItsPlace : {false, true})
+    {
+        SCOPED_TRACE (fileInItsPlace ? "a file in its place" : "no folder");
+        InstallerRig rig;
+        if (fileInItsPlace)
+            rig.packs.create();
+        rig.installer->runFirstStartTasks();
+        EXPECT_TRUE (rig.collection.calls.empty());
+        EXPECT_EQ (0, rig.version());
+    }
+}
+
+TEST (ContentInstaller, AnAnswerComingAfterTheInstallerIsGoneChangesNothing)
+{
+    InstallerRig rig;
+    rig.makePack ("Beats");
+    rig.setVersion (1);
+    rig.installer->runFirstStartTasks();
+    ASSERT_TRUE (rig.dialogs.pending != nullptr);
+
+    rig.installer.reset();
+    rig.dialogs.pending (false);
+    rig.dialogs.pending (true);
+    EXPECT_EQ (1, rig.version());
+    EXPECT_TRUE (rig.collection.calls.empty());
+}
+
+TEST (ContentInstaller, TheShippedPackInstallsIntoAFreshLibraryAtTheFirstStart)
+{
+    const juce::File shipped (SELKIRT_DEFAULT_SAMPLE_PACKS);
+    ASSERT_TRUE (shipped.isDirectory());
+
+    windows_test_support::NamedProgram program;
+    windows_test_support::FirstStartWorld world (shipped);
+    ASSERT_TRUE (world.runFirstStart());
+    world.collection->finishJobs(); // every request has ended
+    const auto loaded = world.session.packs();
+    const auto version = world.settingsRig.settings.getValue (Settings::kLastInstalledPackVersionId).getInt();
+
+    auto& db = world.library.database();
+    const auto pack = db.findId ("samplePacks", {{"name", "Starter Clicks"}});
+    ASSERT_GE (pack, 0);
+    const auto sessionId = db.findId ("sampleSessions", {{"samplePackId", pack}, {"isDefault", 1}});
+    const auto grid = db.findId ("sampleGrids", {{"sampleSessionId", sessionId}, {"gridType", 0}});
+    const auto pads = db.selectItems ("samplePads", {{"sampleGridId", grid}});
+    EXPECT_EQ (4, pads.size());
+    EXPECT_EQ (4, db.selectItems ("sampleTracks", {}).size());
+    for (auto* track : db.selectItems ("sampleTracks", {}))
+        EXPECT_TRUE (juce::File (samples::SampleTrack::expandDefaultSamplePacksPath (
+                                     track->values["filePath"].toString()))
+                         .existsAsFile())
+            << track->values["filePath"].toString();
+    // The grid shows the installed pack (asked for by each copy of the request that saw it).
+    EXPECT_FALSE (loaded.empty());
+    EXPECT_TRUE (std::all_of (loaded.begin(), loaded.end(), [pack] (auto id) { return id == pack; }));
+    EXPECT_EQ (2, version);
+    remote_media::ServiceManager::shutdown();
+}
+
+TEST (ContentInstaller, ThePacksFolderIsWorkedOutOnceFromTheExecutableAndAgainWhileUnknown)
+{
+    // Answers from a fresh start: what an earlier test of the process worked out is forgotten.
+    testing_support::TempDirectory folder;
+    auto& environment = samples::LibraryEnvironment::get();
+    const auto saved = environment;
+    environment.defaultSamplePacksFolder = nullptr;
+    auto executable = juce::File();
+    environment.executableFile = [&executable] { return executable; };
+    torvane_engine::Collection::forgetBuiltInPacksFolder();
+
+    EXPECT_EQ (juce::File(), ContentInstaller::getDefaultSamplePacksFolder());
+    executable = folder.file ("root/bin/selkirt_app");
+    EXPECT_EQ (folder.file ("root/Resources/Sample Packs"), ContentInstaller::getDefaultSamplePacksFolder());
+    executable = folder.file ("elsewhere/bin/selkirt_app");
+    EXPECT_EQ (folder.file ("root/Resources/Sample Packs"), ContentInstaller::getDefaultSamplePacksFolder());
+    environment = saved;
+    torvane_engine::Collection::forgetBuiltInPacksFolder();
+}
+
+/** A plug-in bundle folder with one file saying which it is. */
+juce::File makeBundle (const juce::File& bundle, const juce::String& text)
+{
+    bundle.getChildFile ("Contents/binary.so").create();
+    bundle.getChildFile ("Contents/binary.so").replaceWithText (text);
+    return bundle;
+}
+
+TEST (ContentInstaller, PluginBundlesAreCopiedIntoTheUsersFoldersAndTheResultSaid)
+{
+    struct Case
+    {
+        const char* name;
+        bool lv2, vst3;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"both", true, true,
+         "info Success | Installation succeeded!\nSelkirt Pro LV2/VST3 plugins are located at "
+         "'HOME/.lv2' and 'HOME/.vst3'"},
+        {"no vst3", true, false,
+         "warning  | Installation of VST3 plugin failed.Selkirt Pro LV2 plugin is located at 'HOME/.lv2'"},
+        {"no lv2", false, true,
+         "warning  | Installation of LV2 plugin failed.Selkirt Pro VST3 plugin is located at 'HOME/.vst3'"},
+        {"neither", false, false, "warning  | Installation of both LV2 and VST3 in 'HOME' failed."}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        InstallerRig rig;
+        if (c.lv2)
+            makeBundle (rig.places.resources.getChildFile ("selkirt_plugin.lv2"), "new lv2");
+        if (c.vst3)
+            makeBundle (rig.places.resources.getChildFile ("selkirt_plugin.vst3"), "new vst3");
+        // An earlier install is replaced, not merged into.
+        makeBundle (rig.installer->getVst3Bundle(), "old vst3").getChildFile ("stale").create();
+
+        ASSERT_TRUE (rig.installer->perform (ContentInstaller::commandInstallPlugins));
+        EXPECT_EQ (
+            juce::StringArray (juce::String (c.text).replace ("HOME", rig.places.home.getFullPathName())),
+            rig.dialogs.shown);
+        if (c.lv2)
+        {
+            EXPECT_EQ ("new lv2",
+                       rig.installer->getLv2Bundle().getChildFile ("Contents/binary.so").loadFileAsString());
+        }
+        EXPECT_EQ (c.vst3 ? "new vst3" : "old vst3",
+                   rig.installer->getVst3Bundle().getChildFile ("Contents/binary.so").loadFileAsString());
+        EXPECT_EQ (!c.vst3, rig.installer->getVst3Bundle().getChildFile ("stale").exists());
+    }
+}
+
+// A VST3 host loads "<bundle>/Contents/x86_64-linux/<bundle name>.so": the build's library name would be
+// found by none.
+TEST (ContentInstaller, TheInstalledVst3LibraryIsNamedAfterItsBundle)
+{
+    InstallerRig rig;
+    makeBundle (rig.places.resources.getChildFile ("selkirt_plugin.lv2"), "lv2");
+    const auto built =
+        rig.places.resources.getChildFile ("selkirt_plugin.vst3/Contents/x86_64-linux/selkirt_plugin.so");
+    ASSERT_TRUE (built.create().wasOk());
+    ASSERT_TRUE (built.replaceWithText ("vst3"));
+
+    ASSERT_TRUE (rig.installer->perform (ContentInstaller::commandInstallPlugins));
+
+    const auto folder = rig.installer->getVst3Bundle().getChildFile ("Contents/x86_64-linux");
+    EXPECT_EQ (rig.installer->getVst3Bundle().getFileName(), "Selkirt Pro.vst3");
+    EXPECT_EQ (folder.getChildFile ("Selkirt Pro.so").loadFileAsString(), "vst3");
+    EXPECT_FALSE (folder.getChildFile ("selkirt_plugin.so").exists());
+    EXPECT_TRUE (built.existsAsFile()) << "the build's bundle is left as it was";
+}
+
+TEST (ContentInstaller, AFailedCopyLeavesTheInstalledBundleAndNoTemporary)
+{
+    testing_support::TempDirectory folder;
+    const auto source = makeBundle (folder.file ("source.vst3"), "new");
+    // A link back to the bundle makes the copy go deeper until the path is too long, as a full disk would
+    // make it fail half-way, even for the superuser.
+    ASSERT_TRUE (source.createSymbolicLink (source.getChildFile ("Contents/loop"), true));
+    const auto destination = makeBundle (folder.file ("home/.vst3/Selkirt.vst3"), "old");
+
+    EXPECT_FALSE (ContentInstaller::replaceFolder (source, destination));
+    EXPECT_EQ ("old", destination.getChildFile ("Contents/binary.so").loadFileAsString());
+    juce::StringArray names;
+    for (const auto& f :
+         destination.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        names.add (f.getFileName());
+    EXPECT_EQ (juce::StringArray (destination.getFileName()), names);
+
+    // A source that is no folder replaces nothing either.
+    EXPECT_FALSE (ContentInstaller::replaceFolder (folder.file ("none.vst3"), destination));
+    EXPECT_TRUE (destination.getChildFile ("Contents/binary.so").existsAsFile());
+}
+
+TEST (ContentInstaller, LocatingTheVstPluginSaysWhatIsMissingOrRevealsItsFolder)
+{
+    InstallerRig rig;
+    const auto bin = rig.folder.file ("bin");
+    const auto opened = rig.folder.file ("opened.txt");
+    bin.createDirectory();
+    bin.getChildFile ("xdg-open")
+        .replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.getFullPathName() + ".tmp' && mv '" +
+                              opened.getFullPathName() + ".tmp' '" + opened.getFullPathName() + "'\n",
+                          false, false, "\n");
+    bin.getChildFile ("xdg-open").setExecutePermission (true);
+    const juce::String oldPath (std::getenv ("PATH"));
+    setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+
+    const auto vst3 = rig.places.home.getChildFile (".vst3");
+    rig.installer->perform (ContentInstaller::commandLocateVstPlugin);
+    vst3.createDirectory();
+    rig.installer->perform (ContentInstaller::commandLocateVstPlugin);
+    EXPECT_EQ (
+        texts ({"warning Bad Installation | Can not locate VST folder (" + vst3.getFullPathName() + ").",
+                "warning Bad Installation | Can not locate VST file (" +
+                    vst3.getChildFile ("Selkirt Pro.vst3").getFullPathName() + ")"}),
+        rig.dialogs.shown);
+    EXPECT_FALSE (opened.exists());
+
+    makeBundle (rig.installer->getVst3Bundle(), "vst3");
+    rig.installer->perform (ContentInstaller::commandLocateVstPlugin);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return opened.existsAsFile(); }));
+    setenv ("PATH", oldPath.toRawUTF8(), 1);
+    EXPECT_EQ (vst3.getFullPathName(), opened.loadFileAsString());
+    EXPECT_EQ (2, rig.dialogs.shown.size());
+}
+
+/** Answers each alert window that becomes modal with the next result, recording its title. */
+class AlertAnswerer : private juce::Timer
+{
+public:
+    explicit AlertAnswerer (std::vector<int> results) : answers (std::move (results)) { startTimer (20); }
+    ~AlertAnswerer() override { stopTimer(); }
+
+    juce::StringArray titles;
+
+private:
+    void timerCallback() override
+    {
+        auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (box == nullptr || next >= answers.size() || box == answered.getComponent())
+            return;
+        titles.add (box->getName());
+        answered = box;
+        box->exitModalState (answers[next++]);
+    }
+
+    std::vector<int> answers;
+    size_t next = 0;
+    juce::Component::SafePointer<juce::Component> answered;
+};
+
+TEST (ContentInstaller, TheStandardBoxesAskAndPassOnTheAnswer)
+{
+    const auto dialogs = ContentInstaller::Dialogs::standard();
+    {
+        AlertAnswerer answerer ({1, 0});
+        EXPECT_TRUE (dialogs.askOkCancel ("Import...", "Import x.tvnl ?"));
+        EXPECT_FALSE (dialogs.askOkCancel ("Import...", "Import y.tvnl ?"));
+        EXPECT_EQ (texts ({"Import...", "Import..."}), answerer.titles);
+    }
+
+    AlertAnswerer answerer ({0});
+    std::optional<bool> answer;
+    dialogs.askYesNo ("Install default sample packs?", "Do you want to install/reset default Sample Packs?",
+                      [&answer] (bool yes) { answer = yes; });
+    EXPECT_FALSE (answer.has_value()); // asked without waiting
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return answer.has_value(); }));
+    EXPECT_FALSE (*answer);
+    EXPECT_EQ (juce::StringArray ("Install default sample packs?"), answerer.titles);
+}
+
+TEST (ContentInstaller, TheCommandTableDescribesTheFourCommands)
+{
+    juce::ApplicationCommandInfo info (ContentInstaller::commandInstallPlugins);
+    ASSERT_TRUE (ContentInstaller::fillCommandInfo (info));
+    EXPECT_EQ ("Install as plugins (AU and VST) plugin", info.shortName);
+    EXPECT_EQ ("Install as plugins (LV2 and VST3)", info.description);
+    EXPECT_EQ (64, info.flags);
+    juce::ApplicationCommandInfo import (ContentInstaller::commandImport);
+    ASSERT_TRUE (ContentInstaller::fillCommandInfo (import));
+    EXPECT_EQ ("File", import.categoryName);
+    juce::ApplicationCommandInfo other (0x20005);
+    EXPECT_FALSE (ContentInstaller::fillCommandInfo (other));
+    InstallerRig rig;
+    EXPECT_FALSE (rig.installer->perform (0x20005));
+}
+
+} // namespace content_installer_test

@@ -1,0 +1,809 @@
+#include "application/SelkirtProgram.h"
+#include "application/TorvaneProgramer.h"
+
+#include "application/ComponentHolder.h"
+#include "application/ControllerBindings.h"
+#include "application/ControllerSettings.h"
+#include "application/tests/support/ProgramRig.h"
+
+#include "program/MainWindow.h"
+#include "program/ProgramAccessors.h"
+#include "program/SingleInstance.h"
+
+#include "audio/CachedMemoryPool.h"
+#include "control/ControlCenter.h"
+#include "control/ControllerInfo.h"
+#include "engine/graph/SessionAudioProcessor.h"
+#include "engine/graph/TesselAudioIO.h"
+#include "engine/session/Osc.h"
+#include "engine/session/Session.h"
+#include "engine/session/VstMidi.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
+#include "library/tests/support/LibraryTestSupport.h"
+#include "mapping/controllers/ControllerFactory.h"
+#include "mapping/keyboard/KeyboardControllerList.h"
+#include "mapping/keyboard/KeyboardEventMappingSet.h"
+#include "midi/MidiControllerList.h"
+#include "midi/MidiEventMappingSet.h"
+#include "midi/MidiSetup.h"
+#include "midi/MidiSetupComponent.h"
+#include "mididevices/MidiInputs.h"
+#include "settings/Analytics.h"
+#include "settings/Machine.h"
+#include "settings/SettingsFile.h"
+#include "settings/Tracker.h"
+#include "settings/tests/support/LoopbackHttpServer.h"
+#include "skin/layout/LayoutManager.h"
+#include "skin/style/LookAndFeelCatalog.h"
+#include "skin/tests/support/WidgetSkins.h"
+
+#include "foundation/sys/FileWatchService.h"
+#include "foundation/tests/support/TestSupport.h"
+#include "foundation/vice/MessageMemoryFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using windows_test_support::RunningProgram;
+using windows_test_support::TestProgram;
+
+google_analytics::Tracker* realTracker()
+{
+    return dynamic_cast<google_analytics::Tracker*> (google_analytics::getTracker());
+}
+
+} // namespace
+
+TEST (TorvaneProgramer, ConstructionStartsTheServicesMessagesNeed)
+{
+    testing_support::TempDirectory folder;
+    TestProgram program (folder.getFolder());
+
+    EXPECT_EQ (program::Program::getInstance(), &program);
+    EXPECT_EQ (program.getAliasTranslator(), &program.getAliasRegistry());
+    EXPECT_NE (juce::MessageMemoryFactory::getInstalled(), nullptr);
+    EXPECT_NE (sys::FileWatchService::getInstance(), nullptr);
+    EXPECT_NE (program.getSettingsUpgrader(), nullptr);
+    EXPECT_TRUE (program.isSingleInstance());
+}
+
+TEST (TorvaneProgramer, StartsItsServicesAndTakesThemDownAgain)
+{
+    for (const bool standalone : {false, true})
+    {
+        SCOPED_TRACE (standalone ? "application" : "plug-in");
+        testing_support::TempDirectory folder;
+        TestProgram program (folder.getFolder(), standalone);
+        auto* frameworkLookAndFeel = &juce::LookAndFeel::getDefaultLookAndFeel();
+        RunningProgram running (program);
+
+        EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), frameworkLookAndFeel);
+        auto* tracker = realTracker();
+        ASSERT_NE (tracker, nullptr);
+        EXPECT_EQ (tracker->getClientId(), juce::String (machine::getComputerId (false)));
+        EXPECT_EQ (torvane_engine::TesselAudioIO::getExistingInstance() != nullptr, standalone);
+        EXPECT_TRUE (program.dataFolder.isDirectory());
+        EXPECT_TRUE (program.getSettingsFolder().getChildFile ("Controllers/Midi").isDirectory());
+
+        running.shutDown();
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), frameworkLookAndFeel);
+        EXPECT_EQ (google_analytics::getTracker(), nullptr);
+        EXPECT_EQ (torvane_engine::TesselAudioIO::getExistingInstance(), nullptr);
+    }
+}
+
+TEST (TorvaneProgramer, ShutDownOfAProgramNeverStartedCompletesEveryStep)
+{
+    testing_support::TempDirectory folder;
+    TestProgram program (folder.getFolder(), true);
+    program.shutdown();
+    EXPECT_EQ (google_analytics::getTracker(), nullptr);
+    EXPECT_EQ (torvane_engine::TesselAudioIO::getExistingInstance(), nullptr);
+}
+
+TEST (TorvaneProgramer, TheAnalyticsSwitchOptsOutAndInAgain)
+{
+    testing_support::TempDirectory folder;
+    TestProgram program (folder.getFolder());
+    RunningProgram running (program);
+    auto* settingsFile = program.getSettingsFile();
+    auto* tracker = realTracker();
+    ASSERT_TRUE (settingsFile != nullptr && tracker != nullptr);
+    EXPECT_FALSE (tracker->isOptedOut());
+
+    settingsFile->setValue (torvane_program::TorvaneProgramer::kSendAnonymousDataId,
+                            settings::PropertyValue (false));
+    EXPECT_TRUE (tracker->isOptedOut());
+    settingsFile->setValue (torvane_program::TorvaneProgramer::kSendAnonymousDataId,
+                            settings::PropertyValue (true));
+    EXPECT_FALSE (tracker->isOptedOut());
+}
+
+TEST (TorvaneProgramer, ShutDownEndsTheAnalyticsSessionOnlyWhenTheUserAgreed)
+{
+    for (const bool agreed : {true, false})
+    {
+        SCOPED_TRACE (agreed ? "agreed" : "declined");
+        // A server that does not answer the session's end.
+        juce::WaitableEvent release;
+        http_test_support::LoopbackHttpServer server (
+            [&release] (int, const http_test_support::Request& request) -> std::pair<int, juce::String>
+            {
+                if (request.field ("sc") == "end")
+                    release.wait (20000);
+                return {200, {}};
+            });
+
+        testing_support::TempDirectory folder;
+        TestProgram program (folder.getFolder());
+        program.setAnalyticsEndpoint (server.address());
+        program.setAnalyticsFlushLimit (200);
+        RunningProgram running (program);
+        program.getSettingsFile()->setValue (torvane_program::TorvaneProgramer::kSendAnonymousDataId,
+                                             settings::PropertyValue (agreed));
+
+        running.shutDown();
+        release.signal();
+        EXPECT_EQ (google_analytics::getTracker(), nullptr);
+
+        // Declining sent its one notice, and nothing after it.
+        const auto requests = server.requests();
+        ASSERT_EQ (requests.size(), 1u);
+        EXPECT_EQ (requests[0].field ("sc"), agreed ? "end" : "");
+        EXPECT_EQ (requests[0].field ("ea"), agreed ? "" : "Opt-out");
+    }
+}
+
+TEST (TorvaneProgramer, AUserWhoSwitchedAnalyticsOffSendsNothingAtTheNextStart)
+{
+    http_test_support::LoopbackHttpServer server;
+    testing_support::TempDirectory folder;
+    {
+        TestProgram program (folder.getFolder());
+        program.setAnalyticsEndpoint (server.address());
+        RunningProgram running (program);
+        program.getSettingsFile()->setValue (torvane_program::TorvaneProgramer::kSendAnonymousDataId,
+                                             settings::PropertyValue (false));
+    }
+    const auto sentBefore = server.count();
+
+    TestProgram program (folder.getFolder());
+    program.setAnalyticsEndpoint (server.address());
+    RunningProgram running (program);
+    auto* tracker = realTracker();
+    ASSERT_NE (tracker, nullptr);
+    EXPECT_TRUE (tracker->isOptedOut()) << "the stored choice holds from the start";
+    running.shutDown();
+    EXPECT_EQ (server.count(), sentBefore);
+}
+
+TEST (TorvaneProgramer, ANewVersionIsStoredAndSavedOnce)
+{
+    testing_support::TempDirectory folder;
+    const auto settingsPath = folder.getFolder()
+                                  .getChildFile ("settings")
+                                  .getChildFile ("selkirt.settings"); // the plug-in's "Selkirt"
+    constexpr int versionId = torvane_program::TorvaneProgramer::kProgramVersionId;
+
+    {
+        TestProgram older (folder.getFolder(), false, {1, 4, 9, "Release"});
+        RunningProgram running (older);
+        EXPECT_EQ (older.getSettingsFile()->getValue (versionId).getString(), "1.4.9");
+    }
+
+    TestProgram program (folder.getFolder());
+    RunningProgram running (program);
+    auto* settingsFile = program.getSettingsFile();
+    EXPECT_EQ (settingsFile->getValue (versionId).getString(), "1.4.10");
+    EXPECT_EQ (program.versionChanges, 1);
+    EXPECT_TRUE (settingsPath.loadFileAsString().contains ("1.4.10"));
+
+    // The same version again writes nothing.
+    ASSERT_TRUE (settingsPath.deleteFile());
+    program.mainWindowShown();
+    EXPECT_FALSE (settingsPath.exists());
+    EXPECT_EQ (program.versionChanges, 1);
+
+    // A stored text that is no version is a new version.
+    settingsFile->setValue (versionId, settings::PropertyValue (juce::String ("garbage\n<1.x")));
+    ASSERT_TRUE (program.saveSettings());
+    ASSERT_FALSE (settingsPath.loadFileAsString().contains ("1.4.10"));
+    program.mainWindowShown();
+    EXPECT_EQ (settingsFile->getValue (versionId).getString(), "1.4.10");
+    EXPECT_EQ (program.versionChanges, 2);
+    EXPECT_TRUE (settingsPath.loadFileAsString().contains ("1.4.10"));
+}
+
+TEST (TorvaneProgramer, AnUnusableUserDataFolderIsRefusedWithAMessage)
+{
+    testing_support::TempDirectory folder;
+    const auto aFile = folder.getFolder().getChildFile ("a file");
+    ASSERT_TRUE (aFile.replaceWithText ("x"));
+
+    struct Case
+    {
+        const char* name;
+        juce::File folder;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"none", juce::File(), false},
+        {"under a file", aFile.getChildFile ("Halvorn"), false},
+        {"a file", aFile, false},
+        {"new", folder.getFolder().getChildFile ("Videos").getChildFile ("Halvorn"), true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto problem = torvane_program::TorvaneProgramer::checkUserDataFolder (c.folder);
+        EXPECT_EQ (problem.isEmpty(), c.usable) << problem;
+        EXPECT_EQ (c.folder.isDirectory(), c.usable);
+    }
+
+    // The program does not start on it, and makes nothing anywhere else instead.
+    TestProgram program (folder.getFolder());
+    program.dataFolder = juce::File();
+    EXPECT_EQ (program.initialise(), 1);
+    EXPECT_TRUE (program.getUserDataFolderProblem().isNotEmpty());
+    EXPECT_EQ (google_analytics::getTracker(), nullptr);
+    program.shutdown();
+}
+
+TEST (SelkirtProgram, KeepsTheUsersDataInTheCompanysFolderOfTheVideosFolder)
+{
+    struct Product final : SelkirtProgram
+    {
+        Product() : SelkirtProgram ({1, 4, 10, "Release"}, "com.halvorn.selkirt-pro", {}) {}
+        juce::Component* createAboutWindow() override { return nullptr; }
+    };
+
+    for (const bool namedByTheUser : {false, true})
+    {
+        SCOPED_TRACE (namedByTheUser ? "named in user-dirs.dirs" : "the default");
+        testing_support::TempDirectory home;
+        const testing_support::ScopedHome scopedHome (home.getFolder());
+        auto videos = home.getFolder().getChildFile ("Videos");
+
+        if (namedByTheUser)
+        {
+            videos = home.getFolder().getChildFile ("Filme");
+            ASSERT_TRUE (videos.createDirectory().wasOk());
+            const auto dirs = home.getFolder().getChildFile (".config/user-dirs.dirs");
+            ASSERT_TRUE (dirs.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (dirs.replaceWithText ("XDG_VIDEOS_DIR=\"$HOME/Filme\"\n"));
+        }
+
+        Product product;
+        EXPECT_EQ (product.getUserDataFolder(), videos.getChildFile ("Halvorn"));
+        EXPECT_EQ (torvane_program::getUserDataFolder(), videos.getChildFile ("Halvorn"));
+    }
+}
+
+TEST (SelkirtProgram, ItsIdentityAndMainWindow)
+{
+    testing_support::TempDirectory folder;
+    TestProgram program (folder.getFolder(), true);
+    const auto& window = program.getWindowOptions();
+
+    EXPECT_EQ (program.getName(), "Selkirt Pro");
+    EXPECT_EQ (program.getCompany(), "Halvorn");
+    EXPECT_EQ (program.getSettingsFilePath().getFileName(), "selkirt pro.settings");
+    EXPECT_EQ (program.SelkirtProgram::getUpdateApplicationId(), "SELKIRT");
+    EXPECT_TRUE (window.resizable && window.titleTextCentred);
+    EXPECT_EQ (window.size.width, 800);
+    EXPECT_EQ (window.size.height, 500);
+    EXPECT_TRUE (program.getBuiltInSkinPath().isEmpty());
+    EXPECT_NE (program.createBuiltInSkinSource(), nullptr);
+    EXPECT_TRUE (program.getPluginBundleName().isEmpty() && program.getPluginResourceName().isEmpty());
+    EXPECT_EQ (program.getMidiSettingsKind(), 0);
+
+    std::vector<torvane_program::TorvaneProgramer::BuiltInControllerDocument> documents;
+    program.getBuiltInControllerDocuments (documents);
+    const char* const models[] = {"APC 40", "APC 40 mkII", "APC Mini", "Base II (Velocity)", "Launchpad MK2"};
+    ASSERT_EQ (documents.size(), std::size (models));
+    for (size_t i = 0; i < documents.size(); ++i)
+    {
+        SCOPED_TRACE (models[i]);
+        ASSERT_NE (documents[i].data, nullptr);
+        EXPECT_FALSE (documents[i].flag);
+        const auto text = juce::String::fromUTF8 (documents[i].data, documents[i].size);
+        EXPECT_TRUE (text.contains ("Model=\"" + juce::String (models[i]) + "\"")) << text.substring (0, 300);
+        EXPECT_TRUE (text.contains ("Publisher=\"Halvorn\""));
+    }
+}
+
+TEST (SelkirtProgram, InsideAHostItIsSelkirtWithoutWindowSizes)
+{
+    testing_support::TempDirectory folder;
+    TestProgram program (folder.getFolder(), false);
+    const vice::WindowOptions defaults;
+
+    EXPECT_EQ (program.getName(), "Selkirt");
+    EXPECT_EQ (program.getSettingsFilePath().getFileName(), "selkirt.settings");
+    EXPECT_EQ (program.getWindowOptions().size.width, defaults.size.width);
+    EXPECT_EQ (program.getWindowOptions().resizable, defaults.resizable);
+}
+
+TEST (ControllerFactory, EightThreadsGetOneFactoryAndShutDownDeletesIt)
+{
+    std::vector<control::ControllerFactory*> seen (8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back ([&seen, i] { seen[i] = &control::ControllerFactory::getInstance(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto* factory : seen)
+        EXPECT_EQ (factory, seen[0]);
+
+    control::ControllerFactory::deleteInstance();
+    control::ControllerFactory::deleteInstance();
+    control::ControllerFactory::getInstance();
+    control::ControllerFactory::deleteInstance();
+}
+
+namespace
+{
+
+/** The product with the real editor: its settings, library and data in a test's folder, the tracker on a
+    loopback server, and the application's or the plug-in's features. */
+class EditorProgram final : public SelkirtProgram
+{
+public:
+    EditorProgram (const juce::File& root, const ProductFeatures& productFeatures)
+        : SelkirtProgram ({1, 4, 10, "Release"}, "com.halvorn.selkirt-pro", "XX-00000000-00",
+                          !productFeatures.audioPluginSpec),
+          folder (root), features (productFeatures)
+    {
+    }
+
+    juce::File getSettingsFolder() override { return folder.getChildFile ("settings"); }
+    juce::File getUserDataFolder() override { return folder.getChildFile ("data"); }
+    juce::Component* createAboutWindow() override { return nullptr; }
+    juce::String getUpdateApplicationId() override { return {}; }
+    const ProductFeatures& getFeatures() const override { return features; }
+    void setUpControllers() override
+    {
+        ++controllerSetUps;
+        SelkirtProgram::setUpControllers();
+    }
+
+    juce::File folder;
+    ProductFeatures features;
+    int controllerSetUps = 0;
+};
+
+// The audio edition: the program's start does not depend on the video engine.
+ProductFeatures applicationFeatures()
+{
+    return {};
+}
+
+ProductFeatures pluginFeatures()
+{
+    auto features = applicationFeatures();
+    features.audioPluginSpec = true;
+    return features;
+}
+
+/** The start events the server received, by their label. */
+int startEvents (const http_test_support::LoopbackHttpServer& server, const juce::String& label)
+{
+    int count = 0;
+    for (const auto& request : server.requests())
+        if (request.field ("ec") == "PROGRAM" && request.field ("ea") == "Type" &&
+            request.field ("el") == label)
+            ++count;
+    return count;
+}
+
+/** Answers every modal question with Cancel, noting the texts of its labels. */
+class QuestionRecorder : private juce::Timer
+{
+public:
+    QuestionRecorder() { startTimer (5); }
+
+    juce::StringArray questions;
+
+private:
+    void timerCallback() override
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        if (modal == nullptr)
+            return;
+
+        juce::String text;
+        for (auto* child : modal->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                text << label->getText();
+        questions.add (text);
+        modal->exitModalState (0);
+    }
+};
+
+/** A test's folder, the library in it, and the tracker's loopback server. */
+struct StartWorld
+{
+    StartWorld() { library.open(), library.collection.reset(); }
+
+    testing_support::TempDirectory folder;
+    library_testing::LibraryFolder library;
+    http_test_support::LoopbackHttpServer server;
+};
+
+} // namespace
+
+TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReportedOnce)
+{
+    StartWorld world;
+    EditorProgram program (world.folder.getFolder(), applicationFeatures());
+    program.setAnalyticsEndpoint (world.server.address());
+    RunningProgram running (program);
+
+    auto* editor = program.getProgramEditor();
+    ASSERT_NE (editor, nullptr);
+    auto* window = running.application.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    ASSERT_NE (editor->getBodyComponent(), nullptr);
+    EXPECT_EQ (window->getContentComponent(), editor->getBodyComponent());
+    EXPECT_NE (brio::CachedMemoryPool::getInstanceWithoutCreating(), nullptr);
+    EXPECT_FALSE (juce::Desktop::isScreenSaverEnabled());
+    EXPECT_EQ (program.controllerSetUps, 1);
+
+    // The controllers: the program's aliases, the keyboard's binding, the MIDI controllers of the product
+    // and the OSC service.
+    auto* centre = program.getControlCenter();
+    EXPECT_EQ (centre->getAliasTranslator(), &program.getAliasRegistry());
+    EXPECT_NE (centre->getControllerMapping (control::ControllerMapping::Kinds::keyboard, 0), nullptr);
+    ASSERT_NE (midi::MidiControllerList::getInstance(), nullptr);
+    EXPECT_GE (midi::MidiControllerList::getInstance()->getNumControllers (true), 5);
+    ASSERT_TRUE (midi::MidiSetup::exists());
+    EXPECT_EQ (midi::MidiSetup::getInstance().getControlCenter(), centre);
+    EXPECT_EQ (midi::MidiSetup::getInstance().getAliasTranslator(), &program.getAliasRegistry());
+    EXPECT_TRUE (torvane_engine::isMidiRestored());
+    EXPECT_NE (torvane_engine::Osc::getInstanceWithoutCreating(), nullptr);
+
+    // The preferences' Midi page holds the MIDI set-up's page with the help link, which switches soft
+    // take-over on.
+    auto* midiGroup = program.getSettingsFile()->getGroup ("Midi");
+    ASSERT_NE (midiGroup, nullptr);
+    {
+        const auto midiPage = midiGroup->createComponent();
+        auto* container = dynamic_cast<torvane_engine::MidiSettingsContainer*> (midiPage.get());
+        ASSERT_NE (container, nullptr);
+        auto* setupPage = dynamic_cast<midi::MidiSetupComponent*> (container->getSetupComponent());
+        ASSERT_NE (setupPage, nullptr);
+        EXPECT_EQ (setupPage->getHelpLink().getURL().toString (false),
+                   torvane_engine::MidiSettings::kHelpLink);
+        EXPECT_TRUE (centre->isTakeOverEnabled());
+    }
+    control::ControllerInfo pictureless;
+    pictureless.fillDefaults();
+    EXPECT_TRUE (pictureless.getIcon().isValid()) << "the delivered default picture";
+    EXPECT_EQ (program.getSettingsFile()
+                   ->getValue (torvane_engine::TorvaneSettingsProvider::kLastStandaloneBinaryId)
+                   .getString(),
+               juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName())
+        << "the step after the window ran";
+
+    ASSERT_TRUE (
+        testing_support::waitUntil ([&world] { return startEvents (world.server, "Standalone") == 1; }));
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_EQ (startEvents (world.server, "Standalone"), 1);
+
+    // The session's start and the event, each with the user, the application and its version.
+    int sessionStarts = 0;
+    for (const auto& request : world.server.requests())
+    {
+        if (request.field ("el") != "Standalone" && request.field ("sc") != "start")
+            continue;
+        sessionStarts += request.field ("sc") == "start" ? 1 : 0;
+        EXPECT_EQ (request.field ("uid"), juce::String (machine::getComputerId (false)));
+        EXPECT_EQ (request.field ("aid"), "com.halvorn.selkirt-pro");
+        EXPECT_EQ (request.field ("an"), program.getFullName());
+        EXPECT_EQ (request.field ("av"), program.getVersion().toString (true, false, true));
+    }
+    EXPECT_EQ (sessionStarts, 1);
+
+    // The quit question's answer, after the skin's state is kept, and the preferences window toggled through
+    // the program's hooks.
+    maquillage::LayoutManager::getInstance()->setInternalValue ("asked", "kept when asked");
+    EXPECT_TRUE (program.quitRequested (true));
+    EXPECT_TRUE (program.getSettingsFile()
+                     ->getValueCopy (torvane_program::ProgramEditor::kInternalSkinSettingsId)
+                     .toString()
+                     .contains ("kept when asked"));
+    EXPECT_FALSE (program.isAuxiliaryWindowVisible());
+    program.toggleAuxiliaryWindow();
+    EXPECT_TRUE (program.isAuxiliaryWindowVisible());
+    EXPECT_TRUE (torvane_program::isPreferencesVisible());
+    program.toggleAuxiliaryWindow();
+    EXPECT_FALSE (program.isAuxiliaryWindowVisible());
+
+    // A later start's archives open one by one, a name with a blank whole; anything else opens nothing.
+    const auto withBlank = world.folder.getFolder().getChildFile ("my pack.zip");
+    const auto plain = world.folder.getFolder().getChildFile ("other.tvnl");
+    ASSERT_TRUE (withBlank.replaceWithText ("PK") && plain.replaceWithText ("PK"));
+    QuestionRecorder recorder;
+    program.anotherInstanceStarted (program::SingleInstance::joinCommandLine (
+        {withBlank.getFullPathName(), plain.getFullPathName(), world.folder.getFolder().getFullPathName(),
+         "/nowhere/gone.zip", ""}));
+    ASSERT_EQ (recorder.questions.size(), 2) << recorder.questions.joinIntoString ("|");
+    EXPECT_TRUE (recorder.questions[0].contains ("my pack.zip"));
+    EXPECT_TRUE (recorder.questions[1].contains ("other.tvnl"));
+
+    // A quit by signal asks nothing and still keeps the skin's state.
+    auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating();
+    ASSERT_NE (layout, nullptr);
+    layout->setInternalValue ("probe", "kept at the quit");
+    const auto settingsPath = program.getSettingsFilePath();
+    running.shutDown();
+    EXPECT_TRUE (settingsPath.loadFileAsString().contains ("kept at the quit"));
+}
+
+TEST (TorvaneProgramer, TheMasterFadersVolumeIsSavedAtTheQuitAndComesBackAtTheNextStart)
+{
+    StartWorld world;
+    float dragged = 0.0f;
+    juce::File settingsPath;
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE (start);
+        EditorProgram program (world.folder.getFolder(), applicationFeatures());
+        program.setAnalyticsEndpoint (world.server.address());
+        RunningProgram running (program);
+        auto* editor = program.getProgramEditor();
+        ASSERT_NE (editor, nullptr);
+        auto* session = editor->getSession();
+        ASSERT_NE (session, nullptr);
+
+        if (start == 2)
+        {
+            EXPECT_FLOAT_EQ ((float)session->getMasterVolume(), dragged);
+            running.shutDown();
+            break;
+        }
+
+        auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating();
+        ASSERT_NE (layout, nullptr);
+        const auto found = layout->getComponentsById ("masterVolume");
+        ASSERT_FALSE (found.isEmpty());
+        auto* fader = dynamic_cast<juce::Slider*> (found.getFirst()->getComponent());
+        ASSERT_NE (fader, nullptr);
+
+        // A drag from the fader's top to two thirds of its height.
+        const auto before = (float)session->getMasterVolume();
+        const auto x = (float)fader->getWidth() / 2.0f;
+        fader->mouseDown (skin_testing::mouseEventAt (*fader, {x, 0.0f}));
+        fader->mouseDrag (skin_testing::mouseEventAt (*fader, {x, (float)fader->getHeight() * 2.0f / 3.0f}));
+        fader->mouseUp (skin_testing::mouseEventAt (*fader, {x, (float)fader->getHeight() * 2.0f / 3.0f}));
+        dragged = (float)fader->valueToProportionOfLength (fader->getValue());
+        ASSERT_GT (std::abs (dragged - before), 0.05f) << "the drag moved the fader";
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] { return std::abs ((float)session->getMasterVolume() - dragged) < 1e-4f; }))
+            << session->getMasterVolume() << " for " << dragged;
+        dragged = (float)session->getMasterVolume();
+
+        settingsPath = program.getSettingsFilePath();
+        running.shutDown();
+        const auto saved = juce::parseXML (settingsPath);
+        ASSERT_NE (saved, nullptr);
+        const auto* value = saved->getChildByAttribute ("name", "masterVolume");
+        ASSERT_NE (value, nullptr);
+        EXPECT_FLOAT_EQ ((float)value->getDoubleAttribute ("val"), dragged) << "the volume in use is saved";
+    }
+}
+
+namespace
+{
+
+/** The delivered (read-only) controllers of the list. */
+std::vector<core::Ref<control::Controller>> builtInsOf (control::ControllerList& list)
+{
+    std::vector<core::Ref<control::Controller>> builtIns;
+    for (int i = 0; i < list.getNumControllers (true); ++i)
+        if (list.getController (i)->isReadOnly())
+            builtIns.push_back (list.getController (i));
+    return builtIns;
+}
+
+std::string modelOf (const core::Ref<control::Controller>& controller)
+{
+    return controller->getDocument()
+        ->getInfo()
+        .getPropertyValue (control::ControllerInfo::model)
+        .toStdString();
+}
+
+} // namespace
+
+TEST (TorvaneProgramer, EveryDeliveredControllerDocumentBindsEachMappingToAControlOfTheStartedProgram)
+{
+    StartWorld world;
+    EditorProgram program (world.folder.getFolder(), applicationFeatures());
+    RunningProgram running (program);
+    ASSERT_NE (program.getProgramEditor(), nullptr);
+
+    auto* keyboard = torvane_engine::getKeyboardMapping();
+    ASSERT_NE (keyboard, nullptr);
+    const auto keyboards = builtInsOf (control::KeyboardControllerList::getInstance());
+    ASSERT_FALSE (keyboards.empty());
+    for (const auto& controller : keyboards)
+    {
+        SCOPED_TRACE (modelOf (controller));
+        keyboard->setController (controller);
+        const auto& circuit = keyboard->getKeyboardMappings().getCircuit();
+        EXPECT_EQ (circuit.getKeptCount(), 0) << "mappings that did not load";
+        EXPECT_EQ (circuit.getMappingCount(),
+                   controller->getDocument()->getInputMappings()->getNumChildElements());
+    }
+
+    auto& setUp = midi::MidiSetup::getInstance();
+    const auto controllers = builtInsOf (*midi::MidiControllerList::getInstance());
+    ASSERT_FALSE (controllers.empty());
+    for (const auto& controller : controllers)
+    {
+        SCOPED_TRACE (modelOf (controller));
+        auto mapping = setUp.createControllerMapping();
+        mapping->getMidiInputPin().setValue ("In " + juce::String (modelOf (controller)));
+        mapping->setController (controller);
+        setUp.addControllerMapping (mapping);
+        ASSERT_EQ (mapping->getController(), controller);
+
+        auto* inputs = dynamic_cast<midi::MidiEventMappingSet*> (&mapping->getInputMappings());
+        ASSERT_NE (inputs, nullptr);
+        EXPECT_EQ (inputs->getMappingStore().countPending(), 0) << "mappings waiting for a control";
+        ASSERT_NE (inputs->getOutputMappingSet(), nullptr);
+        EXPECT_EQ (inputs->getOutputMappingSet()->getUnresolvedCount(), 0) << "output mappings set aside";
+    }
+}
+
+TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutral)
+{
+    StartWorld world;
+    library_testing::OtherInstance other (world.library.libraryFile());
+    ASSERT_TRUE (testing_support::waitUntil ([&other] { return other.holds(); }));
+
+    EditorProgram program (world.folder.getFolder(), applicationFeatures());
+    program.setAnalyticsEndpoint (world.server.address());
+    RunningProgram running (program);
+
+    EXPECT_EQ (program.getProgramEditor(), nullptr);
+    auto* alert =
+        dynamic_cast<juce::AlertWindow*> (running.application.getMainWindow()->getContentComponent());
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Selkirt Pro already running");
+    EXPECT_EQ (alert->getDescription(),
+               "Another instance of Selkirt Pro is already running: another process holds the library file");
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (alert->getNumButtons(), 0);
+    EXPECT_EQ (program.controllerSetUps, 0);
+    program.setUpControllers();
+    EXPECT_EQ (program.getControlCenter()->getAliasTranslator(), nullptr) << "nothing without a Session";
+
+    EXPECT_TRUE (program.quitRequested (false));
+    program.toggleAuxiliaryWindow();
+    EXPECT_FALSE (program.isAuxiliaryWindowVisible());
+    program.anotherInstanceStarted (world.folder.getFolder().getChildFile ("pack.zip").getFullPathName());
+    EXPECT_EQ (program.takeSessionProcessor(), nullptr);
+
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_EQ (startEvents (world.server, "Standalone"), 0);
+}
+
+TEST (TorvaneProgramer, TheLockedLibraryAlertSaysWhyTheLibraryWasLeftAlone)
+{
+    struct Case
+    {
+        const char* reason;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"another process holds the library file", "Selkirt Pro already running",
+         "Another instance of Selkirt Pro is already running: another process holds the library file"},
+        {"the library file cannot be written", "Selkirt Pro cannot use its library",
+         "Selkirt Pro cannot use its library: the library file cannot be written"},
+        {"", "Selkirt Pro already running", "Another instance of Selkirt Pro is already running"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.reason);
+        std::unique_ptr<juce::AlertWindow> alert (
+            torvane_program::TorvaneProgramer::createLockedLibraryAlert ("Selkirt Pro", c.reason));
+        EXPECT_EQ (alert->getName(), c.title);
+        EXPECT_EQ (alert->getDescription(), c.message);
+        EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (alert->getNumButtons(), 0);
+    }
+}
+
+TEST (TorvaneProgramer, ThePluginShowsItsSkinInAHolderAndReportsEachOpening)
+{
+    StartWorld world;
+    control::ControlCenter centre;
+    EditorProgram program (world.folder.getFolder(), pluginFeatures());
+    program.setAnalyticsEndpoint (world.server.address());
+    ASSERT_EQ (program.initialise(), 0);
+
+    EXPECT_EQ (program.createEditor (nullptr, nullptr), nullptr);
+    ASSERT_NE (program.getProgramEditor(), nullptr);
+    EXPECT_EQ (program.getMenuBarModel(), nullptr);
+
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        std::unique_ptr<torvane_program::ComponentHolder> holder (program.createPluginEditor());
+        ASSERT_NE (holder, nullptr);
+        EXPECT_EQ (program.getPluginHolder(), holder.get());
+        EXPECT_EQ (holder->getName(), "ComponentHolder");
+        auto* body = program.getProgramEditor()->getBodyComponent();
+        ASSERT_NE (body, nullptr);
+        EXPECT_EQ (holder->getContent(), body);
+        holder->setSize (640, 400);
+        EXPECT_EQ (body->getBounds(), juce::Rectangle<int> (0, 0, 640, 400));
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&world, opening] { return startEvents (world.server, "Plugin") == opening; }));
+
+        // The host closing the editor deletes the holder, which leaves the skin's body to the skin.
+        juce::Component::SafePointer<juce::Component> kept (body);
+        holder.reset();
+        EXPECT_NE (kept.getComponent(), nullptr);
+    }
+    EXPECT_EQ (program.getPluginHolder(), nullptr);
+
+    // The processor's first preparation sets the controllers up: the host's MIDI is an input of its own.
+    program.setUpControllers();
+    EXPECT_TRUE (midi::MidiInputs::getInstance().getInputNames().contains (torvane_engine::VstMidi::kName));
+
+    auto* session = program.getProgramEditor()->getSession();
+    ASSERT_NE (session, nullptr);
+    EXPECT_EQ (program.takeSessionProcessor(), session->getAudioProcessor());
+    EXPECT_NE (session->getAudioProcessor(), nullptr);
+    program.shutdown();
+}
+
+TEST (TorvaneProgramer, ThePluginWithoutAnEditorShowsTheAlertInItsHolder)
+{
+    StartWorld world;
+    library_testing::OtherInstance other (world.library.libraryFile());
+    ASSERT_TRUE (testing_support::waitUntil ([&other] { return other.holds(); }));
+    control::ControlCenter centre;
+    EditorProgram program (world.folder.getFolder(), pluginFeatures());
+    ASSERT_EQ (program.initialise(), 0);
+
+    EXPECT_EQ (program.createEditor (nullptr, nullptr), nullptr);
+    EXPECT_EQ (program.getProgramEditor(), nullptr);
+    std::unique_ptr<torvane_program::ComponentHolder> holder (program.createPluginEditor());
+    auto* alert = dynamic_cast<juce::AlertWindow*> (holder->getContent());
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Selkirt already running") << "inside a host the product is named Selkirt";
+    EXPECT_EQ (program.takeSessionProcessor(), nullptr);
+    holder.reset();
+    program.shutdown();
+}
+
+TEST (TorvaneProgramer, TheFallbackFontsAreListedOnceEachInTheirOrder)
+{
+    const auto before = juce::Font::getFallbackFontName();
+    torvane_program::TorvaneProgramer::registerFallbackFonts();
+    torvane_program::TorvaneProgramer::registerFallbackFonts();
+    EXPECT_EQ (torvane_program::TorvaneProgramer::getFallbackFontNames(),
+               juce::StringArray ("Arial", "Osaka", "LiHei Pro"));
+
+    // JUCE takes one name: the first of them installed, else the one it had.
+    const auto installed = juce::Font::findAllTypefaceNames();
+    juce::String expected = before;
+    for (const auto* name : {"LiHei Pro", "Osaka", "Arial"})
+        if (installed.contains (name, true))
+            expected = name;
+    EXPECT_EQ (juce::Font::getFallbackFontName(), expected);
+}

@@ -1,0 +1,390 @@
+#include "videobridge/Video.h"
+
+#include "videobridge/VideoSettings.h"
+
+#include "control/ControlValue.h"
+#include "engine/mixer/MixerChannel.h"
+#include "engine/pads/Pad.h"
+#include "foundation/vice/MessageListener.h"
+#include "library/SamplePad.h"
+#include "library/SampleTrack.h"
+#include "settings/SettingsManager.h"
+
+#include <limits>
+#include <memory>
+
+namespace torvane_engine_video
+{
+
+namespace
+{
+
+    using video::MessageId;
+
+    constexpr juce::int64 kMissedFrameWarningGapMs = 1000;
+
+    juce::int64 nowMs()
+    {
+        return juce::Time::currentTimeMillis();
+    }
+
+} // namespace
+
+//==================================================================================================
+// Pads.
+
+int Video::getSlotOf (const torvane_engine::Pad& pad) const
+{
+    return pad.getRow() + (selkirt ? 8 : 10) * pad.getColumn();
+}
+
+juce::String Video::getPadMediaPath (const torvane_engine::Pad& pad) const
+{
+    if (pad.getTrackRow() != nullptr)
+        return pad.getTrackFilePath();
+    // Live inputs play without a track, from their address.
+    const auto& path = pad.getMediaPath();
+    return path.startsWith ("device://") || path.startsWith ("syphon://") ? path : juce::String();
+}
+
+void Video::mediaChanged (torvane_engine::Pad* pad)
+{
+    if (pad == nullptr || core == nullptr)
+        return;
+
+    const auto path = getPadMediaPath (*pad);
+    const int slot = getSlotOf (*pad);
+    auto& stored = slotMedia[slot];
+    if (stored != path)
+    {
+        // The identity is a number that names the media, carried as a pointer-sized value.
+        const auto identity = static_cast<juce::pointer_sized_int> (pad->getMediaId().hashCode64());
+        if (coreTap.load)
+            coreTap.load (slot, path);
+        core->loadSlot (slot, path, reinterpret_cast<void*> (identity), 0, 1);
+        stored = path;
+    }
+    videoParametersChanged (pad);
+    shaderValuesChanged (pad);
+}
+
+void Video::playStateChanged (torvane_engine::Pad* pad, bool playing)
+{
+    if (pad == nullptr || core == nullptr)
+        return;
+    postToCore (video::ControlMessage (
+        pad->getRow(), video::messageFor (MessageId::SetSlotActive, pad->getColumn()), playing));
+    if (playing)
+        videoParametersChanged (pad);
+}
+
+void Video::videoParametersChanged (torvane_engine::Pad* pad)
+{
+    if (pad == nullptr || core == nullptr || !pad->isPlaying())
+        return;
+    const auto* track = pad->getTrackRow();
+    if (track == nullptr)
+        return;
+
+    const int row = pad->getRow(), column = pad->getColumn();
+    postToCore (video::ControlMessage (row, video::messageFor (MessageId::SetColumnColour, column),
+                                       (double)track->getVideoContrast(), (double)track->getVideoBrightness(),
+                                       (double)track->getVideoSaturation(), (double)track->getVideoHue()));
+    postToCore (video::ControlMessage (row, video::messageFor (MessageId::SetSlotKey, column), 0,
+                                       track->isVideoKeyEnabled() ? track->getVideoKeyColor() : 0,
+                                       (double)track->getVideoKeyParam1(),
+                                       (double)track->getVideoKeyParam2()));
+    postToCore (video::ControlMessage (row, video::messageFor (MessageId::SetSlotPlacement, column),
+                                       (double)track->getVideoScale(), (double)track->getVideoXPosition(),
+                                       (double)track->getVideoYPosition()));
+    postToCore (video::ControlMessage (row, video::messageFor (MessageId::SetSlotSourceFlag, column),
+                                       pad->getAudioRow() != track));
+}
+
+void Video::shaderValuesChanged (torvane_engine::Pad* pad)
+{
+    if (pad == nullptr || core == nullptr)
+        return;
+    const auto* padRow = pad->getPadRow();
+    if (padRow == nullptr)
+        return;
+    const auto state = padRow->getGeneratorState();
+    auto* object = state.getDynamicObject();
+    if (object == nullptr || state.isArray())
+        return;
+    for (const auto& property : object->getProperties())
+        postToCore (video::ControlMessage (
+            pad->getRow(), video::messageFor (MessageId::SetSlotShaderValue, pad->getColumn()),
+            property.name.toString(), property.value));
+}
+
+//==================================================================================================
+// Mixer, beat clock and session.
+
+void Video::volumeChanged (torvane_engine::MixerChannel* channel, double volume)
+{
+    if (channel != nullptr)
+        postToCore (video::ControlMessage (channel->getColumnIndex(), MessageId::SetAlpha, volume));
+}
+
+void Video::effectiveMuteChanged (torvane_engine::MixerChannel* channel, bool muted)
+{
+    if (channel != nullptr)
+        postToCore (video::ControlMessage (channel->getColumnIndex(), MessageId::SetChannelMuted, muted));
+}
+
+void Video::beatProgressChanged (torvane_engine::BeatDeviceController*, double beatPhase, double fourBarPhase)
+{
+    postToCore (video::ControlMessage (-1, MessageId::SetFxTiming, beatPhase, fourBarPhase));
+}
+
+void Video::padChanged (torvane_engine::Pad*, unsigned int, unsigned int) {}
+
+void Video::gridSizeChanged (int columns, int rows)
+{
+    postToCore (video::ControlMessage (-1, MessageId::SetGridSize, columns, rows));
+}
+
+//==================================================================================================
+// The audio recorder.
+
+void Video::prepareNotification()
+{
+    if (core == nullptr)
+        return;
+
+    juce::PerformanceCounter counter ("Video::prepareNotification", std::numeric_limits<int>::max());
+    counter.start();
+    auto prepared = std::make_unique<juce::WaitableEvent>();
+    video::ControlMessage message (-1, MessageId::PrepareRecording);
+    message.setWaitEvent (prepared.get());
+    postToCore (message);
+    // The render thread answers within its own longest wait; a core that drops the message signals too.
+    // Without an answer the event is left to the queued message, whose late signal then finds it alive.
+    if (!prepared->wait (kPrepareTimeoutMs))
+    {
+        juce::Logger::writeToLog ("Video::prepareNotification: no answer from the render thread within " +
+                                  juce::String (kPrepareTimeoutMs) + " ms");
+        prepared.release();
+    }
+    counter.stop();
+}
+
+void Video::recorderNotification (brio::RecorderState state)
+{
+    if (!state.recording || state.waitingForSignal || videoRecordingMode == -1)
+    {
+        if (recording.exchange (false))
+            setMuxProgress (0.0);
+        // The sound's take ends now: the picture gets its frames up to this moment.
+        postToCore (video::ControlMessage (-1, MessageId::StopRecording, nowMs()));
+        return;
+    }
+    recording.store (true);
+    recordTimeMs.store (nowMs());
+    // The sound's take begins now; the render thread may hear of it a few frames later.
+    postToCore (video::ControlMessage (-1, MessageId::StartRecording, nowMs()));
+}
+
+void Video::recorderBaseOutputPathChanged (const juce::String& path)
+{
+    postToCore (video::ControlMessage (-1, MessageId::SetRecordFolder, path));
+}
+
+void Video::recorderFilenamePatternChanged (const juce::String& pattern)
+{
+    postToCore (video::ControlMessage (-1, MessageId::SetRecordFileName, pattern));
+}
+
+void Video::recorderFilesPathChanged (const juce::String& text)
+{
+    postToCore (video::ControlMessage (-1, MessageId::SetRecordTags, text));
+}
+
+//==================================================================================================
+// The video recorder.
+
+void Video::videoRecorderStarted (video::Recorder*, const video::VideoRecordDetails&)
+{
+    postToSelf (recorderStartedMessage);
+}
+
+void Video::videoRecorderStopped (video::Recorder*)
+{
+    postToSelf (recorderStoppedMessage);
+}
+
+void Video::videoRecorderMissedFrame (video::Recorder*, int missedFrames)
+{
+    postToSelf (missedFrameMessage, missedFrames);
+}
+
+void Video::videoRecorderMuxStarted (video::Recorder*)
+{
+    postToSelf (muxStartedMessage);
+}
+
+void Video::videoRecorderMuxProgress (video::Recorder*, double progress)
+{
+    postToSelf (muxProgressMessage, static_cast<int> (progress * 1000.0));
+}
+
+void Video::videoRecorderMuxStopped (video::Recorder*)
+{
+    postToSelf (muxStoppedMessage);
+}
+
+void Video::videoRecorderSuccess (video::Recorder*, const juce::String& files, double value)
+{
+    {
+        const std::lock_guard<std::mutex> hold (recordedMutex);
+        recordedFiles = files;
+        recordedValue = value;
+    }
+    postToSelf (recorderSuccessMessage);
+}
+
+void Video::videoRecorderSuccess (video::Recorder* recorder, const juce::String& files)
+{
+    videoRecorderSuccess (recorder, files, -1.0);
+}
+
+//==================================================================================================
+// The video lists.
+
+void Video::dataSourceChanged (const maquillage::DataSourceBase* source)
+{
+    if (source != nullptr && (source == effectList.load() || source == transitionList.load()))
+        selectionChanged (source);
+}
+
+void Video::selectionChanged (const maquillage::DataSourceBase* source)
+{
+    const auto* list = source;
+    if (list == nullptr)
+        return;
+    const bool effects = list == effectList.load();
+    if (!effects && list != transitionList.load())
+        return;
+    const int index = list->getFirstSelected();
+    if (index < 0)
+        return;
+    if (effects)
+        setVideoFxIndex (index + 1);
+    sendEvent ("VIDEO", effects ? "Fx" : "Mix", list->getStringAt (index, "default"));
+}
+
+//==================================================================================================
+// Messages to the object itself.
+
+void Video::postToSelf (int type, int value)
+{
+    auto* message = new vice::MessageListener::Message();
+    message->type = type;
+    message->firstArgument = value;
+    postMessage (message);
+}
+
+void Video::setMuxProgress (double progress)
+{
+    muxProgress.store (progress);
+    post (Ids::recordMuxProgress, control::ControlValue (control::ControlValue::realTag, progress));
+}
+
+void Video::showAlert (const juce::String& title, const juce::String& text)
+{
+    if (coreTap.alert)
+        coreTap.alert (title, text);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text, "OK");
+}
+
+void Video::handleMessage (const juce::Message& message)
+{
+    const auto* posted = dynamic_cast<const vice::MessageListener::Message*> (&message);
+    if (posted == nullptr)
+        return;
+
+    switch (posted->type)
+    {
+    case recorderStartedMessage:
+        if (settingsManager != nullptr)
+            settingsManager->setEditable (VideoSettings::kRecordVideoOutput, false);
+        setStringOutput (Ids::recordWarningMessage, {});
+        break;
+    case recorderStoppedMessage:
+        if (settingsManager != nullptr)
+            settingsManager->setEditable (VideoSettings::kRecordVideoOutput, true);
+        setMuxProgress (0.0);
+        break;
+    case missedFrameMessage:
+        if (nowMs() - recordTimeMs.load() >= kMissedFrameWarningGapMs)
+        {
+            recordTimeMs.store (nowMs());
+            setStringOutput (
+                Ids::recordWarningMessage,
+                juce::String ("Video encoder missed %d frames. Click here to reduce video encoder "
+                              "quality, and restart recording.")
+                    .replace ("%d", juce::String (posted->firstArgument)));
+        }
+        break;
+    case muxStartedMessage:
+        setMuxProgress (0.0);
+        break;
+    case muxProgressMessage:
+        setMuxProgress (posted->firstArgument / 1000.0);
+        break;
+    case muxStoppedMessage:
+        setMuxProgress (-1.0);
+        break;
+    case shaderInputsMessage:
+    {
+        std::vector<std::pair<int, std::vector<video::ShaderDescription::Input>>> inputs;
+        {
+            const std::lock_guard<std::mutex> hold (shaderInputsMutex);
+            inputs.swap (pendingShaderInputs);
+        }
+        for (const auto& [slot, declared] : inputs)
+            applyShaderInputs (slot, declared);
+        break;
+    }
+    case recorderSuccessMessage:
+    {
+        juce::String files;
+        double value = -1.0;
+        {
+            const std::lock_guard<std::mutex> hold (recordedMutex);
+            files = recordedFiles;
+            value = recordedValue;
+        }
+        // The recorder lists the audio takes first and its video file last; the audio takes may already
+        // be gone (joined into the video), so only the last file is the take to file.
+        juce::StringArray tokens;
+        tokens.addTokens (files, ";", "\"");
+        tokens.removeEmptyStrings();
+        if (!tokens.isEmpty())
+            session.addRecording (tokens[tokens.size() - 1].unquoted(), true, value);
+        break;
+    }
+    case sharingFailedMessage:
+    {
+        const auto text = getSharingErrorText();
+        if (text.isNotEmpty())
+        {
+            showAlert ("Error: Output sharing failled", text);
+            setScreenSharing (false);
+        }
+        break;
+    }
+    case sharingWarningMessage:
+    {
+        const auto text = getSharingWarningText();
+        if (text.isNotEmpty())
+            showAlert ("Warning: Output sharing performance", text);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace torvane_engine_video
