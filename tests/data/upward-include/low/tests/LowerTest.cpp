@@ -1,0 +1,3 @@
+#include "low/Lower.h"
+
+#include "high/Higher.h"
