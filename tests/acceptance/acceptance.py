@@ -36,6 +36,11 @@ class CheckFailed(Exception):
     pass
 
 
+class RecordingLost(Exception):
+    """The recorder itself lost frames (its writer fell behind on a busy machine): the recording says
+    nothing of the application's timing, and the check is made again."""
+
+
 def expect(condition, message):
     if not condition:
         raise CheckFailed(message)
@@ -167,8 +172,12 @@ class Rig:
         """Starts recording the application's first output for the given seconds with jack_rec; answers
         the recorder's process and its file once the recorder's port is connected."""
         path = self.home / ("out-%d.wav" % len(self.processes))
-        recorder = self._spawn(["jack_rec", "-f", str(path), "-d", str(seconds), "-b", "16", "Selkirt:out_1"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = open(path.with_suffix(".log"), "w")
+        # A ring of 2^20 frames (about 22 s): the recorder's writer may fall far behind on a busy machine
+        # before it loses anything, and it says so when it does (see recorded).
+        recorder = self._spawn(["jack_rec", "-f", str(path), "-d", str(seconds), "-b", "16", "-B", "1048576",
+                                "Selkirt:out_1"], stdout=log, stderr=subprocess.STDOUT)
+        log.close()
         expect(wait_until(lambda: "jackrec:" in self.tool("jack_lsp", "-c", "Selkirt:out_1", check=False),
                           10.0, 0.05), "jack_rec did not connect to Selkirt:out_1")
         return recorder, path
@@ -182,6 +191,9 @@ class Rig:
             time.sleep(0.001)
         ended = time.monotonic()
         expect(recorder.poll() is not None, "jack_rec did not end")
+        said = path.with_suffix(".log").read_text(errors="replace")
+        if "overruns" in said:
+            raise RecordingLost(said.strip())
         samples = first_channel(path)
         self.record_began = ended - len(samples) / RATE
         return samples
@@ -894,9 +906,17 @@ CHECKS = {
 if __name__ == "__main__":
     if len(sys.argv) != 3 or sys.argv[2] not in CHECKS:
         sys.exit("usage: acceptance.py APP CHECK\nchecks: " + ", ".join(CHECKS))
-    try:
-        CHECKS[sys.argv[2]](sys.argv[1])
-    except CheckFailed as failure:
-        print("acceptance: " + str(failure), file=sys.stderr)
+    for attempt in range(1, 4):
+        try:
+            CHECKS[sys.argv[2]](sys.argv[1])
+            break
+        except CheckFailed as failure:
+            print("acceptance: " + str(failure), file=sys.stderr)
+            sys.exit(1)
+        except RecordingLost as lost:
+            print("acceptance: the recorder lost frames (%s); checking again" % lost, file=sys.stderr)
+    else:
+        print("acceptance: the recorder lost frames in every attempt: the machine is too busy to judge",
+              file=sys.stderr)
         sys.exit(1)
     print("acceptance: %s passed" % sys.argv[2])
