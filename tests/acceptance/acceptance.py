@@ -37,8 +37,9 @@ class CheckFailed(Exception):
 
 
 class RecordingLost(Exception):
-    """The recorder itself lost frames (its writer fell behind on a busy machine): the recording says
-    nothing of the application's timing, and the check is made again."""
+    """A recording lost frames: its writer fell behind, or the server's cycle ended before a client had
+    done its part (an xrun), which on a busy machine without real-time scheduling says nothing of the
+    application's timing. The check is made again."""
 
 
 def expect(condition, message):
@@ -172,6 +173,7 @@ class Rig:
         """Starts recording the application's first output for the given seconds with jack_rec; answers
         the recorder's process and its file once the recorder's port is connected."""
         path = self.home / ("out-%d.wav" % len(self.processes))
+        self.jack_log_start = (self.home / "jackd.log").stat().st_size
         log = open(path.with_suffix(".log"), "w")
         # A ring of 2^20 frames (about 22 s): the recorder's writer may fall far behind on a busy machine
         # before it loses anything, and it says so when it does (see recorded).
@@ -194,6 +196,11 @@ class Rig:
         said = path.with_suffix(".log").read_text(errors="replace")
         if "overruns" in said:
             raise RecordingLost(said.strip())
+        with open(self.home / "jackd.log", "rb") as server_log:
+            server_log.seek(self.jack_log_start)
+            xruns = [line for line in server_log.read().decode(errors="replace").splitlines() if "XRun" in line]
+        if xruns:
+            raise RecordingLost("%d xruns while recording, the first: %s" % (len(xruns), xruns[0]))
         samples = first_channel(path)
         self.record_began = ended - len(samples) / RATE
         return samples
