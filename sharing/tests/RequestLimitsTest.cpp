@@ -51,6 +51,28 @@ TEST (RequestLimitsTest, AStallAfterTheHeadersEndsEveryReaderWithNothing)
     }
 }
 
+// A web stream whose server stalls after its headers gives up by the low-speed limit: no stream, or reads
+// short of the announced length, and the server sees the connection closed while it still stalls.
+TEST (RequestLimitsTest, AStallAfterTheHeadersEndsAWebStreamsReads)
+{
+    const ScopedRequestLimits limits ({1, 1});
+    for (const int seekable : {0, 1})
+    {
+        SCOPED_TRACE (seekable);
+        StallingServer server (StallingServer::Mode::stallAfterHeaders);
+        ASSERT_TRUE (server.isRunning());
+        {
+            const HangGuard guard;
+            std::unique_ptr<juce::InputStream> stream (
+                remote_media::openWebStream (server.url ("slow"), seekable, 0, {}, nullptr, nullptr));
+            char buffer[1000];
+            EXPECT_TRUE (stream == nullptr ||
+                         stream->read (buffer, (int)sizeof (buffer)) < (int)sizeof (buffer));
+        }
+        EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }));
+    }
+}
+
 // A reply that keeps coming, faster than the low-speed limit, still ends at the total limit of a request
 // without a body: each reader gives up with nothing while the server is still sending.
 TEST (RequestLimitsTest, ATrickleEndsEveryReaderAtTheTotalLimit)
