@@ -2,6 +2,7 @@
 #include "osc/tests/support/UsbLinkPeer.h"
 
 #include "osc/Discovery.h"
+#include "osc/IncomingQueue.h"
 #include "osc/PacketCodec.h"
 #include "osc/TransportUsb.h"
 #include "osc/UsbLinkDelegate.h"
@@ -162,6 +163,38 @@ TEST (UsbLink, AFrameOfAnotherVersionOrOverOneMebibyteEndsTheChannel)
         ASSERT_TRUE (waitUntil ([&] { return f.events.disconnections == 1; }));
         EXPECT_TRUE (f.events.received.empty());
     }
+}
+
+// A flood of frames from the peer waits in one bounded queue behind one posted message; the excess is
+// dropped and counted, what was queued is delivered, and the channel's end still comes after it.
+TEST (UsbLink, AFloodOfFramesPostsOneMessageAndDropsTheExcess)
+{
+    LinkFixture f;
+    LoopbackPeerListener listener (UsbLinkDelegate::linkPort);
+    auto* peer = listener.waitForPeer();
+    ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return f.events.connections == 1; }));
+    auto& queue = osc::IncomingQueue::getInstance();
+    testing_support::drainMessages();
+    const auto drainsBefore = queue.getDrainsPosted();
+    const auto droppedBefore = queue.getDropped();
+
+    const auto frame = channelFrame (104, usbTransportFrame (message ("/Fire", 1)));
+    const size_t total = 1600; // past the capacity
+    Bytes flood;
+    for (size_t i = 0; i < total; ++i)
+        flood.insert (flood.end(), frame.begin(), frame.end());
+    ASSERT_TRUE (peer->send (flood));
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+        [&] { return queue.getNumWaiting() + (queue.getDropped() - droppedBefore) == total; }));
+
+    EXPECT_EQ (queue.getDrainsPosted() - drainsBefore, 1u);
+    EXPECT_EQ (queue.getNumWaiting(), osc::IncomingQueue::capacity);
+    EXPECT_EQ (queue.getDropped() - droppedBefore, total - osc::IncomingQueue::capacity);
+    testing_support::drainMessages();
+    EXPECT_EQ (f.events.received.size(), osc::IncomingQueue::capacity);
+    peer->close();
+    ASSERT_TRUE (waitUntil ([&] { return f.events.disconnections == 1; }));
 }
 
 TEST (UsbLink, SendsMessagesAsType104FramesAndDropsThemWithoutAChannel)

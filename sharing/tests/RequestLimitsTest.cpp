@@ -18,6 +18,7 @@ namespace sharing_request_limits_test
 using sharing_stalling::HangGuard;
 using sharing_stalling::ScopedRequestLimits;
 using sharing_stalling::StallingServer;
+using testing_support::LoopbackHttpServer;
 using testing_support::waitUntilWithoutMessageLoop;
 
 // A server that answers its headers and then nothing: each reader gives up after the low-speed limit
@@ -47,6 +48,81 @@ TEST (RequestLimitsTest, AStallAfterTheHeadersEndsEveryReaderWithNothing)
             EXPECT_EQ ("", c.read (server.url ("slow")));
         }
         EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }));
+    }
+}
+
+// A web stream whose server stalls after its headers gives up by the low-speed limit: no stream, or reads
+// short of the announced length, and the server sees the connection closed while it still stalls.
+TEST (RequestLimitsTest, AStallAfterTheHeadersEndsAWebStreamsReads)
+{
+    const ScopedRequestLimits limits ({1, 1});
+    for (const int seekable : {0, 1})
+    {
+        SCOPED_TRACE (seekable);
+        StallingServer server (StallingServer::Mode::stallAfterHeaders);
+        ASSERT_TRUE (server.isRunning());
+        {
+            const HangGuard guard;
+            std::unique_ptr<juce::InputStream> stream (
+                remote_media::openWebStream (server.url ("slow"), seekable, 0, {}, nullptr, nullptr));
+            char buffer[1000];
+            EXPECT_TRUE (stream == nullptr ||
+                         stream->read (buffer, (int)sizeof (buffer)) < (int)sizeof (buffer));
+        }
+        EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }));
+    }
+}
+
+// A reply that keeps coming, faster than the low-speed limit, still ends at the total limit of a request
+// without a body: each reader gives up with nothing while the server is still sending.
+TEST (RequestLimitsTest, ATrickleEndsEveryReaderAtTheTotalLimit)
+{
+    const ScopedRequestLimits limits ({30, 1});
+    const std::pair<const char*, std::function<juce::String (const juce::URL&)>> cases[]{
+        {"requestText", [] (const juce::URL& url)
+         { return remote_media::requestText (url, {}, nullptr, nullptr, {}, "GET", nullptr); }},
+        {"readURLAsText", [] (const juce::URL& url) { return remote_media::readURLAsText (url, false); }},
+    };
+    for (const auto& [name, read] : cases)
+    {
+        SCOPED_TRACE (name);
+        StallingServer server (StallingServer::Mode::trickle);
+        ASSERT_TRUE (server.isRunning());
+        {
+            const HangGuard guard;
+            EXPECT_EQ ("", read (server.url ("trickle")));
+        }
+        EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }));
+    }
+}
+
+// A reply whose Content-Length is a lie (more than comes, or 2^50 bytes) gives nothing rather than the
+// part that came; the same body announced truly comes whole.
+TEST (RequestLimitsTest, ARepliesLengthThatLiesGivesNothing)
+{
+    const juce::String body = juce::String::repeatedString ("a", 2000);
+    struct Case
+    {
+        const char* name;
+        LoopbackHttpServer::Mode mode;
+        juce::String expected;
+    };
+    const Case cases[]{
+        {"told truly", LoopbackHttpServer::Mode::normal, body},
+        {"cut short", LoopbackHttpServer::Mode::cutBody, ""},
+        {"2^50 announced", LoopbackHttpServer::Mode::hugeLength, ""},
+    };
+    for (const auto& [name, mode, expected] : cases)
+    {
+        SCOPED_TRACE (name);
+        LoopbackHttpServer server;
+        ASSERT_TRUE (server.isRunning());
+        server.addFile ("reply", juce::MemoryBlock (body.toRawUTF8(), body.getNumBytesAsUTF8()));
+        server.setMode (mode, 100);
+        const HangGuard guard;
+        EXPECT_EQ (expected, remote_media::requestText (juce::URL (server.url ("reply")), {}, nullptr,
+                                                        nullptr, {}, "GET", nullptr));
+        EXPECT_EQ (expected, remote_media::readURLAsText (juce::URL (server.url ("reply")), false));
     }
 }
 

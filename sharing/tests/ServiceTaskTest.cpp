@@ -66,8 +66,9 @@ struct ServiceTaskTest : testing::Test
     std::map<remote_media::Service*, const task::Task*> lastTaskOf;
 };
 
-// The progress of each phase is its share of the whole, described by the phase; once cancellation was
-// asked the reports answer stop and still record the fraction; without a task a recipe counts as cancelled.
+// The progress of each phase is its share of the whole (counts past 2 GiB too), described by the phase; once
+// cancellation was asked the reports answer stop and still record the fraction; without a task a recipe
+// counts as cancelled.
 TEST_F (ServiceTaskTest, UploadReportsGiveTheirPhaseShare)
 {
     const auto service = manager().getService ("Youtube", false);
@@ -89,14 +90,13 @@ TEST_F (ServiceTaskTest, UploadReportsGiveTheirPhaseShare)
     const Case cases[]{
         {true, 1, 2, 12.5f, "transcoding"},   {true, 2, 2, 25.0f, "transcoding"},
         {false, 0, 10, 25.0f, "uploading"},   {false, 7, 30, 42.5f, "uploading"},
-        {false, 10, 10, 100.0f, "uploading"},
+        {false, 10, 10, 100.0f, "uploading"}, {false, 3LL << 30, 4LL << 30, 81.25f, "uploading"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.done) + "/" + juce::String (c.total));
-        EXPECT_TRUE (c.transcoding
-                         ? remote_media::UploadTask::transcodingCallback (&recipe, c.done, c.total)
-                         : remote_media::UploadTask::uploadCallback (&recipe, (int)c.done, (int)c.total));
+        EXPECT_TRUE (c.transcoding ? remote_media::UploadTask::transcodingCallback (&recipe, c.done, c.total)
+                                   : remote_media::UploadTask::uploadCallback (&recipe, c.done, c.total));
         EXPECT_NEAR (c.percent, serviceTask.getProgress(), 1.0e-4f);
         EXPECT_EQ (c.description, serviceTask.getDescription());
     }

@@ -2,6 +2,7 @@
 #include "sharing/UploadDetailsForm.h"
 #include "sharing/UploadTask.h"
 #include "sharing/tests/support/FormTestSupport.h"
+#include "sharing/tests/support/StallingServer.h"
 
 #include "librarywindows/tests/support/PackDialogTestSupport.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -95,6 +96,36 @@ TEST (SharingFormsTest, TheLoginStaysOpenUntilTheCodeIsTraded)
     EXPECT_TRUE (openMeanwhile);
     EXPECT_TRUE (okInert);
     EXPECT_EQ (juce::StringArray ({"abc"}), token.codes);
+}
+
+// A form closed while its code is still being traded with a token host that stalls (its window closed, or
+// every modal window cancelled as at the program's quit) ends the trade's request at once when it goes,
+// rather than waiting out the request limits.
+TEST (SharingFormsTest, ClosingTheLoginEndsATradeWithAHostThatStalls)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> closings = {
+        {"window closed", [] { closeModal (0); }},
+        {"quit", [] { juce::ModalComponentManager::getInstance()->cancelAllModalComponents(); }}};
+    for (const auto& [name, close] : closings)
+    {
+        SCOPED_TRACE (name);
+        sharing_stalling::StallingServer host (sharing_stalling::StallingServer::Mode::stallAfterHeaders);
+        ASSERT_TRUE (host.isRunning());
+        FormInfos infos;
+        FormToken token;
+        token.host = host.url ("token");
+        auto form = std::make_unique<LoginForm> (infos, &token, "Dailymotion", "dailymotionLogo");
+        const int result = runWithSteps (
+            [&] { return form->showModal (true); },
+            {[&] { form->acceptCode ("abc"); }, Step ([&] { return host.isStalling(); }, close)});
+        EXPECT_EQ (0, result);
+        {
+            const testing_support::HangGuard guard (30);
+            form.reset();
+        }
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return host.sawCloseWhileStalling(); }))
+            << "the trade's request ended with the form";
+    }
 }
 
 // Return on a focused "Ok" clicks it once; Cancel closes with −1 and the window's close with 0.

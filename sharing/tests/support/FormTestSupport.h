@@ -5,6 +5,7 @@
 
 #include "sharing/AuthInfo.h"
 #include "sharing/ServiceInfos.h"
+#include "sharing/WebRequests.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,11 +47,14 @@ struct FormToken : remote_media::AuthInfo
         ++pagesOpened;
         modalWhenOpened = juce::Component::getCurrentlyModalComponent() != nullptr;
     }
-    /** Like a token host's answer, the trade waits for the hold while one is given (at most 10 s). */
+    /** Like a token host's answer, the trade waits for the hold while one is given (at most 10 s), and
+        posts the code to the host when one is named. */
     void exchangeCode (const juce::String& code) override
     {
         if (hold != nullptr)
             hold->wait (10000);
+        if (!host.isEmpty())
+            remote_media::readURLAsText (host.withParameter ("code", code), true);
         codes.add (code);
     }
     juce::String getAccessToken (bool) override { return accessToken; }
@@ -60,6 +64,7 @@ struct FormToken : remote_media::AuthInfo
     juce::String getUserPictureUrl() const override { return pictureUrl; }
 
     juce::WaitableEvent* hold = nullptr;
+    juce::URL host;
     int pagesOpened = 0;
     bool modalWhenOpened = false;
     juce::StringArray codes;
