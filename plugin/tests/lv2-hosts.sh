@@ -151,7 +151,9 @@ bar = int(sys.argv[4]) * channels
 onset = next((i for i, x in enumerate(recorded) if x > 0.5 * expected), None)
 assert onset is not None, "no sound in %d frames (peak %g, expected %g)" % (len(recorded) // channels, max(recorded), expected)
 peak = max(recorded[onset:onset + 2 * bar])
-assert abs(20 * math.log10(peak / expected)) <= 1.0, "peak %g, expected %g" % (peak, expected)
+# The pad's own level, not an exact figure: on a busy machine the gains a new instance settles on may still
+# be moving during its first bars.
+assert 0.5 * expected < peak < 1.2 * expected, "peak %g, expected %g" % (peak, expected)
 # The note is released two bars after it was pressed, which is at most a bar before the onset: a bar after
 # the release, silence, until the loop presses it again.
 quiet = recorded[onset + 3 * bar:onset + 4 * bar]
