@@ -156,10 +156,15 @@ bool Collection::createDatabase()
     if (database->isLocked() || !database->isWritable())
         return false;
     // Another process may have made the library while this one waited for the file: it is opened as
-    // any library then.
-    sqlite_wrapper::Statement tables (database->getConnection(), "SELECT count(*) FROM sqlite_schema");
-    if (database->getConnection()->prepare (tables) && tables.step() && tables.hasRow() &&
-        tables.getFirstInt64() > 0)
+    // any library then. The question's statement is finalized first: a connection with a statement
+    // still open cannot close, and the reopen below closes this one.
+    const auto madeMeanwhile = [this]
+    {
+        sqlite_wrapper::Statement tables (database->getConnection(), "SELECT count(*) FROM sqlite_schema");
+        return database->getConnection()->prepare (tables) && tables.step() && tables.hasRow() &&
+               tables.getFirstInt64() > 0;
+    }();
+    if (madeMeanwhile)
         return openDatabaseFile (file, true);
     return database->createSchema();
 }
