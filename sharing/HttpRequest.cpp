@@ -259,6 +259,13 @@ namespace
         for (const auto& name : url.getParameterNames())
             if (credentialParameters.contains (name, true))
                 return true;
+        // An address made without parsing keeps its query in its text, not among its parameters.
+        const auto query = url.toString (false).fromFirstOccurrenceOf ("?", false, false);
+        for (const auto& pair :
+             juce::StringArray::fromTokens (query.upToFirstOccurrenceOf ("#", false, false), "&", {}))
+            if (credentialParameters.contains (
+                    juce::URL::removeEscapeChars (pair.upToFirstOccurrenceOf ("=", false, false)), true))
+                return true;
         for (const auto& line : headers)
             if (isCredentialHeader (line))
                 return true;
@@ -412,6 +419,16 @@ juce::String requestText (const juce::URL& address, const RequestOptions& option
     }
     if (curl_easy_perform (handle) != CURLE_OK)
         return {};
+    // A credential's request answered by a redirect is refused: the answer is not the one asked for, and
+    // the address it names was never checked.
+    char* redirect = nullptr;
+    if (credential && curl_easy_getinfo (handle, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK &&
+        redirect != nullptr)
+    {
+        if (responseHeaders != nullptr)
+            responseHeaders->clear();
+        return {};
+    }
     return transfer.reply.toString();
 }
 
