@@ -112,9 +112,10 @@ juce::String originOf (const juce::URL& url);
     no server. Empty when no reply came, the request was stopped or ran out of its limits, the reply was
    longer than their cap, or a header holds a line break. A request that carries a credential (an
    "Authorization" header, or a token or secret parameter, in its parameters or in its address's own query)
-   follows no redirect, so that the credential and the request's body reach no address they were not meant
-   for: a redirect is its failure (empty, and no response headers). Blocks; any thread but the message and
-   audio threads. */
+   follows no redirect to another origin, so that the credential and the request's body reach no address
+   they were not meant for: such a redirect is its failure (empty, and no response headers). Only a GET
+   follows one on its own origin (scheme, host and port), within the 5 redirects and the total limit.
+   Blocks; any thread but the message and audio threads. */
 juce::String requestText (const juce::URL& url, const RequestOptions& options,
                           RequestProgressCallback callback, void* callbackContext,
                           const juce::String& extraHeaders, const juce::String& method,

@@ -208,8 +208,8 @@ TEST (HttpRequestTest, RedirectsAreBoundedAndCutRepliesGiveNothing)
 }
 
 // A request that carries a credential (an "Authorization" header, a token or secret parameter, or a token
-// written into the address's own query) follows no redirect: the other host is never asked, and the
-// redirect's answer is no reply. A request without one still follows to the other host.
+// written into the address's own query) follows no redirect to another origin: the other host is never
+// asked, and the redirect's answer is no reply. A request without one still follows to the other host.
 TEST (HttpRequestTest, ARequestCarryingACredentialFollowsNoRedirectAndGivesNothing)
 {
     RecordingServer origin, elsewhere;
@@ -258,6 +258,18 @@ TEST (HttpRequestTest, ARequestCarryingACredentialFollowsNoRedirectAndGivesNothi
             }
             EXPECT_EQ (asked, elsewhere.count());
         }
+
+    // On its own origin a credential's GET follows (an API that answers a lookup with the address of what
+    // it found), its credential with it; a request with a body does not.
+    origin.reply ("/here", "302 Found\nLocation: /there\n\nmoved");
+    const juce::URL here (origin.origin() + "/here?fields=id");
+    const juce::String bearer ("Authorization: Bearer t0k");
+    EXPECT_EQ ("ok", remote_media::requestText (here, {}, nullptr, nullptr, bearer, "GET", nullptr));
+    const Raw followed (origin.request (origin.count()));
+    EXPECT_EQ ("GET /there HTTP/1.1", followed.line);
+    EXPECT_EQ (bearer, followed.header ("Authorization"));
+    EXPECT_EQ ("", remote_media::requestText (here, {}, nullptr, nullptr, bearer, "POST", nullptr));
+    EXPECT_EQ (asked, elsewhere.count());
 }
 
 // A played track's stream, whose address carries the token in its query, follows its redirect to the
