@@ -183,6 +183,8 @@ bool Collection::openDatabaseFile (const juce::File& file, bool checkVersion)
         return true;
     if (database->isLocked() || !database->isWritable())
         return false;
+    // Before an upgrade makes its dated copy: what a copy cut short left goes (this process holds the file).
+    SchemaDriver::removeUnfinishedBackups (*database);
 
     auto row = database->getItem (DBInfo::getTableName(), 1);
     if (row == nullptr)

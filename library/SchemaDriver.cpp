@@ -222,6 +222,27 @@ juce::File SchemaDriver::makeBackupFile (const juce::File& file, juce::Time time
 
 namespace
 {
+    /** Whether the name is one of makeBackupFile's names for the library with ".part" (a copy being written,
+        see sqlite_wrapper::Database::copyTo) or ".part-journal" after it. */
+    bool namesUnfinishedBackupOf (const juce::File& library, juce::String name)
+    {
+        if (name.endsWith ("-journal"))
+            name = name.dropLastCharacters (8);
+        const juce::String end (".bak.part"), start (library.getFileNameWithoutExtension() + ".");
+        if (!name.endsWith (end) || !name.startsWith (start))
+            return false;
+        auto rest = name.substring (start.length(), name.length() - end.length());
+        const auto digits = rest.initialSectionContainingOnly ("0123456789");
+        rest = rest.substring (digits.length());
+        const auto extension = library.getFileExtension();
+        if (digits.isEmpty() || !rest.startsWith (extension))
+            return false;
+        // A backup whose dated name was taken is numbered before ".bak": "(2)", "(3)" ...
+        rest = rest.substring (extension.length());
+        return rest.isEmpty() || (rest.length() > 2 && rest.startsWithChar ('(') && rest.endsWithChar (')') &&
+                                  rest.substring (1, rest.length() - 1).containsOnly ("0123456789"));
+    }
+
     std::function<void (const juce::String&)>& upgradeStepHook()
     {
         static std::function<void (const juce::String&)> hook;
@@ -234,6 +255,25 @@ namespace
             hook (step);
     }
 } // namespace
+
+int SchemaDriver::removeUnfinishedBackups (Database& database)
+{
+    if (!database.holdsWriteLock())
+        return 0;
+    const auto library = database.getFile();
+    int removed = 0;
+    // Removing a name opens no descriptor of the library, so the write lock stays (see copyTo).
+    for (const auto& entry : juce::RangedDirectoryIterator (library.getParentDirectory(), false, "*.part*"))
+    {
+        const auto leftover = entry.getFile();
+        if (!namesUnfinishedBackupOf (library, leftover.getFileName()) || !leftover.deleteFile())
+            continue;
+        ++removed;
+        juce::Logger::writeToLog ("Library: " + leftover.getFullPathName() +
+                                  ", left by a backup copy that was never finished, was removed");
+    }
+    return removed;
+}
 
 void SchemaDriver::setUpgradeStepHook (std::function<void (const juce::String& step)> hook)
 {

@@ -73,6 +73,13 @@ public:
     /** The dated backup beside the file: name + "." + the time as "%Y%m%j%H%M%S" + extension + ".bak",
         numbered "(2)", "(3)" ... before ".bak" when taken. */
     static juce::File makeBackupFile (const juce::File& file, juce::Time time);
+
+    /** Removes what dated backups that were never finished left beside the library (a process ended
+        part-way through its copy): each such copy's ".part" file and its "-journal". Only while this process
+        holds the library's write lock, and nothing otherwise: a copy is written only by an upgrade, and an
+        upgrade runs only while its process holds that lock, so none of them is being written now. Other
+        files are left alone. The number of files removed. */
+    static int removeUnfinishedBackups (Database& database);
 };
 
 } // namespace samples

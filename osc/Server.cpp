@@ -232,6 +232,9 @@ public:
     /** The server type this discovery has registered, or empty. */
     juce::String getRegisteredType() const { return discovery->getRegisteredType(); }
 
+    /** The client type browsed for ("_…._udp", without the final dot). */
+    const juce::String& getClientType() const noexcept { return clientType; }
+
 private:
     Server* server;
     std::unique_ptr<Discovery> discovery;
@@ -425,6 +428,9 @@ void Server::stop()
         updateConnections();
     }
 
+    if (stopHook)
+        stopHook();
+
     stopThreadAfterMessageInHand();
 
     {
@@ -555,6 +561,19 @@ bool Server::addClient (const juce::String& host, int remotePort, const juce::St
 
     sendFullStatus (clientId);
     return true;
+}
+
+bool Server::reportClientFound (const juce::String& host, int remotePort, const juce::String& serviceName,
+                                const juce::String& serviceType)
+{
+    for (auto& discovery : discoveries)
+        if (discovery->getClientType() == serviceType.trimCharactersAtEnd ("."))
+        {
+            discovery->serviceFound (host, remotePort, serviceName, serviceType);
+            return true;
+        }
+
+    return false;
 }
 
 void Server::shutDownSockets (bool every, const juce::String& host, int remotePort)

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -183,6 +184,16 @@ public:
     /** The most "data://" URIs a client's "neededDatasources" list is taken for; the rest are ignored. */
     static constexpr size_t maxNeededDatasources = 256;
 
+    //==============================================================================
+    /** Tells the living discovery of the client type (as its browse would) that a client was found; false
+        when no discovery of the type lives. Tests stand in for a DNS-SD answer with it. Main thread. */
+    bool reportClientFound (const juce::String& host, int remotePort, const juce::String& serviceName,
+                            const juce::String& serviceType);
+
+    /** Called inside stop() once the clients are gone and before the server thread ends; empty: nothing.
+        Tests bring a late discovery answer about there. Main thread. */
+    void setStopHook (std::function<void()> hook) { stopHook = std::move (hook); }
+
 private:
     class RemoteClient;
     class RemoteDiscovery;
@@ -235,6 +246,7 @@ private:
     juce::HashMap<juce::String, maquillage::DataSourceBase*> watchedSources{101};
     juce::OwnedArray<RemoteClient> clients;
     std::vector<std::unique_ptr<RemoteDiscovery>> discoveries;
+    std::function<void()> stopHook;
     juce::String applicationName, versionText, fullVersionText;
     juce::CriticalSection clientLock;
     std::mutex socketsLock; // guards clientsWithSockets; taken alone or after clientLock, never before it

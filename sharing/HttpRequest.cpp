@@ -259,6 +259,13 @@ namespace
         for (const auto& name : url.getParameterNames())
             if (credentialParameters.contains (name, true))
                 return true;
+        // An address made without parsing keeps its query in its text, not among its parameters.
+        const auto query = url.toString (false).fromFirstOccurrenceOf ("?", false, false);
+        for (const auto& pair :
+             juce::StringArray::fromTokens (query.upToFirstOccurrenceOf ("#", false, false), "&", {}))
+            if (credentialParameters.contains (
+                    juce::URL::removeEscapeChars (pair.upToFirstOccurrenceOf ("=", false, false)), true))
+                return true;
         for (const auto& line : headers)
             if (isCredentialHeader (line))
                 return true;
@@ -410,7 +417,33 @@ juce::String requestText (const juce::URL& address, const RequestOptions& option
                 curl_easy_setopt (handle, CURLOPT_CUSTOMREQUEST, method.toRawUTF8());
         }
     }
-    if (curl_easy_perform (handle) != CURLE_OK)
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto result = curl_easy_perform (handle);
+    // A credential's GET follows a redirect on its own origin (an API answering a lookup with the address
+    // of what it found), where the credential goes nowhere new; any other redirect of a credential's
+    // request is its failure: the answer is not the one asked for, and the address it names was never
+    // checked. The followed requests share the total limit.
+    for (int followed = 0; result == CURLE_OK && credential; ++followed)
+    {
+        char* redirect = nullptr;
+        if (curl_easy_getinfo (handle, CURLINFO_REDIRECT_URL, &redirect) != CURLE_OK || redirect == nullptr)
+            break;
+        const juce::String next (redirect);
+        const auto left =
+            (long)limits.totalSeconds * 1000L - (long)(juce::Time::getMillisecondCounterHiRes() - start);
+        if (!get || followed == kRequestRedirects || left <= 0 ||
+            originOf (juce::URL (next)) != originOf (url))
+        {
+            if (responseHeaders != nullptr)
+                responseHeaders->clear();
+            return {};
+        }
+        transfer.reply.reset();
+        curl_easy_setopt (handle, CURLOPT_URL, next.toRawUTF8());
+        curl_easy_setopt (handle, CURLOPT_TIMEOUT_MS, left);
+        result = curl_easy_perform (handle);
+    }
+    if (result != CURLE_OK)
         return {};
     return transfer.reply.toString();
 }

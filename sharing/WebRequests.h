@@ -110,9 +110,12 @@ juce::String originOf (const juce::URL& url);
     addresses only, with certificates checked. Runs under the request limits. A request made on a JUCE
     thread ends (or never starts) once that thread is told to exit, so that stopping the thread waits for
     no server. Empty when no reply came, the request was stopped or ran out of its limits, the reply was
-   longer than their cap, or a header holds a line break. A request that carries a credential follows no
-   redirect, so that the credential reaches no address it was not meant for. Blocks; any thread but the
-   message and audio threads. */
+   longer than their cap, or a header holds a line break. A request that carries a credential (an
+   "Authorization" header, or a token or secret parameter, in its parameters or in its address's own query)
+   follows no redirect to another origin, so that the credential and the request's body reach no address
+   they were not meant for: such a redirect is its failure (empty, and no response headers). Only a GET
+   follows one on its own origin (scheme, host and port), within the 5 redirects and the total limit.
+   Blocks; any thread but the message and audio threads. */
 juce::String requestText (const juce::URL& url, const RequestOptions& options,
                           RequestProgressCallback callback, void* callbackContext,
                           const juce::String& extraHeaders, const juce::String& method,

@@ -302,6 +302,16 @@ juce::String libraryFiles (library_testing::LibraryFolder& folder)
     return names.joinIntoString (",");
 }
 
+/** The names of the folder's files with ".part" in them, sorted, joined by commas. */
+juce::String partFiles (library_testing::LibraryFolder& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder.folder.getFolder(), false, "*.part*"))
+        names.add (entry.getFile().getFileName());
+    names.sort (false);
+    return names.joinIntoString (",");
+}
+
 juce::String shellValue (const juce::File& file, const juce::String& sql)
 {
     return library_testing::runSqliteShell (file, sql).trim();
@@ -389,10 +399,48 @@ TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAns
     EXPECT_EQ (shellValue (backup, "SELECT schemaVersion FROM DBInfo;"), "9");
 }
 
+// A dated copy cut short (its upgrader killed during the backup) leaves its ".part" and journal beside the
+// library: the next open that holds the library removes them, and no other file. A copy that another
+// process is still writing is left alone by an open that finds the library held.
+TEST (LibraryUpgrade, ACopyCutShortIsRemovedAtTheNextOpenAndOneBeingWrittenIsLeft)
+{
+    library_testing::LibraryFolder folder (false, true);
+    const auto file = makeVersion9Library (folder);
+    const auto parts = [&] { return partFiles (folder); };
+
+    library_testing::LibraryProcess writing (folder.folder.getFolder(), false, true);
+    ASSERT_EQ (writing.readLine(), "before the backup");
+    writing.writeLine ("go");
+    ASSERT_EQ (writing.readLine(), "during the backup");
+    const auto live = parts();
+    ASSERT_TRUE (live.contains (".bak.part")) << live;
+    EXPECT_TRUE (folder.open().isLocked());
+    folder.collection.reset();
+    EXPECT_EQ (parts(), live) << "the copy being written stays";
+    writing.kill();
+    ASSERT_EQ (parts(), live) << "the copy cut short is left behind";
+
+    // A numbered copy's leftovers go too; names that are no copy of this library's stay.
+    juce::StringArray numbered{"torvane.202612350090507.torvanedb(2).bak.part",
+                               "torvane.202612350090507.torvanedb(2).bak.part-journal"};
+    juce::StringArray others{"selkirt.202612350090507.torvanedb.bak.part", "torvane.torvanedb.part",
+                             "torvane.2026x.torvanedb.bak.part", "torvane.202612350090507.other.bak.part",
+                             "torvane.202612350090507.torvanedb.bak.part.old"};
+    for (const auto* names : {&numbered, &others})
+        for (const auto& name : *names)
+            ASSERT_TRUE (folder.folder.file (name).replaceWithText ("part of a copy"));
+
+    EXPECT_TRUE (folder.open().getDatabase()->isReady());
+    folder.collection.reset();
+    others.sort (false);
+    EXPECT_EQ (parts(), others.joinIntoString (","));
+    EXPECT_EQ (shellValue (file, "SELECT count(*) FROM samplePads;"), "5");
+}
+
 // Two, three and four processes open one old library at once; the one that upgrades is killed at a step
 // of its upgrade, and as many open it again at once. Every process answers ready or locked, never fails or
 // moves a file; afterwards the library is whole and current with every pad, and besides it there are only
-// whole dated backups (a copy cut short keeps its ".part" name).
+// whole dated backups (a copy cut short is removed by the next process that holds the library).
 TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledLoseNothing)
 {
     const juce::String locked = "locked: another process holds the library file";
@@ -458,6 +506,7 @@ TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledLoseNoth
                 EXPECT_EQ (shellValue (backup, "SELECT count(*) FROM samplePads;"), "5");
             }
             EXPECT_FALSE (juce::File (file.getFullPathName() + "-journal").exists());
+            EXPECT_EQ (partFiles (folder), "") << "no copy cut short is left";
         }
 }
 

@@ -246,6 +246,25 @@ TEST (OscServer, ClientsAreKnownByHostAndPortAndOnlyTheBestOneIsServed)
     EXPECT_FALSE (f.server->removeClient ("127.0.0.1", 40004));
 }
 
+// A client that a discovery finds while the remote stops is not added: the discoveries go first, so that
+// no late answer opens the ports again with the remote off. One found before the stop is served.
+TEST (OscServer, AClientFoundWhileTheRemoteStopsIsNotAdded)
+{
+    RemoteFixture f;
+    f.server->setAliasRegistry (&f.aliases);
+    ASSERT_TRUE (f.server->start());
+    ASSERT_TRUE (f.server->reportClientFound ("127.0.0.1", 40011, "early", osc::Server::udpServiceType));
+    EXPECT_TRUE (f.server->isClientConnected ("127.0.0.1", 40011));
+
+    f.server->setStopHook (
+        [&] { f.server->reportClientFound ("127.0.0.1", 40012, "late", osc::Server::udpServiceType); });
+    f.server->stop();
+    f.server->setStopHook ({});
+    EXPECT_EQ (0, f.server->getClientCount());
+    EXPECT_FALSE (f.server->isClientConnected ("127.0.0.1", 40012));
+    EXPECT_FALSE (f.server->removeClient ("127.0.0.1", 40012)) << "no client was left behind";
+}
+
 // A started server with one UDP client on 127.0.0.1 that listed the deck's aliases.
 struct FeedbackFixture : RemoteFixture
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace sharing_http_request_test
 {
 
@@ -203,6 +205,96 @@ TEST (HttpRequestTest, RedirectsAreBoundedAndCutRepliesGiveNothing)
     server.addFile ("long.bin", juce::MemoryBlock (100000, true));
     server.setMode (testing_support::LoopbackHttpServer::Mode::cutBody, 1000);
     EXPECT_EQ ("", get (server.url ("long.bin")));
+}
+
+// A request that carries a credential (an "Authorization" header, a token or secret parameter, or a token
+// written into the address's own query) follows no redirect to another origin: the other host is never
+// asked, and the redirect's answer is no reply. A request without one still follows to the other host.
+TEST (HttpRequestTest, ARequestCarryingACredentialFollowsNoRedirectAndGivesNothing)
+{
+    RecordingServer origin, elsewhere;
+    ASSERT_NE (0, origin.port) << "needs python3";
+    ASSERT_NE (0, elsewhere.port) << "needs python3";
+    // "localhost" is another host name than the origin's "127.0.0.1", as curl compares them.
+    const auto target = "http://localhost:" + juce::String (elsewhere.port) + "/got";
+    for (const auto* status : {"302 Found", "307 Temporary Redirect"})
+        origin.reply ("/r" + juce::String (status).substring (0, 3),
+                      juce::String (status) + "\nLocation: " + target + "\n\nmoved");
+    struct Case
+    {
+        const char* name;
+        juce::String method, query, headers;
+        // The address made without parsing (as an upload that writes its token into its query): its
+        // query is then not among its parameters.
+        bool unparsed;
+        bool credential;
+    };
+    const Case cases[]{
+        {"a bearer header", "GET", "?fields=id", "Authorization: Bearer t0k", false, true},
+        {"a token parameter", "GET", "?access_token=t0k", {}, false, true},
+        {"a secret in a posted form", "POST", "?code=c0de&client_secret=s3cret", {}, false, true},
+        {"a token in the address's own query", "POST", "?access_token=t0k", {}, true, true},
+        {"no credential", "GET", "?name=take", {}, false, false},
+    };
+    int asked = 0;
+    for (const auto& c : cases)
+        for (const auto* path : {"/r302", "/r307"})
+        {
+            SCOPED_TRACE (juce::String (c.name) + " " + path);
+            const auto address = origin.origin() + path + c.query;
+            const auto url = c.unparsed
+                                 ? juce::URL::createWithoutParsing (address).withParameter ("name", "take")
+                                 : juce::URL (address);
+            const auto reply =
+                remote_media::requestText (url, {}, nullptr, nullptr, c.headers, c.method, nullptr);
+            if (c.credential)
+            {
+                EXPECT_EQ ("", reply);
+            }
+            else
+            {
+                EXPECT_EQ ("ok", reply);
+                ++asked;
+            }
+            EXPECT_EQ (asked, elsewhere.count());
+        }
+
+    // On its own origin a credential's GET follows (an API that answers a lookup with the address of what
+    // it found), its credential with it; a request with a body does not.
+    origin.reply ("/here", "302 Found\nLocation: /there\n\nmoved");
+    const juce::URL here (origin.origin() + "/here?fields=id");
+    const juce::String bearer ("Authorization: Bearer t0k");
+    EXPECT_EQ ("ok", remote_media::requestText (here, {}, nullptr, nullptr, bearer, "GET", nullptr));
+    const Raw followed (origin.request (origin.count()));
+    EXPECT_EQ ("GET /there HTTP/1.1", followed.line);
+    EXPECT_EQ (bearer, followed.header ("Authorization"));
+    EXPECT_EQ ("", remote_media::requestText (here, {}, nullptr, nullptr, bearer, "POST", nullptr));
+    EXPECT_EQ (asked, elsewhere.count());
+}
+
+// A played track's stream, whose address carries the token in its query, follows its redirect to the
+// media host (as the services' stream addresses do) without the token: the other host is asked for the
+// redirect's address alone.
+TEST (HttpRequestTest, AWebStreamFollowsItsRedirectWithoutItsAddressesToken)
+{
+    RecordingServer origin, elsewhere;
+    ASSERT_NE (0, origin.port) << "needs python3";
+    ASSERT_NE (0, elsewhere.port) << "needs python3";
+    origin.reply ("/stream", "302 Found\nLocation: http://localhost:" + juce::String (elsewhere.port) +
+                                 "/media\n\nmoved");
+    const auto url =
+        juce::URL::createWithoutParsing (origin.origin() + "/stream?oauth_token=t0k&client_id=c");
+    for (const int seekable : {0, 1})
+    {
+        SCOPED_TRACE (seekable);
+        const std::unique_ptr<juce::InputStream> stream (
+            remote_media::openWebStream (url, seekable, 0, {}, nullptr, nullptr));
+        ASSERT_NE (nullptr, stream);
+        EXPECT_EQ ("ok", stream->readEntireStreamAsString());
+    }
+    ASSERT_GE (elsewhere.count(), 2);
+    for (int n = 1; n <= elsewhere.count(); ++n)
+        EXPECT_FALSE (elsewhere.request (n).contains ("t0k")) << elsewhere.request (n);
 }
 
 } // namespace sharing_http_request_test

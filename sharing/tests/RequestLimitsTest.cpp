@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include <unistd.h>
+
 namespace sharing_request_limits_test
 {
 
@@ -94,6 +96,65 @@ TEST (RequestLimitsTest, ATrickleEndsEveryReaderAtTheTotalLimit)
         }
         EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return server.sawCloseWhileStalling(); }));
     }
+}
+
+// An upload has no total limit: one that the server reads slowly but steadily, for longer than the total
+// limit, comes through whole and gets its answer.
+TEST (RequestLimitsTest, AnUploadReadSlowlyPastTheTotalLimitComesThrough)
+{
+    const ScopedRequestLimits limits ({30, 1});
+    testing_support::TempDirectory folder;
+    const auto file = folder.file ("take.bin");
+    ASSERT_TRUE (file.replaceWithData (juce::MemoryBlock (128 << 10, true).getData(), 128 << 10));
+    StallingServer server (StallingServer::Mode::readSlowly);
+    ASSERT_TRUE (server.isRunning());
+    remote_media::RequestOptions options;
+    options.parametersInBody = false;
+    options.files = {{"file", file, "application/octet-stream"}};
+    {
+        const HangGuard guard;
+        EXPECT_EQ ("ok", remote_media::requestText (server.url ("up"), options, nullptr, nullptr, {}, "POST",
+                                                    nullptr));
+    }
+    EXPECT_GT (server.getSlowReadMilliseconds(), 1000u) << "the body took longer than the total limit";
+}
+
+// The progress of a body past 2 GiB is told in 64-bit counts: a sparse 3 GiB file's upload tells its whole
+// length (the file and its line end) and a count of bytes sent within it, and ends when told to stop.
+TEST (RequestLimitsTest, TheProgressOfABodyPastTwoGibibytesIsToldWhole)
+{
+    testing_support::TempDirectory folder;
+    const auto file = folder.file ("long take.bin");
+    const juce::int64 size = (juce::int64)3 << 30;
+    ASSERT_TRUE (file.create());
+    ASSERT_EQ (0, ::truncate (file.getFullPathName().toRawUTF8(), (off_t)size)) << "a sparse file";
+    StallingServer server (StallingServer::Mode::stallUpload);
+    ASSERT_TRUE (server.isRunning());
+    remote_media::RequestOptions options;
+    options.parametersInBody = false;
+    options.files = {{"file", file, "application/octet-stream"}};
+    struct Told
+    {
+        juce::int64 done = -1, total = 0;
+    } told;
+    // Stops at the first report of the body, once the server has its head.
+    const auto report = [] (void* context, juce::int64 done, juce::int64 total)
+    {
+        auto& state = *static_cast<Told*> (context);
+        if (total == 0)
+            return true;
+        state = {done, total};
+        return false;
+    };
+    {
+        const HangGuard guard;
+        EXPECT_EQ ("",
+                   remote_media::requestText (server.url ("up"), options, report, &told, {}, "PUT", nullptr));
+    }
+    server.release();
+    EXPECT_EQ (size + 2, told.total);
+    EXPECT_GE (told.done, 0);
+    EXPECT_LE (told.done, told.total);
 }
 
 // A reply whose Content-Length is a lie (more than comes, or 2^50 bytes) gives nothing rather than the

@@ -3,6 +3,8 @@
 #include "video/sources/PictureFileReader.h"
 #include "video/sources/SourceTextures.h"
 
+#include "foundation/vice/ImageURLComponent.h"
+
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreImage.h>
 #include <OGRE/OgreResourceGroupManager.h>
@@ -12,6 +14,17 @@ namespace video
 
 namespace
 {
+
+    juce::String oversizeText (juce::int64 width, juce::int64 height)
+    {
+        return "is " + juce::String (width) + " x " + juce::String (height) + " pixels, more than " +
+               juce::String (SourceImage::kMaxPictureSide) + " a side; it is not shown";
+    }
+
+    bool isOversized (juce::int64 width, juce::int64 height)
+    {
+        return width > SourceImage::kMaxPictureSide || height > SourceImage::kMaxPictureSide;
+    }
 
     juce::File fileAt (const juce::String& path)
     {
@@ -29,8 +42,9 @@ SourceImage::~SourceImage()
     SourceTextures::remove (texture, textureName);
 }
 
-std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path)
+std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path, juce::String& why)
 {
+    why = "could not be decoded";
     auto image = std::make_unique<Ogre::Image>();
     try
     {
@@ -43,6 +57,15 @@ std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path)
                 return nullptr;
             if (!path.containsChar ('.'))
                 return nullptr;
+            // The decoder makes room for every pixel the header declares before it reads one: a PNG, GIF or
+            // JPEG too large for a texture is refused by its header.
+            if (const auto declared =
+                    vice::ImageURLComponent::pictureSizeFromHeader (bytes.getData(), bytes.getSize());
+                declared.has_value() && isOversized (declared->first, declared->second))
+            {
+                why = oversizeText (declared->first, declared->second);
+                return nullptr;
+            }
             const auto type = path.fromLastOccurrenceOf (".", false, false).toLowerCase();
             Ogre::DataStreamPtr stream (new Ogre::MemoryDataStream (bytes.getData(), bytes.getSize(), false));
             image->load (stream, type.toStdString());
@@ -56,6 +79,11 @@ std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path)
     {
         DBG ("video::SourceImage: " << path << " could not be decoded: " << e.getDescription());
         juce::ignoreUnused (e);
+        return nullptr;
+    }
+    if (isOversized (image->getWidth(), image->getHeight()))
+    {
+        why = oversizeText (image->getWidth(), image->getHeight());
         return nullptr;
     }
     return image;
@@ -73,20 +101,11 @@ bool SourceImage::open (const juce::String& pathToOpen, bool)
         juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " could not be found");
         return false;
     }
-    opened = decode (pathToOpen);
+    juce::String why;
+    opened = decode (pathToOpen, why);
     if (opened == nullptr)
     {
-        juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " could not be decoded");
-        return false;
-    }
-    if (opened->getWidth() > (Ogre::uint32)kMaxPictureSide ||
-        opened->getHeight() > (Ogre::uint32)kMaxPictureSide)
-    {
-        juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " is " +
-                                  juce::String (opened->getWidth()) + " x " +
-                                  juce::String (opened->getHeight()) + " pixels, more than " +
-                                  juce::String (kMaxPictureSide) + " a side; it is not shown");
-        opened.reset();
+        juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " " + why);
         return false;
     }
     return true;
@@ -98,7 +117,8 @@ bool SourceImage::load (const juce::String& newPath)
     textureName = newPath;
     width = height = 0;
 
-    auto image = openedPath == newPath && opened != nullptr ? std::move (opened) : decode (newPath);
+    juce::String why;
+    auto image = openedPath == newPath && opened != nullptr ? std::move (opened) : decode (newPath, why);
     opened.reset();
     if (image == nullptr)
         return false;

@@ -49,7 +49,9 @@ public:
     bool update (bool) override { return true; }
 
 private:
-    static std::unique_ptr<Ogre::Image> decode (const juce::String& path);
+    /** The picture, or null with what went wrong in `why` ("could not be decoded", or its size when more
+        than kMaxPictureSide a side: by its header, before decoding, for a PNG, GIF or JPEG file). */
+    static std::unique_ptr<Ogre::Image> decode (const juce::String& path, juce::String& why);
 
     std::unique_ptr<Ogre::Image> opened;
     juce::String openedPath;

@@ -18,6 +18,7 @@
 #include "video/core/SyncAudio.h"
 #include "video/recording/Recorder.h"
 #include "video/recording/TreeRecording.h"
+#include "video/tests/support/LogLines.h"
 #include "video/tests/support/Offscreen.h"
 #include "video/tests/support/PadClock.h"
 #include "video/tests/support/TaskRenderThread.h"
@@ -1244,37 +1245,6 @@ TEST_F (SlotFilesTest, BrokenOrTruncatedFilesLeaveTheSlotAsItWasAndAreReleased)
 namespace render_tree_files_test
 {
 
-/** Keeps the lines written to the log while it lives (the log it replaced gets them too). */
-class LogLines : public juce::Logger
-{
-public:
-    LogLines() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
-    ~LogLines() override { juce::Logger::setCurrentLogger (previous); }
-
-    /** Whether a line so far names the text. Any thread. */
-    bool anyNames (const juce::String& text)
-    {
-        const std::lock_guard<std::mutex> hold (mutex);
-        return std::any_of (lines.begin(), lines.end(),
-                            [&] (const juce::String& line) { return line.contains (text); });
-    }
-
-private:
-    void logMessage (const juce::String& message) override
-    {
-        {
-            const std::lock_guard<std::mutex> hold (mutex);
-            lines.add (message);
-        }
-        if (previous != nullptr)
-            previous->writeToLog (message);
-    }
-
-    juce::Logger* previous;
-    std::mutex mutex;
-    juce::StringArray lines;
-};
-
 /** Clips no slot can take: larger than any texture or stream, a picture whose header claims more pixels
     than its bytes hold, and a picture that is not there. */
 struct HugeFiles
@@ -1314,7 +1284,7 @@ TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearEr
     const auto& files = render_tree_files_test::slotFiles();
     const render_tree_files_test::HugeFiles huge;
     ASSERT_TRUE (huge.made);
-    render_tree_files_test::LogLines log;
+    video_testing::LogLines log;
     std::atomic<int> passes{0};
     watchEveryPass ([&] (video::SamplerCoreRenderTree&) { ++passes; });
     clock.position = 400.0;

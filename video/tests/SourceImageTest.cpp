@@ -1,5 +1,6 @@
 #include "video/sources/SourceImage.h"
 
+#include "video/tests/support/LogLines.h"
 #include "video/tests/support/TaskRenderThread.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -7,6 +8,8 @@
 #include <OGRE/OgreResourceGroupManager.h>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -88,4 +91,93 @@ TEST (SourceImage, DecodesFilesByExtensionAndLooksUpMissingOnesInOgresLocations)
                 EXPECT_FALSE (Ogre::TextureManager::getSingleton().resourceExists (path.toStdString()));
             }
         }));
+}
+
+// A picture whose header declares more than the largest side is refused by its header, before anything is
+// decoded: files of a few dozen bytes (a PNG, GIF or JPEG header and no pixels) are answered with the
+// declared size. One declaring the largest side itself goes on to the decoder, which finds no pixels.
+TEST (SourceImage, APictureDeclaringALargerSideThanATextureHoldsIsRefusedByItsHeader)
+{
+    const auto bytes = [] (std::vector<int> values)
+    {
+        juce::MemoryBlock block;
+        for (const auto value : values)
+            block.append (&value, 1);
+        return block;
+    };
+    const auto png = [&] (int width, int height)
+    {
+        return bytes ({0x89,
+                       'P',
+                       'N',
+                       'G',
+                       '\r',
+                       '\n',
+                       0x1a,
+                       '\n',
+                       0,
+                       0,
+                       0,
+                       13,
+                       'I',
+                       'H',
+                       'D',
+                       'R',
+                       width >> 24,
+                       (width >> 16) & 0xff,
+                       (width >> 8) & 0xff,
+                       width & 0xff,
+                       height >> 24,
+                       (height >> 16) & 0xff,
+                       (height >> 8) & 0xff,
+                       height & 0xff,
+                       8,
+                       6,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0});
+    };
+    const auto gif = [&] (int width, int height)
+    {
+        return bytes (
+            {'G', 'I', 'F', '8', '9', 'a', width & 0xff, width >> 8, height & 0xff, height >> 8, 0, 0, 0});
+    };
+    const auto jpeg = [&] (int width, int height)
+    {
+        return bytes ({0xff,       0xd8,         0xff, 0xc0, 0,    17, 8, height >> 8, height & 0xff,
+                       width >> 8, width & 0xff, 3,    1,    0x22, 0,  2, 0x11,        1,
+                       3,          0x11,         1});
+    };
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock header;
+        juce::String logged;
+    };
+    const Case cases[]{
+        {"wide.png", png (20000, 16), "is 20000 x 16 pixels, more than 16384 a side; it is not shown"},
+        {"tall.gif", gif (8, 65535), "is 8 x 65535 pixels, more than 16384 a side; it is not shown"},
+        {"wide.jpg", jpeg (16385, 8), "is 16385 x 8 pixels, more than 16384 a side; it is not shown"},
+        {"largest.png", png (16384, 16384), "could not be decoded"},
+    };
+    testing_support::TempDirectory folder;
+    video_testing::TaskRenderThread render;
+    for (const auto& [name, header, logged] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto path = folder.file (name).getFullPathName();
+        ASSERT_TRUE (folder.file (name).replaceWithData (header.getData(), header.getSize()));
+        video_testing::LogLines log;
+        ASSERT_TRUE (render.run (
+            [&]
+            {
+                video::SourceImage picture;
+                EXPECT_FALSE (picture.open (path, false));
+            }));
+        EXPECT_TRUE (log.anyNames ("Video: the picture " + path + " " + logged));
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// A loopback HTTP server that misbehaves on purpose: it stalls after its headers, trickles a long body, or
-// stops reading an upload, and notes whether the client hung up while it was still at it.
+// A loopback HTTP server that misbehaves on purpose: it stalls after its headers, trickles a long body,
+// stops reading an upload or reads one slowly, and notes whether the client hung up while it was still at it.
 
 #include "sharing/WebRequests.h"
 
@@ -32,7 +32,8 @@ public:
     {
         stallAfterHeaders, // a 200 with a length of 1000, then nothing
         trickle,           // a 200 with a length of 100000, then a byte every 10 ms
-        stallUpload        // reads the request's head, then nothing more until released
+        stallUpload,       // reads the request's head, then nothing more until released
+        readSlowly         // reads the request's body steadily, 512 bytes each 10 ms, then answers "ok"
     };
 
     explicit StallingServer (Mode stallingMode) : juce::Thread ("StallingServer"), mode (stallingMode)
@@ -68,6 +69,9 @@ public:
     void release() { released = true; }
     /** True when the client closed its connection while the server still stalled or sent. Any thread. */
     bool sawCloseWhileStalling() const { return closedWhileStalling.load(); }
+    /** How long reading the last body slowly took, in milliseconds; 0 until one was read whole. Any thread.
+     */
+    juce::uint32 getSlowReadMilliseconds() const { return slowReadMilliseconds.load(); }
 
 private:
     void run() override
@@ -94,6 +98,11 @@ private:
         juce::MemoryOutputStream head;
         if (!testing_support::readRequestHead (client, head))
             return;
+        if (mode == Mode::readSlowly)
+        {
+            readSlowlyAndAnswer (client, announcedLength (head.toString()));
+            return;
+        }
 
         const auto length = mode == Mode::trickle ? 100000 : 1000;
         const juce::String answer =
@@ -122,14 +131,44 @@ private:
         stalling = false;
     }
 
+    static juce::int64 announcedLength (const juce::String& head)
+    {
+        return head.fromFirstOccurrenceOf ("Content-length:", false, true)
+            .upToFirstOccurrenceOf ("\r\n", false, false)
+            .trim()
+            .getLargeIntValue();
+    }
+
+    /** Reads the body at a steady pace, far above any low-speed limit, and answers once it came whole. */
+    void readSlowlyAndAnswer (juce::StreamingSocket& client, juce::int64 announced)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        juce::int64 received = 0;
+        char piece[512];
+        while (!threadShouldExit() && received < announced)
+        {
+            if (client.waitUntilReady (true, 5000) != 1)
+                return;
+            const auto got = client.read (
+                piece, (int)juce::jmin ((juce::int64)sizeof (piece), announced - received), false);
+            if (got <= 0)
+            {
+                closedWhileStalling = true;
+                return;
+            }
+            received += got;
+            juce::Thread::sleep (10);
+        }
+        slowReadMilliseconds = juce::jmax ((juce::uint32)1, juce::Time::getMillisecondCounter() - start);
+        const juce::String answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+        client.write (answer.toRawUTF8(), (int)answer.length());
+    }
+
     /** Reads what the client sent meanwhile: a closed connection's end comes after the bytes it had
         queued, so an end before the whole announced body means the client hung up during the stall. */
     bool endsBeforeItsBody (juce::StreamingSocket& client, const juce::String& head)
     {
-        const auto announced = head.fromFirstOccurrenceOf ("Content-length:", false, true)
-                                   .upToFirstOccurrenceOf ("\r\n", false, false)
-                                   .trim()
-                                   .getLargeIntValue();
+        const auto announced = announcedLength (head);
         juce::int64 received = 0;
         char scrap[65536];
         const auto deadline = juce::Time::getMillisecondCounter() + 20000;
@@ -148,6 +187,7 @@ private:
     const Mode mode;
     juce::StreamingSocket listener;
     std::atomic<bool> stalling{false}, closedWhileStalling{false}, released{false};
+    std::atomic<juce::uint32> slowReadMilliseconds{0};
 };
 
 /** The request limits for the scope, the previous ones back after it. Main thread. */

@@ -1,0 +1,44 @@
+#pragma once
+
+// The log's lines kept for a test to read.
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace video_testing
+{
+
+/** Keeps the lines written to the log while it lives (the log it replaced gets them too). */
+class LogLines : public juce::Logger
+{
+public:
+    LogLines() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
+    ~LogLines() override { juce::Logger::setCurrentLogger (previous); }
+
+    /** Whether a line so far names the text. Any thread. */
+    bool anyNames (const juce::String& text)
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        return std::any_of (lines.begin(), lines.end(),
+                            [&] (const juce::String& line) { return line.contains (text); });
+    }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            lines.add (message);
+        }
+        if (previous != nullptr)
+            previous->writeToLog (message);
+    }
+
+    juce::Logger* previous;
+    std::mutex mutex;
+    juce::StringArray lines;
+};
+
+} // namespace video_testing
