@@ -42,11 +42,22 @@ namespace tree_edits
                type <= LayoutManager::removeAllChildrenOperation && type != 8 && type != 10 && type != 11;
     }
 
-    vice::MessageListener::MessagePtr makeMessage (int type, TreeEditPayload* payload)
+    /** A posted tree edit owns its arguments: one withdrawn with its listener (the layout gone before the
+        message thread reached it) frees them as a delivered one does. */
+    struct TreeEditMessage final : vice::MessageListener::Message
     {
-        vice::MessageListener::MessagePtr message (new vice::MessageListener::Message());
+        explicit TreeEditMessage (std::unique_ptr<TreeEditPayload> edit) : owned (std::move (edit))
+        {
+            payload = owned.get();
+        }
+        std::unique_ptr<TreeEditPayload> owned;
+    };
+
+    vice::MessageListener::MessagePtr makeMessage (int type, TreeEditPayload payload)
+    {
+        vice::MessageListener::MessagePtr message (
+            new TreeEditMessage (std::make_unique<TreeEditPayload> (std::move (payload))));
         message->type = type;
-        message->payload = payload;
         return message;
     }
 
@@ -56,7 +67,7 @@ namespace tree_edits
         if (!isElsewhere())
             return false;
 
-        manager.postMessage (makeMessage (type, new TreeEditPayload (std::move (payload))));
+        manager.postMessage (makeMessage (type, std::move (payload)));
         return true;
     }
 
@@ -193,7 +204,8 @@ void LayoutManager::handleTreeEditMessage (const Message& message)
     if (!isPostedTreeEdit (message.type))
         return;
 
-    std::unique_ptr<TreeEditPayload> edit (static_cast<TreeEditPayload*> (message.payload));
+    // The message owns its payload and frees it after this call.
+    auto* const edit = static_cast<TreeEditPayload*> (message.payload);
 
     if (edit == nullptr)
         return;
@@ -202,7 +214,7 @@ void LayoutManager::handleTreeEditMessage (const Message& message)
     // original one is released now, as it would not have waited had it posted during the load.
     if (loading)
     {
-        postMessage (makeMessage (message.type, edit.release()));
+        postMessage (makeMessage (message.type, std::move (*edit)));
         return;
     }
 
@@ -295,7 +307,7 @@ void LayoutManager::invokeMethod (const juce::String& id, const juce::String& me
 {
     if (isElsewhere())
     {
-        auto message = makeMessage (invokeMethodOperation, new TreeEditPayload{id, method, arguments});
+        auto message = makeMessage (invokeMethodOperation, TreeEditPayload{id, method, arguments});
 
         // A script running inside a load must not wait for the message thread that is loading.
         if (asynchronous || loading)

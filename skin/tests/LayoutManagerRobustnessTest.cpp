@@ -251,6 +251,12 @@ TEST (LayoutManagerRobustness, RunawayAndAllocatingScriptsAndHugeColoursAreSurvi
 
 namespace
 {
+/** The bytes of a literal without its terminating zero: binary test files hold zeros of their own. */
+template <size_t size> std::string bytesOf (const char (&text)[size])
+{
+    return std::string (text, size - 1);
+}
+
 /** A PNG file's signature and header chunk for a picture of the size, with empty picture data. */
 std::string pngHeaderOnly (uint32_t width, uint32_t height)
 {
@@ -396,24 +402,22 @@ TEST (LayoutManagerRobustness,
         {"damaged jpeg",
          pictured ("junk.jpg"),
          "",
-         {{"junk.jpg", std::string ("\xff\xd8\xff\xe0 junk", 9)}},
+         {{"junk.jpg", bytesOf ("\xff\xd8\xff\xe0 junk")}},
          "Picture not read: junk.jpg",
          defaultLimit},
         {"jpeg of a vast size",
          pictured ("vast.jpg"),
          "",
-         {{"vast.jpg", std::string ("\xff\xd8\xff\xc0\x00\x11\x08\xff\xf0\xff\xf0\x03\x01\x22\x00\x02\x11"
-                                    "\x01\x03\x11\x01\xff\xd9",
-                                    25)}},
+         {{"vast.jpg", bytesOf ("\xff\xd8\xff\xc0\x00\x11\x08\xff\xf0\xff\xf0\x03\x01\x22\x00\x02\x11"
+                                "\x01\x03\x11\x01\xff\xd9")}},
          "Picture not read: vast.jpg (a picture of 65520 x 65520 is larger",
          defaultLimit},
         {"gif of a vast size",
          pictured ("vast.gif"),
          "",
          {{"vast.gif",
-           std::string ("GIF89a\xff\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02"
-                        "D\x01\x00;",
-                        31)}},
+           bytesOf ("GIF89a\xff\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02"
+                    "D\x01\x00;")}},
          "Picture not read: vast.gif (a picture of 65535 x 65535 is larger",
          defaultLimit},
         {"huge marquee",
