@@ -51,9 +51,7 @@ void BidirectionalBufferingAudioSource::prepareToPlay (int samplesPerBlockExpect
         window.setSize (numChannels, juce::jmax (2 * samplesPerBlockExpected, minimumWindowSize));
         window.clear();
         validStart = validEnd = 0;
-        loopStartSamples.setSize (numChannels, loopStartFrames);
-        loopStartBuffered = -1;
-        loopStartValidFrames = 0;
+        resizeKept (loopStartFrames);
     }
 
     if (source != nullptr)
@@ -69,9 +67,7 @@ void BidirectionalBufferingAudioSource::releaseResources()
         window.setSize (2, 0);
         // The range must go with the samples, or a later block would copy from the freed window.
         validStart = validEnd = 0;
-        loopStartSamples.setSize (numChannels, 0);
-        loopStartBuffered = -1;
-        loopStartValidFrames = 0;
+        resizeKept (0);
     }
 
     if (source != nullptr)
@@ -90,8 +86,10 @@ void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSour
     const auto numSamples = info.numSamples;
     // A block that begins outside the window but at the loop start plays that part from the samples kept
     // there; the window serves the rest.
-    const auto fromLoopStart =
-        validStart <= position && position < validEnd ? 0 : copyLoopStart (info, position);
+    auto fromLoopStart = 0;
+    if (position < validStart || position >= validEnd)
+        if ((fromLoopStart = copyKept (loopStartKept, info, position)) == 0)
+            fromLoopStart = copyKept (loopEndKept, info, position);
     const auto rest = position + fromLoopStart;
     const auto firstInWindow = juce::jlimit (validStart, validEnd, rest);
     const auto endInWindow = juce::jlimit (validStart, validEnd, position + numSamples);
@@ -126,19 +124,28 @@ void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSour
     notifyBufferingThread();
 }
 
-int BidirectionalBufferingAudioSource::copyLoopStart (const juce::AudioSourceChannelInfo& info,
-                                                      juce::int64 position) const noexcept
+void BidirectionalBufferingAudioSource::resizeKept (int frames)
 {
-    if (loopStartValidFrames <= 0 || position < loopStartBuffered ||
-        position >= loopStartBuffered + loopStartValidFrames)
+    for (auto* kept : {&loopStartKept, &loopEndKept})
+    {
+        kept->samples.setSize (numChannels, frames);
+        kept->buffered = -1;
+        kept->validFrames = 0;
+    }
+}
+
+int BidirectionalBufferingAudioSource::copyKept (const Kept& kept, const juce::AudioSourceChannelInfo& info,
+                                                 juce::int64 position) noexcept
+{
+    if (kept.validFrames <= 0 || position < kept.buffered || position >= kept.buffered + kept.validFrames)
         return 0;
 
-    const auto offset = (int)(position - loopStartBuffered);
-    const auto count = juce::jmin (info.numSamples, loopStartValidFrames - offset);
-    const auto channels = juce::jmin (info.buffer->getNumChannels(), loopStartSamples.getNumChannels());
+    const auto offset = (int)(position - kept.buffered);
+    const auto count = juce::jmin (info.numSamples, kept.validFrames - offset);
+    const auto channels = juce::jmin (info.buffer->getNumChannels(), kept.samples.getNumChannels());
 
     for (int c = 0; c < channels; ++c)
-        info.buffer->copyFrom (c, info.startSample, loopStartSamples, c, offset, count);
+        info.buffer->copyFrom (c, info.startSample, kept.samples, c, offset, count);
 
     for (int c = channels; c < info.buffer->getNumChannels(); ++c)
         info.buffer->clear (c, info.startSample, count);
@@ -148,44 +155,58 @@ int BidirectionalBufferingAudioSource::copyLoopStart (const juce::AudioSourceCha
 
 void BidirectionalBufferingAudioSource::setLoopStart (juce::int64 start) noexcept
 {
-    if (wantedLoopStart.exchange (start < 0 ? -1 : start, std::memory_order_relaxed) != start)
+    const auto wanted = start < 0 ? -1 : start;
+    if (loopStartKept.wanted.exchange (wanted, std::memory_order_relaxed) != wanted)
         notifyBufferingThread();
 }
 
-bool BidirectionalBufferingAudioSource::isLoopStartBuffered() const
+void BidirectionalBufferingAudioSource::setLoopEnd (juce::int64 end) noexcept
 {
-    const auto wanted = wantedLoopStart.load (std::memory_order_relaxed);
-    const juce::ScopedLock lock (bufferLock);
-    return wanted < 0 || loopStartBuffered == wanted || loopStartSamples.getNumSamples() == 0;
+    // The frames before the end: a backwards pass reads its first blocks there.
+    const auto wanted = end <= 0 ? -1 : juce::jmax ((juce::int64)0, end - loopStartFrames);
+    if (loopEndKept.wanted.exchange (wanted, std::memory_order_relaxed) != wanted)
+        notifyBufferingThread();
 }
 
-bool BidirectionalBufferingAudioSource::fillLoopStart (juce::int64 totalLength)
+bool BidirectionalBufferingAudioSource::isLoopBuffered() const
 {
-    const auto wanted = wantedLoopStart.load (std::memory_order_relaxed);
+    return isBuffered (loopStartKept) && isBuffered (loopEndKept);
+}
+
+bool BidirectionalBufferingAudioSource::isBuffered (const Kept& kept) const
+{
+    const auto wanted = kept.wanted.load (std::memory_order_relaxed);
+    const juce::ScopedLock lock (bufferLock);
+    return wanted < 0 || kept.buffered == wanted || kept.samples.getNumSamples() == 0;
+}
+
+bool BidirectionalBufferingAudioSource::fillKept (Kept& kept, juce::int64 totalLength)
+{
+    const auto wanted = kept.wanted.load (std::memory_order_relaxed);
     int length = 0;
 
     {
         const juce::ScopedLock lock (bufferLock);
 
-        if (wanted < 0 || loopStartBuffered == wanted || loopStartSamples.getNumSamples() == 0)
+        if (wanted < 0 || kept.buffered == wanted || kept.samples.getNumSamples() == 0)
             return false;
 
         // Not valid while it is written: the audio thread reads none of it meanwhile.
-        loopStartValidFrames = 0;
-        loopStartBuffered = -1;
-        length = (int)juce::jlimit ((juce::int64)0, (juce::int64)loopStartSamples.getNumSamples(),
+        kept.validFrames = 0;
+        kept.buffered = -1;
+        length = (int)juce::jlimit ((juce::int64)0, (juce::int64)kept.samples.getNumSamples(),
                                     totalLength - wanted);
     }
 
     if (length > 0)
     {
         source->setNextReadPosition (wanted);
-        source->getNextAudioBlock (juce::AudioSourceChannelInfo (&loopStartSamples, 0, length));
+        source->getNextAudioBlock (juce::AudioSourceChannelInfo (&kept.samples, 0, length));
     }
 
     const juce::ScopedLock lock (bufferLock);
-    loopStartBuffered = wanted;
-    loopStartValidFrames = length;
+    kept.buffered = wanted;
+    kept.validFrames = length;
     return true;
 }
 
@@ -240,7 +261,7 @@ bool BidirectionalBufferingAudioSource::fillNextChunk()
     if (totalLength <= 0)
         return false;
 
-    if (fillLoopStart (totalLength))
+    if (fillKept (loopStartKept, totalLength) || fillKept (loopEndKept, totalLength))
         return true;
 
     enum class Where

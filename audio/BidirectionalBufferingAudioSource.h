@@ -21,8 +21,8 @@ public:
     /** The most one fill step reads. */
     static constexpr int maxChunk = 8192;
 
-    /** How many samples from the loop start on are kept beside the window: time enough for the window to
-        refill there after the jump. */
+    /** How many samples from the loop start on, and up to the loop end, are kept beside the window: time
+        enough for the window to refill there after a pass's jump. */
     static constexpr int loopStartFrames = maxChunk;
 
     /** Buffers the source (deleted with this one when deleteSourceWhenDeleted is true) in a window of
@@ -68,9 +68,14 @@ public:
         sets an atomic and wakes the buffering thread. */
     void setLoopStart (juce::int64 start) noexcept;
 
-    /** True once the samples from the loop start on are in memory (or none are asked for). Any thread
-        but the audio thread's own block; takes the window's lock briefly. */
-    bool isLoopStartBuffered() const;
+    /** Keeps the source's samples up to end (a loop's end: the loopStartFrames before it) in memory beside
+        the window, for a loop played backwards, whose jump goes from its start to its end; a negative end
+        keeps none. Any thread, the audio thread included, as setLoopStart. */
+    void setLoopEnd (juce::int64 end) noexcept;
+
+    /** True once the samples asked for by setLoopStart and setLoopEnd are in memory (or none are asked
+        for). Any thread but the audio thread's own block; takes the window's lock briefly. */
+    bool isLoopBuffered() const;
 
     /** The window's capacity in samples: max(2 x block size, the minimum window size) once prepared.
         Any thread; takes the window's lock briefly. */
@@ -96,19 +101,26 @@ private:
     juce::int64 validStart = 0;
     juce::int64 validEnd = 0;
     std::atomic<juce::int64> nextPlayPosition{0};
-    // The samples from the loop start on: asked for by any thread, filled by the buffering thread while
-    // not valid for loopStartBuffered, read by the audio thread under bufferLock.
-    std::atomic<juce::int64> wantedLoopStart{-1};
-    juce::AudioBuffer<float> loopStartSamples;
-    juce::int64 loopStartBuffered = -1;
-    int loopStartValidFrames = 0;
+    // Samples kept beside the window from a position on: asked for by any thread, filled by the buffering
+    // thread while not valid for `buffered`, read by the audio thread under bufferLock.
+    struct Kept
+    {
+        std::atomic<juce::int64> wanted{-1};
+        juce::AudioBuffer<float> samples;
+        juce::int64 buffered = -1;
+        int validFrames = 0;
+    };
+    Kept loopStartKept, loopEndKept; // from the loop start on; up to the loop end
     double sampleRate = 0.0;
     int numChannels;
     juce::CriticalSection fillLock;
     std::atomic<juce::int64> blockLocks{0};
 
-    bool fillLoopStart (juce::int64 totalLength);
-    int copyLoopStart (const juce::AudioSourceChannelInfo& info, juce::int64 position) const noexcept;
+    void resizeKept (int frames);
+    bool isBuffered (const Kept& kept) const;
+    bool fillKept (Kept& kept, juce::int64 totalLength);
+    static int copyKept (const Kept& kept, const juce::AudioSourceChannelInfo& info,
+                         juce::int64 position) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (BidirectionalBufferingAudioSource)
 };

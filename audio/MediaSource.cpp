@@ -204,9 +204,13 @@ bool MediaSource::setLoopRangeMs (const core::Interval& range)
 
     loopingSource->setLoopStart (loopRangeFrames.start);
     loopingSource->setLoopEnd (loopRangeFrames.start + loopRangeFrames.length);
-    // Streamed media keeps the loop's start in memory, so that each pass begins on time.
+    // Streamed media keeps the loop's start and end in memory, so that each pass begins on time in either
+    // direction.
     if (bufferingSource != nullptr)
+    {
         bufferingSource->setLoopStart (loopRangeFrames.start);
+        bufferingSource->setLoopEnd (loopRangeFrames.start + loopRangeFrames.length);
+    }
 
     if (range == loopRangeMs)
         return false;

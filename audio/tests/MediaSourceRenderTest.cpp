@@ -194,26 +194,36 @@ TEST (MediaSourceStreamedRender, EveryPassOfAStreamedLoopLongerThanItsWindowBegi
 {
     // One bar of clicks at 120 BPM, longer than the buffering window, played looped at another rate as a
     // pad plays it. Before each block the buffering thread has caught up with the play position, as on a
-    // device it has a block's time to: the seam's jump back to the loop start must find the start at once.
+    // device it has a block's time to: the seam's jump back to the loop start (to its end when played
+    // backwards) must find the samples there at once. Each click stands where a pass begins in the
+    // direction of play: at a beat's first frames forwards, at its last frames backwards.
     struct Case
     {
         double mediaRate, outputRate;
         int blockSize;
+        bool reversed;
     };
-    const Case cases[] = {{44100.0, 48000.0, 256}, {44100.0, 44100.0, 512}, {48000.0, 44100.0, 128}};
+    const Case cases[] = {{44100.0, 48000.0, 256, false}, {44100.0, 44100.0, 512, false},
+                          {48000.0, 44100.0, 128, false}, {44100.0, 48000.0, 256, true},
+                          {44100.0, 44100.0, 512, true},  {48000.0, 44100.0, 128, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.mediaRate) + " Hz media at " + juce::String (c.outputRate) +
-                      " Hz, blocks of " + juce::String (c.blockSize));
+                      " Hz, blocks of " + juce::String (c.blockSize) + (c.reversed ? ", backwards" : ""));
         const auto mediaBeat = (juce::int64)std::llround (c.mediaRate / 2.0);
         const auto bar = 4 * mediaBeat;
-        auto* reader = new warp_test::FunctionReader ([mediaBeat] (juce::int64 frame)
-                                                      { return frame % mediaBeat < 4 ? 0.9f : 0.0f; },
-                                                      bar, c.mediaRate);
+        const auto click = [mediaBeat, reversed = c.reversed] (juce::int64 frame)
+        { return (reversed ? mediaBeat - 1 - frame % mediaBeat : frame % mediaBeat) < 4 ? 0.9f : 0.0f; };
+        auto* reader = new warp_test::FunctionReader (click, bar, c.mediaRate);
         brio::MediaSource source (new brio::ExtendedAudioFormatReader (reader, true, false));
         auto* buffering = source.getBufferingSource();
         ASSERT_NE (buffering, nullptr);
         source.setLoopRangeMs ({0.0, 2000.0});
+        if (c.reversed)
+        {
+            source.setReversed (true);
+            source.setNextReadPosition (bar);
+        }
         source.startLooping();
         source.prepareToPlay (c.blockSize, c.outputRate);
 
@@ -223,7 +233,7 @@ TEST (MediaSourceStreamedRender, EveryPassOfAStreamedLoopLongerThanItsWindowBegi
             const auto half = (juce::int64)buffering->getWindowCapacity() / 2;
             const auto range = buffering->getBufferedRange();
             return range.getStart() <= std::max<juce::int64> (0, at - half) &&
-                   range.getEnd() >= std::min (bar, at + half) && buffering->isLoopStartBuffered();
+                   range.getEnd() >= std::min (bar, at + half) && buffering->isLoopBuffered();
         };
 
         std::vector<float> left;

@@ -2,10 +2,10 @@
 // column, following the clock's tempo as the pad object makes them, and sixteen one-shots in eight columns
 // started again on the next beat after they end (also with the metronome clicking on every beat; every
 // block captures the network tempo session's timeline), reported beside the 5.33 ms a block lasts; the
-// block in which eight stretched loops start on one bar, beside the steady block; and the sub-block
-// adapter taking a 1024-frame device block (four sub-blocks) against calling the same light processor on
-// four 256-frame blocks directly. Beside the mean each reports the 99th percentile and the worst block,
-// timed on the thread's CPU clock apart from the timed loop.
+// block in which eight stretched loops start, on one bar or without quantise, beside the steady block; and
+// the sub-block adapter taking a 1024-frame device block (four sub-blocks) against calling the same light
+// processor on four 256-frame blocks directly. Beside the mean each reports the 99th percentile and the worst
+// block, timed on the thread's CPU clock apart from the timed loop.
 
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/MetronomeAudioProcessor.h"
@@ -245,21 +245,35 @@ struct EightOnABar
     juce::MidiBuffer midi;
 };
 
-void BM_SessionBlockEightStretchedPadsStartOnOneBar (benchmark::State& state)
+/** Each round starts the eight pads, times the block they start in and the 100 blocks after it, then
+    stops them: on the next bar (quantised), or without quantise once they have waited a beat stopped
+    (time for a stopped pad to prime its stretcher, in the middle of a bar). */
+void timeEightStretchedStarts (benchmark::State& state, bool quantised)
 {
-    // Each round arms the eight pads for the next bar, times the block they start in and the 100 blocks
-    // after it, then stops them.
     EightOnABar session;
     std::vector<double> starts, steady;
     for (auto _ : state)
     {
         for (int b = 0; b < 50 && session.anyPlaying(); ++b)
             session.render();
-        for (int g = 0; g < EightOnABar::kPads; ++g)
-            session.pad (g)->scheduleQuantizedAction (5, 0.0);
         double took = 0.0;
-        for (int b = 0; b < 2000 && !session.pad (0)->isPlaying(); ++b)
+        if (quantised)
+        {
+            for (int g = 0; g < EightOnABar::kPads; ++g)
+                session.pad (g)->scheduleQuantizedAction (5, 0.0);
+            for (int b = 0; b < 2000 && !session.pad (0)->isPlaying(); ++b)
+                took = session.render();
+        }
+        else
+        {
+            for (int b = 0; b < 94; ++b)
+                session.render();
+            for (int g = 0; g < EightOnABar::kPads; ++g)
+                session.session->requestPadPlay (g, 0, true);
             took = session.render();
+            if (!session.pad (0)->isPlaying())
+                state.SkipWithError ("the pads did not start in the block after their request");
+        }
         starts.push_back (took);
         for (int b = 0; b < 100; ++b)
             steady.push_back (session.render());
@@ -279,7 +293,20 @@ void BM_SessionBlockEightStretchedPadsStartOnOneBar (benchmark::State& state)
     state.counters["start_over_steady_mean"] = steadyMean > 0.0 ? startMean / steadyMean : 0.0;
     state.counters["start_share_of_budget"] = startMean * 1e6 / kBlockBudgetUs;
 }
+
+void BM_SessionBlockEightStretchedPadsStartOnOneBar (benchmark::State& state)
+{
+    timeEightStretchedStarts (state, true);
+}
 BENCHMARK (BM_SessionBlockEightStretchedPadsStartOnOneBar)->Unit (benchmark::kMicrosecond)->Iterations (12);
+
+void BM_SessionBlockEightStretchedPadsStartWithoutQuantise (benchmark::State& state)
+{
+    timeEightStretchedStarts (state, false);
+}
+BENCHMARK (BM_SessionBlockEightStretchedPadsStartWithoutQuantise)
+    ->Unit (benchmark::kMicrosecond)
+    ->Iterations (12);
 
 /** A light processor: a gain on both channels. */
 class GainProcessor : public brio::BrioAudioProcessor

@@ -246,15 +246,7 @@ void Pad::handleAsyncUpdate()
         command();
     }
 
-    applyProgressTimerRequest();
-
-    if (content.playPostPending.exchange (false))
-    {
-        postLogic (PadControlId::play, content.playing);
-        postPlayStateOutputs();
-        if (!content.playing)
-            session.resetClockWhenIdle();
-    }
+    deliverOffThreadRequests();
 
     if (content.refreshAfterMove)
     {

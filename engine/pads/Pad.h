@@ -747,6 +747,11 @@ private:
     void dropArmedRequest();
     void requestTimer (int wanted);
     void applyProgressTimerRequest();
+    /** Has the message thread post the play state (Play, the listeners, the idle clock) once. Any thread;
+        off the message thread it raises offThreadRequests, no message posted. */
+    void postPlayStateLater();
+    void deliverPlayStatePost();
+    void deliverOffThreadRequests();
     void postLogic (PadControlId id, bool value)
     {
         postControl (id, {control::ControlValue::logicTag, value});
@@ -812,7 +817,7 @@ private:
     bool oneShotRetrigger = false, velocityEnabled = true, focusOnPlay = true;
     RelaxedValue<bool> pressed = false;
     // The progress timer's start (1) or stop (0) asked by another thread, done on the message thread when
-    // timerRequestFlag is raised.
+    // offThreadRequests is raised.
     RelaxedValue<int> progressTimerRequest = -1;
     RelaxedValue<bool> playListenersPending = false;
     juce::CriticalSection lock;
@@ -824,8 +829,9 @@ private:
     juce::CriticalSection commandLock;
     std::deque<std::function<void()>> commands;
     bool runningCommands = false;
-    // Last, so that it goes first: its handler uses the timers above.
-    task::MessageThreadFlag timerRequestFlag{[this] { applyProgressTimerRequest(); }};
+    // Last, so that it goes first: its handler uses the timers above. Raised by another thread for the
+    // progress timer's request and the play state's post.
+    task::MessageThreadFlag offThreadRequests{[this] { deliverOffThreadRequests(); }};
 
     JUCE_LEAK_DETECTOR (Pad)
 };

@@ -557,8 +557,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
             content.playing = true;
             postPlayStateOutputs();
             requestTimer (1);
-            if (!content.playPostPending.exchange (true))
-                triggerAsyncUpdate();
+            postPlayStateLater();
         }
         content.state = true;
         setQuantizePending (false);
@@ -575,8 +574,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
             content.playing = false;
             postPlayStateOutputs();
             requestTimer (0);
-            if (!content.playPostPending.exchange (true))
-                triggerAsyncUpdate();
+            postPlayStateLater();
         }
         content.state = false;
         postLogic (PadControlId::play, content.playing);
@@ -604,7 +602,33 @@ void Pad::requestTimer (int wanted)
     // Timers lock and allocate, and so does posting a message: the flag has the message thread start or
     // stop it.
     progressTimerRequest = wanted;
-    timerRequestFlag.raise();
+    offThreadRequests.raise();
+}
+
+void Pad::postPlayStateLater()
+{
+    if (content.playPostPending.exchange (true))
+        return;
+    if (isMessageThread())
+        triggerAsyncUpdate();
+    else
+        offThreadRequests.raise(); // posting a message locks, and may allocate and write to a socket
+}
+
+void Pad::deliverPlayStatePost()
+{
+    if (!content.playPostPending.exchange (false))
+        return;
+    postLogic (PadControlId::play, content.playing);
+    postPlayStateOutputs();
+    if (!content.playing)
+        session.resetClockWhenIdle();
+}
+
+void Pad::deliverOffThreadRequests()
+{
+    applyProgressTimerRequest();
+    deliverPlayStatePost();
 }
 
 void Pad::applyProgressTimerRequest()

@@ -34,6 +34,38 @@ constexpr int kBlock = 256;
 
 using PlayRig = pad_test::PlayRig;
 
+/** Renders the blocks on a thread of their own, as a device's would, and expects each to take no more
+    allocations and waiting locks than the least of them (the rig's own block, its output buffer and step
+    list, takes a few of each every time). */
+void expectBlocksTakeNoLockAndNoAllocation (PlayRig& rig, PadAudioProcessor& processor, int blocks)
+{
+    std::vector<long> allocations, locks;
+    allocations.reserve ((size_t)blocks);
+    locks.reserve ((size_t)blocks);
+    std::thread audio (
+        [&]
+        {
+            std::vector<PadAudioProcessor*> processors{&processor};
+            for (int b = 0; b < blocks; ++b)
+            {
+                const auto allocationsBefore = testing_support::allocationsOnThisThread();
+                const auto locksBefore = testing_support::mutexLocksOnThisThread();
+                rig.session.render (processors, rig.block);
+                allocations.push_back (testing_support::allocationsOnThisThread() - allocationsBefore);
+                locks.push_back (testing_support::mutexLocksOnThisThread() - locksBefore);
+            }
+        });
+    audio.join();
+    rig.blocksRendered += blocks;
+    const auto leastAllocations = *std::min_element (allocations.begin(), allocations.end());
+    const auto leastLocks = *std::min_element (locks.begin(), locks.end());
+    for (int b = 0; b < blocks; ++b)
+    {
+        EXPECT_EQ (allocations[(size_t)b], leastAllocations) << "block " << b;
+        EXPECT_EQ (locks[(size_t)b], leastLocks) << "block " << b;
+    }
+}
+
 TEST (PadPlay, PlayModesTurnPressesIntoStartsAndStopsAndReleasesOutsideGateDoNothing)
 {
     struct Case
@@ -420,24 +452,8 @@ TEST (PadPlay, AQuantizedRecordingStartTakesNoLockAndNoAllocationOnTheAudioThrea
         ASSERT_TRUE (cell.pad->isRecordWait());
         cell.pad->setOutputHook (nullptr); // the rig's hook keeps what is posted under a lock of its own
 
-        const int blocks = 88200 / pad_test::kPlayRigBlock - 10 + 4;
-        std::vector<long> allocations, locks;
-        allocations.reserve ((size_t)blocks);
-        locks.reserve ((size_t)blocks);
-        std::thread audio (
-            [&]
-            {
-                std::vector<PadAudioProcessor*> processors{cell.processor.get()};
-                for (int b = 0; b < blocks; ++b)
-                {
-                    const auto allocationsBefore = testing_support::allocationsOnThisThread();
-                    const auto locksBefore = testing_support::mutexLocksOnThisThread();
-                    rig.session.render (processors, rig.block);
-                    allocations.push_back (testing_support::allocationsOnThisThread() - allocationsBefore);
-                    locks.push_back (testing_support::mutexLocksOnThisThread() - locksBefore);
-                }
-            });
-        audio.join();
+        expectBlocksTakeNoLockAndNoAllocation (rig, *cell.processor,
+                                               88200 / pad_test::kPlayRigBlock - 10 + 4);
         testing_support::drainMessages();
 
         EXPECT_FALSE (cell.pad->isRecordWait());
@@ -445,18 +461,83 @@ TEST (PadPlay, AQuantizedRecordingStartTakesNoLockAndNoAllocationOnTheAudioThrea
             EXPECT_TRUE (cell.pad->getSequencer()->isRecording());
         else
             EXPECT_TRUE (rig.session.sampleRecording);
-        const auto leastAllocations = *std::min_element (allocations.begin(), allocations.end());
-        const auto leastLocks = *std::min_element (locks.begin(), locks.end());
-        for (int b = 0; b < blocks; ++b)
-        {
-            EXPECT_EQ (allocations[(size_t)b], leastAllocations) << "block " << b;
-            EXPECT_EQ (locks[(size_t)b], leastLocks) << "block " << b;
-        }
         if (c.drumPads)
             cell.pad->setRecordDrumPadsControl (false);
         else
             cell.pad->setRecordControl (false);
+        if (c.mode == 0)
+        {
+            // A pattern's stop runs on to the end of its quantum, a bar here: the audio thread ends it there.
+            expectBlocksTakeNoLockAndNoAllocation (rig, *cell.processor, 88200 / pad_test::kPlayRigBlock + 4);
+            testing_support::drainMessages();
+            EXPECT_FALSE (cell.pad->getSequencer()->isRecording());
+        }
     }
+}
+
+TEST (PadPlay, AQuantizedStartAndStopTakeNoLockAndNoAllocationOnTheAudioThreadAndListenersHearBoth)
+{
+    // The blocks through a quantised start and, a bar later, a quantised stop render on a thread of their
+    // own: the blocks that start and stop the pad take no more locks and allocations than any other, and
+    // the message thread tells the listeners and subscribers of both afterwards.
+    // What the listeners and the Play subscribers hear, each change once (a listener may hear a state
+    // again when the message thread passes it on).
+    struct Heard : Pad::Listener
+    {
+        explicit Heard (Pad& padHeard) : pad (padHeard) { pad.addListener (this); }
+        ~Heard()
+        {
+            pad.setOutputHook (nullptr);
+            pad.removeListener (this);
+        }
+        void playStateChanged (Pad*, bool playing) override { add (listened, playing); }
+        static void add (std::vector<bool>& changes, bool playing)
+        {
+            if (changes.empty() || changes.back() != playing)
+                changes.push_back (playing);
+        }
+        // After the audio thread's blocks: the hook is called on the message thread only.
+        void hearPlayPosts()
+        {
+            pad.setOutputHook (
+                [this] (juce::uint16 id, const juce::var& v)
+                {
+                    if (id == toNumber (PadControlId::play))
+                        add (posted, (bool)v);
+                });
+        }
+        Pad& pad;
+        std::vector<bool> listened, posted;
+    };
+    PlayRig rig;
+    rig.session.realtimeSteps = true; // the session marks a pad's step in atomics, as the real one does
+    auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+    cell.pad->setQuantizeValue (-1.0);
+    Heard heard (*cell.pad);
+    rig.runClock();
+    rig.render (10);
+    cell.pad->setPlay (true);
+    ASSERT_TRUE (cell.pad->isQuantizePending());
+
+    cell.pad->setOutputHook (nullptr); // the rig's hook keeps what is posted under a lock of its own
+    expectBlocksTakeNoLockAndNoAllocation (rig, *cell.processor, 88200 / kBlock - 10 + 4);
+    heard.hearPlayPosts();
+    EXPECT_TRUE (
+        waitUntil ([&] { return cell.pad->isPlaying() && heard.posted == std::vector<bool>{true}; }));
+    EXPECT_EQ (heard.listened, (std::vector<bool>{true}));
+
+    cell.pad->setPlay (false); // a release does nothing; the next press stops it on the next bar line
+    cell.pad->setPlay (true);
+    ASSERT_TRUE (cell.pad->isQuantizePending());
+    cell.pad->setOutputHook (nullptr);
+    expectBlocksTakeNoLockAndNoAllocation (rig, *cell.processor, 88200 / kBlock + 4);
+    heard.hearPlayPosts();
+    EXPECT_TRUE (waitUntil (
+        [&] {
+            return !cell.pad->isPlaying() && heard.posted == std::vector<bool>{true, false};
+        }));
+    EXPECT_EQ (heard.listened, (std::vector<bool>{true, false}));
+    EXPECT_FALSE (cell.pad->isQuantizePending());
 }
 
 TEST (PadPlay, AQuantizedSampleRecordingStartsItsCaptureInTheBlockOfTheBar)

@@ -495,4 +495,44 @@ TEST (SessionGrid, StretchedLoopsArmedForABarPayNoStretcherStartInTheBlockOfThei
         EXPECT_NEAR (rig.pad (column).getPlayPositionMs(), std::fmod (1.2 * playedMs, 2400.0), 12.0);
 }
 
+TEST (SessionGrid, AStretchedPadStartedWithoutQuantisePaysNoStretcherStartInItsFirstBlock)
+{
+    // Stopped pads keep their stretchers started at their start positions, a block's work at a time; a
+    // start without quantise, in the middle of a bar, then finds the stretcher ready. Counted over the
+    // first block and the next few.
+    StretchedRig rig;
+    rig.session->requestPadPlay (StretchedRig::kLoops, 0, true);
+    for (int column = 0; column < StretchedRig::kLoops; ++column)
+        rig.pad (column).followClockTempo (*rig.context.clock);
+    for (int b = 0; b < 137; ++b)
+        rig.render();
+
+    std::array<brio::RubberBandEngine::Work, StretchedRig::kLoops> before{};
+    for (int column = 0; column < StretchedRig::kLoops; ++column)
+    {
+        before[(size_t)column] = rig.work (column);
+        rig.session->requestPadPlay (column, 0, true); // no action armed: the next block starts it
+    }
+    for (int b = 0; b < 4; ++b)
+    {
+        rig.render();
+        for (int column = 0; column < StretchedRig::kLoops; ++column)
+        {
+            SCOPED_TRACE ("pad " + juce::String (column) + ", block " + juce::String (b));
+            const auto now = rig.work (column);
+            EXPECT_TRUE (rig.pad (column).isPlaying());
+            EXPECT_EQ (now.resets - before[(size_t)column].resets, 0);
+            EXPECT_EQ (now.startFrames - before[(size_t)column].startFrames, 0);
+            EXPECT_EQ (now.primingFrames - before[(size_t)column].primingFrames, 0);
+        }
+    }
+    float peak = 0.0f;
+    for (int b = 0; b < 4; ++b)
+    {
+        rig.render();
+        peak = std::max (peak, rig.block.getMagnitude (0, 0, StretchedRig::kBlock));
+    }
+    EXPECT_GT (peak, 0.1f) << "the loops sound";
+}
+
 } // namespace session_grid_test

@@ -5,6 +5,7 @@
 // processor's step grid played by render(), and a record of what the pads asked of it.
 
 #include "engine/core/EngineServices.h"
+#include "engine/graph/AudioBlockScope.h"
 #include "engine/graph/MediaReaderFactory.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/pads/FocusedPad.h"
@@ -87,7 +88,8 @@ public:
         // thread may ask: render() takes them in.
         if (realtimeSteps && column >= 0 && column < kStepColumns && row >= 0 && row < kStepRows)
         {
-            realtimeStepTable[(size_t)(column * kStepRows + row)].store (play ? 2 : 1, std::memory_order_release);
+            realtimeStepTable[(size_t)(column * kStepRows + row)].store (play ? 2 : 1,
+                                                                         std::memory_order_release);
             return;
         }
         const std::lock_guard<std::mutex> locked (stepMutex);
@@ -233,30 +235,34 @@ public:
         processors (starting an idle clock), the clock moves, then every pad processor plays. */
     void render (std::vector<torvane_engine::PadAudioProcessor*> processors, juce::AudioBuffer<float>& block)
     {
+        // The whole block is inside the audio block, as the session audio processor's is: what the steps
+        // report waits for the message thread.
+        const torvane_engine::AudioBlockScope insideBlock;
         std::vector<std::tuple<int, int, bool>> due;
         {
             const std::lock_guard<std::mutex> locked (stepMutex);
             due.swap (steps);
         }
-        for (int slot = 0; slot < kStepColumns * kStepRows; ++slot)
-            if (const int marked = realtimeStepTable[(size_t)slot].exchange (0); marked != 0)
-                due.push_back ({slot / kStepRows, slot % kStepRows, marked == 2});
-        for (auto [column, row, play] : due)
+        const juce::ScopedLock audio (context.lock);
+        const auto apply = [this] (int column, int row, bool play)
         {
             ++appliedSteps;
             auto* pad = getPad (column, row);
             if (pad == nullptr || pad->getAudioProcessor() == nullptr)
-                continue;
+                return;
             if (play && context.clock.isIdle())
                 context.clock.start (0.0);
-            const juce::ScopedLock audio (context.lock);
             if (play)
                 pad->getAudioProcessor()->startPlayback (true);
             else
                 pad->getAudioProcessor()->requestStop (true);
-        }
+        };
+        for (auto [column, row, play] : due)
+            apply (column, row, play);
+        for (int slot = 0; slot < kStepColumns * kStepRows; ++slot)
+            if (const int marked = realtimeStepTable[(size_t)slot].exchange (0); marked != 0)
+                apply (slot / kStepRows, slot % kStepRows, marked == 2);
         context.clock.advance (block);
-        const juce::ScopedLock audio (context.lock);
         juce::AudioBuffer<float> own (block.getNumChannels(), block.getNumSamples());
         juce::MidiBuffer midi;
         playInto (processors, block, own, midi);
@@ -264,7 +270,8 @@ public:
 
     /** Plays each processor into own, a buffer the block's size, and adds it into the block. */
     static void playInto (const std::vector<torvane_engine::PadAudioProcessor*>& processors,
-                          juce::AudioBuffer<float>& block, juce::AudioBuffer<float>& own, juce::MidiBuffer& midi)
+                          juce::AudioBuffer<float>& block, juce::AudioBuffer<float>& own,
+                          juce::MidiBuffer& midi)
     {
         block.clear();
         for (auto* processor : processors)
