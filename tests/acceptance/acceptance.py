@@ -13,6 +13,7 @@ import os
 import shutil
 import signal
 import socket
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -594,31 +595,52 @@ def check_keyboard_plays(app):
         rig.close()
 
 
-# The transport's record button, from the window's top-left corner, and where recordings are written.
+# The transport's record button, from the window's top-left corner; the folder a check's settings name for
+# the recordings, inside the home folder; the library file, beside the user's recordings.
 RECORD_BUTTON = (208, 46)
-RECORDINGS = Path("Music") / "Selkirt Pro"
+RECORDINGS = Path("Takes")
+LIBRARY = Path("Videos") / "Halvorn" / "selkirt.torvanedb"
 
 
-def media_duration(rig, path):
-    """The duration in seconds ffprobe reads from a media file's container, or None."""
-    answer = rig.tool("ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", str(path),
-                      check=False).strip()
+def media_streams(rig, path):
+    """The codec type of each stream of a media file, in order (empty while it cannot be read)."""
+    return rig.tool("ffprobe", "-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", str(path),
+                    check=False).split()
+
+
+def onsets(samples, level=0.1, quiet=2000):
+    """The frames where a sound passes the level after at least `quiet` frames under it: the clicks of a
+    lossily coded recording, whose quiet is not silence."""
+    found, last = [], -quiet - 1
+    for frame, value in enumerate(samples):
+        if abs(value) > level:
+            if frame - last > quiet:
+                found.append(frame)
+            last = frame
+    return found
+
+
+def library_recordings(rig):
+    """The rows of the library's recordings table (name, filePath, duration in ms), read once the
+    application has ended (it holds the file while it runs)."""
+    connection = sqlite3.connect("file:%s?mode=ro" % (rig.home / LIBRARY), uri=True)
     try:
-        return float(answer)
-    except ValueError:
-        return None
+        return connection.execute("SELECT name, filePath, duration FROM sessionRecordings").fetchall()
+    finally:
+        connection.close()
 
 
 def check_recording(app):
-    """The record button records what plays for as long as it is on: a WAV file of the sound, which holds
-    the pad's clicks on their grid, and a WebM file of the picture at 25 frames a second."""
+    """The record button records what plays for as long as it is on, into the folder the settings name: one
+    WebM file at 25 frames a second with the sound joined in, whose picture starts with the sound and lasts
+    as long (a frame for every 40 ms begun); the take gets its row in the library."""
     rig = Rig(app)
     try:
-        window = rig.start_with_pads()
+        folder = rig.home / RECORDINGS
+        window = rig.start_with_pads({"recBasePath": str(folder)})
         # What is heard meanwhile: the start and the stop of the recording leave it on its grid.
         recorder, path = rig.record(14)
         rig.click_pad(window, 0)
-        folder = rig.home / RECORDINGS
         geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
         place = dict(line.split("=") for line in geometry.split())
         x, y = int(place["X"]) + RECORD_BUTTON[0], int(place["Y"]) + RECORD_BUTTON[1]
@@ -629,41 +651,46 @@ def check_recording(app):
         rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
         took = stopped - started
 
-        def written():
-            sound = sorted(folder.glob("*.wav")) if folder.is_dir() else []
-            picture = sorted(folder.glob("*.webm")) if folder.is_dir() else []
-            if len(sound) != 1 or len(picture) != 1:
+        def joined():
+            found = sorted(folder.glob("*")) if folder.is_dir() else []
+            takes = [f for f in found if f.is_file()]
+            if len(takes) != 1 or takes[0].suffix != ".webm" or media_streams(rig, takes[0]) != ["video", "audio"]:
                 return None
-            seconds = rig.tool("soxi", "-D", str(sound[0]), check=False).strip()
-            if not seconds or float(seconds) < took - 0.5 or media_duration(rig, picture[0]) is None:
-                return None
-            return sound[0], float(seconds), picture[0]
+            return takes[0]
 
-        found = wait_until(written, 15.0, 0.2)
-        expect(found, "no finished WAV and WebM recording in %s: %s\n%s" % (
-            folder, sorted(p.name for p in folder.glob("*")) if folder.is_dir() else "no folder",
+        picture = wait_until(joined, 20.0, 0.2)
+        expect(picture, "no finished WebM recording with its sound in %s: %s\n%s" % (
+            folder, sorted(p.name for p in folder.rglob("*")) if folder.is_dir() else "no folder",
             rig.app_output()[-3000:]))
-        sound, seconds, picture = found
-        expect(abs(seconds - took) < 0.25, "the WAV holds %.2f s of a %.2f s recording" % (seconds, took))
-        # A click that was sounding when the recording began is cut: the clicks after the first quiet.
-        clicks = [c for c in clicks_in(first_channel(sound)) if c.heard > BEAT // 4]
-        expect(len(clicks) >= int(took * RATE / BEAT) - 1, "the WAV holds %d clicks in %.1f s" % (len(clicks), seconds))
-        Grid(clicks, "the recording")
+        expect(picture.name.endswith(" Video.webm") and " - Starter Clicks - " in picture.name,
+               "the take is named %r" % picture.name)
+        sound_file = rig.home / "take-sound.wav"
+        rig.tool("ffmpeg", "-v", "error", "-y", "-i", str(picture), "-vn", "-ar", str(RATE), "-c:a", "pcm_s16le",
+                 str(sound_file))
+        sound = first_channel(sound_file)
+        seconds = len(sound) / RATE
+        expect(abs(seconds - took) < 0.25, "the take holds %.2f s of sound of a %.2f s recording" % (seconds, took))
+        beats = onsets(sound)
+        expect(len(beats) >= int(took * RATE / BEAT) - 1, "the take's sound holds %d clicks in %.1f s"
+               % (len(beats), seconds))
         Grid(clicks_in(rig.recorded(recorder, path)), "the output while recording")
         stream = rig.tool("ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
                           "-show_entries", "stream=codec_name,r_frame_rate,nb_read_frames", "-of", "csv=p=0",
                           str(picture)).strip().split(",")
         expect(stream[1] == "25/1", "the WebM plays at %s frames a second" % stream[1])
         frames = int(stream[2])
-        # The picture lasts as long as the sound, to a frame: one frame for every 40 ms period begun.
+        # The picture starts with the sound (the first picture at pts 0) and lasts as long, to a frame.
+        first = rig.tool("ffprobe", "-v", "error", "-select_streams", "v", "-read_intervals", "%+#1",
+                         "-show_entries", "frame=pts_time", "-of", "csv=p=0", str(picture)).split()
+        expect(first and abs(float(first[0])) < 0.02, "the first picture is at %s s" % first)
         expect(abs(frames - math.ceil(seconds * 25)) <= 1,
                "the WebM holds %d frames of a recording whose sound lasts %.3f s" % (frames, seconds))
-        lasts = media_duration(rig, picture)
-        expect(lasts is not None and abs(lasts - seconds) <= 0.04 + BLOCK / RATE,
-               "the WebM lasts %s s, its sound %.3f s" % (lasts, seconds))
-        print("acceptance: %.2f s recorded: %.3f s of sound, %d frames of picture (%s, %.3f s)"
-              % (took, seconds, frames, stream[0], lasts))
+        print("acceptance: %.2f s recorded: %.3f s of sound, %d frames of picture from %s s (%s)"
+              % (took, seconds, frames, first[0], stream[0]))
         rig.quit()
+        rows = library_recordings(rig)
+        expect(len(rows) == 1 and rows[0][1] == str(picture) and abs(rows[0][2] - seconds * 1000) < 250,
+               "the library's recordings are %s, the take %s of %.0f ms" % (rows, picture, seconds * 1000))
     finally:
         rig.close()
 
