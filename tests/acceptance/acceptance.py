@@ -695,6 +695,46 @@ def check_recording(app):
         rig.close()
 
 
+def check_recording_nowhere(app):
+    """A recordings folder that cannot be made: the record button says why in a warning naming the folder,
+    nothing is recorded anywhere, and the application goes on playing."""
+    rig = Rig(app)
+    try:
+        blocker = rig.home / "a file"
+        blocker.write_text("in the way of the folder")
+        folder = blocker / "Takes"
+        window = rig.start_with_pads({"recBasePath": str(folder)})
+        before = set(rig.home.rglob("*"))
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        rig.tool("xdotool", "mousemove", str(int(place["X"]) + RECORD_BUTTON[0]),
+                 str(int(place["Y"]) + RECORD_BUTTON[1]), "click", "1")
+        pid = str(rig.app_process.pid)
+
+        def warning():
+            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
+            return next((w for w in shown if w != window), None)
+
+        shown = wait_until(warning, 10.0, 0.1)
+        expect(shown, "the record button said nothing about the folder\n" + rig.app_output()[-3000:])
+        name = rig.tool("xdotool", "getwindowname", shown).strip()
+        expect(name == "Recording could not start", "the warning is %r" % name)
+        expect("Recordings cannot be saved in this folder (%s): it cannot be created." % folder in rig.app_output(),
+               "the log does not say why:\n" + rig.app_output()[-3000:])
+        rig.tool("xdotool", "windowfocus", "--sync", shown)
+        rig.tool("xdotool", "key", "Return")
+        expect(wait_until(lambda: warning() is None, 10.0, 0.1), "the warning did not close")
+        recorder, path = rig.record(6)
+        clicked = rig.click_pad(window, 0)
+        expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad after the warning")
+        media = [p for p in set(rig.home.rglob("*")) - before if p.suffix in (".wav", ".aiff", ".ogg", ".webm")
+                 and p.parent != rig.home]
+        expect(not media, "a take was written although its folder cannot be made: %s" % media)
+        rig.quit()
+    finally:
+        rig.close()
+
+
 def check_display_goes_away(app):
     """A display that goes away ends the application within 10 s with status 0, and the settings it had
     then are saved: the window's place and size, changed after the start, are in the settings file."""
@@ -927,6 +967,7 @@ CHECKS = {
     "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
+    "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
     "ADisplayThatGoesAwayEndsItCleanlyWithItsSettingsSaved": check_display_goes_away,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
