@@ -730,6 +730,41 @@ TEST (BuiltInSkin, ATrackImportedWhileTheLibraryIsShownIsListedAndDrawn)
         }));
 }
 
+TEST (BuiltInSkin, ATakeFiledWhileTheLibraryIsShownIsListedUnderTheRecordingsAndDrawn)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    ASSERT_NE (shown.shownTracks(), nullptr);
+    auto* node = shown.skin.node ("recordingsBrowser");
+    ASSERT_NE (node, nullptr);
+    auto* recordings = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (node->getComponent());
+    ASSERT_NE (recordings, nullptr);
+    ASSERT_EQ (recordings->getNumColumns(), 1);
+
+    // The session files a take once the recorder has finished it, with the columns it gives every take.
+    library_testing::insertRow (*shown.library.database, "sessionRecordings",
+                                {{"name", "First Pack"},
+                                 {"bpm", 120.0},
+                                 {"duration", 4000.0},
+                                 {"size", 1000},
+                                 {"filePath", "/takes/2026 December 30 - First Pack -  Video.webm"}});
+
+    auto* view = recordings->getColumn (0)->view;
+    auto& list = recordings->getColumn (0)->listBox->getList();
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            if (view->getRowCount() != 1 || view->getValue (0, "name") != "First Pack")
+                return false;
+            auto* cell = dynamic_cast<maquillage::LayoutComponent*> (list.getComponentForRowNumber (0));
+            return cell != nullptr && cell->isShowing() && cell->getText() == "First Pack" &&
+                   shown.isUnderTheMouseAtItsCentre (*cell->getParentComponent());
+        }));
+
+    // The library's own lists keep their room.
+    EXPECT_NE (shown.shownTracks(), nullptr);
+}
+
 TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
 {
     LoadedSkin skin;
