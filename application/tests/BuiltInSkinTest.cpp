@@ -730,6 +730,39 @@ TEST (BuiltInSkin, ATrackImportedWhileTheLibraryIsShownIsListedAndDrawn)
         }));
 }
 
+TEST (BuiltInSkin, TheLibrarysRowsSpanTheirListsAtEveryWindowSize)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    ASSERT_NE (shown.shownTracks(), nullptr);
+
+    // The program's first window, a larger one, and back.
+    for (const auto [width, height] : {std::pair{1280, 720}, {1600, 900}, {800, 500}})
+    {
+        SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
+        shown.skin.window.setSize (width, height);
+
+        for (int column = 0; column < 2; ++column)
+        {
+            auto& list = shown.browser->getColumn (column)->listBox->getList();
+            EXPECT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    for (int row = 0; row < list.getModel()->getNumRows(); ++row)
+                    {
+                        auto* cell =
+                            dynamic_cast<maquillage::LayoutComponent*> (list.getComponentForRowNumber (row));
+                        if (cell == nullptr || cell->getWidth() <= 0 ||
+                            cell->getWidth() != list.getVisibleRowWidth() || !cell->isShowing())
+                            return false;
+                    }
+                    return true;
+                }))
+                << "column " << column;
+        }
+    }
+}
+
 TEST (BuiltInSkin, ATakeFiledWhileTheLibraryIsShownIsListedUnderTheRecordingsAndDrawn)
 {
     SkinWithTracks shown;

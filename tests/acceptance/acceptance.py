@@ -310,6 +310,36 @@ def check_window(app):
         rig.close()
 
 
+# The library pane's two lists, from the window's top-left corner (under the menu bar): the types' and the
+# tracks', each from under its search bar; and how many rows of 20 pixels hold the default pack's.
+LIBRARY_LISTS = ((540, 172, 900, 272), (910, 172, 1270, 272))
+
+
+def check_library_pane(app):
+    """The library pane lists the default pack at the first start and at the next one: "All types" and the
+    pack's four types in the first list, its four tracks in the second, each row drawn."""
+    rig = Rig(app)
+    try:
+        for start in ("first", "second"):
+            window = rig.start_with_pads()
+
+            def rows_drawn():
+                raw, width, _ = screenshot_colours(rig, window)
+                counts = []
+                for x0, y0, x1, y1 in LIBRARY_LISTS:
+                    # A row is drawn where its text is: more than the list's background in its band.
+                    counts.append(sum(1 for y in range(y0, y1, 20)
+                                      if len(colours_in(raw, width, (x0, y, x1, y + 20))) > 4))
+                return counts if counts == [5, 4] else None
+
+            expect(wait_until(rows_drawn, 15.0, 0.3),
+                   "at the %s start the library pane does not list the pack's 5 type rows and 4 tracks\n%s"
+                   % (start, rig.app_output()[-3000:]))
+            rig.quit()
+    finally:
+        rig.close()
+
+
 def check_jack(app):
     """The JACK client is named after the product, its ports connect to the system's at start."""
     rig = Rig(app)
@@ -971,6 +1001,7 @@ CHECKS = {
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
     "ADisplayThatGoesAwayEndsItCleanlyWithItsSettingsSaved": check_display_goes_away,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
+    "TheLibraryPaneListsTheDefaultPackAtTheFirstAndTheNextStart": check_library_pane,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
     "ACorruptSettingsFileAndNoJackServerStillStartIt": check_bad_start,
