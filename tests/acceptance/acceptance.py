@@ -313,6 +313,8 @@ def check_window(app):
 # The library pane's two lists, from the window's top-left corner (under the menu bar): the types' and the
 # tracks', each from under its search bar; and how many rows of 20 pixels hold the default pack's.
 LIBRARY_LISTS = ((540, 172, 900, 272), (910, 172, 1270, 272))
+# The first row of the pane's recordings list.
+FIRST_RECORDING = (540, 630, 1270, 650)
 
 
 def check_library_pane(app):
@@ -717,6 +719,12 @@ def check_recording(app):
                "the WebM holds %d frames of a recording whose sound lasts %.3f s" % (frames, seconds))
         print("acceptance: %.2f s recorded: %.3f s of sound, %d frames of picture from %s s (%s)"
               % (took, seconds, frames, first[0], stream[0]))
+
+        def listed():
+            raw, width, _ = screenshot_colours(rig, window)
+            return len(colours_in(raw, width, FIRST_RECORDING)) > 4
+
+        expect(wait_until(listed, 10.0, 0.3), "the take is not listed under the library pane's recordings")
         rig.quit()
         rows = library_recordings(rig)
         expect(len(rows) == 1 and rows[0][1] == str(picture) and abs(rows[0][2] - seconds * 1000) < 250,
