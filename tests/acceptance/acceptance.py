@@ -591,6 +591,50 @@ def check_second_pad_on_the_bar(app):
         rig.close()
 
 
+# The master fader's thumb at full volume, from the window's top-left corner, and where a drag takes it.
+MASTER_FADER = (513, 108)
+MASTER_FADER_DRAGGED = (513, 400)
+
+
+def check_master_fader(app):
+    """A drag of the master fader is heard: the first pad's clicks after it are as much quieter as the
+    volume the fader set, which the settings keep at the quit."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        recorder, path = rig.record(8)
+        rig.click_pad(window, 0)
+        # A bar and more at full volume first.
+        time.sleep(2.5)
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        x, y = int(place["X"]), int(place["Y"])
+        dragged = time.monotonic()
+        rig.tool("xdotool", "mousemove", str(x + MASTER_FADER[0]), str(y + MASTER_FADER[1]), "mousedown", "1",
+                 "mousemove", str(x + MASTER_FADER[0]), str(y + (MASTER_FADER[1] + MASTER_FADER_DRAGGED[1]) // 2),
+                 "mousemove", str(x + MASTER_FADER_DRAGGED[0]), str(y + MASTER_FADER_DRAGGED[1]), "mouseup", "1")
+        samples = rig.recorded(recorder, path)
+        rig.quit()
+        stored = (rig.home / SETTINGS).read_text()
+        found = [line for line in stored.splitlines() if 'name="masterVolume"' in line]
+        expect(found, "the settings keep no master volume:\n" + stored[-1500:])
+        volume = float(found[0].split('val="')[1].split('"')[0])
+        expect(0.1 < volume < 0.9, "the drag left the master volume at %s" % volume)
+
+        at = (dragged - rig.record_began) * RATE
+        clicks = clicks_in(samples, quiet=4000)
+        peaks = [(c.heard, max(abs(v) for v in samples[c.heard:c.heard + MILLISECOND * 10])) for c in clicks]
+        before = [p for f, p in peaks if f < at - MILLISECOND * 50]
+        after = [p for f, p in peaks if f > at + MILLISECOND * 300]
+        expect(len(before) >= 4 and len(after) >= 4, "too few clicks around the drag: %s" % clicks)
+        heard = max(after) / max(before)
+        expect(abs(heard - volume) < 0.05 * volume + 0.01,
+               "the clicks after the drag are %.3f of their level before, the fader set %.3f" % (heard, volume))
+        print("acceptance: the fader set %.3f, the clicks after it are %.3f of their level" % (volume, heard))
+    finally:
+        rig.close()
+
+
 # The built-in keyboard layout's key of the first pad of the first column.
 FIRST_PAD_KEY = "q"
 
@@ -1003,6 +1047,7 @@ CHECKS = {
     "AClickOnTheFirstPadPlaysTheDefaultPackThroughJack": check_mouse_plays,
     "ASecondPadClickedMidBarStartsOnTheNextBarLineOnTheSameGrid": check_second_pad_on_the_bar,
     "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
+    "ADragOfTheMasterFaderIsHeardAtTheLevelItSets": check_master_fader,
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
