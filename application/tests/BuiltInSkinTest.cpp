@@ -469,6 +469,60 @@ TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
     }
 }
 
+TEST (BuiltInSkin, AWheelFloodOnAFaderStopsAtItsEndsAndTheEngineFollowsWithoutABacklog)
+{
+    struct Case
+    {
+        const char* id;
+        std::function<float (Mixer&)> volume;
+    };
+    const Case cases[] = {
+        {"masterVolume", [] (Mixer& m) { return m.processor->getVolume(); }},
+        {"volume_1", [] (Mixer& m) { return m.processor->getGroupProcessor (0)->getVolume(); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        LoadedSkin skin;
+        ASSERT_TRUE (skin.loaded);
+        auto* shown = skin.node (c.id);
+        ASSERT_NE (shown, nullptr);
+        auto* slider = dynamic_cast<juce::Slider*> (shown->getComponent());
+        ASSERT_NE (slider, nullptr);
+        skin.window.setVisible (true);
+        auto* peer = skin.window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] { return slider->isShowing() && !slider->getBounds().isEmpty(); }));
+        const auto at = peer->globalToLocal (slider->getScreenBounds().getCentre().toFloat());
+        auto when = juce::Time::currentTimeMillis();
+
+        // Far more turns than the fader's travel, down and then up, as a free-spinning wheel sends them
+        // through the window.
+        for (const auto [step, end] : {std::pair{-1.0f, 0.0f}, {1.0f, 1.0f}})
+        {
+            SCOPED_TRACE (end);
+            juce::MouseWheelDetails turn{};
+            turn.deltaY = step;
+
+            for (int i = 0; i < 20000; ++i)
+                peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, ++when, turn);
+
+            EXPECT_EQ ((float)slider->valueToProportionOfLength (slider->getValue()), end);
+            ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (10000))
+                << "a backlog of commands";
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return c.volume (skin.mixer) == end; }))
+                << c.volume (skin.mixer);
+            const auto peak = skin.mixer.renderedPeak();
+            if (end == 0.0f)
+                EXPECT_EQ (peak, 0.0f);
+            else
+                EXPECT_GT (peak, 0.05f);
+        }
+    }
+}
+
 TEST (BuiltInSkin, TheMetersShowTheLevelTheEnginePostsAndClearAtSilence)
 {
     LoadedSkin skin;
