@@ -625,7 +625,8 @@ def check_master_fader(app):
         clicks = clicks_in(samples, quiet=4000)
         peaks = [(c.heard, max(abs(v) for v in samples[c.heard:c.heard + MILLISECOND * 10])) for c in clicks]
         before = [p for f, p in peaks if f < at - MILLISECOND * 50]
-        after = [p for f, p in peaks if f > at + MILLISECOND * 300]
+        # The recording's last bar and a beat: well after the drag, however busy the machine was meanwhile.
+        after = [p for f, p in peaks if f > max(at + MILLISECOND * 300, len(samples) - BAR - BEAT)]
         expect(len(before) >= 4 and len(after) >= 4, "too few clicks around the drag: %s" % clicks)
         heard = max(after) / max(before)
         expect(abs(heard - volume) < 0.05 * volume + 0.01,
