@@ -636,6 +636,54 @@ def check_master_fader(app):
         rig.close()
 
 
+# The master meters (left over right) and the first column's meter, from the window's top-left corner,
+# and the first column's stop button.
+METERS = {"the master meters": (497, 89, 531, 102), "the first column's meter": (4, 458, 60, 466)}
+FIRST_COLUMN_STOP = (33, 450)
+
+
+def check_meters(app):
+    """The master and column meters show the first pad's level while it plays and clear when it has
+    stopped."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+
+        def pictures():
+            raw, width, _ = screenshot_colours(rig, window)
+            return {name: colours_in(raw, width, box) for name, box in METERS.items()}
+
+        # The meters at silence: the same picture twice running.
+        seen = {}
+
+        def settled():
+            now = pictures()
+            same = now == seen.get("last")
+            seen["last"] = now
+            return now if same else None
+
+        idle = wait_until(settled, 10.0, 0.3)
+        expect(idle, "the meters keep changing before anything plays")
+
+        def drawn():
+            # A meter shows a level where it has colours its silent picture lacks.
+            return {name: bool(colours - idle[name]) for name, colours in pictures().items()}
+
+        rig.click_pad(window, 0)
+        expect(wait_until(lambda: all(drawn().values()), 10.0, 0.1),
+               "while the first pad plays the meters show nothing: %s" % drawn())
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        rig.tool("xdotool", "mousemove", str(int(place["X"]) + FIRST_COLUMN_STOP[0]),
+                 str(int(place["Y"]) + FIRST_COLUMN_STOP[1]), "click", "1")
+        # The stop waits for the bar line, then the meters fall back.
+        expect(wait_until(lambda: not any(drawn().values()), 15.0, 0.3),
+               "the meters still show a level after the pad stopped: %s" % drawn())
+        rig.quit()
+    finally:
+        rig.close()
+
+
 # The built-in keyboard layout's key of the first pad of the first column.
 FIRST_PAD_KEY = "q"
 
@@ -1049,6 +1097,7 @@ CHECKS = {
     "ASecondPadClickedMidBarStartsOnTheNextBarLineOnTheSameGrid": check_second_pad_on_the_bar,
     "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
     "ADragOfTheMasterFaderIsHeardAtTheLevelItSets": check_master_fader,
+    "TheMetersShowThePlayingPadsLevelAndClearWhenItStops": check_meters,
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
