@@ -684,6 +684,36 @@ def check_meters(app):
         rig.close()
 
 
+# The transport's about button, from the window's top-left corner.
+ABOUT_BUTTON = (1262, 46)
+
+
+def check_about_box(app):
+    """The about button shows the About box sized for its texts and switch, not the toolbar's logo strip."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        rig.tool("xdotool", "mousemove", str(int(place["X"]) + ABOUT_BUTTON[0]),
+                 str(int(place["Y"]) + ABOUT_BUTTON[1]), "click", "1")
+        pid = str(rig.app_process.pid)
+
+        def about():
+            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
+            return next((w for w in shown if w != window), None)
+
+        box = wait_until(about, 10.0, 0.1)
+        expect(box, "the about button showed nothing\n" + rig.app_output()[-3000:])
+        size = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell", box).split())
+        width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+        # The texts and the switch lie in a band from 80 to 260 pixels down, 300 pixels wide.
+        expect(width >= 300 and height >= 260, "the About box is %d x %d" % (width, height))
+        rig.quit()
+    finally:
+        rig.close()
+
+
 # The built-in keyboard layout's key of the first pad of the first column.
 FIRST_PAD_KEY = "q"
 
@@ -1098,6 +1128,7 @@ CHECKS = {
     "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
     "ADragOfTheMasterFaderIsHeardAtTheLevelItSets": check_master_fader,
     "TheMetersShowThePlayingPadsLevelAndClearWhenItStops": check_meters,
+    "TheAboutBoxIsSizedForItsTextsAndSwitch": check_about_box,
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
