@@ -261,10 +261,14 @@ def quiet_settings():
 
 
 def screenshot_colours(rig, window):
-    """The window's picture as a dictionary of its pixels' colours and their counts, and its size."""
+    """The window's picture as plain RGB bytes and its size (empty while the window cannot be read)."""
     picture = rig.home / "window.xwd"
     with open(picture, "wb") as out:
-        subprocess.run(["xwd", "-silent", "-id", window], env=rig.env, stdout=out, check=True)
+        taken = subprocess.run(["xwd", "-silent", "-id", window], env=rig.env, stdout=out, stderr=subprocess.PIPE)
+    # A window the program places again at that moment cannot be read: an empty picture, which every check
+    # waiting for a picture takes for "not yet".
+    if taken.returncode != 0:
+        return b"", 0, 0
     # convert writes plain RGB bytes: three a pixel, row by row.
     size = rig.tool("convert", str(picture), "-format", "%w %h", "info:").split()
     width, height = int(size[0]), int(size[1])
@@ -658,7 +662,7 @@ def check_meters(app):
 
         def settled():
             now = pictures()
-            same = now == seen.get("last")
+            same = now == seen.get("last") and all(now.values())
             seen["last"] = now
             return now if same else None
 
@@ -666,18 +670,21 @@ def check_meters(app):
         expect(idle, "the meters keep changing before anything plays")
 
         def drawn():
-            # A meter shows a level where it has colours its silent picture lacks.
-            return {name: bool(colours - idle[name]) for name, colours in pictures().items()}
+            """Whether each meter shows a level: colours its silent picture lacks; None while unread."""
+            now = pictures()
+            if not all(now.values()):
+                return None
+            return {name: bool(colours - idle[name]) for name, colours in now.items()}
 
         rig.click_pad(window, 0)
-        expect(wait_until(lambda: all(drawn().values()), 10.0, 0.1),
+        expect(wait_until(lambda: (shown := drawn()) is not None and all(shown.values()), 10.0, 0.1),
                "while the first pad plays the meters show nothing: %s" % drawn())
         geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
         place = dict(line.split("=") for line in geometry.split())
         rig.tool("xdotool", "mousemove", str(int(place["X"]) + FIRST_COLUMN_STOP[0]),
                  str(int(place["Y"]) + FIRST_COLUMN_STOP[1]), "click", "1")
         # The stop waits for the bar line, then the meters fall back.
-        expect(wait_until(lambda: not any(drawn().values()), 15.0, 0.3),
+        expect(wait_until(lambda: (shown := drawn()) is not None and not any(shown.values()), 15.0, 0.3),
                "the meters still show a level after the pad stopped: %s" % drawn())
         rig.quit()
     finally:
