@@ -17,6 +17,7 @@ namespace
 
     constexpr int endOfRecordingMessage = 1;
     constexpr int restrictionMessage = 0;
+    constexpr int refusedStartMessage = 2;
 
     /** A notification calling one listener method through a function object. */
     template <typename Call>
@@ -42,11 +43,27 @@ namespace
         juce::String text;
     };
 
+    void showWarning (const juce::String& title, const juce::String& text)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text);
+    }
+
     Recorder::AlertPresenter& alertPresenter()
     {
-        static Recorder::AlertPresenter presenter = [] (const juce::String& title, const juce::String& text)
-        { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text); };
+        static Recorder::AlertPresenter presenter = showWarning;
         return presenter;
+    }
+
+    /** Why a start that meant to record found no file to write, in the Recording page's words. */
+    juce::String describeRefusedStart (const juce::File& folder)
+    {
+        const auto where = juce::translate ("Recordings cannot be saved in this folder") + " (" +
+                           folder.getFullPathName() + "): ";
+
+        if (!folder.isDirectory())
+            return where + juce::translate ("it cannot be created.");
+
+        return where + juce::translate ("it cannot be written.");
     }
 } // namespace
 
@@ -222,6 +239,14 @@ bool Recorder::start()
 
     if (!thread.openStems (nullptr, stems))
     {
+        // Nothing was opened, so nothing of the take is lost; the user hears why it did not start.
+        if (stems.getValue() != 0)
+        {
+            const auto why = describeRefusedStart (thread.getRecordingsFolder());
+            juce::Logger::writeToLog ("Recorder: " + why);
+            postMessage (new RecorderMessage (refusedStartMessage, why));
+        }
+
         refresh();
         return recording.load();
     }
@@ -318,7 +343,7 @@ void Recorder::postRestrictionMessage()
 
 void Recorder::setAlertPresenter (AlertPresenter presenter)
 {
-    alertPresenter() = std::move (presenter);
+    alertPresenter() = presenter ? std::move (presenter) : AlertPresenter (showWarning);
 }
 
 void Recorder::handleMessage (const juce::Message& message)
@@ -338,6 +363,10 @@ void Recorder::handleMessage (const juce::Message& message)
         alertPresenter() ("Spotify Restrictions",
                           "Recording and Hot Sampling tracks from Spotify are disabled.");
         restrictionPending = false;
+    }
+    else if (recorderMessage->type == refusedStartMessage)
+    {
+        alertPresenter() (juce::translate ("Recording could not start"), recorderMessage->text);
     }
 }
 

@@ -26,7 +26,7 @@ class Recorder : public juce::ChangeListener,
                  public juce::MessageListener
 {
 public:
-    /** Shows the restriction alert (title, text); tests replace it. */
+    /** Shows one of the recorder's alerts (title, text); tests replace it. */
     using AlertPresenter = std::function<void (const juce::String&, const juce::String&)>;
 
     /** The process-wide recorder, created on first use; null while it is being built. Any thread. */
@@ -51,7 +51,8 @@ public:
     bool isWaitingForSignal() const noexcept { return waiting.load(); }
 
     /** Starts a recording of the stem mask; false, with nothing left open, when a listener vetoes it or
-        no file could be opened. */
+        no file could be opened. A start that found no file to write in the recordings folder also shows
+        the alert "Recording could not start", naming the folder and why (on the message thread). */
     bool start();
 
     /** Ends the recording: everything fed before the pause is written, the files are closed, and the
@@ -98,7 +99,8 @@ public:
     /** Queues the restriction alert, once while one is pending. Any thread. */
     void postRestrictionMessage();
 
-    /** Replaces the way the restriction alert is shown (tests count it). */
+    /** Replaces the way the recorder's alerts are shown (tests count them); null gives back the warning
+        window. */
     static void setAlertPresenter (AlertPresenter presenter);
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

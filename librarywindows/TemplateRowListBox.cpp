@@ -226,7 +226,10 @@ juce::Component* TemplateRowListBox::refreshComponentForRow (int row, bool, juce
 
 void TemplateRowListBox::fitToTemplate (maquillage::LayoutComponent& row, bool argumentsChanged)
 {
-    templateStyle.width = row.getWidth();
+    // A row is as wide as the list's rows, whatever width it had when it was built: a list filled before
+    // the layout has sized it builds its first rows with none.
+    const auto rowWidth = list.getVisibleRowWidth();
+    templateStyle.width = rowWidth > 0 ? rowWidth : row.getWidth();
     templateStyle.height = row.getHeight();
     auto& described = row.describedStyle;
     const bool differs = described.width.isSet() != templateStyle.width.isSet() ||

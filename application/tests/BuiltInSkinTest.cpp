@@ -469,6 +469,60 @@ TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
     }
 }
 
+TEST (BuiltInSkin, AWheelFloodOnAFaderStopsAtItsEndsAndTheEngineFollowsWithoutABacklog)
+{
+    struct Case
+    {
+        const char* id;
+        std::function<float (Mixer&)> volume;
+    };
+    const Case cases[] = {
+        {"masterVolume", [] (Mixer& m) { return m.processor->getVolume(); }},
+        {"volume_1", [] (Mixer& m) { return m.processor->getGroupProcessor (0)->getVolume(); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        LoadedSkin skin;
+        ASSERT_TRUE (skin.loaded);
+        auto* shown = skin.node (c.id);
+        ASSERT_NE (shown, nullptr);
+        auto* slider = dynamic_cast<juce::Slider*> (shown->getComponent());
+        ASSERT_NE (slider, nullptr);
+        skin.window.setVisible (true);
+        auto* peer = skin.window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] { return slider->isShowing() && !slider->getBounds().isEmpty(); }));
+        const auto at = peer->globalToLocal (slider->getScreenBounds().getCentre().toFloat());
+        auto when = juce::Time::currentTimeMillis();
+
+        // Far more turns than the fader's travel, down and then up, as a free-spinning wheel sends them
+        // through the window.
+        for (const auto [step, end] : {std::pair{-1.0f, 0.0f}, {1.0f, 1.0f}})
+        {
+            SCOPED_TRACE (end);
+            juce::MouseWheelDetails turn{};
+            turn.deltaY = step;
+
+            for (int i = 0; i < 20000; ++i)
+                peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, ++when, turn);
+
+            EXPECT_EQ ((float)slider->valueToProportionOfLength (slider->getValue()), end);
+            ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (10000))
+                << "a backlog of commands";
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return c.volume (skin.mixer) == end; }))
+                << c.volume (skin.mixer);
+            const auto peak = skin.mixer.renderedPeak();
+            if (end == 0.0f)
+                EXPECT_EQ (peak, 0.0f);
+            else
+                EXPECT_GT (peak, 0.05f);
+        }
+    }
+}
+
 TEST (BuiltInSkin, TheMetersShowTheLevelTheEnginePostsAndClearAtSilence)
 {
     LoadedSkin skin;
@@ -728,6 +782,74 @@ TEST (BuiltInSkin, ATrackImportedWhileTheLibraryIsShownIsListedAndDrawn)
                 }
             return false;
         }));
+}
+
+TEST (BuiltInSkin, TheLibrarysRowsSpanTheirListsAtEveryWindowSize)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    ASSERT_NE (shown.shownTracks(), nullptr);
+
+    // The program's first window, a larger one, and back.
+    for (const auto [width, height] : {std::pair{1280, 720}, {1600, 900}, {800, 500}})
+    {
+        SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
+        shown.skin.window.setSize (width, height);
+
+        for (int column = 0; column < 2; ++column)
+        {
+            auto& list = shown.browser->getColumn (column)->listBox->getList();
+            EXPECT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    for (int row = 0; row < list.getModel()->getNumRows(); ++row)
+                    {
+                        auto* cell =
+                            dynamic_cast<maquillage::LayoutComponent*> (list.getComponentForRowNumber (row));
+                        if (cell == nullptr || cell->getWidth() <= 0 ||
+                            cell->getWidth() != list.getVisibleRowWidth() || !cell->isShowing())
+                            return false;
+                    }
+                    return true;
+                }))
+                << "column " << column;
+        }
+    }
+}
+
+TEST (BuiltInSkin, ATakeFiledWhileTheLibraryIsShownIsListedUnderTheRecordingsAndDrawn)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    ASSERT_NE (shown.shownTracks(), nullptr);
+    auto* node = shown.skin.node ("recordingsBrowser");
+    ASSERT_NE (node, nullptr);
+    auto* recordings = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (node->getComponent());
+    ASSERT_NE (recordings, nullptr);
+    ASSERT_EQ (recordings->getNumColumns(), 1);
+
+    // The session files a take once the recorder has finished it, with the columns it gives every take.
+    library_testing::insertRow (*shown.library.database, "sessionRecordings",
+                                {{"name", "First Pack"},
+                                 {"bpm", 120.0},
+                                 {"duration", 4000.0},
+                                 {"size", 1000},
+                                 {"filePath", "/takes/2026 December 30 - First Pack -  Video.webm"}});
+
+    auto* view = recordings->getColumn (0)->view;
+    auto& list = recordings->getColumn (0)->listBox->getList();
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            if (view->getRowCount() != 1 || view->getValue (0, "name") != "First Pack")
+                return false;
+            auto* cell = dynamic_cast<maquillage::LayoutComponent*> (list.getComponentForRowNumber (0));
+            return cell != nullptr && cell->isShowing() && cell->getText() == "First Pack" &&
+                   shown.isUnderTheMouseAtItsCentre (*cell->getParentComponent());
+        }));
+
+    // The library's own lists keep their room.
+    EXPECT_NE (shown.shownTracks(), nullptr);
 }
 
 TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)

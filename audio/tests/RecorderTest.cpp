@@ -53,15 +53,23 @@ protected:
     testing_support::TempDirectory temp;
     brio::Recorder recorder;
     LoggingListener listener;
+    juce::StringArray alerts; // "title: text" of each alert shown
 
     void SetUp() override
     {
         recorder.setBaseOutputPath (temp.file ("Recordings").getFullPathName());
         recorder.addListener (&listener);
         listener.log.clear();
+        brio::Recorder::setAlertPresenter ([this] (const juce::String& title, const juce::String& text)
+                                           { alerts.add (title + ": " + text); });
     }
 
-    void TearDown() override { recorder.removeListener (&listener); }
+    void TearDown() override
+    {
+        testing_support::drainMessages (std::chrono::milliseconds (20));
+        brio::Recorder::setAlertPresenter (nullptr);
+        recorder.removeListener (&listener);
+    }
 };
 
 TEST_F (RecorderTest, TheSameFormatCodeTwiceBuildsNothing)
@@ -136,18 +144,52 @@ TEST_F (RecorderTest, RefusedStartsLeaveTheRecorderIdle)
     EXPECT_FALSE (torvane_engine::getRecorderThread()->hasOpenStems());
 }
 
+TEST_F (RecorderTest, AStartWithNowhereToWriteSaysWhyAndAVetoSaysNothing)
+{
+    struct Case
+    {
+        const char* folder; // under the test's folder unless it is a full path
+        const char* said;   // the alert's text after the folder, or "" for none
+    };
+
+    ASSERT_TRUE (temp.file ("file").create().wasOk());
+    recorder.setStemMask (1);
+
+    for (const auto& c : {Case{"file/Recordings", "it cannot be created."},
+                          Case{"/proc/self", "it cannot be written."}, Case{"Recordings", ""}})
+    {
+        const auto folder =
+            juce::File::isAbsolutePath (c.folder) ? juce::File (c.folder) : temp.file (c.folder);
+        recorder.setBaseOutputPath (folder.getFullPathName());
+        listener.canStart = juce::String (c.said).isNotEmpty(); // the last start is vetoed: no alert
+        alerts.clear();
+
+        EXPECT_FALSE (recorder.start()) << c.folder;
+        testing_support::drainMessages (std::chrono::milliseconds (20));
+        EXPECT_FALSE (recorder.isRecording());
+        EXPECT_FALSE (torvane_engine::getRecorderThread()->hasOpenStems());
+
+        if (juce::String (c.said).isEmpty())
+            EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+        else
+            EXPECT_EQ (alerts,
+                       juce::StringArray ("Recording could not start: Recordings cannot be saved in this "
+                                          "folder (" +
+                                          folder.getFullPathName() + "): " + c.said))
+                << c.folder;
+    }
+
+    listener.canStart = true;
+}
+
 TEST_F (RecorderTest, TwoRestrictionMessagesShowOneAlert)
 {
-    juce::StringArray alerts;
-    brio::Recorder::setAlertPresenter ([&] (const juce::String& title, const juce::String& text)
-                                       { alerts.add (title + ": " + text); });
     recorder.postRestrictionMessage();
     recorder.postRestrictionMessage();
     testing_support::drainMessages (std::chrono::milliseconds (20));
     EXPECT_EQ (alerts,
                juce::StringArray ({"Spotify Restrictions: Recording and Hot Sampling tracks from Spotify "
                                    "are disabled."}));
-    brio::Recorder::setAlertPresenter (nullptr);
 }
 
 constexpr int kRate = 44100;

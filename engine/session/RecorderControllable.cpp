@@ -228,12 +228,23 @@ void RecorderControllable::recorderEndOfRecording (const juce::String& path)
 
 void RecorderControllable::settingChanged (const settings::SettingsManager* manager, int id)
 {
-    if (manager == nullptr || id < 0)
+    // A setting id is any int but -1 ("none"): the program's blocks lie below zero.
+    if (manager == nullptr || id == -1)
         return;
 
-    if (id == manager->getSettingId ("recAudioFormat"))
+    const auto format = manager->getSettingId ("recAudioFormat");
+    const auto forced = manager->getSettingId ("recAudioFormatIsForcedTo");
+    const auto userMayChoose = manager->getSettingId ("recAudioFormatIsEnabledToUser");
+
+    if (format != -1 && (id == format || id == forced || id == userMayChoose))
     {
-        recorder.setFormat (manager->getValueCopy (id).getInt());
+        // While the video recording holds the format (the user may not choose one), the takes are in the
+        // format it joins into its picture, as the Recording page shows it.
+        const auto held =
+            forced != -1 && userMayChoose != -1 && !manager->getValueCopy (userMayChoose).getBool()
+                ? manager->getValueCopy (forced).getInt()
+                : -1;
+        recorder.setFormat (held != -1 ? held : manager->getValueCopy (format).getInt());
     }
     else if (id == manager->getSettingId ("recBasePath"))
     {

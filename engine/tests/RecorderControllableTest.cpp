@@ -1,6 +1,7 @@
 #include "engine/session/RecorderControllable.h"
 
 #include "engine/core/DeviceMapper.h"
+#include "engine/settings/TorvaneSettingsProvider.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include "audio/Recorder.h"
@@ -105,14 +106,33 @@ struct WaitingListener : brio::RecorderListener
     bool recorderShouldWaitForSignal() override { return true; }
 };
 
+// The record settings under the ids the program's settings give them (below zero, as every id of the
+// engine's block).
+namespace record_ids
+{
+    using P = torvane_engine::TorvaneSettingsProvider;
+    constexpr int userMayChoose = P::kBase + 0x19;
+    constexpr int forcedFormat = P::kBase + 0x1a;
+    constexpr int format = P::kBase + 0x1b;
+    constexpr int folder = P::kRecBasePathId;
+} // namespace record_ids
+
 struct RecordSettings : settings::SettingsProvider
 {
     explicit RecordSettings (juce::String folder) : base (std::move (folder)) {}
-    int getNumSettings() const override { return 2; }
-    void getSettingIds (juce::Array<int>& ids) const override { ids.addArray ({9001, 9002}); }
+    int getNumSettings() const override { return 4; }
+    void getSettingIds (juce::Array<int>& ids) const override
+    {
+        ids.addArray (
+            {record_ids::folder, record_ids::userMayChoose, record_ids::forcedFormat, record_ids::format});
+    }
     void declareSetting (int id, settings::Setting& setting) const override
     {
-        if (id == 9001)
+        if (id == record_ids::userMayChoose)
+            setting.declare ("recAudioFormatIsEnabledToUser", settings::PropertyValue (true));
+        else if (id == record_ids::forcedFormat)
+            setting.declare ("recAudioFormatIsForcedTo", settings::PropertyValue (-1));
+        else if (id == record_ids::format)
             setting.declare ("recAudioFormat", settings::PropertyValue (0));
         else
             setting.declare ("recBasePath", settings::PropertyValue (base));
@@ -288,7 +308,7 @@ TEST_F (RecorderControllableTest, TheRecordSettingsHeldAtStartAreTheRecordersFro
     settings::SettingsManager manager;
     RecordSettings provider (folder.getFullPathName());
     manager.addProvider (provider);
-    manager.setValue (9001, settings::PropertyValue (3));
+    manager.setValue (record_ids::format, settings::PropertyValue (3));
     FolderListener noted;
     recorder.addListener (&noted);
 
@@ -309,16 +329,46 @@ TEST_F (RecorderControllableTest, TheRecordSettingsReachTheRecorderAndAMissingFo
     torvane_engine::DeviceMapper otherMapper;
     RecorderControllable following (otherMapper, &session, &manager, &recorder);
 
-    manager.setValue (9001, settings::PropertyValue (3));
-    following.settingChanged (&manager, 9001);
+    manager.setValue (record_ids::format, settings::PropertyValue (3));
+    following.settingChanged (&manager, record_ids::format);
     EXPECT_EQ (3, recorder.getFormatCode());
 
-    following.settingChanged (&manager, 9002);
+    following.settingChanged (&manager, record_ids::folder);
     EXPECT_TRUE (folder.isDirectory());
 
-    manager.setValue (9002, settings::PropertyValue (juce::String ("relative/path")));
-    following.settingChanged (&manager, 9002); // logged, nothing made
+    manager.setValue (record_ids::folder, settings::PropertyValue (juce::String ("relative/path")));
+    following.settingChanged (&manager, record_ids::folder); // logged, nothing made
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative/path").exists());
+}
+
+TEST_F (RecorderControllableTest, WhileTheVideoRecordingHoldsTheFormatTheTakesAreInItsFormat)
+{
+    struct Case
+    {
+        bool userMayChoose;
+        int forced, chosen, expected;
+    };
+
+    for (const auto& c :
+         {Case{true, -1, 3, 3}, Case{false, 2, 1, 2}, Case{true, 2, 1, 1}, Case{false, -1, 3, 3}})
+    {
+        settings::SettingsManager manager;
+        RecordSettings provider (temp.file ("held").getFullPathName());
+        manager.addProvider (provider);
+        manager.setValue (record_ids::format, settings::PropertyValue (c.chosen));
+        manager.setValue (record_ids::forcedFormat, settings::PropertyValue (c.forced));
+        manager.setValue (record_ids::userMayChoose, settings::PropertyValue (c.userMayChoose));
+        recorder.setFormat (4);
+
+        torvane_engine::DeviceMapper otherMapper;
+        RecorderControllable following (otherMapper, &session, &manager, &recorder);
+        EXPECT_EQ (c.expected, recorder.getFormatCode()) << c.userMayChoose << " " << c.forced;
+
+        // The hold lifted later: the user's own choice again.
+        manager.setValue (record_ids::userMayChoose, settings::PropertyValue (true));
+        following.settingChanged (&manager, record_ids::userMayChoose);
+        EXPECT_EQ (c.chosen, recorder.getFormatCode());
+    }
 }
 
 } // namespace

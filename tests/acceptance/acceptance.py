@@ -13,6 +13,7 @@ import os
 import shutil
 import signal
 import socket
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -260,10 +261,14 @@ def quiet_settings():
 
 
 def screenshot_colours(rig, window):
-    """The window's picture as a dictionary of its pixels' colours and their counts, and its size."""
+    """The window's picture as plain RGB bytes and its size (empty while the window cannot be read)."""
     picture = rig.home / "window.xwd"
     with open(picture, "wb") as out:
-        subprocess.run(["xwd", "-silent", "-id", window], env=rig.env, stdout=out, check=True)
+        taken = subprocess.run(["xwd", "-silent", "-id", window], env=rig.env, stdout=out, stderr=subprocess.PIPE)
+    # A window the program places again at that moment cannot be read: an empty picture, which every check
+    # waiting for a picture takes for "not yet".
+    if taken.returncode != 0:
+        return b"", 0, 0
     # convert writes plain RGB bytes: three a pixel, row by row.
     size = rig.tool("convert", str(picture), "-format", "%w %h", "info:").split()
     width, height = int(size[0]), int(size[1])
@@ -305,6 +310,38 @@ def check_window(app):
         expect(len(grid) > 4, "the pad grid's area is uniform (%d colours)" % len(grid))
         print("acceptance: the skin was painted after %.0f ms" % ((time.monotonic() - started) * 1000))
         rig.quit()
+    finally:
+        rig.close()
+
+
+# The library pane's two lists, from the window's top-left corner (under the menu bar): the types' and the
+# tracks', each from under its search bar; and how many rows of 20 pixels hold the default pack's.
+LIBRARY_LISTS = ((540, 172, 900, 272), (910, 172, 1270, 272))
+# The first row of the pane's recordings list.
+FIRST_RECORDING = (540, 630, 1270, 650)
+
+
+def check_library_pane(app):
+    """The library pane lists the default pack at the first start and at the next one: "All types" and the
+    pack's four types in the first list, its four tracks in the second, each row drawn."""
+    rig = Rig(app)
+    try:
+        for start in ("first", "second"):
+            window = rig.start_with_pads()
+
+            def rows_drawn():
+                raw, width, _ = screenshot_colours(rig, window)
+                counts = []
+                for x0, y0, x1, y1 in LIBRARY_LISTS:
+                    # A row is drawn where its text is: more than the list's background in its band.
+                    counts.append(sum(1 for y in range(y0, y1, 20)
+                                      if len(colours_in(raw, width, (x0, y, x1, y + 20))) > 4))
+                return counts if counts == [5, 4] else None
+
+            expect(wait_until(rows_drawn, 15.0, 0.3),
+                   "at the %s start the library pane does not list the pack's 5 type rows and 4 tracks\n%s"
+                   % (start, rig.app_output()[-3000:]))
+            rig.quit()
     finally:
         rig.close()
 
@@ -558,6 +595,132 @@ def check_second_pad_on_the_bar(app):
         rig.close()
 
 
+# The master fader's thumb at full volume, from the window's top-left corner, and where a drag takes it.
+MASTER_FADER = (513, 108)
+MASTER_FADER_DRAGGED = (513, 400)
+
+
+def check_master_fader(app):
+    """A drag of the master fader is heard: the first pad's clicks after it are as much quieter as the
+    volume the fader set, which the settings keep at the quit."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        recorder, path = rig.record(8)
+        rig.click_pad(window, 0)
+        # A bar and more at full volume first.
+        time.sleep(2.5)
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        x, y = int(place["X"]), int(place["Y"])
+        dragged = time.monotonic()
+        rig.tool("xdotool", "mousemove", str(x + MASTER_FADER[0]), str(y + MASTER_FADER[1]), "mousedown", "1",
+                 "mousemove", str(x + MASTER_FADER[0]), str(y + (MASTER_FADER[1] + MASTER_FADER_DRAGGED[1]) // 2),
+                 "mousemove", str(x + MASTER_FADER_DRAGGED[0]), str(y + MASTER_FADER_DRAGGED[1]), "mouseup", "1")
+        samples = rig.recorded(recorder, path)
+        rig.quit()
+        stored = (rig.home / SETTINGS).read_text()
+        found = [line for line in stored.splitlines() if 'name="masterVolume"' in line]
+        expect(found, "the settings keep no master volume:\n" + stored[-1500:])
+        volume = float(found[0].split('val="')[1].split('"')[0])
+        expect(0.1 < volume < 0.9, "the drag left the master volume at %s" % volume)
+
+        at = (dragged - rig.record_began) * RATE
+        clicks = clicks_in(samples, quiet=4000)
+        peaks = [(c.heard, max(abs(v) for v in samples[c.heard:c.heard + MILLISECOND * 10])) for c in clicks]
+        before = [p for f, p in peaks if f < at - MILLISECOND * 50]
+        # The recording's last bar and a beat: well after the drag, however busy the machine was meanwhile.
+        after = [p for f, p in peaks if f > max(at + MILLISECOND * 300, len(samples) - BAR - BEAT)]
+        expect(len(before) >= 4 and len(after) >= 4, "too few clicks around the drag: %s" % clicks)
+        heard = max(after) / max(before)
+        expect(abs(heard - volume) < 0.05 * volume + 0.01,
+               "the clicks after the drag are %.3f of their level before, the fader set %.3f" % (heard, volume))
+        print("acceptance: the fader set %.3f, the clicks after it are %.3f of their level" % (volume, heard))
+    finally:
+        rig.close()
+
+
+# The master meters (left over right) and the first column's meter, from the window's top-left corner,
+# and the first column's stop button.
+METERS = {"the master meters": (497, 89, 531, 102), "the first column's meter": (4, 458, 60, 466)}
+FIRST_COLUMN_STOP = (33, 450)
+
+
+def check_meters(app):
+    """The master and column meters show the first pad's level while it plays and clear when it has
+    stopped."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+
+        def pictures():
+            raw, width, _ = screenshot_colours(rig, window)
+            return {name: colours_in(raw, width, box) for name, box in METERS.items()}
+
+        # The meters at silence: the same picture twice running.
+        seen = {}
+
+        def settled():
+            now = pictures()
+            same = now == seen.get("last") and all(now.values())
+            seen["last"] = now
+            return now if same else None
+
+        idle = wait_until(settled, 10.0, 0.3)
+        expect(idle, "the meters keep changing before anything plays")
+
+        def drawn():
+            """Whether each meter shows a level: colours its silent picture lacks; None while unread."""
+            now = pictures()
+            if not all(now.values()):
+                return None
+            return {name: bool(colours - idle[name]) for name, colours in now.items()}
+
+        rig.click_pad(window, 0)
+        expect(wait_until(lambda: (shown := drawn()) is not None and all(shown.values()), 10.0, 0.1),
+               "while the first pad plays the meters show nothing: %s" % drawn())
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        rig.tool("xdotool", "mousemove", str(int(place["X"]) + FIRST_COLUMN_STOP[0]),
+                 str(int(place["Y"]) + FIRST_COLUMN_STOP[1]), "click", "1")
+        # The stop waits for the bar line, then the meters fall back.
+        expect(wait_until(lambda: (shown := drawn()) is not None and not any(shown.values()), 15.0, 0.3),
+               "the meters still show a level after the pad stopped: %s" % drawn())
+        rig.quit()
+    finally:
+        rig.close()
+
+
+# The transport's about button, from the window's top-left corner.
+ABOUT_BUTTON = (1262, 46)
+
+
+def check_about_box(app):
+    """The about button shows the About box sized for its texts and switch, not the toolbar's logo strip."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        rig.tool("xdotool", "mousemove", str(int(place["X"]) + ABOUT_BUTTON[0]),
+                 str(int(place["Y"]) + ABOUT_BUTTON[1]), "click", "1")
+        pid = str(rig.app_process.pid)
+
+        def about():
+            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
+            return next((w for w in shown if w != window), None)
+
+        box = wait_until(about, 10.0, 0.1)
+        expect(box, "the about button showed nothing\n" + rig.app_output()[-3000:])
+        size = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell", box).split())
+        width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+        # The texts and the switch lie in a band from 80 to 260 pixels down, 300 pixels wide.
+        expect(width >= 300 and height >= 260, "the About box is %d x %d" % (width, height))
+        rig.quit()
+    finally:
+        rig.close()
+
+
 # The built-in keyboard layout's key of the first pad of the first column.
 FIRST_PAD_KEY = "q"
 
@@ -594,31 +757,52 @@ def check_keyboard_plays(app):
         rig.close()
 
 
-# The transport's record button, from the window's top-left corner, and where recordings are written.
+# The transport's record button, from the window's top-left corner; the folder a check's settings name for
+# the recordings, inside the home folder; the library file, beside the user's recordings.
 RECORD_BUTTON = (208, 46)
-RECORDINGS = Path("Music") / "Selkirt Pro"
+RECORDINGS = Path("Takes")
+LIBRARY = Path("Videos") / "Halvorn" / "selkirt.torvanedb"
 
 
-def media_duration(rig, path):
-    """The duration in seconds ffprobe reads from a media file's container, or None."""
-    answer = rig.tool("ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", str(path),
-                      check=False).strip()
+def media_streams(rig, path):
+    """The codec type of each stream of a media file, in order (empty while it cannot be read)."""
+    return rig.tool("ffprobe", "-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", str(path),
+                    check=False).split()
+
+
+def onsets(samples, level=0.1, quiet=2000):
+    """The frames where a sound passes the level after at least `quiet` frames under it: the clicks of a
+    lossily coded recording, whose quiet is not silence."""
+    found, last = [], -quiet - 1
+    for frame, value in enumerate(samples):
+        if abs(value) > level:
+            if frame - last > quiet:
+                found.append(frame)
+            last = frame
+    return found
+
+
+def library_recordings(rig):
+    """The rows of the library's recordings table (name, filePath, duration in ms), read once the
+    application has ended (it holds the file while it runs)."""
+    connection = sqlite3.connect("file:%s?mode=ro" % (rig.home / LIBRARY), uri=True)
     try:
-        return float(answer)
-    except ValueError:
-        return None
+        return connection.execute("SELECT name, filePath, duration FROM sessionRecordings").fetchall()
+    finally:
+        connection.close()
 
 
 def check_recording(app):
-    """The record button records what plays for as long as it is on: a WAV file of the sound, which holds
-    the pad's clicks on their grid, and a WebM file of the picture at 25 frames a second."""
+    """The record button records what plays for as long as it is on, into the folder the settings name: one
+    WebM file at 25 frames a second with the sound joined in, whose picture starts with the sound and lasts
+    as long (a frame for every 40 ms begun); the take gets its row in the library."""
     rig = Rig(app)
     try:
-        window = rig.start_with_pads()
+        folder = rig.home / RECORDINGS
+        window = rig.start_with_pads({"recBasePath": str(folder)})
         # What is heard meanwhile: the start and the stop of the recording leave it on its grid.
         recorder, path = rig.record(14)
         rig.click_pad(window, 0)
-        folder = rig.home / RECORDINGS
         geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
         place = dict(line.split("=") for line in geometry.split())
         x, y = int(place["X"]) + RECORD_BUTTON[0], int(place["Y"]) + RECORD_BUTTON[1]
@@ -629,40 +813,91 @@ def check_recording(app):
         rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
         took = stopped - started
 
-        def written():
-            sound = sorted(folder.glob("*.wav")) if folder.is_dir() else []
-            picture = sorted(folder.glob("*.webm")) if folder.is_dir() else []
-            if len(sound) != 1 or len(picture) != 1:
+        def joined():
+            found = sorted(folder.glob("*")) if folder.is_dir() else []
+            takes = [f for f in found if f.is_file()]
+            if len(takes) != 1 or takes[0].suffix != ".webm" or media_streams(rig, takes[0]) != ["video", "audio"]:
                 return None
-            seconds = rig.tool("soxi", "-D", str(sound[0]), check=False).strip()
-            if not seconds or float(seconds) < took - 0.5 or media_duration(rig, picture[0]) is None:
-                return None
-            return sound[0], float(seconds), picture[0]
+            return takes[0]
 
-        found = wait_until(written, 15.0, 0.2)
-        expect(found, "no finished WAV and WebM recording in %s: %s\n%s" % (
-            folder, sorted(p.name for p in folder.glob("*")) if folder.is_dir() else "no folder",
+        picture = wait_until(joined, 20.0, 0.2)
+        expect(picture, "no finished WebM recording with its sound in %s: %s\n%s" % (
+            folder, sorted(p.name for p in folder.rglob("*")) if folder.is_dir() else "no folder",
             rig.app_output()[-3000:]))
-        sound, seconds, picture = found
-        expect(abs(seconds - took) < 0.25, "the WAV holds %.2f s of a %.2f s recording" % (seconds, took))
-        # A click that was sounding when the recording began is cut: the clicks after the first quiet.
-        clicks = [c for c in clicks_in(first_channel(sound)) if c.heard > BEAT // 4]
-        expect(len(clicks) >= int(took * RATE / BEAT) - 1, "the WAV holds %d clicks in %.1f s" % (len(clicks), seconds))
-        Grid(clicks, "the recording")
+        expect(picture.name.endswith(" Video.webm") and " - Starter Clicks - " in picture.name,
+               "the take is named %r" % picture.name)
+        sound_file = rig.home / "take-sound.wav"
+        rig.tool("ffmpeg", "-v", "error", "-y", "-i", str(picture), "-vn", "-ar", str(RATE), "-c:a", "pcm_s16le",
+                 str(sound_file))
+        sound = first_channel(sound_file)
+        seconds = len(sound) / RATE
+        expect(abs(seconds - took) < 0.25, "the take holds %.2f s of sound of a %.2f s recording" % (seconds, took))
+        beats = onsets(sound)
+        expect(len(beats) >= int(took * RATE / BEAT) - 1, "the take's sound holds %d clicks in %.1f s"
+               % (len(beats), seconds))
         Grid(clicks_in(rig.recorded(recorder, path)), "the output while recording")
         stream = rig.tool("ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
                           "-show_entries", "stream=codec_name,r_frame_rate,nb_read_frames", "-of", "csv=p=0",
                           str(picture)).strip().split(",")
         expect(stream[1] == "25/1", "the WebM plays at %s frames a second" % stream[1])
         frames = int(stream[2])
-        # The picture lasts as long as the sound, to a frame: one frame for every 40 ms period begun.
+        # The picture starts with the sound (the first picture at pts 0) and lasts as long, to a frame.
+        first = rig.tool("ffprobe", "-v", "error", "-select_streams", "v", "-read_intervals", "%+#1",
+                         "-show_entries", "frame=pts_time", "-of", "csv=p=0", str(picture)).split()
+        expect(first and abs(float(first[0])) < 0.02, "the first picture is at %s s" % first)
         expect(abs(frames - math.ceil(seconds * 25)) <= 1,
                "the WebM holds %d frames of a recording whose sound lasts %.3f s" % (frames, seconds))
-        lasts = media_duration(rig, picture)
-        expect(lasts is not None and abs(lasts - seconds) <= 0.04 + BLOCK / RATE,
-               "the WebM lasts %s s, its sound %.3f s" % (lasts, seconds))
-        print("acceptance: %.2f s recorded: %.3f s of sound, %d frames of picture (%s, %.3f s)"
-              % (took, seconds, frames, stream[0], lasts))
+        print("acceptance: %.2f s recorded: %.3f s of sound, %d frames of picture from %s s (%s)"
+              % (took, seconds, frames, first[0], stream[0]))
+
+        def listed():
+            raw, width, _ = screenshot_colours(rig, window)
+            return len(colours_in(raw, width, FIRST_RECORDING)) > 4
+
+        expect(wait_until(listed, 10.0, 0.3), "the take is not listed under the library pane's recordings")
+        rig.quit()
+        rows = library_recordings(rig)
+        expect(len(rows) == 1 and rows[0][1] == str(picture) and abs(rows[0][2] - seconds * 1000) < 250,
+               "the library's recordings are %s, the take %s of %.0f ms" % (rows, picture, seconds * 1000))
+    finally:
+        rig.close()
+
+
+def check_recording_nowhere(app):
+    """A recordings folder that cannot be made: the record button says why in a warning naming the folder,
+    nothing is recorded anywhere, and the application goes on playing."""
+    rig = Rig(app)
+    try:
+        blocker = rig.home / "a file"
+        blocker.write_text("in the way of the folder")
+        folder = blocker / "Takes"
+        window = rig.start_with_pads({"recBasePath": str(folder)})
+        before = set(rig.home.rglob("*"))
+        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
+        place = dict(line.split("=") for line in geometry.split())
+        rig.tool("xdotool", "mousemove", str(int(place["X"]) + RECORD_BUTTON[0]),
+                 str(int(place["Y"]) + RECORD_BUTTON[1]), "click", "1")
+        pid = str(rig.app_process.pid)
+
+        def warning():
+            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
+            return next((w for w in shown if w != window), None)
+
+        shown = wait_until(warning, 10.0, 0.1)
+        expect(shown, "the record button said nothing about the folder\n" + rig.app_output()[-3000:])
+        name = rig.tool("xdotool", "getwindowname", shown).strip()
+        expect(name == "Recording could not start", "the warning is %r" % name)
+        expect("Recordings cannot be saved in this folder (%s): it cannot be created." % folder in rig.app_output(),
+               "the log does not say why:\n" + rig.app_output()[-3000:])
+        rig.tool("xdotool", "windowfocus", "--sync", shown)
+        rig.tool("xdotool", "key", "Return")
+        expect(wait_until(lambda: warning() is None, 10.0, 0.1), "the warning did not close")
+        recorder, path = rig.record(6)
+        clicked = rig.click_pad(window, 0)
+        expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad after the warning")
+        media = [p for p in set(rig.home.rglob("*")) - before if p.suffix in (".wav", ".aiff", ".ogg", ".webm")
+                 and p.parent != rig.home]
+        expect(not media, "a take was written although its folder cannot be made: %s" % media)
         rig.quit()
     finally:
         rig.close()
@@ -898,11 +1133,16 @@ CHECKS = {
     "AClickOnTheFirstPadPlaysTheDefaultPackThroughJack": check_mouse_plays,
     "ASecondPadClickedMidBarStartsOnTheNextBarLineOnTheSameGrid": check_second_pad_on_the_bar,
     "TheFirstPadsKeyStartsItAndStopsItOnTheBarLine": check_keyboard_plays,
+    "ADragOfTheMasterFaderIsHeardAtTheLevelItSets": check_master_fader,
+    "TheMetersShowThePlayingPadsLevelAndClearWhenItStops": check_meters,
+    "TheAboutBoxIsSizedForItsTextsAndSwitch": check_about_box,
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
+    "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
     "ADisplayThatGoesAwayEndsItCleanlyWithItsSettingsSaved": check_display_goes_away,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
+    "TheLibraryPaneListsTheDefaultPackAtTheFirstAndTheNextStart": check_library_pane,
     "TheJackClientIsNamedAfterTheProductAndConnectsAtStart": check_jack,
     "SigtermEndsItWithinFiveSecondsAndTheSettingsAreThereOnTheNextStart": check_quit,
     "ACorruptSettingsFileAndNoJackServerStillStartIt": check_bad_start,

@@ -244,7 +244,12 @@ bool Recorder::captureFramesBefore (const ReadBack& readBack, juce::Time end)
 
 bool Recorder::captureThrough (const ReadBack& readBack, std::int64_t current)
 {
-    const auto firstPeriod = std::max (nextPeriod, current - kMaxFramesPerCapture + 1);
+    // The take's first capture fills every period since the start, however late the render loop gives
+    // its first picture (the first pass over a new render texture may take a second or more): the
+    // picture starts with the sound. The most it gives is what the queues hold without growing.
+    const auto most = nextPeriod == 0 ? (std::int64_t)FrameBlockPool::maxBlocks * kMaxFramesPerCapture
+                                      : (std::int64_t)kMaxFramesPerCapture;
+    const auto firstPeriod = std::max (nextPeriod, current - most + 1);
     const auto count = (int)(current - firstPeriod + 1);
     nextPeriod = current + 1;
 

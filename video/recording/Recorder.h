@@ -145,7 +145,8 @@ public:
     /** The period of the take's frames. */
     static constexpr int kFrameIntervalMs = 40;
 
-    /** The most frames one capture gives (a second of them); periods beyond are skipped. */
+    /** The most frames one capture gives (a second of them); periods beyond are skipped. The take's first
+        capture gives every period since the start (up to what the frame queues hold). */
     static constexpr int kMaxFramesPerCapture = 25;
 
     /** Hands the joiner's progress to the listeners. Joining thread. */

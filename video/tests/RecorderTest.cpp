@@ -455,13 +455,14 @@ TEST (VideoRecorder, ATakeStartedAfterItWasAskedForKeepsTimeFromTheAsk)
     {
         const char* name;
         int askedMsAgo;
-        std::vector<int> indices;
-        std::vector<std::int64_t> timestamps;
+        int frames; // one for each period since the ask, stamped with its start
     };
     const Case cases[] = {
-        {"asked 130 ms ago", 130, {1, 2, 3, 4}, {0, 40, 80, 120}},
-        {"asked now", 0, {1}, {0}},
-        {"asked for later", -500, {1}, {0}},
+        {"asked 130 ms ago", 130, 4},
+        {"asked now", 0, 1},
+        {"asked for later", -500, 1},
+        // The first pass over a new render texture may come more than a second after the ask.
+        {"asked 1.6 s ago", 1600, 41},
     };
     for (const auto& c : cases)
     {
@@ -470,8 +471,15 @@ TEST (VideoRecorder, ATakeStartedAfterItWasAskedForKeepsTimeFromTheAsk)
         const auto askedAt = juce::Time (take.clock.ms.load() - c.askedMsAgo);
         ASSERT_TRUE (take.start (640, 360, "a.wav", askedAt));
         ASSERT_TRUE (take.capture (1));
-        EXPECT_EQ (take.script.indices, c.indices);
-        EXPECT_EQ (take.script.timestamps, c.timestamps);
+        std::vector<int> indices;
+        std::vector<std::int64_t> timestamps;
+        for (int i = 0; i < c.frames; ++i)
+        {
+            indices.push_back (i + 1);
+            timestamps.push_back ((std::int64_t)i * Recorder::kFrameIntervalMs);
+        }
+        EXPECT_EQ (take.script.indices, indices);
+        EXPECT_EQ (take.script.timestamps, timestamps);
     }
 }
 
