@@ -216,7 +216,10 @@ void MidiEventSequenceMappingWindow::buttonClicked (juce::Button* button)
 
     draft.setName (nameEditor->getText());
     if (draft.confirmConflicts())
+    {
+        draft.stopLearning();
         exitModalState (0);
+    }
 }
 
 void MidiEventSequenceMappingWindow::presetChanged (const mapping::MappingPreset*)

@@ -66,7 +66,9 @@ juce::Component* MidiMappingTableModel::refreshComponentForCell (int row, int co
             if (names[i] == assigned->second)
                 chosen = i;
 
-    box->setSelectedItemIndex (chosen, juce::sendNotificationAsync);
+    // The box shows the row's assignment: announcing it would assign the name again, and that change
+    // would refresh the rows, make the boxes again and announce them again, without end.
+    box->setSelectedItemIndex (chosen, juce::dontSendNotification);
     return box;
 }
 

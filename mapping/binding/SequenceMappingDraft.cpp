@@ -75,6 +75,9 @@ void SequenceMappingDraft::presetOptionChanged()
 
 bool SequenceMappingDraft::updateFromTable()
 {
+    if (!learning)
+        return false;
+
     std::vector<EventPtr> learnt;
     const bool complete = adapter->getLearntEvents (learnt);
 
@@ -146,6 +149,9 @@ void SequenceMappingDraft::applyEvents (bool complete, const std::vector<EventPt
 
 void SequenceMappingDraft::setTargetDevice (uint8_t device)
 {
+    if (!learning)
+        return;
+
     removeInstalled();
     conflicts.clear();
 
@@ -246,6 +252,7 @@ void SequenceMappingDraft::removeConflicts()
 
 bool SequenceMappingDraft::revert()
 {
+    stopLearning();
     removeInstalled();
     conflicts.clear();
 

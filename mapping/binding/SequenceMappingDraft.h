@@ -66,8 +66,16 @@ public:
         cancels ("Re-assign" removes them). */
     bool confirmConflicts();
 
-    /** Removes the installed mapping and puts the previous one back; always true. */
+    /** Removes the installed mapping, puts the previous one back and stops learning; always true. */
     bool revert();
+
+    /** The window's answer is given: from now on a table change installs nothing and a new device moves
+        nothing, so events still on their way from the driver thread and the window's late notices leave
+        the set as the answer left it. */
+    void stopLearning() noexcept { learning = false; }
+
+    /** False once revert or stopLearning ran. */
+    bool isLearning() const noexcept { return learning; }
 
     /** The presets the window offers. */
     mapping::PresetListModel* getPresetList();
@@ -106,6 +114,7 @@ private:
     std::vector<EventPtr> events;
     mapping::PresetParameters parameters;
     QuestionFunction askQuestion = askWithAlertBox;
+    bool learning = true;
 
     void readPrevious();
     void applyEvents (bool complete, const std::vector<EventPtr>& learnt);

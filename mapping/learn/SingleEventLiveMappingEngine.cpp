@@ -79,7 +79,7 @@ void SingleEventLiveMappingEngine::loadExistingMapping()
 
 void SingleEventLiveMappingEngine::eventReceived (const Event& event)
 {
-    if (!listening)
+    if (!listening || !learning)
         return;
 
     if (static_cast<int32_t> (clock() - lastLearnTime) < burstMs)
@@ -108,7 +108,7 @@ void SingleEventLiveMappingEngine::learn (const Event& event)
 {
     lastLearnTime = clock();
 
-    if (!listening)
+    if (!listening || !learning)
         return;
 
     if (!commandMapping.targetsModifier() && !set->allowsSharedEvents() && set->isModifierEvent (event))
@@ -180,6 +180,9 @@ void SingleEventLiveMappingEngine::install()
 
 void SingleEventLiveMappingEngine::setTargetDevice (int device)
 {
+    if (!learning)
+        return;
+
     withdraw();
 
     EventMapping moved;
@@ -253,9 +256,16 @@ void SingleEventLiveMappingEngine::removeConflictingMappings()
     conflicts.clear();
 }
 
+void SingleEventLiveMappingEngine::stopLearning() noexcept
+{
+    learning = false;
+    stopTimer();
+    pendingEvent.reset();
+}
+
 bool SingleEventLiveMappingEngine::revert()
 {
-    stopTimer();
+    stopLearning();
     withdraw();
 
     // The edited mapping goes back only when it left the set, as the installed one: one of another number

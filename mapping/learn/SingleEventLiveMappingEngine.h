@@ -72,8 +72,17 @@ public:
     /** Asks about the conflicts; whether the window may close. */
     bool confirmConflicts();
 
-    /** Removes the trial mapping, restores the conflicts and the edited mapping; always true. */
+    /** Removes the trial mapping, restores the conflicts and the edited mapping, and stops learning; always
+        true. */
     bool revert();
+
+    /** The window's answer is given: from now on no event is learnt and nothing is installed, so events
+        still on their way from the driver thread, a held burst and the window's late notices leave the set
+        as the answer left it. */
+    void stopLearning() noexcept;
+
+    /** False once revert or stopLearning ran. */
+    bool isLearning() const noexcept { return learning; }
 
     /** Removes every recorded conflict from the set. */
     void removeConflictingMappings();
@@ -110,6 +119,7 @@ private:
     bool installedIsPrevious = false;
     bool previousWithdrawn = false;
     bool listening = true;
+    bool learning = true;
     uint32_t lastLearnTime = 0;
     int32_t burstMs = 500;
     EventPtr pendingEvent;

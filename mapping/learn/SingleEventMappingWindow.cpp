@@ -117,7 +117,10 @@ void SingleEventMappingWindow::buttonClicked (juce::Button* button)
 
     engine->setName (nameEditor->getText());
     if (engine->confirmConflicts())
+    {
+        engine->stopLearning();
         exitModalState (button->getCommandID());
+    }
 }
 
 void SingleEventMappingWindow::lookAndFeelChanged()

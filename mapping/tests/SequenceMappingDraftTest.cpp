@@ -343,6 +343,40 @@ TEST (SequenceMappingDraft, AddKeepsTheConflictsAndCancelKeepsTheWindowOpen)
     EXPECT_TRUE (quiet.questions.empty());
 }
 
+TEST (SequenceMappingDraft, OnceTheWindowIsAnsweredATableChangeOrANewDeviceLeavesTheSetAsTheAnswerLeftIt)
+{
+    // The driver thread still records events, and the window's notices are still posted, after its answer.
+    const struct
+    {
+        const char* name;
+        bool cancelled;
+        const char* expected;
+    } cases[] = {{"cancelled", true, "q@1.6:p/"}, {"confirmed", false, "q@1.6:p/ a+b@1.5:new/"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Drafting d;
+        d.set.put (mappingOf (control (6), {'q'}), "p", "");
+        auto draft = d.draft (control (5), -1);
+        d.adapter.learn ({'a', 'b'});
+        ASSERT_TRUE (draft->updateFromTable());
+        if (c.cancelled)
+            EXPECT_TRUE (draft->revert());
+        else
+        {
+            EXPECT_TRUE (draft->confirmConflicts());
+            draft->stopLearning();
+        }
+        EXPECT_FALSE (draft->isLearning());
+
+        d.adapter.learn ({'a', 'c'});
+        EXPECT_FALSE (draft->updateFromTable());
+        draft->setTargetDevice (2);
+        EXPECT_EQ (d.set.describe(), c.expected);
+    }
+}
+
 TEST (SequenceMappingDraft, AnotherTargetDeviceTakesTheMappingFromTheOldControl)
 {
     Drafting d;

@@ -366,6 +366,45 @@ TEST (SingleEventLiveMappingEngine, CancellingTheEditOfAMappingOfTwoEventsDoesNo
     EXPECT_EQ (l.keys(), "X=Fire");
 }
 
+TEST (SingleEventLiveMappingEngine, OnceTheWindowIsAnsweredNoEventHeldBurstOrNewDeviceChangesTheSet)
+{
+    // Events from the driver thread, and the window's posted notices, still arrive after its answer.
+    const struct
+    {
+        const char* name;
+        bool cancelled;
+        const char* expected;
+    } cases[] = {{"cancelled", true, ""}, {"confirmed", false, "A=Fire"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SharedLearn l;
+        auto engine = l.learner (l.k.deck.fire, -1);
+        l.now += 1000;
+        engine->eventReceived (keyEvent ("A"));
+        l.now += 100;
+        engine->eventReceived (keyEvent ("B"));
+        ASSERT_TRUE (engine->isTimerRunning()) << "B is held back";
+        if (c.cancelled)
+            EXPECT_TRUE (engine->revert());
+        else
+        {
+            EXPECT_TRUE (engine->confirmConflicts());
+            engine->stopLearning();
+        }
+        EXPECT_FALSE (engine->isLearning());
+        EXPECT_FALSE (engine->isTimerRunning());
+
+        engine->timerCallback();
+        l.now += 1000;
+        engine->eventReceived (keyEvent ("C"));
+        engine->setTargetDevice (2);
+        EXPECT_EQ (l.keys(), c.expected);
+        EXPECT_EQ (engine->getLearntEvent()->getDescription (false), "A");
+    }
+}
+
 TEST (SingleEventLiveMappingEngine, ANewTargetDeviceMovesTheTrialMappingToItsControl)
 {
     SharedLearn l;

@@ -320,36 +320,70 @@ TEST (MidiSingleEventLiveMapper, LearningAModifierTurnsTheDecoratorOffForTheLear
     EXPECT_TRUE (rig.wiredAsBefore());
 }
 
+/** A driver thread playing notes on "Pads", one after another, until the stream is stopped. */
+struct NoteStream
+{
+    std::atomic<bool> playing{true};
+    std::atomic<int> played{0};
+    std::thread driver;
+
+    explicit NoteStream (Rig& rig)
+        : driver (
+              [this, &rig]
+              {
+                  for (int i = 0; playing.load(); ++i)
+                  {
+                      rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1 + (i / 128) % 16, i % 128,
+                                                                               juce::uint8 (100)));
+                      ++played;
+                      if (!rig.backend.waitUntilDelivered())
+                          return;
+                  }
+              })
+    {
+    }
+
+    ~NoteStream() { stop(); }
+
+    void stop()
+    {
+        playing = false;
+        if (driver.joinable())
+            driver.join();
+    }
+};
+
 TEST (MidiSingleEventLiveMapper, EventsFromTheDriverWhileWindowsOpenAndCloseLeaveTheWiringAndTheMappings)
 {
+    // Notes keep arriving while each window is cancelled: before it learnt anything, or once it shows an
+    // event; one more follows the posted click. Once the learn is over no note may install a mapping.
     Rig rig;
-    std::atomic<bool> sending{true};
-    std::thread driver (
-        [&]
-        {
-            for (int i = 0; i < 1000; ++i)
-                rig.backend.send (rig.padsIn, juce::MidiMessage::noteOn (1, i % 128, juce::uint8 (100)));
-            sending = false;
-        });
-
-    for (int learn = 0; learn < 5; ++learn)
+    NoteStream stream (rig);
+    for (int learn = 0; learn < 6; ++learn)
     {
+        const bool afterAnEvent = learn % 2 == 1;
+        SCOPED_TRACE (afterAnEvent ? "cancelled once an event is shown" : "cancelled at once");
         ModalScript script ({[&]
                              {
                                  auto* window = frontWindow();
-                                 if (window == nullptr)
+                                 if (window == nullptr ||
+                                     (afterAnEvent && window->getShownMessage() ==
+                                                          midi::MidiSingleEventLiveMapper::promptMessage()))
                                      return false;
+                                 // The click is posted: a note played now reaches the mapper after it.
                                  window->getButton (1)->triggerClick();
+                                 rig.note (127);
                                  return true;
                              }});
         rig.mapping->learnMapping (Rig::light(), -1, nullptr);
         EXPECT_TRUE (script.finished());
         EXPECT_TRUE (rig.wiredAsBefore());
+        EXPECT_EQ (rig.mappingsOf (Rig::light()), 0) << "the learn was cancelled";
     }
-    driver.join();
+    stream.stop();
+    EXPECT_GT (stream.played.load(), 0);
     ASSERT_TRUE (rig.backend.waitUntilDelivered());
     testing_support::drainMessages();
-    EXPECT_FALSE (sending.load());
     EXPECT_EQ (rig.mappingsOf (Rig::light()), 0) << "every learn was cancelled";
     EXPECT_TRUE (rig.wiredAsBefore());
 }
@@ -605,6 +639,48 @@ TEST (MidiEventSequenceLiveMapper, AFloodFromTheDeviceWhileTheWindowPaintsListsE
     EXPECT_EQ (rows, 16 * 128 * 2) << "a note's press and release are one event";
     texts.removeDuplicates (false);
     EXPECT_EQ (texts.size(), rows);
+    EXPECT_TRUE (rig.wiredAsBefore());
+}
+
+TEST (MidiEventSequenceLiveMapper, AnEventArrivingAsAWindowOfEveryInputAssignedIsCancelledLeavesNoMapping)
+{
+    // The click is posted, then the driver thread records a row: its table change comes after the revert
+    // and must not install the mapping again.
+    Rig rig;
+    const int before = rig.mappingsOf (Rig::jog());
+    bool installed = false;
+    midi::MidiEventSequenceMappingWindow* window = nullptr;
+    ModalScript script ({[&]
+                         {
+                             window = frontSequenceWindow();
+                             auto* presets = window != nullptr ? window->getDraft().getPresetList() : nullptr;
+                             auto* touch = presets != nullptr ? presets->findPresetByName ("Touch") : nullptr;
+                             if (touch == nullptr)
+                                 return false;
+                             presets->setSelectedPreset (touch);
+                             rig.note (36);
+                             rig.note (37);
+                             auto& model = window->getTableModel();
+                             model.handleUpdateNowIfNeeded();
+                             model.assignName (0, "Touch");
+                             model.assignName (1, "Move");
+                             model.handleUpdateNowIfNeeded();
+                             installed = rig.mappingsOf (Rig::jog()) == before + 1;
+                             return true;
+                         },
+                         [&]
+                         {
+                             // A later pass: the table's earlier notices are delivered, so the next one
+                             // is posted behind the click.
+                             window->getButton (1)->triggerClick();
+                             rig.note (38);
+                             return true;
+                         }});
+    rig.mapping->learnMapping (Rig::jog(), -1, nullptr);
+
+    EXPECT_TRUE (script.finished());
+    EXPECT_TRUE (installed);
+    EXPECT_EQ (rig.mappingsOf (Rig::jog()), before) << "Cancel reverts";
     EXPECT_TRUE (rig.wiredAsBefore());
 }
 
