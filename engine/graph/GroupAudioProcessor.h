@@ -152,7 +152,9 @@ public:
      */
     using HostParameters = std::array<juce::AudioProcessorParameter*, 5>;
 
-    /** Binds the column's host parameter handles (plug-in shell). Message thread. */
+    /** Binds the column's host parameter handles (plug-in shell); the group takes their values first (the
+        host's saved values or its defaults), so nothing of its own start is pushed to the host. Message
+        thread. */
     void setHostParameters (const HostParameters& handles);
 
     /** Exchanges changed values with the host parameters: a host change sets the group's parameter (and

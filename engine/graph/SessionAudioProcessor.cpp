@@ -445,9 +445,13 @@ void SessionAudioProcessor::bindHostParameters (
             handles[k] = columnHandles[5 * g + k];
         groups[g]->setHostParameters (handles);
     }
+    // The host's master volume is where the engine starts (the session's own start value would otherwise
+    // move the host's, saved or default, at every new instance).
+    if (master != nullptr)
+        setVolume (master->getValue());
     {
         const ScopedAudioLock audio (*this);
-        hostMasterVolume.bind (master, 1.0f);
+        hostMasterVolume.bind (master, param (volumeParam));
     }
     if (video != nullptr)
         context.setVideoHostParameters (video);

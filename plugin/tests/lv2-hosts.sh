@@ -112,6 +112,15 @@ kill -TERM $app_pid
 app_status=0
 wait $app_pid || app_status=$?
 [ "$app_status" -eq 0 ] || fail "the application ended its first start with $app_status"
+# The level of the shown pack's first column, which the program takes as the pack loads (and tells jalv).
+column_level=$(python3 - "$first/Videos/Halvorn/selkirt.torvanedb" <<'LEVEL'
+import sqlite3, sys
+db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True)
+print(db.execute("SELECT c.level FROM samplePackColumns c JOIN sampleSessions s ON c.sampleSessionId = s.id"
+                 " WHERE s.samplePackId = (SELECT lastLoadedPackId FROM DBInfo) AND c.columnNo = 0"
+                 " ORDER BY s.isDefault DESC LIMIT 1").fetchone()[0])
+LEVEL
+) || fail "the library's first column has no level"
 
 mkfifo "$scratch/commands2"
 HOME="$first" run_host jalv -n selkirt2 "$uri" < "$scratch/commands2" > "$scratch/jalv2.log" 2>&1 &
@@ -136,7 +145,7 @@ for _ in $(seq 100); do jack_connect notes:out selkirt2:in 2>/dev/null && break;
 wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
 kill $seq_pid 2>/dev/null || true
 sample="$(dirname "$app")/../Resources/Sample Packs/Starter Clicks/samples/click-quarters.wav"
-python3 - "$scratch/notes.wav" "$sample" "$scratch/dsp.nt" "$bar" <<'CHECK' || fail "jalv did not play the first pad as the plug-in should"
+python3 - "$scratch/notes.wav" "$sample" "$scratch/dsp.nt" "$bar" "$column_level" <<'CHECK' || fail "jalv did not play the first pad as the plug-in should"
 import array, math, re, sys, wave
 def frames(path, kind):
     with wave.open(path) as w:
@@ -145,15 +154,14 @@ def frames(path, kind):
         return [abs(x) / scale for x in data], w.getnchannels()
 recorded, channels = frames(sys.argv[1], "i")
 source, _ = frames(sys.argv[2], "h")
-defaults = dict(re.findall(r':(masterVolume|volume1)> <http://lv2plug.in/ns/lv2core#default> "([0-9.]+)"', open(sys.argv[3]).read()))
-expected = max(source) * float(defaults["volume1"]) * float(defaults["masterVolume"])
+defaults = dict(re.findall(r':(masterVolume)> <http://lv2plug.in/ns/lv2core#default> "([0-9.]+)"', open(sys.argv[3]).read()))
+# The pad's file at the column's level (the pack's) and the host's master volume (its default).
+expected = max(source) * float(sys.argv[5]) * float(defaults["masterVolume"])
 bar = int(sys.argv[4]) * channels
 onset = next((i for i, x in enumerate(recorded) if x > 0.5 * expected), None)
 assert onset is not None, "no sound in %d frames (peak %g, expected %g)" % (len(recorded) // channels, max(recorded), expected)
 peak = max(recorded[onset:onset + 2 * bar])
-# The pad's own level, not an exact figure: on a busy machine the gains a new instance settles on may still
-# be moving during its first bars.
-assert 0.5 * expected < peak < 1.2 * expected, "peak %g, expected %g" % (peak, expected)
+assert abs(20 * math.log10(peak / expected)) <= 1.0, "peak %g, expected %g" % (peak, expected)
 # The note is released two bars after it was pressed, which is at most a bar before the onset: a bar after
 # the release, silence, until the loop presses it again.
 quiet = recorded[onset + 3 * bar:onset + 4 * bar]

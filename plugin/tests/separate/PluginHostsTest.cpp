@@ -436,7 +436,8 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
                 std::chrono::seconds (90)));
         }
         const auto& parameters = instance->getParameters();
-        const auto expected = filePeak * parameters[1]->getValue() * parameters[0]->getValue();
+        const auto gains = [&] { return filePeak * parameters[1]->getValue() * parameters[0]->getValue(); };
+        auto expected = gains();
 
         // Held for two bars: it sounds within the first, at the expected peak.
         play (juce::MidiMessage::noteOn (1, 1, (juce::uint8)127));
@@ -452,10 +453,11 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
         }
         EXPECT_GE (onset, 0) << "no sound in two bars";
         EXPECT_LE (onset, bar);
-        // The pad's own level, not an exact figure: on a busy machine the gains a new instance settles on
-        // may still be moving during its first bars.
-        EXPECT_GT (peak, 0.5f * expected) << "peak " << peak << ", expected " << expected;
-        EXPECT_LT (peak, 1.2f * expected) << "peak " << peak << ", expected " << expected;
+        // The pack's column levels, which the engine takes as the pack loads, reach the host's parameters
+        // through its message thread a little later: they are read once the bars are played.
+        expected = gains();
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (peak), juce::Decibels::gainToDecibels (expected), 1.0)
+            << "peak " << peak << ", expected " << expected;
 
         // A bar after the release it is silent, for a bar more.
         play (juce::MidiMessage::noteOff (1, 1));
