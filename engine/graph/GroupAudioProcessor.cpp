@@ -238,9 +238,11 @@ void GroupAudioProcessor::writeNotifying (int local, float value)
     sendParamChangeMessageToListeners (index, value);
 }
 
-void GroupAudioProcessor::writeMute (float value)
+void GroupAudioProcessor::writeMute (float value) noexcept
 {
-    writeNotifying (muteParam, value);
+    // In the block: stored only, the column's listeners hear it on the message thread.
+    if (blockChanges.store (*this, muteParam, parameterIds[(size_t)muteParam], value))
+        blockChangesWaiting.store (true, std::memory_order_release);
     appliedMute = value;
 }
 

@@ -363,6 +363,10 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     }
     const int activePads = countOf (param (activePadsPerColumnParam), features.selkirt ? 8 : 10);
     processGroups (0, loopEnd, activePads, active, soloGroup, jumped, buffer, midi);
+    // A column whose mute the block switched has listeners to tell, on the message thread.
+    for (auto& group : groups)
+        if (group->takeBlockChanges())
+            hostChanges->raise();
 
     if (!miniFx.empty())
         miniFx.front()->process (buffer);
@@ -586,7 +590,7 @@ void SessionAudioProcessor::handlePadRequests() noexcept
                     // The clock starts now and the pad with it, so the pad's first frame is the clock's 0.
                     idle->startIfStopped();
                     if (!wereActive)
-                        setLocalParameter (bypassClockParam, true, 0.0f);
+                        storeFromBlock (bypassClockParam, 0.0f);
                 }
                 active = true;
                 if (pad != nullptr && !pad->isPlaying())
@@ -605,7 +609,7 @@ void SessionAudioProcessor::handlePadRequests() noexcept
     if (!active && sampleRecorder->isRecording())
     {
         active = true;
-        setLocalParameter (bypassClockParam, true, 0.0f);
+        storeFromBlock (bypassClockParam, 0.0f);
     }
     padsActive.store (active, std::memory_order_relaxed);
 
