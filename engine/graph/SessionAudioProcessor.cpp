@@ -477,8 +477,10 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     }
     if (continuingHostBlock)
         return true; // the rest of a host block already followed
+    // A host that says where it is only when that changes (an LV2 host's time:Position) leaves the clock
+    // running on from the last position it gave.
     if (!newHostPosition)
-        return silence();
+        return true;
 
     // A position without time counts as time 0; without tempo the clock keeps its own.
     const double time = hostPosition.getTimeInSeconds().orFallback (0.0);

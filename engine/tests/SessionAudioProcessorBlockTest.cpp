@@ -477,9 +477,12 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
         EXPECT_NEAR (rig.clock().getPositionMs(), start.seconds * 1000.0, 1e-6);
         EXPECT_EQ (session.getLocalParameter (Session::bypassClockParam), 0.0f);
 
-        // The same position again is no news: silence.
+        // The same position again is no news: the clock runs on from the last one (a host that says where
+        // it is only when that changes), neither stopped nor put back.
         EXPECT_FALSE (session.setHostPosition (hostAt (true, start.seconds, 100.0)));
-        EXPECT_EQ (rig.render (0.5f).getMagnitude (0, kSessionBlock), 0.0f);
+        rig.render (0.5f);
+        EXPECT_TRUE (rig.clock().isRunning());
+        EXPECT_GE (rig.clock().getPositionMs(), start.seconds * 1000.0);
         session.setHostPosition (hostAt (false, start.seconds, 100.0));
         rig.render();
     }

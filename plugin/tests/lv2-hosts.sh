@@ -134,18 +134,21 @@ grep -q "Session: pack " "$scratch/jalv2.log" || { cat "$scratch/jalv2.log" >&2;
 
 # Twelve bars at 120 BPM recorded; the sequencer loops six bars, note 1 held for the first two (the pad
 # starts on the next bar of the program's own clock; a press the program meets before its port is bound is
-# pressed again six bars later).
+# pressed again six bars later). The argument names JACK's transport for the messages.
 bar=88200
-jack_rec -f "$scratch/notes.wav" -d 24 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
-rec_pid=$!
-for _ in $(seq 100); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
-jack_midiseq notes $((6 * bar)) 0 1 $((2 * bar)) > /dev/null 2>&1 &
-seq_pid=$!
-for _ in $(seq 100); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
-wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
-kill $seq_pid 2>/dev/null || true
 sample="$(dirname "$app")/../Resources/Sample Packs/Starter Clicks/samples/click-quarters.wav"
-python3 - "$scratch/notes.wav" "$sample" "$scratch/dsp.nt" "$bar" "$column_level" <<'CHECK' || fail "jalv did not play the first pad as the plug-in should"
+play_first_pad() {
+    local recording="$scratch/notes-$1.wav"
+    jack_rec -f "$recording" -d 24 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
+    rec_pid=$!
+    for _ in $(seq 100); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
+    jack_midiseq notes $((6 * bar)) 0 1 $((2 * bar)) > /dev/null 2>&1 &
+    seq_pid=$!
+    for _ in $(seq 100); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
+    wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
+    kill $seq_pid 2>/dev/null || true
+    wait $seq_pid 2>/dev/null || true
+    python3 - "$recording" "$sample" "$scratch/dsp.nt" "$bar" "$column_level" <<'CHECK' || fail "with JACK's transport $1, jalv did not play the first pad as the plug-in should"
 import array, math, re, sys, wave
 def frames(path, kind):
     with wave.open(path) as w:
@@ -168,6 +171,11 @@ quiet = recorded[onset + 3 * bar:onset + 4 * bar]
 assert len(quiet) == bar, "the recording ended %d frames after the onset" % ((len(recorded) - onset) // channels)
 assert max(quiet) < 1e-4, "%g three bars after the onset" % max(quiet)
 CHECK
+}
+play_first_pad stopped
+# A rolling transport without a timebase master (no tempo from the host): the pad plays all the same.
+printf 'play\n' | jack_transport > /dev/null 2>&1 || fail "jack_transport could not start JACK's transport"
+play_first_pad rolling
 kill -INT $jalv2_pid
 exec 4>&-
 status=0
