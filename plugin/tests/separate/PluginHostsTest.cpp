@@ -476,3 +476,46 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
         testing_support::drainMessages (std::chrono::milliseconds (50));
     }
 }
+
+// A library whose sound is missing puts the "Missing files:" notice up inside the host; the host deletes
+// the instance while it is up: the notice goes with it and the host lives on.
+TEST_F (PluginHosts, AHostDeletingTheInstanceWhileTheMissingFilesNoticeIsUpLivesOn)
+{
+    instance.reset();
+    ASSERT_TRUE (runTheApplicationsFirstStart (home.getFolder()));
+    {
+        sqlite3* db = nullptr;
+        const auto library = home.getFolder().getChildFile ("Videos/Halvorn/selkirt.torvanedb");
+        ASSERT_EQ (sqlite3_open (library.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+        const auto moved = home.getFolder().getChildFile ("moved-away.wav").getFullPathName();
+        const auto sql =
+            "UPDATE sampleTracks SET filePath = '" + moved.replace ("'", "''") + "' WHERE id = 1";
+        EXPECT_EQ (sqlite3_exec (db, sql.toRawUTF8(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ (sqlite3_changes (db), 1);
+        sqlite3_close (db);
+    }
+
+    instance = loadVst3 (description);
+    ASSERT_NE (instance, nullptr);
+    const auto windowsBefore = topLevelWindowCount(); // the host's own, with the instance loaded
+    ASSERT_GE (windowsBefore, 0) << "the test needs a display";
+    instance->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            block.clear();
+            midi.clear();
+            instance->processBlock (block, midi);
+            testing_support::drainMessages();
+            return topLevelWindowCount() > windowsBefore;
+        },
+        std::chrono::seconds (90)))
+        << "no notice came up";
+
+    instance->releaseResources();
+    instance.reset();
+    testing_support::drainMessages (std::chrono::milliseconds (200));
+    EXPECT_LE (topLevelWindowCount(), windowsBefore) << "the notice outlived its instance";
+}
