@@ -181,4 +181,32 @@ exec 4>&-
 status=0
 wait $jalv2_pid || status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv2.log" >&2; fail "jalv ended with $status"; }
+
+# The same library with its first sound moved away: the program puts its "Missing files:" notice up, and
+# jalv asked to quit while it is up ends cleanly.
+if [ -n "${DISPLAY:-}" ]; then
+    python3 - "$first/Videos/Halvorn/selkirt.torvanedb" "$scratch/moved-away.wav" <<'MOVE' || fail "the library's first sound could not be moved"
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+assert db.execute("UPDATE sampleTracks SET filePath = ? WHERE id = 1", (sys.argv[2],)).rowcount == 1
+db.commit()
+MOVE
+    mkfifo "$scratch/commands3"
+    HOME="$first" run_host jalv -n selkirt3 "$uri" < "$scratch/commands3" > "$scratch/jalv3.log" 2>&1 &
+    jalv3_pid=$!
+    exec 5> "$scratch/commands3"
+    trap 'kill $jack_pid ${holder_pid:-} $jalv3_pid 2>/dev/null || true' EXIT
+    noticed=""
+    for _ in $(seq 1800); do
+        xwininfo -root -tree 2>/dev/null | grep -qF '"Missing files:"' && { noticed=1; break; }
+        kill -0 $jalv3_pid 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$noticed" ] || { cat "$scratch/jalv3.log" >&2; fail "no \"Missing files:\" notice came up in jalv"; }
+    kill -INT $jalv3_pid
+    exec 5>&-
+    status=0
+    wait $jalv3_pid || status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv3.log" >&2; fail "jalv ended with $status while the notice was up"; }
+fi
 echo "lv2-hosts: all checks passed"
