@@ -76,7 +76,7 @@ waited_ms=$(( (started - launched) / 1000000 ))
 jack_rec -f "$scratch/out.wav" -d 2 -b 32 selkirt:audio_out_1 selkirt:audio_out_2 > "$scratch/jack_rec.log" 2>&1 &
 rec_pid=$!
 connected=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     jack_lsp -c selkirt:audio_out_2 2>/dev/null | grep -q "jackrec:" && { connected=1; break; }
     sleep 0.05
 done
@@ -141,10 +141,10 @@ play_first_pad() {
     local recording="$scratch/notes-$1.wav"
     jack_rec -f "$recording" -d 24 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
     rec_pid=$!
-    for _ in $(seq 100); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
+    for _ in $(seq 600); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
     jack_midiseq notes $((6 * bar)) 0 1 $((2 * bar)) > /dev/null 2>&1 &
     seq_pid=$!
-    for _ in $(seq 100); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
+    for _ in $(seq 600); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
     wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
     kill $seq_pid 2>/dev/null || true
     wait $seq_pid 2>/dev/null || true
