@@ -238,9 +238,11 @@ void GroupAudioProcessor::writeNotifying (int local, float value)
     sendParamChangeMessageToListeners (index, value);
 }
 
-void GroupAudioProcessor::writeMute (float value)
+void GroupAudioProcessor::writeMute (float value) noexcept
 {
-    writeNotifying (muteParam, value);
+    // In the block: stored only, the column's listeners hear it on the message thread.
+    if (blockChanges.store (*this, muteParam, parameterIds[(size_t)muteParam], value))
+        blockChangesWaiting.store (true, std::memory_order_release);
     appliedMute = value;
 }
 
@@ -480,29 +482,47 @@ void GroupAudioProcessor::setLocalParameter (int local, bool notify, float value
         storeParameterValue (parameterIds[(size_t)local], value);
 }
 
+namespace
+{
+    // The group parameters the host's five column parameters mirror, in their order, and the EQ band of
+    // each (-1: none).
+    constexpr int kHostLocals[5] = {GroupAudioProcessor::volumeParam, GroupAudioProcessor::eqHiParam,
+                                    GroupAudioProcessor::eqMidParam, GroupAudioProcessor::eqLowParam,
+                                    GroupAudioProcessor::biFilterParam};
+    constexpr int kHostEqBands[5] = {-1, 2, 1, 0, -1};
+} // namespace
+
 void GroupAudioProcessor::setHostParameters (const HostParameters& handles)
 {
-    // The values the group starts from: full volume, the EQ and the filter at rest.
-    static constexpr float kStartValues[5] = {1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
+    // The host's values are where the column starts: they are what the host saved, or its defaults, and
+    // the plug-in keeps no state of its own in the host's document. Taken before the links are bound, so
+    // that no block reads the group's own start values as a move for the host.
+    for (size_t k = 0; k < hostLinks.size(); ++k)
+        if (handles[k] != nullptr)
+        {
+            const float value = handles[k]->getValue();
+            if (kHostEqBands[k] >= 0)
+                setEqBand (kHostEqBands[k], value);
+            else
+                setLocalParameter (kHostLocals[k], true, value);
+        }
     const ScopedAudioLock audio (context);
     for (size_t k = 0; k < hostLinks.size(); ++k)
-        hostLinks[k].bind (handles[k], kStartValues[k]);
+        hostLinks[k].bind (handles[k], param (kHostLocals[k]));
 }
 
 bool GroupAudioProcessor::syncHostParameters() noexcept
 {
-    static constexpr int kLocals[5] = {volumeParam, eqHiParam, eqMidParam, eqLowParam, biFilterParam};
-    static constexpr int kEqBands[5] = {-1, 2, 1, 0, -1};
     bool waiting = false;
     for (size_t k = 0; k < hostLinks.size(); ++k)
     {
         auto& link = hostLinks[k];
-        const int local = kLocals[k];
+        const int local = kHostLocals[k];
         float fromHost = 0.0f;
         if (link.takeHostMove (fromHost))
         {
-            if (kEqBands[k] >= 0)
-                eq->storeBandNormalised (kEqBands[k], fromHost);
+            if (kHostEqBands[k] >= 0)
+                eq->storeBandNormalised (kHostEqBands[k], fromHost);
             waiting |= blockChanges.store (*this, local, parameterIds[(size_t)local], fromHost);
         }
         waiting |= link.queueEngineValue (param (local));

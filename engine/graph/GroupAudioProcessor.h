@@ -152,7 +152,9 @@ public:
      */
     using HostParameters = std::array<juce::AudioProcessorParameter*, 5>;
 
-    /** Binds the column's host parameter handles (plug-in shell). Message thread. */
+    /** Binds the column's host parameter handles (plug-in shell); the group takes their values first (the
+        host's saved values or its defaults), so nothing of its own start is pushed to the host. Message
+        thread. */
     void setHostParameters (const HostParameters& handles);
 
     /** Exchanges changed values with the host parameters: a host change sets the group's parameter (and
@@ -161,9 +163,15 @@ public:
         Nothing without handles. Audio thread, at the block's start: no locks or allocation. */
     bool syncHostParameters() noexcept;
 
-    /** Tells the listeners of the values the last blocks took from the host, and the host the values
-        queued for it. Message thread. */
+    /** Tells the listeners of the values the last blocks took from the host or changed themselves (the
+        mute the block applies), and the host the values queued for it. Message thread. */
     void deliverHostChanges();
+    /** Whether a block changed a value whose listeners deliverHostChanges is to tell; clears it. Audio
+        thread, after the group's block: the caller raises the flag that runs deliverHostChanges. */
+    bool takeBlockChanges() noexcept
+    {
+        return blockChangesWaiting.exchange (false, std::memory_order_acq_rel);
+    }
     /** A parameter by local index; 0 outside 0..10. Any thread. */
     float getLocalParameter (int local);
     /** The local index of a processor parameter index, or −1. Any thread. */
@@ -230,13 +238,14 @@ private:
     float appliedMute = 0.0f;
     std::array<HostParameterLink, 5> hostLinks; // bound under the audio lock
     BlockParameterChanges blockChanges;
+    std::atomic<bool> blockChangesWaiting{false};
     int groupIndex = 0;
     bool drumGroup = false;
 
     float param (int local) noexcept;
     void writeNotifying (int local, float value);
     void applyGainAndSwitch (juce::AudioBuffer<float>& block) noexcept;
-    void writeMute (float value);
+    void writeMute (float value) noexcept;
     void setBiFilter (bool engaged);
     void processBiFilter() noexcept;
     void updateRoll();

@@ -301,8 +301,12 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         commitTake();
     if (!wasRecording)
         if (const int index = repeatIndexForBeats (beats); index >= 0)
-            pad->setLocalParameter (PadAudioProcessor::kRepeatFreq, true,
+        {
+            // Stored in the block; the pad's listeners hear it on the message thread.
+            pad->setLocalParameter (PadAudioProcessor::kRepeatFreq, false,
                                     PadAudioProcessor::repeatFrequencyToValue (index));
+            pad->notifyLocalParameter (PadAudioProcessor::kRepeatFreq);
+        }
 
     const int length = takeLength.load (std::memory_order_relaxed);
     const int frames = std::min (buffer.getNumSamples(), scratch.getNumSamples());

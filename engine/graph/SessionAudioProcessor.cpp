@@ -363,6 +363,10 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     }
     const int activePads = countOf (param (activePadsPerColumnParam), features.selkirt ? 8 : 10);
     processGroups (0, loopEnd, activePads, active, soloGroup, jumped, buffer, midi);
+    // A column whose mute the block switched has listeners to tell, on the message thread.
+    for (auto& group : groups)
+        if (group->takeBlockChanges())
+            hostChanges->raise();
 
     if (!miniFx.empty())
         miniFx.front()->process (buffer);
@@ -445,9 +449,13 @@ void SessionAudioProcessor::bindHostParameters (
             handles[k] = columnHandles[5 * g + k];
         groups[g]->setHostParameters (handles);
     }
+    // The host's master volume is where the engine starts (the session's own start value would otherwise
+    // move the host's, saved or default, at every new instance).
+    if (master != nullptr)
+        setVolume (master->getValue());
     {
         const ScopedAudioLock audio (*this);
-        hostMasterVolume.bind (master, 1.0f);
+        hostMasterVolume.bind (master, param (volumeParam));
     }
     if (video != nullptr)
         context.setVideoHostParameters (video);
@@ -469,8 +477,10 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     }
     if (continuingHostBlock)
         return true; // the rest of a host block already followed
+    // A host that says where it is only when that changes (an LV2 host's time:Position) leaves the clock
+    // running on from the last position it gave.
     if (!newHostPosition)
-        return silence();
+        return true;
 
     // A position without time counts as time 0; without tempo the clock keeps its own.
     const double time = hostPosition.getTimeInSeconds().orFallback (0.0);
@@ -582,7 +592,7 @@ void SessionAudioProcessor::handlePadRequests() noexcept
                     // The clock starts now and the pad with it, so the pad's first frame is the clock's 0.
                     idle->startIfStopped();
                     if (!wereActive)
-                        setLocalParameter (bypassClockParam, true, 0.0f);
+                        storeFromBlock (bypassClockParam, 0.0f);
                 }
                 active = true;
                 if (pad != nullptr && !pad->isPlaying())
@@ -601,7 +611,7 @@ void SessionAudioProcessor::handlePadRequests() noexcept
     if (!active && sampleRecorder->isRecording())
     {
         active = true;
-        setLocalParameter (bypassClockParam, true, 0.0f);
+        storeFromBlock (bypassClockParam, 0.0f);
     }
     padsActive.store (active, std::memory_order_relaxed);
 

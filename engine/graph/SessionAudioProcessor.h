@@ -154,7 +154,7 @@ public:
 
     /** Binds the plug-in's parameters: the host's master volume, five handles per column (Volume, EqHi,
         EqMid, EqLow, BiFilter) given in column order to the groups, and the video block handed to the
-        video bridge. Message thread. */
+        video bridge. The master volume and the groups start from the host's values. Message thread. */
     void bindHostParameters (juce::AudioProcessorParameter* master,
                              const std::vector<juce::AudioProcessorParameter*>& columnHandles,
                              juce::AudioProcessorParameter* const* video);

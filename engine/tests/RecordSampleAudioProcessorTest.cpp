@@ -1,3 +1,4 @@
+#include "engine/graph/AudioBlockScope.h"
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/RecordSampleAudioProcessor.h"
@@ -5,11 +6,13 @@
 #include "engine/tests/support/PadTestRig.h"
 
 #include "audio/MediaSource.h"
+#include "foundation/task/MessageThreadFlag.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace sample_record_test
 {
@@ -208,6 +211,49 @@ TEST (RecordSampleAudioProcessor, ATakeFillsStopsItselfAndBecomesASixteenBitWav)
         EXPECT_NEAR (samples.getSample (0, i), 0.25f, 1.0e-3f) << i;
     // The pad plays the take it was given.
     ASSERT_NE (rig.pad.getMediaSource(), nullptr);
+}
+
+// The repeat frequency a take's first block gives its pad is only stored in the audio block: the pad's
+// listeners hear it on the message thread, and the block waits for none of their locks.
+TEST (RecordSampleAudioProcessor, ATakesFirstBlockTellsThePadsListenersOnTheMessageThread)
+{
+    struct Told : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float value) override
+        {
+            values.push_back (value);
+            offMessageThread |= !juce::MessageManager::getInstance()->isThisTheMessageThread();
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<float> values;
+        bool offMessageThread = false;
+    };
+    RecordRig rig;
+    Told told;
+    rig.pad.addListener (&told);
+    ASSERT_TRUE (rig.recorder.prepareRecording (&rig.pad, rig.file ("take.wav").createOutputStream(), 4,
+                                                false, false));
+    rig.recorder.startRecording();
+    // The first block's waiting locks against a later block's (the rig's audio lock and the pad's own).
+    long first = -1, later = -1;
+    std::thread audio (
+        [&]
+        {
+            const torvane_engine::AudioBlockScope insideBlock;
+            for (auto* count : {&first, &later})
+            {
+                const long before = testing_support::mutexLocksOnThisThread();
+                rig.run (0.25f);
+                *count = testing_support::mutexLocksOnThisThread() - before;
+            }
+        });
+    audio.join();
+    EXPECT_EQ (first, later);
+    EXPECT_FLOAT_EQ ((float)rig.pad.getLocalParameter (PadAudioProcessor::kRepeatFreq), 0.7f);
+    task::MessageThreadFlag::deliverAllNow();
+    EXPECT_FALSE (told.offMessageThread);
+    EXPECT_NE (std::find (told.values.begin(), told.values.end(), 0.7f), told.values.end());
+    rig.pad.removeListener (&told);
 }
 
 TEST (RecordSampleAudioProcessor, AThreeBeatTakeLeavesRepeatFrequencyAndAFailedWriteInsertsNothing)

@@ -175,6 +175,25 @@ struct AudioThreadBlock
     long waitingLocks = -1;
 };
 
+/** One block of the rig rendered on a thread of its own, counted. */
+AudioThreadBlock renderOnAudioThread (SessionRig& rig)
+{
+    AudioThreadBlock block;
+    std::thread audio (
+        [&]
+        {
+            const long locksBefore = testing_support::mutexLocksOnThisThread();
+            {
+                const testing_support::ScopedRealtimeCheck check;
+                rig.render();
+                block.allocations = check.getAllocationCount();
+            }
+            block.waitingLocks = testing_support::mutexLocksOnThisThread() - locksBefore;
+        });
+    audio.join();
+    return block;
+}
+
 juce::AudioPlayHead::PositionInfo hostAt (bool playing, double seconds, double bpm)
 {
     juce::AudioPlayHead::PositionInfo info;
@@ -458,9 +477,12 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
         EXPECT_NEAR (rig.clock().getPositionMs(), start.seconds * 1000.0, 1e-6);
         EXPECT_EQ (session.getLocalParameter (Session::bypassClockParam), 0.0f);
 
-        // The same position again is no news: silence.
+        // The same position again is no news: the clock runs on from the last one (a host that says where
+        // it is only when that changes), neither stopped nor put back.
         EXPECT_FALSE (session.setHostPosition (hostAt (true, start.seconds, 100.0)));
-        EXPECT_EQ (rig.render (0.5f).getMagnitude (0, kSessionBlock), 0.0f);
+        rig.render (0.5f);
+        EXPECT_TRUE (rig.clock().isRunning());
+        EXPECT_GE (rig.clock().getPositionMs(), start.seconds * 1000.0);
         session.setHostPosition (hostAt (false, start.seconds, 100.0));
         rig.render();
     }
@@ -569,23 +591,7 @@ TEST (SessionAudioProcessorBlock,
     column.addListener (&columnTold);
     auto& eqHi = columnParameters[2 * 5 + 1];
     auto& biFilter = columnParameters[2 * 5 + 4];
-    const auto renderOnAudioThread = [&rig]
-    {
-        AudioThreadBlock block;
-        std::thread audio (
-            [&]
-            {
-                const long locksBefore = testing_support::mutexLocksOnThisThread();
-                {
-                    const testing_support::ScopedRealtimeCheck check;
-                    rig.render();
-                    block.allocations = check.getAllocationCount();
-                }
-                block.waitingLocks = testing_support::mutexLocksOnThisThread() - locksBefore;
-            });
-        audio.join();
-        return block;
-    };
+    const auto renderOnAudioThread = [&rig] { return session_block_test::renderOnAudioThread (rig); };
 
     // The host moves its master volume and column 3's EqHi while its transport plays at 125 BPM.
     session.setHostPosition (hostAt (true, 0.0, 125.0));
@@ -631,5 +637,41 @@ TEST (SessionAudioProcessorBlock,
     EXPECT_FLOAT_EQ (session.getVolume(), 0.2f);
 
     session.removeListener (&sessionTold);
+    column.removeListener (&columnTold);
+}
+
+// What the block itself changes (a column's mute as it switches, the held clock a pad's request releases)
+// is only stored there: the listeners hear it on the message thread, and the block neither locks nor
+// allocates for them.
+TEST (SessionAudioProcessorBlock,
+      ABlockThatMutesAColumnOrReleasesTheHeldClockTellsItsListenersOnTheMessageThread)
+{
+    SessionRig rig;
+    rig.giveMedia (rig.pad());
+    rig.render();
+    auto& column = *rig.session->getGroupProcessor (0);
+    ToldValues sessionTold, columnTold;
+    rig.session->addListener (&sessionTold);
+    column.addListener (&columnTold);
+
+    ASSERT_TRUE (rig.session->requestPadPlay (0, 0, true));
+    const auto released = renderOnAudioThread (rig);
+    EXPECT_EQ (released.allocations, 0);
+    EXPECT_EQ (released.waitingLocks, 0);
+    EXPECT_EQ (rig.session->getLocalParameter (Session::bypassClockParam), 0.0f);
+    EXPECT_TRUE (rig.pad().isPlaying());
+
+    column.setMuted (true);
+    const auto muted = renderOnAudioThread (rig);
+    EXPECT_EQ (muted.allocations, 0);
+    EXPECT_EQ (muted.waitingLocks, 0);
+    EXPECT_EQ (column.getLocalParameter (torvane_engine::GroupAudioProcessor::muteParam), 1.0f);
+
+    task::MessageThreadFlag::deliverAllNow();
+    EXPECT_TRUE (sessionTold.wasTold (0.0f));
+    EXPECT_TRUE (columnTold.wasTold (1.0f));
+    EXPECT_FALSE (sessionTold.offMessageThread);
+    EXPECT_FALSE (columnTold.offMessageThread);
+    rig.session->removeListener (&sessionTold);
     column.removeListener (&columnTold);
 }

@@ -7,6 +7,7 @@
 
 #include "control/ControlCenter.h"
 #include "control/Controller.h"
+#include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/Pad.h"
@@ -377,4 +378,44 @@ TEST_F (PluginProgram, UntilTheHostAsksForTheEditorTheProgramPutsNothingOnTheDes
     EXPECT_TRUE (midiSystem.scans.isEmpty()) << midiSystem.scans.joinIntoString ("\n");
     shell.reset();
     testing_support::drainMessages();
+}
+
+// A host restores its parameters (or leaves them at their defaults) before the program starts: the program
+// starts from them and moves none of them, so its output has the gains the host shows from the first block.
+TEST_F (PluginProgram, ANewInstanceStartsFromTheHostsParametersAndMovesNoneOfThem)
+{
+    constexpr int masterIndex = 0, column3Volume = 11, column3EqHi = 12;
+    const auto& parameters = instance.shell->getParameters();
+    parameters[column3Volume]->setValueNotifyingHost (0.5f);
+    parameters[column3EqHi]->setValueNotifyingHost (0.25f);
+    auto* session = startEngine();
+    ASSERT_NE (session, nullptr);
+    instance.shell->prepareToPlay (44100.0, 512);
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    std::vector<juce::MidiMessage> toHost;
+    const auto run = [&]
+    {
+        block.clear();
+        midi.clear();
+        instance.shell->processBlock (block, midi);
+        for (const auto metadata : midi)
+            toHost.push_back (metadata.getMessage());
+        testing_support::drainMessages();
+        return true;
+    };
+    // Until the program is up (the pads' states come back to the host) and after, nothing moves the host's.
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return run() && sentNote (toHost, 0); }));
+    for (int i = 0; i < 20; ++i)
+        run();
+    EXPECT_EQ (parameters[masterIndex]->getValue(), 1.0f);
+    EXPECT_EQ (parameters[1]->getValue(), 0.7f);
+    EXPECT_EQ (parameters[column3Volume]->getValue(), 0.5f);
+    EXPECT_EQ (parameters[column3EqHi]->getValue(), 0.25f);
+    EXPECT_EQ (session->getMasterGain(), 1.0f);
+    auto* column3 = session->getGroupProcessor (2);
+    ASSERT_NE (column3, nullptr);
+    EXPECT_EQ (column3->getVolume(), 0.5f);
+    EXPECT_EQ (column3->getLocalParameter (torvane_engine::GroupAudioProcessor::eqHiParam), 0.25f);
 }

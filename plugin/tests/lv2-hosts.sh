@@ -76,7 +76,7 @@ waited_ms=$(( (started - launched) / 1000000 ))
 jack_rec -f "$scratch/out.wav" -d 2 -b 32 selkirt:audio_out_1 selkirt:audio_out_2 > "$scratch/jack_rec.log" 2>&1 &
 rec_pid=$!
 connected=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     jack_lsp -c selkirt:audio_out_2 2>/dev/null | grep -q "jackrec:" && { connected=1; break; }
     sleep 0.05
 done
@@ -112,6 +112,15 @@ kill -TERM $app_pid
 app_status=0
 wait $app_pid || app_status=$?
 [ "$app_status" -eq 0 ] || fail "the application ended its first start with $app_status"
+# The level of the shown pack's first column, which the program takes as the pack loads (and tells jalv).
+column_level=$(python3 - "$first/Videos/Halvorn/selkirt.torvanedb" <<'LEVEL'
+import sqlite3, sys
+db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True)
+print(db.execute("SELECT c.level FROM samplePackColumns c JOIN sampleSessions s ON c.sampleSessionId = s.id"
+                 " WHERE s.samplePackId = (SELECT lastLoadedPackId FROM DBInfo) AND c.columnNo = 0"
+                 " ORDER BY s.isDefault DESC LIMIT 1").fetchone()[0])
+LEVEL
+) || fail "the library's first column has no level"
 
 mkfifo "$scratch/commands2"
 HOME="$first" run_host jalv -n selkirt2 "$uri" < "$scratch/commands2" > "$scratch/jalv2.log" 2>&1 &
@@ -125,18 +134,21 @@ grep -q "Session: pack " "$scratch/jalv2.log" || { cat "$scratch/jalv2.log" >&2;
 
 # Twelve bars at 120 BPM recorded; the sequencer loops six bars, note 1 held for the first two (the pad
 # starts on the next bar of the program's own clock; a press the program meets before its port is bound is
-# pressed again six bars later).
+# pressed again six bars later). The argument names JACK's transport for the messages.
 bar=88200
-jack_rec -f "$scratch/notes.wav" -d 24 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
-rec_pid=$!
-for _ in $(seq 100); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
-jack_midiseq notes $((6 * bar)) 0 1 $((2 * bar)) > /dev/null 2>&1 &
-seq_pid=$!
-for _ in $(seq 100); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
-wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
-kill $seq_pid 2>/dev/null || true
 sample="$(dirname "$app")/../Resources/Sample Packs/Starter Clicks/samples/click-quarters.wav"
-python3 - "$scratch/notes.wav" "$sample" "$scratch/dsp.nt" "$bar" <<'CHECK' || fail "jalv did not play the first pad as the plug-in should"
+play_first_pad() {
+    local recording="$scratch/notes-$1.wav"
+    jack_rec -f "$recording" -d 24 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
+    rec_pid=$!
+    for _ in $(seq 600); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
+    jack_midiseq notes $((6 * bar)) 0 1 $((2 * bar)) > /dev/null 2>&1 &
+    seq_pid=$!
+    for _ in $(seq 600); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
+    wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
+    kill $seq_pid 2>/dev/null || true
+    wait $seq_pid 2>/dev/null || true
+    python3 - "$recording" "$sample" "$scratch/dsp.nt" "$bar" "$column_level" <<'CHECK' || fail "with JACK's transport $1, jalv did not play the first pad as the plug-in should"
 import array, math, re, sys, wave
 def frames(path, kind):
     with wave.open(path) as w:
@@ -145,24 +157,56 @@ def frames(path, kind):
         return [abs(x) / scale for x in data], w.getnchannels()
 recorded, channels = frames(sys.argv[1], "i")
 source, _ = frames(sys.argv[2], "h")
-defaults = dict(re.findall(r':(masterVolume|volume1)> <http://lv2plug.in/ns/lv2core#default> "([0-9.]+)"', open(sys.argv[3]).read()))
-expected = max(source) * float(defaults["volume1"]) * float(defaults["masterVolume"])
+defaults = dict(re.findall(r':(masterVolume)> <http://lv2plug.in/ns/lv2core#default> "([0-9.]+)"', open(sys.argv[3]).read()))
+# The pad's file at the column's level (the pack's) and the host's master volume (its default).
+expected = max(source) * float(sys.argv[5]) * float(defaults["masterVolume"])
 bar = int(sys.argv[4]) * channels
 onset = next((i for i, x in enumerate(recorded) if x > 0.5 * expected), None)
 assert onset is not None, "no sound in %d frames (peak %g, expected %g)" % (len(recorded) // channels, max(recorded), expected)
 peak = max(recorded[onset:onset + 2 * bar])
-# The pad's own level, not an exact figure: on a busy machine the gains a new instance settles on may still
-# be moving during its first bars.
-assert 0.5 * expected < peak < 1.2 * expected, "peak %g, expected %g" % (peak, expected)
+assert abs(20 * math.log10(peak / expected)) <= 1.0, "peak %g, expected %g" % (peak, expected)
 # The note is released two bars after it was pressed, which is at most a bar before the onset: a bar after
 # the release, silence, until the loop presses it again.
 quiet = recorded[onset + 3 * bar:onset + 4 * bar]
 assert len(quiet) == bar, "the recording ended %d frames after the onset" % ((len(recorded) - onset) // channels)
 assert max(quiet) < 1e-4, "%g three bars after the onset" % max(quiet)
 CHECK
+}
+play_first_pad stopped
+# A rolling transport without a timebase master (no tempo from the host): the pad plays all the same.
+printf 'play\n' | jack_transport > /dev/null 2>&1 || fail "jack_transport could not start JACK's transport"
+play_first_pad rolling
 kill -INT $jalv2_pid
 exec 4>&-
 status=0
 wait $jalv2_pid || status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv2.log" >&2; fail "jalv ended with $status"; }
+
+# The same library with its first sound moved away: the program puts its "Missing files:" notice up, and
+# jalv asked to quit while it is up ends cleanly.
+if [ -n "${DISPLAY:-}" ]; then
+    python3 - "$first/Videos/Halvorn/selkirt.torvanedb" "$scratch/moved-away.wav" <<'MOVE' || fail "the library's first sound could not be moved"
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+assert db.execute("UPDATE sampleTracks SET filePath = ? WHERE id = 1", (sys.argv[2],)).rowcount == 1
+db.commit()
+MOVE
+    mkfifo "$scratch/commands3"
+    HOME="$first" run_host jalv -n selkirt3 "$uri" < "$scratch/commands3" > "$scratch/jalv3.log" 2>&1 &
+    jalv3_pid=$!
+    exec 5> "$scratch/commands3"
+    trap 'kill $jack_pid ${holder_pid:-} $jalv3_pid 2>/dev/null || true' EXIT
+    noticed=""
+    for _ in $(seq 1800); do
+        xwininfo -root -tree 2>/dev/null | grep -qF '"Missing files:"' && { noticed=1; break; }
+        kill -0 $jalv3_pid 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$noticed" ] || { cat "$scratch/jalv3.log" >&2; fail "no \"Missing files:\" notice came up in jalv"; }
+    kill -INT $jalv3_pid
+    exec 5>&-
+    status=0
+    wait $jalv3_pid || status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv3.log" >&2; fail "jalv ended with $status while the notice was up"; }
+fi
 echo "lv2-hosts: all checks passed"

@@ -213,12 +213,17 @@ struct GroupBank
         fx::releaseBypassScratch();
     }
 
-    /** One block of group i. */
+    /** One block of group i; then what the block changed reaches the group's listeners, as the session's
+        message thread delivers it. */
     const juce::AudioBuffer<float>& render (size_t i)
     {
-        const juce::ScopedLock audio (context.lock);
-        out.clear();
-        groups[i]->processBlock (out, midi);
+        {
+            const juce::ScopedLock audio (context.lock);
+            out.clear();
+            groups[i]->processBlock (out, midi);
+        }
+        if (groups[i]->takeBlockChanges())
+            groups[i]->deliverHostChanges();
         return out;
     }
 

@@ -436,7 +436,8 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
                 std::chrono::seconds (90)));
         }
         const auto& parameters = instance->getParameters();
-        const auto expected = filePeak * parameters[1]->getValue() * parameters[0]->getValue();
+        const auto gains = [&] { return filePeak * parameters[1]->getValue() * parameters[0]->getValue(); };
+        auto expected = gains();
 
         // Held for two bars: it sounds within the first, at the expected peak.
         play (juce::MidiMessage::noteOn (1, 1, (juce::uint8)127));
@@ -452,10 +453,11 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
         }
         EXPECT_GE (onset, 0) << "no sound in two bars";
         EXPECT_LE (onset, bar);
-        // The pad's own level, not an exact figure: on a busy machine the gains a new instance settles on
-        // may still be moving during its first bars.
-        EXPECT_GT (peak, 0.5f * expected) << "peak " << peak << ", expected " << expected;
-        EXPECT_LT (peak, 1.2f * expected) << "peak " << peak << ", expected " << expected;
+        // The pack's column levels, which the engine takes as the pack loads, reach the host's parameters
+        // through its message thread a little later: they are read once the bars are played.
+        expected = gains();
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (peak), juce::Decibels::gainToDecibels (expected), 1.0)
+            << "peak " << peak << ", expected " << expected;
 
         // A bar after the release it is silent, for a bar more.
         play (juce::MidiMessage::noteOff (1, 1));
@@ -473,4 +475,47 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
         instance.reset();
         testing_support::drainMessages (std::chrono::milliseconds (50));
     }
+}
+
+// A library whose sound is missing puts the "Missing files:" notice up inside the host; the host deletes
+// the instance while it is up: the notice goes with it and the host lives on.
+TEST_F (PluginHosts, AHostDeletingTheInstanceWhileTheMissingFilesNoticeIsUpLivesOn)
+{
+    instance.reset();
+    ASSERT_TRUE (runTheApplicationsFirstStart (home.getFolder()));
+    {
+        sqlite3* db = nullptr;
+        const auto library = home.getFolder().getChildFile ("Videos/Halvorn/selkirt.torvanedb");
+        ASSERT_EQ (sqlite3_open (library.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+        const auto moved = home.getFolder().getChildFile ("moved-away.wav").getFullPathName();
+        const auto sql =
+            "UPDATE sampleTracks SET filePath = '" + moved.replace ("'", "''") + "' WHERE id = 1";
+        EXPECT_EQ (sqlite3_exec (db, sql.toRawUTF8(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ (sqlite3_changes (db), 1);
+        sqlite3_close (db);
+    }
+
+    instance = loadVst3 (description);
+    ASSERT_NE (instance, nullptr);
+    const auto windowsBefore = topLevelWindowCount(); // the host's own, with the instance loaded
+    ASSERT_GE (windowsBefore, 0) << "the test needs a display";
+    instance->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            block.clear();
+            midi.clear();
+            instance->processBlock (block, midi);
+            testing_support::drainMessages();
+            return topLevelWindowCount() > windowsBefore;
+        },
+        std::chrono::seconds (90)))
+        << "no notice came up";
+
+    instance->releaseResources();
+    instance.reset();
+    testing_support::drainMessages (std::chrono::milliseconds (200));
+    EXPECT_LE (topLevelWindowCount(), windowsBefore) << "the notice outlived its instance";
 }
