@@ -225,6 +225,17 @@ struct LoadedSkin
         return found.isEmpty() ? nullptr : found.getFirst();
     }
 
+    /** Sends the window's peer a mouse event at the centre of the shown component, as the display does:
+        a press with a button held, a release without. */
+    void mouseAt (juce::Component& shown, juce::ModifierKeys mods)
+    {
+        auto* peer = window.getPeer();
+        const auto at = peer->globalToLocal (shown.getScreenBounds().getCentre().toFloat());
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
+
     control::ControlCenter centre;
     FirstPad pad;
     FirstPad focused{5, "FocusedPad"};
@@ -267,6 +278,9 @@ TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWin
     ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (5000));
     testing_support::drainMessages();
     EXPECT_EQ (errorLines().joinIntoString ("\n"), "") << "no line of the skin log at level 4";
+    EXPECT_FALSE (
+        maquillage::DeveloperConsole::getInstance()->getText().contains ("Using unknown style class"))
+        << maquillage::DeveloperConsole::getInstance()->getText();
 
     auto* body = skin.layout->getBodyComponent();
     ASSERT_NE (body, nullptr);
@@ -385,17 +399,10 @@ TEST (BuiltInSkin, APadPressesOnMouseDownAndReleasesOnMouseUpWhateverItShows)
     // Loading resolves the node's alias text into the address it names.
     ASSERT_EQ (shown->getControlAddresses(), juce::StringArray (address.toString()));
 
-    auto* peer = skin.window.getPeer();
-    ASSERT_NE (peer, nullptr);
+    ASSERT_NE (skin.window.getPeer(), nullptr);
     ASSERT_TRUE (
         testing_support::waitUntil ([&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
-    const auto at = peer->globalToLocal (button->getScreenBounds().getCentre().toFloat());
-    const auto send = [&] (juce::ModifierKeys mods)
-    {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-    };
+    const auto send = [&] (juce::ModifierKeys mods) { skin.mouseAt (*button, mods); };
 
     // Each click is a press and a release, as a controller's pad sends them, whether the pad then plays
     // or the engine stopped it meanwhile (its State shown off): the pad's play mode decides.
@@ -410,6 +417,50 @@ TEST (BuiltInSkin, APadPressesOnMouseDownAndReleasesOnMouseUpWhateverItShows)
         send (juce::ModifierKeys());
         ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.sent.size() == 2; }));
         EXPECT_FALSE (skin.pad.sent.back()) << "a release on mouse-up";
+    }
+}
+
+TEST (BuiltInSkin, ItsOnLoadRunsAndATabClickShowsItsPaneThroughTheSkinsScript)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    ASSERT_NE (skin.window.getPeer(), nullptr);
+    ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (5000));
+    EXPECT_EQ (skin.layout->executeScript ("selkirtInited()", "check", 0), "true") << "the body's onLoad ran";
+
+    struct Case
+    {
+        const char* tab;
+        const char* pane;
+        const char* name; // the pane's name in the skin's script state
+    };
+    const Case cases[] = {
+        {"tabEdit", "paneEdit", "edit"}, {"tabFx", "paneFx", "fx"}, {"tabLibrary", "paneLibrary", "library"}};
+    const juce::StringArray panes ("paneLibrary", "paneEdit", "paneFx");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.tab);
+        auto* tab = skin.node (c.tab);
+        ASSERT_NE (tab, nullptr);
+        ASSERT_TRUE (
+            testing_support::waitUntil ([&] { return tab->isShowing() && !tab->getBounds().isEmpty(); }));
+        skin.mouseAt (*tab, juce::ModifierKeys::leftButtonModifier);
+        skin.mouseAt (*tab, juce::ModifierKeys());
+
+        const auto onlyItsPaneShows = [&]
+        {
+            for (auto& pane : panes)
+                if (auto* shown = skin.node (pane);
+                    shown == nullptr || shown->isVisible() != (pane == c.pane))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE (testing_support::waitUntil (onlyItsPaneShows, std::chrono::milliseconds (30000)));
+        ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (5000));
+        EXPECT_EQ (skin.layout->executeScript ("selkirtState.pane", "check", 0), c.name)
+            << "the click went through the skin's selectPane";
     }
 }
 

@@ -301,7 +301,8 @@ void ScriptDebuggerServer::acceptConnection()
         return;
     }
 
-    pendingRequests.push_back ({client, {}, juce::Time::getMillisecondCounter() + kRequestDeadlineMs});
+    pendingRequests.push_back (
+        {client, {}, juce::Time::getMillisecondCounter() + (juce::uint32)requestDeadlineMs.load()});
 }
 
 ScriptDebuggerServer::HeadState ScriptDebuggerServer::readHead (PendingRequest& pendingRequest)

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -33,7 +34,7 @@ public:
     /** The most connections whose request heads are still coming; more are answered 503 and closed. */
     static constexpr size_t kMaxPendingRequests = 8;
 
-    /** The longest a request head may be, and the longest it may take to come. */
+    /** The longest a request head may be, and the longest it may take to come (unless told otherwise). */
     static constexpr size_t kMaxRequestBytes = 16384;
     static constexpr int kRequestDeadlineMs = 10000;
 
@@ -54,6 +55,14 @@ public:
 
     /** Closes the listener and every connection and stops the thread. Message or script thread. */
     void stop();
+
+    /** How long a new connection's request head may take to come, from its connection on; a head not
+        whole by then is answered 400 and its connection closed. Applies to connections made afterwards.
+        Any thread. */
+    void setRequestDeadline (int milliseconds) noexcept
+    {
+        requestDeadlineMs.store (std::max (1, milliseconds));
+    }
 
     /** The port listened on; 0 while stopped. Any thread. */
     int getPort() const noexcept { return boundPort.load(); }
@@ -117,6 +126,7 @@ private:
     int listener = -1;
     std::vector<PendingRequest> pendingRequests; // the server's thread's
     std::atomic<int> boundPort{0};
+    std::atomic<int> requestDeadlineMs{kRequestDeadlineMs};
 
     // The session's socket: read by the server's thread; written under writeLock by whoever sends.
     std::mutex writeLock;

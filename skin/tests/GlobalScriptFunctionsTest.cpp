@@ -534,6 +534,27 @@ TEST (GlobalScriptFunctions, AResetOrTheManagersEndClosesTheScriptsDialogsWithTh
     }
 }
 
+TEST (GlobalScriptFunctions, AScriptThatASynchronousOneQueuedOpensItsDialog)
+{
+    Scripts scripts;
+
+    // The queued script runs as soon as the synchronous one ends, while the message thread may not have
+    // woken from its wait yet: its dialog is shown all the same, each time.
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE (round);
+        juce::String ignored;
+        scripts.console->clear();
+        scripts.actions.executeScript (R"js(setTimeout ("log ('answer [' + yesNoAlert ('x') + ']')", 0))js",
+                                       ignored, "t", 0, true);
+        auto* window = shownModally<juce::AlertWindow>();
+        ASSERT_NE (window, nullptr) << scripts.console->getText();
+        window->exitModalState (1);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return answered (scripts, "true"); }))
+            << scripts.console->getText();
+    }
+}
+
 TEST (GlobalScriptFunctions, FocusIsGivenAwayAndTheMonitorsAreCountedFromTheDisplayAreas)
 {
     Scripts scripts;

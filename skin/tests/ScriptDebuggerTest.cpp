@@ -392,4 +392,39 @@ TEST (ScriptDebugger, AClientSlowToSendItsRequestHoldsUpNeitherTheSessionNorOthe
     EXPECT_TRUE (endless.readUntilClosed().startsWith ("HTTP/1.1 400"));
 }
 
+TEST (ScriptDebugger, HeadsNotWholeByTheirDeadlineAreAnswered400AndTheirPlacesFreed)
+{
+    ScriptDebuggerServer server ("Selkirt Pro", [] {});
+    // Long enough for a head sent whole at once on a busy machine, short enough to wait for.
+    server.setRequestDeadline (
+        (int)testing_support::scaledDeadline (std::chrono::milliseconds (500)).count());
+    ASSERT_TRUE (server.start (0));
+    const auto port = server.getPort();
+    const juce::String host ("Host: 127.0.0.1:" + juce::String (port) + "\r\n");
+    const juce::StringArray partHeads ("", "GET /json/version HTTP/1.1\r\n",
+                                       "GET /json/version HTTP/1.1\r\n" + host);
+
+    // Every place for a coming head is taken by a connection that sends part of one and then nothing.
+    std::vector<std::unique_ptr<DebuggerClient>> slow;
+
+    for (size_t i = 0; i < ScriptDebuggerServer::kMaxPendingRequests; ++i)
+    {
+        slow.push_back (std::make_unique<DebuggerClient>());
+        ASSERT_TRUE (slow.back()->connectTo (port));
+        const auto& part = partHeads[(int)(i % (size_t)partHeads.size())];
+        ASSERT_TRUE (part.isEmpty() || slow.back()->sendRaw (part));
+    }
+
+    for (size_t i = 0; i < slow.size(); ++i)
+    {
+        SCOPED_TRACE (partHeads[(int)(i % (size_t)partHeads.size())].quoted());
+        const auto answer = slow[i]->readUntilClosed (30000);
+        EXPECT_TRUE (answer.startsWith ("HTTP/1.1 400 Bad Request")) << answer;
+    }
+
+    EXPECT_TRUE (DebuggerClient::get (port, "/json/version").startsWith ("HTTP/1.1 200 OK"))
+        << "their places are free again";
+    server.stop();
+}
+
 } // namespace script_debugger_test

@@ -508,13 +508,18 @@ bool GuiActionManager::executeScriptSynchronously (const juce::String& script, c
     }
 
     const auto ran = queueAndWait (
-        [this, script, sourceName, outcome, queuedIn = generation.load()]
+        [this, script, sourceName, outcome, fromMessageThread, queuedIn = generation.load()]
         {
             if (queuedIn == generation.load())
             {
                 runScript (script, sourceName, outcome->answer);
                 outcome->stopped = lastRunTimedOut;
             }
+
+            // The message thread waits for nothing more: the next job may open a dialog even before
+            // the waiter has woken.
+            if (fromMessageThread)
+                messageThreadWaiting.store (false);
         },
         timeLimitMs.load());
 

@@ -1,13 +1,12 @@
 #include "skin/widgets/WebView.h"
 
+#include "foundation/sys/ChildReaper.h"
 #include "foundation/sys/WebViewChild.h"
 
-#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -99,67 +97,12 @@ namespace
                 ::close (fd);
     }
 
-    /** Waits a little for the child to end, then ends it. A child that has not shown its window yet may
-        not have started its loop, and would miss its "quit": it ends at once. */
-    void reap (pid_t pid, bool mayQuitByItself)
-    {
-        if (!mayQuitByItself)
-            ::kill (pid, SIGKILL);
-
-        for (int i = 0; i < 200; ++i)
-        {
-            if (::waitpid (pid, nullptr, WNOHANG) == pid)
-                return;
-            ::usleep (5000);
-        }
-        ::kill (pid, SIGKILL);
-        ::waitpid (pid, nullptr, 0);
-    }
-
-    // The children being reaped: a process that ends meanwhile ends them first, so none outlives it.
-    std::array<std::atomic<pid_t>, 64> reaping{};
-
-    void endChildrenBeingReaped()
-    {
-        for (auto& slot : reaping)
-            if (const auto pid = slot.load(); pid > 0)
-                ::kill (pid, SIGKILL);
-    }
-
-    /** Reaps the child on a thread of its own, so the caller never waits for a child that does not answer.
-        That thread uses nothing of JUCE: the process may end while it waits. */
+    /** Hands the child to the background reaper: it may take a second to quit by itself. A child that has
+        not shown its window yet may not have started its loop, and would miss its "quit": it ends at once. */
     void reapInBackground (pid_t pid, bool mayQuitByItself)
     {
-        if (pid <= 0)
-            return;
-
-        static const bool endsAtExit = std::atexit (endChildrenBeingReaped) == 0;
-        std::atomic<pid_t>* slot = nullptr;
-
-        for (auto& candidate : reaping)
-            if (pid_t empty = 0;
-                endsAtExit && slot == nullptr && candidate.compare_exchange_strong (empty, pid))
-                slot = &candidate;
-
-        try
-        {
-            std::thread (
-                [pid, mayQuitByItself, slot]
-                {
-                    reap (pid, mayQuitByItself);
-
-                    if (slot != nullptr)
-                        slot->store (0);
-                })
-                .detach();
-        }
-        catch (const std::system_error&)
-        {
-            reap (pid, mayQuitByItself); // no thread to be had: the wait stays bounded
-
-            if (slot != nullptr)
-                slot->store (0);
-        }
+        sys::reapInBackground (pid, mayQuitByItself ? std::chrono::milliseconds (1000)
+                                                    : std::chrono::milliseconds (0));
     }
 } // namespace
 

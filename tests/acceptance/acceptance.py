@@ -8,6 +8,7 @@ window and its sound ports the way a user's tools do.
 Every process a check starts is stopped by its pid, also when the check fails; nothing reaches the
 network."""
 
+import ctypes
 import math
 import os
 import shutil
@@ -156,6 +157,14 @@ class Rig:
 
         return wait_until(find, seconds, 0.1)
 
+    def other_window(self, main, title=None):
+        """The id of a visible window of the application's other than its main window (with the title
+        given, if one is), or None."""
+        shown = self.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.app_process.pid), check=False).split()
+        others = [w for w in shown if w != main and
+                  (title is None or self.tool("xdotool", "getwindowname", w, check=False).strip() == title)]
+        return others[0] if others else None
+
     def stop_app(self, seconds=5.0):
         """Asks the application to quit with SIGTERM; answers its exit status and how long it took. The
         seconds are scaled by TIME_FACTOR."""
@@ -253,6 +262,52 @@ class Rig:
                     process.kill()
                     process.wait()
         shutil.rmtree(self.home, ignore_errors=True)
+
+
+class WindowManagerClose:
+    """Closes windows as a window manager does when their close button is clicked: a WM_PROTOCOLS client
+    message carrying WM_DELETE_WINDOW. The virtual display runs no window manager and xdotool has no such
+    command, so the message goes through Xlib itself. Made before the application starts: the
+    application's toolkit looks the two atoms up without making them, as a window manager would have made
+    them already, and the connection stays open so that the display keeps them."""
+
+    def __init__(self, rig):
+        self.x11 = x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = x11.XOpenDisplay(rig.env["DISPLAY"].encode())
+        expect(self.display, "the display %s could not be opened" % rig.env["DISPLAY"])
+        self.protocols = x11.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        self.delete = x11.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+        x11.XSync(self.display, 0)
+
+    def close(self, window):
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        event = Event()
+        event.client.type = 33  # ClientMessage
+        event.client.window = int(window)
+        event.client.message_type = self.protocols
+        event.client.format = 32
+        event.client.data[0] = self.delete
+        event.client.data[1] = 0  # CurrentTime
+        expect(self.x11.XSendEvent(self.display, int(window), 0, 0, ctypes.byref(event)) != 0,
+               "the close message could not be sent")
+        self.x11.XSync(self.display, 0)
+
+    def end(self):
+        self.x11.XCloseDisplay(self.display)
 
 
 def quiet_settings():
@@ -933,6 +988,45 @@ def check_display_goes_away(app):
         rig.close()
 
 
+def check_script_dialog_at_close(app):
+    """A skin's script has its dialog open when the window manager closes the main window: the
+    application ends within 10 s with 0 and has written its settings file again, whole, with the first
+    launch counted (a change that only the shut-down saves)."""
+    rig = Rig(app, jack=False)
+    try:
+        skin = rig.home / "skin"
+        skin.mkdir()
+        (skin / "manifest.xml").write_text("<application/>")
+        # The onLoad itself runs while the program waits for it, where a dialog is answered as cancelled at
+        # once: it leaves the dialog to a timer's run, which the program starts once it waits no more.
+        (skin / "application.xml").write_text(
+            """<application><body onLoad="setTimeout(&quot;alert('A dialog of the skin')&quot;, 1)">"""
+            """<block id="box"/></body></application>""")
+        rig.env["SELKIRT_TEST_SKIN"] = str(skin)
+        rig.write_settings(quiet_settings())
+        window_manager = WindowManagerClose(rig)
+        rig.start_app()
+        window = rig.main_window(10.0)
+        expect(window, "no main window appeared within 10 s\n" + rig.app_output())
+        dialog = wait_until(lambda: rig.other_window(window, "Alert"), 15.0, 0.1)
+        expect(dialog, "the skin's dialog did not show\n" + rig.app_output()[-3000:])
+        window_manager.close(window)
+        window_manager.end()
+        try:
+            status = rig.app_process.wait(10 * TIME_FACTOR)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("selkirt_app still runs %.0f s after its window was closed with a dialog open\n%s"
+                              % (10 * TIME_FACTOR, rig.app_output()[-3000:]))
+        expect(status == 0, "selkirt_app ended with %d when its window was closed with a dialog open\n%s"
+               % (status, rig.app_output()[-3000:]))
+        stored = (rig.home / SETTINGS).read_text()
+        expect(stored.rstrip().endswith("</PROPERTIES>"), "the settings file was left half written:\n" + stored)
+        expect('name="launchCount" val="1"' in stored,
+               "the settings were not saved at the end (the first launch is not counted):\n" + stored[-1500:])
+    finally:
+        rig.close()
+
+
 def check_deleted_media(app):
     """A pack sound deleted between two runs: the next start names the missing file, the other pads play
     once the message is closed, and nothing crashes."""
@@ -946,12 +1040,9 @@ def check_deleted_media(app):
         rig.start_app()
         window = rig.main_window(10.0)
         expect(window, "no main window appeared within 10 s\n" + rig.app_output())
-        pid = str(rig.app_process.pid)
 
         def alert():
-            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
-            others = [w for w in shown if w != window]
-            return others[0] if others else None
+            return rig.other_window(window)
 
         message = wait_until(alert, 15.0, 0.1)
         expect(message, "no message about the missing file\n" + rig.app_output()[-3000:])
@@ -1140,6 +1231,7 @@ CHECKS = {
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
+    "AScriptsDialogOpenWhenTheWindowManagerClosesTheWindowEndsItWithItsSettingsSaved": check_script_dialog_at_close,
     "ADisplayThatGoesAwayEndsItCleanlyWithItsSettingsSaved": check_display_goes_away,
     "TheMainWindowShowsTheBuiltInSkin": check_window,
     "TheLibraryPaneListsTheDefaultPackAtTheFirstAndTheNextStart": check_library_pane,
