@@ -473,19 +473,25 @@ void dragSlider (juce::Slider& slider, float distance)
     slider.mouseUp (skin_testing::mouseEventAt (slider, from.translated (0.0f, distance)));
 }
 
-TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
+/** The faders the built-in skin shows, each with the engine's volume it sets. */
+struct FaderCase
 {
-    struct Case
-    {
-        const char* id;
-        std::function<float (Mixer&)> volume;
-    };
-    const Case cases[] = {
+    const char* id;
+    std::function<float (Mixer&)> volume;
+};
+
+const std::vector<FaderCase>& faderCases()
+{
+    static const std::vector<FaderCase> cases = {
         {"masterVolume", [] (Mixer& m) { return m.processor->getVolume(); }},
         {"volume_1", [] (Mixer& m) { return m.processor->getGroupProcessor (0)->getVolume(); }},
     };
+    return cases;
+}
 
-    for (const auto& c : cases)
+TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
+{
+    for (const auto& c : faderCases())
     {
         SCOPED_TRACE (c.id);
         LoadedSkin skin;
@@ -522,17 +528,7 @@ TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
 
 TEST (BuiltInSkin, AWheelFloodOnAFaderStopsAtItsEndsAndTheEngineFollowsWithoutABacklog)
 {
-    struct Case
-    {
-        const char* id;
-        std::function<float (Mixer&)> volume;
-    };
-    const Case cases[] = {
-        {"masterVolume", [] (Mixer& m) { return m.processor->getVolume(); }},
-        {"volume_1", [] (Mixer& m) { return m.processor->getGroupProcessor (0)->getVolume(); }},
-    };
-
-    for (const auto& c : cases)
+    for (const auto& c : faderCases())
     {
         SCOPED_TRACE (c.id);
         LoadedSkin skin;

@@ -242,15 +242,22 @@ class Rig:
         status, _ = self.stop_app()
         expect(status == 0, "selkirt_app ended with %d\n%s" % (status, self.app_output()[-3000:]))
 
-    def click_pad(self, window, column):
-        """Clicks the first pad of the column (0 is the leftmost); answers when it was clicked."""
+    def window_origin(self, window):
+        """The window's top-left corner on the display, as (x, y)."""
         geometry = self.tool("xdotool", "getwindowgeometry", "--shell", window)
         place = dict(line.split("=") for line in geometry.split())
-        x = int(place["X"]) + FIRST_PAD[0] + PAD_PITCH * column
-        y = int(place["Y"]) + FIRST_PAD[1]
+        return int(place["X"]), int(place["Y"])
+
+    def click_at(self, window, point):
+        """Clicks the point given from the window's top-left corner; answers when it was clicked."""
+        x, y = self.window_origin(window)
         clicked = time.monotonic()
-        self.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self.tool("xdotool", "mousemove", str(x + point[0]), str(y + point[1]), "click", "1")
         return clicked
+
+    def click_pad(self, window, column):
+        """Clicks the first pad of the column (0 is the leftmost); answers when it was clicked."""
+        return self.click_at(window, (FIRST_PAD[0] + PAD_PITCH * column, FIRST_PAD[1]))
 
     def close(self):
         for process in reversed(self.processes):
@@ -665,9 +672,7 @@ def check_master_fader(app):
         rig.click_pad(window, 0)
         # A bar and more at full volume first.
         time.sleep(2.5)
-        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
-        place = dict(line.split("=") for line in geometry.split())
-        x, y = int(place["X"]), int(place["Y"])
+        x, y = rig.window_origin(window)
         dragged = time.monotonic()
         rig.tool("xdotool", "mousemove", str(x + MASTER_FADER[0]), str(y + MASTER_FADER[1]), "mousedown", "1",
                  "mousemove", str(x + MASTER_FADER[0]), str(y + (MASTER_FADER[1] + MASTER_FADER_DRAGGED[1]) // 2),
@@ -734,10 +739,7 @@ def check_meters(app):
         rig.click_pad(window, 0)
         expect(wait_until(lambda: (shown := drawn()) is not None and all(shown.values()), 10.0, 0.1),
                "while the first pad plays the meters show nothing: %s" % drawn())
-        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
-        place = dict(line.split("=") for line in geometry.split())
-        rig.tool("xdotool", "mousemove", str(int(place["X"]) + FIRST_COLUMN_STOP[0]),
-                 str(int(place["Y"]) + FIRST_COLUMN_STOP[1]), "click", "1")
+        rig.click_at(window, FIRST_COLUMN_STOP)
         # The stop waits for the bar line, then the meters fall back.
         expect(wait_until(lambda: (shown := drawn()) is not None and not any(shown.values()), 15.0, 0.3),
                "the meters still show a level after the pad stopped: %s" % drawn())
@@ -755,17 +757,8 @@ def check_about_box(app):
     rig = Rig(app)
     try:
         window = rig.start_with_pads()
-        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
-        place = dict(line.split("=") for line in geometry.split())
-        rig.tool("xdotool", "mousemove", str(int(place["X"]) + ABOUT_BUTTON[0]),
-                 str(int(place["Y"]) + ABOUT_BUTTON[1]), "click", "1")
-        pid = str(rig.app_process.pid)
-
-        def about():
-            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
-            return next((w for w in shown if w != window), None)
-
-        box = wait_until(about, 10.0, 0.1)
+        rig.click_at(window, ABOUT_BUTTON)
+        box = wait_until(lambda: rig.other_window(window), 10.0, 0.1)
         expect(box, "the about button showed nothing\n" + rig.app_output()[-3000:])
         size = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell", box).split())
         width, height = int(size["WIDTH"]), int(size["HEIGHT"])
@@ -858,14 +851,9 @@ def check_recording(app):
         # What is heard meanwhile: the start and the stop of the recording leave it on its grid.
         recorder, path = rig.record(14)
         rig.click_pad(window, 0)
-        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
-        place = dict(line.split("=") for line in geometry.split())
-        x, y = int(place["X"]) + RECORD_BUTTON[0], int(place["Y"]) + RECORD_BUTTON[1]
-        started = time.monotonic()
-        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        started = rig.click_at(window, RECORD_BUTTON)
         time.sleep(10.0)  # what is recorded: ten seconds
-        stopped = time.monotonic()
-        rig.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        stopped = rig.click_at(window, RECORD_BUTTON)
         took = stopped - started
 
         def joined():
@@ -928,17 +916,8 @@ def check_recording_nowhere(app):
         folder = blocker / "Takes"
         window = rig.start_with_pads({"recBasePath": str(folder)})
         before = set(rig.home.rglob("*"))
-        geometry = rig.tool("xdotool", "getwindowgeometry", "--shell", window)
-        place = dict(line.split("=") for line in geometry.split())
-        rig.tool("xdotool", "mousemove", str(int(place["X"]) + RECORD_BUTTON[0]),
-                 str(int(place["Y"]) + RECORD_BUTTON[1]), "click", "1")
-        pid = str(rig.app_process.pid)
-
-        def warning():
-            shown = rig.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
-            return next((w for w in shown if w != window), None)
-
-        shown = wait_until(warning, 10.0, 0.1)
+        rig.click_at(window, RECORD_BUTTON)
+        shown = wait_until(lambda: rig.other_window(window), 10.0, 0.1)
         expect(shown, "the record button said nothing about the folder\n" + rig.app_output()[-3000:])
         name = rig.tool("xdotool", "getwindowname", shown).strip()
         expect(name == "Recording could not start", "the warning is %r" % name)
@@ -946,7 +925,7 @@ def check_recording_nowhere(app):
                "the log does not say why:\n" + rig.app_output()[-3000:])
         rig.tool("xdotool", "windowfocus", "--sync", shown)
         rig.tool("xdotool", "key", "Return")
-        expect(wait_until(lambda: warning() is None, 10.0, 0.1), "the warning did not close")
+        expect(wait_until(lambda: rig.other_window(window) is None, 10.0, 0.1), "the warning did not close")
         recorder, path = rig.record(6)
         clicked = rig.click_pad(window, 0)
         expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad after the warning")
