@@ -44,6 +44,7 @@
 #include "skin/style/ColourIdProviders.h"
 #include "skin/style/LookAndFeelCatalog.h"
 #include "skin/style/TvnLookAndFeel.h"
+#include "video/core/Core.h"
 
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/vice/MessageMemoryFactory.h"
@@ -589,6 +590,12 @@ void TorvaneProgramer::settingsLoaded()
 {
     if (auto* file = getSettingsFile())
         osc::Server::getInstance().followSetting (file);
+}
+
+void TorvaneProgramer::displayLost()
+{
+    if (auto* core = video::Core::getCurrent())
+        core->finishCacheFile();
 }
 
 void TorvaneProgramer::mainWindowShown()

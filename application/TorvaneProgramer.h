@@ -123,6 +123,8 @@ public:
     int run (const lube::Properties& options, const lube::Values& arguments) override;
     /** The settings version check: a new version is stored and the settings saved now. */
     void mainWindowShown() override;
+    /** Waits for the video engine's frame cache file, which the display-loss exit would cut short. */
+    void displayLost() override;
     /** The engine's settings and their pages (the sharing services' last), then the OSC remote's
         switch. */
     void registerSettingsPages() override;

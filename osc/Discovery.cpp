@@ -144,30 +144,45 @@ void Discovery::stop()
     browseType = {};
 }
 
+// No lock of this discovery is held while DNS-SD (Avahi's D-Bus connection, with locks of its own) is
+// called: the state lock only guards the registration's type and reference.
 void Discovery::registerService (int port, const juce::String& serverType)
 {
-    const std::lock_guard held (stateLock);
-    if (registeredType.isNotEmpty())
-        return;
-    registeredType = serverType;
-    if (serverType == Server::usbServiceType || registerRef != nullptr)
-        return;
+    {
+        const std::lock_guard held (stateLock);
+        if (registeredType.isNotEmpty())
+            return;
+        registeredType = serverType;
+        if (serverType == Server::usbServiceType || registerRef != nullptr)
+            return;
+    }
     const auto name = juce::SystemStats::getComputerName();
     // The reply is not waited for, and a refused registration is not reported.
-    DNSServiceRegister (&registerRef, 0, kDNSServiceInterfaceIndexAny, name.toRawUTF8(),
-                        serverType.toRawUTF8(), "local", nullptr, htons ((uint16_t)port),
-                        (uint16_t)txtRecord.getSize(), txtRecord.getData(), nullptr, nullptr);
+    DNSServiceRef made = nullptr;
+    if (DNSServiceRegister (&made, 0, kDNSServiceInterfaceIndexAny, name.toRawUTF8(), serverType.toRawUTF8(),
+                            "local", nullptr, htons ((uint16_t)port), (uint16_t)txtRecord.getSize(),
+                            txtRecord.getData(), nullptr, nullptr) != kDNSServiceErr_NoError)
+        return;
+    {
+        // Withdrawn meanwhile, or registered by another call since: this registration is not kept.
+        const std::lock_guard held (stateLock);
+        if (registeredType == serverType && registerRef == nullptr)
+            std::swap (registerRef, made);
+    }
+    if (made != nullptr)
+        DNSServiceRefDeallocate (made);
 }
 
 void Discovery::unregisterService()
 {
-    const std::lock_guard held (stateLock);
-    if (registeredType != Server::usbServiceType && registerRef != nullptr)
+    DNSServiceRef withdrawn = nullptr;
     {
-        DNSServiceRefDeallocate (registerRef);
-        registerRef = nullptr;
+        const std::lock_guard held (stateLock);
+        std::swap (registerRef, withdrawn);
+        registeredType = {};
     }
-    registeredType = {};
+    if (withdrawn != nullptr)
+        DNSServiceRefDeallocate (withdrawn);
 }
 
 juce::MemoryBlock
@@ -232,6 +247,7 @@ void Discovery::run()
         pollfd p{fd, POLLIN, 0};
         if (::poll (&p, 1, 0) > 0 && DNSServiceProcessResult (browseRef) != kDNSServiceErr_NoError)
             return;
+        handleBrowsed();
         wait (1000);
     }
 }
@@ -242,27 +258,39 @@ void DNSSD_API Discovery::browseReply (DNSServiceRef, DNSServiceFlags flags, uin
 {
     if (error != kDNSServiceErr_NoError || context == nullptr || name == nullptr || type == nullptr)
         return;
-    auto& self = *static_cast<Discovery*> (context);
-    const auto key = std::make_pair (juce::String::fromUTF8 (name), juce::String::fromUTF8 (type));
+    static_cast<Discovery*> (context)->browsed.push_back ({(flags & kDNSServiceFlagsAdd) != 0, interfaceIndex,
+                                                           name, type,
+                                                           replyDomain != nullptr ? replyDomain : ""});
+}
 
-    if ((flags & kDNSServiceFlagsAdd) != 0)
+void Discovery::handleBrowsed()
+{
+    for (const auto& event : std::exchange (browsed, {}))
     {
-        // A client that cannot be resolved could never be reached: it is not added.
-        const auto resolved = self.resolve (interfaceIndex, name, type, replyDomain);
-        if (!resolved)
+        if (threadShouldExit())
             return;
-        self.foundServices[key] = *resolved;
-        self.owner->serviceFound (resolved->host, (uint16_t)resolved->port, key.first, key.second);
-        return;
-    }
+        const auto key = std::make_pair (juce::String::fromUTF8 (event.name.c_str()),
+                                         juce::String::fromUTF8 (event.type.c_str()));
+        if (event.added)
+        {
+            // A client that cannot be resolved could never be reached: it is not added.
+            const auto resolved = resolve (event.interfaceIndex, event.name.c_str(), event.type.c_str(),
+                                           event.domain.empty() ? nullptr : event.domain.c_str());
+            if (!resolved)
+                continue;
+            foundServices[key] = *resolved;
+            owner->serviceFound (resolved->host, (uint16_t)resolved->port, key.first, key.second);
+            continue;
+        }
 
-    // A service that is gone cannot be resolved any more: its address is the one it was found at.
-    const auto found = self.foundServices.find (key);
-    if (found == self.foundServices.end())
-        return;
-    const auto where = found->second;
-    self.foundServices.erase (found);
-    self.owner->serviceRemoved (where.host, where.port);
+        // A service that is gone cannot be resolved any more: its address is the one it was found at.
+        const auto found = foundServices.find (key);
+        if (found == foundServices.end())
+            continue;
+        const auto where = found->second;
+        foundServices.erase (found);
+        owner->serviceRemoved (where.host, where.port);
+    }
 }
 
 std::optional<Discovery::Resolved> Discovery::resolve (uint32_t interfaceIndex, const char* name,

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,7 @@ private:
     static void DNSSD_API browseReply (DNSServiceRef, DNSServiceFlags flags, uint32_t interfaceIndex,
                                        DNSServiceErrorType error, const char* name, const char* type,
                                        const char* replyDomain, void* context);
+    void handleBrowsed();
     std::optional<Resolved> resolve (uint32_t interfaceIndex, const char* name, const char* type,
                                      const char* replyDomain);
 
@@ -105,6 +107,17 @@ private:
 
     // Where each found service was, by name and type: a service that is gone can no longer be resolved.
     std::map<std::pair<juce::String, juce::String>, Resolved> foundServices;
+
+    // What the browse reported, handled once its reply has returned (handleBrowsed): resolving a client and
+    // telling the owner, who may register the server type, are DNS-SD calls of their own, never made inside
+    // the reply, while Avahi's D-Bus connection is still dispatching it. The discovery's thread only.
+    struct Browsed
+    {
+        bool added = false;
+        uint32_t interfaceIndex = 0;
+        std::string name, type, domain;
+    };
+    std::vector<Browsed> browsed;
 
     JUCE_DECLARE_NON_COPYABLE (Discovery)
 };

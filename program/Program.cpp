@@ -438,6 +438,7 @@ juce::Component* Program::getSplashComponent()
 void Program::contentInstalled() {}
 void Program::firstLaunch() {}
 void Program::mainWindowShown() {}
+void Program::displayLost() {}
 void Program::registerSettingsPages() {}
 void Program::settingsLoaded() {}
 void Program::editorCreated() {}
@@ -654,7 +655,12 @@ void Program::MainWindowApplication::initialise (const juce::String&)
     settingsFile.sendAllSettingChanged();
     showMainWindow();
     // From now on a display that goes away ends the run with the settings saved, not with Xlib's exit.
-    displayLoss = std::make_unique<DisplayLossExit> ([this] { program.saveSettings(); });
+    displayLoss = std::make_unique<DisplayLossExit> (
+        [this]
+        {
+            program.saveSettings();
+            program.displayLost();
+        });
     // The editor's OpenGL swaps may leave input events in Xlib's queue, unseen by the message loop.
     eventQueueWaker = std::make_unique<vice::XEventQueueWaker>();
 

@@ -276,6 +276,10 @@ public:
     virtual bool quitRequested (bool flag);
     /** Nothing here; called after the quit was passed to JUCE. */
     virtual void quitting();
+    /** Nothing here; called when the display went away, after the settings were saved and before the
+        immediate exit (no destructor runs): finishes what must not be cut short and needs no X. The thread
+        that met the broken connection. */
+    virtual void displayLost();
     /** Null here. */
     virtual juce::KeyListener* getMainWindowKeyListener();
     /** Nothing here. */

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -60,23 +61,41 @@ public:
                     "PadState", "PadState", Direction::out);
     }
 
+    // The skin's scripts read and write the media on their own thread, the test on the message thread.
     juce::String getMediaId() const
     {
+        const std::lock_guard held (mediaLock);
         ++mediaIdReads;
         return mediaId;
     }
     void setMediaId (const juce::String& text)
     {
+        const std::lock_guard held (mediaLock);
         mediaId = text;
         loads.add (text);
     }
 
+    /** Holds the media text ("" empty) without counting it as a load. */
+    void hold (const juce::String& text)
+    {
+        const std::lock_guard held (mediaLock);
+        mediaId = text;
+    }
+    /** Every media text written, in order. */
+    juce::StringArray loadsSoFar() const
+    {
+        const std::lock_guard held (mediaLock);
+        return loads;
+    }
+    int mediaIdReadCount() const
+    {
+        const std::lock_guard held (mediaLock);
+        return mediaIdReads;
+    }
+
     int getPadState() const { return padState; }
 
-    int padState = 0;        // "PadState": 0 empty, 1 loaded, 2 waiting for the grid, 3 playing
-    juce::String mediaId;    // "" while the pad is empty
-    juce::StringArray loads; // every media text written, in order
-    mutable int mediaIdReads = 0;
+    int padState = 0; // "PadState": 0 empty, 1 loaded, 2 waiting for the grid, 3 playing
 
     bool isOn() const { return on; }
     void setOn (bool shouldBeOn)
@@ -87,6 +106,12 @@ public:
 
     bool on = false;
     std::vector<bool> sent; // every value written, in order
+
+private:
+    mutable std::mutex mediaLock;
+    juce::String mediaId;    // "" while the pad is empty
+    juce::StringArray loads; // every media text written, in order
+    mutable int mediaIdReads = 0;
 };
 
 /** The session's master and first column as the engine publishes them to the skin, over a session
@@ -777,12 +802,12 @@ TEST (BuiltInSkin, ATrackDraggedOntoAnEmptyPadLoadsThereAndALoadedPadKeepsWhatIt
     ASSERT_TRUE (testing_support::waitUntil ([&] { return shown.isUnderTheMouseAtItsCentre (*pad); }));
 
     // A loaded pad turns the drag down; the drop onto the emptied pad that follows loads that track alone.
-    shown.skin.pad.mediaId = "sampleTracks:999";
+    shown.skin.pad.hold ("sampleTracks:999");
     shown.drag (*tracks, 0, *pad);
-    shown.skin.pad.mediaId = {};
+    shown.skin.pad.hold ({});
     shown.drag (*tracks, 2, *pad);
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return !shown.skin.pad.loads.isEmpty(); }));
-    EXPECT_EQ (shown.skin.pad.loads, juce::StringArray (shown.mediaOfRow (2)));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !shown.skin.pad.loadsSoFar().isEmpty(); }));
+    EXPECT_EQ (shown.skin.pad.loadsSoFar(), juce::StringArray (shown.mediaOfRow (2)));
 }
 
 TEST (BuiltInSkin, ATrackDoubleClickedLoadsOnThePadInFocusWhenThatPadIsEmpty)
@@ -794,15 +819,15 @@ TEST (BuiltInSkin, ATrackDoubleClickedLoadsOnThePadInFocusWhenThatPadIsEmpty)
     auto& focused = shown.skin.focused;
 
     shown.doubleClick (*tracks, 1);
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return !focused.loads.isEmpty(); }));
-    EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return !focused.loadsSoFar().isEmpty(); }));
+    EXPECT_EQ (focused.loadsSoFar(), juce::StringArray (shown.mediaOfRow (1)));
 
     // The pad in focus now holds that track: another double-click leaves it alone once its script has read
     // it.
-    const auto reads = focused.mediaIdReads;
+    const auto reads = focused.mediaIdReadCount();
     shown.doubleClick (*tracks, 0);
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.mediaIdReads > reads; }));
-    EXPECT_EQ (focused.loads, juce::StringArray (shown.mediaOfRow (1)));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.mediaIdReadCount() > reads; }));
+    EXPECT_EQ (focused.loadsSoFar(), juce::StringArray (shown.mediaOfRow (1)));
 }
 
 TEST (BuiltInSkin, ATrackImportedWhileTheLibraryIsShownIsListedAndDrawn)

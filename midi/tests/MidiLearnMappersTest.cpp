@@ -625,7 +625,8 @@ TEST (MidiEventSequenceLiveMapper, AFloodFromTheDeviceWhileTheWindowPaintsListsE
                  return false;
              device->join();
              device.reset();
-             rows = now;
+             // Counted again: the flood's last events may have come in after the count above.
+             rows = model.getNumRows();
              for (int row = 0; row < rows; ++row)
                  texts.add (model.getCellText (row, 2));
              frontSequenceWindow()->getButton (1)->triggerClick();

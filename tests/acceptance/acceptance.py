@@ -1224,6 +1224,10 @@ CHECKS = {
 if __name__ == "__main__":
     if len(sys.argv) != 3 or sys.argv[2] not in CHECKS:
         sys.exit("usage: acceptance.py APP CHECK\nchecks: " + ", ".join(CHECKS))
+    # The build says why a check cannot hold in it (see tests/CMakeLists.txt): it is skipped, saying so.
+    if os.environ.get("SELKIRT_ACCEPTANCE_SKIP"):
+        print("acceptance: %s skipped: %s" % (sys.argv[2], os.environ["SELKIRT_ACCEPTANCE_SKIP"]))
+        sys.exit(77)
     for attempt in range(1, 4):
         try:
             CHECKS[sys.argv[2]](sys.argv[1])

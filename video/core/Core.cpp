@@ -74,6 +74,12 @@ Core::~Core()
     registrar.reset();
     auto* self = this;
     current.compare_exchange_strong (self, nullptr);
+    finishCacheFile();
+}
+
+void Core::finishCacheFile()
+{
+    const std::lock_guard<std::mutex> hold (cacheFileMakerMutex);
     if (cacheFileMaker.joinable())
         cacheFileMaker.join();
 }
@@ -127,8 +133,14 @@ bool Core::setOutputWindows (const std::vector<void*>& views)
 void Core::start()
 {
     // The first take would otherwise write the 100 MiB frame cache on the render thread.
-    if (!cacheFileMaker.joinable())
-        cacheFileMaker = std::thread ([] { Recorder::createCacheFile(); });
+    {
+        const std::lock_guard<std::mutex> hold (cacheFileMakerMutex);
+        if (!cacheFileMaker.joinable() && !cacheFileStarted)
+        {
+            cacheFileStarted = true;
+            cacheFileMaker = std::thread ([] { Recorder::createCacheFile(); });
+        }
+    }
     startAllowed.store (true);
     if (!isThreadRunning())
         startThread (juce::Thread::Priority::high);

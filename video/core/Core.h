@@ -104,6 +104,12 @@ public:
         on a thread of its own, when it is missing. Engine thread. */
     void start();
 
+    /** Waits until the frame cache file that the first start has written is complete; at once when none
+        is being written. Needs no X: the display-loss exit calls it from the thread that met the break,
+        so that its immediate exit neither cuts the file short nor leaves the writing thread unjoined. Any
+        thread. */
+    void finishCacheFile();
+
     /** Stops the slot sources and the thread (waiting for its end), then drops the queued messages,
         waking every poster that waits for one. Engine thread. */
     void stop();
@@ -241,7 +247,9 @@ private:
 
     VersionProbe versionProbe;
     std::atomic<int> loopPasses{0};
+    std::mutex cacheFileMakerMutex;
     std::thread cacheFileMaker;
+    bool cacheFileStarted = false;
 
     static std::atomic<Core*> current;
 };
