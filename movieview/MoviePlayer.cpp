@@ -9,6 +9,8 @@ extern "C"
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace maquillage
 {
@@ -43,10 +45,119 @@ namespace
     }
 } // namespace
 
-MoviePlayer::MoviePlayer (EventCallback callbackToUse)
-    : juce::Thread ("MoviePlayer"), callback (std::move (callbackToUse))
+/** One opening of a movie: the thread and everything it touches. The player lets go of it at its close;
+    a thread that does not end in time keeps it alive until it ends. */
+class MoviePlayer::Playback : private juce::Thread
 {
-}
+public:
+    Playback (EventCallback callbackToUse, PresentationHook hook, juce::AudioDeviceManager* manager,
+              float gain)
+        : juce::Thread ("MoviePlayer"), callback (std::move (callbackToUse)),
+          presentationHook (std::move (hook)), deviceManager (manager)
+    {
+        sound.setVolume (gain);
+    }
+
+    ~Playback() override
+    {
+        stopThread (-1); // only once the thread ended: close waits or a reaper does
+        freeAll();
+    }
+
+    void open (const juce::File& file);
+    void open (const juce::URL& url);
+    bool endWithin (int milliseconds);
+
+    bool isReady() const noexcept { return ready.load(); }
+    Details getDetails() const;
+    void play();
+    void pause();
+    bool isPlaying() const noexcept { return playing.load(); }
+    void seek (double seconds);
+    double getPosition() const noexcept { return position.load(); }
+    double getPictureTime() const;
+    juce::Image getPicture() const;
+    bool isStalled() const noexcept;
+    void setVolume (float newVolume) noexcept { sound.setVolume (newVolume); }
+    const MovieSoundOutput& getSoundOutput() const noexcept { return sound; }
+
+private:
+    struct Frame
+    {
+        juce::Image image;
+        double time = 0.0;
+    };
+
+    void run() override;
+    void tell (Event event);
+    bool openSource();
+    bool openDecoder (int index, AVCodecContext*& context);
+    bool readPacket();
+    void receiveVideo();
+    void receiveAudio();
+    void queueSound (const AVFrame& decoded);
+    juce::Image convert (const AVFrame& decoded);
+    void seekInsideThread (double seconds);
+    void showFrame (Frame frame, double dueMs, bool movesPosition);
+    void presentDueFrames();
+    bool reachedEnd() const;
+    double clockNow() const;
+    void startClock (double seconds);
+    bool wantsMoreData() const;
+    void freeAll();
+
+    EventCallback callback;
+    PresentationHook presentationHook;
+    std::atomic<bool> heard{true}; // false once the close began: the owner may be gone
+    std::atomic<int> telling{0};   // calls of the callback under way
+    juce::File sourceFile;
+    juce::URL sourceUrl;
+    bool fromUrl = false;
+    video::MediaFileInput fileInput;
+    std::unique_ptr<MovieUrlInput> urlInput; // made by open, used by the thread, cancelled by the close
+    AVFormatContext* format = nullptr;       // the open input's
+    AVCodecContext* videoDecoder = nullptr;
+    AVCodecContext* audioDecoder = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    SwrContext* resampler = nullptr;
+    double resamplerRate = 0.0;
+    int videoIndex = -1, audioIndex = -1;
+    double videoTimeBase = 0.0, audioTimeBase = 0.0;
+    double halfPicture = 0.02;
+    std::vector<float> converted;
+
+    // The player thread's state.
+    std::deque<Frame> frames;
+    bool demuxEnded = false;
+    bool videoDrained = true, audioDrained = true;
+    bool atEnd = false;
+    bool audioClock = false;
+    bool clockRunning = false;
+    double clockStartMs = 0.0, clockStartTime = 0.0;
+    double dropSoundBefore = -1.0;
+    double dropPicturesBefore = -1.0;
+    bool showNextPicture = false;
+
+    mutable std::mutex detailsLock;
+    Details details;
+
+    std::atomic<bool> ready{false};
+    std::atomic<bool> playing{false};
+    std::atomic<double> position{0.0};
+    std::atomic<double> seekRequest{-1.0};
+    std::atomic<int> queuedFrames{0};
+
+    mutable std::mutex pictureLock;
+    juce::Image picture;
+    double pictureTime = -1.0;
+
+    MovieSoundOutput sound;
+    juce::AudioDeviceManager* deviceManager = nullptr;
+};
+
+MoviePlayer::MoviePlayer (EventCallback callbackToUse) : callback (std::move (callbackToUse)) {}
 
 MoviePlayer::~MoviePlayer()
 {
@@ -58,18 +169,143 @@ void MoviePlayer::setAudioDevice (juce::AudioDeviceManager* manager)
     deviceManager = manager;
 }
 
-void MoviePlayer::open (const juce::File& file)
+std::shared_ptr<MoviePlayer::Playback> MoviePlayer::current() const
+{
+    const std::lock_guard lock (playbackLock);
+    return playback;
+}
+
+template <typename Source> void MoviePlayer::start (const Source& source)
 {
     close();
+    auto fresh = std::make_shared<Playback> (callback, presentationHook, deviceManager, volume.load());
+    fresh->open (source);
+    const std::lock_guard lock (playbackLock);
+    playback = std::move (fresh);
+}
+
+void MoviePlayer::open (const juce::File& file)
+{
+    start (file);
+}
+
+void MoviePlayer::open (const juce::URL& url)
+{
+    start (url);
+}
+
+void MoviePlayer::close()
+{
+    std::shared_ptr<Playback> ending;
+    {
+        const std::lock_guard lock (playbackLock);
+        ending = std::move (playback);
+    }
+
+    if (ending == nullptr || ending->endWithin (kCloseWaitMs))
+        return; // freed here, with the last reference
+
+    // Held where nothing reaches it: it ends when it ends, and a thread of its own then frees the movie.
+    // Without a thread to spare, the movie stays until the process ends, since the thread may still use it.
+    auto* kept = new std::shared_ptr<Playback> (std::move (ending));
+
+    try
+    {
+        std::thread ([kept] { delete kept; }).detach();
+    }
+    catch (const std::system_error&)
+    {
+    }
+}
+
+bool MoviePlayer::isReady() const noexcept
+{
+    const auto p = current();
+    return p != nullptr && p->isReady();
+}
+
+MoviePlayer::Details MoviePlayer::getDetails() const
+{
+    const auto p = current();
+    return p != nullptr ? p->getDetails() : Details{};
+}
+
+void MoviePlayer::play()
+{
+    if (const auto p = current())
+        p->play();
+}
+
+void MoviePlayer::pause()
+{
+    if (const auto p = current())
+        p->pause();
+}
+
+bool MoviePlayer::isPlaying() const noexcept
+{
+    const auto p = current();
+    return p != nullptr && p->isPlaying();
+}
+
+void MoviePlayer::seek (double seconds)
+{
+    if (const auto p = current())
+        p->seek (seconds);
+}
+
+double MoviePlayer::getPosition() const noexcept
+{
+    const auto p = current();
+    return p != nullptr ? p->getPosition() : 0.0;
+}
+
+double MoviePlayer::getPictureTime() const
+{
+    const auto p = current();
+    return p != nullptr ? p->getPictureTime() : -1.0;
+}
+
+juce::Image MoviePlayer::getPicture() const
+{
+    const auto p = current();
+    return p != nullptr ? p->getPicture() : juce::Image();
+}
+
+bool MoviePlayer::isStalled() const noexcept
+{
+    const auto p = current();
+    return p != nullptr && p->isStalled();
+}
+
+void MoviePlayer::setVolume (float newVolume) noexcept
+{
+    volume = newVolume;
+
+    if (const auto p = current())
+        p->setVolume (newVolume);
+}
+
+const MovieSoundOutput& MoviePlayer::getSoundOutput() const noexcept
+{
+    static const MovieSoundOutput silent;
+    const auto p = current();
+    return p != nullptr ? p->getSoundOutput() : silent; // the player keeps its playback while it is open
+}
+
+//==================================================================================================
+// One opening.
+
+void MoviePlayer::Playback::open (const juce::File& file)
+{
     sourceFile = file;
     fromUrl = false;
     sound.attach (deviceManager);
     startThread();
 }
 
-void MoviePlayer::open (const juce::URL& url)
+void MoviePlayer::Playback::open (const juce::URL& url)
 {
-    close();
     sourceUrl = url;
     fromUrl = true;
     urlInput = std::make_unique<MovieUrlInput>();
@@ -77,36 +313,36 @@ void MoviePlayer::open (const juce::URL& url)
     startThread();
 }
 
-void MoviePlayer::close()
+bool MoviePlayer::Playback::endWithin (int milliseconds)
 {
     signalThreadShouldExit();
+    heard = false;
+
+    // A call under way only posts: it is over at once.
+    while (telling.load() > 0)
+        std::this_thread::yield();
 
     if (urlInput != nullptr)
         urlInput->cancel(); // a read waiting for the server ends now
 
     notify();
-    stopThread (-1); // the thread checks for the exit between two packets, never inside one
-    sound.detach();
-    freeAll();
-    urlInput.reset();
-
-    ready = false;
-    playing = false;
-    position = 0.0;
-    seekRequest = -1.0;
-    queuedFrames = 0;
-    {
-        const std::lock_guard lock (detailsLock);
-        details = {};
-    }
-    const std::lock_guard lock (pictureLock);
-    picture = {};
-    pictureTime = -1.0;
+    sound.detach();                            // the device no longer plays it, and a full ring's wait ends
+    return waitForThreadToExit (milliseconds); // the thread checks for the exit between two packets
 }
 
-void MoviePlayer::freeAll()
+void MoviePlayer::Playback::tell (Event event)
 {
-    auto* av = video::AvWrapper::getInstance();
+    ++telling;
+
+    if (heard.load())
+        callback (event);
+
+    --telling;
+}
+
+void MoviePlayer::Playback::freeAll()
+{
+    auto* av = video::AvWrapper::getInstanceWithoutCreating(); // a thread freed late may outlive it
 
     if (av != nullptr)
     {
@@ -138,25 +374,25 @@ void MoviePlayer::freeAll()
     videoIndex = audioIndex = -1;
 }
 
-MoviePlayer::Details MoviePlayer::getDetails() const
+MoviePlayer::Details MoviePlayer::Playback::getDetails() const
 {
     const std::lock_guard lock (detailsLock);
     return details;
 }
 
-void MoviePlayer::play()
+void MoviePlayer::Playback::play()
 {
     playing = true;
     notify();
 }
 
-void MoviePlayer::pause()
+void MoviePlayer::Playback::pause()
 {
     playing = false;
     notify();
 }
 
-void MoviePlayer::seek (double seconds)
+void MoviePlayer::Playback::seek (double seconds)
 {
     const auto length = getDetails().length;
     const auto target = juce::jlimit (0.0, juce::jmax (0.0, length), seconds);
@@ -165,19 +401,19 @@ void MoviePlayer::seek (double seconds)
     notify();
 }
 
-double MoviePlayer::getPictureTime() const
+double MoviePlayer::Playback::getPictureTime() const
 {
     const std::lock_guard lock (pictureLock);
     return pictureTime;
 }
 
-juce::Image MoviePlayer::getPicture() const
+juce::Image MoviePlayer::Playback::getPicture() const
 {
     const std::lock_guard lock (pictureLock);
     return picture;
 }
 
-bool MoviePlayer::isStalled() const noexcept
+bool MoviePlayer::Playback::isStalled() const noexcept
 {
     // The thread shows the pictures between two reads: while one waits for the server, nothing moves.
     return playing.load() && urlInput != nullptr && urlInput->getReadWaitMs() >= kStallMs;
@@ -186,7 +422,7 @@ bool MoviePlayer::isStalled() const noexcept
 //==================================================================================================
 // The player thread.
 
-bool MoviePlayer::openDecoder (int index, AVCodecContext*& context)
+bool MoviePlayer::Playback::openDecoder (int index, AVCodecContext*& context)
 {
     auto& av = *video::AvWrapper::getInstance();
     auto* parameters = format->streams[index]->codecpar;
@@ -204,7 +440,7 @@ bool MoviePlayer::openDecoder (int index, AVCodecContext*& context)
     return av.avcodec_open2 (context, codec, nullptr) >= 0;
 }
 
-bool MoviePlayer::openSource()
+bool MoviePlayer::Playback::openSource()
 {
     auto& av = *video::AvWrapper::getInstance();
     format = fromUrl ? urlInput->open (sourceUrl, kMovieDemuxers)
@@ -267,7 +503,7 @@ bool MoviePlayer::openSource()
     return true;
 }
 
-juce::Image MoviePlayer::convert (const AVFrame& decoded)
+juce::Image MoviePlayer::Playback::convert (const AVFrame& decoded)
 {
     auto& av = *video::AvWrapper::getInstance();
     const auto width = decoded.width;
@@ -292,7 +528,7 @@ juce::Image MoviePlayer::convert (const AVFrame& decoded)
     return image;
 }
 
-void MoviePlayer::receiveVideo()
+void MoviePlayer::Playback::receiveVideo()
 {
     auto& av = *video::AvWrapper::getInstance();
     auto& stream = *format->streams[videoIndex];
@@ -326,7 +562,7 @@ void MoviePlayer::receiveVideo()
     }
 }
 
-void MoviePlayer::receiveAudio()
+void MoviePlayer::Playback::receiveAudio()
 {
     auto& av = *video::AvWrapper::getInstance();
 
@@ -335,7 +571,7 @@ void MoviePlayer::receiveAudio()
         queueSound (*frame);
 }
 
-void MoviePlayer::queueSound (const AVFrame& decoded)
+void MoviePlayer::Playback::queueSound (const AVFrame& decoded)
 {
     const auto rate = sound.getDeviceRate();
 
@@ -405,7 +641,7 @@ void MoviePlayer::queueSound (const AVFrame& decoded)
     }
 }
 
-bool MoviePlayer::readPacket()
+bool MoviePlayer::Playback::readPacket()
 {
     auto& av = *video::AvWrapper::getInstance();
 
@@ -447,7 +683,7 @@ bool MoviePlayer::readPacket()
     return true;
 }
 
-void MoviePlayer::seekInsideThread (double seconds)
+void MoviePlayer::Playback::seekInsideThread (double seconds)
 {
     auto& av = *video::AvWrapper::getInstance();
     auto stamp = static_cast<int64_t> (seconds * AV_TIME_BASE);
@@ -486,7 +722,7 @@ void MoviePlayer::seekInsideThread (double seconds)
     position = seconds;
 }
 
-void MoviePlayer::showFrame (Frame shown, double dueMs, bool movesPosition)
+void MoviePlayer::Playback::showFrame (Frame shown, double dueMs, bool movesPosition)
 {
     {
         const std::lock_guard lock (pictureLock);
@@ -496,18 +732,18 @@ void MoviePlayer::showFrame (Frame shown, double dueMs, bool movesPosition)
 
     if (movesPosition)
         position = shown.time;
-    callback (Event::picture);
+    tell (Event::picture);
 
-    if (presentationHook)
+    if (presentationHook && heard.load())
         presentationHook (dueMs, nowMs());
 }
 
-double MoviePlayer::clockNow() const
+double MoviePlayer::Playback::clockNow() const
 {
     return audioClock ? sound.getTime() : clockStartTime + (nowMs() - clockStartMs) / 1000.0;
 }
 
-void MoviePlayer::startClock (double seconds)
+void MoviePlayer::Playback::startClock (double seconds)
 {
     clockRunning = true;
     clockStartMs = nowMs();
@@ -515,7 +751,7 @@ void MoviePlayer::startClock (double seconds)
     sound.setPlaying (true);
 }
 
-void MoviePlayer::presentDueFrames()
+void MoviePlayer::Playback::presentDueFrames()
 {
     // The sound ended (or its device went away) before the pictures: the wall clock goes on from it.
     if (audioClock && (sound.getDeviceRate() <= 0.0 || (demuxEnded && sound.getQueuedFrames() == 0)))
@@ -558,7 +794,7 @@ void MoviePlayer::presentDueFrames()
     showFrame (std::move (shown), dueMs, true);
 }
 
-bool MoviePlayer::reachedEnd() const
+bool MoviePlayer::Playback::reachedEnd() const
 {
     if (!demuxEnded || !frames.empty())
         return false;
@@ -569,7 +805,7 @@ bool MoviePlayer::reachedEnd() const
     return videoDecoder != nullptr || clockNow() >= details.length;
 }
 
-bool MoviePlayer::wantsMoreData() const
+bool MoviePlayer::Playback::wantsMoreData() const
 {
     if (demuxEnded || frames.size() >= kMostPicturesQueued)
         return false;
@@ -580,14 +816,14 @@ bool MoviePlayer::wantsMoreData() const
     return wantsPictures || wantsSound;
 }
 
-void MoviePlayer::run()
+void MoviePlayer::Playback::run()
 {
     if (!openSource())
     {
         freeAll();
 
         if (!threadShouldExit())
-            callback (Event::failed);
+            tell (Event::failed);
         return;
     }
 
@@ -604,7 +840,7 @@ void MoviePlayer::run()
     showNextPicture = false;
     position = 0.0;
     ready = true;
-    callback (Event::ready);
+    tell (Event::ready);
 
     while (!threadShouldExit())
     {
@@ -630,7 +866,7 @@ void MoviePlayer::run()
                 atEnd = true;
                 clockRunning = false;
                 sound.setPlaying (false);
-                callback (Event::ended);
+                tell (Event::ended);
                 continue;
             }
         }

@@ -26,7 +26,7 @@ namespace maquillage
     is then the clock; without a device the movie is silent and the wall clock times it. Files go through
     MediaFileInput and addresses through MovieUrlInput, each with only the movie demuxers and no protocols.
     Message thread, unless stated. */
-class MoviePlayer : private juce::Thread
+class MoviePlayer
 {
 public:
     /** The containers a movie may be in: every other demuxer (playlists, image sequences, network
@@ -63,7 +63,7 @@ public:
     explicit MoviePlayer (EventCallback callback);
 
     /** Closes the movie. */
-    ~MoviePlayer() override;
+    ~MoviePlayer();
 
     /** Starts opening the file on the player's thread, paused at the start; the outcome comes as ready
         or failed. */
@@ -72,19 +72,25 @@ public:
     /** Starts opening the address on the player's thread; schemes other than "http" and "https" fail. */
     void open (const juce::URL& url);
 
-    /** Ends a connection or read under way, stops the thread and closes everything. Returns at once for a
-        stalled address. */
+    /** Ends a connection or read under way, stops the thread and closes everything. Returns within
+        kCloseWaitMs however the thread is held (a decoder or a read nothing can end, on a hung mount say):
+        a thread that does not end by then is left to end by itself, and frees the movie when it does.
+        Once this returns the callback and the hook are not called again. */
     void close();
+
+    /** How long close waits for the thread, in ms: more than a cancelled read of an address takes. */
+    static constexpr int kCloseWaitMs = 2000;
 
     /** Plays the sound on the device manager's device (null: silent, timed by the wall clock). Before
         open. */
     void setAudioDevice (juce::AudioDeviceManager* manager);
 
-    /** Sets the measurement hook (player thread calls). Before open. */
+    /** Sets the measurement hook (player thread calls; what it uses must outlive the thread, which close
+        may leave running). Before open. */
     void setPresentationHook (PresentationHook hook) { presentationHook = std::move (hook); }
 
     /** Whether the movie opened and is ready. Any thread. */
-    bool isReady() const noexcept { return ready.load(); }
+    bool isReady() const noexcept;
 
     /** The movie's length, size and streams once ready. */
     Details getDetails() const;
@@ -96,14 +102,14 @@ public:
     void pause();
 
     /** Whether the rate is 1. Any thread. */
-    bool isPlaying() const noexcept { return playing.load(); }
+    bool isPlaying() const noexcept;
 
     /** Goes to the time in seconds: the key picture before it is decoded forward up to the picture shown
         at that time, which is then shown. The position is the time at once. */
     void seek (double seconds);
 
     /** The time of the picture shown (or of the sound playing, for sound only), in seconds. Any thread. */
-    double getPosition() const noexcept { return position.load(); }
+    double getPosition() const noexcept;
 
     /** The time of the picture shown last, in seconds; −1 before the first. Any thread. */
     double getPictureTime() const;
@@ -116,83 +122,26 @@ public:
     bool isStalled() const noexcept;
 
     /** The gain of the sound (1 to start with). Any thread. */
-    void setVolume (float newVolume) noexcept { sound.setVolume (newVolume); }
-    float getVolume() const noexcept { return sound.getVolume(); }
+    void setVolume (float newVolume) noexcept;
+    float getVolume() const noexcept { return volume.load(); }
 
     /** The sound output (tests measure what it plays). */
-    const MovieSoundOutput& getSoundOutput() const noexcept { return sound; }
+    const MovieSoundOutput& getSoundOutput() const noexcept;
 
 private:
-    struct Frame
-    {
-        juce::Image image;
-        double time = 0.0;
-    };
-
-    void run() override;
-    bool openSource();
-    bool openDecoder (int index, AVCodecContext*& context);
-    bool readPacket();
-    void receiveVideo();
-    void receiveAudio();
-    void queueSound (const AVFrame& decoded);
-    juce::Image convert (const AVFrame& decoded);
-    void seekInsideThread (double seconds);
-    void showFrame (Frame frame, double dueMs, bool movesPosition);
-    void presentDueFrames();
-    bool reachedEnd() const;
-    double clockNow() const;
-    void startClock (double seconds);
-    bool wantsMoreData() const;
-    void freeAll();
+    class Playback;
 
     EventCallback callback;
     PresentationHook presentationHook;
-    juce::File sourceFile;
-    juce::URL sourceUrl;
-    bool fromUrl = false;
-    video::MediaFileInput fileInput;
-    std::unique_ptr<MovieUrlInput> urlInput; // made by open, used by the thread, cancelled by close
-    AVFormatContext* format = nullptr;       // the open input's
-    AVCodecContext* videoDecoder = nullptr;
-    AVCodecContext* audioDecoder = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    SwsContext* scaler = nullptr;
-    SwrContext* resampler = nullptr;
-    double resamplerRate = 0.0;
-    int videoIndex = -1, audioIndex = -1;
-    double videoTimeBase = 0.0, audioTimeBase = 0.0;
-    double halfPicture = 0.02;
-    std::vector<float> converted;
-
-    // The player thread's state.
-    std::deque<Frame> frames;
-    bool demuxEnded = false;
-    bool videoDrained = true, audioDrained = true;
-    bool atEnd = false;
-    bool audioClock = false;
-    bool clockRunning = false;
-    double clockStartMs = 0.0, clockStartTime = 0.0;
-    double dropSoundBefore = -1.0;
-    double dropPicturesBefore = -1.0;
-    bool showNextPicture = false;
-
-    mutable std::mutex detailsLock;
-    Details details;
-
-    std::atomic<bool> ready{false};
-    std::atomic<bool> playing{false};
-    std::atomic<double> position{0.0};
-    std::atomic<double> seekRequest{-1.0};
-    std::atomic<int> queuedFrames{0};
-
-    mutable std::mutex pictureLock;
-    juce::Image picture;
-    double pictureTime = -1.0;
-
-    MovieSoundOutput sound;
     juce::AudioDeviceManager* deviceManager = nullptr;
+    std::atomic<float> volume{1.0f};
+    mutable std::mutex playbackLock;    // the pointer, for the readers on other threads
+    std::shared_ptr<Playback> playback; // the open movie's thread and state; null while none is open
+
+    std::shared_ptr<Playback> current() const;
+
+    /** Closes the movie before and opens a file or an address. */
+    template <typename Source> void start (const Source& source);
 
     JUCE_DECLARE_NON_COPYABLE (MoviePlayer)
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -551,6 +553,71 @@ TEST (MovieComponent, ClosingOrDestroyingWhileDecodingOrStalledReturnsAtOnceWith
     movie.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
     EXPECT_EQ (threadsNamed ("MoviePlayer"), 0);
+}
+
+TEST (MovieComponent, ClosingAPlayerWhoseThreadIsHeldReturnsInTimeAndTheThreadEndsUnheardAfterIt)
+{
+    ServedClip served;
+    ASSERT_TRUE (served.isServing());
+    served.server.setMode (LoopbackHttpServer::Mode::stallBody,
+                           static_cast<juce::int64> (served.body.getSize() / 5));
+
+    struct Case
+    {
+        const char* name;
+        bool held; // the thread sits in a call nothing ends (a decoder, a read on a hung mount)
+        bool destroy;
+    };
+    const Case cases[] = {
+        {"a read the server stalls, closed", false, false},
+        {"a read the server stalls, destroyed", false, true},
+        {"held in a call, closed", true, false},
+        {"held in a call, destroyed", true, true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::atomic<bool> closed{false}, holding{false};
+        std::atomic<int> heardAfterClose{0};
+        juce::WaitableEvent release;
+        auto player = std::make_unique<maquillage::MoviePlayer> (
+            [&] (maquillage::MoviePlayer::Event)
+            {
+                if (closed)
+                    ++heardAfterClose;
+            });
+        player->setPresentationHook (
+            [&, held = c.held] (double, double)
+            {
+                if (held && !holding.exchange (true))
+                    release.wait (-1);
+            });
+        player->open (served.url());
+        player->play();
+        ASSERT_TRUE (waitUntil ([&] { return c.held ? holding.load() : player->isStalled(); },
+                                std::chrono::seconds (15)));
+
+        std::thread closer (
+            [&]
+            {
+                if (c.destroy)
+                    player.reset();
+                else
+                    player->close();
+                closed = true;
+            });
+        const auto returned = waitUntil ([&] { return closed.load(); }, std::chrono::seconds (20));
+        EXPECT_TRUE (returned) << "the close still waits for the player's thread";
+        EXPECT_EQ (threadsNamed ("MoviePlayer") > 0, c.held && returned); // with its decoder's threads
+
+        release.signal();
+        closer.join();
+        EXPECT_TRUE (waitUntil ([] { return threadsNamed ("MoviePlayer") == 0; }));
+        EXPECT_EQ (heardAfterClose.load(), 0);
+        served.server.releaseStall();
+        ASSERT_TRUE (waitUntil ([&] { return !served.server.isStalling(); }));
+    }
 }
 
 TEST (MovieComponent, TheControllerStripPlaysPausesAndSeeks)
