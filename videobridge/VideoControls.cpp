@@ -458,9 +458,23 @@ void Video::dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source)
 
 void Video::setHostParameters (const HostParameters* parameters)
 {
-    // Both sides start from the host's defaults: the effect off, X and Y centred.
+    // The host's values are where the effect starts (what the host saved, or its defaults): taken before
+    // the links are bound with the effect's values, so that no block hands the effect's own start to the
+    // host.
+    if (parameters != nullptr)
+    {
+        const auto& [on, x, y] = *parameters;
+        if (on != nullptr && std::isfinite (on->getValue()))
+            setVideoFxOn (on->getValue() > 0.5f);
+        if (x != nullptr)
+            setVideoFxParamX ((double)x->getValue());
+        if (y != nullptr)
+            setVideoFxParamY ((double)y->getValue());
+    }
+    const float effectValues[] = {effectOn.load() ? 1.0f : 0.0f, (float)effectX.load(),
+                                  (float)effectY.load()};
     for (size_t i = 0; i < hostLinks.size(); ++i)
-        hostLinks[i].bind (parameters != nullptr ? (*parameters)[i] : nullptr, i == 0 ? 0.0f : 0.5f);
+        hostLinks[i].bind (parameters != nullptr ? (*parameters)[i] : nullptr, effectValues[i]);
     hostParameters.store (parameters);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/session/VideoStandIn.h"
 #include "engine/session/VstMidi.h"
 
+#include "engine/graph/AudioBlockScope.h"
 #include "engine/graph/Autopilot.h"
 #include "engine/graph/AutopilotModelLine.h"
 #include "engine/graph/AutopilotModelLineBounce.h"
@@ -46,6 +47,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsManager.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace torvane_engine
@@ -340,8 +342,38 @@ void Session::destroyVideo()
     // The recorder is the process-wide one: it must not keep telling a destroyed video object.
     if (recorder != nullptr)
         recorder->forgetVideoListener();
+    if (videoHostExchange != nullptr)
+    {
+        {
+            const ScopedAudioLock audio (*this);
+            videoHostExchange = nullptr;
+        }
+        video->setHostParameters (nullptr);
+    }
 
     video.reset();
+}
+
+void Session::setVideoHostParameters (juce::AudioProcessorParameter* const* handles)
+{
+    if (video == nullptr || handles == nullptr)
+        return;
+    // No block exchanges while the handles change; the video object takes the host's values, then the
+    // blocks exchange with it.
+    {
+        const ScopedAudioLock audio (*this);
+        videoHostExchange = nullptr;
+    }
+    std::copy (handles, handles + videoHostHandles.size(), videoHostHandles.begin());
+    video->setHostParameters (&videoHostHandles);
+    const ScopedAudioLock audio (*this);
+    videoHostExchange = video.get();
+}
+
+void Session::syncVideoHostParameters() noexcept
+{
+    if (videoHostExchange != nullptr)
+        videoHostExchange->syncHostParameters();
 }
 
 //==============================================================================

@@ -27,6 +27,7 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <functional>
@@ -451,6 +452,10 @@ public:
     void closeRecordingOutputs (int index) override { resetRecorderChannel (index); }
     int getPlayingRow (int column) noexcept override;
     void stopAllPadsNow() noexcept override;
+    /** Hands the three handles to the video object, which starts from their values; kept here, as the
+        caller's array may go. */
+    void setVideoHostParameters (juce::AudioProcessorParameter* const* handles) override;
+    void syncVideoHostParameters() noexcept override;
 
     //==============================================================================
     // Pad services
@@ -648,6 +653,8 @@ private:
     std::unique_ptr<CollectionInterface> collection;
     std::atomic<bool> collectionGone{false};
     std::unique_ptr<Video> video;
+    std::array<juce::AudioProcessorParameter*, 3> videoHostHandles{};
+    Video* videoHostExchange = nullptr; // set and cleared under the audio lock; the block's reads pass it
     std::unique_ptr<VstMidi> vstMidi;
     std::unique_ptr<RecorderControllable> recorder;
     std::unique_ptr<ControlLearning> controlLearning;

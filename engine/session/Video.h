@@ -64,8 +64,9 @@ public:
         return page;
     }
 
-    /** Keeps the host parameters of the video effect (not owned; null forgets them). Message thread, before
-        the audio thread exchanges them. */
+    /** Keeps the host parameters of the video effect (not owned; null forgets them); the effect takes their
+        values first, so none of its own start reaches the host. Message thread, before the audio thread
+        exchanges them. */
     virtual void setHostParameters (const HostParameters*) {}
 
     /** Exchanges the effect's state with the host parameters: what the host changed reaches the controls,

@@ -12,6 +12,7 @@
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/Pad.h"
 #include "engine/session/Session.h"
+#include "videobridge/Video.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiControllerMapping.h"
 #include "midi/MidiSetup.h"
@@ -384,12 +385,28 @@ TEST_F (PluginProgram, UntilTheHostAsksForTheEditorTheProgramPutsNothingOnTheDes
 // starts from them and moves none of them, so its output has the gains the host shows from the first block.
 TEST_F (PluginProgram, ANewInstanceStartsFromTheHostsParametersAndMovesNoneOfThem)
 {
-    constexpr int masterIndex = 0, column3Volume = 11, column3EqHi = 12;
+    constexpr int masterIndex = 0, column3Volume = 11, column3EqHi = 12, videoFxOn = 41, videoFxX = 42,
+                  videoFxY = 43;
     const auto& parameters = instance.shell->getParameters();
+    ASSERT_EQ (parameters[videoFxOn]->getName (32), "Video Fx On/Off");
     parameters[column3Volume]->setValueNotifyingHost (0.5f);
     parameters[column3EqHi]->setValueNotifyingHost (0.25f);
+    parameters[videoFxOn]->setValueNotifyingHost (1.0f);
+    parameters[videoFxX]->setValueNotifyingHost (0.25f);
     auto* session = startEngine();
     ASSERT_NE (session, nullptr);
+    auto* engine = torvane_engine::Session::getInstance();
+    ASSERT_NE (engine, nullptr);
+    auto* video = dynamic_cast<torvane_engine_video::Video*> (engine->getVideo());
+    ASSERT_NE (video, nullptr);
+    // The video effect has the host's values from the start, before any block.
+    const auto expectHostsVideoValues = [&]
+    {
+        EXPECT_TRUE (video->isVideoFxOn());
+        EXPECT_DOUBLE_EQ (video->getVideoFxParamX(), 0.25);
+        EXPECT_DOUBLE_EQ (video->getVideoFxParamY(), 0.5);
+    };
+    expectHostsVideoValues();
     instance.shell->prepareToPlay (44100.0, 512);
 
     juce::AudioBuffer<float> block (2, 512);
@@ -418,4 +435,15 @@ TEST_F (PluginProgram, ANewInstanceStartsFromTheHostsParametersAndMovesNoneOfThe
     ASSERT_NE (column3, nullptr);
     EXPECT_EQ (column3->getVolume(), 0.5f);
     EXPECT_EQ (column3->getLocalParameter (torvane_engine::GroupAudioProcessor::eqHiParam), 0.25f);
+    EXPECT_EQ (parameters[videoFxOn]->getValue(), 1.0f);
+    EXPECT_EQ (parameters[videoFxX]->getValue(), 0.25f);
+    EXPECT_EQ (parameters[videoFxY]->getValue(), 0.5f);
+    expectHostsVideoValues();
+
+    // And the blocks exchange with the video effect: a host move reaches it, a control's move the host.
+    parameters[videoFxY]->setValueNotifyingHost (0.75f);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return run() && video->getVideoFxParamY() == 0.75; }));
+    video->setVideoFxParamX (0.125);
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return run() && parameters[videoFxX]->getValue() == 0.125f; }));
 }

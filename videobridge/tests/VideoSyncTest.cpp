@@ -202,6 +202,43 @@ TEST (VideoSync, TheHostSwitchesTheEffectAndAControlChangeReachesTheHostAtTheNex
     EXPECT_EQ (host.on.getValue(), 1.0f);
 }
 
+// A new plug-in instance: the host's values (saved, or its defaults) are where the effect starts, whatever
+// the effect held before, and the first blocks hand none of the effect's own to the host.
+TEST (VideoSync, BoundHostParametersGiveTheEffectTheirValuesAndTheBlocksMoveNoneOfThem)
+{
+    struct Case
+    {
+        bool effectOn;
+        double effectX, effectY;
+        float hostOn, hostX, hostY;
+    };
+    for (const auto& c : {Case{true, 0.8, 0.1, 0.0f, 0.5f, 0.5f}, Case{false, 0.5, 0.5, 1.0f, 0.3f, 0.9f},
+                          Case{true, 0.2, 0.5, 1.0f, 0.2f, 0.5f}})
+    {
+        VideoRig rig;
+        auto& video = rig.make();
+        video.setVideoFxOn (c.effectOn);
+        video.setVideoFxParamX (c.effectX);
+        video.setVideoFxParamY (c.effectY);
+        video_engine_testing::HostParameterDouble on{c.hostOn}, x{c.hostX}, y{c.hostY};
+        Video::HostParameters parameters{&on, &x, &y};
+        video.setHostParameters (&parameters);
+        EXPECT_EQ (video.isVideoFxOn(), c.hostOn > 0.5f);
+        EXPECT_EQ ((float)video.getVideoFxParamX(), c.hostX);
+        EXPECT_EQ ((float)video.getVideoFxParamY(), c.hostY);
+        for (int block = 0; block < 3; ++block)
+        {
+            video.syncHostParameters();
+            task::MessageThreadFlag::deliverAllNow();
+        }
+        EXPECT_EQ (on.getValue(), c.hostOn);
+        EXPECT_EQ (x.getValue(), c.hostX);
+        EXPECT_EQ (y.getValue(), c.hostY);
+        EXPECT_EQ ((float)video.getVideoFxParamX(), c.hostX);
+        video.setHostParameters (nullptr);
+    }
+}
+
 TEST (VideoSync, AnUnchangedExchangeNeitherAllocatesNorPostsAndANanFromTheHostIsRepaired)
 {
     HostRig host;
