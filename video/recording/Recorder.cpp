@@ -33,6 +33,8 @@ namespace recorder_notifications
         core::NullaryNotification<Recorder, RecorderListener, &RecorderListener::videoRecorderMuxStopped>;
     using Success = core::BinaryNotification<Recorder, RecorderListener, juce::String, double,
                                              &RecorderListener::videoRecorderSuccess>;
+    using NotJoined = core::BinaryNotification<Recorder, RecorderListener, juce::String, double,
+                                               &RecorderListener::videoRecorderNotJoined>;
 
     constexpr std::uint64_t kCacheFileBlockBytes = 921600;
 
@@ -348,11 +350,19 @@ void Recorder::finish()
 {
     tell (Stopped());
 
-    if (encoder->close() && muxRecording())
+    if (encoder->close())
     {
-        const auto files =
-            keepAudio ? filesList + ";" + audioPath + ";" + videoPath : filesList + ";" + videoPath;
-        tell (Success (files, encoder->duration()));
+        if (muxRecording())
+        {
+            const auto files =
+                keepAudio ? filesList + ";" + audioPath + ";" + videoPath : filesList + ";" + videoPath;
+            tell (Success (files, encoder->duration()));
+        }
+        else
+        {
+            // A failed join deletes nothing: the sound and the silent picture are both there to be filed.
+            tell (NotJoined (filesList + ";" + audioPath + ";" + videoPath, encoder->duration()));
+        }
     }
 
     framePool.reset();
