@@ -350,19 +350,17 @@ void Recorder::finish()
 {
     tell (Stopped());
 
-    if (encoder->close())
+    if (encoder->close() && muxRecording())
     {
-        if (muxRecording())
-        {
-            const auto files =
-                keepAudio ? filesList + ";" + audioPath + ";" + videoPath : filesList + ";" + videoPath;
-            tell (Success (files, encoder->duration()));
-        }
-        else
-        {
-            // A failed join deletes nothing: the sound and the silent picture are both there to be filed.
-            tell (NotJoined (filesList + ";" + audioPath + ";" + videoPath, encoder->duration()));
-        }
+        const auto files =
+            keepAudio ? filesList + ";" + audioPath + ";" + videoPath : filesList + ";" + videoPath;
+        tell (Success (files, encoder->duration()));
+    }
+    else
+    {
+        // Neither a video that did not close nor a failed join deletes anything: the sound is whole and is
+        // there to be filed, beside the silent picture.
+        tell (NotJoined (filesList + ";" + audioPath + ";" + videoPath, encoder->duration()));
     }
 
     framePool.reset();

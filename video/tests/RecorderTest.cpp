@@ -396,10 +396,15 @@ TEST (VideoRecorder, ATakeWithoutFramesClosesAndJoinsOnlyAfterASuccessfulClose)
         EXPECT_EQ (take.script.closes_, 1);
         EXPECT_TRUE (take.script.indices.empty());
 
+        // A video that could not be closed is not joined, and its files are named as those of a failed join.
         if (closes)
             EXPECT_EQ (take.heard.get().size(), 7) << take.heard.get().joinIntoString (", ");
         else
-            EXPECT_EQ (take.heard.get(), juce::StringArray ("started take.webm|", "stopped", "stopped"));
+            EXPECT_EQ (take.heard.get(),
+                       juce::StringArray (
+                           "started take.webm|", "stopped", "stopped",
+                           "not joined a.wav;" + take.home.folder.file ("take.ogg").getFullPathName() + ";" +
+                               take.home.folder.file ("take.webm").getFullPathName() + " 1234"));
     }
 
     // A join that fails still says it started and stopped and reports no success, but names every file the
