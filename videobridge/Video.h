@@ -108,7 +108,8 @@ public:
         recorderSuccessMessage = 6,
         sharingFailedMessage = 7,
         sharingWarningMessage = 8,
-        shaderInputsMessage = 9
+        shaderInputsMessage = 9,
+        recorderNotJoinedMessage = 10
     };
 
     /** The longest wait for the render thread to prepare a recording, in milliseconds. */
@@ -349,6 +350,10 @@ public:
     void videoRecorderSuccess (video::Recorder* recorder, const juce::String& files, double value) override;
     /** The same with the value -1. */
     void videoRecorderSuccess (video::Recorder* recorder, const juce::String& files);
+    /** Keeps the files left by a take that could not be joined and its length, then tells the message thread,
+        which files the sound (else the silent picture) as the take and warns the user, naming the files
+        kept. */
+    void videoRecorderNotJoined (video::Recorder* recorder, const juce::String& files, double value) override;
 
     /** A list of ours changed: as its selection changing. Message thread. */
     void dataSourceChanged (const maquillage::DataSourceBase* source) override;
@@ -409,6 +414,7 @@ private:
     void postToSelf (int type, int value = 0);
     void setMuxProgress (double progress);
     void showAlert (const juce::String& title, const juce::String& text);
+    void fileUnjoinedTake (const juce::String& files, double value);
     juce::String getPadMediaPath (const torvane_engine::Pad& pad) const;
     int getSlotOf (const torvane_engine::Pad& pad) const;
     static juce::ComponentPeer* getCurrentPeer();
@@ -454,8 +460,19 @@ private:
     std::atomic<bool> recording{false};
     std::atomic<juce::int64> recordTimeMs{0};
     std::mutex recordedMutex;
-    juce::String recordedFiles;  // guarded by recordedMutex
-    double recordedValue = -1.0; // guarded by recordedMutex
+    /** What a video recorder told of a finished take: its files and its value. */
+    struct RecordedTake
+    {
+        juce::String files;
+        double value = -1.0;
+    };
+    RecordedTake recorded; // guarded by recordedMutex
+    RecordedTake unjoined; // guarded by recordedMutex
+
+    /** Stores a take's news in the slot and posts the message type. A video recorder's thread. */
+    void keepTake (RecordedTake& slot, const juce::String& files, double value, int type);
+    /** A copy of the slot. Message thread. */
+    RecordedTake takenTake (const RecordedTake& slot);
 
     // Shader inputs read on the render thread wait here for the message thread, which gives them to the
     // pads.

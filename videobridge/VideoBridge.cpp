@@ -234,19 +234,48 @@ void Video::videoRecorderMuxStopped (video::Recorder*)
     postToSelf (muxStoppedMessage);
 }
 
-void Video::videoRecorderSuccess (video::Recorder*, const juce::String& files, double value)
+namespace
+{
+    /** A recorder's ";"-separated file list (a name may be quoted), without empty names or quotes. */
+    juce::StringArray splitTakeFiles (const juce::String& files)
+    {
+        juce::StringArray tokens;
+        tokens.addTokens (files, ";", "\"");
+        tokens.removeEmptyStrings();
+        for (auto& token : tokens)
+            token = token.unquoted();
+        return tokens;
+    }
+} // namespace
+
+void Video::keepTake (RecordedTake& slot, const juce::String& files, double value, int type)
 {
     {
         const std::lock_guard<std::mutex> hold (recordedMutex);
-        recordedFiles = files;
-        recordedValue = value;
+        slot = {files, value};
     }
-    postToSelf (recorderSuccessMessage);
+    postToSelf (type);
+}
+
+Video::RecordedTake Video::takenTake (const RecordedTake& slot)
+{
+    const std::lock_guard<std::mutex> hold (recordedMutex);
+    return slot;
+}
+
+void Video::videoRecorderSuccess (video::Recorder*, const juce::String& files, double value)
+{
+    keepTake (recorded, files, value, recorderSuccessMessage);
 }
 
 void Video::videoRecorderSuccess (video::Recorder* recorder, const juce::String& files)
 {
     videoRecorderSuccess (recorder, files, -1.0);
+}
+
+void Video::videoRecorderNotJoined (video::Recorder*, const juce::String& files, double value)
+{
+    keepTake (unjoined, files, value, recorderNotJoinedMessage);
 }
 
 //==================================================================================================
@@ -296,6 +325,41 @@ void Video::showAlert (const juce::String& title, const juce::String& text)
     if (coreTap.alert)
         coreTap.alert (title, text);
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text, "OK");
+}
+
+void Video::fileUnjoinedTake (const juce::String& files, double value)
+{
+    // The recorder lists the other audio takes, then the sound, then the silent picture. The sound is what
+    // a user recorded the take for, so it is filed while it is there; the picture only when it is all that
+    // is left.
+    const auto tokens = splitTakeFiles (files);
+    if (tokens.isEmpty())
+        return;
+    const juce::File picture (tokens[tokens.size() - 1]);
+    const juce::File sound (tokens.size() > 1 ? tokens[tokens.size() - 2] : juce::String());
+
+    juce::StringArray kept;
+    for (const auto& file : {sound, picture})
+        if (file != juce::File() && file.existsAsFile())
+            kept.add (file.getFullPathName());
+
+    const auto* filed = sound.existsAsFile() ? &sound : picture.existsAsFile() ? &picture : nullptr;
+    juce::String text = juce::translate ("The take's sound and picture could not be joined into one file");
+    if (filed == nullptr)
+    {
+        text << juce::translate (", and neither file was found: ")
+             << juce::StringArray (sound.getFullPathName(), picture.getFullPathName()).joinIntoString (", ")
+             << ".";
+    }
+    else
+    {
+        session.addRecording (filed->getFullPathName(), filed == &picture, value);
+        text << ". " << juce::translate ("Kept: ") << kept.joinIntoString (", ") << ". "
+             << juce::translate (filed == &picture ? "The picture is listed under the recordings."
+                                                   : "The sound is listed under the recordings.");
+    }
+    juce::Logger::writeToLog ("Video: " + text);
+    showAlert (juce::translate ("Recording could not be joined"), text);
 }
 
 void Video::handleMessage (const juce::Message& message)
@@ -349,20 +413,18 @@ void Video::handleMessage (const juce::Message& message)
     }
     case recorderSuccessMessage:
     {
-        juce::String files;
-        double value = -1.0;
-        {
-            const std::lock_guard<std::mutex> hold (recordedMutex);
-            files = recordedFiles;
-            value = recordedValue;
-        }
+        const auto take = takenTake (recorded);
         // The recorder lists the audio takes first and its video file last; the audio takes may already
         // be gone (joined into the video), so only the last file is the take to file.
-        juce::StringArray tokens;
-        tokens.addTokens (files, ";", "\"");
-        tokens.removeEmptyStrings();
-        if (!tokens.isEmpty())
-            session.addRecording (tokens[tokens.size() - 1].unquoted(), true, value);
+        const auto files = splitTakeFiles (take.files);
+        if (!files.isEmpty())
+            session.addRecording (files[files.size() - 1], true, take.value);
+        break;
+    }
+    case recorderNotJoinedMessage:
+    {
+        const auto take = takenTake (unjoined);
+        fileUnjoinedTake (take.files, take.value);
         break;
     }
     case sharingFailedMessage:

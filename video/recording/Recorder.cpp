@@ -33,6 +33,8 @@ namespace recorder_notifications
         core::NullaryNotification<Recorder, RecorderListener, &RecorderListener::videoRecorderMuxStopped>;
     using Success = core::BinaryNotification<Recorder, RecorderListener, juce::String, double,
                                              &RecorderListener::videoRecorderSuccess>;
+    using NotJoined = core::BinaryNotification<Recorder, RecorderListener, juce::String, double,
+                                               &RecorderListener::videoRecorderNotJoined>;
 
     constexpr std::uint64_t kCacheFileBlockBytes = 921600;
 
@@ -353,6 +355,12 @@ void Recorder::finish()
         const auto files =
             keepAudio ? filesList + ";" + audioPath + ";" + videoPath : filesList + ";" + videoPath;
         tell (Success (files, encoder->duration()));
+    }
+    else
+    {
+        // Neither a video that did not close nor a failed join deletes anything: the sound is whole and is
+        // there to be filed, beside the silent picture.
+        tell (NotJoined (filesList + ";" + audioPath + ";" + videoPath, encoder->duration()));
     }
 
     framePool.reset();

@@ -36,6 +36,15 @@ public:
 
     /** The take was closed and joined: its files separated by ";", and its length in milliseconds. */
     virtual void videoRecorderSuccess (Recorder* recorder, const juce::String& files, double durationMs) = 0;
+
+    /** The take's video could not be closed, or its audio could not be joined into it: every file it left,
+        all kept on disk, separated by ";" (the other audio takes, then the audio take, then the silent
+        video), and its length in milliseconds. Comes last (after videoRecorderMuxStopped when a join was
+        tried), instead of videoRecorderSuccess. */
+    virtual void videoRecorderNotJoined (Recorder* recorder, const juce::String& files, double durationMs)
+    {
+        juce::ignoreUnused (recorder, files, durationMs);
+    }
 };
 
 } // namespace video

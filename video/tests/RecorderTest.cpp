@@ -152,6 +152,10 @@ struct HeardNotifications : video::RecorderListener
     {
         add ("success " + files + " " + juce::String (ms, 0));
     }
+    void videoRecorderNotJoined (Recorder*, const juce::String& files, double ms) override
+    {
+        add ("not joined " + files + " " + juce::String (ms, 0));
+    }
 
     std::mutex lock;
     juce::StringArray lines;
@@ -213,6 +217,29 @@ struct ScriptedTake
     ManualClock clock;
     HeardNotifications heard;
     std::unique_ptr<Recorder> recorder;
+};
+
+/** A recorder on the system's encoder and joiner, drawing from a render texture of its own, with a manual
+    clock and its listener added. */
+struct RealTake
+{
+    RealTake (int width, int height) : target (width, height), recorder (1, withClock (clock))
+    {
+        recorder.addListener (&heard);
+    }
+
+    static Recorder::Parts withClock (ManualClock& manual)
+    {
+        Recorder::Parts parts;
+        parts.clock = manual.clock();
+        return parts;
+    }
+
+    RecorderCacheHome home;
+    video_testing::OffscreenTexture target;
+    ManualClock clock;
+    HeardNotifications heard;
+    Recorder recorder;
 };
 
 /** The colour drawn for frame i of the take: changes every frame, red first. */
@@ -369,18 +396,32 @@ TEST (VideoRecorder, ATakeWithoutFramesClosesAndJoinsOnlyAfterASuccessfulClose)
         EXPECT_EQ (take.script.closes_, 1);
         EXPECT_TRUE (take.script.indices.empty());
 
+        // A video that could not be closed is not joined, and its files are named as those of a failed join.
         if (closes)
             EXPECT_EQ (take.heard.get().size(), 7) << take.heard.get().joinIntoString (", ");
         else
-            EXPECT_EQ (take.heard.get(), juce::StringArray ("started take.webm|", "stopped", "stopped"));
+            EXPECT_EQ (take.heard.get(),
+                       juce::StringArray (
+                           "started take.webm|", "stopped", "stopped",
+                           "not joined a.wav;" + take.home.folder.file ("take.ogg").getFullPathName() + ";" +
+                               take.home.folder.file ("take.webm").getFullPathName() + " 1234"));
     }
 
-    // A join that fails still says it started and stopped, and reports no success.
-    ScriptedTake failing (1, 0, false);
-    ASSERT_TRUE (failing.start());
-    failing.recorder->stopRecording();
-    EXPECT_EQ (failing.heard.get(), juce::StringArray ("started take.webm|", "stopped", "mux started",
-                                                       "progress 0.5", "mux stopped"));
+    // A join that fails still says it started and stopped and reports no success, but names every file the
+    // take left (the audio takes, the sound and the silent picture, all kept) with its length.
+    for (auto keepAudio : {false, true})
+    {
+        SCOPED_TRACE (keepAudio ? "keeping the audio" : "not keeping the audio");
+        ScriptedTake failing (1, 0, false);
+        failing.recorder->setKeepAudio (keepAudio);
+        ASSERT_TRUE (failing.start());
+        failing.recorder->stopRecording();
+        EXPECT_EQ (
+            failing.heard.get(),
+            juce::StringArray ("started take.webm|", "stopped", "mux started", "progress 0.5", "mux stopped",
+                               "not joined a.wav;" + failing.home.folder.file ("take.ogg").getFullPathName() +
+                                   ";" + failing.home.folder.file ("take.webm").getFullPathName() + " 1234"));
+    }
 }
 
 TEST (VideoRecorder, FramesAreDueEveryFortyWholeMillisecondsWhileRecording)
@@ -685,16 +726,42 @@ TEST (VideoRecorder, NothingPlantedUnderTheCacheNameIsWrittenThrough)
     EXPECT_FALSE (elsewhere.getChildFile (cache.getFileName()).exists());
 }
 
+TEST (VideoRecorder, ASoundTheJoinRefusesLeavesTheSoundAndTheSilentPictureAndNamesThem)
+{
+    RealTake take (320, 180);
+    auto& [home, target, clock, heard, recorder] = take;
+
+    const auto video = home.folder.file ("Take.webm");
+    const auto audio = home.folder.file ("Take.ogg");
+    ASSERT_TRUE (audio.replaceWithText ("not a sound"));
+    ASSERT_TRUE (
+        recorder.startRecording (video.getFullPathName(), audio.getFullPathName(), "Take.wav", 320, 180));
+    for (int i = 0; i < 5; ++i)
+    {
+        target.draw (takeColour (i));
+        ASSERT_TRUE (recorder.captureFrame (target.texture)) << i;
+        clock.advance (Recorder::kFrameIntervalMs);
+    }
+    recorder.stopRecording();
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return !recorder.isRecording(); },
+                                                               std::chrono::seconds (60)));
+
+    const auto last = heard.get()[heard.get().size() - 1];
+    EXPECT_TRUE (last.startsWith ("not joined Take.wav;" + audio.getFullPathName() + ";" +
+                                  video.getFullPathName() + " "))
+        << heard.get().joinIntoString (", ");
+    EXPECT_FALSE (heard.has ("success"));
+    EXPECT_EQ (audio.loadFileAsString(), "not a sound");
+    const auto streams = probeStreams (video);
+    ASSERT_EQ (streams.size(), 1) << streams.joinIntoString ("; ");
+    EXPECT_EQ (streams[0], "vp9,video,5");
+    EXPECT_FALSE (video::RecordMuxer::getJoinedFile (video).exists());
+}
+
 TEST (VideoRecorder, ATenSecondTakeOfARenderTextureEndsAsVp9AndVorbis)
 {
-    RecorderCacheHome home;
-    video_testing::OffscreenTexture target (640, 360);
-    ManualClock clock;
-    HeardNotifications heard;
-    Recorder::Parts parts;
-    parts.clock = clock.clock();
-    Recorder recorder (1, std::move (parts));
-    recorder.addListener (&heard);
+    RealTake take (640, 360);
+    auto& [home, target, clock, heard, recorder] = take;
 
     const auto video = home.folder.file ("Take.webm");
     const auto audio = home.folder.file ("Take.ogg");

@@ -337,6 +337,65 @@ TEST (VideoBridge, TheVideoRecordersNewsReachTheMessageThread)
     EXPECT_EQ (rig.session.recordings[3].path, "/takes/d.mp4");
 }
 
+TEST (VideoBridge, ATakeWhoseSoundAndPictureCouldNotBeJoinedIsFiledAsWhatIsLeftAndSaidWithItsFiles)
+{
+    struct Case
+    {
+        const char* name;
+        bool soundLeft, pictureLeft;
+        const char* filed; // "sound", "picture" or nothing
+        const char* said;
+    };
+    const Case cases[] = {
+        {"both left", true, true, "sound",
+         "The take's sound and picture could not be joined into one file. Kept: {S}, {P}. The sound is "
+         "listed "
+         "under the recordings."},
+        {"only the picture left", false, true, "picture",
+         "The take's sound and picture could not be joined into one file. Kept: {P}. The picture is listed "
+         "under the recordings."},
+        {"nothing left", false, false, "",
+         "The take's sound and picture could not be joined into one file, and neither file was found: {S}, "
+         "{P}."},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BridgeRig rig;
+        auto& video = rig.makeBridge();
+        const auto sound = rig.folder.file ("x.ogg");
+        const auto picture = rig.folder.file ("x Video.webm");
+        if (c.soundLeft)
+            ASSERT_TRUE (sound.replaceWithText ("sound"));
+        if (c.pictureLeft)
+            ASSERT_TRUE (picture.replaceWithText ("picture"));
+
+        video.videoRecorderNotJoined (
+            nullptr, "a.ogg;" + sound.getFullPathName() + ";" + picture.getFullPathName(), 1234.0);
+        drainMessages();
+
+        const juce::String filed (c.filed);
+        if (filed.isEmpty())
+            EXPECT_TRUE (rig.session.recordings.empty());
+        else
+        {
+            ASSERT_EQ (rig.session.recordings.size(), 1u);
+            EXPECT_EQ (rig.session.recordings[0].path,
+                       (filed == "sound" ? sound : picture).getFullPathName());
+            EXPECT_EQ (rig.session.recordings[0].video, filed == "picture");
+            EXPECT_EQ (rig.session.recordings[0].durationMs, 1234.0);
+        }
+        EXPECT_EQ (rig.alerts, juce::StringArray ("Recording could not be joined|" +
+                                                  juce::String (c.said)
+                                                      .replace ("{S}", sound.getFullPathName())
+                                                      .replace ("{P}", picture.getFullPathName())));
+        EXPECT_TRUE (sound.existsAsFile() == c.soundLeft && picture.existsAsFile() == c.pictureLeft);
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        drainMessages();
+    }
+}
+
 TEST (VideoBridge, SharingAlertsNeedATextAndAFailureSwitchesSharingOff)
 {
     BridgeRig rig;
