@@ -958,7 +958,7 @@ void Pad::reloadMedia()
     if (content.mediaPath.isEmpty() && content.audioSubstitutePath.isEmpty())
         return;
     notifyListeners ([this] (Listener& l) { l.mediaChanged (this); });
-    notifyListeners ([this] (Listener& l) { l.playStateChanged (this, content.playing); });
+    tellListenersPlayState (content.playing);
     notifyListeners ([this] (Listener& l) { l.videoParametersChanged (this); });
     notifyListeners ([this] (Listener& l) { l.shaderValuesChanged (this); });
 }

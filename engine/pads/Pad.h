@@ -144,7 +144,7 @@ public:
         PadAudioProcessor* processor = nullptr;
         int playModeId = toNumber (PadPlayMode::invalid);
         juce::String mediaPath, audioSubstitutePath;
-        RelaxedValue<bool> playing = false, playPostPending = false;
+        RelaxedValue<bool> playing = false, idleClockCheckPending = false;
         RelaxedValue<bool> lastTriggerPressed = false;
         RelaxedValue<double> volume = 1.0;
         bool muteAudio = false;
@@ -472,7 +472,8 @@ public:
     void refreshPadStateOutputs (bool force, bool stateShown);
     /** Posts ColorId and PadColorState. */
     void refreshColorOutputs();
-    /** Posts DirectPlayState and tells the listeners the play state (message thread: the listeners). */
+    /** Posts DirectPlayState and tells the listeners the play state. Any thread; off the message thread
+        the listeners are told there later, each state in turn. */
     void postPlayStateOutputs();
     /** Brings State in line with the play state; shows `on` as State where forced (an animation's frame)
         or where a start waits (the beat's blink). What is shown is posted only: the State a press toggles
@@ -747,10 +748,14 @@ private:
     void dropArmedRequest();
     void requestTimer (int wanted);
     void applyProgressTimerRequest();
-    /** Has the message thread post the play state (Play, the listeners, the idle clock) once. Any thread;
-        off the message thread it raises offThreadRequests, no message posted. */
-    void postPlayStateLater();
-    void deliverPlayStatePost();
+    /** Has the message thread reset the idle clock once the pad has stopped. Any thread; off the message
+        thread it raises offThreadRequests, no message posted. */
+    void resetIdleClockLater();
+    void deliverIdleClockCheck();
+    /** Message thread: the listeners hear the play states changed on other threads, oldest first. */
+    void tellListenersOwedPlayStates();
+    /** Message thread. */
+    void tellListenersPlayState (bool playingNow);
     void deliverOffThreadRequests();
     void postLogic (PadControlId id, bool value)
     {
@@ -819,7 +824,9 @@ private:
     // The progress timer's start (1) or stop (0) asked by another thread, done on the message thread when
     // offThreadRequests is raised.
     RelaxedValue<int> progressTimerRequest = -1;
-    RelaxedValue<bool> playListenersPending = false;
+    // Play state changes made on other threads whose listeners the message thread has still to tell.
+    std::atomic<int> playStatesOwed{0};
+    bool playingTold = false; // message thread: the play state the listeners heard last
     juce::CriticalSection lock;
     juce::Array<Listener*> listeners;
     bool saveRowChanges = true;
@@ -830,7 +837,7 @@ private:
     std::deque<std::function<void()>> commands;
     bool runningCommands = false;
     // Last, so that it goes first: its handler uses the timers above. Raised by another thread for the
-    // progress timer's request and the play state's post.
+    // progress timer's request, the listeners' play states owed and the idle clock's reset.
     task::MessageThreadFlag offThreadRequests{[this] { deliverOffThreadRequests(); }};
 
     JUCE_LEAK_DETECTOR (Pad)

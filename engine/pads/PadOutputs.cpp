@@ -187,9 +187,29 @@ void Pad::postPlayStateOutputs()
 {
     const bool playingNow = content.playing;
     postLogic (PadControlId::directPlayState, playingNow);
-    // Listeners live on the message thread: from elsewhere the asynchronous update tells them.
-    if (onTheMessageThread())
-        notifyListeners ([this, playingNow] (Listener& l) { l.playStateChanged (this, playingNow); });
+    // Listeners live on the message thread: from elsewhere the message thread tells them later, each
+    // state in turn. Those owed are told first, so that the listeners hear the states in order.
+    if (!onTheMessageThread())
+    {
+        playStatesOwed.fetch_add (1, std::memory_order_relaxed);
+        offThreadRequests.raise();
+        return;
+    }
+    tellListenersOwedPlayStates();
+    tellListenersPlayState (playingNow);
+}
+
+void Pad::tellListenersOwedPlayStates()
+{
+    // A play state only changes to its opposite, so each state owed is the opposite of the one told before.
+    for (int owed = playStatesOwed.exchange (0, std::memory_order_relaxed); owed > 0; --owed)
+        tellListenersPlayState (!playingTold);
+}
+
+void Pad::tellListenersPlayState (bool playingNow)
+{
+    playingTold = playingNow;
+    notifyListeners ([this, playingNow] (Listener& l) { l.playStateChanged (this, playingNow); });
 }
 
 void Pad::updateStateOutput (bool on, bool force)

@@ -549,6 +549,9 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
     if (localId != PadAudioProcessor::kPlaybackState)
         return;
 
+    // Each change of the play state is told here once (DirectPlayState, the listeners, Play), in the order
+    // the reports come; a report that changes nothing tells nothing. What a controller's feedback or a
+    // remote sends back follows these, so a repeat would reach them twice.
     const int playbackState = static_cast<int> (value * 8.0f);
     if (playbackState == 0 || playbackState == 1 || playbackState == 3 || playbackState == 4)
     {
@@ -557,7 +560,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
             content.playing = true;
             postPlayStateOutputs();
             requestTimer (1);
-            postPlayStateLater();
+            postLogic (PadControlId::play, true);
         }
         content.state = true;
         setQuantizePending (false);
@@ -574,10 +577,10 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
             content.playing = false;
             postPlayStateOutputs();
             requestTimer (0);
-            postPlayStateLater();
+            postLogic (PadControlId::play, false);
+            resetIdleClockLater();
         }
         content.state = false;
-        postLogic (PadControlId::play, content.playing);
         postLogic (PadControlId::state, false);
         refreshPadStateOutputs (false);
         setQuantizePending (false);
@@ -605,9 +608,9 @@ void Pad::requestTimer (int wanted)
     offThreadRequests.raise();
 }
 
-void Pad::postPlayStateLater()
+void Pad::resetIdleClockLater()
 {
-    if (content.playPostPending.exchange (true))
+    if (content.idleClockCheckPending.exchange (true))
         return;
     if (isMessageThread())
         triggerAsyncUpdate();
@@ -615,20 +618,17 @@ void Pad::postPlayStateLater()
         offThreadRequests.raise(); // posting a message locks, and may allocate and write to a socket
 }
 
-void Pad::deliverPlayStatePost()
+void Pad::deliverIdleClockCheck()
 {
-    if (!content.playPostPending.exchange (false))
-        return;
-    postLogic (PadControlId::play, content.playing);
-    postPlayStateOutputs();
-    if (!content.playing)
+    if (content.idleClockCheckPending.exchange (false) && !content.playing)
         session.resetClockWhenIdle();
 }
 
 void Pad::deliverOffThreadRequests()
 {
     applyProgressTimerRequest();
-    deliverPlayStatePost();
+    tellListenersOwedPlayStates();
+    deliverIdleClockCheck();
 }
 
 void Pad::applyProgressTimerRequest()

@@ -480,8 +480,7 @@ TEST (PadPlay, AQuantizedStartAndStopTakeNoLockAndNoAllocationOnTheAudioThreadAn
     // The blocks through a quantised start and, a bar later, a quantised stop render on a thread of their
     // own: the blocks that start and stop the pad take no more locks and allocations than any other, and
     // the message thread tells the listeners and subscribers of both afterwards.
-    // What the listeners and the Play subscribers hear, each change once (a listener may hear a state
-    // again when the message thread passes it on).
+    // What the listeners and the Play subscribers hear: each change once.
     struct Heard : Pad::Listener
     {
         explicit Heard (Pad& padHeard) : pad (padHeard) { pad.addListener (this); }
@@ -491,11 +490,7 @@ TEST (PadPlay, AQuantizedStartAndStopTakeNoLockAndNoAllocationOnTheAudioThreadAn
             pad.removeListener (this);
         }
         void playStateChanged (Pad*, bool playing) override { add (listened, playing); }
-        static void add (std::vector<bool>& changes, bool playing)
-        {
-            if (changes.empty() || changes.back() != playing)
-                changes.push_back (playing);
-        }
+        static void add (std::vector<bool>& changes, bool playing) { changes.push_back (playing); }
         // After the audio thread's blocks: the hook is called on the message thread only.
         void hearPlayPosts()
         {
@@ -526,10 +521,11 @@ TEST (PadPlay, AQuantizedStartAndStopTakeNoLockAndNoAllocationOnTheAudioThreadAn
         waitUntil ([&] { return cell.pad->isPlaying() && heard.posted == std::vector<bool>{true}; }));
     EXPECT_EQ (heard.listened, (std::vector<bool>{true}));
 
+    // The presses' own replies on Play are not heard: only the play state's changes are.
+    cell.pad->setOutputHook (nullptr);
     cell.pad->setPlay (false); // a release does nothing; the next press stops it on the next bar line
     cell.pad->setPlay (true);
     ASSERT_TRUE (cell.pad->isQuantizePending());
-    cell.pad->setOutputHook (nullptr);
     expectBlocksTakeNoLockAndNoAllocation (rig, *cell.processor, 88200 / kBlock + 4);
     heard.hearPlayPosts();
     EXPECT_TRUE (waitUntil (
@@ -538,6 +534,100 @@ TEST (PadPlay, AQuantizedStartAndStopTakeNoLockAndNoAllocationOnTheAudioThreadAn
         }));
     EXPECT_EQ (heard.listened, (std::vector<bool>{true, false}));
     EXPECT_FALSE (cell.pad->isQuantizePending());
+}
+
+TEST (PadPlay, EachPlayStateChangeIsHeardOnceInOrderByListenersAndSubscribers)
+{
+    // What a controller's feedback or a remote sends is what they hear: a change heard twice is sent
+    // twice. Each step asks a start (true) or a stop (false); a block is rendered after the steps marked,
+    // and its reports delivered on the message thread or, where a case says so, on another thread.
+    struct Step
+    {
+        bool play, renderAfter;
+    };
+    struct Case
+    {
+        const char* name;
+        bool reportsElsewhere;
+        std::vector<Step> steps;
+        std::vector<bool> heard;
+    };
+    const std::vector<Step> startStopStart{{true, true}, {false, true}, {true, true}};
+    const std::vector<Case> cases{
+        {"a start, then a stop in a later turn", false, {{true, true}}, {true}},
+        {"a start, a stop and a start, one block each, in one message-thread turn",
+         false,
+         startStopStart,
+         {true, false, true}},
+        {"a start, a stop and a start within one block",
+         false,
+         {{true, false}, {false, false}, {true, true}},
+         {true}},
+        {"a start, a stop and a start reported on another thread", true, startStopStart, {true, false, true}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        struct Heard : Pad::Listener
+        {
+            explicit Heard (Pad& padHeard) : pad (padHeard) { pad.addListener (this); }
+            ~Heard() { pad.removeListener (this); }
+            void playStateChanged (Pad*, bool playing) override { listened.push_back (playing); }
+            Pad& pad;
+            std::vector<bool> listened;
+        };
+        PlayRig rig;
+        auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+        rig.runClock();
+        rig.render (2);
+        testing_support::drainMessages();
+        Heard heard (*cell.pad);
+        {
+            const std::lock_guard<std::mutex> locked (cell.outputMutex);
+            cell.outputs.clear();
+        }
+
+        const auto renderBlock = [&]
+        {
+            if (!c.reportsElsewhere)
+            {
+                rig.render (1);
+                return;
+            }
+            rig.session.render ({cell.processor.get()}, rig.block);
+            std::thread ([&] { cell.processor->deliverPendingReports(); }).join();
+            rig.session.context.clock.deliverPositionChange();
+        };
+        for (const auto& step : c.steps)
+        {
+            cell.pad->setDirectPlayState (step.play);
+            if (step.renderAfter)
+                renderBlock();
+        }
+        ASSERT_TRUE (waitUntil ([&] { return heard.listened.size() >= c.heard.size(); }));
+        testing_support::drainMessages();
+        const auto asBools = [&] (PadControlId id)
+        {
+            std::vector<bool> values;
+            for (const auto& v : cell.posted (id))
+                values.push_back ((bool)v);
+            return values;
+        };
+        EXPECT_EQ (heard.listened, c.heard) << "listeners";
+        EXPECT_EQ (asBools (PadControlId::directPlayState), c.heard) << "DirectPlayState";
+        EXPECT_EQ (asBools (PadControlId::play), c.heard) << "Play";
+
+        // The stop that follows, in a turn of its own, is heard once more.
+        cell.pad->setDirectPlayState (false);
+        renderBlock();
+        ASSERT_TRUE (waitUntil ([&] { return heard.listened.size() > c.heard.size(); }));
+        testing_support::drainMessages();
+        auto withStop = c.heard;
+        withStop.push_back (false);
+        EXPECT_EQ (heard.listened, withStop) << "listeners";
+        EXPECT_EQ (asBools (PadControlId::directPlayState), withStop) << "DirectPlayState";
+        EXPECT_EQ (asBools (PadControlId::play), withStop) << "Play";
+    }
 }
 
 TEST (PadPlay, AQuantizedSampleRecordingStartsItsCaptureInTheBlockOfTheBar)
