@@ -514,6 +514,14 @@ const std::vector<FaderCase>& faderCases()
     return cases;
 }
 
+/** Shows the skin's window and returns the slider of the fader with this id (null when there is none). */
+juce::Slider* showFader (LoadedSkin& skin, const char* id)
+{
+    auto* shown = skin.node (id);
+    skin.window.setVisible (true);
+    return shown != nullptr ? dynamic_cast<juce::Slider*> (shown->getComponent()) : nullptr;
+}
+
 TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
 {
     for (const auto& c : faderCases())
@@ -521,11 +529,8 @@ TEST (BuiltInSkin, DraggingAFaderSetsItsVolumeAndTheRenderedLevelFollows)
         SCOPED_TRACE (c.id);
         LoadedSkin skin;
         ASSERT_TRUE (skin.loaded);
-        auto* shown = skin.node (c.id);
-        ASSERT_NE (shown, nullptr);
-        auto* slider = dynamic_cast<juce::Slider*> (shown->getComponent());
+        auto* slider = showFader (skin, c.id);
         ASSERT_NE (slider, nullptr);
-        skin.window.setVisible (true);
 
         const auto before = c.volume (skin.mixer);
         const auto peakBefore = skin.mixer.renderedPeak();
@@ -558,11 +563,8 @@ TEST (BuiltInSkin, AWheelFloodOnAFaderStopsAtItsEndsAndTheEngineFollowsWithoutAB
         SCOPED_TRACE (c.id);
         LoadedSkin skin;
         ASSERT_TRUE (skin.loaded);
-        auto* shown = skin.node (c.id);
-        ASSERT_NE (shown, nullptr);
-        auto* slider = dynamic_cast<juce::Slider*> (shown->getComponent());
+        auto* slider = showFader (skin, c.id);
         ASSERT_NE (slider, nullptr);
-        skin.window.setVisible (true);
         auto* peer = skin.window.getPeer();
         ASSERT_NE (peer, nullptr);
         ASSERT_TRUE (testing_support::waitUntil (
