@@ -42,11 +42,28 @@ namespace
     constexpr const char* kLinksVariable = "SELKIRT_WEB_VIEW_LIBRARY_LINKS";
     constexpr const char* kPathBeforeVariable = "SELKIRT_WEB_VIEW_LIBRARY_PATH_BEFORE";
 
+    constexpr std::string_view kLinksFolderName = "/selkirt-web-view-";
+
+    /** Removes the links and their folder; a folder of another name is never touched. */
     void removeLinks (const std::string& folder)
     {
+        if (folder.find (kLinksFolderName) == std::string::npos)
+            return;
         for (const auto& library : kWebViewLibraries)
             ::unlink ((folder + "/" + library.asked).c_str());
         ::rmdir (folder.c_str());
+    }
+
+    /** Gives the library path back as it was before the links (unset when there was none), and drops
+        the second start's marks. */
+    void restoreLibraryPath()
+    {
+        if (const char* before = std::getenv (kPathBeforeVariable))
+            ::setenv ("LD_LIBRARY_PATH", std::string (before).c_str(), 1);
+        else
+            ::unsetenv ("LD_LIBRARY_PATH");
+        ::unsetenv (kPathBeforeVariable);
+        ::unsetenv (kLinksVariable);
     }
 
     /** The run-time library's file as the system's loader finds it (kept loaded), or nothing. */
@@ -67,7 +84,7 @@ namespace
     {
         const char* temporary = std::getenv ("TMPDIR");
         std::string folder = std::string (temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
-                             "/selkirt-web-view-XXXXXX";
+                             std::string (kLinksFolderName) + "XXXXXX";
         if (::mkdtemp (folder.data()) == nullptr)
             return;
 
@@ -90,12 +107,7 @@ namespace
 
         ::execv ("/proc/self/exe", const_cast<char* const*> (argv));
 
-        ::unsetenv (kLinksVariable);
-        ::unsetenv (kPathBeforeVariable);
-        if (before != nullptr)
-            ::setenv ("LD_LIBRARY_PATH", before, 1);
-        else
-            ::unsetenv ("LD_LIBRARY_PATH");
+        restoreLibraryPath();
         removeLinks (folder);
     }
 
@@ -119,12 +131,7 @@ namespace
         if (const char* links = std::getenv (kLinksVariable))
         {
             const std::string folder = links;
-            ::unsetenv (kLinksVariable);
-            if (const char* before = std::getenv (kPathBeforeVariable))
-                ::setenv ("LD_LIBRARY_PATH", std::string (before).c_str(), 1);
-            else
-                ::unsetenv ("LD_LIBRARY_PATH");
-            ::unsetenv (kPathBeforeVariable);
+            restoreLibraryPath();
             removeLinks (folder);
             return;
         }
