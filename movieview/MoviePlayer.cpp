@@ -9,6 +9,8 @@ extern "C"
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -43,6 +45,69 @@ namespace
 
         return static_cast<double> (stamp) * timeBase;
     }
+
+    /** The movies that close left to threads of their own, freed once their player's thread ends. The
+        program's shut-down ends them before FFmpeg's wrapper goes: it waits a little for a free under way,
+        and a movie whose thread ends later is left to the process's end. Never destroyed, as a thread
+        freeing late may outlive every static. */
+    struct LateFrees
+    {
+        std::mutex lock;
+        std::condition_variable finished;
+        int freeing = 0;
+        bool ended = false;
+
+        static LateFrees& get()
+        {
+            static auto& frees = *new LateFrees();
+            return frees;
+        }
+
+        /** Made after FFmpeg's wrapper, so the shut-down deletes it first. */
+        struct End final : private juce::DeletedAtShutdown
+        {
+            ~End() override
+            {
+                auto& frees = get();
+                std::unique_lock held (frees.lock);
+                frees.ended = true;
+                frees.finished.wait_for (held, std::chrono::milliseconds (MoviePlayer::kCloseWaitMs),
+                                         [&] { return frees.freeing == 0; });
+            }
+        };
+
+        /** Whether a movie may still be freed; from the first, the shut-down ends the frees. */
+        bool prepare()
+        {
+            const std::lock_guard held (lock);
+            if (!ended && !endMade)
+            {
+                video::AvWrapper::getInstance();
+                new End();
+                endMade = true;
+            }
+            return !ended;
+        }
+
+        bool begin()
+        {
+            const std::lock_guard held (lock);
+            freeing += ended ? 0 : 1;
+            return !ended;
+        }
+
+        void done()
+        {
+            {
+                const std::lock_guard held (lock);
+                --freeing;
+            }
+            finished.notify_all();
+        }
+
+    private:
+        bool endMade = false;
+    };
 } // namespace
 
 /** One opening of a movie: the thread and everything it touches. The player lets go of it at its close;
@@ -67,6 +132,7 @@ public:
     void open (const juce::File& file);
     void open (const juce::URL& url);
     bool endWithin (int milliseconds);
+    void waitUntilEnded() { waitForThreadToExit (-1); }
 
     bool isReady() const noexcept { return ready.load(); }
     Details getDetails() const;
@@ -206,12 +272,25 @@ void MoviePlayer::close()
         return; // freed here, with the last reference
 
     // Held where nothing reaches it: it ends when it ends, and a thread of its own then frees the movie.
-    // Without a thread to spare, the movie stays until the process ends, since the thread may still use it.
+    // Without a thread to spare, or once the program shuts down, the movie stays until the process ends,
+    // since the thread may still use it.
     auto* kept = new std::shared_ptr<Playback> (std::move (ending));
+    auto& frees = LateFrees::get();
+    if (!frees.prepare())
+        return;
 
     try
     {
-        std::thread ([kept] { delete kept; }).detach();
+        std::thread (
+            [kept, &frees]
+            {
+                (*kept)->waitUntilEnded();
+                if (!frees.begin())
+                    return;
+                delete kept;
+                frees.done();
+            })
+            .detach();
     }
     catch (const std::system_error&)
     {

@@ -578,7 +578,7 @@ TEST (MovieComponent, ClosingAPlayerWhoseThreadIsHeldReturnsInTimeAndTheThreadEn
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        std::atomic<bool> closed{false}, holding{false};
+        std::atomic<bool> closed{false}, holding{false}, letGo{false};
         std::atomic<int> heardAfterClose{0};
         juce::WaitableEvent release;
         auto player = std::make_unique<maquillage::MoviePlayer> (
@@ -591,7 +591,10 @@ TEST (MovieComponent, ClosingAPlayerWhoseThreadIsHeldReturnsInTimeAndTheThreadEn
             [&, held = c.held] (double, double)
             {
                 if (held && !holding.exchange (true))
+                {
                     release.wait (-1);
+                    letGo = true; // the thread is done with this case's locals
+                }
             });
         player->open (served.url());
         player->play();
@@ -613,6 +616,7 @@ TEST (MovieComponent, ClosingAPlayerWhoseThreadIsHeldReturnsInTimeAndTheThreadEn
 
         release.signal();
         closer.join();
+        EXPECT_TRUE (waitUntil ([&] { return letGo.load() || !c.held; }));
         EXPECT_TRUE (waitUntil ([] { return threadsNamed ("MoviePlayer") == 0; }));
         EXPECT_EQ (heardAfterClose.load(), 0);
         served.server.releaseStall();
