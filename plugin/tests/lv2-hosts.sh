@@ -37,7 +37,17 @@ grep -q 'selkirt_au:preset1> <http://www.w3.org/2000/01/rdf-schema#label> "Defau
 export JACK_DEFAULT_SERVER="selkirt-lv2-$$" JACK_NO_AUDIO_RESERVATION=1
 jackd -d dummy -r 44100 -p 512 > "$scratch/jackd.log" 2>&1 &
 jack_pid=$!
-trap 'kill $jack_pid 2>/dev/null || true' EXIT
+# At the end the other processes go first, then the JACK server with SIGTERM, waited for: a server that is
+# killed keeps its slot in JACK's registry, which the whole machine shares.
+finish() {
+    kill ${holder_pid:-} ${jalv2_pid:-} ${jalv3_pid:-} ${seq_pid:-} 2>/dev/null || true
+    kill -TERM $jack_pid 2>/dev/null || return 0
+    (sleep 20; kill -KILL $jack_pid) > /dev/null 2>&1 &
+    local watchdog=$!
+    wait $jack_pid 2>/dev/null || true
+    kill $watchdog 2>/dev/null || true
+}
+trap finish EXIT
 for _ in $(seq 100); do jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
 jack_lsp > /dev/null 2>&1 || fail "jackd did not start"
 
@@ -51,7 +61,6 @@ if [ -n "${DISPLAY:-}" ]; then
     done
     xprop -root -spy > /dev/null 2>&1 &
     holder_pid=$!
-    trap 'kill $jack_pid $holder_pid 2>/dev/null || true' EXIT
 fi
 
 mkfifo "$scratch/commands"
@@ -126,7 +135,6 @@ mkfifo "$scratch/commands2"
 HOME="$first" run_host jalv -n selkirt2 "$uri" < "$scratch/commands2" > "$scratch/jalv2.log" 2>&1 &
 jalv2_pid=$!
 exec 4> "$scratch/commands2"
-trap 'kill $jack_pid ${holder_pid:-} $jalv2_pid ${seq_pid:-} 2>/dev/null || true' EXIT
 for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qxF selkirt2:out && break; sleep 0.1; done
 # The program in jalv says when it has shown the library's pack.
 for _ in $(seq 1800); do grep -q "Session: pack " "$scratch/jalv2.log" && break; kill -0 $jalv2_pid 2>/dev/null || break; sleep 0.05; done
@@ -195,7 +203,6 @@ MOVE
     HOME="$first" run_host jalv -n selkirt3 "$uri" < "$scratch/commands3" > "$scratch/jalv3.log" 2>&1 &
     jalv3_pid=$!
     exec 5> "$scratch/commands3"
-    trap 'kill $jack_pid ${holder_pid:-} $jalv3_pid 2>/dev/null || true' EXIT
     noticed=""
     for _ in $(seq 1800); do
         xwininfo -root -tree 2>/dev/null | grep -qF '"Missing files:"' && { noticed=1; break; }

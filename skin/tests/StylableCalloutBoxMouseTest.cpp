@@ -44,6 +44,15 @@ struct FocusWindow : juce::Component
     }
 };
 
+/** Launches the box modally at the target and returns a time no earlier than the box's own launch time, from
+    which it counts the time it ignores clicks for: the launch itself (the window's creation) may take a
+    while on a busy machine. */
+juce::Time launchModally (CountingBox& box, juce::Component& target)
+{
+    box.launch (&target, nullptr, true);
+    return juce::Time::getCurrentTime();
+}
+
 /** Waits until the given time has passed since the start. */
 bool waitSince (juce::Time start, int ms)
 {
@@ -97,12 +106,12 @@ TEST (StylableCalloutBoxMouse, AModalBoxEndsOnRealClicksOutsideItOrLateOnItsTarg
 
     // Soon after the launch a click on the target is ignored; a later one ends the box afterwards.
     mouse.moveTo (target.getScreenBounds().getCentre());
-    const auto launched = juce::Time::getCurrentTime();
-    box.launch (&target, nullptr, true);
+    const auto launching = juce::Time::getCurrentTime();
+    const auto launched = launchModally (box, target);
     mouse.left (true);
     mouse.left (false);
     ASSERT_TRUE (testing_support::waitUntil ([&] { return box.attempts == 1; }));
-    ASSERT_LT ((juce::Time::getCurrentTime() - launched).inMilliseconds(), 200) << "the click came late";
+    ASSERT_LT ((juce::Time::getCurrentTime() - launching).inMilliseconds(), 200) << "the click came late";
     testing_support::drainMessages (std::chrono::milliseconds (20));
     EXPECT_TRUE (box.isCurrentlyModal());
 
@@ -112,8 +121,7 @@ TEST (StylableCalloutBoxMouse, AModalBoxEndsOnRealClicksOutsideItOrLateOnItsTarg
     EXPECT_EQ (box.attempts, 2);
 
     // A click inside the bubble is its own; one outside both ends it.
-    const auto relaunched = juce::Time::getCurrentTime();
-    box.launch (&target, nullptr, true);
+    const auto relaunched = launchModally (box, target);
     ASSERT_TRUE (testing_support::waitUntil ([&] { return mouse.isViewable (box); }));
     ASSERT_TRUE (waitSince (relaunched, 200));
     clickAt (mouse, box.getScreenBounds().getCentre());
@@ -136,8 +144,7 @@ TEST (StylableCalloutBoxMouse, EscapeAndFocusMovingOutsideActAsAClick)
     for (const bool byEscape : {true, false})
     {
         SCOPED_TRACE (byEscape ? "escape" : "focus elsewhere");
-        const auto launched = juce::Time::getCurrentTime();
-        box.launch (&target, nullptr, true);
+        const auto launched = launchModally (box, target);
         ASSERT_TRUE (testing_support::waitUntil ([&] { return mouse.isViewable (box); }));
         ASSERT_TRUE (waitSince (launched, 200));
 

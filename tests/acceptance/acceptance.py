@@ -260,11 +260,13 @@ class Rig:
         return self.click_at(window, (FIRST_PAD[0] + PAD_PITCH * column, FIRST_PAD[1]))
 
     def close(self):
+        # Each process is asked to end and waited for before it is killed: a JACK server that is killed
+        # keeps its slot in JACK's registry of servers.
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
                 try:
-                    process.wait(5)
+                    process.wait(10 * TIME_FACTOR)
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
