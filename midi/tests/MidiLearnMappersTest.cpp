@@ -292,6 +292,27 @@ TEST (MidiSingleEventLiveMapper, AHostThatEndsItselfAModalHostAndANamedControlLe
     EXPECT_TRUE (rig.wiredAsBefore());
 }
 
+TEST (MidiSingleEventLiveMapper, ANoteOnItsWayWhenTheHostEndsItselfIsNotLearnt)
+{
+    Rig rig;
+    std::unique_ptr<juce::Component> host (makeHost());
+    // The note reaches the mapper on the driver thread before the host's own code ends its loop; the
+    // mapper's message about it is dispatched while the loop is still winding up.
+    ModalScript script ({[&]
+                         {
+                             if (juce::Component::getCurrentlyModalComponent() != host.get())
+                                 return false;
+                             rig.note (40);
+                             host->exitModalState (-1);
+                             return true;
+                         }});
+    rig.mapping->learnMappingWithHost (Rig::light(), *host, {});
+
+    EXPECT_TRUE (script.finished());
+    EXPECT_EQ (rig.mappingsOf (Rig::light()), 0);
+    EXPECT_TRUE (rig.wiredAsBefore());
+}
+
 TEST (MidiSingleEventLiveMapper, LearningAModifierTurnsTheDecoratorOffForTheLearnOnly)
 {
     Rig rig;
