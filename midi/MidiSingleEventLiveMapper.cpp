@@ -155,6 +155,10 @@ void MidiSingleEventLiveMapper::setWindow (juce::Component* hostComponent)
 
 #if JUCE_MODAL_LOOPS_PERMITTED
     hostComponent->runModalLoop();
+    // The loop goes on dispatching messages after the host ended it itself; a note learnt meanwhile came
+    // after the host's answer.
+    if (!endedByLearn)
+        engine->revert();
 #endif
 }
 
@@ -196,7 +200,10 @@ void MidiSingleEventLiveMapper::changeListenerCallback (juce::ChangeBroadcaster*
 
     if (auto* hostComponent = host.getComponent();
         hostComponent != nullptr && juce::Component::getCurrentlyModalComponent() == hostComponent)
+    {
+        endedByLearn = true;
         hostComponent->exitModalState (1);
+    }
 }
 
 void MidiSingleEventLiveMapper::presetChanged (const mapping::MappingPreset*)

@@ -116,7 +116,9 @@ public:
     void closeWindow() override;
 
     /** Stores the host component and runs its modal loop unless it is the foremost modal component; the
-        first learnt event ends the loop with 1. */
+        first learnt event ends the loop with 1. When the host's own code ended the loop first, whatever
+        was learnt in the loop's last messages (an event already on its way) is taken back: nothing stays
+        mapped. */
     void setWindow (juce::Component* host) override;
 
     /** The trial mapping installed at the first learnt event stays: nothing more to add. */
@@ -158,6 +160,7 @@ private:
     std::unique_ptr<control::SingleEventLiveMappingEngine> engine;
     std::unique_ptr<MidiSingleEventMappingWindow> window;
     juce::Component::SafePointer<juce::Component> host;
+    bool endedByLearn = false;
 
     juce::SpinLock latestLock;
     MidiEvent latest{MidiEventPin::emptyEvent()};

@@ -45,6 +45,18 @@ public:
 
     bool finished() const noexcept { return next >= steps.size(); }
 
+    /** A step that waits until the host is the foremost modal component, then does the action. */
+    static Step onceModal (const juce::Component& host, std::function<void()> action)
+    {
+        return [&host, action = std::move (action)]
+        {
+            if (juce::Component::getCurrentlyModalComponent() != &host)
+                return false;
+            action();
+            return true;
+        };
+    }
+
 private:
     std::vector<Step> steps;
     size_t next = 0;
@@ -235,13 +247,7 @@ TEST (MidiSingleEventLiveMapper, TheHostsLoopEndsAtTheFirstEventWhichStaysMapped
         SCOPED_TRACE (c.named);
         Rig rig;
         std::unique_ptr<juce::Component> host (makeHost());
-        ModalScript script ({[&]
-                             {
-                                 if (juce::Component::getCurrentlyModalComponent() != host.get())
-                                     return false;
-                                 rig.note (40);
-                                 return true;
-                             }});
+        ModalScript script ({ModalScript::onceModal (*host, [&] { rig.note (40); })});
         // As controller learning asks it, through the set-up's view of the mapping.
         core::Ref<midi::MidiLearnableControllerMapping> learnable (
             new midi::MidiLearnableControllerMapping (rig.mapping));
@@ -289,6 +295,25 @@ TEST (MidiSingleEventLiveMapper, AHostThatEndsItselfAModalHostAndANamedControlLe
     // A control the catalogue names: back at once, the wiring untouched.
     rig.mapping->learnMappingWithHost (jog, *host, {});
     EXPECT_EQ (rig.mappingsOf (jog), 0);
+    EXPECT_TRUE (rig.wiredAsBefore());
+}
+
+TEST (MidiSingleEventLiveMapper, ANoteOnItsWayWhenTheHostEndsItselfIsNotLearnt)
+{
+    Rig rig;
+    std::unique_ptr<juce::Component> host (makeHost());
+    // The note reaches the mapper on the driver thread before the host's own code ends its loop; the
+    // mapper's message about it is dispatched while the loop is still winding up.
+    ModalScript script ({ModalScript::onceModal (*host,
+                                                 [&]
+                                                 {
+                                                     rig.note (40);
+                                                     host->exitModalState (-1);
+                                                 })});
+    rig.mapping->learnMappingWithHost (Rig::light(), *host, {});
+
+    EXPECT_TRUE (script.finished());
+    EXPECT_EQ (rig.mappingsOf (Rig::light()), 0);
     EXPECT_TRUE (rig.wiredAsBefore());
 }
 

@@ -11,6 +11,7 @@ network."""
 import ctypes
 import math
 import os
+import re
 import shutil
 import signal
 import socket
@@ -21,6 +22,7 @@ import sys
 import tempfile
 import time
 import wave
+import xml.etree.ElementTree as ElementTree
 from array import array
 from pathlib import Path
 
@@ -1168,6 +1170,165 @@ def check_osc_plays(app):
         rig.close()
 
 
+# The keyboard documents the program binds (their files in the source tree), the layout each is written for,
+# and the language that makes the program bind it when nothing is stored yet.
+KEYBOARD_DOCUMENTS = Path(__file__).resolve().parents[2] / "mapping" / "controllers" / "resources"
+KEYBOARD_LAYOUTS = {"Mac QWERTY": ("us", "en"), "Mac AZERTY": ("fr", "fr")}
+# The X key names of a document's key texts that are not their own.
+KEY_NAMES = {"spacebar": "space", "=": "equal", ",": "comma", "&": "ampersand", "é": "eacute", '"': "quotedbl",
+             "'": "apostrophe", "(": "parenleft", "-": "minus", "è": "egrave", "_": "underscore",
+             "ç": "ccedilla", "à": "agrave", "§": "section"}
+# Keys a document keeps that the keyboards of its layout have only shifted or not at all (the second key
+# of the same control is pressed instead).
+UNTYPED_KEYS = {"§"}
+
+
+def keyboard_mappings(document):
+    """The (key text, control) pairs of a delivered keyboard document, in its order."""
+    root = ElementTree.parse(KEYBOARD_DOCUMENTS / (document + ".mappings")).getroot()
+    return [(m.find("keyboard").get("keys"), m.get("control")) for m in root.iter("mapping")
+            if m.find("keyboard") is not None]
+
+
+class Keyboard:
+    """Presses keys on the display through XTest as a keyboard of the display's layout does: each key by
+    the key code that carries it unshifted, the modifiers by their own keys. (xdotool picks any key code
+    that carries a character, a shifted one too, and then holds shift.)"""
+
+    MODIFIERS = {"command": "Control_L", "ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L", "option": "Alt_L"}
+
+    def __init__(self, rig):
+        self.x11 = x11 = ctypes.CDLL("libX11.so.6")
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+        x11.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = x11.XOpenDisplay(rig.env["DISPLAY"].encode())
+        expect(self.display, "the display %s could not be opened" % rig.env["DISPLAY"])
+
+    def code(self, name):
+        """The key code carrying the X key name unshifted, or None where the layout has no such key."""
+        symbol = self.x11.XStringToKeysym(name.encode())
+        code = self.x11.XKeysymToKeycode(self.display, symbol) if symbol else 0
+        return code if code and self.x11.XkbKeycodeToKeysym(self.display, code, 0, 0) == symbol else None
+
+    def press(self, text):
+        """Presses and releases a document's key text ("command + 1": ctrl held around 1); answers false
+        where the layout has no key carrying it unshifted."""
+        *modifiers, key = text.split(" + ")
+        codes = [self.code(self.MODIFIERS[m]) for m in modifiers] + [self.code(KEY_NAMES.get(key, key))]
+        if None in codes:
+            return False
+        for code in codes:
+            self.xtest.XTestFakeKeyEvent(self.display, code, 1, 0)
+        for code in reversed(codes):
+            self.xtest.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x11.XSync(self.display, 0)
+        return True
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def check_delivered_keyboard_layouts(app, document):
+    """Started for the language its layout is written for, with the display's keyboard set to that layout,
+    the program binds the delivered keyboard document, and each of its keys acts on the control it names:
+    every pad key starts its pad, every column key mutes its column, the space bar stops the clock the pads
+    started, the view key steps the grid's view and the preferences key opens the preferences. What each
+    control does is read from the OSC remote, which reports the control's state."""
+    if in_avahi_namespace():
+        return
+    layout, language = KEYBOARD_LAYOUTS[document]
+    rig = Rig(app)
+    client = keyboard = None
+    try:
+        # The display resets its keyboard when its last client leaves: the keyboard's connection is made
+        # first, and its key codes are looked up only after the layout is set.
+        keyboard = Keyboard(rig)
+        if subprocess.run(["setxkbmap", layout], env=rig.env, capture_output=True).returncode:
+            print("acceptance: skipped: setxkbmap cannot set the display's keyboard to %s" % layout)
+            sys.exit(77)
+        rig.env.update(LANGUAGE=language, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        window = rig.start_with_pads({"oscRemoteEnabled": "1"})
+        client = OscClient(rig)
+        pong = client.receive(lambda address, arguments: address == "/pong", 30.0, ("/ping", "acceptance"))
+        expect(pong, "no /pong came back for /ping\n" + rig.app_output()[-3000:])
+
+        states = {}
+
+        def heard(wanted, seconds):
+            """Keeps every reported state until one makes `wanted` true."""
+            return client.receive(lambda address, arguments: bool(arguments) and
+                                  states.__setitem__(address[1:], arguments[0]) is None and wanted(), seconds)
+
+        def reported(names):
+            """Asks for every state (again while some are missing) until each named one is reported."""
+            client.send("/neededCommands", ",".join(names))
+            return any(client.send("/commandStatus", "") or heard(lambda: all(n in states for n in names), 5.0)
+                       for _ in range(6))
+
+        # The documents name pads and columns of grids up to ten columns wide: a key of a column or row the
+        # pack's grid lacks names a control the session does not have.
+        size = ["fam(Session)[0x1].ColumnCount", "fam(Session)[0x1].RowCount"]
+        expect(reported(size), "the program reports no grid size")
+        columns, rows = (states[c] for c in size)
+
+        def in_grid(control):
+            place = re.fullmatch(r"fam\((?:PadColumn(\d+)\)\[0x(\w+)\]|Column\)\[0x(\w+)\])\..*", control)
+            if not place:
+                return True
+            column = int(place.group(1)) if place.group(1) else int(place.group(3), 16)
+            return column <= columns and (not place.group(2) or int(place.group(2), 16) <= rows)
+
+        mappings = [(key, control) for key, control in keyboard_mappings(document)
+                    if key not in UNTYPED_KEYS and in_grid(control)]
+        controls = sorted({control for _, control in mappings})
+        # The preferences control reports no state: its window is watched on the display, last. A pad
+        # starts only with a sound in it: its media's name is asked too.
+        shown = [c for c in controls if not c.endswith(".ShowPrefs")]
+        media = {c: c.replace(".State", ".MediaName") for c in shown if c.endswith(".State")}
+        expect(reported(shown + list(media.values())), "the program reports no state of %s named by %s"
+               % (", ".join(c for c in shown if c not in states), document))
+        empty = {pad for pad, name in media.items() if not states[name]}
+        mappings = [(key, control) for key, control in mappings if control not in empty]
+
+        def press(key):
+            rig.tool("xdotool", "windowfocus", "--sync", window)
+            expect(keyboard.press(key), "%s: the key \"%s\" is not on a %s keyboard" % (document, key, layout))
+
+        print("acceptance: %d of %s's keys name controls of the pack's %d x %d grid with a sound"
+              % (len(mappings), document, columns, rows))
+        # The pads first (they start the clock), then the mutes, the clock, the view and the preferences.
+        order = sorted(mappings, key=lambda m: [kind in m[1] for kind in ("ShowPrefs", "GridView", "StartStop",
+                                                                           "ColumnMute")])
+        for key, control in order:
+            if control.endswith(".ShowPrefs"):
+                expect(not rig.other_window(window), "a window is open before the preferences key")
+                press(key)
+                expect(wait_until(lambda: rig.other_window(window), 10.0, 0.1),
+                       "%s: the key \"%s\" did not open the preferences" % (document, key))
+                continue
+            was = states[control]
+            press(key)
+            expect(heard(lambda: states[control] != was, 10.0), "%s: the key \"%s\" left %s at %s\n%s"
+                   % (document, key, control, was, rig.app_output()[-2000:]))
+        rig.quit()
+    finally:
+        if client:
+            client.close()
+        if keyboard:
+            keyboard.close()
+        rig.close()
+
+
 def check_second_start(app):
     """A second start hands the archive it was given to the running application, which asks about it,
     and ends at once with 0; the first one keeps running."""
@@ -1221,6 +1382,10 @@ CHECKS = {
     "ACorruptSettingsFileAndNoJackServerStillStartIt": check_bad_start,
     "AJackServerThatGoesAwayLeavesItRunningAndSayingSo": check_jack_goes_away,
     "ASecondStartHandsItsArchiveToTheRunningOneAndEnds": check_second_start,
+    "EachKeyOfTheMacQwertyLayoutActsOnItsControlOnAUsKeyboard":
+        lambda app: check_delivered_keyboard_layouts(app, "Mac QWERTY"),
+    "EachKeyOfTheMacAzertyLayoutActsOnItsControlOnAFrenchKeyboard":
+        lambda app: check_delivered_keyboard_layouts(app, "Mac AZERTY"),
 }
 
 if __name__ == "__main__":
