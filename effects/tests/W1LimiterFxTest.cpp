@@ -106,6 +106,45 @@ TEST (W1LimiterFx, AHotSineComesOutLimitedNotClipped)
     EXPECT_NEAR (limiter->getLimitAmount(), 0.5f, 1e-4); // the sampled peaks stay just below 2
 }
 
+TEST (W1LimiterFx, AClickPeakingAtOnePointFiveComesOutAtTheCeilingWithItsReductionSpreadOverTheLookAhead)
+{
+    // A bed at 0.2 with a four-frame click at 1.5 (as four pads summed on a beat): the gain falls smoothly
+    // over the 64 frames of look-ahead, the click leaves at the ceiling (full scale), and the block reports
+    // the reduction.
+    core::Ref<fx::W1LimiterFx> limiter (new fx::W1LimiterFx (false));
+    limiter->prepare ({48000.0, 256});
+    constexpr int kClick = 1000, kDelay = 64;
+    const auto input = [] (int frame) { return frame >= kClick && frame < kClick + 4 ? 1.5f : 0.2f; };
+    juce::AudioBuffer<float> block (2, 256);
+    std::vector<float> output;
+    std::vector<float> amounts; // of each block
+    for (int start = 0; start < 2048; start += 256)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                block.setSample (c, i, input (start + i));
+        limiter->process (block);
+        amounts.push_back (limiter->getLimitAmount());
+        output.insert (output.end(), block.getReadPointer (0), block.getReadPointer (0) + 256);
+    }
+    const auto gainAt = [&] (int frame) { return output[(size_t)frame] / input (frame - kDelay); };
+
+    EXPECT_NEAR (gainAt (kClick - 1), 1.0f, 1e-4f) << "the bed before the look-ahead passes unchanged";
+    for (int frame = kClick; frame < kClick + 4; ++frame)
+    {
+        EXPECT_LE (std::abs (output[(size_t)(frame + kDelay)]), 1.0f);
+        EXPECT_NEAR (output[(size_t)(frame + kDelay)], 1.0f, 1e-3f) << "the click at the ceiling";
+    }
+    for (int frame = kClick; frame < kClick + kDelay; ++frame)
+    {
+        EXPECT_LE (gainAt (frame + 1), gainAt (frame) + 1e-6f) << "the gain only falls before the click";
+        EXPECT_LT (gainAt (frame) - gainAt (frame + 1), (1.0f - 1.0f / 1.5f) / 16.0f)
+            << "no step in the reduction at " << frame;
+    }
+    EXPECT_EQ (amounts[2], 1.0f) << "the bed alone is not reduced";
+    EXPECT_NEAR (amounts[(kClick + kDelay) / 256], 1.0f / 1.5f, 1e-3f) << "the click's block";
+}
+
 TEST (W1LimiterFx, OneChannelIsLimitedAsMonoAndChannelsPastTheSecondPass)
 {
     core::Ref<fx::W1LimiterFx> limiter (new fx::W1LimiterFx (false));

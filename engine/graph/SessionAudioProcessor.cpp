@@ -389,8 +389,10 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
     outputMeter->processBlock (buffer, midi);
     metronome->processBlock (buffer, midi);
-    outputLimiter->process (buffer);
+    // The limiter is the output's last stage: the preview, heard but neither metered nor recorded, joins
+    // before it, so that nothing leaves beyond the ceiling.
     addPreview (buffer, midi);
+    outputLimiter->process (buffer);
 
     for (auto& fx : miniFx)
         fx->syncToClock();

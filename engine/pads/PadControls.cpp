@@ -633,7 +633,11 @@ int Pad::getDefaultDrumChannel() const
 
 void Pad::reapplyReplayQuantize()
 {
-    if (content.replayQuantizeFollowsSession)
+    // A pad row says what the pad stores: one given to the pad while its media still load is not applied
+    // yet, and the pad's flag still tells of what it held before.
+    const bool follows = content.padRow != nullptr ? content.padRow->getReplaySequenceQuantize() < 0.0
+                                                   : content.replayQuantizeFollowsSession;
+    if (follows)
         setReplaySequenceQuantizeValue (-1.0);
 }
 

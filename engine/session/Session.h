@@ -715,7 +715,8 @@ private:
         juce::int64 packId = -1;
         double beats = 0.0;
     };
-    core::BoundedMpscQueue<DrumQuantizeWrite, 64> drumQuantizeWrites;
+    static constexpr size_t kDrumQuantizeWritesPerTurn = 64;
+    core::BoundedMpscQueue<DrumQuantizeWrite, kDrumQuantizeWritesPerTurn> drumQuantizeWrites;
     // Last, so that they go first: the pack row writes that control threads leave to the message thread.
     task::MessageThreadFlag packRowFlag{[this] { writePackRow(); }};
     task::MessageThreadFlag drumQuantizeFlag{[this] { applyDrumQuantizeWrites(); }};

@@ -331,8 +331,7 @@ void Session::setDrumQuantizeValue (double beats)
 
 void Session::applyDrumQuantizeWrites()
 {
-    DrumQuantizeWrite write;
-    while (drumQuantizeWrites.pop (write))
+    const auto apply = [this] (const DrumQuantizeWrite& write)
     {
         if (write.packId == currentPackId.load (std::memory_order_acquire))
         {
@@ -346,7 +345,26 @@ void Session::applyDrumQuantizeWrites()
             if (auto row = db != nullptr ? db->getSamplePackItem (write.packId) : nullptr)
                 samples::SamplePack (row).setDrumQuantize (write.beats, true);
         }
+    };
+
+    // One queue's worth a turn, so that a control thread writing without pause cannot hold the message
+    // thread here (the rest waits for the next turn); of consecutive writes for one pack only the last
+    // counts, or the last that is a quantize value.
+    DrumQuantizeWrite write, held;
+    bool holding = false;
+    for (size_t taken = 0; taken < kDrumQuantizeWritesPerTurn && drumQuantizeWrites.pop (write); ++taken)
+    {
+        if (holding && held.packId != write.packId)
+            apply (held);
+        else if (holding && isQuantizeValue (held.beats) && !isQuantizeValue (write.beats))
+            continue;
+        held = write;
+        holding = true;
     }
+    if (holding)
+        apply (held);
+    if (!drumQuantizeWrites.isEmpty())
+        drumQuantizeFlag.raise();
     // A write that raced a switch may have left the old pack's value in the mirror.
     packDrumQuantize.store (currentPack != nullptr ? currentPack->getDrumQuantize() : -1.0,
                             std::memory_order_release);
@@ -361,8 +379,7 @@ void Session::applyDrumQuantize (double beats)
     for (auto& channel : mixerChannels)
         for (int row = 0; row < channel->getLoopPadCount(); ++row)
             if (auto* wrapper = channel->getLoopPad (row); wrapper != nullptr && wrapper->getPad() != nullptr)
-                if (wrapper->getPad()->getReplaySequenceQuantizeValue() < 0.0) // it follows the session
-                    wrapper->getPad()->setReplaySequenceQuantizeValue (-1.0);
+                wrapper->getPad()->reapplyReplayQuantize(); // only the pads that follow the session
 
     postControl (Ids::drumQuantizeValue,
                  control::ControlValue (control::ControlValue::realTag, getPackDrumQuantize()));

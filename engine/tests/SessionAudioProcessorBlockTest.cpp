@@ -501,6 +501,32 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
     EXPECT_FALSE (standalone.session->isHostSyncActive());
 }
 
+TEST (SessionAudioProcessorBlock, NothingAfterTheOutputLimiterTakesTheOutputPastFullScale)
+{
+    // Four loud pads and the preview playing together: the limiter is the output's last stage, so no frame
+    // leaves beyond full scale, the preview included.
+    SessionRig rig;
+    const auto loud = [] (juce::int64 frame) { return (frame / 50) % 2 == 0 ? 0.9f : -0.9f; };
+    auto& preview = *rig.session->getPreviewPadProcessor();
+    for (auto* p : {&rig.pad (0), &rig.pad (1), &rig.pad (2), &rig.pad (3), &preview})
+        p->setMediaSource (pad_test::makeFunctionMedia (loud, 4 * 22050), 4, 120.0);
+    for (int column = 0; column < 4; ++column)
+        rig.session->requestPadPlay (column, 0, true);
+    rig.session->setPreviewRequest (true, true);
+
+    float loudest = 0.0f;
+    for (int b = 0; b < 100; ++b)
+    {
+        const auto& block = rig.render();
+        for (int c = 0; c < 2; ++c)
+            loudest = std::max (loudest, block.getMagnitude (c, 0, kSessionBlock));
+    }
+    EXPECT_TRUE (preview.isPlaying());
+    EXPECT_TRUE (rig.pad (3).isPlaying());
+    EXPECT_GT (loudest, 0.9f);
+    EXPECT_LE (loudest, 1.0f);
+}
+
 TEST (SessionAudioProcessorBlock, BlocksLongerThanPreparedArePlayedInPiecesWithoutAllocating)
 {
     SessionRig rig (false, kSessionBlock);

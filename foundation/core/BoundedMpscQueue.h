@@ -71,6 +71,12 @@ public:
         return true;
     }
 
+    /** True when pop would find nothing. The one consumer thread; lock-free. */
+    bool isEmpty() const noexcept
+    {
+        return cells[head & (Capacity - 1)].turn.load (std::memory_order_acquire) != head + 1;
+    }
+
 private:
     struct Cell
     {

@@ -8,6 +8,7 @@
 #include "engine/tests/support/MixerTestRig.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionPostsRecorder.h"
+#include "packs/tests/support/PacksTestSupport.h"
 #include "packs/tests/support/SessionTestRig.h"
 
 #include "audio/Recorder.h"
@@ -16,11 +17,13 @@
 #include "control/ControlState.h"
 #include "control/ControllableHost.h"
 #include "control/NormalValueControl.h"
+#include "foundation/task/MessageThreadFlag.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/MessageListener.h"
 #include "library/ArtworkFiles.h"
 #include "library/DBInfo.h"
 #include "library/SamplePack.h"
+#include "library/SamplePad.h"
 #include "library/SampleTrack.h"
 #include "settings/DummyTracker.h"
 #include "settings/PropertyValue.h"
@@ -31,6 +34,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace session_packs_test
 {
@@ -643,6 +647,98 @@ TEST (SessionPacks, DroppedFilesAreImportedAndLoadInTheirOrderFromTheDropPositio
             EXPECT_EQ (droppedFileAt (session, c.placed[k]), paths[(int)k]) << k;
     }
     EXPECT_EQ (droppedFileAt (session, {0, 0}), juce::String());
+}
+
+TEST (SessionPacks, DrumQuantizeWritesDuringPackSwitchesAndPadSwapsKeepEachPadsOwnReplayQuantize)
+{
+    // Two packs whose loop pads are loaded: pad (0, 0) of each has a replay quantise of its own, pad (1, 0)
+    // follows the session's. A MIDI thread writes DrumQuantizeValue while the packs switch and the first
+    // row's pads swap places, then an OSC thread writes once more. Every pad keeps what it stored.
+    for (const bool drums : {false, true})
+    {
+        SCOPED_TRACE (drums ? "drums" : "no drums");
+        SessionWorld world (drums ? juce::StringArray{"Drumming"} : juce::StringArray{});
+        auto& session = world.build();
+        testing_support::TempDirectory folder;
+        const auto own = packs_testing::writeWav (folder.getFolder().getChildFile ("own.wav"), 0.5);
+        const auto follows = packs_testing::writeWav (folder.getFolder().getChildFile ("follows.wav"), 0.5);
+        juce::int64 packs[2] = {}, grid = -1;
+        for (auto& pack : packs)
+        {
+            pack = insertPack ("Pads " + juce::String (&pack - packs), 2, 2, 120.0, 1, &grid);
+            for (const auto& [file, column, beats] : {std::tuple{own, 0, 0.5}, std::tuple{follows, 1, -1.0}})
+            {
+                auto& db = packDb();
+                auto track = db.findId ("sampleTracks", {{"filePath", file.getFullPathName()}});
+                if (track == -1)
+                    track = library_testing::insertRow (
+                        db, "sampleTracks", {{"name", "t"}, {"filePath", file.getFullPathName()}});
+                library_testing::insertRow (db, "samplePads",
+                                            {{"sampleTrackId", track},
+                                             {"sampleGridId", grid},
+                                             {"columnNo", column},
+                                             {"rowNo", 0},
+                                             {"playModeId", 1},
+                                             {"replaySequenceQuantize", beats}});
+            }
+        }
+        const auto expectEachPadKeepsItsOwn = [&] (const char* when)
+        {
+            SCOPED_TRACE (when);
+            int loaded = 0;
+            for (int column = 0; column < 2; ++column)
+            {
+                auto* pad = session.getGridPad (0, column, 0);
+                auto* row = pad != nullptr ? pad->getPadRow() : nullptr;
+                auto* track = pad != nullptr ? pad->getTrackRow() : nullptr;
+                if (row == nullptr || track == nullptr)
+                    continue;
+                ++loaded;
+                const bool hasOwn = track->getFilePath() == own.getFullPathName();
+                EXPECT_EQ (row->getReplaySequenceQuantize(), hasOwn ? 0.5 : -1.0) << track->getFilePath();
+            }
+            EXPECT_EQ (loaded, 2) << "both pads are loaded";
+        };
+
+        session.setSamplePackId (packs[0]);
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] {
+                return droppedFileAt (session, {1, 0}).isNotEmpty();
+            }));
+        expectEachPadKeepsItsOwn ("loaded");
+        std::atomic<bool> switching{true};
+        std::thread midi (
+            [&]
+            {
+                for (int i = 0; switching.load(); ++i)
+                    session.setDrumQuantizeValue (i % 2 == 0 ? 0.25 : 1.0);
+            });
+        for (int i = 0; i < 400; ++i)
+        {
+            session.setSamplePackId (packs[i % 2]);
+            if (auto* pad = session.getGridPad (0, 0, 0); pad != nullptr && i % 3 == 0)
+                pad->setMediaId ("move:C2L1");
+            testing_support::drainMessages (std::chrono::milliseconds (0));
+        }
+        switching = false;
+        midi.join();
+
+        // What the MIDI thread left queued is handled now, so the OSC thread's write finds room; once it
+        // is posted, every write has been handled.
+        task::MessageThreadFlag::deliverAllNow();
+        PackPosts posts;
+        std::thread osc ([&] { session.setDrumQuantizeValue (2.0); });
+        osc.join();
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                for (const auto& value : posts.take (PackIds::drumQuantizeValue))
+                    if (value.getReal() == 2.0)
+                        return true;
+                return false;
+            }));
+        expectEachPadKeepsItsOwn ("after the switches and a last write");
+    }
 }
 
 TEST (SessionPacks, ADroppedFolderWithASymlinkCycleIsWalkedOnce)
