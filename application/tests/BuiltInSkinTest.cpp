@@ -59,6 +59,8 @@ public:
                     2, "MediaId", "Media ID", Direction::inOut);
         addControl (new control::IntegerMethodOutputControl<FirstPad> (this, &FirstPad::getPadState), 29,
                     "PadState", "PadState", Direction::out);
+        addControl (new control::NormalMethodOutputControl<FirstPad> (this, &FirstPad::getProgress), 41,
+                    "MediaProgress", "MediaProgress", Direction::out);
     }
 
     // The skin's scripts read and write the media on their own thread, the test on the message thread.
@@ -96,6 +98,10 @@ public:
     int getPadState() const { return padState; }
 
     int padState = 0; // "PadState": 0 empty, 1 loaded, 2 waiting for the grid, 3 playing
+
+    double getProgress() const { return progress; }
+
+    double progress = 0.0; // "MediaProgress": how far the media has played, 0 to 1
 
     bool isOn() const { return on; }
     void setOn (bool shouldBeOn)
@@ -1011,6 +1017,44 @@ TEST (BuiltInSkin, APadsTileShowsWhetherItIsEmptyLoadedWaitingOrPlaying)
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
             EXPECT_GE (distance (looks[(size_t)a], looks[(size_t)b]), 48) << "states " << a << " and " << b;
+}
+
+TEST (BuiltInSkin, APlayingPadsTileShowsHowFarItHasPlayed)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* tileNode = skin.node ("pad_1_1");
+    auto* barNode = skin.node ("padProgress_1_1");
+    ASSERT_TRUE (tileNode != nullptr && barNode != nullptr);
+    auto* tile = tileNode->getComponent();
+    auto* bar = barNode->getComponent();
+    ASSERT_TRUE (tile != nullptr && bar != nullptr);
+    skin.window.setVisible (true);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return bar->isShowing() && bar->getWidth() > 20; }));
+    auto& window = skin.window;
+    const auto area = window.getLocalArea (bar, bar->getLocalBounds());
+    EXPECT_TRUE (window.getLocalArea (tile, tile->getLocalBounds()).contains (area)) << area.toString();
+
+    // The share of the bar's row drawn darker than the playing tile around it, as the window shows them.
+    const auto played = [&]
+    {
+        const auto picture = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+        const auto around = picture.getPixelAt (area.getCentreX(), area.getY() - 3).getBrightness();
+        int dark = 0;
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            dark += picture.getPixelAt (x, area.getCentreY()).getBrightness() < around - 0.2f;
+        return (double)dark / area.getWidth();
+    };
+
+    skin.pad.padState = 3;
+    for (const double progress : {0.25, 0.75, 1.0, 0.0})
+    {
+        SCOPED_TRACE (progress);
+        skin.pad.progress = progress;
+        skin.pad.sendAllStates();
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (played() - progress) < 0.1; }))
+            << played();
+    }
 }
 
 TEST (BuiltInSkin, APadLabelTooLongForItsTileIsElidedAtTheEnd)
