@@ -229,6 +229,32 @@ void Recorder::refresh()
 void Recorder::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     refresh();
+
+    if (thread.hasRunOutOfRoom() && thread.hasOpenStems())
+        stopForLackOfRoom();
+}
+
+void Recorder::stopForLackOfRoom()
+{
+    // The take is finished as the user's stop would finish it: closed, and filed when its files closed
+    // whole. Left paused with its files open, it would go on only at the next start, into the same files.
+    const auto folder = thread.getRecordingsFolder().getFullPathName();
+    const auto paths = thread.getFilePaths();
+    callback->audioDeviceStopped();
+    stop();
+
+    juce::StringArray kept;
+    for (const auto& path : paths)
+        if (path.isNotEmpty() && juce::File (path).existsAsFile())
+            kept.add (path);
+
+    auto text = juce::translate ("The recordings folder could take no more of the take") + " (" + folder +
+                "): " + juce::translate ("the disk is full or the folder cannot be written. ");
+    text << (kept.isEmpty()
+                 ? juce::translate ("Nothing of it could be kept.")
+                 : juce::translate ("It is kept up to there: ") + kept.joinIntoString (", ") + ".");
+    juce::Logger::writeToLog ("Recorder: " + text);
+    alertPresenter() (juce::translate ("Recording stopped"), text);
 }
 
 bool Recorder::start()

@@ -103,6 +103,8 @@ public:
         window. */
     static void setAlertPresenter (AlertPresenter presenter);
 
+    /** Follows the thread's state; a take whose folder could take no more (the thread paused it) is
+        finished as a stop finishes it, and the user is told what was kept. Message thread. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void handleMessage (const juce::Message& message) override;
 
@@ -123,6 +125,7 @@ private:
     RecorderState makeState() const;
     void notifyState (const RecorderState& state);
     void deliverEndOfRecording (const juce::String& paths);
+    void stopForLackOfRoom();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Recorder)
 };

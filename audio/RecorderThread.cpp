@@ -172,6 +172,7 @@ bool RecorderThread::openStems (juce::AudioFormat* newFormat, const vice::BitFla
         setFormat (newFormat);
 
     auto& fileFormat = currentFormat();
+    outOfRoom = false;
 
     if (!recordingsFolder.createDirectory().wasOk() || !recordingsFolder.isDirectory())
         return false;
@@ -317,6 +318,7 @@ bool RecorderThread::closeAll()
                                   " blocks lost, the recording thread was late");
 
     setPrepared (false);
+    outOfRoom = false;
     paused = false;
     {
         const juce::ScopedLock sl (pauseLock);
@@ -540,11 +542,24 @@ void RecorderThread::processBlock (juce::AudioBuffer<float>& block)
         elapsedSeconds = static_cast<double> (framesRecorded.load()) / sampleRate;
     }
 
-    if (freeSpaceProbe (recordingsFolder) - 1024 <= minimumFreeBytes)
+    // A refused write (a full volume the probe did not see coming, a quota) stops the take like the guard:
+    // what reached the file up to there stays readable.
+    if (freeSpaceProbe (recordingsFolder) - 1024 <= minimumFreeBytes || hasRefusedWrite())
     {
+        outOfRoom = true;
         pauseFromThread (true);
         sendChangeMessage();
     }
+}
+
+bool RecorderThread::hasRefusedWrite() const
+{
+    const juce::ScopedLock sl (writerLock);
+    for (const auto& records : slots)
+        for (const auto& record : records)
+            if (record->failure != nullptr && record->failure->load())
+                return true;
+    return false;
 }
 
 } // namespace rec

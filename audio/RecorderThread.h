@@ -110,6 +110,10 @@ public:
     juce::int64 getFramesRecorded() const noexcept { return framesRecorded.load(); }
     double getElapsedSeconds() const noexcept { return elapsedSeconds.load(); }
 
+    /** Whether the take paused itself because its folder could take no more: the volume is almost full or
+        a write was refused. Cleared by the next open or close-all. Any thread. */
+    bool hasRunOutOfRoom() const noexcept { return outOfRoom.load(); }
+
     /** Blocks lost because the FIFO was full, since the last close-all. Any thread. */
     juce::int64 getOverflowCount() const noexcept { return overflows.load(); }
 
@@ -169,6 +173,7 @@ private:
     juce::CriticalSection pauseLock;
     std::deque<PauseRequest> pauseRequests;
     std::atomic<juce::int64> overflows{0};
+    std::atomic<bool> outOfRoom{false};
     FreeSpaceProbe freeSpaceProbe;
     StreamOpener streamOpener;
     std::vector<int> left, right;
@@ -176,6 +181,7 @@ private:
     juce::AudioFormat& currentFormat();
     void createWriter (StemRecord& record);
     bool closeRecords (int slot);
+    bool hasRefusedWrite() const;
     void pauseFromThread (bool shouldPause);
     bool hasSignal (const juce::AudioBuffer<float>& block) const;
     void writeFrames (const juce::AudioBuffer<float>& block, int start, int frames);

@@ -109,7 +109,8 @@ public:
         sharingFailedMessage = 7,
         sharingWarningMessage = 8,
         shaderInputsMessage = 9,
-        recorderNotJoinedMessage = 10
+        recorderNotJoinedMessage = 10,
+        recorderNotStartedMessage = 11
     };
 
     /** The longest wait for the render thread to prepare a recording, in milliseconds. */
@@ -339,6 +340,10 @@ public:
     /** Posts the recording's files text. */
     void recorderFilesPathChanged (const juce::String& text) override;
 
+    /** Files the sound of a take whose picture could not start (the picture files every other take
+        itself). Message thread. */
+    void recorderEndOfRecording (const juce::String& paths) override;
+
     /** The video take's news, each handed to the message thread. Video recorder's threads. */
     void videoRecorderStarted (video::Recorder* recorder, const video::VideoRecordDetails& details) override;
     void videoRecorderStopped (video::Recorder* recorder) override;
@@ -354,6 +359,9 @@ public:
         which files the sound (else the silent picture) as the take and warns the user, naming the files
         kept. */
     void videoRecorderNotJoined (video::Recorder* recorder, const juce::String& files, double value) override;
+    /** Marks the take's picture as refused (the first refusal of a take only) and tells the message thread,
+        which warns the user; the sound is filed when it ends. Render thread. */
+    void videoRecorderNotStarted (video::Recorder* recorder, const juce::String& videoFile) override;
 
     /** A list of ours changed: as its selection changing. Message thread. */
     void dataSourceChanged (const maquillage::DataSourceBase* source) override;
@@ -468,6 +476,11 @@ private:
     };
     RecordedTake recorded; // guarded by recordedMutex
     RecordedTake unjoined; // guarded by recordedMutex
+    RecordedTake refused;  // the picture file of a take that could not start; guarded by recordedMutex
+    // Whether the current take's picture could not start (render thread sets, the take's start and end
+    // clear), and the take's times (the sound's start and stop, for the length of a sound filed alone).
+    std::atomic<bool> pictureRefused{false};
+    std::atomic<juce::int64> takeStartedMs{0}, takeEndedMs{0};
 
     /** Stores a take's news in the slot and posts the message type. A video recorder's thread. */
     void keepTake (RecordedTake& slot, const juce::String& files, double value, int type);

@@ -9,6 +9,7 @@
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
 #include "settings/SettingsManager.h"
+#include "video/recording/TreeRecording.h"
 
 #include <limits>
 #include <memory>
@@ -175,12 +176,19 @@ void Video::recorderNotification (brio::RecorderState state)
     if (!state.recording || state.waitingForSignal || videoRecordingMode == -1)
     {
         if (recording.exchange (false))
+        {
+            takeEndedMs.store (nowMs());
             setMuxProgress (0.0);
+        }
         // The sound's take ends now: the picture gets its frames up to this moment.
         postToCore (video::ControlMessage (-1, MessageId::StopRecording, nowMs()));
         return;
     }
-    recording.store (true);
+    if (!recording.exchange (true))
+    {
+        pictureRefused.store (false);
+        takeStartedMs.store (nowMs());
+    }
     recordTimeMs.store (nowMs());
     // The sound's take begins now; the render thread may hear of it a few frames later.
     postToCore (video::ControlMessage (-1, MessageId::StartRecording, nowMs()));
@@ -199,6 +207,17 @@ void Video::recorderFilenamePatternChanged (const juce::String& pattern)
 void Video::recorderFilesPathChanged (const juce::String& text)
 {
     postToCore (video::ControlMessage (-1, MessageId::SetRecordTags, text));
+}
+
+void Video::recorderEndOfRecording (const juce::String& paths)
+{
+    if (!pictureRefused.exchange (false) || paths.isEmpty())
+        return;
+    // The sound the picture would have been joined with; a list the join would not use gives its first.
+    auto sound = video::TreeRecording::pickAudioFile (paths);
+    if (sound.isEmpty())
+        sound = juce::StringArray::fromTokens (paths, ";", "")[0];
+    session.addRecording (sound, false, (double)(takeEndedMs.load() - takeStartedMs.load()));
 }
 
 //==================================================================================================
@@ -276,6 +295,13 @@ void Video::videoRecorderSuccess (video::Recorder* recorder, const juce::String&
 void Video::videoRecorderNotJoined (video::Recorder*, const juce::String& files, double value)
 {
     keepTake (unjoined, files, value, recorderNotJoinedMessage);
+}
+
+void Video::videoRecorderNotStarted (video::Recorder*, const juce::String& videoFile)
+{
+    // The render thread retries the start at each of the sound's notifications: one warning per take.
+    if (!pictureRefused.exchange (true))
+        keepTake (refused, videoFile, -1.0, recorderNotStartedMessage);
 }
 
 //==================================================================================================
@@ -425,6 +451,16 @@ void Video::handleMessage (const juce::Message& message)
     {
         const auto take = takenTake (unjoined);
         fileUnjoinedTake (take.files, take.value);
+        break;
+    }
+    case recorderNotStartedMessage:
+    {
+        const auto text = juce::translate ("The take's picture could not be recorded: ") +
+                          takenTake (refused).files + juce::translate (" could not be written. ") +
+                          juce::translate ("The sound records on and is listed under the recordings when the "
+                                           "take ends.");
+        juce::Logger::writeToLog ("Video: " + text);
+        showAlert (juce::translate ("Picture could not be recorded"), text);
         break;
     }
     case sharingFailedMessage:

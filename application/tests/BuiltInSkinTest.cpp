@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -59,6 +60,10 @@ public:
                     2, "MediaId", "Media ID", Direction::inOut);
         addControl (new control::IntegerMethodOutputControl<FirstPad> (this, &FirstPad::getPadState), 29,
                     "PadState", "PadState", Direction::out);
+        addControl (new control::NormalMethodOutputControl<FirstPad> (this, &FirstPad::getProgress), 41,
+                    "MediaProgress", "MediaProgress", Direction::out);
+        addControl (new control::NormalMethodOutputControl<FirstPad> (this, &FirstPad::getRecordProgress), 79,
+                    "RecordProgress", "RecordProgress", Direction::out);
     }
 
     // The skin's scripts read and write the media on their own thread, the test on the message thread.
@@ -96,6 +101,14 @@ public:
     int getPadState() const { return padState; }
 
     int padState = 0; // "PadState": 0 empty, 1 loaded, 2 waiting for the grid, 3 playing
+
+    double getProgress() const { return progress; }
+
+    double progress = 0.0; // "MediaProgress": how far the media has played, 0 to 1
+
+    double getRecordProgress() const { return recordProgress; }
+
+    double recordProgress = 0.0; // "RecordProgress": above 0 while the pad records
 
     bool isOn() const { return on; }
     void setOn (bool shouldBeOn)
@@ -973,22 +986,41 @@ TEST (BuiltInSkin, ThePlayAndRecordButtonsShowTheirActiveState)
     }
 }
 
+/** The first pad's tile, shown; null (with a failure) when it is not. */
+juce::Component* showFirstPadsTile (LoadedSkin& skin)
+{
+    auto* shown = skin.node ("pad_1_1");
+    auto* button = shown != nullptr ? shown->getComponent() : nullptr;
+    EXPECT_NE (button, nullptr);
+    if (button == nullptr)
+        return nullptr;
+    skin.window.setVisible (true);
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
+    return button;
+}
+
+/** The colour at the middle of a tile. */
+juce::Colour tileCentre (juce::Component& button)
+{
+    const auto at = button.getLocalBounds().getCentre();
+    return button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f).getPixelAt (at.x, at.y);
+}
+
+/** How far apart two looks are, summed over the channels. */
+int lookDistance (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) +
+           std::abs (a.getBlue() - b.getBlue());
+}
+
 TEST (BuiltInSkin, APadsTileShowsWhetherItIsEmptyLoadedWaitingOrPlaying)
 {
     LoadedSkin skin;
     ASSERT_TRUE (skin.loaded);
-    auto* shown = skin.node ("pad_1_1");
-    ASSERT_NE (shown, nullptr);
-    auto* button = shown->getComponent();
+    auto* button = showFirstPadsTile (skin);
     ASSERT_NE (button, nullptr);
-    skin.window.setVisible (true);
-    ASSERT_TRUE (
-        testing_support::waitUntil ([&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
-    const auto tile = [button]
-    {
-        const auto at = button->getLocalBounds().getCentre();
-        return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f).getPixelAt (at.x, at.y);
-    };
+    const auto tile = [button] { return tileCentre (*button); };
 
     // Each state the engine posts gives the tile a look of its own, far enough from the others to be told
     // apart at a glance.
@@ -1005,14 +1037,89 @@ TEST (BuiltInSkin, APadsTileShowsWhetherItIsEmptyLoadedWaitingOrPlaying)
 
     looks.erase (looks.begin());
     EXPECT_EQ (looks.front(), looks.back()) << "an emptied pad looks as it did before it was loaded";
-    const auto distance = [] (juce::Colour a, juce::Colour b)
-    {
-        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) +
-               std::abs (a.getBlue() - b.getBlue());
-    };
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
-            EXPECT_GE (distance (looks[(size_t)a], looks[(size_t)b]), 48) << "states " << a << " and " << b;
+            EXPECT_GE (lookDistance (looks[(size_t)a], looks[(size_t)b]), 48)
+                << "states " << a << " and " << b;
+}
+
+TEST (BuiltInSkin, APadsTileShowsAStopWaitingForTheGridAndARecordingApartFromEveryOtherState)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* button = showFirstPadsTile (skin);
+    ASSERT_NE (button, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        int padState;
+        bool on;
+        double recordProgress;
+    };
+    // Each case changes the pad as the engine does, an output at a time, and the looks the engine's own
+    // order of outputs passes through on the way are the case's or the one before. Playing comes back after
+    // a stop taken back and after a recording.
+    const Case cases[] = {{"empty", 0, false, 0.0},    {"loaded", 1, false, 0.0},   {"waiting", 2, true, 0.0},
+                          {"playing", 3, true, 0.0},   {"stopping", 3, false, 0.0}, {"playing", 3, true, 0.0},
+                          {"recording", 3, true, 0.5}, {"playing", 3, true, 0.0}};
+    std::map<juce::String, juce::Colour> looks;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = tileCentre (*button);
+        skin.pad.padState = c.padState;
+        skin.pad.on = c.on;
+        skin.pad.recordProgress = c.recordProgress;
+        skin.pad.sendAllStates();
+        // Each case differs from the one before (the first from the tile as built).
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return tileCentre (*button) != before; }));
+        const auto shown = tileCentre (*button);
+        if (looks.count (c.name) != 0)
+            EXPECT_EQ (looks[c.name], shown) << "the same state, the same look";
+        looks[c.name] = shown;
+    }
+    for (auto a = looks.begin(); a != looks.end(); ++a)
+        for (auto b = std::next (a); b != looks.end(); ++b)
+            EXPECT_GE (lookDistance (a->second, b->second), 48) << a->first << " and " << b->first;
+}
+
+TEST (BuiltInSkin, APlayingPadsTileShowsHowFarItHasPlayed)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* tileNode = skin.node ("pad_1_1");
+    auto* barNode = skin.node ("padProgress_1_1");
+    ASSERT_TRUE (tileNode != nullptr && barNode != nullptr);
+    auto* tile = tileNode->getComponent();
+    auto* bar = barNode->getComponent();
+    ASSERT_TRUE (tile != nullptr && bar != nullptr);
+    skin.window.setVisible (true);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return bar->isShowing() && bar->getWidth() > 20; }));
+    auto& window = skin.window;
+    const auto area = window.getLocalArea (bar, bar->getLocalBounds());
+    EXPECT_TRUE (window.getLocalArea (tile, tile->getLocalBounds()).contains (area)) << area.toString();
+
+    // The share of the bar's row drawn darker than the playing tile around it, as the window shows them.
+    const auto played = [&]
+    {
+        const auto picture = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+        const auto around = picture.getPixelAt (area.getCentreX(), area.getY() - 3).getBrightness();
+        int dark = 0;
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            dark += picture.getPixelAt (x, area.getCentreY()).getBrightness() < around - 0.2f;
+        return (double)dark / area.getWidth();
+    };
+
+    skin.pad.padState = 3;
+    for (const double progress : {0.25, 0.75, 1.0, 0.0})
+    {
+        SCOPED_TRACE (progress);
+        skin.pad.progress = progress;
+        skin.pad.sendAllStates();
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (played() - progress) < 0.1; }))
+            << played();
+    }
 }
 
 TEST (BuiltInSkin, APadLabelTooLongForItsTileIsElidedAtTheEnd)

@@ -4,11 +4,16 @@
 #include "audio/RecorderThread.h"
 #include "audio/RecordingFileNamer.h"
 #include "audio/SeekableUMCAudioFormat.h"
+#include "audio/tests/support/FullVolumeStream.h"
+#include "audio/tests/support/MediaTools.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <limits>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -306,6 +311,126 @@ TEST_P (RecorderEndToEnd, RecordsEveryFrameFedUntilThePause)
         EXPECT_NEAR (rms (*reader, 0), 0.5 / std::sqrt (2.0), 0.03);
         EXPECT_NEAR (rms (*reader, 1), 0.9 / std::sqrt (2.0), 0.05);
     }
+}
+
+TEST_F (RecorderTest, ATakeWhoseFolderCanTakeNoMoreStopsKeepsWhatWasWrittenAndSaysSo)
+{
+    enum class Folder
+    {
+        almostFull,    // the free space falls under the guard's margin
+        refusesWrites, // the volume fills before the guard sees it
+        madeReadOnly   // the files are open already: the take goes on
+    };
+    struct Case
+    {
+        const char* name;
+        Folder folder;
+    };
+    auto* thread = torvane_engine::getRecorderThread();
+    const auto recordings = temp.file ("Recordings");
+    constexpr int kReadOnlyFrames = 172 * 512; // two seconds of whole blocks
+
+    for (const auto& c :
+         {Case{"almost full", Folder::almostFull}, Case{"refuses writes", Folder::refusesWrites},
+          Case{"made read-only", Folder::madeReadOnly}})
+    {
+        SCOPED_TRACE (c.name);
+        alerts.clear();
+        listener.endOfRecording = "(none)";
+        thread->setFreeSpaceProbe (
+            [&] (const juce::File&) -> juce::int64 {
+                return c.folder == Folder::almostFull && thread->getFramesRecorded() >= 20000 ? 4096
+                                                                                              : 1 << 30;
+            });
+        thread->setStreamOpener (
+            [&] (const juce::File& file) -> std::unique_ptr<juce::FileOutputStream>
+            {
+                if (c.folder == Folder::refusesWrites)
+                    return std::make_unique<testing_support::FullVolumeStream> (file, 100000);
+                return std::make_unique<juce::FileOutputStream> (file, 32768);
+            });
+        recorder.setFormat (0);
+        recorder.setStemMask (1);
+        recorder.setInputChannels (juce::BigInteger (3));
+        recorder.setSampleRate (kRate);
+        auto* callback = recorder.getCallback();
+        callback->prepareToRecord (512, kRate);
+        ASSERT_TRUE (recorder.start());
+        auto paths = thread->getFilePaths();
+        paths.removeEmptyStrings();
+        ASSERT_EQ (paths.size(), 1);
+        const juce::File take (paths[0]);
+        if (c.folder == Folder::madeReadOnly)
+            ASSERT_EQ (::chmod (recordings.getFullPathName().toRawUTF8(), 0500), 0);
+
+        // The audio thread plays on until the take ends, as a device does (a read-only folder's take: two
+        // seconds).
+        std::atomic<bool> done{false};
+        std::atomic<int> fed{0};
+        std::thread audio (
+            [&]
+            {
+                juce::AudioBuffer<float> block (2, 512);
+                for (int ch = 0; ch < 2; ++ch)
+                    juce::FloatVectorOperations::fill (block.getWritePointer (ch), 0.25f, 512);
+                while (!done.load() && fed.load() < (c.folder == Folder::madeReadOnly
+                                                         ? kReadOnlyFrames
+                                                         : std::numeric_limits<int>::max() - 512))
+                {
+                    if (!testing_support::waitUntilWithoutMessageLoop (
+                            [&] { return thread->getNumReady() < 65536 || done.load(); },
+                            std::chrono::seconds (30)))
+                        return;
+                    callback->audioDeviceIOCallback (block.getArrayOfReadPointers(), 2, nullptr, 0, 512);
+                    fed += 512;
+                }
+            });
+
+        if (c.folder == Folder::madeReadOnly)
+        {
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return fed.load() >= kReadOnlyFrames; },
+                                                     std::chrono::seconds (60)));
+            recorder.setPaused (true);
+            callback->audioDeviceStopped();
+            recorder.stop();
+        }
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return listener.endOfRecording != "(none)"; },
+                                                 std::chrono::seconds (60)));
+        done = true;
+        audio.join();
+        ::chmod (recordings.getFullPathName().toRawUTF8(), 0700);
+
+        EXPECT_FALSE (recorder.isRecording());
+        EXPECT_FALSE (thread->hasOpenStems());
+        // A take whose files closed whole is filed; one whose writes were refused is not, but stays on disk,
+        // readable up to the refusal.
+        EXPECT_EQ (listener.endOfRecording,
+                   c.folder == Folder::refusesWrites ? juce::String() : take.getFullPathName());
+        auto reader = testing_support::openWithBasicFormats (take);
+        ASSERT_NE (reader, nullptr);
+        if (c.folder == Folder::madeReadOnly)
+        {
+            EXPECT_EQ (reader->lengthInSamples, kReadOnlyFrames);
+            EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+        }
+        else
+        {
+            EXPECT_GT (reader->lengthInSamples, 0);
+            EXPECT_LT (reader->lengthInSamples, fed.load());
+            EXPECT_EQ (alerts,
+                       juce::StringArray ("Recording stopped: The recordings folder could take no more of "
+                                          "the take (" +
+                                          recordings.getFullPathName() +
+                                          "): the disk is full or the folder cannot be written. It is "
+                                          "kept up to there: " +
+                                          take.getFullPathName() + "."));
+        }
+        take.deleteFile();
+    }
+
+    thread->setFreeSpaceProbe ([] (const juce::File& folder) { return folder.getBytesFreeOnVolume(); });
+    thread->setStreamOpener ([] (const juce::File& file)
+                             { return std::make_unique<juce::FileOutputStream> (file, 32768); });
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, RecorderEndToEnd,

@@ -1,5 +1,6 @@
 #include "audio/RecorderThread.h"
 
+#include "audio/tests/support/FullVolumeStream.h"
 #include "audio/tests/support/MediaTools.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -14,32 +15,7 @@
 namespace
 {
 
-/** A file stream that refuses whatever would end past `limit` bytes, as a full volume does, while bytes
-    already written may be written again. A refusal sets `refused`, when given. */
-class FullVolumeStream : public juce::FileOutputStream
-{
-public:
-    FullVolumeStream (const juce::File& target, juce::int64 limitBytes,
-                      std::atomic<bool>* refusedMark = nullptr)
-        : juce::FileOutputStream (target), limit (limitBytes), refused (refusedMark)
-    {
-    }
-
-    bool write (const void* data, size_t n) override
-    {
-        if (getPosition() + static_cast<juce::int64> (n) > limit)
-        {
-            if (refused != nullptr)
-                refused->store (true);
-            return false;
-        }
-        return juce::FileOutputStream::write (data, n);
-    }
-
-private:
-    juce::int64 limit;
-    std::atomic<bool>* refused;
-};
+using testing_support::FullVolumeStream;
 
 // The stereo WAV header the recorder's writer puts before the samples (its format chunk is the extensible
 // one, and room is kept for a 64-bit header).

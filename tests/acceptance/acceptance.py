@@ -387,6 +387,16 @@ LIBRARY_LISTS = ((540, 172, 900, 272), (910, 172, 1270, 272))
 FIRST_RECORDING = (540, 630, 1270, 650)
 
 
+def library_rows(rig, window):
+    """How many rows the library pane's two lists draw (types, tracks)."""
+    raw, width, _ = screenshot_colours(rig, window)
+    counts = []
+    for x0, y0, x1, y1 in LIBRARY_LISTS:
+        # A row is drawn where its text is: more than the list's background in its band.
+        counts.append(sum(1 for y in range(y0, y1, 20) if len(colours_in(raw, width, (x0, y, x1, y + 20))) > 4))
+    return counts
+
+
 def check_library_pane(app):
     """The library pane lists the default pack at the first start and at the next one: "All types" and the
     pack's four types in the first list, its four tracks in the second, each row drawn."""
@@ -395,16 +405,7 @@ def check_library_pane(app):
         for start in ("first", "second"):
             window = rig.start_with_pads()
 
-            def rows_drawn():
-                raw, width, _ = screenshot_colours(rig, window)
-                counts = []
-                for x0, y0, x1, y1 in LIBRARY_LISTS:
-                    # A row is drawn where its text is: more than the list's background in its band.
-                    counts.append(sum(1 for y in range(y0, y1, 20)
-                                      if len(colours_in(raw, width, (x0, y, x1, y + 20))) > 4))
-                return counts if counts == [5, 4] else None
-
-            expect(wait_until(rows_drawn, 15.0, 0.3),
+            expect(wait_until(lambda: library_rows(rig, window) == [5, 4], 15.0, 0.3),
                    "at the %s start the library pane does not list the pack's 5 type rows and 4 tracks\n%s"
                    % (start, rig.app_output()[-3000:]))
             rig.quit()
@@ -1326,6 +1327,54 @@ def check_delivered_keyboard_layouts(app, document):
             client.close()
         if keyboard:
             keyboard.close()
+
+
+# In the main window: the menu bar's "File"; in the import chooser (600 x 500): its first row of files.
+FILE_MENU = (121, 11)
+CHOOSER_FIRST_ROW = (105, 87)
+
+
+def check_import_through_the_chooser(app):
+    """File > Import opens the chooser in the home folder; the sound chosen there is imported into the
+    library as the user's and listed in the library pane at once."""
+    rig = Rig(app, jack=False)
+    try:
+        # Named to come first in the home folder's list.
+        sound = rig.home / "A tone to import.wav"
+        with wave.open(str(sound), "wb") as out:
+            out.setnchannels(2)
+            out.setsampwidth(2)
+            out.setframerate(48000)
+            out.writeframes(b"".join(struct.pack("<hh", v, v)
+                                     for v in (int(8000 * math.sin(i / 10.0)) for i in range(96000))))
+        window = rig.start_with_pads()
+        expect(wait_until(lambda: library_rows(rig, window) == [5, 4], 15.0, 0.3),
+               "the library pane does not list the pack's 5 type rows and 4 tracks before the import")
+
+        rig.click_at(window, FILE_MENU)
+        expect(wait_until(lambda: rig.other_window(window, "menu"), 10.0, 0.1), "the File menu did not open")
+        rig.tool("xdotool", "key", "Down", "Return")
+        chooser = wait_until(lambda: rig.other_window(window, "Import Pack/Sample"), 10.0, 0.1)
+        expect(chooser, "File > Import showed no chooser\n" + rig.app_output()[-3000:])
+        # The home folder's first file is the sound: a double click chooses it.
+        x, y = rig.window_origin(chooser)
+        rig.tool("xdotool", "mousemove", str(x + CHOOSER_FIRST_ROW[0]), str(y + CHOOSER_FIRST_ROW[1]),
+                 "click", "--repeat", "2", "--delay", "80", "1")
+        expect(wait_until(lambda: rig.other_window(window, "Import Pack/Sample") is None, 10.0, 0.1),
+               "the chooser stayed open after the double click on the sound")
+        expect(wait_until(lambda: library_rows(rig, window) == [5, 5], 15.0, 0.3),
+               "the imported sound is not listed in the library pane: %s\n%s"
+               % (library_rows(rig, window), rig.app_output()[-3000:]))
+        rig.quit()
+
+        connection = sqlite3.connect("file:%s?mode=ro" % (rig.home / LIBRARY), uri=True)
+        try:
+            rows = connection.execute("SELECT name, isUser FROM sampleTracks WHERE filePath = ?",
+                                      (str(sound),)).fetchall()
+        finally:
+            connection.close()
+        expect(rows == [("A tone to import", 1)], "the library holds %s for the imported sound" % rows)
+    finally:
         rig.close()
 
 
@@ -1386,6 +1435,7 @@ CHECKS = {
         lambda app: check_delivered_keyboard_layouts(app, "Mac QWERTY"),
     "EachKeyOfTheMacAzertyLayoutActsOnItsControlOnAFrenchKeyboard":
         lambda app: check_delivered_keyboard_layouts(app, "Mac AZERTY"),
+    "FileImportThroughTheChooserListsTheChosenSoundInTheLibrary": check_import_through_the_chooser,
 }
 
 if __name__ == "__main__":

@@ -31,6 +31,8 @@ namespace recorder_notifications
                                                 &RecorderListener::videoRecorderMuxProgress>;
     using MuxStopped =
         core::NullaryNotification<Recorder, RecorderListener, &RecorderListener::videoRecorderMuxStopped>;
+    using NotStarted = core::UnaryNotification<Recorder, RecorderListener, juce::String,
+                                               &RecorderListener::videoRecorderNotStarted>;
     using Success = core::BinaryNotification<Recorder, RecorderListener, juce::String, double,
                                              &RecorderListener::videoRecorderSuccess>;
     using NotJoined = core::BinaryNotification<Recorder, RecorderListener, juce::String, double,
@@ -143,10 +145,16 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
         waitForThreadToExit (-1);
     }
 
+    // Whoever records the take's sound hears that its picture is not coming.
+    const auto refuse = [&]
+    {
+        tell (NotStarted (newVideoPath));
+        return false;
+    };
     const auto fitBox = getRecordingResolution (resolutionIndex);
 
     if (fitBox.x <= 0 || fitBox.y <= 0 || newWidth <= 0 || newHeight <= 0)
-        return false;
+        return refuse();
 
     stopRequested = false;
     const auto aspect = (double)newWidth / (double)newHeight;
@@ -167,7 +175,7 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
     height = fittedHeight;
 
     if (fittedWidth <= 0 || fittedHeight <= 0)
-        return false;
+        return refuse();
 
     videoPath = newVideoPath;
     audioPath = newAudioPath;
@@ -180,7 +188,7 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
     {
         videoPath.clear();
         framePool.reset();
-        return false;
+        return refuse();
     }
 
     missedFrames = 0;

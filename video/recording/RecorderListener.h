@@ -37,6 +37,14 @@ public:
     /** The take was closed and joined: its files separated by ";", and its length in milliseconds. */
     virtual void videoRecorderSuccess (Recorder* recorder, const juce::String& files, double durationMs) = 0;
 
+    /** The take could not start: its video file could not be opened (or no frame cache mapped), so no
+        picture is recorded while the sound may record on. Sent instead of videoRecorderStarted, on the
+        thread that asked for the start, with the file that was asked for. */
+    virtual void videoRecorderNotStarted (Recorder* recorder, const juce::String& videoFile)
+    {
+        juce::ignoreUnused (recorder, videoFile);
+    }
+
     /** The take's video could not be closed, or its audio could not be joined into it: every file it left,
         all kept on disk, separated by ";" (the other audio takes, then the audio take, then the silent
         video), and its length in milliseconds. Comes last (after videoRecorderMuxStopped when a join was

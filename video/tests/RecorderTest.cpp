@@ -140,6 +140,10 @@ struct HeardNotifications : video::RecorderListener
     {
         add ("started " + d.videoFile.getFileName() + "|" + d.audioFile.getFullPathName());
     }
+    void videoRecorderNotStarted (Recorder*, const juce::String& file) override
+    {
+        add ("not started " + file);
+    }
     void videoRecorderStopped (Recorder*) override { add ("stopped"); }
     void videoRecorderMissedFrame (Recorder*, int missed) override
     {
@@ -210,6 +214,12 @@ struct ScriptedTake
     bool waitForTheEnd()
     {
         return testing_support::waitUntilWithoutMessageLoop ([this] { return !recorder->isRecording(); });
+    }
+
+    /** What a refused start() tells. */
+    juce::StringArray refusal()
+    {
+        return {"not started " + home.folder.file ("take.webm").getFullPathName()};
     }
 
     RecorderCacheHome home;
@@ -324,7 +334,7 @@ TEST (VideoRecorder, SizesAreFittedIntoTheResolutionBoxAndBadIndicesRefused)
         ScriptedTake take (index);
         EXPECT_FALSE (take.start());
         EXPECT_FALSE (take.recorder->isRecording());
-        EXPECT_TRUE (take.heard.get().isEmpty());
+        EXPECT_EQ (take.heard.get(), take.refusal());
     }
 
     EXPECT_EQ (Recorder::getVideoExtension(), "webm");
@@ -617,14 +627,14 @@ TEST (VideoRecorder, TheRenderThreadAppendsWhileTheRecorderThreadDrains)
     EXPECT_TRUE (std::is_sorted (take.script.indices.begin(), take.script.indices.end()));
 }
 
-TEST (VideoRecorder, AnEncoderThatDoesNotOpenOrACacheThatCannotBeMappedRefusesTheStart)
+TEST (VideoRecorder, AnEncoderThatDoesNotOpenOrACacheThatCannotBeMappedRefusesTheStartAndSaysSo)
 {
     {
         ScriptedTake take;
         take.script.opens = false;
         EXPECT_FALSE (take.start());
         EXPECT_FALSE (take.recorder->isRecording());
-        EXPECT_TRUE (take.heard.get().isEmpty());
+        EXPECT_EQ (take.heard.get(), take.refusal());
     }
     {
         // A folder in the cache file's place: nothing can be mapped there.
@@ -632,7 +642,15 @@ TEST (VideoRecorder, AnEncoderThatDoesNotOpenOrACacheThatCannotBeMappedRefusesTh
         ASSERT_TRUE (Recorder::getCacheFile().createDirectory());
         EXPECT_FALSE (take.start());
         EXPECT_FALSE (take.recorder->isFrameDue());
-        EXPECT_TRUE (take.heard.get().isEmpty());
+        EXPECT_EQ (take.heard.get(), take.refusal());
+    }
+    {
+        // The system's encoder, asked for a file in a folder that is not there.
+        RealTake take (320, 180);
+        const auto impossible = take.home.folder.file ("gone").getChildFile ("take.webm").getFullPathName();
+        EXPECT_FALSE (take.recorder.startRecording (impossible, {}, {}, 320, 180));
+        EXPECT_FALSE (take.recorder.isRecording());
+        EXPECT_EQ (take.heard.get(), juce::StringArray ("not started " + impossible));
     }
 }
 

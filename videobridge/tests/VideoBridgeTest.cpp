@@ -396,6 +396,64 @@ TEST (VideoBridge, ATakeWhoseSoundAndPictureCouldNotBeJoinedIsFiledAsWhatIsLeftA
     }
 }
 
+TEST (VideoBridge, ATakeWhosePictureCouldNotStartIsSaidOnceAndItsSoundFiledWhenItEnds)
+{
+    BridgeRig rig;
+    auto& video = rig.makeBridge();
+    rig.settings.setValue (VideoSettings::kRecordVideoOutput, settings::PropertyValue (4), false);
+    const auto sound = rig.folder.file ("x.ogg");
+    ASSERT_TRUE (sound.replaceWithText ("sound"));
+    const auto picture = rig.folder.file ("x Video.webm").getFullPathName();
+
+    struct Case
+    {
+        const char* name;
+        bool pictureRefused;
+        juce::String closedFiles; // what the sound's end gives: "" when its files could not be closed
+        bool soundFiled;
+    };
+    const Case cases[] = {{"picture refused", true, sound.getFullPathName(), true},
+                          {"picture refused, sound not closed", true, {}, false},
+                          {"picture recorded", false, sound.getFullPathName(), false}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rig.alerts.clear();
+        rig.session.recordings.clear();
+        video.recorderNotification ({true, {}, false});
+        // The start is retried at each of the sound's notifications: one warning.
+        for (int retry = 0; retry < (c.pictureRefused ? 2 : 0); ++retry)
+        {
+            video.recorderNotification ({true, {}, false});
+            video.videoRecorderNotStarted (nullptr, picture);
+        }
+        drainMessages();
+        EXPECT_EQ (rig.alerts,
+                   c.pictureRefused
+                       ? juce::StringArray ("Picture could not be recorded|The take's picture could "
+                                            "not be recorded: " +
+                                            picture +
+                                            " could not be written. The sound records on and is "
+                                            "listed under the recordings when the take ends.")
+                       : juce::StringArray());
+        EXPECT_TRUE (rig.session.recordings.empty());
+
+        video.recorderNotification ({false, {}, false});
+        video.recorderEndOfRecording (c.closedFiles);
+        drainMessages();
+        ASSERT_EQ (rig.session.recordings.size(), c.soundFiled ? 1u : 0u);
+        if (c.soundFiled)
+        {
+            EXPECT_EQ (rig.session.recordings[0].path, sound.getFullPathName());
+            EXPECT_FALSE (rig.session.recordings[0].video);
+            EXPECT_GE (rig.session.recordings[0].durationMs, 0.0);
+        }
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        drainMessages();
+    }
+}
+
 TEST (VideoBridge, SharingAlertsNeedATextAndAFailureSwitchesSharingOff)
 {
     BridgeRig rig;
