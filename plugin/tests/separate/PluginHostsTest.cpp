@@ -113,6 +113,18 @@ std::optional<int> lastLoadedPack (const juce::File& library)
     return pack;
 }
 
+/** Starts `env` with the arguments (settings of the environment, then the command); 0 when it could not. */
+pid_t startWithEnv (std::vector<std::string> arguments)
+{
+    arguments.insert (arguments.begin(), "env");
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
+    pid_t pid = 0;
+    return posix_spawnp (&pid, "env", nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
 /** Runs the application in home, as a new user's first start, until it has installed the default packs
     and shown the first of them; then has it quit. False when it did not get there. */
 bool runTheApplicationsFirstStart (const juce::File& home)
@@ -120,21 +132,11 @@ bool runTheApplicationsFirstStart (const juce::File& home)
     const auto place = home.getFullPathName();
     const auto log = home.getChildFile ("application.log");
     // Its one-instance lock and socket go to the home too, so that no other run of it is met.
-    std::vector<std::string> arguments{"env",
-                                       ("HOME=" + place).toStdString(),
-                                       ("XDG_RUNTIME_DIR=" + place).toStdString(),
-                                       ("XDG_CONFIG_HOME=" + place).toStdString(),
-                                       ("XDG_DATA_HOME=" + place).toStdString(),
-                                       "sh",
-                                       "-c",
-                                       "exec \"$0\" > \"$HOME/application.log\" 2>&1",
-                                       SELKIRT_APP_PATH};
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back (argument.data());
-    argv.push_back (nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp (&pid, "env", nullptr, nullptr, argv.data(), environ) != 0)
+    const auto pid =
+        startWithEnv ({("HOME=" + place).toStdString(), ("XDG_RUNTIME_DIR=" + place).toStdString(),
+                       ("XDG_CONFIG_HOME=" + place).toStdString(), ("XDG_DATA_HOME=" + place).toStdString(),
+                       "sh", "-c", "exec \"$0\" > \"$HOME/application.log\" 2>&1", SELKIRT_APP_PATH});
+    if (pid == 0)
         return false;
     int status = 0;
     const auto running = [&] { return waitpid (pid, &status, WNOHANG) == 0; };
@@ -333,6 +335,34 @@ TEST_F (PluginHosts, AHostThatNeverAsksForTheEditorGetsAProgramAndNoWindow)
     instance->releaseResources();
     instance.reset();
     testing_support::drainMessages (std::chrono::milliseconds (50));
+}
+
+// A host on a machine with no display at all (a render server, a batch job) loads the plug-in and plays it:
+// the test above runs again in a process of its own, whose environment names no display.
+TEST (PluginHostsWithoutADisplay, AHostThatNeverAsksForTheEditorLoadsAndPlaysThePlugIn)
+{
+    testing_support::TempDirectory scratch;
+    const auto log = scratch.getFolder().getChildFile ("host.log");
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const auto pid =
+        startWithEnv ({"-u", "DISPLAY", "-u", "XAUTHORITY", "-u", "WAYLAND_DISPLAY", "-u", "GTEST_OUTPUT",
+                       "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "sh", "-c",
+                       "exec \"$0\" \"$1\" > \"$2\" 2>&1", self.toStdString(),
+                       "--gtest_filter=PluginHosts.AHostThatNeverAsksForTheEditorGetsAProgramAndNoWindow",
+                       log.getFullPathName().toStdString()});
+    ASSERT_NE (pid, 0);
+    int status = 0;
+    const auto ended = testing_support::waitUntil ([&] { return waitpid (pid, &status, WNOHANG) == pid; },
+                                                   std::chrono::seconds (240));
+    if (!ended)
+    {
+        ::kill (pid, SIGKILL);
+        waitpid (pid, &status, 0);
+    }
+    const auto output = log.loadFileAsString();
+    EXPECT_TRUE (ended) << output;
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
 }
 
 TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)
