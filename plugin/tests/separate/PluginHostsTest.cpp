@@ -60,38 +60,76 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& de
     return format.createInstanceFromDescription (description, 44100.0, 512, error);
 }
 
-/** The number of top-level windows on the display (children of its root), or -1 without a display. */
-int topLevelWindowCount()
+/** The names of the top-level windows on the display (children of its root; empty for a window without
+    one), or none without a display. */
+std::optional<std::vector<std::string>> topLevelWindows()
 {
     // libX11 is loaded as JUCE loads it, so that the tests need not link it.
     static auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     const char* name = std::getenv ("DISPLAY");
     if (library == nullptr || name == nullptr || *name == 0)
-        return -1;
+        return std::nullopt;
     using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*) (void*);
     using DefaultRoot = unsigned long (*) (void*);
     using QueryTree =
         int (*) (void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned int*);
+    // JUCE names its windows in UTF-8, which XFetchName does not give: the property's bytes are read.
+    struct TextProperty
+    {
+        unsigned char* value;
+        unsigned long encoding;
+        int format;
+        unsigned long items;
+    };
+    using GetName = int (*) (void*, unsigned long, TextProperty*);
     using Free = int (*) (void*);
     auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
     auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay"));
     auto defaultRoot = reinterpret_cast<DefaultRoot> (dlsym (library, "XDefaultRootWindow"));
     auto queryTree = reinterpret_cast<QueryTree> (dlsym (library, "XQueryTree"));
+    auto getName = reinterpret_cast<GetName> (dlsym (library, "XGetWMName"));
     auto release = reinterpret_cast<Free> (dlsym (library, "XFree"));
     if (openDisplay == nullptr || closeDisplay == nullptr || defaultRoot == nullptr || queryTree == nullptr ||
-        release == nullptr)
-        return -1;
+        getName == nullptr || release == nullptr)
+        return std::nullopt;
     auto* display = openDisplay (name);
     if (display == nullptr)
-        return -1;
+        return std::nullopt;
     unsigned long root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     const auto ok = queryTree (display, defaultRoot (display), &root, &parent, &children, &count);
+    std::vector<std::string> names;
+    for (unsigned int i = 0; ok != 0 && i < count; ++i)
+    {
+        TextProperty windowName{};
+        const bool named = getName (display, children[i], &windowName) != 0 && windowName.value != nullptr;
+        names.emplace_back (
+            named ? std::string (reinterpret_cast<const char*> (windowName.value), windowName.items)
+                  : std::string());
+        if (windowName.value != nullptr)
+            release (windowName.value);
+    }
     if (children != nullptr)
         release (children);
     closeDisplay (display);
-    return ok != 0 ? (int)count : -1;
+    if (ok == 0)
+        return std::nullopt;
+    return names;
+}
+
+/** The number of top-level windows named so on the display (0 without a display). */
+int windowsNamed (const char* name)
+{
+    const auto windows = topLevelWindows();
+    return windows ? (int)std::count (windows->begin(), windows->end(), name) : 0;
+}
+
+/** The number of top-level windows on the display, or -1 without a display. */
+int topLevelWindowCount()
+{
+    const auto windows = topLevelWindows();
+    return windows ? (int)windows->size() : -1;
 }
 
 /** The pack the library last loaded (DBInfo's lastLoadedPackId), or none while it cannot be read. */
@@ -539,7 +577,7 @@ TEST_F (PluginHosts, AHostDeletingTheInstanceWhileTheMissingFilesNoticeIsUpLives
             midi.clear();
             instance->processBlock (block, midi);
             testing_support::drainMessages();
-            return topLevelWindowCount() > windowsBefore;
+            return windowsNamed ("Missing files:") == 1;
         },
         std::chrono::seconds (90)))
         << "no notice came up";
@@ -548,4 +586,61 @@ TEST_F (PluginHosts, AHostDeletingTheInstanceWhileTheMissingFilesNoticeIsUpLives
     instance.reset();
     testing_support::drainMessages (std::chrono::milliseconds (200));
     EXPECT_LE (topLevelWindowCount(), windowsBefore) << "the notice outlived its instance";
+    EXPECT_EQ (windowsNamed ("Missing files:"), 0);
+}
+
+// With the application's library (its first start's) found, no file of it is missing: while the plug-in
+// shows the library's pack and plays its first pad, no "Missing files:" notice comes up.
+TEST_F (PluginHosts, WithTheApplicationsLibraryNoMissingFilesNoticeComesUp)
+{
+    instance.reset();
+    ASSERT_TRUE (runTheApplicationsFirstStart (home.getFolder()));
+    instance = loadVst3 (description);
+    ASSERT_NE (instance, nullptr);
+    const auto windowsBefore = topLevelWindowCount(); // the host's own, with the instance loaded
+    ASSERT_GE (windowsBefore, 0) << "the test needs a display";
+    instance->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    // At a device's pace, as in the test above: the pad's media streams in on a thread of its own.
+    const auto began = std::chrono::steady_clock::now();
+    juce::int64 frame = 0;
+    int toHost = 0;
+    const auto play = [&] (std::optional<juce::MidiMessage> fromHost = std::nullopt)
+    {
+        std::this_thread::sleep_until (began + std::chrono::microseconds (frame * 1000000 / 44100));
+        frame += 512;
+        block.clear();
+        midi.clear();
+        if (fromHost)
+            midi.addEvent (*fromHost, 0);
+        instance->processBlock (block, midi);
+        toHost += midi.getNumEvents();
+        testing_support::drainMessages();
+        return block.getMagnitude (0, 512);
+    };
+
+    // The program has bound the host's port and shown the library's pack.
+    {
+        const StandardErrorToFile log (home.getFolder().getChildFile ("plug-in.log"));
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                play();
+                return toHost > 0 && log.contains ("Session: pack ");
+            },
+            std::chrono::seconds (90)));
+    }
+    // The first pad's file is read: it sounds.
+    play (juce::MidiMessage::noteOn (1, 1, (juce::uint8)127));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return play() > 0.0f; }, std::chrono::seconds (60)));
+    play (juce::MidiMessage::noteOff (1, 1));
+    for (int i = 0; i < 100; ++i)
+        play();
+
+    EXPECT_EQ (windowsNamed ("Missing files:"), 0);
+    EXPECT_EQ (topLevelWindowCount(), windowsBefore);
+    instance->releaseResources();
+    instance.reset();
+    testing_support::drainMessages (std::chrono::milliseconds (50));
 }
