@@ -258,6 +258,63 @@ private:
     juce::int64 samples = 0;
 };
 
+/** A host's blocks of 512 frames at the pace its audio device asks for them (a pad's media streams in on a
+    thread of its own, which blocks asked for faster than real time would outrun), its transport moved on by
+    them, and the count of the events the plug-in sent back to the host. */
+class PacedBlocks
+{
+public:
+    static constexpr int size = 512;
+
+    explicit PacedBlocks (juce::AudioPluginInstance& plugin, HostTransport* hostTransport = nullptr)
+        : instance (plugin), transport (hostTransport),
+          block (std::max (2, plugin.getTotalNumOutputChannels()), size)
+    {
+    }
+
+    /** Plays the next block, with the host's message if given; its peak. */
+    float play (std::optional<juce::MidiMessage> fromHost = std::nullopt)
+    {
+        std::this_thread::sleep_until (began + std::chrono::microseconds (frame * 1000000 / 44100));
+        block.clear();
+        midi.clear();
+        if (fromHost)
+            midi.addEvent (*fromHost, 0);
+        instance.processBlock (block, midi);
+        if (transport != nullptr)
+            transport->advance (size);
+        frame += size;
+        toHost += midi.getNumEvents();
+        testing_support::drainMessages();
+        return block.getMagnitude (0, size);
+    }
+
+    /** Plays until the program has bound the host's port (the pads' states come back to the host) and shown
+        the library's pack (it says so in its log, written to the file); false when it did not. */
+    bool untilThePackIsShown (const juce::File& logFile)
+    {
+        const StandardErrorToFile log (logFile);
+        return testing_support::waitUntil (
+            [&]
+            {
+                play();
+                return toHost > 0 && log.contains ("Session: pack ");
+            },
+            std::chrono::seconds (90));
+    }
+
+    /** The frames played. */
+    juce::int64 frame = 0;
+
+private:
+    juce::AudioPluginInstance& instance;
+    HostTransport* transport;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    int toHost = 0;
+    const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+};
+
 } // namespace
 
 // The bundle loaded by JUCE's VST3 host, with the program's folders in a home of its own.
@@ -449,7 +506,7 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
     ASSERT_TRUE (runTheApplicationsFirstStart (home.getFolder()));
     const auto filePeak = firstPadFilePeak();
     ASSERT_GT (filePeak, 0.0f);
-    constexpr int blockSize = 512;
+    constexpr int blockSize = PacedBlocks::size;
     constexpr int bar = 4 * 44100 / 2; // 4/4 at 120 BPM
 
     enum class Host
@@ -469,40 +526,11 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
         if (host != Host::withoutPlayHead)
             instance->setPlayHead (&transport);
         instance->prepareToPlay (44100.0, blockSize);
-        juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), blockSize);
-        juce::MidiBuffer midi;
-        int toHost = 0;
-        juce::int64 frame = 0;
-        // Blocks come at the pace a host's audio device asks for them: the pad's media streams in on a
-        // thread of its own, which blocks asked for faster than real time would outrun.
-        const auto began = std::chrono::steady_clock::now();
-        const auto play = [&] (std::optional<juce::MidiMessage> fromHost = std::nullopt)
-        {
-            std::this_thread::sleep_until (began + std::chrono::microseconds (frame * 1000000 / 44100));
-            block.clear();
-            midi.clear();
-            if (fromHost)
-                midi.addEvent (*fromHost, 0);
-            instance->processBlock (block, midi);
-            transport.advance (blockSize);
-            frame += blockSize;
-            toHost += midi.getNumEvents();
-            testing_support::drainMessages();
-            return block.getMagnitude (0, blockSize);
-        };
-
-        // The program has bound the host's port once the pads' states come back to the host, and has
-        // shown the library's pack once it says so.
-        {
-            const StandardErrorToFile log (home.getFolder().getChildFile ("plug-in.log"));
-            ASSERT_TRUE (testing_support::waitUntil (
-                [&]
-                {
-                    play();
-                    return toHost > 0 && log.contains ("Session: pack ");
-                },
-                std::chrono::seconds (90)));
-        }
+        PacedBlocks blocks (*instance, &transport);
+        const auto play = [&blocks] (std::optional<juce::MidiMessage> fromHost = std::nullopt)
+        { return blocks.play (fromHost); };
+        auto& frame = blocks.frame;
+        ASSERT_TRUE (blocks.untilThePackIsShown (home.getFolder().getChildFile ("plug-in.log")));
         const auto& parameters = instance->getParameters();
         const auto gains = [&] { return filePeak * parameters[1]->getValue() * parameters[0]->getValue(); };
         auto expected = gains();
@@ -599,44 +627,16 @@ TEST_F (PluginHosts, WithTheApplicationsLibraryNoMissingFilesNoticeComesUp)
     ASSERT_NE (instance, nullptr);
     const auto windowsBefore = topLevelWindowCount(); // the host's own, with the instance loaded
     ASSERT_GE (windowsBefore, 0) << "the test needs a display";
-    instance->prepareToPlay (44100.0, 512);
-    juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
-    juce::MidiBuffer midi;
-    // At a device's pace, as in the test above: the pad's media streams in on a thread of its own.
-    const auto began = std::chrono::steady_clock::now();
-    juce::int64 frame = 0;
-    int toHost = 0;
-    const auto play = [&] (std::optional<juce::MidiMessage> fromHost = std::nullopt)
-    {
-        std::this_thread::sleep_until (began + std::chrono::microseconds (frame * 1000000 / 44100));
-        frame += 512;
-        block.clear();
-        midi.clear();
-        if (fromHost)
-            midi.addEvent (*fromHost, 0);
-        instance->processBlock (block, midi);
-        toHost += midi.getNumEvents();
-        testing_support::drainMessages();
-        return block.getMagnitude (0, 512);
-    };
-
-    // The program has bound the host's port and shown the library's pack.
-    {
-        const StandardErrorToFile log (home.getFolder().getChildFile ("plug-in.log"));
-        ASSERT_TRUE (testing_support::waitUntil (
-            [&]
-            {
-                play();
-                return toHost > 0 && log.contains ("Session: pack ");
-            },
-            std::chrono::seconds (90)));
-    }
+    instance->prepareToPlay (44100.0, PacedBlocks::size);
+    PacedBlocks blocks (*instance);
+    ASSERT_TRUE (blocks.untilThePackIsShown (home.getFolder().getChildFile ("plug-in.log")));
     // The first pad's file is read: it sounds.
-    play (juce::MidiMessage::noteOn (1, 1, (juce::uint8)127));
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return play() > 0.0f; }, std::chrono::seconds (60)));
-    play (juce::MidiMessage::noteOff (1, 1));
+    blocks.play (juce::MidiMessage::noteOn (1, 1, (juce::uint8)127));
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return blocks.play() > 0.0f; }, std::chrono::seconds (60)));
+    blocks.play (juce::MidiMessage::noteOff (1, 1));
     for (int i = 0; i < 100; ++i)
-        play();
+        blocks.play();
 
     EXPECT_EQ (windowsNamed ("Missing files:"), 0);
     EXPECT_EQ (topLevelWindowCount(), windowsBefore);
