@@ -1,5 +1,6 @@
 // The bundles in real hosts: JUCE's own VST3 host in this process, and the LV2 tools of the system.
 
+#include "application/ContentInstaller.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -643,4 +644,36 @@ TEST_F (PluginHosts, WithTheApplicationsLibraryNoMissingFilesNoticeComesUp)
     instance->releaseResources();
     instance.reset();
     testing_support::drainMessages (std::chrono::milliseconds (50));
+}
+
+// The application's "Install as plugins" puts the built VST3 bundle into the user's "~/.vst3" under the
+// plug-in's name; a VST3 host's scan of the installed bundle finds the plug-in there.
+TEST (PluginInstall, AVst3HostsScanFindsThePlugInInTheInstalledBundle)
+{
+    testing_support::TempDirectory home;
+    torvane_program::ContentInstaller::Places places;
+    places.pluginBundleName = "Selkirt Pro Demo";
+    places.pluginResourceName = juce::File (SELKIRT_VST3_RESOURCE_BUNDLE).getFileNameWithoutExtension();
+    places.home = home.getFolder();
+    places.resources = juce::File (SELKIRT_VST3_RESOURCE_BUNDLE).getParentDirectory();
+    juce::StringArray said;
+    torvane_program::ContentInstaller::Dialogs dialogs;
+    dialogs.showMessage = [&said] (juce::MessageBoxIconType, const juce::String&, const juce::String& message)
+    { said.add (message); };
+    torvane_program::ContentInstaller installer (places, dialogs);
+    installer.installPlugins();
+    ASSERT_EQ (said.size(), 1);
+    EXPECT_TRUE (said[0].startsWith ("Installation succeeded!")) << said[0];
+
+    const auto installed = home.getFolder().getChildFile (".vst3/Selkirt Pro Demo.vst3");
+    EXPECT_TRUE (installed.getChildFile ("Contents/x86_64-linux/Selkirt Pro Demo.so").existsAsFile());
+    keepResident (
+        installed.getChildFile ("Contents/x86_64-linux/Selkirt Pro Demo.so").getFullPathName().toRawUTF8());
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, installed.getFullPathName());
+    ASSERT_EQ (found.size(), 1);
+    EXPECT_EQ (found[0]->name, "selkirt_au");
+    EXPECT_EQ (found[0]->manufacturerName, "Halvorn");
+    EXPECT_EQ (found[0]->fileOrIdentifier, installed.getFullPathName());
 }
