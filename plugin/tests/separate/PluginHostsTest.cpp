@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <spawn.h>
@@ -434,18 +435,24 @@ TEST_F (PluginHosts, AHostThatNeverAsksForTheEditorGetsAProgramAndNoWindow)
 }
 
 // A host on a machine with no display at all (a render server, a batch job) loads the plug-in and plays it:
-// the test above runs again in a process of its own, whose environment names no display.
+// the test above runs again in a process of its own, whose environment names no display. JUCE then tries
+// ":0.0", which on a shared machine may be another user's display: where it may, the process gets network
+// and socket folders of its own, so that no display is there to be found.
 TEST (PluginHostsWithoutADisplay, AHostThatNeverAsksForTheEditorLoadsAndPlaysThePlugIn)
 {
     testing_support::TempDirectory scratch;
     const auto log = scratch.getFolder().getChildFile ("host.log");
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    const auto pid =
-        startWithEnv ({"-u", "DISPLAY", "-u", "XAUTHORITY", "-u", "WAYLAND_DISPLAY", "-u", "GTEST_OUTPUT",
-                       "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "sh", "-c",
-                       "exec \"$0\" \"$1\" > \"$2\" 2>&1", self.toStdString(),
-                       "--gtest_filter=PluginHosts.AHostThatNeverAsksForTheEditorGetsAProgramAndNoWindow",
-                       log.getFullPathName().toStdString()});
+    const auto run = std::string (R"(exec "$0" "$1" > "$2" 2>&1)");
+    const auto script =
+        "if unshare -n -m true 2>/dev/null; then exec unshare -n -m sh -c 'mount -t tmpfs none "
+        "/tmp/.X11-unix 2>/dev/null; " +
+        run + "' \"$0\" \"$1\" \"$2\"; fi; " + run;
+    const auto pid = startWithEnv (
+        {"-u", "DISPLAY", "-u", "XAUTHORITY", "-u", "WAYLAND_DISPLAY", "-u", "GTEST_OUTPUT", "-u",
+         "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "sh", "-c", script, self.toStdString(),
+         "--gtest_filter=PluginHosts.AHostThatNeverAsksForTheEditorGetsAProgramAndNoWindow",
+         log.getFullPathName().toStdString()});
     ASSERT_NE (pid, 0);
     int status = 0;
     const auto ended = testing_support::waitUntil ([&] { return waitpid (pid, &status, WNOHANG) == pid; },
@@ -574,8 +581,9 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
     }
 }
 
-// A library whose sound is missing puts the "Missing files:" notice up inside the host; the host deletes
-// the instance while it is up: the notice goes with it and the host lives on.
+// A library whose sound is missing: until the host asks for the editor the plug-in says so in its log and
+// puts nothing on the desktop; then the "Missing files:" notice comes up, and the host deletes the instance
+// while it is up: the notice goes with it and the host lives on.
 TEST_F (PluginHosts, AHostDeletingTheInstanceWhileTheMissingFilesNoticeIsUpLivesOn)
 {
     instance.reset();
@@ -599,18 +607,33 @@ TEST_F (PluginHosts, AHostDeletingTheInstanceWhileTheMissingFilesNoticeIsUpLives
     instance->prepareToPlay (44100.0, 512);
     juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
     juce::MidiBuffer midi;
-    EXPECT_TRUE (testing_support::waitUntil (
-        [&]
-        {
-            block.clear();
-            midi.clear();
-            instance->processBlock (block, midi);
-            testing_support::drainMessages();
-            return windowsNamed ("Missing files:") == 1;
-        },
-        std::chrono::seconds (90)))
-        << "no notice came up";
+    const auto playUntil = [&] (const std::function<bool()>& done)
+    {
+        return testing_support::waitUntil (
+            [&]
+            {
+                block.clear();
+                midi.clear();
+                instance->processBlock (block, midi);
+                testing_support::drainMessages();
+                return done();
+            },
+            std::chrono::seconds (90));
+    };
 
+    // Until the host asks for the editor the file is said in the log, and nothing is on the desktop.
+    {
+        const StandardErrorToFile log (home.getFolder().getChildFile ("plug-in.log"));
+        EXPECT_TRUE (playUntil ([&] { return log.contains ("Missing file: "); })) << "the file was not said";
+    }
+    EXPECT_EQ (windowsNamed ("Missing files:"), 0);
+    EXPECT_EQ (topLevelWindowCount(), windowsBefore);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (playUntil ([] { return windowsNamed ("Missing files:") == 1; })) << "no notice came up";
+
+    editor.reset();
     instance->releaseResources();
     instance.reset();
     testing_support::drainMessages (std::chrono::milliseconds (200));
@@ -638,9 +661,15 @@ TEST_F (PluginHosts, WithTheApplicationsLibraryNoMissingFilesNoticeComesUp)
     blocks.play (juce::MidiMessage::noteOff (1, 1));
     for (int i = 0; i < 100; ++i)
         blocks.play();
-
-    EXPECT_EQ (windowsNamed ("Missing files:"), 0);
     EXPECT_EQ (topLevelWindowCount(), windowsBefore);
+
+    // A notice waits for the editor: the host asks for it.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    for (int i = 0; i < 100; ++i)
+        blocks.play();
+    EXPECT_EQ (windowsNamed ("Missing files:"), 0);
+    editor.reset();
     instance->releaseResources();
     instance.reset();
     testing_support::drainMessages (std::chrono::milliseconds (50));
