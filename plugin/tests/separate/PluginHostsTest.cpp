@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/base/ipluginbase.h>
 
 #include <sqlite3.h>
 
@@ -695,9 +696,9 @@ TEST (PluginInstall, AVst3HostsScanFindsThePlugInInTheInstalledBundle)
     EXPECT_TRUE (said[0].startsWith ("Installation succeeded!")) << said[0];
 
     const auto installed = home.getFolder().getChildFile (".vst3/Selkirt Pro Demo.vst3");
-    EXPECT_TRUE (installed.getChildFile ("Contents/x86_64-linux/Selkirt Pro Demo.so").existsAsFile());
-    keepResident (
-        installed.getChildFile ("Contents/x86_64-linux/Selkirt Pro Demo.so").getFullPathName().toRawUTF8());
+    const auto library = installed.getChildFile ("Contents/x86_64-linux/Selkirt Pro Demo.so");
+    EXPECT_TRUE (library.existsAsFile());
+    keepResident (library.getFullPathName().toRawUTF8());
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, installed.getFullPathName());
@@ -705,4 +706,21 @@ TEST (PluginInstall, AVst3HostsScanFindsThePlugInInTheInstalledBundle)
     EXPECT_EQ (found[0]->name, "selkirt_au");
     EXPECT_EQ (found[0]->manufacturerName, "Halvorn");
     EXPECT_EQ (found[0]->fileOrIdentifier, installed.getFullPathName());
+
+    // Its factory has the two classes: the processor and its controller.
+    auto* module = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL | residentFlags());
+    ASSERT_NE (module, nullptr) << dlerror();
+    using ModuleEntry = bool (*) (void*);
+    using GetFactory = Steinberg::IPluginFactory* (*)();
+    auto entry = reinterpret_cast<ModuleEntry> (dlsym (module, "ModuleEntry"));
+    auto getFactory = reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory"));
+    ASSERT_TRUE (entry != nullptr && getFactory != nullptr);
+    ASSERT_TRUE (entry (module));
+    auto* factory = getFactory();
+    ASSERT_NE (factory, nullptr);
+    EXPECT_EQ (factory->countClasses(), 2);
+    factory->release();
+    if (auto exit = reinterpret_cast<bool (*)()> (dlsym (module, "ModuleExit")))
+        exit();
+    dlclose (module);
 }
