@@ -540,6 +540,14 @@ bool ProgramEditor::confirmQuit (bool force)
 
     quitting = true;
 
+    // Inside a plug-in the host decides when the program goes, and may delete it while a question would be
+    // up: nothing is asked (a question would need a loop of its own on the host's message thread).
+    if (features.audioPluginSpec)
+    {
+        readyToQuit();
+        return true;
+    }
+
     // Running imports and exports would be cut short: asked whatever force says.
     if (hasRunningJobs())
     {

@@ -157,8 +157,8 @@ public:
     bool isPreferencesWindowVisible() const;
 
     /** Whether the program may quit now; asks while import or export jobs run (whatever force says) and,
-        unforced, in "Security Mode". A second call while a question is open answers false. Message
-        thread. */
+        unforced, in "Security Mode"; inside a plug-in it asks nothing (the host decides). A second call
+        while a question is open answers false. Message thread. */
     bool confirmQuit (bool force);
 
     /** The step after the main window exists: records where the application is and installs the default

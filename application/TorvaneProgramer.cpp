@@ -263,7 +263,10 @@ juce::AlertWindow* TorvaneProgramer::createLockedLibraryAlert (const juce::Strin
 juce::Component* TorvaneProgramer::createEditor (vice::KioskController*, juce::DocumentWindow* window)
 {
     brio::CachedMemoryPool::getInstance();
-    juce::Desktop::setScreenSaverEnabled (false);
+    // The screen saver is the host's inside a plug-in, and this is an X call, which the plug-in makes none of
+    // before the host asks for its editor (without any display JUCE's call would crash the host).
+    if (!isPluginBuild())
+        juce::Desktop::setScreenSaverEnabled (false);
     registerFallbackFonts();
 
     editor = std::make_unique<ProgramEditor> (window, createProgramParts(), getFeatures(), getSettingsFile());

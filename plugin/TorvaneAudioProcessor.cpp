@@ -4,6 +4,7 @@
 #include "plugin/TorvaneShellProcessor.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "engine/session/Session.h"
 #include "application/ComponentHolder.h"
 #include "program/UpdateNotifier.h"
 
@@ -19,6 +20,9 @@ TorvaneAudioProcessor::TorvaneAudioProcessor (std::unique_ptr<SelkirtPluginDemoP
     if (setUpPluginProgram (*program) != 0)
         return;
     program->createEditor (nullptr, nullptr);
+    // Nothing goes on the desktop before the host asks for the editor: the missing files wait for it.
+    if (auto* session = torvane_engine::Session::getInstance())
+        session->holdMissingFiles (true);
     sessionProcessor = program->takeSessionProcessor();
     if (sessionProcessor == nullptr || shell == nullptr)
         return;
@@ -113,6 +117,9 @@ juce::AudioProcessorEditor* TorvaneAudioProcessor::createEditor()
             content = std::move (notice);
         }
     }
+
+    if (auto* session = program != nullptr ? torvane_engine::Session::getInstance() : nullptr)
+        session->holdMissingFiles (false);
 
     juce::AudioProcessor& hostFacing = shell != nullptr ? static_cast<juce::AudioProcessor&> (*shell) : *this;
     auto* made = new TorvaneAudioProcessorEditor (*this, hostFacing, *content);

@@ -20,6 +20,8 @@ UpdateNotifier::UpdateNotifier (settings::SettingsManager& settingsManager,
 
 UpdateNotifier::~UpdateNotifier()
 {
+    // An offer still up goes first: its answer would find no notifier.
+    offerWindow.reset();
     cancelPendingUpdate();
 
     // The request checks for the stop between pieces and times out after a few seconds: it ends well
@@ -114,18 +116,42 @@ juce::String UpdateNotifier::offerHeading (const juce::String& versionText)
 
 void UpdateNotifier::offer (const UpdateReply& answer)
 {
-    UpdateAlertWindow alert;
-    alert.setMessageComponent (std::make_unique<UpdateMessageComponent> (
-        offerHeading (answer.version), answer.description, alert.getWidth()));
+    auto alert = std::make_unique<UpdateAlertWindow>();
+    alert->setMessageComponent (std::make_unique<UpdateMessageComponent> (
+        offerHeading (answer.version), answer.description, alert->getWidth()));
 
-    const auto result = runOfferModally ? runOfferModally (alert) : alert.runModalLoop();
+    if (runOfferModally)
+    {
+        takeAnswer (answer, runOfferModally (*alert));
+        return;
+    }
 
+    // No modal loop: inside a host the program, and this notifier with it, may be deleted while the offer is
+    // up, and a loop would then return into the deleted notifier. The window is the notifier's: while it is
+    // there, so is the notifier.
+    offered = answer;
+    offerWindow = std::move (alert);
+    const juce::Component::SafePointer<juce::Component> window (offerWindow.get());
+    offerWindow->enterModalState (true,
+                                  juce::ModalCallbackFunction::create (
+                                      [this, window] (int result)
+                                      {
+                                          if (window == nullptr)
+                                              return;
+                                          offerWindow.reset();
+                                          takeAnswer (offered, result);
+                                      }),
+                                  false);
+}
+
+void UpdateNotifier::takeAnswer (const UpdateReply& answer, int result)
+{
     if (result == UpdateAlertWindow::download)
         openDownloadLink (answer.link);
     else if (result == UpdateAlertWindow::forget)
         forget (answer.version);
 
-    // Later, or a run cancelled because the program quits: nothing.
+    // Later, or an offer taken down unanswered: nothing.
 }
 
 void UpdateNotifier::showBox (juce::MessageBoxIconType icon, const char* title, const juce::String& text)

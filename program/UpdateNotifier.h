@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace settings
@@ -15,10 +16,12 @@ class SettingsManager;
 
 namespace program
 {
+class UpdateAlertWindow;
 
 /** Asks the update service at start-up, on the "UpdateNotifier" thread, whether a newer version exists,
     then on the message thread shows its error and information texts and offers the update (Download,
-    Forget, Later). A failed answer is asked again at once, three attempts in all. */
+    Forget, Later). A failed answer is asked again at once, three attempts in all. The offer runs no loop of
+    its own: it is the notifier's, goes with it, and its answer comes back through the message loop. */
 class UpdateNotifier : public juce::Thread, private juce::AsyncUpdater
 {
 public:
@@ -29,7 +32,8 @@ public:
         Message thread. */
     UpdateNotifier (settings::SettingsManager& settings, const juce::String& endpoint);
 
-    /** Stops the thread (a request under way ends at once). Message thread. */
+    /** Takes an offer that is up down unanswered, and stops the thread (a request under way ends at once).
+        Message thread. */
     ~UpdateNotifier() override;
 
     /** Starts the question, unless the application id or the version is empty. Message thread. */
@@ -47,7 +51,7 @@ public:
     /** Opens the offer's link in the web browser. Message thread. */
     virtual void openDownloadLink (const juce::String& link);
 
-    /** Replaces the modal run of the offer (tests answer it); given the alert, gives its result. */
+    /** Replaces the shown offer's answer (tests answer at once); given the alert, gives its result. */
     std::function<int (juce::AlertWindow&)> runOfferModally;
 
     /** The offer's heading for a version text: "%s update available" translated, with the version parsed
@@ -69,11 +73,14 @@ private:
     int retryCount = 0;
     std::atomic<int> attempts{0};
     juce::Component* mainWindow = nullptr;
+    std::unique_ptr<UpdateAlertWindow> offerWindow;
+    UpdateReply offered;
 
     void handleAsyncUpdate() override;
     void startAsking();
     bool offerIsHeldBack() const;
     void offer (const UpdateReply& answer);
+    void takeAnswer (const UpdateReply& answer, int result);
     static void showBox (juce::MessageBoxIconType icon, const char* title, const juce::String& text);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateNotifier)

@@ -513,6 +513,30 @@ TEST (ProgramEditor, SecurityModeAsksAnUnforcedQuitWithAnEmptyMessage)
     EXPECT_TRUE (editor.confirmQuit (true)) << "forced, without jobs, nothing is asked";
 }
 
+// Inside a plug-in the host decides when the program goes, and may delete it while a question is up: a quit
+// asks nothing, with jobs running or in security mode.
+TEST (ProgramEditor, InAPlugInAQuitAsksNothing)
+{
+    ProductFeatures features;
+    features.audioPluginSpec = true;
+    EditorWorld world (features);
+    auto& editor = world.build();
+    world.settings.setValue (ProgramEditor::kSecurityModeId, settings::PropertyValue (true));
+    auto* collection = dynamic_cast<torvane_engine::Collection*> (editor.getSession()->getCollection());
+    ASSERT_NE (collection, nullptr);
+    auto* job = new HeldJob();
+    collection->getPool().addJob (job, false);
+
+    ModalAnswer no ([] (juce::Component& modal)
+                    { dynamic_cast<juce::AlertWindow&> (modal).exitModalState (0); });
+    EXPECT_TRUE (editor.confirmQuit (false));
+    EXPECT_FALSE (no.answered);
+
+    job->release.signal();
+    collection->getPool().removeJob (job, true, 10000);
+    delete job;
+}
+
 TEST (ProgramEditor, ShowTooltipsMakesAndDeletesTheTooltipWindow)
 {
     EditorWorld world;

@@ -369,6 +369,10 @@ public:
         host of a plug-in may delete the Session while the window is up), then forgets them; files reported
         while it is open are shown once it is closed. Message thread. */
     void showMissingFiles();
+    /** Holds the missing-files window back, or lets it show what was reported meanwhile. A plug-in holds
+        it until the host asks for the editor: before that nothing goes on the desktop (a host may have no
+        window manager or no display). Each file reported while held is said in the log. Message thread. */
+    void holdMissingFiles (bool held);
     /** How many times the missing-files window was shown, and the text it showed last. Message thread. */
     int getMissingFilesShownCount() const noexcept { return missingFilesShownCount; }
     const juce::String& getMissingFilesShownText() const noexcept { return missingFilesShownText; }
@@ -696,6 +700,8 @@ private:
     std::unique_ptr<juce::AlertWindow> missingFilesWindow;
     std::mutex missingFilesLock; // the list is added to from the pads' loading threads
     bool showingMissingFiles = false;
+    bool missingFilesHeld = false;
+    int missingFilesLogged = 0;
     int missingFilesShownCount = 0;
     juce::String missingFilesShownText;
     double lastInputLevel = 0.0, lastMasterLeft = 0.0, lastMasterRight = 0.0;

@@ -587,10 +587,19 @@ void Session::showMissingFiles()
     if (showingMissingFiles)
         return;
 
+    if (missingFilesHeld)
+    {
+        const std::lock_guard<std::mutex> lock (missingFilesLock);
+        for (; missingFilesLogged < missingFileNames.size(); ++missingFilesLogged)
+            juce::Logger::writeToLog ("Missing file: " + missingFileNames[missingFilesLogged]);
+        return;
+    }
+
     juce::StringArray names;
     {
         const std::lock_guard<std::mutex> lock (missingFilesLock);
         names.swapWith (missingFileNames);
+        missingFilesLogged = 0;
     }
     if (names.isEmpty())
         return;
@@ -608,6 +617,12 @@ void Session::showMissingFiles()
                                         session->missingFilesClosed();
                                 }),
                             false);
+}
+
+void Session::holdMissingFiles (bool held)
+{
+    missingFilesHeld = held;
+    showMissingFiles();
 }
 
 void Session::missingFilesClosed()

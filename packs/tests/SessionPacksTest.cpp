@@ -1185,3 +1185,23 @@ TEST (SessionPacks, DeletingTheCurrentSessionEmptiesTheGridAndAResetPackReloadsO
     EXPECT_EQ (session.getLoopGridRowId(), -1);
     EXPECT_EQ (session.getPackRowId(), pack);
 }
+
+// A plug-in holds the notice back until the host asks for its editor: the files wait, and then show at once.
+TEST (SessionPacks, HeldMissingFilesWaitAndShowTogetherWhenLetGo)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session.holdMissingFiles (true);
+    session.reportMissingFile ("/missing/a.wav");
+    session.reportMissingFile ("/missing/b.wav");
+    testing_support::drainMessages (std::chrono::milliseconds (20));
+    EXPECT_EQ (session.getMissingFilesShownCount(), 0);
+    EXPECT_EQ (session.getMissingFileNames(), juce::StringArray ("/missing/a.wav", "/missing/b.wav"));
+
+    session.holdMissingFiles (false);
+    EXPECT_EQ (session.getMissingFilesShownCount(), 1);
+    EXPECT_EQ (session.getMissingFilesShownText(), "/missing/a.wav\n/missing/b.wav");
+    EXPECT_TRUE (session.getMissingFilesWindow().isCurrentlyModal());
+    session.getMissingFilesWindow().exitModalState (0);
+    testing_support::drainMessages (std::chrono::milliseconds (20));
+}

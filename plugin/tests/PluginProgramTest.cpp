@@ -12,6 +12,7 @@
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/pads/Pad.h"
 #include "engine/session/Session.h"
+#include "engine/tests/support/PadPackRows.h"
 #include "videobridge/Video.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiControllerMapping.h"
@@ -23,6 +24,7 @@
 
 #include "foundation/task/MessageThreadFlag.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "library/Collection.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -254,6 +256,16 @@ TEST_F (PluginProgram, AHostNoteHoldsItsPadThroughTheHostPortAndTheFeedbackGoesB
         }));
     EXPECT_EQ (port->getController()->getId(), 1234084399u);
 
+    // A pad sounds only inside the grid of the pack in use: the library gets an 8 x 8 pack, loaded as the
+    // user's pack is (the test's library is empty, so the grid would have no column).
+    auto* engine = torvane_engine::Session::getInstance();
+    ASSERT_NE (engine, nullptr);
+    auto* library = engine->getServices().getLibrary();
+    ASSERT_TRUE (library != nullptr && library->getDatabase() != nullptr);
+    const auto packId = pad_test::insertPackWithGrids (*library->getDatabase());
+    engine->setCurrentPack (library->getDatabase()->getSamplePackItem (packId), true);
+    ASSERT_EQ (engine->getColumnCount(), 8);
+
     auto* program = real->getProgram();
     auto* pad = program->getProgramEditor()->getSession()->getLoopPad (2, 2);
     ASSERT_NE (pad, nullptr);
@@ -300,6 +312,14 @@ TEST_F (PluginProgram, AHostNoteHoldsItsPadThroughTheHostPortAndTheFeedbackGoesB
     EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && held(); }));
     EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && sentNote (toHost, 127); }));
     EXPECT_FALSE (sentNote (toHost, 0));
+
+    // The held pad sounds (its reader fills on a thread of its own), and its release silences it.
+    const auto sounds = [&] { return run (nullptr) && block.getMagnitude (0, 512) > 0.01f; };
+    EXPECT_TRUE (testing_support::waitUntil (sounds));
+    const auto release = juce::MidiMessage::noteOff (1, 23);
+    run (&release);
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return run (nullptr) && block.getMagnitude (0, 512) == 0.0f; }));
 }
 
 namespace

@@ -40,7 +40,7 @@ jack_pid=$!
 # At the end the other processes go first, then the JACK server with SIGTERM, waited for: a server that is
 # killed keeps its slot in JACK's registry, which the whole machine shares.
 finish() {
-    kill ${holder_pid:-} ${jalv2_pid:-} ${jalv3_pid:-} ${seq_pid:-} 2>/dev/null || true
+    kill ${jalv2_pid:-} ${jalv3_pid:-} ${seq_pid:-} 2>/dev/null || true
     kill -TERM $jack_pid 2>/dev/null || return 0
     (sleep 20; kill -KILL $jack_pid) > /dev/null 2>&1 &
     local watchdog=$!
@@ -50,18 +50,6 @@ finish() {
 trap finish EXIT
 for _ in $(seq 100); do jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
 jack_lsp > /dev/null 2>&1 || fail "jackd did not start"
-
-# The virtual display has no window manager: the atoms a window manager makes are made here, and a client
-# holds the display so that the server keeps them (JUCE's windows ask for them; without them Xlib's default
-# error handler, which a plug-in leaves in place, would end the host).
-if [ -n "${DISPLAY:-}" ]; then
-    for atom in WM_PROTOCOLS WM_TAKE_FOCUS WM_DELETE_WINDOW _NET_WM_PING WM_CHANGE_STATE WM_STATE \
-                _NET_WM_WINDOW_TYPE _NET_WM_STATE _NET_WM_STATE_HIDDEN; do
-        xprop -root -f "SELKIRT_TEST_$atom" 32a -set "SELKIRT_TEST_$atom" "$atom"
-    done
-    xprop -root -spy > /dev/null 2>&1 &
-    holder_pid=$!
-fi
 
 mkfifo "$scratch/commands"
 run_host jalv -n selkirt "$uri" < "$scratch/commands" > "$scratch/jalv.log" 2>&1 &
@@ -190,8 +178,9 @@ status=0
 wait $jalv2_pid || status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv2.log" >&2; fail "jalv ended with $status"; }
 
-# The same library with its first sound moved away: the program puts its "Missing files:" notice up, and
-# jalv asked to quit while it is up ends cleanly.
+# The same library with its first sound moved away: jalv shows no plug-in window, so the program says the
+# file in its log and puts nothing on the display (which has no window manager); jalv asked to quit then
+# ends cleanly.
 if [ -n "${DISPLAY:-}" ]; then
     python3 - "$first/Videos/Halvorn/selkirt.torvanedb" "$scratch/moved-away.wav" <<'MOVE' || fail "the library's first sound could not be moved"
 import sqlite3, sys
@@ -203,17 +192,19 @@ MOVE
     HOME="$first" run_host jalv -n selkirt3 "$uri" < "$scratch/commands3" > "$scratch/jalv3.log" 2>&1 &
     jalv3_pid=$!
     exec 5> "$scratch/commands3"
-    noticed=""
+    said=""
     for _ in $(seq 1800); do
-        xwininfo -root -tree 2>/dev/null | grep -qF '"Missing files:"' && { noticed=1; break; }
+        grep -qF "Missing file: $scratch/moved-away.wav" "$scratch/jalv3.log" && { said=1; break; }
         kill -0 $jalv3_pid 2>/dev/null || break
         sleep 0.05
     done
-    [ -n "$noticed" ] || { cat "$scratch/jalv3.log" >&2; fail "no \"Missing files:\" notice came up in jalv"; }
+    [ -n "$said" ] || { cat "$scratch/jalv3.log" >&2; fail "jalv's plug-in did not say the missing file"; }
+    ! xwininfo -root -tree 2>/dev/null | grep -qF '"Missing files:"' ||
+        fail "the plug-in put its \"Missing files:\" notice on the display without being asked for its editor"
     kill -INT $jalv3_pid
     exec 5>&-
     status=0
     wait $jalv3_pid || status=$?
-    [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv3.log" >&2; fail "jalv ended with $status while the notice was up"; }
+    [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv3.log" >&2; fail "jalv ended with $status with the file missing"; }
 fi
 echo "lv2-hosts: all checks passed"

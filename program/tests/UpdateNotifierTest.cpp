@@ -286,20 +286,26 @@ struct ModalNotifier : program::UpdateNotifier
     void openDownloadLink (const juce::String& link) override { opened.add (link); }
 };
 
+/** The offer alert on the desktop, or null. */
+program::UpdateAlertWindow* shownOffer()
+{
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* alert =
+                dynamic_cast<program::UpdateAlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+            return alert;
+    return nullptr;
+}
+
 /** Acts on the offer alert as soon as it is up (checked from the message loop). */
 void whenOfferShown (std::function<void (program::UpdateAlertWindow&)> act)
 {
     juce::MessageManager::callAsync (
         [act]
         {
-            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-                if (auto* alert = dynamic_cast<program::UpdateAlertWindow*> (
-                        juce::Desktop::getInstance().getComponent (i)))
-                {
-                    act (*alert);
-                    return;
-                }
-            whenOfferShown (act);
+            if (auto* alert = shownOffer())
+                act (*alert);
+            else
+                whenOfferShown (act);
         });
 }
 } // namespace update_notifier_test
@@ -343,5 +349,35 @@ TEST (UpdateNotifier, AnOfferWhoseModalRunIsCancelledCountsAsLater)
     ASSERT_TRUE (testing_support::waitUntil ([&] { return cancelled; }));
     testing_support::drainMessages (std::chrono::milliseconds (100));
     EXPECT_TRUE (notifier.opened.isEmpty());
+    EXPECT_TRUE (settings.forgotten().isEmpty());
+}
+
+// A host deletes the plug-in's program, and with it the notifier, whenever it likes, also while the offer is
+// up: the offer goes with the notifier, and no answer reaches the notifier that is gone.
+TEST (UpdateNotifier, ANotifierDeletedWhileItsOfferIsUpTakesTheOfferDown)
+{
+    update_notifier_test::Settings settings;
+    update_notifier_test::LoopbackHttpServer server (
+        update_notifier_test::always (200, update_notifier_test::offerXml ("5.0")));
+    auto notifier =
+        std::make_unique<update_notifier_test::ModalNotifier> (settings.manager, server.address());
+    bool deleted = false, leftUp = false;
+    update_notifier_test::whenOfferShown (
+        [&] (program::UpdateAlertWindow&)
+        {
+            notifier.reset();
+            deleted = true;
+            // An offer left up waits for its answer: "Later" ends its wait.
+            if (auto* left = update_notifier_test::shownOffer())
+            {
+                leftUp = true;
+                static_cast<juce::Component*> (left)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            }
+        });
+    notifier->start ("SELKIRT", "1.0");
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return deleted; }));
+    testing_support::drainMessages();
+    EXPECT_FALSE (leftUp);
+    EXPECT_EQ (update_notifier_test::shownOffer(), nullptr);
     EXPECT_TRUE (settings.forgotten().isEmpty());
 }

@@ -9,8 +9,8 @@ constexpr int kPackLoopGridId = 7;
 constexpr int kPackDrumGridId = 8;
 
 /** A pack with one 8 x 8 session, its loop grid row 7 and its drum grid row 8, as the pad tests load
-    from. */
-inline void insertPackWithGrids (samples::Database& db)
+    from; returns the pack's row id. */
+inline juce::int64 insertPackWithGrids (samples::Database& db)
 {
     const auto pack = library_testing::insertRow (db, "samplePacks", {{"name", "pack"}});
     const auto sampleSession = library_testing::insertRow (
@@ -19,6 +19,7 @@ inline void insertPackWithGrids (samples::Database& db)
                                 {{"id", kPackLoopGridId}, {"sampleSessionId", sampleSession}});
     library_testing::insertRow (
         db, "sampleGrids", {{"id", kPackDrumGridId}, {"sampleSessionId", sampleSession}, {"gridType", 1}});
+    return pack;
 }
 
 } // namespace pad_test

@@ -1,11 +1,13 @@
 // The bundles in real hosts: JUCE's own VST3 host in this process, and the LV2 tools of the system.
 
+#include "application/ContentInstaller.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/base/ipluginbase.h>
 
 #include <sqlite3.h>
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <spawn.h>
@@ -60,38 +63,76 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::PluginDescription& de
     return format.createInstanceFromDescription (description, 44100.0, 512, error);
 }
 
-/** The number of top-level windows on the display (children of its root), or -1 without a display. */
-int topLevelWindowCount()
+/** The names of the top-level windows on the display (children of its root; empty for a window without
+    one), or none without a display. */
+std::optional<std::vector<std::string>> topLevelWindows()
 {
     // libX11 is loaded as JUCE loads it, so that the tests need not link it.
     static auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     const char* name = std::getenv ("DISPLAY");
     if (library == nullptr || name == nullptr || *name == 0)
-        return -1;
+        return std::nullopt;
     using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*) (void*);
     using DefaultRoot = unsigned long (*) (void*);
     using QueryTree =
         int (*) (void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned int*);
+    // JUCE names its windows in UTF-8, which XFetchName does not give: the property's bytes are read.
+    struct TextProperty
+    {
+        unsigned char* value;
+        unsigned long encoding;
+        int format;
+        unsigned long items;
+    };
+    using GetName = int (*) (void*, unsigned long, TextProperty*);
     using Free = int (*) (void*);
     auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
     auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay"));
     auto defaultRoot = reinterpret_cast<DefaultRoot> (dlsym (library, "XDefaultRootWindow"));
     auto queryTree = reinterpret_cast<QueryTree> (dlsym (library, "XQueryTree"));
+    auto getName = reinterpret_cast<GetName> (dlsym (library, "XGetWMName"));
     auto release = reinterpret_cast<Free> (dlsym (library, "XFree"));
     if (openDisplay == nullptr || closeDisplay == nullptr || defaultRoot == nullptr || queryTree == nullptr ||
-        release == nullptr)
-        return -1;
+        getName == nullptr || release == nullptr)
+        return std::nullopt;
     auto* display = openDisplay (name);
     if (display == nullptr)
-        return -1;
+        return std::nullopt;
     unsigned long root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     const auto ok = queryTree (display, defaultRoot (display), &root, &parent, &children, &count);
+    std::vector<std::string> names;
+    for (unsigned int i = 0; ok != 0 && i < count; ++i)
+    {
+        TextProperty windowName{};
+        const bool named = getName (display, children[i], &windowName) != 0 && windowName.value != nullptr;
+        names.emplace_back (
+            named ? std::string (reinterpret_cast<const char*> (windowName.value), windowName.items)
+                  : std::string());
+        if (windowName.value != nullptr)
+            release (windowName.value);
+    }
     if (children != nullptr)
         release (children);
     closeDisplay (display);
-    return ok != 0 ? (int)count : -1;
+    if (ok == 0)
+        return std::nullopt;
+    return names;
+}
+
+/** The number of top-level windows named so on the display (0 without a display). */
+int windowsNamed (const char* name)
+{
+    const auto windows = topLevelWindows();
+    return windows ? (int)std::count (windows->begin(), windows->end(), name) : 0;
+}
+
+/** The number of top-level windows on the display, or -1 without a display. */
+int topLevelWindowCount()
+{
+    const auto windows = topLevelWindows();
+    return windows ? (int)windows->size() : -1;
 }
 
 /** The pack the library last loaded (DBInfo's lastLoadedPackId), or none while it cannot be read. */
@@ -113,6 +154,18 @@ std::optional<int> lastLoadedPack (const juce::File& library)
     return pack;
 }
 
+/** Starts `env` with the arguments (settings of the environment, then the command); 0 when it could not. */
+pid_t startWithEnv (std::vector<std::string> arguments)
+{
+    arguments.insert (arguments.begin(), "env");
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
+    pid_t pid = 0;
+    return posix_spawnp (&pid, "env", nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
 /** Runs the application in home, as a new user's first start, until it has installed the default packs
     and shown the first of them; then has it quit. False when it did not get there. */
 bool runTheApplicationsFirstStart (const juce::File& home)
@@ -120,21 +173,11 @@ bool runTheApplicationsFirstStart (const juce::File& home)
     const auto place = home.getFullPathName();
     const auto log = home.getChildFile ("application.log");
     // Its one-instance lock and socket go to the home too, so that no other run of it is met.
-    std::vector<std::string> arguments{"env",
-                                       ("HOME=" + place).toStdString(),
-                                       ("XDG_RUNTIME_DIR=" + place).toStdString(),
-                                       ("XDG_CONFIG_HOME=" + place).toStdString(),
-                                       ("XDG_DATA_HOME=" + place).toStdString(),
-                                       "sh",
-                                       "-c",
-                                       "exec \"$0\" > \"$HOME/application.log\" 2>&1",
-                                       SELKIRT_APP_PATH};
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back (argument.data());
-    argv.push_back (nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp (&pid, "env", nullptr, nullptr, argv.data(), environ) != 0)
+    const auto pid =
+        startWithEnv ({("HOME=" + place).toStdString(), ("XDG_RUNTIME_DIR=" + place).toStdString(),
+                       ("XDG_CONFIG_HOME=" + place).toStdString(), ("XDG_DATA_HOME=" + place).toStdString(),
+                       "sh", "-c", "exec \"$0\" > \"$HOME/application.log\" 2>&1", SELKIRT_APP_PATH});
+    if (pid == 0)
         return false;
     int status = 0;
     const auto running = [&] { return waitpid (pid, &status, WNOHANG) == 0; };
@@ -216,6 +259,63 @@ public:
 private:
     bool playing;
     juce::int64 samples = 0;
+};
+
+/** A host's blocks of 512 frames at the pace its audio device asks for them (a pad's media streams in on a
+    thread of its own, which blocks asked for faster than real time would outrun), its transport moved on by
+    them, and the count of the events the plug-in sent back to the host. */
+class PacedBlocks
+{
+public:
+    static constexpr int size = 512;
+
+    explicit PacedBlocks (juce::AudioPluginInstance& plugin, HostTransport* hostTransport = nullptr)
+        : instance (plugin), transport (hostTransport),
+          block (std::max (2, plugin.getTotalNumOutputChannels()), size)
+    {
+    }
+
+    /** Plays the next block, with the host's message if given; its peak. */
+    float play (std::optional<juce::MidiMessage> fromHost = std::nullopt)
+    {
+        std::this_thread::sleep_until (began + std::chrono::microseconds (frame * 1000000 / 44100));
+        block.clear();
+        midi.clear();
+        if (fromHost)
+            midi.addEvent (*fromHost, 0);
+        instance.processBlock (block, midi);
+        if (transport != nullptr)
+            transport->advance (size);
+        frame += size;
+        toHost += midi.getNumEvents();
+        testing_support::drainMessages();
+        return block.getMagnitude (0, size);
+    }
+
+    /** Plays until the program has bound the host's port (the pads' states come back to the host) and shown
+        the library's pack (it says so in its log, written to the file); false when it did not. */
+    bool untilThePackIsShown (const juce::File& logFile)
+    {
+        const StandardErrorToFile log (logFile);
+        return testing_support::waitUntil (
+            [&]
+            {
+                play();
+                return toHost > 0 && log.contains ("Session: pack ");
+            },
+            std::chrono::seconds (90));
+    }
+
+    /** The frames played. */
+    juce::int64 frame = 0;
+
+private:
+    juce::AudioPluginInstance& instance;
+    HostTransport* transport;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    int toHost = 0;
+    const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
 };
 
 } // namespace
@@ -335,6 +435,40 @@ TEST_F (PluginHosts, AHostThatNeverAsksForTheEditorGetsAProgramAndNoWindow)
     testing_support::drainMessages (std::chrono::milliseconds (50));
 }
 
+// A host on a machine with no display at all (a render server, a batch job) loads the plug-in and plays it:
+// the test above runs again in a process of its own, whose environment names no display. JUCE then tries
+// ":0.0", which on a shared machine may be another user's display: where it may, the process gets network
+// and socket folders of its own, so that no display is there to be found.
+TEST (PluginHostsWithoutADisplay, AHostThatNeverAsksForTheEditorLoadsAndPlaysThePlugIn)
+{
+    testing_support::TempDirectory scratch;
+    const auto log = scratch.getFolder().getChildFile ("host.log");
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const auto run = std::string (R"(exec "$0" "$1" > "$2" 2>&1)");
+    const auto script =
+        "if unshare -n -m true 2>/dev/null; then exec unshare -n -m sh -c 'mount -t tmpfs none "
+        "/tmp/.X11-unix 2>/dev/null; " +
+        run + "' \"$0\" \"$1\" \"$2\"; fi; " + run;
+    const auto pid = startWithEnv (
+        {"-u", "DISPLAY", "-u", "XAUTHORITY", "-u", "WAYLAND_DISPLAY", "-u", "GTEST_OUTPUT", "-u",
+         "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "sh", "-c", script, self.toStdString(),
+         "--gtest_filter=PluginHosts.AHostThatNeverAsksForTheEditorGetsAProgramAndNoWindow",
+         log.getFullPathName().toStdString()});
+    ASSERT_NE (pid, 0);
+    int status = 0;
+    const auto ended = testing_support::waitUntil ([&] { return waitpid (pid, &status, WNOHANG) == pid; },
+                                                   std::chrono::seconds (240));
+    if (!ended)
+    {
+        ::kill (pid, SIGKILL);
+        waitpid (pid, &status, 0);
+    }
+    const auto output = log.loadFileAsString();
+    EXPECT_TRUE (ended) << output;
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+}
+
 TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)
 {
     // Hosts load the library to scan it, and JUCE's LV2 helper loads it at build time without a display:
@@ -381,7 +515,7 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
     ASSERT_TRUE (runTheApplicationsFirstStart (home.getFolder()));
     const auto filePeak = firstPadFilePeak();
     ASSERT_GT (filePeak, 0.0f);
-    constexpr int blockSize = 512;
+    constexpr int blockSize = PacedBlocks::size;
     constexpr int bar = 4 * 44100 / 2; // 4/4 at 120 BPM
 
     enum class Host
@@ -401,40 +535,11 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
         if (host != Host::withoutPlayHead)
             instance->setPlayHead (&transport);
         instance->prepareToPlay (44100.0, blockSize);
-        juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), blockSize);
-        juce::MidiBuffer midi;
-        int toHost = 0;
-        juce::int64 frame = 0;
-        // Blocks come at the pace a host's audio device asks for them: the pad's media streams in on a
-        // thread of its own, which blocks asked for faster than real time would outrun.
-        const auto began = std::chrono::steady_clock::now();
-        const auto play = [&] (std::optional<juce::MidiMessage> fromHost = std::nullopt)
-        {
-            std::this_thread::sleep_until (began + std::chrono::microseconds (frame * 1000000 / 44100));
-            block.clear();
-            midi.clear();
-            if (fromHost)
-                midi.addEvent (*fromHost, 0);
-            instance->processBlock (block, midi);
-            transport.advance (blockSize);
-            frame += blockSize;
-            toHost += midi.getNumEvents();
-            testing_support::drainMessages();
-            return block.getMagnitude (0, blockSize);
-        };
-
-        // The program has bound the host's port once the pads' states come back to the host, and has
-        // shown the library's pack once it says so.
-        {
-            const StandardErrorToFile log (home.getFolder().getChildFile ("plug-in.log"));
-            ASSERT_TRUE (testing_support::waitUntil (
-                [&]
-                {
-                    play();
-                    return toHost > 0 && log.contains ("Session: pack ");
-                },
-                std::chrono::seconds (90)));
-        }
+        PacedBlocks blocks (*instance, &transport);
+        const auto play = [&blocks] (std::optional<juce::MidiMessage> fromHost = std::nullopt)
+        { return blocks.play (fromHost); };
+        auto& frame = blocks.frame;
+        ASSERT_TRUE (blocks.untilThePackIsShown (home.getFolder().getChildFile ("plug-in.log")));
         const auto& parameters = instance->getParameters();
         const auto gains = [&] { return filePeak * parameters[1]->getValue() * parameters[0]->getValue(); };
         auto expected = gains();
@@ -477,8 +582,9 @@ TEST_F (PluginHosts, AfterTheApplicationsFirstStartAHostNotePlaysTheFirstPadAndI
     }
 }
 
-// A library whose sound is missing puts the "Missing files:" notice up inside the host; the host deletes
-// the instance while it is up: the notice goes with it and the host lives on.
+// A library whose sound is missing: until the host asks for the editor the plug-in says so in its log and
+// puts nothing on the desktop; then the "Missing files:" notice comes up, and the host deletes the instance
+// while it is up: the notice goes with it and the host lives on.
 TEST_F (PluginHosts, AHostDeletingTheInstanceWhileTheMissingFilesNoticeIsUpLivesOn)
 {
     instance.reset();
@@ -502,20 +608,119 @@ TEST_F (PluginHosts, AHostDeletingTheInstanceWhileTheMissingFilesNoticeIsUpLives
     instance->prepareToPlay (44100.0, 512);
     juce::AudioBuffer<float> block (std::max (2, instance->getTotalNumOutputChannels()), 512);
     juce::MidiBuffer midi;
-    EXPECT_TRUE (testing_support::waitUntil (
-        [&]
-        {
-            block.clear();
-            midi.clear();
-            instance->processBlock (block, midi);
-            testing_support::drainMessages();
-            return topLevelWindowCount() > windowsBefore;
-        },
-        std::chrono::seconds (90)))
-        << "no notice came up";
+    const auto playUntil = [&] (const std::function<bool()>& done)
+    {
+        return testing_support::waitUntil (
+            [&]
+            {
+                block.clear();
+                midi.clear();
+                instance->processBlock (block, midi);
+                testing_support::drainMessages();
+                return done();
+            },
+            std::chrono::seconds (90));
+    };
 
+    // Until the host asks for the editor the file is said in the log, and nothing is on the desktop.
+    {
+        const StandardErrorToFile log (home.getFolder().getChildFile ("plug-in.log"));
+        EXPECT_TRUE (playUntil ([&] { return log.contains ("Missing file: "); })) << "the file was not said";
+    }
+    EXPECT_EQ (windowsNamed ("Missing files:"), 0);
+    EXPECT_EQ (topLevelWindowCount(), windowsBefore);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (playUntil ([] { return windowsNamed ("Missing files:") == 1; })) << "no notice came up";
+
+    editor.reset();
     instance->releaseResources();
     instance.reset();
     testing_support::drainMessages (std::chrono::milliseconds (200));
     EXPECT_LE (topLevelWindowCount(), windowsBefore) << "the notice outlived its instance";
+    EXPECT_EQ (windowsNamed ("Missing files:"), 0);
+}
+
+// With the application's library (its first start's) found, no file of it is missing: while the plug-in
+// shows the library's pack and plays its first pad, no "Missing files:" notice comes up.
+TEST_F (PluginHosts, WithTheApplicationsLibraryNoMissingFilesNoticeComesUp)
+{
+    instance.reset();
+    ASSERT_TRUE (runTheApplicationsFirstStart (home.getFolder()));
+    instance = loadVst3 (description);
+    ASSERT_NE (instance, nullptr);
+    const auto windowsBefore = topLevelWindowCount(); // the host's own, with the instance loaded
+    ASSERT_GE (windowsBefore, 0) << "the test needs a display";
+    instance->prepareToPlay (44100.0, PacedBlocks::size);
+    PacedBlocks blocks (*instance);
+    ASSERT_TRUE (blocks.untilThePackIsShown (home.getFolder().getChildFile ("plug-in.log")));
+    // The first pad's file is read: it sounds.
+    blocks.play (juce::MidiMessage::noteOn (1, 1, (juce::uint8)127));
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return blocks.play() > 0.0f; }, std::chrono::seconds (60)));
+    blocks.play (juce::MidiMessage::noteOff (1, 1));
+    for (int i = 0; i < 100; ++i)
+        blocks.play();
+    EXPECT_EQ (topLevelWindowCount(), windowsBefore);
+
+    // A notice waits for the editor: the host asks for it.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    for (int i = 0; i < 100; ++i)
+        blocks.play();
+    EXPECT_EQ (windowsNamed ("Missing files:"), 0);
+    editor.reset();
+    instance->releaseResources();
+    instance.reset();
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+}
+
+// The application's "Install as plugins" puts the built VST3 bundle into the user's "~/.vst3" under the
+// plug-in's name; a VST3 host's scan of the installed bundle finds the plug-in there.
+TEST (PluginInstall, AVst3HostsScanFindsThePlugInInTheInstalledBundle)
+{
+    testing_support::TempDirectory home;
+    torvane_program::ContentInstaller::Places places;
+    places.pluginBundleName = "Selkirt Pro Demo";
+    places.pluginResourceName = juce::File (SELKIRT_VST3_RESOURCE_BUNDLE).getFileNameWithoutExtension();
+    places.home = home.getFolder();
+    places.resources = juce::File (SELKIRT_VST3_RESOURCE_BUNDLE).getParentDirectory();
+    juce::StringArray said;
+    torvane_program::ContentInstaller::Dialogs dialogs;
+    dialogs.showMessage = [&said] (juce::MessageBoxIconType, const juce::String&, const juce::String& message)
+    { said.add (message); };
+    torvane_program::ContentInstaller installer (places, dialogs);
+    installer.installPlugins();
+    ASSERT_EQ (said.size(), 1);
+    EXPECT_TRUE (said[0].startsWith ("Installation succeeded!")) << said[0];
+
+    const auto installed = home.getFolder().getChildFile (".vst3/Selkirt Pro Demo.vst3");
+    const auto library = installed.getChildFile ("Contents/x86_64-linux/Selkirt Pro Demo.so");
+    EXPECT_TRUE (library.existsAsFile());
+    keepResident (library.getFullPathName().toRawUTF8());
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, installed.getFullPathName());
+    ASSERT_EQ (found.size(), 1);
+    EXPECT_EQ (found[0]->name, "selkirt_au");
+    EXPECT_EQ (found[0]->manufacturerName, "Halvorn");
+    EXPECT_EQ (found[0]->fileOrIdentifier, installed.getFullPathName());
+
+    // Its factory has the two classes: the processor and its controller.
+    auto* module = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL | residentFlags());
+    ASSERT_NE (module, nullptr) << dlerror();
+    using ModuleEntry = bool (*) (void*);
+    using GetFactory = Steinberg::IPluginFactory* (*)();
+    auto entry = reinterpret_cast<ModuleEntry> (dlsym (module, "ModuleEntry"));
+    auto getFactory = reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory"));
+    ASSERT_TRUE (entry != nullptr && getFactory != nullptr);
+    ASSERT_TRUE (entry (module));
+    auto* factory = getFactory();
+    ASSERT_NE (factory, nullptr);
+    EXPECT_EQ (factory->countClasses(), 2);
+    factory->release();
+    if (auto exit = reinterpret_cast<bool (*)()> (dlsym (module, "ModuleExit")))
+        exit();
+    dlclose (module);
 }
