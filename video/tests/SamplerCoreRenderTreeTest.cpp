@@ -73,6 +73,13 @@ protected:
         master.setBounds (10, 10, 320, 180);
         preview.setBounds (360, 10, 240, 135);
         core.getRenderTree().setPassHook ([this] (video::SamplerCoreRenderTree& tree) { serve (tree); });
+        core.getRenderTree().setFrameHook (
+            [this] (video::SamplerCoreRenderTree& tree)
+            {
+                const std::lock_guard<std::mutex> hold (mutex);
+                if (everyFrame)
+                    everyFrame (tree);
+            });
     }
 
     ~RenderTreeTest() override
@@ -134,6 +141,14 @@ protected:
     {
         const std::lock_guard<std::mutex> hold (mutex);
         everyPass = std::move (watcher);
+    }
+
+    /** Has the function called on the render thread at the end of every frame drawn from now on (null: no
+        more): what one frame's pass did lies between two calls. */
+    void watchEveryFrame (std::function<void (video::SamplerCoreRenderTree&)> watcher)
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        everyFrame = std::move (watcher);
     }
 
     /** The float uniform as the pass will send it, NaN when the program lacks it. */
@@ -215,7 +230,7 @@ private:
         done = true;
     }
 
-    std::function<void (video::SamplerCoreRenderTree&)> everyPass;
+    std::function<void (video::SamplerCoreRenderTree&)> everyPass, everyFrame;
     std::mutex mutex;
     std::function<void (video::SamplerCoreRenderTree&)> pending;
     bool armed = false;
@@ -1155,37 +1170,124 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
          { EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded")); });
 }
 
+// A new clip, the clip the slot keeps as its standby, and the clip the slot shows loaded again (reopened in
+// place): from the load to a few passes after the slot shows it under its new texture, the render thread
+// opens, decodes and closes no clip and makes or writes at most one texture a pass.
 TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWriteOneTextureAPass)
 {
     const video_testing::TemporaryClip clip (
         "1920x1080", 25.0, 2.0, {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
     ASSERT_TRUE (clip.ok);
+    const auto path = clip.file.getFullPathName();
     clock.position = 0.0;
     post (ControlMessage (0, video::MessageId::SetSlotActive, true));
     run ([] (video::SamplerCoreRenderTree&) {});
+    const auto shows = [&] (video::SamplerCoreRenderTree& tree, const juce::String& notUnder)
+    {
+        auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (tree.getSlots().getCurrent (0));
+        return movie != nullptr && movie->getPath() == path && movie->getTextureName() != notUnder &&
+               movie->getLastShownTime() >= 0.0 && columnShows (tree, 0, "SourceVideoClientThreaded");
+    };
+    const auto textureOfSlot = [&]
+    {
+        juce::String name;
+        run (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                if (auto* source = tree.getSlots().getCurrent (0))
+                    name = source->getTextureName();
+            });
+        return name;
+    };
 
-    // From the load to the first pass that shows the clip's first picture.
-    const auto opens = video::Source::getRenderThreadOpens();
-    const auto decodes = video::Source::getRenderThreadDecodes();
-    int lastWrites = video::VideoDriver::getTextureWrites(), mostWrites = 0;
-    std::atomic<bool> shown{false};
-    watchEveryPass (
-        [&] (video::SamplerCoreRenderTree& tree)
-        {
-            const auto writes = video::VideoDriver::getTextureWrites();
-            mostWrites = std::max (mostWrites, writes - std::exchange (lastWrites, writes));
-            auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (tree.getSlots().getCurrent (0));
-            if (movie != nullptr && movie->getPath() == clip.file.getFullPathName() &&
-                movie->getLastShownTime() >= 0.0 && columnShows (tree, 0, "SourceVideoClientThreaded"))
-                shown = true;
-        });
-    ASSERT_TRUE (load (0, clip.file));
-    EXPECT_TRUE (waitUntil ([&] { return shown.load(); }, 60s));
-    watchEveryPass (nullptr);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a new clip", [] {}},
+        {"the clip kept as standby",
+         [&]
+         {
+             core.getRenderTree().loadSlot (0, {}, 0, 0);
+             ASSERT_TRUE (eventually (
+                 [&] (video::SamplerCoreRenderTree& tree)
+                 {
+                     auto* standby = tree.getSlots().getStandby (0);
+                     return tree.getSlots().isSlotEmpty (0) && standby != nullptr &&
+                            standby->getPath() == path;
+                 }));
+         }},
+        {"the shown clip loaded again",
+         [&]
+         {
+             // Another file asked for and refused, so that the clip is asked for anew.
+             const int sources = video::Source::getInstanceCount();
+             load (0, render_tree_files_test::slotFiles().garbage);
+             ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
+                                      { return video::Source::getInstanceCount() == sources; }));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.before();
+        const auto textureBefore = textureOfSlot();
 
-    EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
-    EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
-    EXPECT_LE (mostWrites, 1) << "textures made or written in one pass";
+        const auto opens = video::Source::getRenderThreadOpens();
+        const auto decodes = video::Source::getRenderThreadDecodes();
+        const auto closes = video::Source::getRenderThreadClipCloses();
+
+        // A pass's writes lie between the end of the pass before and its own end: its frame's end when
+        // it drew one, else its hook (a pass that draws nothing after the hook writes nothing there).
+        int previousEnd = -1, atHook = video::VideoDriver::getTextureWrites(), atFrame = 0, mostWrites = 0;
+        bool drew = false;
+        std::atomic<int> passesShown{0};
+        watchEveryFrame (
+            [&] (video::SamplerCoreRenderTree&)
+            {
+                atFrame = video::VideoDriver::getTextureWrites();
+                drew = true;
+            });
+        watchEveryPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                const auto end = drew ? atFrame : atHook;
+                if (previousEnd >= 0)
+                    mostWrites = std::max (mostWrites, end - previousEnd);
+                previousEnd = end;
+                atHook = video::VideoDriver::getTextureWrites();
+                drew = false;
+                if (shows (tree, textureBefore))
+                    ++passesShown;
+            });
+        ASSERT_TRUE (load (0, clip.file));
+        EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
+        watchEveryPass (nullptr);
+        watchEveryFrame (nullptr);
+
+        EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
+        EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
+        EXPECT_EQ (video::Source::getRenderThreadClipCloses() - closes, 0);
+        EXPECT_LE (mostWrites, 1) << "textures made or written in one pass";
+    }
+}
+
+TEST_F (SlotFilesTest, AMovieLoadedAgainAfterItsSlotWasEmptiedIsShownAgain)
+{
+    const auto path = render_tree_files_test::slotFiles().movie.getFullPathName();
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    ASSERT_TRUE (core.loadSlot (0, path, nullptr, 0, 0));
+    ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
+                             { return columnShows (tree, 0, "SourceVideoClientThreaded"); }));
+    core.loadSlot (0, {}, nullptr, 0, 0);
+    ASSERT_TRUE (
+        eventually ([&] (video::SamplerCoreRenderTree& tree) { return tree.getSlots().isSlotEmpty (0); }));
+
+    EXPECT_TRUE (core.loadSlot (0, path, nullptr, 0, 0));
+    EXPECT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
+                             { return columnShows (tree, 0, "SourceVideoClientThreaded"); }));
 }
 
 TEST_F (SlotFilesTest, APictureFileShowsItsPixelsInItsColumn)
