@@ -18,6 +18,7 @@
 #include "video/core/SyncAudio.h"
 #include "video/recording/Recorder.h"
 #include "video/recording/TreeRecording.h"
+#include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/LogLines.h"
 #include "video/tests/support/Offscreen.h"
 #include "video/tests/support/PadClock.h"
@@ -1089,6 +1090,44 @@ protected:
         return core.getRenderTree().loadSlot (slot, file.getFullPathName(), 0, 0);
     }
 
+    /** From now on counts the most textures made or written in one render pass (from the end of the pass
+        before — its frame's end when it drew one, else its hook, as a pass that draws nothing writes
+        nothing after its hook — to its own end) into passWrites.most, and runs the check in every pass. */
+    void countWritesEveryPass (std::function<void (video::SamplerCoreRenderTree&)> check)
+    {
+        passWrites = {-1, video::VideoDriver::getTextureWrites(), 0, 0, false};
+        watchEveryFrame (
+            [this] (video::SamplerCoreRenderTree&)
+            {
+                passWrites.atFrame = video::VideoDriver::getTextureWrites();
+                passWrites.drew = true;
+            });
+        watchEveryPass (
+            [this, check] (video::SamplerCoreRenderTree& tree)
+            {
+                auto& w = passWrites;
+                const auto end = w.drew ? w.atFrame : w.atHook;
+                if (w.previousEnd >= 0)
+                    w.most = std::max (w.most, end - w.previousEnd);
+                w.previousEnd = end;
+                w.atHook = video::VideoDriver::getTextureWrites();
+                w.drew = false;
+                check (tree);
+            });
+    }
+
+    void stopCountingWrites()
+    {
+        watchEveryPass (nullptr);
+        watchEveryFrame (nullptr);
+    }
+
+    struct PassWrites
+    {
+        int previousEnd, atHook, atFrame, most;
+        bool drew;
+    } passWrites{};
+
     /** Whether the slot's current source is of the type and its column shows its texture. */
     bool columnShows (video::SamplerCoreRenderTree& tree, int slot, const juce::String& type)
     {
@@ -1239,39 +1278,50 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
         const auto decodes = video::Source::getRenderThreadDecodes();
         const auto closes = video::Source::getRenderThreadClipCloses();
 
-        // A pass's writes lie between the end of the pass before and its own end: its frame's end when
-        // it drew one, else its hook (a pass that draws nothing after the hook writes nothing there).
-        int previousEnd = -1, atHook = video::VideoDriver::getTextureWrites(), atFrame = 0, mostWrites = 0;
-        bool drew = false;
         std::atomic<int> passesShown{0};
-        watchEveryFrame (
-            [&] (video::SamplerCoreRenderTree&)
-            {
-                atFrame = video::VideoDriver::getTextureWrites();
-                drew = true;
-            });
-        watchEveryPass (
+        countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
-                const auto end = drew ? atFrame : atHook;
-                if (previousEnd >= 0)
-                    mostWrites = std::max (mostWrites, end - previousEnd);
-                previousEnd = end;
-                atHook = video::VideoDriver::getTextureWrites();
-                drew = false;
                 if (shows (tree, textureBefore))
                     ++passesShown;
             });
         ASSERT_TRUE (load (0, clip.file));
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        watchEveryPass (nullptr);
-        watchEveryFrame (nullptr);
+        stopCountingWrites();
 
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
         EXPECT_EQ (video::Source::getRenderThreadClipCloses() - closes, 0);
-        EXPECT_LE (mostWrites, 1) << "textures made or written in one pass";
+        EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
     }
+}
+
+// A camera's install: the render thread opens nothing, and makes or writes at most one texture a pass
+// from the load to a few passes after the slot shows the camera.
+TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTextureAPass)
+{
+    video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 640, 360}});
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    run ([] (video::SamplerCoreRenderTree&) {});
+
+    const auto opens = video::Source::getRenderThreadOpens();
+    std::atomic<int> passesShown{0};
+    countWritesEveryPass (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            backend.pushSolidTo (0, 40, 200, 90);
+            if (columnShows (tree, 0, "SourceCamera"))
+                ++passesShown;
+        });
+    ASSERT_TRUE (core.getRenderTree().loadSlot (0, "device://1", 0, 0));
+    EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
+    stopCountingWrites();
+
+    EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
+    EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
+    // The camera and its stream go before the back end.
+    core.stop();
+    EXPECT_EQ (backend.streamsDestroyed.load(), 1);
 }
 
 TEST_F (SlotFilesTest, AMovieLoadedAgainAfterItsSlotWasEmptiedIsShownAgain)
