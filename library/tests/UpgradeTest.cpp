@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -317,6 +321,115 @@ juce::String shellValue (const juce::File& file, const juce::String& sql)
     return library_testing::runSqliteShell (file, sql).trim();
 }
 
+/** The child's file changes (writes, truncations, removals), counted through a layer over SQLite's own
+    files, so that a test can kill a process between any two of them; and the first time a lock is found
+    busy, so that a test can kill a process while it waits for the library. */
+namespace file_changes
+{
+    sqlite3_vfs* systemFiles = nullptr;
+    sqlite3_vfs countingFiles;
+    const sqlite3_io_methods* systemMethods = nullptr;
+    sqlite3_io_methods countingMethods;
+    int changes = 0;
+    int killAt = 0;
+    std::function<void()> firstBusyLock;
+
+    void change()
+    {
+        if (++changes == killAt)
+            ::raise (SIGKILL);
+    }
+
+    int write (sqlite3_file* file, const void* data, int size, sqlite3_int64 offset)
+    {
+        change();
+        return systemMethods->xWrite (file, data, size, offset);
+    }
+
+    int truncate (sqlite3_file* file, sqlite3_int64 size)
+    {
+        change();
+        return systemMethods->xTruncate (file, size);
+    }
+
+    int lock (sqlite3_file* file, int level)
+    {
+        const auto result = systemMethods->xLock (file, level);
+        if (result == SQLITE_BUSY && firstBusyLock)
+            std::exchange (firstBusyLock, nullptr)();
+        return result;
+    }
+
+    int open (sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const auto result = systemFiles->xOpen (systemFiles, name, file, flags, outFlags);
+        if (result != SQLITE_OK || file->pMethods == nullptr)
+            return result;
+        if (systemMethods == nullptr)
+        {
+            systemMethods = file->pMethods;
+            countingMethods = *systemMethods;
+            countingMethods.xWrite = write;
+            countingMethods.xTruncate = truncate;
+            countingMethods.xLock = lock;
+        }
+        // The system's file is used as it is; only its methods are looked through.
+        if (file->pMethods == systemMethods)
+            file->pMethods = &countingMethods;
+        return result;
+    }
+
+    int remove (sqlite3_vfs*, const char* name, int syncFolder)
+    {
+        change();
+        return systemFiles->xDelete (systemFiles, name, syncFolder);
+    }
+
+    /** Every connection opened from now on is counted; the process kills itself at change killAt (0:
+        never). */
+    void countFrom (int killAtChange)
+    {
+        killAt = killAtChange;
+        systemFiles = sqlite3_vfs_find (nullptr);
+        countingFiles = *systemFiles;
+        countingFiles.zName = "selkirt-test-counting";
+        countingFiles.pNext = nullptr;
+        countingFiles.xOpen = open;
+        countingFiles.xDelete = remove;
+        sqlite3_vfs_register (&countingFiles, 1);
+    }
+} // namespace file_changes
+
+/** The folder's library opened in this process: ready, whole, current, with every pad; beside it only
+    whole dated backups, no journal still to play back and no copy cut short. */
+void expectOpensWholeAndCurrent (library_testing::LibraryFolder& folder, const juce::File& file)
+{
+    EXPECT_TRUE (folder.open().getDatabase()->isReady());
+    folder.collection.reset();
+    EXPECT_EQ (shellValue (file, "PRAGMA integrity_check;"), "ok");
+    EXPECT_EQ (shellValue (file, "SELECT schemaVersion FROM DBInfo;"), "14");
+    EXPECT_EQ (shellValue (file, "SELECT count(*) FROM samplePads;"), "5");
+    EXPECT_EQ (
+        shellValue (file, "SELECT group_concat(name) FROM (SELECT name FROM samplePacks ORDER BY id);"),
+        "Deep House,Solo,Empty");
+    EXPECT_EQ (shellValue (file, "SELECT count(*) FROM sampleSessions;"), "4");
+    for (const auto& name : juce::StringArray::fromTokens (libraryFiles (folder), ",", ""))
+    {
+        if (name == file.getFileName())
+            continue;
+        SCOPED_TRACE (name);
+        EXPECT_TRUE (name.startsWith ("torvane.2")) << "a dated backup, nothing moved aside";
+        const auto backup = folder.folder.getFolder().getChildFile (name);
+        EXPECT_EQ (shellValue (backup, "PRAGMA integrity_check;"), "ok");
+        EXPECT_EQ (shellValue (backup, "SELECT count(*) FROM samplePads;"), "5");
+    }
+    // A journal killed at its very end keeps its cleared header: SQLite plays back none that has one.
+    juce::MemoryBlock journal;
+    juce::File (file.getFullPathName() + "-journal").loadFileAsData (journal);
+    EXPECT_TRUE (journal.isEmpty() || journal[0] == 0) << "no journal to play back is left";
+    EXPECT_EQ (partFiles (folder), "") << "no copy cut short is left";
+}
+
 // The other side of the tests below: run as a process of its own by library_testing::LibraryProcess.
 TEST (LibraryChildProcess, DISABLED_OpensTheLibraryOfItsFolder)
 {
@@ -350,6 +463,21 @@ TEST (LibraryChildProcess, DISABLED_OpensTheLibraryOfItsFolder)
                 juce::ignoreUnused (std::fgets (answer, sizeof (answer), fromParent));
             });
 
+    const auto setting = [] (const char* name) { return juce::String (std::getenv (name)); };
+    const auto counted = setting ("SELKIRT_LIBRARY_CHILD_COUNT_CHANGES") == "1";
+    // Under memory pressure SQLite writes changed pages out while a statement runs, not only at commit.
+    if (setting ("SELKIRT_LIBRARY_CHILD_SPILL_PAGES") == "1")
+        sqlite3_soft_heap_limit64 (1);
+    if (counted || setting ("SELKIRT_LIBRARY_CHILD_PAUSE_WHEN_WAITING") == "1")
+        file_changes::countFrom (setting ("SELKIRT_LIBRARY_CHILD_KILL_AT_CHANGE").getIntValue());
+    if (setting ("SELKIRT_LIBRARY_CHILD_PAUSE_WHEN_WAITING") == "1")
+        file_changes::firstBusyLock = [&]
+        {
+            say ("waiting for the library");
+            char answer[16];
+            juce::ignoreUnused (std::fgets (answer, sizeof (answer), fromParent));
+        };
+
     samples::Collection collection;
     collection.openDatabase();
     samples::SchemaDriver::setUpgradeStepHook (nullptr);
@@ -357,6 +485,11 @@ TEST (LibraryChildProcess, DISABLED_OpensTheLibraryOfItsFolder)
          : collection.getDatabase() != nullptr && collection.getDatabase()->isReady()
              ? juce::String ("ready")
              : juce::String ("unusable"));
+    if (counted)
+    {
+        collection.closeDatabase();
+        say ("changes " + juce::String (file_changes::changes));
+    }
 }
 
 TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAnswersLocked)
@@ -490,24 +623,85 @@ TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledLoseNoth
             }
             EXPECT_GE (ready, 1);
 
-            EXPECT_TRUE (folder.open().getDatabase()->isReady());
-            folder.collection.reset();
-            EXPECT_EQ (shellValue (file, "PRAGMA integrity_check;"), "ok");
-            EXPECT_EQ (shellValue (file, "SELECT schemaVersion FROM DBInfo;"), "14");
-            EXPECT_EQ (shellValue (file, "SELECT count(*) FROM samplePads;"), "5");
-            for (const auto& name : juce::StringArray::fromTokens (libraryFiles (folder), ",", ""))
-            {
-                if (name == file.getFileName())
-                    continue;
-                SCOPED_TRACE (name);
-                EXPECT_TRUE (name.startsWith ("torvane.2")) << "a dated backup, nothing moved aside";
-                const auto backup = folder.folder.getFolder().getChildFile (name);
-                EXPECT_EQ (shellValue (backup, "PRAGMA integrity_check;"), "ok");
-                EXPECT_EQ (shellValue (backup, "SELECT count(*) FROM samplePads;"), "5");
-            }
-            EXPECT_FALSE (juce::File (file.getFullPathName() + "-journal").exists());
-            EXPECT_EQ (partFiles (folder), "") << "no copy cut short is left";
+            expectOpensWholeAndCurrent (folder, file);
         }
+}
+
+// An upgrader killed between any two of its file changes (its backup's pages, its journal's and the
+// library's pages, written at its commit or while its statements run, the journal's end): the next open
+// finds the old library or the new one whole, never one half upgraded, and upgrades it to the end.
+TEST (LibraryUpgrade, AnUpgraderKilledBetweenAnyTwoOfItsFileChangesLeavesALibraryTheNextOpenUpgradesWhole)
+{
+    for (const auto* spilled : {"", "SELKIRT_LIBRARY_CHILD_SPILL_PAGES=1"})
+    {
+        SCOPED_TRACE (*spilled == 0 ? "pages written at the commit" : "pages written while statements run");
+        const juce::StringArray counted{"SELKIRT_LIBRARY_CHILD_COUNT_CHANGES=1", spilled};
+        int changes = 0;
+        {
+            library_testing::LibraryFolder folder (false, true);
+            const auto file = makeVersion9Library (folder);
+            library_testing::LibraryProcess upgrading (folder.folder.getFolder(), false, false, {}, counted);
+            ASSERT_EQ (upgrading.readLine(), "ready");
+            changes = upgrading.readLine().fromFirstOccurrenceOf ("changes ", false, false).getIntValue();
+            EXPECT_EQ (upgrading.waitForExit(), 0);
+            expectOpensWholeAndCurrent (folder, file);
+        }
+        ASSERT_GT (changes, 0);
+
+        // Some fifty changes spread from the first to the last.
+        std::vector<int> killPoints;
+        for (int change = 1; change < changes; change += std::max (1, changes / 50))
+            killPoints.push_back (change);
+        killPoints.push_back (changes);
+        for (const auto killAt : killPoints)
+        {
+            SCOPED_TRACE ("killed at change " + juce::String (killAt) + " of " + juce::String (changes));
+            library_testing::LibraryFolder folder (false, true);
+            const auto file = makeVersion9Library (folder);
+            auto settings = counted;
+            settings.add ("SELKIRT_LIBRARY_CHILD_KILL_AT_CHANGE=" + juce::String (killAt));
+            library_testing::LibraryProcess upgrading (folder.folder.getFolder(), false, false, {}, settings);
+            const auto said = upgrading.readLine();
+            EXPECT_TRUE (said.isEmpty() || said == "ready") << said;
+            EXPECT_EQ (upgrading.waitForExit(), -1) << "killed before its end";
+            expectOpensWholeAndCurrent (folder, file);
+        }
+    }
+}
+
+// A process that finds the library held and is killed while it waits for it (at each step of the holder's
+// upgrade) takes nothing with it: the holder finishes, and the next processes open the library.
+TEST (LibraryUpgrade, AProcessKilledWhileItWaitsForTheLibraryLeavesTheOthersAbleToOpenIt)
+{
+    for (const auto* step : {"before the backup", "during the backup", "before the commit"})
+    {
+        SCOPED_TRACE (step);
+        library_testing::LibraryFolder folder (false, true);
+        const auto file = makeVersion9Library (folder);
+        library_testing::LibraryProcess upgrader (folder.folder.getFolder(), false, true);
+        for (auto said = upgrader.readLine(); said != step; said = upgrader.readLine())
+        {
+            ASSERT_TRUE (said.isNotEmpty());
+            upgrader.writeLine ("go");
+        }
+
+        library_testing::LibraryProcess waiting (folder.folder.getFolder(), false, false, {},
+                                                 {"SELKIRT_LIBRARY_CHILD_PAUSE_WHEN_WAITING=1"});
+        ASSERT_EQ (waiting.readLine(), "waiting for the library");
+        waiting.kill();
+
+        for (auto said = juce::String(); said != "ready"; said = upgrader.readLine())
+        {
+            ASSERT_TRUE (said.isEmpty() || said.endsWith ("the backup") || said.endsWith ("the commit"))
+                << said;
+            upgrader.writeLine ("go");
+        }
+        EXPECT_EQ (upgrader.waitForExit(), 0);
+        library_testing::LibraryProcess next (folder.folder.getFolder(), false, false);
+        EXPECT_EQ (next.readLine(), "ready");
+        EXPECT_EQ (next.waitForExit(), 0);
+        expectOpensWholeAndCurrent (folder, file);
+    }
 }
 
 // Two, three and four processes making a folder's first library at once: each answers ready or locked, one

@@ -184,30 +184,47 @@ const char* makeFullHdClips (std::array<juce::File, 2>& clips)
 /** Loads the two movies in turn into playing slot 0, kLoads times after a first load that has the renderer
     build its shaders, and hands each counted load's longest gap between passes (from the load to its first
     shown frame) to the callback, in seconds. False when a load never showed its frame. */
+/** The two 1080p movies made and the world's core running: null, or why not. */
+const char* readyWithFullHdClips (video_bench::SlotBenchWorld& world, std::array<juce::File, 2>& clips)
+{
+    if (const auto* missing = makeFullHdClips (clips))
+        return missing;
+    return world.ok() ? nullptr : "the render core did not start";
+}
+
+/** Loads the movie into slot 0 and hands back the longest gap between passes from the load to its first
+    frame shown under another texture than notUnder, in seconds; negative when it never showed. */
+double longestGapUntilShown (video_bench::SlotBenchWorld& world, const juce::String& path,
+                             const juce::String& notUnder = {})
+{
+    // The first gap runs from the load: a pass held up by it counts.
+    world.core.loadSlot (0, path, nullptr, 0, 0);
+    const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+    double last = startedMs, longest = 0.0;
+    const bool shown = world.eachPass (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            longest = std::max (longest, now - last);
+            last = now;
+            advanceClock (world, startedMs);
+            return !movieShown (tree, 0, path) ||
+                   tree.getSlots().getCurrent (0)->getTextureName() == notUnder;
+        });
+    return shown ? longest / 1000.0 : -1.0;
+}
+
 bool loadMoviesInTurn (video_bench::SlotBenchWorld& world, const std::array<juce::File, 2>& clips,
                        const std::function<void (double)>& loaded)
 {
     world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
     for (int load = 0; load <= kLoads; ++load)
     {
-        const auto path = clips[(size_t)load % 2].getFullPathName();
-        // The first gap runs from the load: a pass held up by it counts.
-        world.core.loadSlot (0, path, nullptr, 0, 0);
-        const auto startedMs = juce::Time::getMillisecondCounterHiRes();
-        double last = startedMs, longest = 0.0;
-        const bool shown = world.eachPass (
-            [&] (video::SamplerCoreRenderTree& tree)
-            {
-                const auto now = juce::Time::getMillisecondCounterHiRes();
-                longest = std::max (longest, now - last);
-                last = now;
-                advanceClock (world, startedMs);
-                return !movieShown (tree, 0, path);
-            });
-        if (!shown)
+        const auto longest = longestGapUntilShown (world, clips[(size_t)load % 2].getFullPathName());
+        if (longest < 0.0)
             return false;
         if (load > 0)
-            loaded (longest / 1000.0);
+            loaded (longest);
     }
     return true;
 }
@@ -218,11 +235,9 @@ bool loadMoviesInTurn (video_bench::SlotBenchWorld& world, const std::array<juce
 void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
 {
     std::array<juce::File, 2> clips;
-    if (const auto* missing = makeFullHdClips (clips))
-        return state.SkipWithError (missing);
     video_bench::SlotBenchWorld world;
-    if (!world.ok())
-        return state.SkipWithError ("the render core did not start");
+    if (const auto* missing = readyWithFullHdClips (world, clips))
+        return state.SkipWithError (missing);
     std::vector<double> gaps;
     if (!loadMoviesInTurn (world, clips, [&] (double longest) { gaps.push_back (longest); }))
         return state.SkipWithError ("a load never showed its frame");
@@ -233,16 +248,68 @@ BENCHMARK (BM_LongestPassGapWhileA1080pMovieLoads)
     ->Iterations (kLoads)
     ->Unit (benchmark::kMillisecond);
 
+// The longest gap between two render passes while a playing slot takes back the 1080p movie it keeps: as its
+// standby (the slot emptied in between; argument 0) or shown, reopened in place (another file asked for and
+// refused in between; argument 1). From the load to the movie's first frame under its new texture, in
+// milliseconds (mean, p99 and worst over the loads).
+void BM_LongestPassGapWhileAKept1080pMovieReturns (benchmark::State& state)
+{
+    std::array<juce::File, 2> clips;
+    video_bench::SlotBenchWorld world;
+    if (const auto* missing = readyWithFullHdClips (world, clips))
+        return state.SkipWithError (missing);
+    const auto path = clips[0].getFullPathName();
+    const auto refused = benchClips().scratch.folder.getChildFile ("refused.mp4");
+    if (!refused.replaceWithText ("not a movie"))
+        return state.SkipWithError ("no refused file could be written");
+    world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
+
+    std::vector<double> gaps;
+    for (int load = 0; load <= kLoads; ++load)
+    {
+        juce::String textureBefore;
+        if (load > 0)
+        {
+            // The slot keeps the movie while it is emptied, or shows it while another file is refused.
+            world.core.loadSlot (0, state.range (0) == 0 ? juce::String() : refused.getFullPathName(),
+                                 nullptr, 0, 0);
+            const bool kept = world.eachPass (
+                [&] (video::SamplerCoreRenderTree& tree)
+                {
+                    auto* standby = tree.getSlots().getStandby (0);
+                    if (state.range (0) == 0)
+                        return !(tree.getSlots().isSlotEmpty (0) && standby != nullptr);
+                    return tree.getSlots().getCurrent (0) == nullptr || !movieShown (tree, 0, path);
+                });
+            if (!kept)
+                return state.SkipWithError ("the slot did not keep its movie");
+            world.once ([&] (video::SamplerCoreRenderTree& tree)
+                        { textureBefore = tree.getSlots().getCurrent (0)->getTextureName(); });
+        }
+        const auto longest = longestGapUntilShown (world, path, textureBefore);
+        if (longest < 0.0)
+            return state.SkipWithError ("a load never showed its frame");
+        // The first load, not counted, has the renderer build its shaders.
+        if (load > 0)
+            gaps.push_back (longest);
+    }
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileAKept1080pMovieReturns)
+    ->Arg (0)
+    ->Arg (1)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
+
 // How long a poster waits in postMessage while 1080p movies load in turn into a playing slot: a thread
 // posts a slot message every 2 ms through all the loads, in microseconds (mean, p99 and worst).
 void BM_PostMessageWhile1080pMoviesLoad (benchmark::State& state)
 {
     std::array<juce::File, 2> clips;
-    if (const auto* missing = makeFullHdClips (clips))
-        return state.SkipWithError (missing);
     video_bench::SlotBenchWorld world;
-    if (!world.ok())
-        return state.SkipWithError ("the render core did not start");
+    if (const auto* missing = readyWithFullHdClips (world, clips))
+        return state.SkipWithError (missing);
     std::vector<double> posts;
     posts.reserve (100000);
     std::atomic<bool> loading{true};

@@ -219,10 +219,12 @@ bool Core::loadSlot (int slot, const juce::String& path, void* identity, juce::u
         if (last.first == path && last.second == identity)
             return false;
     }
-    if (!renderTree->loadSlot (slot, path, flagA, flagB))
-        return false;
-    lastLoads[slot] = {path, identity};
-    return true;
+    // An empty path empties the slot though no source is made: it is the slot's last load all the same, or
+    // the clip it showed before would be refused as loaded already.
+    const auto loaded = renderTree->loadSlot (slot, path, flagA, flagB);
+    if (loaded || path.isEmpty())
+        lastLoads[slot] = {path, identity};
+    return loaded;
 }
 
 double Core::getOutputFrameRate() const

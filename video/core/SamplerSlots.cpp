@@ -261,14 +261,16 @@ void SamplerSlots::handOver (int slot, std::uint64_t number, Source* made, const
 }
 
 void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String& path, bool option,
-                                     bool opened)
+                                     bool opened, bool prepared)
 {
     auto& slot = slots[static_cast<size_t> (index)];
     if (auto* mixer = tree.getMixerPlane())
         mixer->setEnabled (true);
     // A source opened on a worker replaces a kept one unless that one shows the path already: reopening
-    // it here would hold the render thread for the whole open.
-    const auto keepsPath = [&] (const Source* kept) { return !opened || kept->getPath() == path; };
+    // it here would hold the render thread for the whole open. One whose texture is made already replaces
+    // every kept one.
+    const auto keepsPath = [&] (const Source* kept)
+    { return !opened || (!prepared && kept->getPath() == path); };
     Source* chosen = made;
     bool fromStandby = false;
     if (made == nullptr)
@@ -323,13 +325,13 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
         // The shown source waits as standby; an earlier standby is replaced.
         if (slot.current != nullptr && slot.current != slot.empty && slot.current != slot.standby)
         {
-            releaseSource (slot.standby);
+            releaseClip (slot.standby);
             slot.standby = slot.current;
         }
     }
     else if (chosen != made)
     {
-        releaseSource (made);
+        releaseClip (made);
         if (fromStandby)
             slot.standby = nullptr;
     }
@@ -337,14 +339,23 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
     {
         if (slot.current == slot.standby)
             slot.current = nullptr;
-        releaseSource (slot.standby);
+        releaseClip (slot.standby);
     }
     setSlotSource (index, chosen);
+}
+
+void SamplerSlots::releaseClip (Source*& entry)
+{
+    if (entry != nullptr && entry->getTypeName() == "SourceVideoClientThreaded" && entry->getUseCount() < 2)
+        opener->addJob (new ReleaseJob (std::exchange (entry, nullptr)), true);
+    else
+        releaseSource (entry);
 }
 
 void SamplerSlots::park (int index, Source* source, const juce::String& path, bool option)
 {
     parked.push_back ({index, source, path, option, passNumber});
+    preparedThisPass = index;
 }
 
 void SamplerSlots::dropParked (int index)
@@ -370,7 +381,7 @@ bool SamplerSlots::installParked()
         return false;
     auto install = parked.front();
     parked.erase (parked.begin());
-    chooseAndInstall (install.slot, install.source, install.path, install.option, true);
+    chooseAndInstall (install.slot, install.source, install.path, install.option, true, true);
     installedThisPass = install.slot;
     return true;
 }
@@ -391,10 +402,7 @@ bool SamplerSlots::setSlotSource (int index, Source* source)
         if (slot->standby == old)
             slot->standby = nullptr;
         // A clip that opened on a worker closes on one too; its texture goes with the next pass.
-        if (old->getTypeName() == "SourceVideoClientThreaded" && old->getUseCount() < 2)
-            opener->addJob (new ReleaseJob (std::exchange (slot->current, nullptr)), true);
-        else
-            releaseSource (slot->current);
+        releaseClip (slot->current);
     }
     slot->current = source;
     const auto textureBefore = source->getTextureName();
@@ -601,6 +609,8 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
         const auto mark = static_cast<int> (message.getValue3());
         if (mark == kCameraMark)
         {
+            // A later request of the slot supersedes a parked install, a camera's too.
+            dropParked (target);
             if (slotAt (target) != nullptr)
                 makeCamera (target, (std::uint64_t) static_cast<juce::int64> (message.getValue0()),
                             message.getValue1().toString(), static_cast<bool> (message.getValue2()));
@@ -739,12 +749,15 @@ void SamplerSlots::setPlacement (const ControlMessage& message)
 bool SamplerSlots::update()
 {
     bool changed = false;
-    // The install wrote its texture black in this pass: its first picture goes to the next one.
+    // The install wrote its texture black in this pass: its first picture goes to the next one. A slot
+    // whose next source's texture was made in this pass skips its shown source's picture too (it is
+    // replaced in the next pass).
     const auto installed = std::exchange (installedThisPass, -1);
+    const auto prepared = std::exchange (preparedThisPass, -1);
     for (int index = 0; index < slotCount; ++index)
     {
         auto& slot = slots[static_cast<size_t> (index)];
-        if (!slot.active || slot.current == nullptr || index == installed)
+        if (!slot.active || slot.current == nullptr || index == installed || index == prepared)
             continue;
         if (slot.current->hasEnded())
             connectSlot (index, true, false);

@@ -170,7 +170,13 @@ private:
     class OpenJob;
     class ReleaseJob;
 
-    void chooseAndInstall (int slot, Source* made, const juce::String& path, bool option, bool opened);
+    /** Installs the new source, or a source the slot keeps (its standby, or the shown one reopened in place)
+        of the same kind. A new source opened on a worker with its texture made already (prepared) is
+        installed itself: the kept ones would need their texture made and filled in this pass. */
+    void chooseAndInstall (int slot, Source* made, const juce::String& path, bool option, bool opened,
+                           bool prepared = false);
+    /** Releases a slot's source; a clip no other slot shows closes on a worker (its decoders end there). */
+    void releaseClip (Source*& entry);
     void handOver (int slot, std::uint64_t generation, Source* made, const juce::String& path, bool option,
                    int mark);
     void makeCamera (int slot, std::uint64_t number, const juce::String& path, bool option);
@@ -227,6 +233,7 @@ private:
     std::vector<ParkedInstall> parked; // render thread, oldest first
     std::uint64_t passNumber = 0;      // render thread: installParked calls so far
     int installedThisPass = -1;        // render thread: the slot that this pass's parked install filled
+    int preparedThisPass = -1;         // render thread: the slot that this pass made a parked texture for
 };
 
 } // namespace video

@@ -20,6 +20,13 @@ namespace video
 std::atomic<int> Source::instanceCount{0};
 std::atomic<int> Source::renderThreadOpens{0};
 std::atomic<int> Source::renderThreadDecodes{0};
+std::atomic<int> Source::renderThreadClipCloses{0};
+
+void Source::noteClipClose() noexcept
+{
+    if (VideoTextureManager::getInstance().isRenderThread())
+        renderThreadClipCloses.fetch_add (1, std::memory_order_relaxed);
+}
 
 void Source::noteDecodingRun() noexcept
 {

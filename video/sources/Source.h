@@ -176,6 +176,15 @@ public:
         return renderThreadDecodes.load (std::memory_order_relaxed);
     }
 
+    /** Clips closed (their decoders ended) on the render thread so far. Any thread. */
+    static int getRenderThreadClipCloses() noexcept
+    {
+        return renderThreadClipCloses.load (std::memory_order_relaxed);
+    }
+
+    /** Counts a clip's close when the caller is the render thread. Any thread. */
+    static void noteClipClose() noexcept;
+
     /** Counts a decoding run when the caller is the render thread. Any thread. */
     static void noteDecodingRun() noexcept;
 
@@ -189,6 +198,7 @@ private:
     static std::atomic<int> instanceCount;
     static std::atomic<int> renderThreadOpens;
     static std::atomic<int> renderThreadDecodes;
+    static std::atomic<int> renderThreadClipCloses;
 };
 
 } // namespace video

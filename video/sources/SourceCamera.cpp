@@ -74,6 +74,14 @@ bool SourceCamera::open (const juce::String& newPath, bool)
     return true;
 }
 
+bool SourceCamera::prepareTexture()
+{
+    if (device == nullptr || prepared)
+        return false;
+    prepared = recreateBuffers (-1, -1);
+    return prepared;
+}
+
 bool SourceCamera::load (const juce::String& newPath)
 {
     if (withoutPrefix (newPath) != deviceIndexText)
@@ -84,6 +92,8 @@ bool SourceCamera::load (const juce::String& newPath)
         cameraList.push_back (this);
         listed = true;
     }
+    if (std::exchange (prepared, false))
+        return true;
     return recreateBuffers (-1, -1);
 }
 
@@ -243,6 +253,7 @@ void SourceCamera::forget()
     if (std::exchange (listed, false))
         cameraList.erase (std::remove (cameraList.begin(), cameraList.end(), this), cameraList.end());
     closeDevice();
+    prepared = false;
     const std::lock_guard<std::recursive_mutex> hold (lock);
     SourceTextures::remove (texture, textureName);
     for (auto& buffer : buffers)

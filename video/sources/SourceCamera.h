@@ -43,6 +43,9 @@ public:
 
     /** Makes buffers and texture at the current size and lists the opened camera for sharing (findOpened);
         false for another device's path. Render thread. */
+    /** Makes the frame buffers and the texture (black, one creation) in the pass before the install's
+        load, which then only lists the camera. Render thread. */
+    bool prepareTexture() override;
     bool load (const juce::String& path) override;
 
     bool isReusable() const override { return false; }
@@ -119,6 +122,7 @@ private:
     int requestedWidth = -1, requestedHeight = -1;
 
     bool listed = false;                          // in cameraList; render thread
+    bool prepared = false;                        // prepareTexture made the texture load uses; render thread
     bool privateUse = false;                      // never listed
     static std::vector<SourceCamera*> cameraList; // render thread only
 };

@@ -1,6 +1,7 @@
 #include "video/sources/SourceTextures.h"
 
 #include "video/core/VideoTextureManager.h"
+#include "video/sources/VideoDriver.h"
 
 #include <OGRE/OgreHardwarePixelBuffer.h>
 #include <OGRE/OgreTextureManager.h>
@@ -12,6 +13,7 @@ Ogre::TexturePtr SourceTextures::createFrom (const juce::String& name, const Ogr
 {
     try
     {
+        VideoDriver::noteTextureWrite();
         return Ogre::TextureManager::getSingleton().loadImage (
             name.toStdString(), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, image,
             Ogre::TEX_TYPE_2D, 0, 1.0f);
@@ -26,8 +28,10 @@ Ogre::TexturePtr SourceTextures::createFrom (const juce::String& name, const Ogr
 
 void SourceTextures::upload (const Ogre::TexturePtr& texture, const Ogre::Image& image)
 {
-    if (texture)
-        texture->getBuffer (0, 0)->blitFromMemory (image.getPixelBox());
+    if (!texture)
+        return;
+    VideoDriver::noteTextureWrite();
+    texture->getBuffer (0, 0)->blitFromMemory (image.getPixelBox());
 }
 
 void SourceTextures::remove (Ogre::TexturePtr& texture, const juce::String& name)

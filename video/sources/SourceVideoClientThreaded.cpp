@@ -35,6 +35,7 @@ SourceVideoClientThreaded::~SourceVideoClientThreaded()
 {
     if (serverPool != nullptr)
     {
+        noteClipClose();
         serverPool->stop();
         serverPool->closeAll();
         serverPool.reset();

@@ -41,6 +41,9 @@ public:
         colour each count one): what the render thread spent on uploads. Any thread. */
     static int getTextureWrites() noexcept { return textureWrites.load (std::memory_order_relaxed); }
 
+    /** Counts a texture made or written outside a driver (the sources' own textures). Any thread. */
+    static void noteTextureWrite() noexcept { textureWrites.fetch_add (1, std::memory_order_relaxed); }
+
     /** Fills with the colour unless the texture holds that fill already; only the 24- and 32-bit RGB
         formats are filled. Render thread. */
     void fillColour (int red, int green, int blue, int alpha) override;

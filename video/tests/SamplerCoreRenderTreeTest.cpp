@@ -18,6 +18,7 @@
 #include "video/core/SyncAudio.h"
 #include "video/recording/Recorder.h"
 #include "video/recording/TreeRecording.h"
+#include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/LogLines.h"
 #include "video/tests/support/Offscreen.h"
 #include "video/tests/support/PadClock.h"
@@ -73,6 +74,13 @@ protected:
         master.setBounds (10, 10, 320, 180);
         preview.setBounds (360, 10, 240, 135);
         core.getRenderTree().setPassHook ([this] (video::SamplerCoreRenderTree& tree) { serve (tree); });
+        core.getRenderTree().setFrameHook (
+            [this] (video::SamplerCoreRenderTree& tree)
+            {
+                const std::lock_guard<std::mutex> hold (mutex);
+                if (everyFrame)
+                    everyFrame (tree);
+            });
     }
 
     ~RenderTreeTest() override
@@ -134,6 +142,14 @@ protected:
     {
         const std::lock_guard<std::mutex> hold (mutex);
         everyPass = std::move (watcher);
+    }
+
+    /** Has the function called on the render thread at the end of every frame drawn from now on (null: no
+        more): what one frame's pass did lies between two calls. */
+    void watchEveryFrame (std::function<void (video::SamplerCoreRenderTree&)> watcher)
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        everyFrame = std::move (watcher);
     }
 
     /** The float uniform as the pass will send it, NaN when the program lacks it. */
@@ -215,7 +231,7 @@ private:
         done = true;
     }
 
-    std::function<void (video::SamplerCoreRenderTree&)> everyPass;
+    std::function<void (video::SamplerCoreRenderTree&)> everyPass, everyFrame;
     std::mutex mutex;
     std::function<void (video::SamplerCoreRenderTree&)> pending;
     bool armed = false;
@@ -1074,6 +1090,44 @@ protected:
         return core.getRenderTree().loadSlot (slot, file.getFullPathName(), 0, 0);
     }
 
+    /** From now on counts the most textures made or written in one render pass (from the end of the pass
+        before — its frame's end when it drew one, else its hook, as a pass that draws nothing writes
+        nothing after its hook — to its own end) into passWrites.most, and runs the check in every pass. */
+    void countWritesEveryPass (std::function<void (video::SamplerCoreRenderTree&)> check)
+    {
+        passWrites = {-1, video::VideoDriver::getTextureWrites(), 0, 0, false};
+        watchEveryFrame (
+            [this] (video::SamplerCoreRenderTree&)
+            {
+                passWrites.atFrame = video::VideoDriver::getTextureWrites();
+                passWrites.drew = true;
+            });
+        watchEveryPass (
+            [this, check] (video::SamplerCoreRenderTree& tree)
+            {
+                auto& w = passWrites;
+                const auto end = w.drew ? w.atFrame : w.atHook;
+                if (w.previousEnd >= 0)
+                    w.most = std::max (w.most, end - w.previousEnd);
+                w.previousEnd = end;
+                w.atHook = video::VideoDriver::getTextureWrites();
+                w.drew = false;
+                check (tree);
+            });
+    }
+
+    void stopCountingWrites()
+    {
+        watchEveryPass (nullptr);
+        watchEveryFrame (nullptr);
+    }
+
+    struct PassWrites
+    {
+        int previousEnd, atHook, atFrame, most;
+        bool drew;
+    } passWrites{};
+
     /** Whether the slot's current source is of the type and its column shows its texture. */
     bool columnShows (video::SamplerCoreRenderTree& tree, int slot, const juce::String& type)
     {
@@ -1155,37 +1209,135 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
          { EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded")); });
 }
 
+// A new clip, the clip the slot keeps as its standby, and the clip the slot shows loaded again (reopened in
+// place): from the load to a few passes after the slot shows it under its new texture, the render thread
+// opens, decodes and closes no clip and makes or writes at most one texture a pass.
 TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWriteOneTextureAPass)
 {
     const video_testing::TemporaryClip clip (
         "1920x1080", 25.0, 2.0, {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
     ASSERT_TRUE (clip.ok);
+    const auto path = clip.file.getFullPathName();
     clock.position = 0.0;
     post (ControlMessage (0, video::MessageId::SetSlotActive, true));
     run ([] (video::SamplerCoreRenderTree&) {});
+    const auto shows = [&] (video::SamplerCoreRenderTree& tree, const juce::String& notUnder)
+    {
+        auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (tree.getSlots().getCurrent (0));
+        return movie != nullptr && movie->getPath() == path && movie->getTextureName() != notUnder &&
+               movie->getLastShownTime() >= 0.0 && columnShows (tree, 0, "SourceVideoClientThreaded");
+    };
+    const auto textureOfSlot = [&]
+    {
+        juce::String name;
+        run (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                if (auto* source = tree.getSlots().getCurrent (0))
+                    name = source->getTextureName();
+            });
+        return name;
+    };
 
-    // From the load to the first pass that shows the clip's first picture.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a new clip", [] {}},
+        {"the clip kept as standby",
+         [&]
+         {
+             core.getRenderTree().loadSlot (0, {}, 0, 0);
+             ASSERT_TRUE (eventually (
+                 [&] (video::SamplerCoreRenderTree& tree)
+                 {
+                     auto* standby = tree.getSlots().getStandby (0);
+                     return tree.getSlots().isSlotEmpty (0) && standby != nullptr &&
+                            standby->getPath() == path;
+                 }));
+         }},
+        {"the shown clip loaded again",
+         [&]
+         {
+             // Another file asked for and refused, so that the clip is asked for anew.
+             const int sources = video::Source::getInstanceCount();
+             load (0, render_tree_files_test::slotFiles().garbage);
+             ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
+                                      { return video::Source::getInstanceCount() == sources; }));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.before();
+        const auto textureBefore = textureOfSlot();
+
+        const auto opens = video::Source::getRenderThreadOpens();
+        const auto decodes = video::Source::getRenderThreadDecodes();
+        const auto closes = video::Source::getRenderThreadClipCloses();
+
+        std::atomic<int> passesShown{0};
+        countWritesEveryPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                if (shows (tree, textureBefore))
+                    ++passesShown;
+            });
+        ASSERT_TRUE (load (0, clip.file));
+        EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
+        stopCountingWrites();
+
+        EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
+        EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
+        EXPECT_EQ (video::Source::getRenderThreadClipCloses() - closes, 0);
+        EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
+    }
+}
+
+// A camera's install: the render thread opens nothing, and makes or writes at most one texture a pass
+// from the load to a few passes after the slot shows the camera.
+TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTextureAPass)
+{
+    video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 640, 360}});
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    run ([] (video::SamplerCoreRenderTree&) {});
+
     const auto opens = video::Source::getRenderThreadOpens();
-    const auto decodes = video::Source::getRenderThreadDecodes();
-    int lastWrites = video::VideoDriver::getTextureWrites(), mostWrites = 0;
-    std::atomic<bool> shown{false};
-    watchEveryPass (
+    std::atomic<int> passesShown{0};
+    countWritesEveryPass (
         [&] (video::SamplerCoreRenderTree& tree)
         {
-            const auto writes = video::VideoDriver::getTextureWrites();
-            mostWrites = std::max (mostWrites, writes - std::exchange (lastWrites, writes));
-            auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (tree.getSlots().getCurrent (0));
-            if (movie != nullptr && movie->getPath() == clip.file.getFullPathName() &&
-                movie->getLastShownTime() >= 0.0 && columnShows (tree, 0, "SourceVideoClientThreaded"))
-                shown = true;
+            backend.pushSolidTo (0, 40, 200, 90);
+            if (columnShows (tree, 0, "SourceCamera"))
+                ++passesShown;
         });
-    ASSERT_TRUE (load (0, clip.file));
-    EXPECT_TRUE (waitUntil ([&] { return shown.load(); }, 60s));
-    watchEveryPass (nullptr);
+    ASSERT_TRUE (core.getRenderTree().loadSlot (0, "device://1", 0, 0));
+    EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
+    stopCountingWrites();
 
     EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
-    EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
-    EXPECT_LE (mostWrites, 1) << "textures made or written in one pass";
+    EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
+    // The camera and its stream go before the back end.
+    core.stop();
+    EXPECT_EQ (backend.streamsDestroyed.load(), 1);
+}
+
+TEST_F (SlotFilesTest, AMovieLoadedAgainAfterItsSlotWasEmptiedIsShownAgain)
+{
+    const auto path = render_tree_files_test::slotFiles().movie.getFullPathName();
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    ASSERT_TRUE (core.loadSlot (0, path, nullptr, 0, 0));
+    ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
+                             { return columnShows (tree, 0, "SourceVideoClientThreaded"); }));
+    core.loadSlot (0, {}, nullptr, 0, 0);
+    ASSERT_TRUE (
+        eventually ([&] (video::SamplerCoreRenderTree& tree) { return tree.getSlots().isSlotEmpty (0); }));
+
+    EXPECT_TRUE (core.loadSlot (0, path, nullptr, 0, 0));
+    EXPECT_TRUE (eventually ([&] (video::SamplerCoreRenderTree& tree)
+                             { return columnShows (tree, 0, "SourceVideoClientThreaded"); }));
 }
 
 TEST_F (SlotFilesTest, APictureFileShowsItsPixelsInItsColumn)

@@ -148,12 +148,13 @@ private:
     "LibraryChildProcess.DISABLED_OpensTheLibraryOfItsFolder" opens the library of the folder and says
     how that ended ("ready", or "locked: " and the reason) on a pipe. Asked to pause, it also says each
     upgrade step it reaches and waits there for a line back. The launcher, when given, runs the program
-    (a command that drops a right or mounts the folder read-only, then runs its arguments). */
+    (a command that drops a right or mounts the folder read-only, then runs its arguments). The settings
+    ("NAME=value") are added to its environment. */
 class LibraryProcess
 {
 public:
     LibraryProcess (const juce::File& folder, bool videoEdition, bool pauseAtSteps,
-                    const juce::StringArray& launcher = {})
+                    const juce::StringArray& launcher = {}, const juce::StringArray& settings = {})
     {
         int toParent[2] = {-1, -1}, toChild[2] = {-1, -1};
         if (pipe2 (toParent, O_CLOEXEC) != 0 || pipe2 (toChild, O_CLOEXEC) != 0)
@@ -172,6 +173,9 @@ public:
             "SELKIRT_LIBRARY_CHILD_FOLDER=" + folder.getFullPathName().toStdString(),
             std::string ("SELKIRT_LIBRARY_CHILD_VIDEO=") + (videoEdition ? "1" : "0"),
             std::string ("SELKIRT_LIBRARY_CHILD_PAUSE=") + (pauseAtSteps ? "1" : "0")};
+        for (const auto& setting : settings)
+            if (setting.isNotEmpty())
+                environment.push_back (setting.toStdString());
         for (auto** e = environ; *e != nullptr; ++e)
             environment.emplace_back (*e);
         const auto pointers = [] (std::vector<std::string>& list)
