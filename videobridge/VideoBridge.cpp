@@ -338,6 +338,12 @@ void Video::fileUnjoinedTake (const juce::String& files, double value)
     const juce::File picture (tokens[tokens.size() - 1]);
     const juce::File sound (tokens.size() > 1 ? tokens[tokens.size() - 2] : juce::String());
 
+    // A file that a full disk (or a writer that failed at its start) left empty holds nothing of the take:
+    // it is removed, neither kept nor filed.
+    for (const auto& file : {sound, picture})
+        if (file != juce::File() && file.existsAsFile() && file.getSize() == 0)
+            file.deleteFile();
+
     juce::StringArray kept;
     for (const auto& file : {sound, picture})
         if (file != juce::File() && file.existsAsFile())
