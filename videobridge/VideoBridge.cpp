@@ -340,9 +340,10 @@ void Video::fileUnjoinedTake (const juce::String& files, double value)
 
     // A file that a full disk (or a writer that failed at its start) left empty holds nothing of the take:
     // it is removed, neither kept nor filed.
+    juce::StringArray emptied;
     for (const auto& file : {sound, picture})
-        if (file != juce::File() && file.existsAsFile() && file.getSize() == 0)
-            file.deleteFile();
+        if (file != juce::File() && file.existsAsFile() && file.getSize() == 0 && file.deleteFile())
+            emptied.add (file.getFullPathName());
 
     juce::StringArray kept;
     for (const auto& file : {sound, picture})
@@ -351,7 +352,11 @@ void Video::fileUnjoinedTake (const juce::String& files, double value)
 
     const auto* filed = sound.existsAsFile() ? &sound : picture.existsAsFile() ? &picture : nullptr;
     juce::String text = juce::translate ("The take's sound and picture could not be joined into one file");
-    if (filed == nullptr)
+    if (filed == nullptr && !emptied.isEmpty())
+    {
+        text << juce::translate (", and nothing of it reached the disk (is it full?)");
+    }
+    else if (filed == nullptr)
     {
         text << juce::translate (", and neither file was found: ")
              << juce::StringArray (sound.getFullPathName(), picture.getFullPathName()).joinIntoString (", ")
@@ -364,6 +369,9 @@ void Video::fileUnjoinedTake (const juce::String& files, double value)
              << juce::translate (filed == &picture ? "The picture is listed under the recordings."
                                                    : "The sound is listed under the recordings.");
     }
+    if (!emptied.isEmpty())
+        text << (filed == nullptr ? ". " : " ") << juce::translate ("Removed, being empty: ")
+             << emptied.joinIntoString (", ") << ".";
     juce::Logger::writeToLog ("Video: " + text);
     showAlert (juce::translate ("Recording could not be joined"), text);
 }

@@ -360,12 +360,16 @@ TEST (VideoBridge, ATakeWhoseSoundAndPictureCouldNotBeJoinedIsFiledAsWhatIsLeftA
          "{P}."},
         {"the sound and an empty picture left", true, true, "sound",
          "The take's sound and picture could not be joined into one file. Kept: {S}. The sound is listed "
-         "under the recordings.",
+         "under the recordings. Removed, being empty: {P}.",
          false, true},
         {"an empty sound and the picture left", true, true, "picture",
          "The take's sound and picture could not be joined into one file. Kept: {P}. The picture is listed "
-         "under the recordings.",
+         "under the recordings. Removed, being empty: {S}.",
          true, false},
+        {"both left empty", true, true, "",
+         "The take's sound and picture could not be joined into one file, and nothing of it reached the disk "
+         "(is it full?). Removed, being empty: {S}, {P}.",
+         true, true},
     };
 
     for (const auto& c : cases)
