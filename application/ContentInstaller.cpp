@@ -216,10 +216,38 @@ void ContentInstaller::importDefaultSamplePacks (bool loadAfterImport)
     request.portablePaths = true;
     for (const auto& pack : folder.findChildFiles (juce::File::findDirectories, false, "*"))
         request.excluded.add (pack.getChildFile ("artworks").getFullPathName());
+    // The packs count as installed once the import has put them into the library: a library that could
+    // not take them (a full disk) is not recorded as holding them, so that the next start installs again.
+    juce::WeakReference<ContentInstaller> self (this);
+    request.whenImported = [self] (const torvane_engine::ImportRequest& done)
+    {
+        const auto finish = [self, stored = done.packId != -1]
+        {
+            if (auto* installer = self.get())
+                installer->defaultPacksImported (stored);
+        };
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            finish();
+        else
+            juce::MessageManager::callAsync (finish);
+    };
     collection->importPath (importText (folder), request);
     request.reportIgnoredFiles();
     request.onFinished();
+}
 
+void ContentInstaller::defaultPacksImported (bool stored)
+{
+    if (!stored)
+    {
+        const auto message =
+            TRANS ("The default sample packs could not be stored in the library (is the disk "
+                   "full?). The next start installs them again.");
+        juce::Logger::writeToLog ("Library: " + message);
+        dialogs.showMessage (juce::MessageBoxIconType::WarningIcon,
+                             TRANS ("Default sample packs not installed"), message);
+        return;
+    }
     setInstalledPackVersion();
     if (places.settings != nullptr)
         places.settings->saveIfNeeded();

@@ -121,6 +121,8 @@ public:
 
 private:
     void importDefaultSamplePacks (bool loadAfterImport);
+    /** Records the packs as installed once stored, else says they are not. Message thread. */
+    void defaultPacksImported (bool stored);
     int getInstalledPackVersion() const;
     void setInstalledPackVersion();
     juce::File getHome() const;

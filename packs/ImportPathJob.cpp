@@ -39,6 +39,8 @@ juce::ThreadPoolJob::JobStatus ImportPathJob::runJob()
         return jobHasFinished;
 
     request.reportIgnoredFiles();
+    if (request.whenImported)
+        request.whenImported (request);
 
     auto* session = ImportSession::getExistingInstance();
     if (session == nullptr || session->getCollection() == nullptr)

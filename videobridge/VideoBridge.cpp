@@ -364,6 +364,13 @@ void Video::fileUnjoinedTake (const juce::String& files, double value)
     const juce::File picture (tokens[tokens.size() - 1]);
     const juce::File sound (tokens.size() > 1 ? tokens[tokens.size() - 2] : juce::String());
 
+    // A file that a full disk (or a writer that failed at its start) left empty holds nothing of the take:
+    // it is removed, neither kept nor filed.
+    juce::StringArray emptied;
+    for (const auto& file : {sound, picture})
+        if (file != juce::File() && file.existsAsFile() && file.getSize() == 0 && file.deleteFile())
+            emptied.add (file.getFullPathName());
+
     juce::StringArray kept;
     for (const auto& file : {sound, picture})
         if (file != juce::File() && file.existsAsFile())
@@ -371,7 +378,11 @@ void Video::fileUnjoinedTake (const juce::String& files, double value)
 
     const auto* filed = sound.existsAsFile() ? &sound : picture.existsAsFile() ? &picture : nullptr;
     juce::String text = juce::translate ("The take's sound and picture could not be joined into one file");
-    if (filed == nullptr)
+    if (filed == nullptr && !emptied.isEmpty())
+    {
+        text << juce::translate (", and nothing of it reached the disk (is it full?)");
+    }
+    else if (filed == nullptr)
     {
         text << juce::translate (", and neither file was found: ")
              << juce::StringArray (sound.getFullPathName(), picture.getFullPathName()).joinIntoString (", ")
@@ -384,6 +395,9 @@ void Video::fileUnjoinedTake (const juce::String& files, double value)
              << juce::translate (filed == &picture ? "The picture is listed under the recordings."
                                                    : "The sound is listed under the recordings.");
     }
+    if (!emptied.isEmpty())
+        text << (filed == nullptr ? ". " : " ") << juce::translate ("Removed, being empty: ")
+             << emptied.joinIntoString (", ") << ".";
     juce::Logger::writeToLog ("Video: " + text);
     showAlert (juce::translate ("Recording could not be joined"), text);
 }

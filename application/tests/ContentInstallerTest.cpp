@@ -57,6 +57,13 @@ public:
     {
         calls.push_back ({paths, &r, r.loadAfterImport, r.importDefaults, r.overwrite, r.portablePaths,
                           r.excluded.getPaths()});
+        // The import's end, as a job that put a pack into the library tells it.
+        if (r.whenImported)
+        {
+            auto done = r;
+            done.packId = 1;
+            r.whenImported (done);
+        }
         return true;
     }
     bool importSingleFile (const juce::File&, torvane_engine::ImportRequest&) override { return false; }
@@ -351,7 +358,10 @@ TEST (ContentInstaller, TheShippedPackInstallsIntoAFreshLibraryAtTheFirstStart)
     ASSERT_TRUE (world.runFirstStart());
     world.collection->finishJobs(); // every request has ended
     const auto loaded = world.session.packs();
-    const auto version = world.settingsRig.settings.getValue (Settings::kLastInstalledPackVersionId).getInt();
+    // Recorded on the message thread once the import has stored the pack.
+    const auto version = [&world]
+    { return world.settingsRig.settings.getValue (Settings::kLastInstalledPackVersionId).getInt(); };
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return version() == 2; }));
 
     auto& db = world.library.database();
     const auto pack = db.findId ("samplePacks", {{"name", "Starter Clicks"}});
@@ -369,7 +379,40 @@ TEST (ContentInstaller, TheShippedPackInstallsIntoAFreshLibraryAtTheFirstStart)
     // The grid shows the installed pack (asked for by each copy of the request that saw it).
     EXPECT_FALSE (loaded.empty());
     EXPECT_TRUE (std::all_of (loaded.begin(), loaded.end(), [pack] (auto id) { return id == pack; }));
-    EXPECT_EQ (2, version);
+    remote_media::ServiceManager::shutdown();
+}
+
+// A library that takes no write (as on a full disk) holds none of the packs: they are not recorded as
+// installed, the user is told, and the next start installs them.
+TEST (ContentInstaller, DefaultPacksTheLibraryCannotTakeAreNotRecordedAsInstalledAndTheNextStartInstallsThem)
+{
+    const juce::File shipped (SELKIRT_DEFAULT_SAMPLE_PACKS);
+    ASSERT_TRUE (shipped.isDirectory());
+
+    windows_test_support::NamedProgram program;
+    windows_test_support::FirstStartWorld world (shipped);
+    auto& db = world.library.database();
+    const auto installed = [&world]
+    { return world.settingsRig.settings.getValue (Settings::kLastInstalledPackVersionId).getInt(); };
+
+    // Every write of the import fails, as each one does on a full disk.
+    db.getConnection()->execute ("PRAGMA query_only = 1");
+    ASSERT_TRUE (world.runFirstStart());
+    EXPECT_TRUE (testing_support::waitUntil ([&world] { return !world.shown.isEmpty(); }));
+    EXPECT_EQ (
+        juce::StringArray ({"Default sample packs not installed | The default sample packs could not be "
+                            "stored in the library (is the disk full?). The next start installs them "
+                            "again."}),
+        world.shown);
+    EXPECT_LT (db.findId ("samplePacks", {{"name", "Starter Clicks"}}), 0);
+    EXPECT_EQ (0, installed());
+
+    db.getConnection()->execute ("PRAGMA query_only = 0");
+    ASSERT_TRUE (world.runFirstStart());
+    world.collection->finishJobs();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return installed() == 2; }));
+    EXPECT_GE (db.findId ("samplePacks", {{"name", "Starter Clicks"}}), 0);
+    EXPECT_EQ (1, world.shown.size());
     remote_media::ServiceManager::shutdown();
 }
 

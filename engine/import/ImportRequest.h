@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace torvane_engine
 {
 
@@ -90,6 +92,9 @@ public:
     bool cleanupNames = false;
     /** A modifier key was held when the request was made; lifts the maximum sample length. */
     bool modifierHeld = false;
+    /** Called once by an import job whose walk has ended (not one that was stopped), with the job's copy
+        (its `packId` tells whether a pack went into the library), on the job's thread; empty: nothing. */
+    std::function<void (const ImportRequest&)> whenImported;
     /** The job that owns this copy, not owned; null for none. */
     juce::ThreadPoolJob* job = nullptr;
 };

@@ -45,8 +45,11 @@ void VideoDriver::removeTexture()
     pixelBuffer.reset();
     if (texture)
     {
-        VideoTextureManager::getInstance().removeTexture (texture->getName());
+        // Our reference goes before the removal is handed over, so that the render thread's removal is the
+        // last one and frees the texture there.
+        const auto name = texture->getName();
         texture.reset();
+        VideoTextureManager::getInstance().removeTexture (name);
     }
 }
 

@@ -345,6 +345,7 @@ TEST (VideoBridge, ATakeWhoseSoundAndPictureCouldNotBeJoinedIsFiledAsWhatIsLeftA
         bool soundLeft, pictureLeft;
         const char* filed; // "sound", "picture" or nothing
         const char* said;
+        bool soundEmpty = false, pictureEmpty = false; // left with nothing in it, as a full disk leaves it
     };
     const Case cases[] = {
         {"both left", true, true, "sound",
@@ -357,6 +358,18 @@ TEST (VideoBridge, ATakeWhoseSoundAndPictureCouldNotBeJoinedIsFiledAsWhatIsLeftA
         {"nothing left", false, false, "",
          "The take's sound and picture could not be joined into one file, and neither file was found: {S}, "
          "{P}."},
+        {"the sound and an empty picture left", true, true, "sound",
+         "The take's sound and picture could not be joined into one file. Kept: {S}. The sound is listed "
+         "under the recordings. Removed, being empty: {P}.",
+         false, true},
+        {"an empty sound and the picture left", true, true, "picture",
+         "The take's sound and picture could not be joined into one file. Kept: {P}. The picture is listed "
+         "under the recordings. Removed, being empty: {S}.",
+         true, false},
+        {"both left empty", true, true, "",
+         "The take's sound and picture could not be joined into one file, and nothing of it reached the disk "
+         "(is it full?). Removed, being empty: {S}, {P}.",
+         true, true},
     };
 
     for (const auto& c : cases)
@@ -367,9 +380,9 @@ TEST (VideoBridge, ATakeWhoseSoundAndPictureCouldNotBeJoinedIsFiledAsWhatIsLeftA
         const auto sound = rig.folder.file ("x.ogg");
         const auto picture = rig.folder.file ("x Video.webm");
         if (c.soundLeft)
-            ASSERT_TRUE (sound.replaceWithText ("sound"));
+            ASSERT_TRUE (c.soundEmpty ? sound.create().wasOk() : sound.replaceWithText ("sound"));
         if (c.pictureLeft)
-            ASSERT_TRUE (picture.replaceWithText ("picture"));
+            ASSERT_TRUE (c.pictureEmpty ? picture.create().wasOk() : picture.replaceWithText ("picture"));
 
         video.videoRecorderNotJoined (
             nullptr, "a.ogg;" + sound.getFullPathName() + ";" + picture.getFullPathName(), 1234.0);
@@ -390,7 +403,9 @@ TEST (VideoBridge, ATakeWhoseSoundAndPictureCouldNotBeJoinedIsFiledAsWhatIsLeftA
                                                   juce::String (c.said)
                                                       .replace ("{S}", sound.getFullPathName())
                                                       .replace ("{P}", picture.getFullPathName())));
-        EXPECT_TRUE (sound.existsAsFile() == c.soundLeft && picture.existsAsFile() == c.pictureLeft);
+        // An empty file is removed; every other file stays.
+        EXPECT_EQ (sound.existsAsFile(), c.soundLeft && !c.soundEmpty);
+        EXPECT_EQ (picture.existsAsFile(), c.pictureLeft && !c.pictureEmpty);
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
         drainMessages();
     }

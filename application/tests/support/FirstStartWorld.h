@@ -27,8 +27,10 @@ struct FirstStartWorld
         session.collection = collection.get();
         torvane_program::ContentInstaller::Places places;
         places.settings = &settingsRig.settings;
-        installer = std::make_unique<torvane_program::ContentInstaller> (
-            places, torvane_program::ContentInstaller::Dialogs{});
+        torvane_program::ContentInstaller::Dialogs dialogs;
+        dialogs.showMessage = [this] (juce::MessageBoxIconType, const juce::String& title,
+                                      const juce::String& message) { shown.add (title + " | " + message); };
+        installer = std::make_unique<torvane_program::ContentInstaller> (places, std::move (dialogs));
     }
 
     ~FirstStartWorld()
@@ -53,6 +55,8 @@ struct FirstStartWorld
     torvane_engine::DeviceMapper mapper;
     std::unique_ptr<torvane_engine::Collection> collection;
     std::unique_ptr<torvane_program::ContentInstaller> installer;
+    /** The messages the installer showed, as "title | message". */
+    juce::StringArray shown;
 };
 
 } // namespace windows_test_support
