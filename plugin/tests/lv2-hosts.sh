@@ -128,17 +128,19 @@ for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qxF selkirt2:out && break; 
 for _ in $(seq 1800); do grep -q "Session: pack " "$scratch/jalv2.log" && break; kill -0 $jalv2_pid 2>/dev/null || break; sleep 0.05; done
 grep -q "Session: pack " "$scratch/jalv2.log" || { cat "$scratch/jalv2.log" >&2; fail "the program in jalv showed no pack"; }
 
-# Twelve bars at 120 BPM recorded; the sequencer loops six bars, note 1 held for the first two (the pad
-# starts on the next bar of the program's own clock; a press the program meets before its port is bound is
-# pressed again six bars later). The argument names JACK's transport for the messages.
+# Fifteen bars at 120 BPM recorded; the sequencer loops six bars, note 1 held for two from the second (the
+# pad starts on the next bar of the program's own clock). The bar before the press leaves time for the
+# sequencer's connection; a press that still comes before it, or that a busy machine's lost cycle drops, is
+# pressed again six bars later, with room left for it in the recording. The argument names JACK's transport
+# for the messages.
 bar=88200
 sample="$(dirname "$app")/../Resources/Sample Packs/Starter Clicks/samples/click-quarters.wav"
 play_first_pad() {
     local recording="$scratch/notes-$1.wav"
-    jack_rec -f "$recording" -d 24 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
+    jack_rec -f "$recording" -d 30 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
     rec_pid=$!
     for _ in $(seq 600); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
-    jack_midiseq notes $((6 * bar)) 0 1 $((2 * bar)) > /dev/null 2>&1 &
+    jack_midiseq notes $((6 * bar)) $bar 1 $((2 * bar)) > /dev/null 2>&1 &
     seq_pid=$!
     for _ in $(seq 600); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
     wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
