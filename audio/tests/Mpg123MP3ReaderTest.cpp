@@ -185,22 +185,18 @@ TEST (Mpg123MP3Reader, ChunkedBlockAndBackwardReadsEqualTheMpg123PlayerAcrossEve
         juce::String name;
         juce::MemoryBlock mp3;
         Mpg123Reference reference;
-        int seekTolerance;
     };
 
     // Committed: noise under a sweep, made with sox and encoded by ffmpeg as VBR (-q:a 4) and CBR
     // (96 kbit/s). Made here: half a minute of VBR in stereo and in mono.
     std::vector<Case> cases;
     for (const auto* name : {"noise-sweep-vbr.mp3", "noise-sweep-cbr.mp3"})
-        cases.push_back ({name, loadTestFile (name), referenceOf (name), 0});
+        cases.push_back ({name, loadTestFile (name), referenceOf (name)});
     for (int channels : {2, 1})
     {
         auto made = makeLongVbrFixture (folder, channels);
         ASSERT_GT (made.mp3.getSize(), 0u) << "sox, ffmpeg and mpg123 made no fixture";
-        // After a seek, mpg123's mono synthesis may round a rare sample one step the other way than the
-        // decode from the start did (its filter state is carried over from before the seek).
-        cases.push_back ({"30 s VBR, channels " + juce::String (channels), made.mp3, made.reference,
-                          channels == 1 ? 1 : 0});
+        cases.push_back ({"30 s VBR, channels " + juce::String (channels), made.mp3, made.reference});
     }
 
     for (const auto& c : cases)
@@ -224,11 +220,11 @@ TEST (Mpg123MP3Reader, ChunkedBlockAndBackwardReadsEqualTheMpg123PlayerAcrossEve
         brio::SparseAudioFormatReader sparse (openMp3 (c.mp3).release(), true);
         EXPECT_EQ (juce::MD5 (decodeAll16 (sparse, 1000)).toHexString(), c.reference.md5) << "sparse";
 
-        // Every piece read last first starts with a seek: the bit reservoir is refilled before it.
-        EXPECT_LE (largestDifference (decodeAll16 (*direct, 10007, true), inOrder), c.seekTolerance)
-            << "backwards";
+        // Every piece read last first starts with a seek: the bit reservoir is refilled before it, and the
+        // mono synthesis rounds as it did in the decode from the start.
+        EXPECT_EQ (largestDifference (decodeAll16 (*direct, 10007, true), inOrder), 0) << "backwards";
         brio::SparseAudioFormatReader sparseBackwards (openMp3 (c.mp3).release(), true);
-        EXPECT_LE (largestDifference (decodeAll16 (sparseBackwards, 1000, true), inOrder), c.seekTolerance)
+        EXPECT_EQ (largestDifference (decodeAll16 (sparseBackwards, 1000, true), inOrder), 0)
             << "sparse backwards";
 
         EXPECT_FALSE (brio::AudioReaderBase::readErrorOf (direct.get()));
