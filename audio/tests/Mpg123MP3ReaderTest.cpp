@@ -1,5 +1,9 @@
 #include "audio/AsynchronousAudioFormatReader.h"
+#include "audio/BidirectionalBufferingAudioSource.h"
 #include "audio/CachedAudioReader.h"
+#include "audio/ExtendedAudioFormatReader.h"
+#include "audio/LoopingAudioSource.h"
+#include "audio/MediaSource.h"
 #include "audio/MP3AudioFormatMPG123.h"
 #include "audio/Mpg123MP3Reader.h"
 #include "audio/SparseAudioFormatReader.h"
@@ -229,6 +233,72 @@ TEST (Mpg123MP3Reader, ChunkedBlockAndBackwardReadsEqualTheMpg123PlayerAcrossEve
 
         EXPECT_FALSE (brio::AudioReaderBase::readErrorOf (direct.get()));
         EXPECT_FALSE (sparse.hasReadError());
+    }
+}
+
+TEST (Mpg123MP3Reader, AStreamedMonoVbrLoopPlaysEveryPassAsTheWholeFileReadHasIt)
+{
+    // A pad's media source streaming a mono VBR MP3, looped from places across it and started at its loop
+    // start: each pass seeks into the file, and every frame must be the whole-file read's, to the sample.
+    testing_support::TempDirectory folder;
+    const auto made = makeLongVbrFixture (folder, 1);
+    ASSERT_GT (made.mp3.getSize(), 0u) << "sox, ffmpeg and mpg123 made no fixture";
+    auto whole = openMp3 (made.mp3);
+    ASSERT_NE (whole, nullptr);
+    ASSERT_EQ (whole->numChannels, 1u);
+    juce::AudioBuffer<float> file (1, static_cast<int> (whole->lengthInSamples));
+    whole->read (&file, 0, file.getNumSamples(), 0, true, false);
+
+    constexpr int blockSize = 512;
+    constexpr double loopMs = 1500.0;
+    const auto loopFrames = static_cast<juce::int64> (loopMs * 44.1);
+    for (const double startMs : {1230.0, 7770.0, 15010.0, 22220.0, 28000.0})
+    {
+        SCOPED_TRACE ("loop from " + juce::String (startMs) + " ms");
+        const auto loopStart = static_cast<juce::int64> (startMs * 44.1);
+        brio::MediaSource source (
+            new brio::ExtendedAudioFormatReader (openMp3 (made.mp3).release(), true, false));
+        auto* buffering = source.getBufferingSource();
+        ASSERT_NE (buffering, nullptr);
+        ASSERT_TRUE (source.setLoopRangeMs ({startMs, loopMs}));
+        source.setNextReadPosition (loopStart);
+        ASSERT_TRUE (source.startLooping());
+        source.prepareToPlay (blockSize, 44100.0);
+
+        const auto caughtUp = [&]
+        {
+            const auto at = buffering->getNextReadPosition();
+            const auto half = static_cast<juce::int64> (buffering->getWindowCapacity()) / 2;
+            const auto range = buffering->getBufferedRange();
+            return range.getStart() <= std::max<juce::int64> (0, at - half) &&
+                   range.getEnd() >= std::min (loopStart + loopFrames, at + half) &&
+                   buffering->isLoopBuffered();
+        };
+
+        int mismatches = 0;
+        juce::AudioBuffer<float> block (2, blockSize);
+        for (juce::int64 done = 0; done < 3 * loopFrames + blockSize; done += blockSize)
+        {
+            ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (caughtUp));
+            block.clear();
+            source.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto played = done + i;
+                // The few frames after a seam where the loop's end rings out into its start are not the
+                // file's.
+                if (played >= loopFrames &&
+                    played % loopFrames < brio::LoopingAudioSource::seamCrossfadeFrames)
+                    continue;
+                const auto expected = file.getSample (0, static_cast<int> (loopStart + played % loopFrames));
+                for (int channel = 0; channel < 2; ++channel)
+                    if (std::abs (block.getSample (channel, i) - expected) > 1.0e-6f && mismatches++ < 5)
+                        ADD_FAILURE() << "frame " << played << ", channel " << channel << ": "
+                                      << block.getSample (channel, i) << " instead of " << expected;
+            }
+        }
+        EXPECT_EQ (mismatches, 0);
+        source.releaseResources();
     }
 }
 
