@@ -88,6 +88,17 @@ void LockFreeResamplingAudioSource::getNextAudioBlock (const juce::AudioSourceCh
     }
 }
 
+void LockFreeResamplingAudioSource::applyFilters (juce::AudioBuffer<float>& target, int start, int count,
+                                                  int channels) noexcept
+{
+    int c = 0;
+    for (; c + 1 < channels; c += 2)
+        lowPass.applyPair (target.getWritePointer (c, start), target.getWritePointer (c + 1, start), count,
+                           filterStates[(size_t)c], filterStates[(size_t)c + 1]);
+    if (c < channels)
+        applyFilter (target.getWritePointer (c, start), count, filterStates[(size_t)c]);
+}
+
 void LockFreeResamplingAudioSource::renderPiece (const juce::AudioSourceChannelInfo& info,
                                                  double localRatio) noexcept
 {
@@ -107,8 +118,7 @@ void LockFreeResamplingAudioSource::renderPiece (const juce::AudioSourceChannelI
 
         // Slowing down: the input is filtered before it is read between its frames.
         if (localRatio > 1.0001)
-            for (int c = channelsToProcess; --c >= 0;)
-                applyFilter (buffer.getWritePointer (c, endOfBufferPos), numToDo, filterStates[(size_t)c]);
+            applyFilters (buffer, endOfBufferPos, numToDo, channelsToProcess);
 
         sampsInBuffer += numToDo;
         endOfBufferPos += numToDo;
@@ -118,27 +128,48 @@ void LockFreeResamplingAudioSource::renderPiece (const juce::AudioSourceChannelI
     int endPos = bufferPos;
     int endSamps = sampsInBuffer;
     double endOffset = subSampleOffset;
-    for (int c = 0; c < channelsToProcess; ++c)
+    // The ring's wrap is a comparison, not a division: the step runs once per input frame of every pad.
+    const auto after = [bufferSize] (int p) noexcept { return p + 1 < bufferSize ? p + 1 : 0; };
+    const auto stepOn = [&after, localRatio] (int& pos, int& nextPos, int& samps, double& offset) noexcept
+    {
+        for (offset += localRatio; offset >= 1.0; offset -= 1.0)
+        {
+            pos = nextPos;
+            --samps;
+            nextPos = after (pos);
+        }
+    };
+    if (channelsToProcess == 2)
+    {
+        // A stereo pair steps through the buffer once for both channels, each frame as the loop below.
+        const float* left = buffer.getReadPointer (0);
+        const float* right = buffer.getReadPointer (1);
+        float* leftOut = info.buffer->getWritePointer (0, info.startSample);
+        float* rightOut = info.buffer->getWritePointer (1, info.startSample);
+        int pos = bufferPos;
+        int nextPos = after (pos);
+        for (int m = 0; m < info.numSamples; ++m)
+        {
+            const float alpha = (float)endOffset;
+            leftOut[m] = left[pos] + alpha * (left[nextPos] - left[pos]);
+            rightOut[m] = right[pos] + alpha * (right[nextPos] - right[pos]);
+            stepOn (pos, nextPos, endSamps, endOffset);
+        }
+        endPos = pos;
+    }
+    for (int c = 0; c < channelsToProcess && channelsToProcess != 2; ++c)
     {
         const float* source = buffer.getReadPointer (c);
         float* destination = info.buffer->getWritePointer (c, info.startSample);
         int pos = bufferPos;
         int samps = sampsInBuffer;
         double offset = subSampleOffset;
-        int nextPos = (pos + 1) % bufferSize;
+        int nextPos = after (pos);
         for (int m = info.numSamples; --m >= 0;)
         {
             const float alpha = (float)offset;
             *destination++ = source[pos] + alpha * (source[nextPos] - source[pos]);
-            offset += localRatio;
-            while (offset >= 1.0)
-            {
-                if (++pos >= bufferSize)
-                    pos = 0;
-                --samps;
-                nextPos = (pos + 1) % bufferSize;
-                offset -= 1.0;
-            }
+            stepOn (pos, nextPos, samps, offset);
         }
         endPos = pos;
         endSamps = samps;
@@ -161,9 +192,7 @@ void LockFreeResamplingAudioSource::renderPiece (const juce::AudioSourceChannelI
     if (localRatio < 0.9999)
     {
         // Speeding up: the output is filtered.
-        for (int c = channelsToProcess; --c >= 0;)
-            applyFilter (info.buffer->getWritePointer (c, info.startSample), info.numSamples,
-                         filterStates[(size_t)c]);
+        applyFilters (*info.buffer, info.startSample, info.numSamples, channelsToProcess);
     }
     else if (localRatio <= 1.0001 && info.numSamples > 0)
     {

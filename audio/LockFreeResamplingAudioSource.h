@@ -50,6 +50,8 @@ private:
     {
         lowPass.apply (samples, count, state);
     }
+    /** Filters the first `channels` channels of `buffer` from `start` on, two at a time where it can. */
+    void applyFilters (juce::AudioBuffer<float>& buffer, int start, int count, int channels) noexcept;
 
     juce::AudioSource* input;
     const int numChannels;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <numeric>
 
 namespace brio
 {
@@ -134,6 +135,18 @@ Mpg123MP3Reader::Mpg123MP3Reader (juce::InputStream* sourceStream)
 
     mpg123_scan (handle);
 
+    {
+        off_t* offsets = nullptr;
+        off_t step = 0;
+        size_t fill = 0;
+
+        if (mpg123_index (handle, &offsets, &step, &fill) == MPG123_OK && offsets != nullptr)
+        {
+            frameIndex.assign (offsets, offsets + fill);
+            frameIndexStep = step;
+        }
+    }
+
     long rate = 0;
     int channels = 0;
     int encoding = 0;
@@ -253,6 +266,57 @@ void Mpg123MP3Reader::convertDecoded (int destinations, bool anyNull, juce::int6
     }
 }
 
+bool Mpg123MP3Reader::seekDecoderTo (juce::int64 sample, int channels)
+{
+    // The synthesis filter works on a ring of 16 slots, one slot a 32-sample step, and a seek starts it
+    // again at its first slot. A decode from the start has that slot at every MPEG frame whose index is a
+    // multiple of `period`; elsewhere the filter's sums run in another order and (in mono) may round a
+    // sample one step the other way. So the seek goes to a frame of that phase at or before the target and
+    // decodes on from there to the target, which gives exactly what the decode from the start gives.
+    const auto samplesPerFrame = static_cast<juce::int64> (mpg123_spf (handle));
+    juce::int64 from = sample;
+
+    if (samplesPerFrame >= 32)
+    {
+        const auto stepsPerFrame = samplesPerFrame / 32;
+        const auto period = 16 / std::gcd<juce::int64> (16, stepsPerFrame);
+        from = (sample / samplesPerFrame) / period * period * samplesPerFrame;
+    }
+
+    // mpg123 keeps the ring's place across a seek; opening the stream again (with the frame index of the
+    // scan, so nothing is read twice) starts it where a decode from the start began.
+    if (mpg123_open_fd (handle, streamId) != MPG123_OK ||
+        (!frameIndex.empty() &&
+         mpg123_set_index (handle, frameIndex.data(), frameIndexStep, frameIndex.size()) != MPG123_OK))
+        return false;
+
+    if (static_cast<juce::int64> (mpg123_seek (handle, static_cast<off_t> (from), SEEK_SET)) != from)
+        return false;
+
+    const auto piece = static_cast<juce::int64> (decodeCapacity) / channels;
+    int formatAnswers = 0;
+
+    while (from < sample)
+    {
+        const auto frames = std::min (piece, sample - from);
+        size_t done = 0;
+        const int result = mpg123_read (handle, reinterpret_cast<unsigned char*> (decodeBuffer),
+                                        static_cast<size_t> (frames * channels) * sizeof (int16_t), &done);
+        const auto decoded =
+            static_cast<juce::int64> (done / (static_cast<size_t> (channels) * sizeof (int16_t)));
+
+        if (result == MPG123_NEW_FORMAT && decoded == 0 && ++formatAnswers < 4)
+            continue;
+
+        if ((result != MPG123_OK && result != MPG123_NEW_FORMAT) || decoded <= 0)
+            return false;
+
+        from += decoded;
+    }
+
+    return true;
+}
+
 bool Mpg123MP3Reader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                                    juce::int64 startSampleInFile, int numSamples)
 {
@@ -322,10 +386,7 @@ bool Mpg123MP3Reader::readSamples (int* const* destChannels, int numDestChannels
         // decode the frames before it once more.
         if (!atPosition && decoderPosition != wanted)
         {
-            const auto landed =
-                static_cast<juce::int64> (mpg123_seek (handle, static_cast<off_t> (wanted), SEEK_SET));
-
-            if (landed < 0 || landed != wanted)
+            if (!seekDecoderTo (wanted, channels))
             {
                 decoderPosition = -1;
                 noteReadError ("seeking to sample " + juce::String (wanted) + " failed");

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include <sys/types.h>
 
 struct mpg123_handle_struct;
 
@@ -49,6 +52,7 @@ public:
 private:
     bool ensureDecodeCapacity (juce::int64 samples);
     void convertDecoded (int destinations, bool anyNull, juce::int64 frames) noexcept;
+    bool seekDecoderTo (juce::int64 sample, int channels);
 
     mpg123_handle_struct* handle = nullptr;
     juce::InputStream* stream;
@@ -61,6 +65,9 @@ private:
     // Where the decoder stands (-1 when not known), and the channels it delivers, which a change of
     // format inside the stream may make differ from the announced count.
     juce::int64 decoderPosition = -1;
+    // The scan's frame index, given back to mpg123 when a seek opens the stream again.
+    std::vector<off_t> frameIndex;
+    off_t frameIndexStep = 0;
     int decodedChannels = 0;
     int pendingChannels = 0;
 

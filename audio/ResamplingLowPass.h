@@ -39,21 +39,42 @@ struct ResamplingLowPass
     {
         while (--count >= 0)
         {
-            const double in = *samples;
-            double out = coefficients[0] * in + coefficients[1] * state.x1 + coefficients[2] * state.x2 -
-                         coefficients[4] * state.y1 - coefficients[5] * state.y2;
-            // Denormals die here rather than in the filter's history.
-            if (!(out < -1.0e-8 || out > 1.0e-8))
-                out = 0.0;
-            state.x2 = state.x1;
-            state.x1 = in;
-            state.y2 = state.y1;
-            state.y1 = out;
-            *samples++ = (float)out;
+            *samples = step (*samples, state);
+            ++samples;
+        }
+    }
+
+    /** Filters two channels in place, each exactly as apply would: the two recurrences run side by side,
+        so each one's latency hides the other's. */
+    void applyPair (float* first, float* second, int count, State& firstState,
+                    State& secondState) const noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float a = step (first[i], firstState);
+            const float b = step (second[i], secondState);
+            first[i] = a;
+            second[i] = b;
         }
     }
 
     double coefficients[6]{};
+
+private:
+    float step (float sample, State& state) const noexcept
+    {
+        const double in = sample;
+        double out = coefficients[0] * in + coefficients[1] * state.x1 + coefficients[2] * state.x2 -
+                     coefficients[4] * state.y1 - coefficients[5] * state.y2;
+        // Denormals die here rather than in the filter's history.
+        if (!(out < -1.0e-8 || out > 1.0e-8))
+            out = 0.0;
+        state.x2 = state.x1;
+        state.x1 = in;
+        state.y2 = state.y1;
+        state.y1 = out;
+        return (float)out;
+    }
 };
 
 } // namespace brio

@@ -74,10 +74,10 @@ void LoopRollUnit::release()
     slipView.allocate (0);
 }
 
-int32_t LoopRollUnit::framesFor (double ms) const noexcept
+double LoopRollUnit::framesFor (double ms) const noexcept
 {
     const double frames = sampleRate * 0.001 * ms;
-    return frames > 0.0 ? static_cast<int32_t> (frames) : 0;
+    return frames > 0.0 ? frames : 0.0;
 }
 
 void LoopRollUnit::append (const juce::AudioBuffer<float>& block, int32_t offset, int32_t frames) noexcept

@@ -84,7 +84,7 @@ private:
 
     void processPiece (juce::AudioBuffer<float>& block) noexcept;
     void append (const juce::AudioBuffer<float>& block, int32_t offset, int32_t frames) noexcept;
-    int32_t framesFor (double ms) const noexcept;
+    double framesFor (double ms) const noexcept;
 };
 
 } // namespace audio

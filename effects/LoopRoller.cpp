@@ -44,12 +44,15 @@ void LoopRoller::release() noexcept
     capture = nullptr;
     state = straight;
     playPos = fadePos = startOffset = 0;
+    pass = 0;
     looping.store (false, std::memory_order_relaxed);
 }
 
 void LoopRoller::startRoll() noexcept
 {
     ahead.clear();
+    pass = 0;
+    updateLoopLength();
     looping.store (false, std::memory_order_relaxed);
 }
 
@@ -73,6 +76,17 @@ void LoopRoller::resetTailBufferView() noexcept
     tailBufferView.refer (tailBuffers.getChannels(), tailBuffers.getNumChannels(), kBlendFrames);
 }
 
+void LoopRoller::updateLoopLength() noexcept
+{
+    // A length under one grain (a tempo of 0, a negative length) would leave the loop without frames and
+    // the render loop without progress. Each pass ends on its own grid point, rounded to the frame, so a
+    // length with a fraction (a sixteenth at 44.1 kHz) never drifts off the grid over the repeats.
+    const double length = std::max (static_cast<double> (kLengthGrain), requestedFrames);
+    const auto end = std::llround (static_cast<double> (pass + 1) * length);
+    const auto begin = std::llround (static_cast<double> (pass) * length);
+    loopLength = static_cast<int32_t> (std::max<long long> (kLengthGrain, end - begin));
+}
+
 void LoopRoller::process (ProcessBuffer<float>& out, int32_t n) noexcept
 {
     if (capture == nullptr || n <= 0)
@@ -86,9 +100,7 @@ void LoopRoller::process (ProcessBuffer<float>& out, int32_t n) noexcept
         n -= c;
     }
 
-    // A length under one grain (a tempo of 0, a negative length) would leave the loop without frames
-    // and the render loop below without progress.
-    loopLength = std::max (kLengthGrain, requestedLength / kLengthGrain * kLengthGrain);
+    updateLoopLength();
 
     while (n > 0)
         n = render (out, n);
@@ -169,6 +181,7 @@ void LoopRoller::seek (int32_t a) noexcept
         startOffset = a;
         fadePos = 0;
         playPos = playPos % loopLength;
+        ++pass;
     }
     else if (a == 0)
     {
@@ -203,6 +216,9 @@ void LoopRoller::seek (int32_t a) noexcept
         referToCapture (tailView, a > 0 ? std::min (a, capture->getFrames()) : 0);
     }
 
+    if (a <= 0)
+        pass = 0;
+    updateLoopLength();
     capture->seek (playPos);
 }
 

@@ -32,7 +32,7 @@ public:
     static constexpr int32_t kBlendFrames = 256;
     /** Frames of output the ring rendered in advance can hold. */
     static constexpr int32_t kAheadFrames = 512;
-    /** Loop lengths are whole multiples of this, and never shorter. */
+    /** Loop lengths are never shorter than this. */
     static constexpr int32_t kLengthGrain = 32;
 
     /** Computes the blend curves. Main thread. */
@@ -59,13 +59,16 @@ public:
     /** Forgets the output rendered ahead and starts a new roll's first pass. Audio thread. */
     void startRoll() noexcept;
 
-    /** Sets the wanted loop length in frames (taken at the next process). Audio thread. */
-    void setRequestedLength (int32_t frames) noexcept { requestedLength = frames; }
+    /** Sets the wanted loop length in frames, a fraction of a frame included (taken at the next process).
+        Audio thread. */
+    void setRequestedLength (double frames) noexcept { requestedFrames = frames > 0.0 ? frames : 0.0; }
 
-    /** The wanted loop length in frames. Audio thread. */
-    int32_t getRequestedLength() const noexcept { return requestedLength; }
+    /** The whole frames of the wanted loop length. Audio thread. */
+    int32_t getRequestedLength() const noexcept { return static_cast<int32_t> (requestedFrames); }
 
-    /** The loop length in use: the wanted one rounded down to 32 frames, at least 32. Audio thread. */
+    /** The length of the pass in play: pass k of a roll ends at round ((k + 1) x the wanted length) frames
+        after the roll's start, so that every repeat begins on its grid point to the frame whatever the
+        length's fraction; at least 32 frames. Audio thread. */
     int32_t getLoopLength() const noexcept { return loopLength; }
 
     /** The play position within the loop. Audio thread. */
@@ -92,7 +95,8 @@ private:
     ChannelsBuffer<float> tailBuffers;
     ProcessBuffer<float> tailBufferView;
     RingBuffer<float> ahead;
-    int32_t requestedLength = 0;
+    double requestedFrames = 0.0;
+    int64_t pass = 0;
     int32_t loopLength = kLengthGrain;
     int32_t playPos = 0;
     int32_t fadePos = 0;
@@ -103,6 +107,7 @@ private:
     void pointLoopViewAtReadPosition() noexcept;
     void referToCapture (ProcessBuffer<float>& view, int32_t offset) noexcept;
     void resetTailBufferView() noexcept;
+    void updateLoopLength() noexcept;
 };
 
 } // namespace audio

@@ -1,5 +1,9 @@
 #include "audio/AsynchronousAudioFormatReader.h"
+#include "audio/BidirectionalBufferingAudioSource.h"
 #include "audio/CachedAudioReader.h"
+#include "audio/ExtendedAudioFormatReader.h"
+#include "audio/LoopingAudioSource.h"
+#include "audio/MediaSource.h"
 #include "audio/MP3AudioFormatMPG123.h"
 #include "audio/Mpg123MP3Reader.h"
 #include "audio/SparseAudioFormatReader.h"
@@ -185,22 +189,18 @@ TEST (Mpg123MP3Reader, ChunkedBlockAndBackwardReadsEqualTheMpg123PlayerAcrossEve
         juce::String name;
         juce::MemoryBlock mp3;
         Mpg123Reference reference;
-        int seekTolerance;
     };
 
     // Committed: noise under a sweep, made with sox and encoded by ffmpeg as VBR (-q:a 4) and CBR
     // (96 kbit/s). Made here: half a minute of VBR in stereo and in mono.
     std::vector<Case> cases;
     for (const auto* name : {"noise-sweep-vbr.mp3", "noise-sweep-cbr.mp3"})
-        cases.push_back ({name, loadTestFile (name), referenceOf (name), 0});
+        cases.push_back ({name, loadTestFile (name), referenceOf (name)});
     for (int channels : {2, 1})
     {
         auto made = makeLongVbrFixture (folder, channels);
         ASSERT_GT (made.mp3.getSize(), 0u) << "sox, ffmpeg and mpg123 made no fixture";
-        // After a seek, mpg123's mono synthesis may round a rare sample one step the other way than the
-        // decode from the start did (its filter state is carried over from before the seek).
-        cases.push_back ({"30 s VBR, channels " + juce::String (channels), made.mp3, made.reference,
-                          channels == 1 ? 1 : 0});
+        cases.push_back ({"30 s VBR, channels " + juce::String (channels), made.mp3, made.reference});
     }
 
     for (const auto& c : cases)
@@ -224,15 +224,81 @@ TEST (Mpg123MP3Reader, ChunkedBlockAndBackwardReadsEqualTheMpg123PlayerAcrossEve
         brio::SparseAudioFormatReader sparse (openMp3 (c.mp3).release(), true);
         EXPECT_EQ (juce::MD5 (decodeAll16 (sparse, 1000)).toHexString(), c.reference.md5) << "sparse";
 
-        // Every piece read last first starts with a seek: the bit reservoir is refilled before it.
-        EXPECT_LE (largestDifference (decodeAll16 (*direct, 10007, true), inOrder), c.seekTolerance)
-            << "backwards";
+        // Every piece read last first starts with a seek: the bit reservoir is refilled before it, and the
+        // mono synthesis rounds as it did in the decode from the start.
+        EXPECT_EQ (largestDifference (decodeAll16 (*direct, 10007, true), inOrder), 0) << "backwards";
         brio::SparseAudioFormatReader sparseBackwards (openMp3 (c.mp3).release(), true);
-        EXPECT_LE (largestDifference (decodeAll16 (sparseBackwards, 1000, true), inOrder), c.seekTolerance)
+        EXPECT_EQ (largestDifference (decodeAll16 (sparseBackwards, 1000, true), inOrder), 0)
             << "sparse backwards";
 
         EXPECT_FALSE (brio::AudioReaderBase::readErrorOf (direct.get()));
         EXPECT_FALSE (sparse.hasReadError());
+    }
+}
+
+TEST (Mpg123MP3Reader, AStreamedMonoVbrLoopPlaysEveryPassAsTheWholeFileReadHasIt)
+{
+    // A pad's media source streaming a mono VBR MP3, looped from places across it and started at its loop
+    // start: each pass seeks into the file, and every frame must be the whole-file read's, to the sample.
+    testing_support::TempDirectory folder;
+    const auto made = makeLongVbrFixture (folder, 1);
+    ASSERT_GT (made.mp3.getSize(), 0u) << "sox, ffmpeg and mpg123 made no fixture";
+    auto whole = openMp3 (made.mp3);
+    ASSERT_NE (whole, nullptr);
+    ASSERT_EQ (whole->numChannels, 1u);
+    juce::AudioBuffer<float> file (1, static_cast<int> (whole->lengthInSamples));
+    whole->read (&file, 0, file.getNumSamples(), 0, true, false);
+
+    constexpr int blockSize = 512;
+    constexpr double loopMs = 1500.0;
+    const auto loopFrames = static_cast<juce::int64> (loopMs * 44.1);
+    for (const double startMs : {1230.0, 7770.0, 15010.0, 22220.0, 28000.0})
+    {
+        SCOPED_TRACE ("loop from " + juce::String (startMs) + " ms");
+        const auto loopStart = static_cast<juce::int64> (startMs * 44.1);
+        brio::MediaSource source (
+            new brio::ExtendedAudioFormatReader (openMp3 (made.mp3).release(), true, false));
+        auto* buffering = source.getBufferingSource();
+        ASSERT_NE (buffering, nullptr);
+        ASSERT_TRUE (source.setLoopRangeMs ({startMs, loopMs}));
+        source.setNextReadPosition (loopStart);
+        ASSERT_TRUE (source.startLooping());
+        source.prepareToPlay (blockSize, 44100.0);
+
+        const auto caughtUp = [&]
+        {
+            const auto at = buffering->getNextReadPosition();
+            const auto half = static_cast<juce::int64> (buffering->getWindowCapacity()) / 2;
+            const auto range = buffering->getBufferedRange();
+            return range.getStart() <= std::max<juce::int64> (0, at - half) &&
+                   range.getEnd() >= std::min (loopStart + loopFrames, at + half) &&
+                   buffering->isLoopBuffered();
+        };
+
+        int mismatches = 0;
+        juce::AudioBuffer<float> block (2, blockSize);
+        for (juce::int64 done = 0; done < 3 * loopFrames + blockSize; done += blockSize)
+        {
+            ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (caughtUp));
+            block.clear();
+            source.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto played = done + i;
+                // The few frames after a seam where the loop's end rings out into its start are not the
+                // file's.
+                if (played >= loopFrames &&
+                    played % loopFrames < brio::LoopingAudioSource::seamCrossfadeFrames)
+                    continue;
+                const auto expected = file.getSample (0, static_cast<int> (loopStart + played % loopFrames));
+                for (int channel = 0; channel < 2; ++channel)
+                    if (std::abs (block.getSample (channel, i) - expected) > 1.0e-6f && mismatches++ < 5)
+                        ADD_FAILURE() << "frame " << played << ", channel " << channel << ": "
+                                      << block.getSample (channel, i) << " instead of " << expected;
+            }
+        }
+        EXPECT_EQ (mismatches, 0);
+        source.releaseResources();
     }
 }
 

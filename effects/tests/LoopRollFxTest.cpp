@@ -85,8 +85,8 @@ TEST (LoopRollFx, TheEngineDrivesItFromTheAudioThreadWhateverTheBypass)
     }
     EXPECT_EQ (roll->getState(), fx::Fx::off);
     const size_t start = 2 * 512;
-    for (size_t t = start + 11008 + 256; t < 50 * 512; ++t)
-        ASSERT_EQ (out[t], out[t - 11008]) << t; // looping, not the live ramp
+    for (size_t t = start + 11025 + 256; t < 50 * 512; ++t)
+        ASSERT_EQ (out[t], out[t - 11025]) << t; // looping, not the live ramp
     for (size_t t = 50 * 512; t < out.size(); ++t)
         ASSERT_EQ (out[t], static_cast<float> (t) * 1e-5f) << t; // live again in the stop's block
     fx::releaseBypassScratch();

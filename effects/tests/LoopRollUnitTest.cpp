@@ -67,14 +67,14 @@ struct Roll
     }
 };
 
-TEST (LoopRollUnit, TheLoopLengthIsTheRequestedFramesRoundedDownTo32)
+TEST (LoopRollUnit, TheLoopLengthIsTheRequestedFramesRoundedToTheFrameAndAtLeast32)
 {
     struct Case
     {
         double rate, ms;
         int requested, loop;
     };
-    for (const auto& c : {Case{48000.0, 250.0, 12000, 12000}, Case{44100.0, 250.0, 11025, 11008},
+    for (const auto& c : {Case{48000.0, 250.0, 12000, 12000}, Case{44100.0, 250.0, 11025, 11025},
                           Case{44100.0, 0.5, 22, 32}, Case{44100.0, 0.0, 0, 32}, Case{44100.0, -5.0, 0, 32}})
     {
         SCOPED_TRACE (c.ms);
@@ -87,14 +87,46 @@ TEST (LoopRollUnit, TheLoopLengthIsTheRequestedFramesRoundedDownTo32)
     }
 }
 
+TEST (LoopRollUnit, EveryRepeatBeginsOnTheBeatGridToTheFrameAtEveryRate)
+{
+    // A roll of a beat's division at 120 and 128 BPM: the k-th repeat must begin k lengths after the roll's
+    // start, rounded to the frame, however the length falls against the rate (no drift over the repeats).
+    struct Case
+    {
+        double rate, ms;
+    };
+    for (const auto& c : {Case{48000.0, 500.0}, Case{44100.0, 500.0}, Case{44100.0, 125.0},
+                          Case{44100.0, 62.5}, Case{22050.0, 250.0}, Case{22050.0, 62.5},
+                          Case{96000.0, 117.1875}, Case{48000.0, 117.1875}, Case{44100.0, 468.75}})
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.ms) + " ms");
+        Roll roll (false, c.rate, 500);
+        roll.run (700);
+        roll.unit.setLengthMs (c.ms);
+        roll.unit.startRoll();
+        const auto exact = c.rate * c.ms / 1000.0;
+        roll.run ((int64_t)(exact * 9.0) + 1000);
+        const size_t s = 700; // where the roll started
+        for (int k = 1; k <= 8; ++k)
+        {
+            // After the boundary's blend the repeat plays the recording's frame 256 on.
+            const auto boundary = s + (size_t)std::llround (k * exact);
+            EXPECT_EQ (roll.out[boundary + 256], roll.in[s + 256]) << "repeat " << k;
+            EXPECT_EQ (roll.out[boundary - 1],
+                       roll.in[s + (size_t)(std::llround (k * exact) - std::llround ((k - 1) * exact)) - 1])
+                << "the frame before repeat " << k;
+        }
+    }
+}
+
 TEST (LoopRollUnit, TheFirstPassIsLiveThenEveryCycleBlendsTheLoopStartIn)
 {
     Roll roll (false, 44100.0);
     roll.run (1000);
     roll.unit.startRoll();
-    roll.run (11008 * 4);
+    roll.run (11025 * 4);
     const size_t s = 1000; // where the roll started
-    for (size_t t = 0; t < s + 11008; ++t)
+    for (size_t t = 0; t < s + 11025; ++t)
         ASSERT_EQ (roll.out[t], roll.in[t]) << t;
 
     const float* fadeIn = roll.unit.getRoller().getFadeIn();
@@ -102,12 +134,12 @@ TEST (LoopRollUnit, TheFirstPassIsLiveThenEveryCycleBlendsTheLoopStartIn)
     {
         const float curve = std::pow (static_cast<float> (i) / 256.0f, 0.4f);
         ASSERT_EQ (fadeIn[i], curve);
-        const float expected = curve * roll.in[s + i] + (1.0f - curve) * roll.in[s + 11008 + i];
-        ASSERT_NEAR (roll.out[s + 11008 + i], expected, 1e-6f) << i;
+        const float expected = curve * roll.in[s + i] + (1.0f - curve) * roll.in[s + 11025 + i];
+        ASSERT_NEAR (roll.out[s + 11025 + i], expected, 1e-6f) << i;
     }
-    for (size_t i = 256; i < 11008; ++i)
-        ASSERT_EQ (roll.out[s + 11008 + i], roll.in[s + i]) << i;
-    EXPECT_TRUE (roll.repeats (s + 11008, roll.out.size(), 11008));
+    for (size_t i = 256; i < 11025; ++i)
+        ASSERT_EQ (roll.out[s + 11025 + i], roll.in[s + i]) << i;
+    EXPECT_TRUE (roll.repeats (s + 11025, roll.out.size(), 11025));
     EXPECT_TRUE (roll.unit.getRoller().isLooping());
 }
 
@@ -127,7 +159,7 @@ TEST (LoopRollUnit, AStopReturnsTheLiveBlockInTheBlockItIsSeen)
     // A new roll records afresh: live again for its first loop.
     roll.unit.startRoll();
     const size_t restart = roll.out.size();
-    roll.run (11008);
+    roll.run (11025);
     for (size_t t = restart; t < roll.out.size(); ++t)
         ASSERT_EQ (roll.out[t], roll.in[t]);
 }
@@ -136,38 +168,38 @@ TEST (LoopRollUnit, InSlipModeAShorterLengthAppliesAtOnceAndReCutsTheLoopFromThe
 {
     Roll roll (true, 44100.0);
     roll.unit.startRoll();
-    roll.run (11008 + 1024);
+    roll.run (11025 + 1024);
     ASSERT_TRUE (roll.unit.getRoller().isLooping());
 
-    roll.unit.setLengthMs (125.0);
-    EXPECT_EQ (roll.unit.getLengthMs(), 125.0);
+    roll.unit.setLengthMs (100.0);
+    EXPECT_EQ (roll.unit.getLengthMs(), 100.0);
     EXPECT_TRUE (roll.unit.isLengthPending());
     const size_t changedAt = roll.out.size();
-    roll.run (11008 * 3);
+    roll.run (11025 * 3);
     EXPECT_FALSE (roll.unit.isLengthPending());
-    EXPECT_EQ (roll.unit.getRoller().getLoopLength(), 5504);
+    EXPECT_EQ (roll.unit.getRoller().getLoopLength(), 4410);
 
     // Find the cut: from there (after the blend) the new loop plays the live input once.
     size_t cut = changedAt;
     while (cut + 6000 < roll.out.size() &&
            !std::equal (roll.out.begin() + static_cast<ptrdiff_t> (cut + 256),
-                        roll.out.begin() + static_cast<ptrdiff_t> (cut + 5504),
+                        roll.out.begin() + static_cast<ptrdiff_t> (cut + 4410),
                         roll.in.begin() + static_cast<ptrdiff_t> (cut + 256)))
         ++cut;
     ASSERT_LT (cut + 6000, roll.out.size()) << "no re-cut from the live input";
-    EXPECT_LE (cut, changedAt + 11008);
-    EXPECT_TRUE (roll.repeats (cut + 5504, roll.out.size(), 5504));
+    EXPECT_LE (cut, changedAt + 11025);
+    EXPECT_TRUE (roll.repeats (cut + 4410, roll.out.size(), 4410));
 }
 
 TEST (LoopRollUnit, InSlipModeALongerLengthWaitsForTheBoundary)
 {
     Roll roll (true, 44100.0);
     roll.unit.startRoll();
-    roll.run (11008 + 1024);
+    roll.run (11025 + 1024);
     roll.unit.setLengthMs (500.0);
     EXPECT_EQ (roll.unit.getLengthMs(), 250.0);
     EXPECT_TRUE (roll.unit.isLengthPending());
-    roll.run (11008);
+    roll.run (11025);
     EXPECT_EQ (roll.unit.getLengthMs(), 500.0);
     EXPECT_FALSE (roll.unit.isLengthPending());
 
@@ -192,17 +224,18 @@ TEST (LoopRollUnit, ALengthIsLimitedTo12800MsAndNotANumberIsIgnored)
 TEST (LoopRollUnit, ALoopShorterThanABlendReSeeksInsideIt)
 {
     Roll roll (false, 44100.0);
-    roll.unit.setLengthMs (2.0); // 88 frames -> 64
+    roll.unit.setLengthMs (2.0); // 88.2 frames: passes of 88 and 89
     roll.unit.startRoll();
     roll.run (4096, 100);
-    EXPECT_EQ (roll.unit.getRoller().getLoopLength(), 64);
+    EXPECT_GE (roll.unit.getRoller().getLoopLength(), 88);
+    EXPECT_LE (roll.unit.getRoller().getLoopLength(), 89);
     // Every boundary blend is cut short by the next boundary: no blend ever completes.
     EXPECT_FALSE (roll.unit.getRoller().isLooping());
     EXPECT_EQ (roll.unit.getRoller().getState(), audio::LoopRoller::blendingIn);
-    for (size_t t = 0; t < 64; ++t)
+    for (size_t t = 0; t < 88; ++t)
         ASSERT_EQ (roll.out[t], roll.in[t]);
     const float curve = std::pow (1.0f / 256.0f, 0.4f);
-    EXPECT_NEAR (roll.out[65], curve * roll.in[1] + (1.0f - curve) * roll.in[65], 1e-6f);
+    EXPECT_NEAR (roll.out[89], curve * roll.in[1] + (1.0f - curve) * roll.in[89], 1e-6f);
     for (float v : roll.out)
         ASSERT_LE (std::fabs (v), 1.01f);
 }
