@@ -32,6 +32,7 @@
 #include "midi/MidiPresetRegistry.h"
 #include "midi/MidiSetup.h"
 #include "midi/MidiSetupComponent.h"
+#include "mididevices/FakeMidiBackend.h"
 #include "mididevices/MidiInputs.h"
 #include "settings/Analytics.h"
 #include "settings/Machine.h"
@@ -628,6 +629,14 @@ std::string modelOf (const core::Ref<control::Controller>& controller)
         .toStdString();
 }
 
+/** The application started in a world of its own, running until the end of the scope. */
+struct StartedProgram
+{
+    StartWorld world;
+    EditorProgram program{world.folder.getFolder(), applicationFeatures()};
+    RunningProgram running{program};
+};
+
 /** A MIDI controller mapping of the set-up bound to the document, with an input named after it. */
 core::Ref<midi::MidiControllerMapping> bindMidiDocument (midi::MidiSetup& setUp,
                                                          const core::Ref<control::Controller>& controller)
@@ -717,11 +726,9 @@ TEST (TorvaneProgramer, EveryDeliveredControllerDocumentBindsEachMappingToAContr
 // note arrives; the learn window's own preset lists say which presets suit a control.
 TEST (TorvaneProgramer, EveryDeliveredMappingNamesAControlOfTheStartedProgramWithAPresetThatSuitsItsKind)
 {
-    StartWorld world;
-    EditorProgram program (world.folder.getFolder(), applicationFeatures());
-    RunningProgram running (program);
-    ASSERT_NE (program.getProgramEditor(), nullptr);
-    auto* centre = program.getControlCenter();
+    StartedProgram started;
+    ASSERT_NE (started.program.getProgramEditor(), nullptr);
+    auto* centre = started.program.getControlCenter();
     ASSERT_NE (centre, nullptr);
     auto* translator = centre->getAliasTranslator();
     ASSERT_NE (translator, nullptr);
@@ -815,6 +822,71 @@ TEST (TorvaneProgramer, EveryDeliveredMappingNamesAControlOfTheStartedProgramWit
                 << parameters.getPresetName() << " on a control of kind "
                 << centre->getControlValueKind (mapping.getFirstCommand().getAddress());
         }
+    }
+}
+
+// Driven from a device: each note and controller of a delivered document changes the control it names.
+TEST (TorvaneProgramer, EachEventOfTheDeliveredApcMiniDocumentChangesItsControlInTheStartedProgram)
+{
+    midi::FakeMidiBackend backend;
+    midi::MidiDeviceLayer::setBackend (&backend);
+    struct Unset
+    {
+        ~Unset() { midi::MidiDeviceLayer::setBackend (nullptr); }
+    } unset;
+    {
+        StartedProgram started;
+        ASSERT_NE (started.program.getProgramEditor(), nullptr);
+        auto* centre = started.program.getControlCenter();
+        ASSERT_NE (centre, nullptr);
+
+        core::Ref<control::Controller> apcMini;
+        for (const auto& controller : builtInsOf (*midi::MidiControllerList::getInstance()))
+            if (modelOf (controller) == "APC Mini")
+                apcMini = controller;
+        ASSERT_NE (apcMini, nullptr);
+        const auto device = backend.plugInput ("In APC Mini");
+        auto bound = bindMidiDocument (midi::MidiSetup::getInstance(), apcMini);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return bound->isPlugged(); }));
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return backend.getOpenInputCount (device) > 0; }))
+            << "the device's input is opened";
+
+        auto* inputs = dynamic_cast<midi::MidiEventMappingSet*> (&bound->getInputMappings());
+        ASSERT_NE (inputs, nullptr);
+        const auto& store = inputs->getMappingStore();
+        int driven = 0;
+        for (int i = 0; i < store.getNumMappings(); ++i)
+        {
+            const auto& mapping = store.getMapping (i)->getEventMapping();
+            const auto address = mapping.getFirstCommand().getAddress();
+            // A pad's State and the clock's StartStop read back what the playing engine does, and this
+            // world plays without a sound device: those mappings are left out here.
+            const auto alias = centre->getAliasTranslator()->getAlias (address);
+            if (alias.endsWith (".State") || alias.endsWith (".StartStop"))
+                continue;
+            ++driven;
+            SCOPED_TRACE (alias.toStdString());
+            const auto* event = dynamic_cast<const midi::MidiEvent*> (mapping.getFirstEvent());
+            ASSERT_NE (event, nullptr);
+            auto message = event->getMessage();
+            if (message.isController())
+                message = juce::MidiMessage::controllerEvent (message.getChannel(),
+                                                              message.getControllerNumber(), 64 + (i % 32));
+            control::ControlValue before;
+            ASSERT_TRUE (centre->getValue (address, before));
+            backend.send (device, message);
+            ASSERT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    control::ControlValue now;
+                    return centre->getValue (address, now) && now != before;
+                }))
+                << message.getDescription() << " left " << before.toString();
+            if (message.isNoteOn())
+                backend.send (device,
+                              juce::MidiMessage::noteOff (message.getChannel(), message.getNoteNumber()));
+        }
+        EXPECT_GT (driven, 0);
     }
 }
 
