@@ -826,7 +826,7 @@ TEST (TorvaneProgramer, EveryDeliveredMappingNamesAControlOfTheStartedProgramWit
 }
 
 // Driven from a device: each note and controller of a delivered document changes the control it names.
-TEST (TorvaneProgramer, EachEventOfTheDeliveredApcMiniDocumentChangesItsControlInTheStartedProgram)
+TEST (TorvaneProgramer, EachEventOfTheDeliveredMidiDocumentsChangesItsControlInTheStartedProgram)
 {
     midi::FakeMidiBackend backend;
     midi::MidiDeviceLayer::setBackend (&backend);
@@ -840,51 +840,52 @@ TEST (TorvaneProgramer, EachEventOfTheDeliveredApcMiniDocumentChangesItsControlI
         auto* centre = started.program.getControlCenter();
         ASSERT_NE (centre, nullptr);
 
-        core::Ref<control::Controller> apcMini;
-        for (const auto& controller : builtInsOf (*midi::MidiControllerList::getInstance()))
-            if (modelOf (controller) == "APC Mini")
-                apcMini = controller;
-        ASSERT_NE (apcMini, nullptr);
-        const auto device = backend.plugInput ("In APC Mini");
-        auto bound = bindMidiDocument (midi::MidiSetup::getInstance(), apcMini);
-        ASSERT_TRUE (testing_support::waitUntil ([&] { return bound->isPlugged(); }));
-        ASSERT_TRUE (testing_support::waitUntil ([&] { return backend.getOpenInputCount (device) > 0; }))
-            << "the device's input is opened";
-
-        auto* inputs = dynamic_cast<midi::MidiEventMappingSet*> (&bound->getInputMappings());
-        ASSERT_NE (inputs, nullptr);
-        const auto& store = inputs->getMappingStore();
         int driven = 0;
-        for (int i = 0; i < store.getNumMappings(); ++i)
+        for (const auto& controller : builtInsOf (*midi::MidiControllerList::getInstance()))
         {
-            const auto& mapping = store.getMapping (i)->getEventMapping();
-            const auto address = mapping.getFirstCommand().getAddress();
-            // A pad's State and the clock's StartStop read back what the playing engine does, and this
-            // world plays without a sound device: those mappings are left out here.
-            const auto alias = centre->getAliasTranslator()->getAlias (address);
-            if (alias.endsWith (".State") || alias.endsWith (".StartStop"))
-                continue;
-            ++driven;
-            SCOPED_TRACE (alias.toStdString());
-            const auto* event = dynamic_cast<const midi::MidiEvent*> (mapping.getFirstEvent());
-            ASSERT_NE (event, nullptr);
-            auto message = event->getMessage();
-            if (message.isController())
-                message = juce::MidiMessage::controllerEvent (message.getChannel(),
-                                                              message.getControllerNumber(), 64 + (i % 32));
-            control::ControlValue before;
-            ASSERT_TRUE (centre->getValue (address, before));
-            backend.send (device, message);
-            ASSERT_TRUE (testing_support::waitUntil (
-                [&]
-                {
-                    control::ControlValue now;
-                    return centre->getValue (address, now) && now != before;
-                }))
-                << message.getDescription() << " left " << before.toString();
-            if (message.isNoteOn())
-                backend.send (device,
-                              juce::MidiMessage::noteOff (message.getChannel(), message.getNoteNumber()));
+            SCOPED_TRACE (modelOf (controller));
+            const auto device = backend.plugInput ("In " + juce::String (modelOf (controller)));
+            auto bound = bindMidiDocument (midi::MidiSetup::getInstance(), controller);
+            ASSERT_TRUE (testing_support::waitUntil ([&] { return bound->isPlugged(); }));
+            ASSERT_TRUE (testing_support::waitUntil ([&] { return backend.getOpenInputCount (device) > 0; }))
+                << "the device's input is opened";
+
+            auto* inputs = dynamic_cast<midi::MidiEventMappingSet*> (&bound->getInputMappings());
+            ASSERT_NE (inputs, nullptr);
+            const auto& store = inputs->getMappingStore();
+            for (int i = 0; i < store.getNumMappings(); ++i)
+            {
+                const auto& mapping = store.getMapping (i)->getEventMapping();
+                const auto address = mapping.getFirstCommand().getAddress();
+                // A pad's State and the clock's StartStop read back what the playing engine does, and this
+                // world plays without a sound device: those mappings are left out here.
+                const auto alias = centre->getAliasTranslator()->getAlias (address);
+                if (alias.endsWith (".State") || alias.endsWith (".StartStop"))
+                    continue;
+                ++driven;
+                SCOPED_TRACE (alias.toStdString());
+                const auto* event = dynamic_cast<const midi::MidiEvent*> (mapping.getFirstEvent());
+                ASSERT_NE (event, nullptr);
+                auto message = event->getMessage();
+                control::ControlValue before;
+                ASSERT_TRUE (centre->getValue (address, before));
+                // A fader's controller goes to the other half of its range, so the control moves.
+                if (message.isController())
+                    message = juce::MidiMessage::controllerEvent (message.getChannel(),
+                                                                  message.getControllerNumber(),
+                                                                  before.getNormal() > 0.5 ? 20 : 100);
+                backend.send (device, message);
+                ASSERT_TRUE (testing_support::waitUntil (
+                    [&]
+                    {
+                        control::ControlValue now;
+                        return centre->getValue (address, now) && now != before;
+                    }))
+                    << message.getDescription() << " left " << before.toString();
+                if (message.isNoteOn())
+                    backend.send (device,
+                                  juce::MidiMessage::noteOff (message.getChannel(), message.getNoteNumber()));
+            }
         }
         EXPECT_GT (driven, 0);
     }
