@@ -11,6 +11,7 @@
 #include "program/SingleInstance.h"
 
 #include "audio/CachedMemoryPool.h"
+#include "control/ControlAction.h"
 #include "control/ControlCenter.h"
 #include "control/ControllerInfo.h"
 #include "engine/graph/SessionAudioProcessor.h"
@@ -20,13 +21,18 @@
 #include "engine/session/VstMidi.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "library/tests/support/LibraryTestSupport.h"
+#include "mapping/controllers/BuiltinDocuments.h"
 #include "mapping/controllers/ControllerFactory.h"
 #include "mapping/keyboard/KeyboardControllerList.h"
 #include "mapping/keyboard/KeyboardEventMappingSet.h"
+#include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiEventMappingSet.h"
+#include "midi/MidiPresetListModel.h"
+#include "midi/MidiPresetRegistry.h"
 #include "midi/MidiSetup.h"
 #include "midi/MidiSetupComponent.h"
+#include "mididevices/FakeMidiBackend.h"
 #include "mididevices/MidiInputs.h"
 #include "settings/Analytics.h"
 #include "settings/Machine.h"
@@ -623,6 +629,59 @@ std::string modelOf (const core::Ref<control::Controller>& controller)
         .toStdString();
 }
 
+/** The application started in a world of its own, running until the end of the scope. */
+struct StartedProgram
+{
+    StartWorld world;
+    EditorProgram program{world.folder.getFolder(), applicationFeatures()};
+    RunningProgram running{program};
+};
+
+/** A MIDI controller mapping of the set-up bound to the document, with an input named after it. */
+core::Ref<midi::MidiControllerMapping> bindMidiDocument (midi::MidiSetup& setUp,
+                                                         const core::Ref<control::Controller>& controller)
+{
+    auto mapping = setUp.createControllerMapping();
+    mapping->getMidiInputPin().setValue ("In " + juce::String (modelOf (controller)));
+    mapping->setController (controller);
+    setUp.addControllerMapping (mapping);
+    return mapping;
+}
+
+/** The control aliases an input mapping element of a delivered document names: the keyboard's "control"
+    attribute, or each "control" of its "controls". */
+juce::StringArray aliasesOf (const juce::XmlElement& mapping)
+{
+    juce::StringArray aliases;
+    if (mapping.hasAttribute ("control"))
+        aliases.add (mapping.getStringAttribute ("control"));
+    if (const auto* controls = mapping.getChildByName ("controls"))
+        for (const auto* control : controls->getChildWithTagNameIterator ("control"))
+            aliases.add (control->getStringAttribute ("alias"));
+    return aliases;
+}
+
+/** The action type a mapping element's preset is set to perform (its "action" object's "action" option),
+    or empty when the preset's own action stands. */
+juce::String actionOptionOf (const juce::XmlElement& mapping)
+{
+    if (const auto* parameters = mapping.getChildByName ("preset"))
+        if ((parameters = parameters->getChildByName ("parameters")) != nullptr)
+            for (const auto* parameter : parameters->getChildWithTagNameIterator ("parameter"))
+                if (parameter->getStringAttribute ("object") == "action" &&
+                    parameter->getStringAttribute ("key") == "action")
+                    return parameter->getStringAttribute ("value");
+    return {};
+}
+
+int32_t typeNamed (const juce::String& name)
+{
+    for (int32_t type = 0; type < control::ControlAction::Types::count; ++type)
+        if (control::ControlAction::typeName (type) == name)
+            return type;
+    return control::ControlAction::Types::none;
+}
+
 } // namespace
 
 TEST (TorvaneProgramer, EveryDeliveredControllerDocumentBindsEachMappingToAControlOfTheStartedProgram)
@@ -652,10 +711,7 @@ TEST (TorvaneProgramer, EveryDeliveredControllerDocumentBindsEachMappingToAContr
     for (const auto& controller : controllers)
     {
         SCOPED_TRACE (modelOf (controller));
-        auto mapping = setUp.createControllerMapping();
-        mapping->getMidiInputPin().setValue ("In " + juce::String (modelOf (controller)));
-        mapping->setController (controller);
-        setUp.addControllerMapping (mapping);
+        auto mapping = bindMidiDocument (setUp, controller);
         ASSERT_EQ (mapping->getController(), controller);
 
         auto* inputs = dynamic_cast<midi::MidiEventMappingSet*> (&mapping->getInputMappings());
@@ -663,6 +719,175 @@ TEST (TorvaneProgramer, EveryDeliveredControllerDocumentBindsEachMappingToAContr
         EXPECT_EQ (inputs->getMappingStore().countPending(), 0) << "mappings waiting for a control";
         ASSERT_NE (inputs->getOutputMappingSet(), nullptr);
         EXPECT_EQ (inputs->getOutputMappingSet()->getUnresolvedCount(), 0) << "output mappings set aside";
+    }
+}
+
+// A preset whose action the control's kind refuses loads and binds, and then does nothing when its key or
+// note arrives; the learn window's own preset lists say which presets suit a control.
+TEST (TorvaneProgramer, EveryDeliveredMappingNamesAControlOfTheStartedProgramWithAPresetThatSuitsItsKind)
+{
+    StartedProgram started;
+    ASSERT_NE (started.program.getProgramEditor(), nullptr);
+    auto* centre = started.program.getControlCenter();
+    ASSERT_NE (centre, nullptr);
+    auto* translator = centre->getAliasTranslator();
+    ASSERT_NE (translator, nullptr);
+
+    const auto eachInputMapping = [&] (const core::Ref<control::Controller>& controller, auto&& visit)
+    {
+        const auto* inputs = controller->getDocument()->getInputMappings();
+        ASSERT_NE (inputs, nullptr);
+        for (const auto* element : inputs->getChildWithTagNameIterator ("mapping"))
+        {
+            const auto aliases = aliasesOf (*element);
+            SCOPED_TRACE (aliases.joinIntoString (", ").toStdString());
+            EXPECT_FALSE (aliases.isEmpty()) << "a mapping of no control";
+            for (const auto& alias : aliases)
+            {
+                control::ControlAddress address;
+                EXPECT_TRUE (translator->findAddress (alias, address)) << "no such control";
+                const auto kind = centre->getControlValueKind (address);
+                EXPECT_NE (kind, control::ControlValue::Kind::none) << "a control of no kind";
+                const auto action = actionOptionOf (*element);
+                if (action.isNotEmpty())
+                {
+                    const auto* type = control::ControlAction::getTypeObject (typeNamed (action));
+                    ASSERT_NE (type, nullptr) << "no action " << action;
+                    EXPECT_TRUE (type->isApplicableTo (kind)) << action << " on a control of kind " << kind;
+                }
+                visit (*element, address);
+            }
+        }
+    };
+
+    std::vector<core::Ref<control::Controller>> keyboards, midiControllers;
+    size_t count = 0;
+    const auto* delivered = control::getBuiltinDocuments (count);
+    for (size_t i = 0; i < count; ++i)
+        if (juce::String (delivered[i].name).endsWith (".mappings"))
+        {
+            auto controller = control::ControllerFactory::getInstance().createBuiltinController (
+                delivered[i].data, delivered[i].size);
+            ASSERT_NE (controller, nullptr) << delivered[i].name;
+            (controller->getDocument()->getKind() == control::ControllerMapping::Kinds::keyboard
+                 ? keyboards
+                 : midiControllers)
+                .push_back (controller);
+        }
+    ASSERT_FALSE (keyboards.empty());
+    ASSERT_FALSE (midiControllers.empty());
+
+    const auto& keyboardPresets = control::KeyboardPresetRegistry::getInstance();
+    for (const auto& controller : keyboards)
+    {
+        SCOPED_TRACE (modelOf (controller));
+        eachInputMapping (controller,
+                          [&] (const juce::XmlElement& element, const control::ControlAddress& address)
+                          {
+                              const auto* presetElement = element.getChildByName ("preset");
+                              ASSERT_NE (presetElement, nullptr);
+                              const auto presetName = presetElement->getStringAttribute ("name");
+                              const auto* preset = keyboardPresets.findByName (presetName);
+                              ASSERT_NE (preset, nullptr) << "no preset " << presetName;
+
+                              control::EventMapping mapping;
+                              mapping.addCommand (control::ControlCommand (address));
+                              control::KeyboardPresetListModel offered (centre, mapping);
+                              offered.filterForControl();
+                              EXPECT_GE (offered.indexOfPreset (preset->getId()), 0)
+                                  << presetName << " on a control of kind "
+                                  << centre->getControlValueKind (address);
+                          });
+    }
+
+    auto& setUp = midi::MidiSetup::getInstance();
+    for (const auto& controller : midiControllers)
+    {
+        SCOPED_TRACE (modelOf (controller));
+        eachInputMapping (controller, [] (const juce::XmlElement&, const control::ControlAddress&) {});
+
+        auto bound = bindMidiDocument (setUp, controller);
+        auto* inputs = dynamic_cast<midi::MidiEventMappingSet*> (&bound->getInputMappings());
+        ASSERT_NE (inputs, nullptr);
+        const auto& store = inputs->getMappingStore();
+        ASSERT_GT (store.getNumMappings(), 0);
+        for (int i = 0; i < store.getNumMappings(); ++i)
+        {
+            const auto& mapping = store.getMapping (i)->getEventMapping();
+            const auto& parameters = store.getMapping (i)->getCircuit().getParameters();
+            SCOPED_TRACE (translator->getAlias (mapping.getFirstCommand().getAddress()).toStdString());
+            midi::MidiPresetListModel offered (*centre, mapping, midi::MidiPresetRegistry::getInstance());
+            offered.setMapping (mapping, parameters);
+            EXPECT_GE (offered.indexOfPreset (parameters.getPresetId()), 0)
+                << parameters.getPresetName() << " on a control of kind "
+                << centre->getControlValueKind (mapping.getFirstCommand().getAddress());
+        }
+    }
+}
+
+// Driven from a device: each note and controller of a delivered document changes the control it names.
+TEST (TorvaneProgramer, EachEventOfTheDeliveredMidiDocumentsChangesItsControlInTheStartedProgram)
+{
+    midi::FakeMidiBackend backend;
+    midi::MidiDeviceLayer::setBackend (&backend);
+    struct Unset
+    {
+        ~Unset() { midi::MidiDeviceLayer::setBackend (nullptr); }
+    } unset;
+    {
+        StartedProgram started;
+        ASSERT_NE (started.program.getProgramEditor(), nullptr);
+        auto* centre = started.program.getControlCenter();
+        ASSERT_NE (centre, nullptr);
+
+        int driven = 0;
+        for (const auto& controller : builtInsOf (*midi::MidiControllerList::getInstance()))
+        {
+            SCOPED_TRACE (modelOf (controller));
+            const auto device = backend.plugInput ("In " + juce::String (modelOf (controller)));
+            auto bound = bindMidiDocument (midi::MidiSetup::getInstance(), controller);
+            ASSERT_TRUE (testing_support::waitUntil ([&] { return bound->isPlugged(); }));
+            ASSERT_TRUE (testing_support::waitUntil ([&] { return backend.getOpenInputCount (device) > 0; }))
+                << "the device's input is opened";
+
+            auto* inputs = dynamic_cast<midi::MidiEventMappingSet*> (&bound->getInputMappings());
+            ASSERT_NE (inputs, nullptr);
+            const auto& store = inputs->getMappingStore();
+            for (int i = 0; i < store.getNumMappings(); ++i)
+            {
+                const auto& mapping = store.getMapping (i)->getEventMapping();
+                const auto address = mapping.getFirstCommand().getAddress();
+                // A pad's State and the clock's StartStop read back what the playing engine does, and this
+                // world plays without a sound device: those mappings are left out here.
+                const auto alias = centre->getAliasTranslator()->getAlias (address);
+                if (alias.endsWith (".State") || alias.endsWith (".StartStop"))
+                    continue;
+                ++driven;
+                SCOPED_TRACE (alias.toStdString());
+                const auto* event = dynamic_cast<const midi::MidiEvent*> (mapping.getFirstEvent());
+                ASSERT_NE (event, nullptr);
+                auto message = event->getMessage();
+                control::ControlValue before;
+                ASSERT_TRUE (centre->getValue (address, before));
+                // A fader's controller goes to the other half of its range, so the control moves.
+                if (message.isController())
+                    message = juce::MidiMessage::controllerEvent (message.getChannel(),
+                                                                  message.getControllerNumber(),
+                                                                  before.getNormal() > 0.5 ? 20 : 100);
+                backend.send (device, message);
+                ASSERT_TRUE (testing_support::waitUntil (
+                    [&]
+                    {
+                        control::ControlValue now;
+                        return centre->getValue (address, now) && now != before;
+                    }))
+                    << message.getDescription() << " left " << before.toString();
+                if (message.isNoteOn())
+                    backend.send (device,
+                                  juce::MidiMessage::noteOff (message.getChannel(), message.getNoteNumber()));
+            }
+        }
+        EXPECT_GT (driven, 0);
     }
 }
 
