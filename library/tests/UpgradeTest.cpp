@@ -430,6 +430,25 @@ void expectOpensWholeAndCurrent (library_testing::LibraryFolder& folder, const j
     EXPECT_EQ (partFiles (folder), "") << "no copy cut short is left";
 }
 
+/** The folder's library opened by that many processes at once: each answers ready or locked, one at least
+    ready. */
+void expectOpenedAtOnce (library_testing::LibraryFolder& folder, int processes)
+{
+    std::vector<std::unique_ptr<library_testing::LibraryProcess>> opening;
+    for (int i = 0; i < processes; ++i)
+        opening.push_back (
+            std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(), false, false));
+    int ready = 0;
+    for (auto& process : opening)
+    {
+        const auto said = process->readLine();
+        ready += said == "ready" ? 1 : 0;
+        EXPECT_TRUE (said == "ready" || said == "locked: another process holds the library file") << said;
+        EXPECT_EQ (process->waitForExit(), 0);
+    }
+    EXPECT_GE (ready, 1);
+}
+
 // The other side of the tests below: run as a process of its own by library_testing::LibraryProcess.
 TEST (LibraryChildProcess, DISABLED_OpensTheLibraryOfItsFolder)
 {
@@ -609,20 +628,7 @@ TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledLoseNoth
             }
             upgrader->kill();
 
-            std::vector<std::unique_ptr<library_testing::LibraryProcess>> again;
-            for (int i = 1; i < processes; ++i)
-                again.push_back (std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(),
-                                                                                    false, false));
-            int ready = 0;
-            for (auto& process : again)
-            {
-                const auto said = process->readLine();
-                ready += said == "ready" ? 1 : 0;
-                EXPECT_TRUE (said == "ready" || said == locked) << said;
-                EXPECT_EQ (process->waitForExit(), 0);
-            }
-            EXPECT_GE (ready, 1);
-
+            expectOpenedAtOnce (folder, processes - 1);
             expectOpensWholeAndCurrent (folder, file);
         }
 }
@@ -669,6 +675,61 @@ TEST (LibraryUpgrade, AnUpgraderKilledBetweenAnyTwoOfItsFileChangesLeavesALibrar
     }
 }
 
+// Two, three and four processes open one old library at once, each killing itself at the same one of its
+// file changes (from the first to the last of an upgrade): the process that upgrades is killed there, the
+// others answer locked or, holding the library after it, upgrade it or are killed in turn. As many open it
+// again at once, and the library is whole and current with every pad, beside it only whole dated backups.
+TEST (LibraryUpgrade, ProcessesOpeningOneLibraryWhileItsUpgraderIsKilledAtAnyFileChangeLoseNothing)
+{
+    const juce::String locked = "locked: another process holds the library file";
+    int changes = 0;
+    {
+        library_testing::LibraryFolder folder (false, true);
+        makeVersion9Library (folder);
+        library_testing::LibraryProcess upgrading (folder.folder.getFolder(), false, false, {},
+                                                   {"SELKIRT_LIBRARY_CHILD_COUNT_CHANGES=1"});
+        ASSERT_EQ (upgrading.readLine(), "ready");
+        changes = upgrading.readLine().fromFirstOccurrenceOf ("changes ", false, false).getIntValue();
+        EXPECT_EQ (upgrading.waitForExit(), 0);
+    }
+    ASSERT_GT (changes, 0);
+
+    // Some twenty changes spread from the first to the last, for each count of processes.
+    std::vector<int> killPoints;
+    for (int change = 1; change < changes; change += std::max (1, changes / 20))
+        killPoints.push_back (change);
+    killPoints.push_back (changes);
+    for (const int processes : {2, 3, 4})
+        for (const auto killAt : killPoints)
+        {
+            SCOPED_TRACE (juce::String (processes) + " processes, killed at change " + juce::String (killAt) +
+                          " of " + juce::String (changes));
+            library_testing::LibraryFolder folder (false, true);
+            const auto file = makeVersion9Library (folder);
+            const juce::StringArray settings{"SELKIRT_LIBRARY_CHILD_COUNT_CHANGES=1",
+                                             "SELKIRT_LIBRARY_CHILD_KILL_AT_CHANGE=" + juce::String (killAt)};
+            std::vector<std::unique_ptr<library_testing::LibraryProcess>> first;
+            for (int i = 0; i < processes; ++i)
+                first.push_back (std::make_unique<library_testing::LibraryProcess> (
+                    folder.folder.getFolder(), false, false, juce::StringArray(), settings));
+            int killed = 0;
+            for (auto& process : first)
+            {
+                const auto said = process->readLine();
+                const auto exit = process->waitForExit();
+                killed += exit == -1 ? 1 : 0;
+                // Killed in its upgrade, or as its close removed the journal (the upgrade's last change).
+                const bool answered = exit == 0 && (said == "ready" || said == locked);
+                const bool killedThere = exit == -1 && (said.isEmpty() || said == "ready");
+                EXPECT_TRUE (answered || killedThere) << "said \"" << said << "\", exit " << exit;
+            }
+            EXPECT_GE (killed, 1) << "the upgrader is killed";
+
+            expectOpenedAtOnce (folder, processes);
+            expectOpensWholeAndCurrent (folder, file);
+        }
+}
+
 // A process that finds the library held and is killed while it waits for it (at each step of the holder's
 // upgrade) takes nothing with it: the holder finishes, and the next processes open the library.
 TEST (LibraryUpgrade, AProcessKilledWhileItWaitsForTheLibraryLeavesTheOthersAbleToOpenIt)
@@ -712,19 +773,7 @@ TEST (LibraryUpgrade, ProcessesMakingTheFirstLibraryAtOnceMakeOneAndMoveNothing)
     {
         SCOPED_TRACE (juce::String (processes) + " processes");
         library_testing::LibraryFolder folder (false, true);
-        std::vector<std::unique_ptr<library_testing::LibraryProcess>> opening;
-        for (int i = 0; i < processes; ++i)
-            opening.push_back (
-                std::make_unique<library_testing::LibraryProcess> (folder.folder.getFolder(), false, false));
-        int ready = 0;
-        for (auto& process : opening)
-        {
-            const auto said = process->readLine();
-            ready += said == "ready" ? 1 : 0;
-            EXPECT_TRUE (said == "ready" || said == "locked: another process holds the library file") << said;
-            EXPECT_EQ (process->waitForExit(), 0);
-        }
-        EXPECT_GE (ready, 1);
+        expectOpenedAtOnce (folder, processes);
         EXPECT_EQ (libraryFiles (folder), "torvane.torvanedb");
         EXPECT_TRUE (folder.open().getDatabase()->isReady());
         folder.collection.reset();

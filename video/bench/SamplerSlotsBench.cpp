@@ -1,8 +1,8 @@
 // The sampler slots and the recording hook on a running render core under Xvfb: one update pass with 64
 // slots of which 8 play movies, a movie's load to its first shown frame, the longest pass gap and a
-// poster's wait while 1080p movies load, the recorder's hand-over after a frame at 854 x 480, and a 10-s
-// take's frame rate. Each
-// reports the mean, p99 and worst beside the benchmark's own figure.
+// poster's wait while 1080p movies load, the longest pass gap while a camera is installed, the recorder's
+// hand-over after a frame at 854 x 480, and a 10-s take's frame rate. Each reports the mean, p99 and worst
+// beside the benchmark's own figure.
 
 #include "video/core/ControlMessage.h"
 #include "video/core/MixerPlane.h"
@@ -13,6 +13,8 @@
 #include "video/recording/TreeRecording.h"
 #include "video/bench/support/RenderThreadMeasure.h"
 #include "video/bench/support/SlotBenchWorld.h"
+#include "video/sources/SourceCamera.h"
+#include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/VideoClips.h"
 
 #include <benchmark/benchmark.h>
@@ -296,6 +298,86 @@ void BM_LongestPassGapWhileAKept1080pMovieReturns (benchmark::State& state)
     video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
 }
 BENCHMARK (BM_LongestPassGapWhileAKept1080pMovieReturns)
+    ->Arg (0)
+    ->Arg (1)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
+
+/** Whether the slot shows a camera: its column bound to the camera's texture. Render thread. */
+bool cameraShown (video::SamplerCoreRenderTree& tree, int slot)
+{
+    auto* source = tree.getSlots().getCurrent (slot);
+    return source != nullptr && source->getTypeName() == "SourceCamera" && tree.getMixerPlane() != nullptr &&
+           tree.getMixerPlane()->getUnitTextureName (slot / 8) == source->getTextureName();
+}
+
+// The longest gap between two render passes while a 1080p camera (a fake capture device fed a frame every
+// pass) is installed into a playing slot, from the load to the third pass that shows it, in milliseconds
+// (mean, p99 and worst over the loads): a camera no slot shows (argument 0: opened anew each time) and the
+// camera another slot shows (argument 1: slot 8 keeps it). A movie takes the slot between the loads, so
+// the camera is let go there; a first load, not counted, has the renderer build its shaders.
+void BM_LongestPassGapWhileA1080pCameraInstalls (benchmark::State& state)
+{
+    if (!benchClips().made)
+        return state.SkipWithError ("ffmpeg made no clips");
+    video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 1920, 1080}});
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    const auto feed = [&] { backend.pushSolidTo (0, 40, 200, 90); };
+    const bool shared = state.range (0) == 1;
+    world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
+    if (shared)
+    {
+        world.core.postMessage (
+            video::ControlMessage (0, video::messageFor (video::MessageId::SetSlotActive, 1), true));
+        world.core.loadSlot (8, "device://1", nullptr, 0, 0);
+        if (!world.eachPass (
+                [&] (video::SamplerCoreRenderTree& tree)
+                {
+                    feed();
+                    return !cameraShown (tree, 8);
+                }))
+            return state.SkipWithError ("slot 8 never showed the camera");
+    }
+    const auto movie = benchClips().first.getFullPathName();
+    std::vector<double> gaps;
+    for (int load = 0; load <= kLoads; ++load)
+    {
+        world.core.loadSlot (0, "device://1", nullptr, 0, 0);
+        double last = juce::Time::getMillisecondCounterHiRes(), longest = 0.0;
+        int passesShown = 0;
+        const bool shown = world.eachPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                longest = std::max (longest, now - last);
+                last = now;
+                feed();
+                passesShown += cameraShown (tree, 0) ? 1 : 0;
+                return passesShown < 3;
+            });
+        if (!shown)
+            return state.SkipWithError ("the camera never showed");
+        if (load > 0)
+            gaps.push_back (longest / 1000.0);
+        world.core.loadSlot (0, movie, nullptr, 0, 0);
+        bool letGo = true;
+        if (!world.eachPass (
+                [&] (video::SamplerCoreRenderTree& tree)
+                {
+                    if (!movieShown (tree, 0, movie))
+                        return true;
+                    letGo = shared || video::SourceCamera::findOpened ("1") == nullptr;
+                    return false;
+                }) ||
+            !letGo)
+            return state.SkipWithError ("the movie did not take the camera's place");
+    }
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileA1080pCameraInstalls)
     ->Arg (0)
     ->Arg (1)
     ->UseManualTime()

@@ -862,6 +862,9 @@ void SamplerSlots::releaseAll()
     parked.clear();
     for (auto& slot : slots)
     {
+        // A source may sit in two entries of one slot on one use; a camera shown by several slots holds
+        // one use for each of them.
+        released.clear();
         releaseOnce (slot.current);
         releaseOnce (slot.empty);
         releaseOnce (slot.standby);

@@ -92,7 +92,8 @@ bool SourceCamera::load (const juce::String& newPath)
         cameraList.push_back (this);
         listed = true;
     }
-    if (std::exchange (prepared, false))
+    // A camera another slot shows already has its texture: this slot binds the same one.
+    if (std::exchange (prepared, false) || (texture && texture->getName() == textureName.toStdString()))
         return true;
     return recreateBuffers (-1, -1);
 }
@@ -118,6 +119,7 @@ bool SourceCamera::recreateBuffers (int w, int h)
     }
     SourceTextures::remove (texture, textureName);
     texture = SourceTextures::createFrom (textureName, images[front]);
+    framesUploaded = framesCopied.load(); // the new texture shows the new, black buffers
     texturesRecreated = true;
     setWidth (w);
     setHeight (h);
@@ -158,7 +160,13 @@ bool SourceCamera::update (bool)
     if ((requestedWidth >= 0 && requestedWidth != width) ||
         (requestedHeight >= 0 && requestedHeight != height))
         recreateBuffers (requestedWidth, requestedHeight);
-    SourceTextures::upload (texture, images[front]);
+    // Every slot showing the camera updates it in each pass: a frame goes up once.
+    const auto copied = framesCopied.load();
+    if (copied != framesUploaded)
+    {
+        SourceTextures::upload (texture, images[front]);
+        framesUploaded = copied;
+    }
     return true;
 }
 

@@ -41,11 +41,13 @@ public:
         is. Render thread, or a worker before the source is installed. */
     bool open (const juce::String& path, bool flag) override;
 
-    /** Makes buffers and texture at the current size and lists the opened camera for sharing (findOpened);
-        false for another device's path. Render thread. */
     /** Makes the frame buffers and the texture (black, one creation) in the pass before the install's
         load, which then only lists the camera. Render thread. */
     bool prepareTexture() override;
+
+    /** Lists the opened camera for sharing (findOpened) and makes buffers and texture at the current size
+        unless prepareTexture or another slot's install made them (a shared camera keeps its texture);
+        false for another device's path. Render thread. */
     bool load (const juce::String& path) override;
 
     bool isReusable() const override { return false; }
@@ -68,7 +70,7 @@ public:
     bool setHeight (int h) override;
 
     /** Rebuilds buffers and texture when a frame of another size asked for it, then uploads the latest
-        frame; true. Render thread. */
+        frame unless it is up already (every slot showing the camera updates it); true. Render thread. */
     bool update (bool force) override;
 
     /** True once after buffers and texture were made anew; reading clears it. Render thread. */
@@ -116,6 +118,7 @@ private:
     std::atomic<bool> firstFrameReceived{false};
     juce::WaitableEvent firstFrame;
     std::atomic<int> framesCopied{0};
+    int framesUploaded = 0; // framesCopied when the texture last took the front buffer; under `lock`
     juce::WaitableEvent frameCopied;
     int width = 128, height = 128;
     int bytesPerPixel = 4;

@@ -1296,30 +1296,60 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
     }
 }
 
-// A camera's install: the render thread opens nothing, and makes or writes at most one texture a pass
-// from the load to a few passes after the slot shows the camera.
+// A camera's install, new or already shown by another slot (which shares the first one's texture, never
+// remade): the render thread opens nothing, and makes or writes at most one texture a pass from the load to
+// a few passes after the slot shows the camera.
 TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTextureAPass)
 {
     video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 640, 360}});
     post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    post (ControlMessage (0, video::messageFor (video::MessageId::SetSlotActive, 1), true)); // slot 8
     run ([] (video::SamplerCoreRenderTree&) {});
+    const auto textureHandle = [] (video::SamplerCoreRenderTree& tree)
+    {
+        auto* source = tree.getSlots().getCurrent (0);
+        const auto texture =
+            source == nullptr
+                ? Ogre::TexturePtr()
+                : Ogre::TextureManager::getSingleton().getByName (source->getTextureName().toStdString());
+        return texture ? texture->getHandle() : Ogre::ResourceHandle (0);
+    };
 
-    const auto opens = video::Source::getRenderThreadOpens();
-    std::atomic<int> passesShown{0};
-    countWritesEveryPass (
-        [&] (video::SamplerCoreRenderTree& tree)
-        {
-            backend.pushSolidTo (0, 40, 200, 90);
-            if (columnShows (tree, 0, "SourceCamera"))
-                ++passesShown;
-        });
-    ASSERT_TRUE (core.getRenderTree().loadSlot (0, "device://1", 0, 0));
-    EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-    stopCountingWrites();
+    struct Case
+    {
+        const char* name;
+        int slot;
+    };
+    const Case cases[] = {{"a new camera", 0}, {"the camera slot 0 shows", 8}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Ogre::ResourceHandle handleBefore = 0;
+        run ([&] (video::SamplerCoreRenderTree& tree) { handleBefore = textureHandle (tree); });
+        const auto opens = video::Source::getRenderThreadOpens();
+        std::atomic<int> passesShown{0};
+        countWritesEveryPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                backend.pushSolidTo (0, 40, 200, 90);
+                if (columnShows (tree, c.slot, "SourceCamera"))
+                    ++passesShown;
+            });
+        ASSERT_TRUE (core.getRenderTree().loadSlot (c.slot, "device://1", 0, 0));
+        EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
+        stopCountingWrites();
 
-    EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
-    EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
-    // The camera and its stream go before the back end.
+        EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
+        EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
+        if (handleBefore != 0)
+            run (
+                [&] (video::SamplerCoreRenderTree& tree)
+                {
+                    EXPECT_EQ (tree.getSlots().getCurrent (c.slot), tree.getSlots().getCurrent (0));
+                    EXPECT_EQ (textureHandle (tree), handleBefore) << "the shared texture was made anew";
+                });
+    }
+    // The camera and its one stream go before the back end.
     core.stop();
     EXPECT_EQ (backend.streamsDestroyed.load(), 1);
 }
