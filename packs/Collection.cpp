@@ -605,34 +605,50 @@ void Collection::deletePack (int packId)
         return;
 
     samples::SamplePack pack (row);
-    if (!confirm (TRANS ("Delete pack"), TRANS ("Are you sure you want to delete this sample pack?" +
-                                                juce::String (" (") + pack.getName() + ")")))
+    alerts.show (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
+                 TRANS ("Are you sure you want to delete this sample pack?" + juce::String (" (") +
+                        pack.getName() + ")"),
+                 {TRANS ("OK"), TRANS ("Cancel")},
+                 [this, packId] (int sure)
+                 {
+                     if (sure == 1)
+                         askWhatBecomesOfTracks (packId);
+                 });
+}
+
+void Collection::askWhatBecomesOfTracks (int packId)
+{
+    // The pack is read again: the library may have changed while the first question was up.
+    auto row = libraryRow ("samplePacks", packId);
+    if (row == nullptr)
         return;
 
-    const auto resetFiles = pack.getResetFiles();
+    const auto resetFiles = samples::SamplePack (row).getResetFiles();
     const auto builtIn = !resetFiles.isEmpty() && juce::File::isAbsolutePath (resetFiles[0]) &&
                          juce::File (resetFiles[0]).isAChildOf (getBuiltInPacksFolder());
 
-    auto removed = false;
-    if (builtIn)
-    {
-        const auto removeTracks = confirm (TRANS ("Delete tracks"), TRANS ("Remove track files ?"),
-                                           TRANS ("Remove tracks from app"), TRANS ("Keep tracks"));
-        removed = pack.removeWithContents (removeTracks, false);
-    }
-    else
-    {
-        const auto choice = askThree (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete tracks"),
-                                      TRANS ("Remove track files ?"), TRANS ("Remove tracks from app only"),
-                                      TRANS ("Delete tracks from disk"), TRANS ("Keep tracks"));
-        removed = pack.removeWithContents (choice != 0, choice == 2);
-    }
+    const auto buttons = builtIn
+                             ? juce::StringArray{TRANS ("Remove tracks from app"), TRANS ("Keep tracks")}
+                             : juce::StringArray{TRANS ("Remove tracks from app only"),
+                                                 TRANS ("Delete tracks from disk"), TRANS ("Keep tracks")};
+    alerts.show (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete tracks"),
+                 TRANS ("Remove track files ?"), buttons,
+                 [this, packId, builtIn] (int choice)
+                 {
+                     auto current = libraryRow ("samplePacks", packId);
+                     if (current == nullptr)
+                         return;
 
-    // A refused removal keeps the whole pack; the user learns that nothing was deleted.
-    if (!removed)
-        juce::AlertWindow::showMessageBox (
-            juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
-            TRANS ("The pack could not be deleted; nothing of it was removed."));
+                     samples::SamplePack pack (current);
+                     // A shipped pack's files stay on disk; only the app's rows go.
+                     const auto removed = builtIn ? pack.removeWithContents (choice == 1, false)
+                                                  : pack.removeWithContents (choice != 0, choice == 2);
+
+                     // A refused removal keeps the whole pack; the user learns that nothing was deleted.
+                     if (!removed)
+                         alerts.show (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
+                                      TRANS ("The pack could not be deleted; nothing of it was removed."));
+                 });
 }
 
 void Collection::duplicatePack (int packId)

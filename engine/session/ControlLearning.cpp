@@ -10,6 +10,8 @@
 #include "control/MethodOutputControl.h"
 #include "control/MethodValueControl.h"
 
+#include "program/OwnedAlerts.h"
+
 namespace torvane_engine
 {
 
@@ -30,15 +32,13 @@ namespace
     };
 
     /** JUCE's message box and pop-up menu, shown without a modal loop of their own. The box is owned
-        here; the menu window is JUCE's, and is ended and hidden when the prompts go. Every answer goes
-        through a weak token: none arrives once the prompts are gone. */
+        here; the menu window is JUCE's, and is ended and hidden when the prompts go. No answer arrives
+        once the prompts are gone. */
     class JuceLearningPrompts final : public ControlLearning::Prompts
     {
     public:
         ~JuceLearningPrompts() override
         {
-            box.reset();
-
             if (menuWindow != nullptr)
             {
                 menuWindow->setVisible (false);
@@ -48,19 +48,7 @@ namespace
 
         void showMessage (const juce::String& title, const juce::String& text) override
         {
-            // The box JUCE's own message box makes: the look and feel's, with one "OK".
-            box.reset (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
-                title, text, TRANS ("OK"), {}, {}, juce::MessageBoxIconType::InfoIcon, 1, nullptr));
-            box->enterModalState (
-                true,
-                juce::ModalCallbackFunction::create (
-                    [this, alive = std::weak_ptr<bool> (token),
-                     shown = juce::Component::SafePointer<juce::Component> (box.get())] (int)
-                    {
-                        if (!alive.expired() && shown != nullptr && shown == box.get())
-                            box.reset();
-                    }),
-                false);
+            alerts.show (juce::MessageBoxIconType::InfoIcon, title, text);
         }
 
         void chooseFrom (const juce::StringArray& names, std::function<void (int)> chosen) override
@@ -84,7 +72,7 @@ namespace
 
     private:
         std::shared_ptr<bool> token = std::make_shared<bool> (true);
-        std::unique_ptr<juce::AlertWindow> box;
+        program::OwnedAlerts alerts;
         juce::Component::SafePointer<juce::Component> menuWindow;
     };
 

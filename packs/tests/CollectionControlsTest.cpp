@@ -364,6 +364,7 @@ TEST (CollectionControls, DeletingAPackAsksWhatBecomesOfItsTracks)
 
         BoxAnswerer answerer (c.answers);
         rig.collection->deletePack (static_cast<int> (pack));
+        EXPECT_TRUE (waitUntil ([&] { return answerer.answers.empty() && !rig.collection->isAsking(); }));
         EXPECT_EQ (c.packLeft, rig.db().getSamplePackItem (pack) != nullptr);
         EXPECT_EQ (c.trackLeft, rig.db().getSampleTrackItem (track) != nullptr);
         EXPECT_EQ (c.fileLeft, media.existsAsFile());
@@ -395,11 +396,68 @@ TEST (CollectionControls, ADeletionTheLibraryRefusesKeepsThePackAndSaysSo)
 
     BoxAnswerer answerer ({1, 1, 1});
     rig.collection->deletePack (static_cast<int> (pack));
+    EXPECT_TRUE (waitUntil ([&] { return answerer.answers.empty() && !rig.collection->isAsking(); }));
     EXPECT_TRUE (rig.db().getSamplePackItem (pack) != nullptr);
     EXPECT_TRUE (rig.db().getItem ("sampleSessions", session) != nullptr);
     ASSERT_EQ (3u, rig.lookAndFeel.boxes.size());
     EXPECT_EQ ("Delete pack", rig.lookAndFeel.boxes[2].title);
     EXPECT_EQ ("The pack could not be deleted; nothing of it was removed.", rig.lookAndFeel.boxes[2].message);
+}
+
+/** Runs its step on the message thread, inside any modal loop, until the step says it is done. */
+struct StepWhileModal : private juce::Timer
+{
+    explicit StepWhileModal (std::function<bool()> s) : step (std::move (s)) { startTimer (10); }
+    ~StepWhileModal() override { stopTimer(); }
+
+    bool done = false;
+
+private:
+    void timerCallback() override
+    {
+        // A step that runs the message loop itself is not entered again from inside.
+        if (done || running)
+            return;
+        running = true;
+        done = step();
+        running = false;
+        if (done)
+            stopTimer();
+    }
+
+    std::function<bool()> step;
+    bool running = false;
+};
+
+TEST (CollectionControls, ACollectionDeletedWhileItsQuestionIsUpTakesItDownAndDeletesNothing)
+{
+    // A plug-in's host may delete the program while "Delete pack" asks: the question goes with the
+    // collection, and no answer comes back into it.
+    ControlsRig rig;
+    const auto pack = rig.pack ("Kept");
+    auto* modal = juce::ModalComponentManager::getInstance();
+    bool takenDown = false;
+
+    StepWhileModal deleter (
+        [&]
+        {
+            if (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()) == nullptr)
+                return false;
+            rig.collection.reset();
+            rig.session.collection = nullptr;
+            takenDown = waitUntil ([modal] { return modal->getNumModalComponents() == 0; },
+                                   std::chrono::milliseconds (2000));
+            modal->cancelAllModalComponents();
+            return true;
+        });
+    rig.collection->deletePack (static_cast<int> (pack));
+    EXPECT_TRUE (waitUntil ([&deleter] { return deleter.done; }));
+
+    EXPECT_TRUE (takenDown);
+    EXPECT_TRUE (waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+    EXPECT_TRUE (rig.db().getSamplePackItem (pack) != nullptr);
+    ASSERT_EQ (1u, rig.lookAndFeel.boxes.size());
+    EXPECT_EQ ("Delete pack", rig.lookAndFeel.boxes[0].title);
 }
 
 TEST (CollectionControls, ACommandFromAnotherThreadShowsItsBoxOnTheMessageThread)
