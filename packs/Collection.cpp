@@ -605,15 +605,10 @@ void Collection::deletePack (int packId)
         return;
 
     samples::SamplePack pack (row);
-    alerts.show (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
+    confirmThen (TRANS ("Delete pack"),
                  TRANS ("Are you sure you want to delete this sample pack?" + juce::String (" (") +
                         pack.getName() + ")"),
-                 {TRANS ("OK"), TRANS ("Cancel")},
-                 [this, packId] (int sure)
-                 {
-                     if (sure == 1)
-                         askWhatBecomesOfTracks (packId);
-                 });
+                 [this, packId] { askWhatBecomesOfTracks (packId); });
 }
 
 void Collection::askWhatBecomesOfTracks (int packId)
@@ -682,10 +677,18 @@ void Collection::resetPack (int packId)
         return;
 
     samples::SamplePack pack (row);
-    if (!confirm (TRANS ("Reset pack ?"),
-                  TRANS ("Are you sure you want to reset this sample pack?") + " (" + pack.getName() + ")"))
+    confirmThen (TRANS ("Reset pack ?"),
+                 TRANS ("Are you sure you want to reset this sample pack?") + " (" + pack.getName() + ")",
+                 [this, packId] { resetConfirmedPack (packId); });
+}
+
+void Collection::resetConfirmedPack (int packId)
+{
+    auto row = libraryRow ("samplePacks", packId);
+    if (row == nullptr)
         return;
 
+    samples::SamplePack pack (row);
     const auto resetFiles = pack.getResetFiles();
     if (resetFiles.isEmpty())
         return;
@@ -744,9 +747,14 @@ void Collection::deleteSampleTrack (int trackId)
         return;
 
     samples::SampleTrack track (row);
-    if (confirm (TRANS ("Delete sample track"), TRANS ("Are you sure you want to delete this sample track?" +
-                                                       juce::String (" (") + track.getName() + ")")))
-        track.remove();
+    confirmThen (TRANS ("Delete sample track"),
+                 TRANS ("Are you sure you want to delete this sample track?" + juce::String (" (") +
+                        track.getName() + ")"),
+                 [this, trackId]
+                 {
+                     if (auto current = libraryRow ("sampleTracks", trackId))
+                         samples::SampleTrack (current).remove();
+                 });
 }
 
 void Collection::revealSampleTrack (int trackId)
@@ -778,9 +786,24 @@ void Collection::deleteSessionRecording (int recordingId)
         return;
 
     samples::SessionRecording recording (row);
-    if (confirm (TRANS ("Delete recording ?"),
-                 TRANS ("Are you sure you want to delete this recording?") + "(" + recording.getName() + ")"))
-        recording.remove();
+    confirmThen (TRANS ("Delete recording ?"),
+                 TRANS ("Are you sure you want to delete this recording?") + "(" + recording.getName() + ")",
+                 [this, recordingId]
+                 {
+                     if (auto current = libraryRow ("sessionRecordings", recordingId))
+                         samples::SessionRecording (current).remove();
+                 });
+}
+
+void Collection::confirmThen (const juce::String& title, const juce::String& message,
+                              std::function<void()> confirmed)
+{
+    alerts.show (juce::MessageBoxIconType::WarningIcon, title, message, {TRANS ("OK"), TRANS ("Cancel")},
+                 [confirmed = std::move (confirmed)] (int sure)
+                 {
+                     if (sure == 1)
+                         confirmed();
+                 });
 }
 
 // Library folders

@@ -169,11 +169,15 @@ public:
     /** Splits an import text into its paths: tokens between "|", a token in double quotes unquoted. */
     static juce::StringArray splitPaths (const juce::String& text);
 
-    /** Whether a question or notice of the pack deletion is up. Message thread. */
+    /** Whether a question or notice of a deletion or reset is up. Message thread. */
     bool isAsking() const noexcept { return alerts.isShowing(); }
 
 private:
     void askWhatBecomesOfTracks (int packId);
+    void resetConfirmedPack (int packId);
+    /** Asks with OK and Cancel through the owned alerts; confirmed runs after OK. Message thread. */
+    void confirmThen (const juce::String& title, const juce::String& message,
+                      std::function<void()> confirmed);
     bool walkDirectory (const juce::File& folder, ImportRequest& request);
     bool postIfNotOnMessageThread (uint32_t type, int integer, const juce::String& text);
     void queueImportCommand (const juce::String& paths, bool loadAfterImport);
@@ -189,7 +193,8 @@ private:
     juce::String importStateText;
     int shutdownGraceMs = kShutdownGraceMs;
     std::unique_ptr<juce::ThreadPool> pool;
-    // The pack deletion's boxes: answered through the message loop, taken down with the collection.
+    // The deletions' and the reset's boxes: answered through the message loop, taken down with the
+    // collection.
     program::OwnedAlerts alerts;
 
     JUCE_LEAK_DETECTOR (Collection)
