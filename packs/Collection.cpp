@@ -605,34 +605,45 @@ void Collection::deletePack (int packId)
         return;
 
     samples::SamplePack pack (row);
-    if (!confirm (TRANS ("Delete pack"), TRANS ("Are you sure you want to delete this sample pack?" +
-                                                juce::String (" (") + pack.getName() + ")")))
+    confirmThen (TRANS ("Delete pack"),
+                 TRANS ("Are you sure you want to delete this sample pack?" + juce::String (" (") +
+                        pack.getName() + ")"),
+                 [this, packId] { askWhatBecomesOfTracks (packId); });
+}
+
+void Collection::askWhatBecomesOfTracks (int packId)
+{
+    // The pack is read again: the library may have changed while the first question was up.
+    auto row = libraryRow ("samplePacks", packId);
+    if (row == nullptr)
         return;
 
-    const auto resetFiles = pack.getResetFiles();
+    const auto resetFiles = samples::SamplePack (row).getResetFiles();
     const auto builtIn = !resetFiles.isEmpty() && juce::File::isAbsolutePath (resetFiles[0]) &&
                          juce::File (resetFiles[0]).isAChildOf (getBuiltInPacksFolder());
 
-    auto removed = false;
-    if (builtIn)
-    {
-        const auto removeTracks = confirm (TRANS ("Delete tracks"), TRANS ("Remove track files ?"),
-                                           TRANS ("Remove tracks from app"), TRANS ("Keep tracks"));
-        removed = pack.removeWithContents (removeTracks, false);
-    }
-    else
-    {
-        const auto choice = askThree (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete tracks"),
-                                      TRANS ("Remove track files ?"), TRANS ("Remove tracks from app only"),
-                                      TRANS ("Delete tracks from disk"), TRANS ("Keep tracks"));
-        removed = pack.removeWithContents (choice != 0, choice == 2);
-    }
+    const auto buttons = builtIn
+                             ? juce::StringArray{TRANS ("Remove tracks from app"), TRANS ("Keep tracks")}
+                             : juce::StringArray{TRANS ("Remove tracks from app only"),
+                                                 TRANS ("Delete tracks from disk"), TRANS ("Keep tracks")};
+    alerts.show (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete tracks"),
+                 TRANS ("Remove track files ?"), buttons,
+                 [this, packId, builtIn] (int choice)
+                 {
+                     auto current = libraryRow ("samplePacks", packId);
+                     if (current == nullptr)
+                         return;
 
-    // A refused removal keeps the whole pack; the user learns that nothing was deleted.
-    if (!removed)
-        juce::AlertWindow::showMessageBox (
-            juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
-            TRANS ("The pack could not be deleted; nothing of it was removed."));
+                     samples::SamplePack pack (current);
+                     // A shipped pack's files stay on disk; only the app's rows go.
+                     const auto removed = builtIn ? pack.removeWithContents (choice == 1, false)
+                                                  : pack.removeWithContents (choice != 0, choice == 2);
+
+                     // A refused removal keeps the whole pack; the user learns that nothing was deleted.
+                     if (!removed)
+                         alerts.show (juce::MessageBoxIconType::WarningIcon, TRANS ("Delete pack"),
+                                      TRANS ("The pack could not be deleted; nothing of it was removed."));
+                 });
 }
 
 void Collection::duplicatePack (int packId)
@@ -666,10 +677,18 @@ void Collection::resetPack (int packId)
         return;
 
     samples::SamplePack pack (row);
-    if (!confirm (TRANS ("Reset pack ?"),
-                  TRANS ("Are you sure you want to reset this sample pack?") + " (" + pack.getName() + ")"))
+    confirmThen (TRANS ("Reset pack ?"),
+                 TRANS ("Are you sure you want to reset this sample pack?") + " (" + pack.getName() + ")",
+                 [this, packId] { resetConfirmedPack (packId); });
+}
+
+void Collection::resetConfirmedPack (int packId)
+{
+    auto row = libraryRow ("samplePacks", packId);
+    if (row == nullptr)
         return;
 
+    samples::SamplePack pack (row);
     const auto resetFiles = pack.getResetFiles();
     if (resetFiles.isEmpty())
         return;
@@ -728,9 +747,14 @@ void Collection::deleteSampleTrack (int trackId)
         return;
 
     samples::SampleTrack track (row);
-    if (confirm (TRANS ("Delete sample track"), TRANS ("Are you sure you want to delete this sample track?" +
-                                                       juce::String (" (") + track.getName() + ")")))
-        track.remove();
+    confirmThen (TRANS ("Delete sample track"),
+                 TRANS ("Are you sure you want to delete this sample track?" + juce::String (" (") +
+                        track.getName() + ")"),
+                 [this, trackId]
+                 {
+                     if (auto current = libraryRow ("sampleTracks", trackId))
+                         samples::SampleTrack (current).remove();
+                 });
 }
 
 void Collection::revealSampleTrack (int trackId)
@@ -762,9 +786,24 @@ void Collection::deleteSessionRecording (int recordingId)
         return;
 
     samples::SessionRecording recording (row);
-    if (confirm (TRANS ("Delete recording ?"),
-                 TRANS ("Are you sure you want to delete this recording?") + "(" + recording.getName() + ")"))
-        recording.remove();
+    confirmThen (TRANS ("Delete recording ?"),
+                 TRANS ("Are you sure you want to delete this recording?") + "(" + recording.getName() + ")",
+                 [this, recordingId]
+                 {
+                     if (auto current = libraryRow ("sessionRecordings", recordingId))
+                         samples::SessionRecording (current).remove();
+                 });
+}
+
+void Collection::confirmThen (const juce::String& title, const juce::String& message,
+                              std::function<void()> confirmed)
+{
+    alerts.show (juce::MessageBoxIconType::WarningIcon, title, message, {TRANS ("OK"), TRANS ("Cancel")},
+                 [confirmed = std::move (confirmed)] (int sure)
+                 {
+                     if (sure == 1)
+                         confirmed();
+                 });
 }
 
 // Library folders

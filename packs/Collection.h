@@ -6,6 +6,8 @@
 #include "engine/import/CollectionInterface.h"
 #include "engine/import/ImportRequest.h"
 
+#include "program/OwnedAlerts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -106,7 +108,8 @@ public:
     void showRecordDetails (const juce::String& recordingIdText);
     /** "ShowNewPackDialog": the new pack window. Any thread. */
     void showNewPackDialog();
-    /** "DeletePack": deletes the pack after confirmation, asking what becomes of its tracks. Any thread. */
+    /** "DeletePack": deletes the pack after confirmation, asking what becomes of its tracks; the questions
+        are answered through the message loop, after this returns. Any thread. */
     void deletePack (int packId);
     /** "DuplicatePack": copies the pack as a user pack. Any thread. */
     void duplicatePack (int packId);
@@ -166,7 +169,15 @@ public:
     /** Splits an import text into its paths: tokens between "|", a token in double quotes unquoted. */
     static juce::StringArray splitPaths (const juce::String& text);
 
+    /** Whether a question or notice of a deletion or reset is up. Message thread. */
+    bool isAsking() const noexcept { return alerts.isShowing(); }
+
 private:
+    void askWhatBecomesOfTracks (int packId);
+    void resetConfirmedPack (int packId);
+    /** Asks with OK and Cancel through the owned alerts; confirmed runs after OK. Message thread. */
+    void confirmThen (const juce::String& title, const juce::String& message,
+                      std::function<void()> confirmed);
     bool walkDirectory (const juce::File& folder, ImportRequest& request);
     bool postIfNotOnMessageThread (uint32_t type, int integer, const juce::String& text);
     void queueImportCommand (const juce::String& paths, bool loadAfterImport);
@@ -182,6 +193,9 @@ private:
     juce::String importStateText;
     int shutdownGraceMs = kShutdownGraceMs;
     std::unique_ptr<juce::ThreadPool> pool;
+    // The deletions' and the reset's boxes: answered through the message loop, taken down with the
+    // collection.
+    program::OwnedAlerts alerts;
 
     JUCE_LEAK_DETECTOR (Collection)
 };

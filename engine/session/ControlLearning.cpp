@@ -10,6 +10,8 @@
 #include "control/MethodOutputControl.h"
 #include "control/MethodValueControl.h"
 
+#include "program/OwnedAlerts.h"
+
 namespace torvane_engine
 {
 
@@ -29,24 +31,49 @@ namespace
         const bool on;
     };
 
-    /** JUCE's modal message box and pop-up menu. */
+    /** JUCE's message box and pop-up menu, shown without a modal loop of their own. The box is owned
+        here; the menu window is JUCE's, and is ended and hidden when the prompts go. No answer arrives
+        once the prompts are gone. */
     class JuceLearningPrompts final : public ControlLearning::Prompts
     {
     public:
-        void showMessage (const juce::String& title, const juce::String& text) override
+        ~JuceLearningPrompts() override
         {
-            juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::InfoIcon, title, text);
+            if (menuWindow != nullptr)
+            {
+                menuWindow->setVisible (false);
+                menuWindow->exitModalState (0);
+            }
         }
 
-        int chooseFrom (const juce::StringArray& names) override
+        void showMessage (const juce::String& title, const juce::String& text) override
+        {
+            alerts.show (juce::MessageBoxIconType::InfoIcon, title, text);
+        }
+
+        void chooseFrom (const juce::StringArray& names, std::function<void (int)> chosen) override
         {
             juce::PopupMenu menu;
 
             for (int i = 0; i < names.size(); ++i)
                 menu.addItem (i + 1, names[i], true, false);
 
-            return menu.show();
+            // At the mouse, as the menu's modal show put it.
+            menu.showMenuAsync (
+                juce::PopupMenu::Options(),
+                [alive = std::weak_ptr<bool> (token), chosen = std::move (chosen)] (int choice)
+                {
+                    if (!alive.expired())
+                        chosen (choice);
+                });
+            // The menu enters its modal state before showMenuAsync returns.
+            menuWindow = juce::Component::getCurrentlyModalComponent();
         }
+
+    private:
+        std::shared_ptr<bool> token = std::make_shared<bool> (true);
+        program::OwnedAlerts alerts;
+        juce::Component::SafePointer<juce::Component> menuWindow;
     };
 
 } // namespace
@@ -140,12 +167,17 @@ void ControlLearning::setLearning (bool on)
                     offered.push_back (mapping);
                 }
 
-            const auto choice = prompts->chooseFrom (names);
+            prompts->chooseFrom (names,
+                                 [this, offered] (int choice)
+                                 {
+                                     if (choice < 1 || choice > (int)offered.size())
+                                         return;
 
-            if (choice < 1 || choice > (int)offered.size())
-                return;
-
-            selected = offered[(size_t)choice - 1];
+                                     selected = offered[(size_t)choice - 1];
+                                     makeControllerEditable();
+                                     showLayer (true);
+                                 });
+            return;
         }
 
         if (selected == nullptr)
@@ -154,6 +186,11 @@ void ControlLearning::setLearning (bool on)
         makeControllerEditable();
     }
 
+    showLayer (on);
+}
+
+void ControlLearning::showLayer (bool on)
+{
     if (skin != nullptr)
     {
         skin->setVisibleStyle (*layer, on);
@@ -292,8 +329,9 @@ void ControlLearning::handleMessage (const juce::Message& message)
     if (const auto* learningSwitch = dynamic_cast<const LearningSwitchMessage*> (&message);
         learningSwitch != nullptr && learningSwitch->type == LearningSwitchMessage::switchType)
     {
-        setLearning (learningSwitch->on);
+        // The loops open before the switch end; a box or menu the switch puts up stays.
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        setLearning (learningSwitch->on);
     }
 }
 

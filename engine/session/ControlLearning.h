@@ -11,6 +11,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace torvane_engine
@@ -41,7 +42,9 @@ public:
         static constexpr uint32_t pluggedCount = 2;
     };
 
-    /** The modal prompts of learn mode; the default one shows JUCE's message box and pop-up menu. */
+    /** The modal prompts of learn mode; the default one shows JUCE's message box and pop-up menu. Both
+        return at once (no modal loop of their own: a plug-in's host may delete the program while one is
+        up); deleting the prompts takes down what they put up, and no answer comes after that. */
     class Prompts
     {
     public:
@@ -50,8 +53,9 @@ public:
         /** A modal information box with one button. Message thread. */
         virtual void showMessage (const juce::String& title, const juce::String& text) = 0;
 
-        /** A modal menu of the names (item ids 1..n); the chosen id, 0 when dismissed. Message thread. */
-        virtual int chooseFrom (const juce::StringArray& names) = 0;
+        /** A modal menu of the names (item ids 1..n); chosen later gets the chosen id, 0 when dismissed,
+            on the message thread, unless the prompts went first. Message thread. */
+        virtual void chooseFrom (const juce::StringArray& names, std::function<void (int)> chosen) = 0;
     };
 
     /** Registers with the skin, makes the layer and registers under (34, 1) with the control centre (when
@@ -69,7 +73,8 @@ public:
     /** Whether connectToMidiSetup connected. Message thread. */
     bool isConnectedToMidiSetup() const noexcept { return connected; }
 
-    /** Switches learn mode on or off; off the message thread the switch is carried there. Any thread. */
+    /** Switches learn mode on or off; off the message thread the switch is carried there. With several
+        controllers plugged, learn mode comes on once one is chosen from the menu. Any thread. */
     virtual void setLearning (bool on);
 
     /** Whether the layer is showing. Message thread. */
@@ -113,6 +118,7 @@ private:
     void handleMessage (const juce::Message& message) override;
     void updatePluggedControllers();
     void makeControllerEditable();
+    void showLayer (bool on);
     void post (uint32_t id, const control::ControlValue& value) const;
     static bool isPluggedMapping (const LearnableControllerMapping& mapping);
 

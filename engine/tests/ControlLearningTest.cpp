@@ -65,10 +65,10 @@ struct LearningPromptsDouble : ControlLearning::Prompts
         messages.add (title + " / " + text);
     }
 
-    int chooseFrom (const juce::StringArray& names) override
+    void chooseFrom (const juce::StringArray& names, std::function<void (int)> chosen) override
     {
         menus.push_back (names);
-        return choice;
+        chosen (choice);
     }
 
     juce::StringArray messages;
@@ -342,7 +342,7 @@ TEST_F (ControlLearningFixture, SeveralControllersAreOfferedByNameAndADismissedM
     EXPECT_TRUE (learning->isLearning());
 }
 
-TEST_F (ControlLearningFixture, TheRealMessageBoxAndMenuAreModalAndEndWithTheirLoops)
+TEST_F (ControlLearningFixture, TheRealMessageBoxAndMenuAreModalAndEndWhenCancelled)
 {
     start (true);
     juce::String title;
@@ -356,7 +356,7 @@ TEST_F (ControlLearningFixture, TheRealMessageBoxAndMenuAreModalAndEndWithTheirL
                                  juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
                              }});
         learning->setLearning (true);
-        EXPECT_TRUE (script.finished());
+        EXPECT_TRUE (testing_support::waitUntil ([&script] { return script.finished(); }));
     }
 
     EXPECT_EQ (title, "No device detected");
@@ -375,12 +375,48 @@ TEST_F (ControlLearningFixture, TheRealMessageBoxAndMenuAreModalAndEndWithTheirL
                                  juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
                              }});
         learning->setLearning (true);
-        EXPECT_TRUE (script.finished());
+        EXPECT_TRUE (testing_support::waitUntil ([&script] { return script.finished(); }));
     }
 
     EXPECT_EQ (modalCount, 1);
     EXPECT_FALSE (learning->isLearning());
     EXPECT_EQ (learning->getSelectedMapping(), nullptr);
+}
+
+TEST_F (ControlLearningFixture, DeletedWhileItsRealBoxOrMenuIsUpItTakesThemDownAndIsNeverCalledBack)
+{
+    // A host may delete the plug-in's program while the box (nothing plugged) or the menu (several plugged)
+    // is up: what the learning object put up goes with it, and no answer comes back into it.
+    auto* modal = juce::ModalComponentManager::getInstance();
+
+    for (const int plugged : {0, 3})
+    {
+        SCOPED_TRACE (plugged);
+        for (int i = 0; i < plugged; ++i)
+            midi.add ("Controller " + juce::String (i + 1), true);
+        start (true);
+        int upBefore = 0;
+        bool takenDown = false;
+
+        ModalScript script ({[&]
+                             {
+                                 upBefore = modal->getNumModalComponents();
+                                 learning.reset();
+                             },
+                             [&]
+                             {
+                                 takenDown = testing_support::waitUntil (
+                                     [modal] { return modal->getNumModalComponents() == 0; },
+                                     std::chrono::milliseconds (2000));
+                                 modal->cancelAllModalComponents();
+                             }});
+        learning->setLearning (true);
+        EXPECT_TRUE (testing_support::waitUntil ([&script] { return script.finished(); }));
+
+        EXPECT_EQ (upBefore, 1);
+        EXPECT_TRUE (takenDown);
+        EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+    }
 }
 
 TEST_F (ControlLearningFixture, ASwitchFromTheMidiThreadActsOnTheMessageThreadAndClosesModalLoops)

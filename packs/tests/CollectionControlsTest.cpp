@@ -364,6 +364,7 @@ TEST (CollectionControls, DeletingAPackAsksWhatBecomesOfItsTracks)
 
         BoxAnswerer answerer (c.answers);
         rig.collection->deletePack (static_cast<int> (pack));
+        EXPECT_TRUE (waitUntil ([&] { return answerer.answers.empty() && !rig.collection->isAsking(); }));
         EXPECT_EQ (c.packLeft, rig.db().getSamplePackItem (pack) != nullptr);
         EXPECT_EQ (c.trackLeft, rig.db().getSampleTrackItem (track) != nullptr);
         EXPECT_EQ (c.fileLeft, media.existsAsFile());
@@ -395,11 +396,93 @@ TEST (CollectionControls, ADeletionTheLibraryRefusesKeepsThePackAndSaysSo)
 
     BoxAnswerer answerer ({1, 1, 1});
     rig.collection->deletePack (static_cast<int> (pack));
+    EXPECT_TRUE (waitUntil ([&] { return answerer.answers.empty() && !rig.collection->isAsking(); }));
     EXPECT_TRUE (rig.db().getSamplePackItem (pack) != nullptr);
     EXPECT_TRUE (rig.db().getItem ("sampleSessions", session) != nullptr);
     ASSERT_EQ (3u, rig.lookAndFeel.boxes.size());
     EXPECT_EQ ("Delete pack", rig.lookAndFeel.boxes[2].title);
     EXPECT_EQ ("The pack could not be deleted; nothing of it was removed.", rig.lookAndFeel.boxes[2].message);
+}
+
+/** Runs its step on the message thread, inside any modal loop, until the step says it is done. */
+struct StepWhileModal : private juce::Timer
+{
+    explicit StepWhileModal (std::function<bool()> s) : step (std::move (s)) { startTimer (10); }
+    ~StepWhileModal() override { stopTimer(); }
+
+    bool done = false;
+
+private:
+    void timerCallback() override
+    {
+        // A step that runs the message loop itself is not entered again from inside.
+        if (done || running)
+            return;
+        running = true;
+        done = step();
+        running = false;
+        if (done)
+            stopTimer();
+    }
+
+    std::function<bool()> step;
+    bool running = false;
+};
+
+TEST (CollectionControls, ACollectionDeletedWhileItsQuestionIsUpTakesItDownAndDeletesNothing)
+{
+    // A plug-in's host may delete the program while a question is up: the question goes with the
+    // collection, no answer comes back into it, and nothing is deleted or reset.
+    struct Case
+    {
+        const char* title;
+        std::function<void (Collection&, int pack, int track, int recording)> ask;
+    };
+    const std::vector<Case> cases{
+        {"Delete pack", [] (Collection& c, int pack, int, int) { c.deletePack (pack); }},
+        {"Reset pack ?", [] (Collection& c, int pack, int, int) { c.resetPack (pack); }},
+        {"Delete sample track", [] (Collection& c, int, int track, int) { c.deleteSampleTrack (track); }},
+        {"Delete recording ?",
+         [] (Collection& c, int, int, int recording) { c.deleteSessionRecording (recording); }},
+    };
+    auto* modal = juce::ModalComponentManager::getInstance();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        ControlsRig rig;
+        const auto pack = rig.pack ("Kept", "/r/one.tvnl");
+        const auto track = library_testing::insertRow (rig.db(), "sampleTracks",
+                                                       {{"name", "kick"}, {"filePath", "/x/kick.wav"}});
+        const auto recording = library_testing::insertRow (rig.db(), "sessionRecordings",
+                                                           {{"name", "take"}, {"filePath", "/x/take.mov"}});
+        bool takenDown = false;
+
+        StepWhileModal deleter (
+            [&]
+            {
+                if (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()) ==
+                    nullptr)
+                    return false;
+                rig.collection.reset();
+                rig.session.collection = nullptr;
+                takenDown = waitUntil ([modal] { return modal->getNumModalComponents() == 0; },
+                                       std::chrono::milliseconds (2000));
+                modal->cancelAllModalComponents();
+                return true;
+            });
+        c.ask (*rig.collection, static_cast<int> (pack), static_cast<int> (track),
+               static_cast<int> (recording));
+        EXPECT_TRUE (waitUntil ([&deleter] { return deleter.done; }));
+
+        EXPECT_TRUE (takenDown);
+        EXPECT_TRUE (waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+        EXPECT_TRUE (rig.db().getSamplePackItem (pack) != nullptr);
+        EXPECT_TRUE (rig.db().getSampleTrackItem (track) != nullptr);
+        EXPECT_TRUE (rig.db().getSessionRecordingItem (recording) != nullptr);
+        ASSERT_EQ (1u, rig.lookAndFeel.boxes.size());
+        EXPECT_EQ (c.title, rig.lookAndFeel.boxes[0].title);
+    }
 }
 
 TEST (CollectionControls, ACommandFromAnotherThreadShowsItsBoxOnTheMessageThread)
@@ -419,6 +502,7 @@ TEST (CollectionControls, ACommandFromAnotherThreadShowsItsBoxOnTheMessageThread
                                                        {{"name", "take"}, {"filePath", "/x/take.mov"}});
     answerer.answers = {0};
     rig.collection->deleteSessionRecording (static_cast<int> (recording));
+    EXPECT_TRUE (waitUntil ([&] { return answerer.answers.empty() && !rig.collection->isAsking(); }));
     ASSERT_EQ (2u, rig.lookAndFeel.boxes.size());
     EXPECT_EQ ("Delete recording ?", rig.lookAndFeel.boxes[1].title);
     EXPECT_EQ ("Are you sure you want to delete this recording?(take)", rig.lookAndFeel.boxes[1].message);
@@ -440,8 +524,11 @@ TEST (CollectionControls, ImportsAndResetsHandTheirRequestsOn)
     const auto withFiles = rig.pack ("Trap", "/r/one.tvnl\n/r/two.json", "com.maker.trap");
     const auto withoutFiles = rig.pack ("Empty");
     BoxAnswerer answerer ({1, 1});
+    const auto answered = [&] { return !rig.collection->isAsking(); };
     rig.collection->resetPack (static_cast<int> (withFiles));
+    EXPECT_TRUE (waitUntil (answered));
     rig.collection->resetPack (static_cast<int> (withoutFiles));
+    EXPECT_TRUE (waitUntil (answered));
     ASSERT_EQ (3u, rig.collection->requests.size());
     EXPECT_EQ ("/r/one.tvnl|/r/two.json", rig.collection->texts[2]);
     EXPECT_TRUE (rig.collection->requests[2].overwrite);
