@@ -51,4 +51,29 @@ private:
     std::atomic<bool> resizePending{false};
 };
 
+/** Holds a locker's lock (none when null) for a change the render thread must adapt to, and lets go of it
+    however the change ends: a throwing call (Ogre reports failures so) must not leave the lock held, or
+    no view could move again. Thread taking the lock. */
+class ScopedResizeHold
+{
+public:
+    explicit ScopedResizeHold (HeavyWeightWindowComponentResizeLocker* lockerToHold) : locker (lockerToHold)
+    {
+        if (locker != nullptr)
+            locker->lockForResize();
+    }
+
+    ~ScopedResizeHold()
+    {
+        if (locker != nullptr)
+            locker->unlockAfterResize (true);
+    }
+
+    ScopedResizeHold (const ScopedResizeHold&) = delete;
+    ScopedResizeHold& operator= (const ScopedResizeHold&) = delete;
+
+private:
+    HeavyWeightWindowComponentResizeLocker* const locker;
+};
+
 } // namespace vice

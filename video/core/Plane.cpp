@@ -211,11 +211,10 @@ void Plane::updateAspect (Ogre::Viewport* viewport)
     if (aspect == appliedAspect)
         return;
     appliedAspect = aspect;
-    if (resizeLocker != nullptr)
-        resizeLocker->lockForResize();
-    writeTextureRatios();
-    if (resizeLocker != nullptr)
-        resizeLocker->unlockAfterResize (true);
+    {
+        const vice::ScopedResizeHold hold (resizeLocker);
+        writeTextureRatios();
+    }
     if (viewport != nullptr)
         setVector2Uniform ("resolution", (float)viewport->getActualWidth(),
                            (float)viewport->getActualHeight());

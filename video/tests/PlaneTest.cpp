@@ -1,5 +1,6 @@
 #include "video/core/Plane.h"
 
+#include "foundation/vice/HeavyWeightWindowComponentResizeLocker.h"
 #include "video/fx/FxModel.h"
 #include "video/tests/support/RenderThread.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,27 @@ struct RecordingPlane final : video::Plane
     }
 
     std::vector<std::pair<float, float>> resolutions;
+};
+
+/** A plane whose texture ratios fail once told to, as an Ogre call does, by throwing. */
+struct FailingPlane final : video::Plane
+{
+    using Plane::Plane;
+
+    float getTextureRatioX (int unit) const override
+    {
+        if (failing)
+            throw std::runtime_error ("no ratio");
+        return Plane::getTextureRatioX (unit);
+    }
+
+    bool failing = false;
+};
+
+/** A render side that is always ready: the lock alone is what a test looks at. */
+struct Locker final : vice::HeavyWeightWindowComponentResizeLocker
+{
+    bool isReadyForResize() override { return true; }
 };
 
 /** A scene with a camera and a render texture of the given size, whose viewport a plane can drive. Render
@@ -89,6 +112,8 @@ std::unique_ptr<video_testing::RenderThread> PlaneTest::thread;
 
 } // namespace plane_test
 
+using plane_test::FailingPlane;
+using plane_test::Locker;
 using plane_test::PlaneTest;
 using plane_test::RecordingPlane;
 using plane_test::Window;
@@ -218,6 +243,25 @@ TEST_F (PlaneTest, OnlyAResizeThatChangesTheAspectSendsTheResolution)
             ASSERT_EQ (plane.resolutions.size(), 2u);
             EXPECT_EQ (plane.resolutions.back(), std::make_pair (160.0f, 45.0f));
         });
+}
+
+TEST_F (PlaneTest, AnAspectChangeThatThrowsLetsGoOfTheResizeLockSoTheViewsCanMoveAgain)
+{
+    Locker locker;
+    thread->run (
+        [&]
+        {
+            FailingPlane plane ("PlaneTestFailingAspect", nullptr, nullptr, nullptr, &locker, false);
+            ASSERT_TRUE (plane.setFragmentProgram ("halvorn_transition_fade"));
+            plane.setTexture (pictureOf (64, 48), 0, 1);
+            plane.failing = true;
+            plane.setOutputAspect (2.0f);
+            EXPECT_ANY_THROW (plane.updateAspect (nullptr));
+        });
+    // The message thread takes the lock to move a view; the render thread must not have kept it.
+    ASSERT_TRUE (locker.getResizeMutex().tryEnter());
+    locker.getResizeMutex().exit();
+    EXPECT_TRUE (locker.isResizePending());
 }
 
 TEST_F (PlaneTest, OnlyModelZeroIsAppliedAndItsFlagsAreConsumed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_core/juce_core.h>
 
 namespace video_testing
@@ -10,11 +12,7 @@ inline bool runFfmpeg (juce::StringArray arguments)
 {
     juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y"};
     command.addArray (arguments);
-    juce::ChildProcess process;
-    if (!process.start (command, juce::ChildProcess::wantStdErr))
-        return false;
-    process.readAllProcessOutput();
-    return process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
+    return testing_support::runTool (command);
 }
 
 /** A clip of testsrc2 colour bars, `seconds` long, made into `file` with the given encoder arguments. */
