@@ -227,6 +227,13 @@ TEST (AboutWindow, TheSwitchLiesInsideTheBoxAndClearOfItsTextsWhicheverPictureIt
                 << text.area.toString() << " " << switchArea.toString();
         }
 
+        for (const auto& a : texts)
+            for (const auto& b : texts)
+                if (&a < &b)
+                    EXPECT_FALSE (a.area.intersects (b.area))
+                        << a.text << " over " << b.text << ": " << a.area.toString() << ", "
+                        << b.area.toString();
+
         EXPECT_LE (content.getTextEditor().getTextHeight() + content.getTextEditor().getTopIndent(),
                    content.getTextEditor().getHeight())
             << "the acknowledgements are all shown";
