@@ -10,6 +10,10 @@ namespace
 {
     constexpr int kSwitchSize = 20;
     constexpr int kPlainSize = 420;
+    // In the plain box the texts keep this margin from its edges and start under the version's row, which
+    // the version is drawn in at the box's top right.
+    constexpr int kPlainMargin = 10;
+    constexpr int kVersionRowHeight = 20;
     // Under a picture the texts take this band, from the picture's head down.
     constexpr int kTextTop = 80;
     constexpr int kTextHeight = 180;
@@ -132,7 +136,8 @@ AboutWindow::AboutWindow (std::unique_ptr<juce::Drawable> backgroundToUse, setti
     else
     {
         frame = {0, 0, kPlainSize, kPlainSize};
-        content = std::make_unique<AboutComponent> (frame, manager, features);
+        content = std::make_unique<AboutComponent> (
+            frame.reduced (kPlainMargin).withTrimmedTop (kVersionRowHeight), manager, features);
     }
 
     setSize (frame.getWidth(), frame.getHeight());

@@ -1,4 +1,5 @@
 #include "application/AboutWindow.h"
+#include "application/SkinResources.h"
 #include "application/tests/support/WindowsTestRig.h"
 
 #include "settings/BoolPropertyEditorComponent.h"
@@ -145,6 +146,98 @@ TEST (AboutWindow, AShortTextAreaGivesAllItsHeightToTheSwitchRow)
     narrow.setSize (100, 100);
     EXPECT_EQ (narrow.getPrivacyLabel().getWidth(), 0);
     EXPECT_EQ (narrow.getPrivacySwitch(), nullptr) << "no settings, no switch";
+}
+
+/** The program's own about picture, read as the program reads it. */
+std::unique_ptr<juce::Drawable> programsLogo()
+{
+    int size = 0;
+    const char* data = torvane_program::getSkinResource ("images\\logo_selkirt.svg", size);
+    if (data == nullptr)
+        return nullptr;
+    const auto svg = juce::parseXML (juce::String::fromUTF8 (data, size));
+    return svg != nullptr ? juce::Drawable::createFromSVG (*svg) : nullptr;
+}
+
+/** Where a label draws its text, in the window's coordinates. */
+juce::Rectangle<int> textAreaOf (juce::Label& label, const juce::Component& window)
+{
+    const auto inner = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    const auto font = label.getLookAndFeel().getLabelFont (label);
+    const auto width =
+        juce::jmin (inner.getWidth(), juce::roundToInt (font.getStringWidthFloat (label.getText()) + 0.5f));
+    const auto height = juce::jmin (inner.getHeight(), juce::roundToInt (font.getHeight() + 0.5f));
+    const auto placed =
+        label.getJustificationType().appliedToRectangle (juce::Rectangle<int> (width, height), inner);
+    return window.getLocalArea (&label, placed);
+}
+
+/** Where the text editor's lines lie, in the window's coordinates: as wide as the editor, as tall as its
+ * text. */
+juce::Rectangle<int> textAreaOf (juce::TextEditor& editor, const juce::Component& window)
+{
+    const auto lines = editor.getLocalBounds().withHeight (editor.getTextHeight() + editor.getTopIndent());
+    return window.getLocalArea (&editor, lines);
+}
+
+TEST (AboutWindow, TheSwitchLiesInsideTheBoxAndClearOfItsTextsWhicheverPictureItHas)
+{
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<juce::Drawable>()> picture;
+    } cases[] = {
+        {"the program's own picture", programsLogo},
+        {"a picture holding the texts", [] { return logo (500, 360); }},
+        {"no picture", [] { return nullptr; }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AboutRig rig;
+        AboutWindow window (c.picture(), &rig.rig.settings, application());
+        auto& content = window.getContent();
+        ASSERT_NE (content.getPrivacySwitch(), nullptr);
+        auto* editor = dynamic_cast<settings::BoolPropertyEditorComponent*> (content.getPrivacySwitch());
+        ASSERT_NE (editor, nullptr);
+
+        const auto box = window.getLocalBounds();
+        const auto switchArea =
+            window.getLocalArea (&editor->getButton(), editor->getButton().getLocalBounds());
+        EXPECT_FALSE (switchArea.isEmpty());
+        EXPECT_TRUE (box.contains (switchArea)) << switchArea.toString() << " in " << box.toString();
+
+        const struct
+        {
+            const char* text;
+            juce::Rectangle<int> area;
+        } texts[] = {
+            {"the version", textAreaOf (content.getVersionLabel(), window)},
+            {"the acknowledgements", textAreaOf (content.getTextEditor(), window)},
+            {"the switch's label", textAreaOf (content.getPrivacyLabel(), window)},
+        };
+
+        for (const auto& text : texts)
+        {
+            SCOPED_TRACE (text.text);
+            EXPECT_FALSE (text.area.isEmpty());
+            EXPECT_TRUE (box.contains (text.area)) << text.area.toString();
+            EXPECT_FALSE (text.area.intersects (switchArea))
+                << text.area.toString() << " " << switchArea.toString();
+        }
+
+        for (const auto& a : texts)
+            for (const auto& b : texts)
+                if (&a < &b)
+                    EXPECT_FALSE (a.area.intersects (b.area))
+                        << a.text << " over " << b.text << ": " << a.area.toString() << ", "
+                        << b.area.toString();
+
+        EXPECT_LE (content.getTextEditor().getTextHeight() + content.getTextEditor().getTopIndent(),
+                   content.getTextEditor().getHeight())
+            << "the acknowledgements are all shown";
+    }
 }
 
 /** A mouse-down whose clicked component is the given one. */

@@ -361,7 +361,9 @@ TEST_F (RecorderTest, ATakeWhoseFolderCanTakeNoMoreStopsKeepsWhatWasWrittenAndSa
         ASSERT_EQ (paths.size(), 1);
         const juce::File take (paths[0]);
         if (c.folder == Folder::madeReadOnly)
+        {
             ASSERT_EQ (::chmod (recordings.getFullPathName().toRawUTF8(), 0500), 0);
+        }
 
         // The audio thread plays on until the take ends, as a device does (a read-only folder's take: two
         // seconds).
