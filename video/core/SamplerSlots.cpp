@@ -763,15 +763,27 @@ bool SamplerSlots::update()
             connectSlot (index, true, false);
         // A source that made a new texture is bound again, also when it made it inside this update.
         if (slot.current->textureRecreated())
-            connectSlot (index, false, false);
+            connectShowing (slot.current);
         changed = slot.current->update (true) || changed;
         if (slot.current->textureRecreated())
         {
-            connectSlot (index, false, false);
+            connectShowing (slot.current);
             changed = true;
         }
     }
     return changed;
+}
+
+void SamplerSlots::connectShowing (Source* source)
+{
+    // A camera shown by several slots says once that it made its texture anew: every column showing it
+    // lets go of the old one, which the rebuild freed.
+    for (int index = 0; index < slotCount; ++index)
+    {
+        const auto& slot = slots[static_cast<size_t> (index)];
+        if (slot.active && slot.current == source)
+            connectSlot (index, false, false);
+    }
 }
 
 void SamplerSlots::syncClock (SyncClock& clock)

@@ -182,6 +182,8 @@ private:
     void makeCamera (int slot, std::uint64_t number, const juce::String& path, bool option);
     void releaseSource (Source*& entry, bool onRenderThread = true);
     void applyOutputRoute (int output, bool force);
+    /** Binds the source again in every active slot showing it (its texture was made anew). */
+    void connectShowing (Source* source);
     void refreshPreviewSize();
     bool setActive (const ControlMessage& message);
     void applyActive (int slot);

@@ -39,6 +39,8 @@
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreTextureUnitState.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/Overlay/OgrePanelOverlayElement.h>
@@ -1352,6 +1354,60 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
     // The camera and its one stream go before the back end.
     core.stop();
     EXPECT_EQ (backend.streamsDestroyed.load(), 1);
+}
+
+// A camera two columns show, whose frames change size: its buffers and texture are made anew, and both
+// columns show the new texture; neither keeps the one freed with the old buffers.
+TEST_F (SlotFilesTest, BothColumnsOfASharedCameraShowItsTextureRebuiltForAFrameOfANewSize)
+{
+    video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 640, 360}});
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    post (ControlMessage (0, video::messageFor (video::MessageId::SetSlotActive, 1), true)); // slot 8
+    for (const int slot : {0, 8})
+    {
+        ASSERT_TRUE (core.getRenderTree().loadSlot (slot, "device://1", 0, 0));
+        ASSERT_TRUE (eventually (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                backend.pushSolidTo (0, 40, 200, 90);
+                return columnShows (tree, slot, "SourceCamera");
+            },
+            60s));
+    }
+
+    video::CaptureFrame smaller;
+    smaller.format = video::CapturePixelFormat::bgr24;
+    smaller.width = 320;
+    smaller.height = 180;
+    backend.getStream (0)->push (smaller, std::vector<std::uint8_t> (320u * 180u * 3u, 0x40));
+    ASSERT_TRUE (eventually (
+        [] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* camera = tree.getSlots().getCurrent (0);
+            return camera != nullptr && camera->getWidth() == 320;
+        },
+        60s));
+    run (
+        [] (video::SamplerCoreRenderTree& tree)
+        {
+            auto* camera = tree.getSlots().getCurrent (0);
+            ASSERT_EQ (tree.getSlots().getCurrent (8), camera);
+            const auto rebuilt =
+                Ogre::TextureManager::getSingleton().getByName (camera->getTextureName().toStdString());
+            ASSERT_TRUE (rebuilt);
+            auto* pass = Ogre::MaterialManager::getSingleton()
+                             .getByName (tree.getMixerPlane()->getMaterialName().toStdString())
+                             ->getTechnique (0)
+                             ->getPass (0);
+            for (const int column : {0, 1})
+            {
+                SCOPED_TRACE (column);
+                const auto& shown =
+                    pass->getTextureUnitState (static_cast<unsigned short> (column))->_getTexturePtr();
+                EXPECT_EQ (shown, rebuilt) << "the column shows the texture freed with the old buffers";
+                EXPECT_TRUE (shown && shown->isLoaded());
+            }
+        });
 }
 
 TEST_F (SlotFilesTest, AMovieLoadedAgainAfterItsSlotWasEmptiedIsShownAgain)
