@@ -1,8 +1,8 @@
 // The sampler slots and the recording hook on a running render core under Xvfb: one update pass with 64
 // slots of which 8 play movies, a movie's load to its first shown frame, the longest pass gap and a
-// poster's wait while 1080p movies load, the longest pass gap while a camera is installed, the recorder's
-// hand-over after a frame at 854 x 480, and a 10-s take's frame rate. Each reports the mean, p99 and worst
-// beside the benchmark's own figure.
+// poster's wait while 1080p movies load, the longest pass gap while a camera or a picture is installed, the
+// recorder's hand-over after a frame at 854 x 480, and a 10-s take's frame rate. Each reports the mean, p99
+// and worst beside the benchmark's own figure.
 
 #include "video/core/ControlMessage.h"
 #include "video/core/MixerPlane.h"
@@ -304,12 +304,34 @@ BENCHMARK (BM_LongestPassGapWhileAKept1080pMovieReturns)
     ->Iterations (kLoads)
     ->Unit (benchmark::kMillisecond);
 
-/** Whether the slot shows a camera: its column bound to the camera's texture. Render thread. */
-bool cameraShown (video::SamplerCoreRenderTree& tree, int slot)
+/** Whether the slot's current source is of the type and its column is bound to its texture. Render thread. */
+bool sourceShown (video::SamplerCoreRenderTree& tree, int slot, const juce::String& type)
 {
     auto* source = tree.getSlots().getCurrent (slot);
-    return source != nullptr && source->getTypeName() == "SourceCamera" && tree.getMixerPlane() != nullptr &&
+    return source != nullptr && source->getTypeName() == type && tree.getMixerPlane() != nullptr &&
            tree.getMixerPlane()->getUnitTextureName (slot / 8) == source->getTextureName();
+}
+
+/** Loads the path into slot 0 and hands back the longest gap between passes from the load to the third pass
+    in which shown holds, in seconds (negative when it never held); everyPass runs in each pass. */
+double longestGapUntilShownThrice (video_bench::SlotBenchWorld& world, const juce::String& path,
+                                   const std::function<bool (video::SamplerCoreRenderTree&)>& shown,
+                                   const std::function<void()>& everyPass)
+{
+    world.core.loadSlot (0, path, nullptr, 0, 0);
+    double last = juce::Time::getMillisecondCounterHiRes(), longest = 0.0;
+    int passesShown = 0;
+    const bool held = world.eachPass (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            longest = std::max (longest, now - last);
+            last = now;
+            everyPass();
+            passesShown += shown (tree) ? 1 : 0;
+            return passesShown < 3;
+        });
+    return held ? longest / 1000.0 : -1.0;
 }
 
 // The longest gap between two render passes while a 1080p camera (a fake capture device fed a frame every
@@ -337,7 +359,7 @@ void BM_LongestPassGapWhileA1080pCameraInstalls (benchmark::State& state)
                 [&] (video::SamplerCoreRenderTree& tree)
                 {
                     feed();
-                    return !cameraShown (tree, 8);
+                    return !sourceShown (tree, 8, "SourceCamera");
                 }))
             return state.SkipWithError ("slot 8 never showed the camera");
     }
@@ -345,23 +367,13 @@ void BM_LongestPassGapWhileA1080pCameraInstalls (benchmark::State& state)
     std::vector<double> gaps;
     for (int load = 0; load <= kLoads; ++load)
     {
-        world.core.loadSlot (0, "device://1", nullptr, 0, 0);
-        double last = juce::Time::getMillisecondCounterHiRes(), longest = 0.0;
-        int passesShown = 0;
-        const bool shown = world.eachPass (
-            [&] (video::SamplerCoreRenderTree& tree)
-            {
-                const auto now = juce::Time::getMillisecondCounterHiRes();
-                longest = std::max (longest, now - last);
-                last = now;
-                feed();
-                passesShown += cameraShown (tree, 0) ? 1 : 0;
-                return passesShown < 3;
-            });
-        if (!shown)
+        const auto longest = longestGapUntilShownThrice (
+            world, "device://1",
+            [] (video::SamplerCoreRenderTree& tree) { return sourceShown (tree, 0, "SourceCamera"); }, feed);
+        if (longest < 0.0)
             return state.SkipWithError ("the camera never showed");
         if (load > 0)
-            gaps.push_back (longest / 1000.0);
+            gaps.push_back (longest);
         world.core.loadSlot (0, movie, nullptr, 0, 0);
         bool letGo = true;
         if (!world.eachPass (
@@ -378,6 +390,56 @@ void BM_LongestPassGapWhileA1080pCameraInstalls (benchmark::State& state)
     video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
 }
 BENCHMARK (BM_LongestPassGapWhileA1080pCameraInstalls)
+    ->Arg (0)
+    ->Arg (1)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
+
+// The longest gap between two render passes while a 1920 x 1080 picture is installed into a playing slot,
+// from the load to the third pass that shows it, in milliseconds (mean, p99 and worst over the loads): a
+// PNG (argument 0) and a JPEG (argument 1). Two pictures take turns, so every load decodes one on the
+// slots' worker and makes its texture in the install pass; a first load, not counted, has the renderer
+// build its shaders.
+void BM_LongestPassGapWhileA1080pPictureInstalls (benchmark::State& state)
+{
+    if (!benchClips().made)
+        return state.SkipWithError ("ffmpeg made no clips");
+    const juce::String type = state.range (0) == 0 ? "png" : "jpg";
+    std::array<juce::File, 2> pictures;
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        pictures[i] =
+            benchClips().scratch.folder.getChildFile ("picture-" + juce::String ((int)i) + "." + type);
+        if (!pictures[i].existsAsFile() &&
+            !video_testing::runFfmpeg (
+                {"-f", "lavfi", "-i", (i == 0 ? "testsrc2" : "mandelbrot") + juce::String ("=size=1920x1080"),
+                 "-frames:v", "1", pictures[i].getFullPathName()}))
+            return state.SkipWithError ("ffmpeg made no picture");
+    }
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
+    std::vector<double> gaps;
+    for (int load = 0; load <= kLoads; ++load)
+    {
+        const auto path = pictures[(size_t)load % 2].getFullPathName();
+        const auto longest = longestGapUntilShownThrice (
+            world, path,
+            [&] (video::SamplerCoreRenderTree& tree) {
+                return sourceShown (tree, 0, "SourceImage") &&
+                       tree.getSlots().getCurrent (0)->getTextureName() == path;
+            },
+            [] {});
+        if (longest < 0.0)
+            return state.SkipWithError ("a picture never showed");
+        if (load > 0)
+            gaps.push_back (longest);
+    }
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileA1080pPictureInstalls)
     ->Arg (0)
     ->Arg (1)
     ->UseManualTime()
