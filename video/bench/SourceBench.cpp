@@ -1,14 +1,16 @@
 // The sources' per-frame work on the render thread of a core without views: a 1280 x 720 camera's update,
-// a 1920 x 1080 BGRA picture shown by the video driver, and a colour placeholder refilled; and one 640 x 480
-// noise picture generated (against its 40 ms period). Mean, p99 and worst iteration in microseconds.
-// Needs a display (run it under Xvfb).
+// a 1920 x 1080 BGRA picture shown by the video driver, and a colour placeholder refilled; one 640 x 480
+// noise picture generated (against its 40 ms period); and the install pass's part of a 1920 x 1080 picture
+// decoded beforehand. Mean, p99 and worst iteration in microseconds. Needs a display (run it under Xvfb).
 
 #include "video/sources/SourceCamera.h"
 #include "video/sources/SourceEmpty.h"
+#include "video/sources/SourceImage.h"
 #include "video/sources/SourceNoise.h"
 #include "video/sources/VideoDriver.h"
 #include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/TaskRenderThread.h"
+#include "video/tests/support/VideoClips.h"
 
 #include <juce_events/juce_events.h>
 
@@ -21,10 +23,12 @@
 namespace
 {
 
-// Runs the benchmark loop on a render thread, `body` once per iteration after `setUp`, and reports the
-// 99th percentile and the worst iteration beside Google Benchmark's mean.
+// Runs the benchmark loop on a render thread, `body` once per iteration after `setUp` (and after
+// `beforeEach`, not timed), and reports the 99th percentile and the worst iteration beside Google
+// Benchmark's mean.
 void runOnRenderThread (benchmark::State& state, const std::function<void()>& setUp,
-                        const std::function<void()>& body, const std::function<void()>& tearDown)
+                        const std::function<void()>& body, const std::function<void()>& tearDown,
+                        const std::function<void()>& beforeEach = {})
 {
     juce::ScopedJuceInitialiser_GUI gui;
     video_testing::TaskRenderThread render;
@@ -36,6 +40,12 @@ void runOnRenderThread (benchmark::State& state, const std::function<void()>& se
             setUp();
             for (auto _ : state)
             {
+                if (beforeEach)
+                {
+                    state.PauseTiming();
+                    beforeEach();
+                    state.ResumeTiming();
+                }
                 const auto start = juce::Time::getHighResolutionTicks();
                 body();
                 micros.push_back (1.0e6 * juce::Time::highResolutionTicksToSeconds (
@@ -119,9 +129,40 @@ void BM_GenerateNoise640x480 (benchmark::State& state)
         [&] { noise->generateNoise(); }, [&] { noise.reset(); });
 }
 
+// A 1920 x 1080 picture's install on the render thread: its texture made from the picture a worker decoded
+// (`open`, not timed); the texture of the one before is let go before the next open, not timed either. A
+// PNG (argument 0) and a JPEG (argument 1).
+void BM_PictureInstall1080p (benchmark::State& state)
+{
+    const juce::TemporaryFile picture (state.range (0) == 0 ? ".png" : ".jpg");
+    const auto path = picture.getFile().getFullPathName();
+    if (!video_testing::runFfmpeg ({"-f", "lavfi", "-i", "testsrc2=size=1920x1080", "-frames:v", "1", path}))
+        return state.SkipWithError ("ffmpeg made no picture");
+    std::unique_ptr<video::SourceImage> source;
+    runOnRenderThread (
+        state, [] {},
+        [&]
+        {
+            if (!source->load (path))
+                state.SkipWithError ("the picture was not installed");
+        },
+        [&] { source.reset(); },
+        [&]
+        {
+            source = std::make_unique<video::SourceImage>();
+            source->openPath (path, false);
+        });
+}
+
 } // namespace
 
 BENCHMARK (BM_CameraUpdate720p)->Iterations (600)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_DriverShowFrame1080p)->Iterations (300)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ColourRefill)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_GenerateNoise640x480)->Iterations (200)->UseRealTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PictureInstall1080p)
+    ->Arg (0)
+    ->Arg (1)
+    ->Iterations (60)
+    ->UseRealTime()
+    ->Unit (benchmark::kMicrosecond);
