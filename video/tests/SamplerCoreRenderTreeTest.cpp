@@ -1408,6 +1408,8 @@ TEST_F (SlotFilesTest, BothColumnsOfASharedCameraShowItsTextureRebuiltForAFrameO
                 EXPECT_TRUE (shown && shown->isLoaded());
             }
         });
+    // The camera and its stream, which counts into the back end, go before the back end.
+    core.stop();
 }
 
 TEST_F (SlotFilesTest, AMovieLoadedAgainAfterItsSlotWasEmptiedIsShownAgain)
