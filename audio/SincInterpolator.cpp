@@ -9,6 +9,9 @@ namespace brio
 namespace
 {
     constexpr int kSincKernelEnd = SincInterpolator::kZeroCrossings * SincInterpolator::kStepsPerZero;
+    /** The kernel's entries and, after them, zeros as far as the fixed-length walk above ratio 1 reads
+        (one step of at most kStepsPerZero entries past the last tap). */
+    constexpr int kSincPaddedSize = kSincKernelEnd + SincInterpolator::kStepsPerZero + 8;
 
     // The modified Bessel function of the first kind, order 0, by its power series; at the arguments the
     // window uses (0 to 8) the terms fall below double precision long before 60 of them.
@@ -27,14 +30,14 @@ namespace
 
     struct SincKernelTables
     {
-        float table[SincInterpolator::kTableSize];
-        float difference[SincInterpolator::kTableSize];
+        float table[kSincPaddedSize];
+        float difference[kSincPaddedSize];
 
         SincKernelTables() noexcept
         {
             const double i0Beta = sincKernelBesselI0 (SincInterpolator::kBeta);
-            double values[SincInterpolator::kTableSize];
-            for (int i = 0; i < SincInterpolator::kTableSize; ++i)
+            double values[kSincPaddedSize];
+            for (int i = 0; i < kSincPaddedSize; ++i)
             {
                 if (i >= kSincKernelEnd)
                 {
@@ -47,10 +50,10 @@ namespace
                 values[i] =
                     sinc * sincKernelBesselI0 (SincInterpolator::kBeta * std::sqrt (1.0 - t * t)) / i0Beta;
             }
-            for (int i = 0; i < SincInterpolator::kTableSize; ++i)
+            for (int i = 0; i < kSincPaddedSize; ++i)
             {
                 table[i] = (float)values[i];
-                const double next = i + 1 < SincInterpolator::kTableSize ? values[i + 1] : 0.0;
+                const double next = i + 1 < kSincPaddedSize ? values[i + 1] : 0.0;
                 difference[i] = (float)(next - values[i]);
             }
         }
@@ -150,6 +153,72 @@ namespace
 
         return taps;
     }
+
+    /** The frames of processWide for a step whose fraction lies clear of 1 and whose whole part is at least
+        1. The walk's taps are known in advance: tap k >= 1 of a side starting at table position p reads
+        table entry first + k × whole (first the whole part of p) with the step's own fraction, and the
+        side's last tap is the last k with first + k × whole before the kernel's end (the walk's own
+        comparison: a whole number plus the step stays below the end exactly when the whole number plus
+        the step's whole part does). Every side then runs the same number of taps, the most a side can
+        have at this ratio, so that the loops' lengths do not change from frame to frame: a tap past the
+        side's last weighs the zeros after the kernel and reads the last tap's frame again, adding 0. The
+        sums run in the walk's order (one side from the centre outwards, then the other), so the output is
+        the walk's. */
+    template <int Channels>
+    void sincWideFrames (const SincKernelTables& tables, const float* history, double x, double ratio,
+                         float* output, int frames, float* lastOutput) noexcept
+    {
+        constexpr int kLastEntry = kSincKernelEnd - 1;
+        const double scale = 1.0 / ratio;
+        const double step = SincInterpolator::kStepsPerZero * scale;
+        const auto whole = (int)step;
+        const auto stepFraction = (float)(step - whole);
+        const int taps = std::min (1 + kLastEntry / whole, kMaxWideTaps);
+        const auto gain = (float)scale;
+        const float* table = tables.table;
+        const float* difference = tables.difference;
+
+        for (int f = 0; f < frames; ++f, x += ratio)
+        {
+            const auto i = sincFloor (x);
+            const double fraction = x - i;
+            const double sides[2] = {SincInterpolator::kStepsPerZero * fraction * scale,
+                                     SincInterpolator::kStepsPerZero * (scale - fraction * scale)};
+            // Left: frame i, i - 1, ...; right: frame i + 1, i + 2, ...
+            const float* origins[2] = {history + i * Channels, history + (i + 1) * Channels};
+            const int directions[2] = {-Channels, Channels};
+            float sums[Channels] = {};
+
+            for (int side = 0; side < 2; ++side)
+            {
+                const auto first = (int)sides[side];
+                // The side's last tap: the most a side has, or (from a later start) one fewer.
+                const int last = first + (taps - 1) * whole <= kLastEntry ? taps - 1 : taps - 2;
+                const float* origin = origins[side];
+                const int direction = directions[side];
+                const float atCentre = sincKernelWeight (tables, sides[side]);
+
+                for (int c = 0; c < Channels; ++c)
+                    sums[c] += origin[c] * atCentre;
+
+                for (int k = 1; k < taps; ++k)
+                {
+                    const int entry = first + k * whole;
+                    const float weight = table[entry] + stepFraction * difference[entry];
+                    const float* frame = origin + direction * std::min (k, last);
+                    for (int c = 0; c < Channels; ++c)
+                        sums[c] += frame[c] * weight;
+                }
+            }
+
+            for (int c = 0; c < Channels; ++c)
+            {
+                const float out = sums[c] * gain;
+                output[f * Channels + c] = out;
+                lastOutput[c] = out;
+            }
+        }
+    }
 } // namespace
 
 void SincInterpolator::process (const float* history, double position, float* output, int frames) noexcept
@@ -227,6 +296,16 @@ void SincInterpolator::processWide (const float* history, double x, float* outpu
     const auto& tables = sincKernelTables;
     const auto whole = (int)step;
     const bool inTurn = step - whole > 1.0 - 1e-9;
+
+    if (!inTurn && whole >= 1)
+    {
+        if (numChannels == 2)
+            sincWideFrames<2> (tables, history, x, ratio, output, frames, lastOutput);
+        else
+            sincWideFrames<1> (tables, history, x, ratio, output, frames, lastOutput);
+        return;
+    }
+
     float leftWeights[kMaxWideTaps];
     float rightWeights[kMaxWideTaps];
     const auto weigh = [&] (double p, float* weights)

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <functional>
 #include <memory>
@@ -723,6 +724,15 @@ private:
     };
     static constexpr size_t kDrumQuantizeWritesPerTurn = 64;
     core::BoundedMpscQueue<DrumQuantizeWrite, kDrumQuantizeWritesPerTurn> drumQuantizeWrites;
+    // The newest write that found the queue full, and each write after it until the message thread has
+    // taken it (so that it is handled after everything queued before it): its version is odd while a
+    // control thread writes it; the version the message thread took last.
+    std::atomic<std::uint64_t> heldDrumQuantizeVersion{0}, takenDrumQuantizeVersion{0};
+    std::atomic<juce::int64> heldDrumQuantizePack{-1};
+    std::atomic<double> heldDrumQuantizeBeats{0.0};
+    bool holdsDrumQuantizeWrite() const noexcept;
+    void holdDrumQuantizeWrite (const DrumQuantizeWrite& write) noexcept;
+    bool takeHeldDrumQuantizeWrite (DrumQuantizeWrite& write) noexcept;
     // Last, so that they go first: the pack row writes that control threads leave to the message thread.
     task::MessageThreadFlag packRowFlag{[this] { writePackRow(); }};
     task::MessageThreadFlag drumQuantizeFlag{[this] { applyDrumQuantizeWrites(); }};

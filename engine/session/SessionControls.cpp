@@ -320,8 +320,9 @@ void Session::setDrumQuantizeValue (double beats)
         const auto packId = currentPackId.load (std::memory_order_acquire);
         if (packId != -1 && isQuantizeValue (beats))
             packDrumQuantize.store (beats, std::memory_order_release);
-        if (!drumQuantizeWrites.push ({packId, beats}))
-            packRowFlag.raise(); // a full queue: the current pack's row still gets the last value
+        const DrumQuantizeWrite write{packId, beats};
+        if (holdsDrumQuantizeWrite() || !drumQuantizeWrites.push (write))
+            holdDrumQuantizeWrite (write); // a full queue: this write waits beside it, after what it holds
         drumQuantizeFlag.raise();
         return;
     }
@@ -363,11 +364,50 @@ void Session::applyDrumQuantizeWrites()
     }
     if (holding)
         apply (held);
-    if (!drumQuantizeWrites.isEmpty())
+    if (drumQuantizeWrites.isEmpty() && takeHeldDrumQuantizeWrite (write))
+        apply (write);
+    if (!drumQuantizeWrites.isEmpty() || holdsDrumQuantizeWrite())
         drumQuantizeFlag.raise();
     // A write that raced a switch may have left the old pack's value in the mirror.
     packDrumQuantize.store (currentPack != nullptr ? currentPack->getDrumQuantize() : -1.0,
                             std::memory_order_release);
+}
+
+bool Session::holdsDrumQuantizeWrite() const noexcept
+{
+    return heldDrumQuantizeVersion.load (std::memory_order_acquire) !=
+           takenDrumQuantizeVersion.load (std::memory_order_acquire);
+}
+
+void Session::holdDrumQuantizeWrite (const DrumQuantizeWrite& write) noexcept
+{
+    auto version = heldDrumQuantizeVersion.load (std::memory_order_acquire);
+    for (;;)
+    {
+        // Another control thread writing at this moment: its write counts as the later one.
+        if ((version & 1) != 0)
+            return;
+        if (heldDrumQuantizeVersion.compare_exchange_weak (version, version + 1, std::memory_order_acq_rel))
+            break;
+    }
+    heldDrumQuantizePack.store (write.packId, std::memory_order_relaxed);
+    heldDrumQuantizeBeats.store (write.beats, std::memory_order_relaxed);
+    heldDrumQuantizeVersion.store (version + 2, std::memory_order_release);
+}
+
+bool Session::takeHeldDrumQuantizeWrite (DrumQuantizeWrite& write) noexcept
+{
+    // False while nothing new is held, or while a control thread is writing it (the next turn takes it).
+    const auto version = heldDrumQuantizeVersion.load (std::memory_order_acquire);
+    if (version == takenDrumQuantizeVersion.load (std::memory_order_relaxed) || (version & 1) != 0)
+        return false;
+    write.packId = heldDrumQuantizePack.load (std::memory_order_relaxed);
+    write.beats = heldDrumQuantizeBeats.load (std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_acquire);
+    if (heldDrumQuantizeVersion.load (std::memory_order_relaxed) != version)
+        return false;
+    takenDrumQuantizeVersion.store (version, std::memory_order_release);
+    return true;
 }
 
 void Session::applyDrumQuantize (double beats)

@@ -741,6 +741,58 @@ TEST (SessionPacks, DrumQuantizeWritesDuringPackSwitchesAndPadSwapsKeepEachPadsO
     }
 }
 
+TEST (SessionPacks, DrumQuantizeWritesBeyondAFullQueueEndWithTheLastInTheRowThePadsAndThePosts)
+{
+    // A control thread writes DrumQuantizeValue many times while the message thread does not turn, so
+    // that its queue fills: the last value written is still what the pack's row, a loaded pad following
+    // the session and the subscribers end with.
+    SessionWorld world ({"Drumming"});
+    auto& session = world.build();
+    testing_support::TempDirectory folder;
+    const auto media = packs_testing::writeWav (folder.getFolder().getChildFile ("follows.wav"), 0.5);
+    juce::int64 grid = -1;
+    const auto pack = insertPack ("Flood", 2, 2, 120.0, 1, &grid);
+    auto& db = packDb();
+    const auto track = library_testing::insertRow (db, "sampleTracks",
+                                                   {{"name", "t"}, {"filePath", media.getFullPathName()}});
+    library_testing::insertRow (db, "samplePads",
+                                {{"sampleTrackId", track},
+                                 {"sampleGridId", grid},
+                                 {"columnNo", 0},
+                                 {"rowNo", 0},
+                                 {"playModeId", 1},
+                                 {"replaySequenceQuantize", -1.0}});
+    session.setSamplePackId (pack);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return droppedFileAt (session, {0, 0}).isNotEmpty(); }));
+    task::MessageThreadFlag::deliverAllNow();
+
+    PackPosts posts;
+    std::thread midi (
+        [&]
+        {
+            for (int i = 0; i < 500; ++i)
+                session.setDrumQuantizeValue (i % 2 == 0 ? 0.25 : 1.0);
+            session.setDrumQuantizeValue (0.5);
+        });
+    midi.join();
+
+    double lastPosted = -1.0;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            for (const auto& value : posts.take (PackIds::drumQuantizeValue))
+                lastPosted = value.getReal();
+            return lastPosted == 0.5;
+        }))
+        << "last posted " << lastPosted;
+    task::MessageThreadFlag::deliverAllNow();
+    EXPECT_EQ (session.getPackDrumQuantize(), 0.5);
+    EXPECT_EQ (session.getCurrentPack()->getDrumQuantize(), 0.5);
+    auto* pad = session.getGridPad (0, 0, 0);
+    ASSERT_TRUE (pad != nullptr && pad->getSequencer() != nullptr);
+    EXPECT_EQ (pad->getSequencer()->getQuantize(), 0.5);
+}
+
 TEST (SessionPacks, ADroppedFolderWithASymlinkCycleIsWalkedOnce)
 {
     SessionWorld world ({});
