@@ -193,6 +193,14 @@ inline ToolRun runToolForOutput (const juce::StringArray& command, const ToolOpt
     return run;
 }
 
+/** What the tool wrote on its standard output when it ran to its end with status 0; empty otherwise (so a
+    caller reading a value, ffprobe's or soxi's, sees no value). Any thread. */
+inline juce::String toolOutput (const juce::StringArray& command, const ToolOptions& options = {})
+{
+    auto run = runToolForOutput (command, options);
+    return run.succeeded() ? run.output : juce::String();
+}
+
 /** Runs the tool to its end with its output on /dev/null (ToolOptions say otherwise only for its input and
     folder); true when it ended with status 0 before the deadline. Any thread. */
 inline bool runTool (const juce::StringArray& command, const ToolOptions& options = {})
