@@ -208,6 +208,15 @@ inline bool runTool (const juce::StringArray& command, const ToolOptions& option
     return runToolForOutput (command, options).succeeded();
 }
 
+/** Runs ffmpeg quietly ("-nostdin -v error -y" before the arguments); true when it ended with status 0.
+    Any thread. */
+inline bool runFfmpeg (const juce::StringArray& arguments)
+{
+    juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y"};
+    command.addArray (arguments);
+    return runTool (command);
+}
+
 /** A tool started to run beside the test (a server, a publisher, a dump), its output on the options' file
     or /dev/null; ended with the object: asked with SIGTERM, killed when it has not gone after a few
     seconds. The owner's thread only. */
