@@ -5,7 +5,8 @@
 // wait for ever on an allocator lock another thread held at the fork (ThreadSanitizer's does, now and then
 // under load), and its parent then waits for ever on the child. Everything the child needs is made before
 // the spawn, so it execs at once, allocating nothing. No shell is ever involved: the command is the program
-// (looked up on the PATH) and its arguments, word for word.
+// (looked up on the PATH) and its arguments, word for word (an empty word is an empty argument, where
+// juce::ChildProcess left it out).
 
 #include "foundation/tests/support/TestSupport.h"
 
