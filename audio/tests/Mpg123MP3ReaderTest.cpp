@@ -10,6 +10,7 @@
 #include "audio/tests/support/AudioTestReaders.h"
 #include "audio/tests/support/RecordingReadListener.h"
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -102,18 +103,6 @@ int largestDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return largest;
 }
 
-/** Runs a command line; true when it ran and ended with status 0. */
-bool runTool (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-
-    if (!process.start (command, juce::ChildProcess::wantStdErr))
-        return false;
-
-    process.readAllProcessOutput();
-    return process.waitForProcessToFinish (60000) && process.getExitCode() == 0;
-}
-
 /** Half a minute of pink noise under a deep tremolo (loud passages and near silence, so that the bit
     reservoir runs from empty to full), made by sox, encoded by ffmpeg as VBR (-q:a 4), and its reference
     decoded by "mpg123 --no-gapless". Long enough that mpg123's seek index no longer holds every frame. */
@@ -130,11 +119,13 @@ LongVbrFixture makeLongVbrFixture (const testing_support::TempDirectory& folder,
                raw = folder.file (name + ".s16");
     LongVbrFixture fixture;
 
-    if (!runTool ({"sox", "-R", "-n", "-r", "44100", "-c", juce::String (channels), wav.getFullPathName(),
-                   "synth", "30", "pinknoise", "tremolo", "0.8", "100", "gain", "-3"}) ||
-        !runTool ({"ffmpeg", "-loglevel", "error", "-y", "-i", wav.getFullPathName(), "-codec:a",
-                   "libmp3lame", "-q:a", "4", mp3.getFullPathName()}) ||
-        !runTool ({"mpg123", "--no-gapless", "-q", "-O", raw.getFullPathName(), mp3.getFullPathName()}))
+    if (!testing_support::runTool ({"sox", "-R", "-n", "-r", "44100", "-c", juce::String (channels),
+                                    wav.getFullPathName(), "synth", "30", "pinknoise", "tremolo", "0.8",
+                                    "100", "gain", "-3"}) ||
+        !testing_support::runTool ({"ffmpeg", "-loglevel", "error", "-y", "-i", wav.getFullPathName(),
+                                    "-codec:a", "libmp3lame", "-q:a", "4", mp3.getFullPathName()}) ||
+        !testing_support::runTool (
+            {"mpg123", "--no-gapless", "-q", "-O", raw.getFullPathName(), mp3.getFullPathName()}))
         return fixture;
 
     juce::MemoryBlock decoded;

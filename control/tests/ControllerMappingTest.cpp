@@ -5,6 +5,7 @@
 #include "control/tests/support/MappingSetDouble.h"
 
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/tests/support/ToolAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -298,7 +299,7 @@ TEST (ControllerMapping, EditsInARowGiveOneWriteBackAndOneSave)
     EXPECT_GE (steady_clock::now() - editedAt, milliseconds (800));
     EXPECT_TRUE (file.loadFileAsString().contains ("written=\"yes\""));
     EXPECT_FALSE (file.loadFileAsString().contains ("<old/>"));
-    EXPECT_TRUE (controller_testing::xmllintAccepts (file));
+    EXPECT_TRUE (testing_support::xmllintAccepts (file));
     testing_support::drainMessages (milliseconds (200));
     EXPECT_TRUE (bound.take().isEmpty());
 }

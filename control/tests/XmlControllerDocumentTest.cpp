@@ -2,6 +2,7 @@
 #include "control/tests/support/ControllerDocumentText.h"
 
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/tests/support/ToolAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace
 using control::ControllerInfo;
 using control::XmlControllerDocument;
 using controller_testing::documentText;
-using controller_testing::xmllintAccepts;
+using testing_support::xmllintAccepts;
 
 struct Folder
 {

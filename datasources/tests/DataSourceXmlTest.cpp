@@ -1,6 +1,7 @@
 #include "datasources/DataSource.h"
 
 #include "datasources/tests/support/RecordingListener.h"
+#include "foundation/tests/support/ToolAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ bool xmllintAccepts (const juce::String& text)
     const juce::TemporaryFile file (".xml");
     if (!file.getFile().replaceWithText (text, false, false, nullptr))
         return false;
-    juce::ChildProcess lint;
-    if (!lint.start (juce::StringArray ("xmllint", "--noout", file.getFile().getFullPathName())))
-        return false;
-    lint.readAllProcessOutput();
-    return lint.waitForProcessToFinish (10000) && lint.getExitCode() == 0;
+    return testing_support::xmllintAccepts (file.getFile());
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include "audio/MediaSource.h"
 #include "foundation/task/MessageThreadFlag.h"
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,10 +108,8 @@ struct RecordRig
 
     juce::int64 soxiValue (const juce::File& wav, const char* option) const
     {
-        juce::ChildProcess soxi;
-        if (!soxi.start (juce::StringArray{"soxi", option, wav.getFullPathName()}))
-            return -1;
-        return soxi.readAllProcessOutput().trim().getLargeIntValue();
+        const auto soxi = testing_support::runToolForOutput ({"soxi", option, wav.getFullPathName()});
+        return soxi.succeeded() ? soxi.output.trim().getLargeIntValue() : -1;
     }
 
     /** The file's samples of the left channel. */

@@ -1,3 +1,4 @@
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "engine/pads/Sequencer.h"
 
@@ -214,9 +215,9 @@ TEST_F (SequencerTest, AWrittenFileIsOneTrackOfNotesOnChannelTwoAsJuceAndMidicsv
     EXPECT_DOUBLE_EQ (1500.0, back->length);
     EXPECT_EQ (23, back->events[1].pad); // presses before releases at one time
 
-    juce::ChildProcess midicsv;
-    ASSERT_TRUE (midicsv.start (juce::StringArray{"midicsv", file.getFullPathName()}));
-    const auto lines = juce::StringArray::fromLines (midicsv.readAllProcessOutput().trim());
+    const auto midicsv = testing_support::runToolForOutput ({"midicsv", file.getFullPathName()});
+    ASSERT_TRUE (midicsv.succeeded());
+    const auto lines = juce::StringArray::fromLines (midicsv.output.trim());
 
     const juce::StringArray expected{"0, 0, Header, 1, 1, 500",
                                      "1, 0, Start_track",

@@ -7,6 +7,7 @@
 #include "audio/Recorder.h"
 #include "audio/RecorderCallback.h"
 #include "effects/MiniFx.h"
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -374,10 +375,9 @@ TEST (SessionAudioProcessorBlock, ThePreviewIsHeardButNeitherMeteredNorRecorded)
     const auto file = started.stop();
     ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
 
-    juce::ChildProcess soxi;
-    ASSERT_TRUE (
-        soxi.start (juce::StringArray{juce::String ("soxi"), juce::String ("-s"), file.getFullPathName()}));
-    EXPECT_EQ (soxi.readAllProcessOutput().trim().getLargeIntValue(), (juce::int64)blocks * kSessionBlock);
+    const auto soxi = testing_support::runToolForOutput ({"soxi", "-s", file.getFullPathName()});
+    ASSERT_TRUE (soxi.succeeded());
+    EXPECT_EQ (soxi.output.trim().getLargeIntValue(), (juce::int64)blocks * kSessionBlock);
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (

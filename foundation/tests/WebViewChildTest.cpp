@@ -1,4 +1,5 @@
 #include "foundation/sys/WebViewChild.h"
+#include "foundation/tests/support/RunTool.h"
 
 #include <juce_core/juce_core.h>
 #include <gtest/gtest.h>
@@ -49,12 +50,11 @@ TEST (WebViewChild, AForkedCopyThatExitsLeavesTheProgramsDisplayConnectionWhole)
 {
     // The copy's exit handlers must not close the display connection the test program holds: it shares
     // the socket, and the program's own close at its exit would then fail, and end it with an error.
-    juce::ChildProcess program;
-    ASSERT_TRUE (program.start (juce::StringArray{
-        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-        "--gtest_filter=WebViewChild.DISABLED_AForkedCopyExits", "--gtest_also_run_disabled_tests"}));
-    const auto output = program.readAllProcessOutput();
-    ASSERT_TRUE (program.waitForProcessToFinish (60000));
-    EXPECT_EQ (program.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    const auto run = testing_support::runToolForOutput (
+        {juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+         "--gtest_filter=WebViewChild.DISABLED_AForkedCopyExits", "--gtest_also_run_disabled_tests"},
+        {.withErrors = true});
+    ASSERT_TRUE (run.ended) << run.output;
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains ("[  PASSED  ] 1 test")) << run.output;
 }

@@ -1,5 +1,6 @@
 #include "foundation/vice/ZipArchiveReader.h"
 #include "foundation/vice/ZipArchiveWriter.h"
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,10 +90,10 @@ TEST_F (ZipArchive, WriterAddsToAnExistingArchiveAndReplacesEntriesOfTheSameName
         EXPECT_FALSE (writer.close());
     }
 
-    juce::ChildProcess unzip;
-    ASSERT_TRUE (unzip.start (juce::StringArray ("unzip", "-t", archivePath().getFullPathName())));
-    const auto output = unzip.readAllProcessOutput();
-    EXPECT_EQ (unzip.getExitCode(), 0u) << output;
+    const auto unzip = testing_support::runToolForOutput ({"unzip", "-t", archivePath().getFullPathName()},
+                                                          {.withErrors = true});
+    ASSERT_TRUE (unzip.started);
+    EXPECT_TRUE (unzip.succeeded()) << unzip.output;
 
     vice::ZipArchiveReader reader (archivePath().getFullPathName(), {});
     ASSERT_TRUE (reader.isOpen());

@@ -6,6 +6,7 @@
 #include "mapping/tests/support/ControllerFixtures.h"
 
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/tests/support/ToolAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -105,14 +106,14 @@ TEST (ControllerFactory, NewIdsAvoidZeroListedIdsAndExistingFiles)
     EXPECT_EQ (f.folder (control::midiController).getChildFile ("9.mappings").loadFileAsString(),
                "someone's");
     EXPECT_NE (first->getDocument()->getFile(), second->getDocument()->getFile());
-    EXPECT_TRUE (controller_testing::xmllintAccepts (first->getDocument()->getFile()));
+    EXPECT_TRUE (testing_support::xmllintAccepts (first->getDocument()->getFile()));
 
     // Joining a list that holds its id, a custom controller takes the next one and rewrites its file.
     list.add (controller_testing::plain (11), false, false, false);
     list.add (first, false, true, false);
     EXPECT_EQ (first->getId(), 12u);
     EXPECT_TRUE (first->getDocument()->getFile().loadFileAsString().contains ("ID=\"12\""));
-    EXPECT_TRUE (controller_testing::xmllintAccepts (first->getDocument()->getFile()));
+    EXPECT_TRUE (testing_support::xmllintAccepts (first->getDocument()->getFile()));
 }
 
 TEST (ControllerFactory, AScanAddsTheValidDocumentsOfItsKind)

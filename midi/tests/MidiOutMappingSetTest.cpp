@@ -2,6 +2,7 @@
 #include "midi/tests/support/BufferReceiver.h"
 #include "midi/tests/support/FeedbackBoard.h"
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -378,14 +379,14 @@ TEST (OutputMappingDocument, WritesWhatItReadsTheSameAgain)
     // The canonical forms of both writes agree too.
     const auto tmp = juce::File::createTempFile (".xml");
     tmp.replaceWithText (first);
-    juce::ChildProcess xmllint;
-    if (xmllint.start (juce::StringArray ("xmllint", "--c14n", tmp.getFullPathName())))
+    const auto canonical = testing_support::runToolForOutput ({"xmllint", "--c14n", tmp.getFullPathName()});
+    if (canonical.started)
     {
-        const auto canonical = xmllint.readAllProcessOutput();
+        EXPECT_TRUE (canonical.succeeded()) << canonical.output;
         tmp.replaceWithText (rig.written());
-        juce::ChildProcess again;
-        ASSERT_TRUE (again.start (juce::StringArray ("xmllint", "--c14n", tmp.getFullPathName())));
-        EXPECT_EQ (again.readAllProcessOutput(), canonical);
+        const auto again = testing_support::runToolForOutput ({"xmllint", "--c14n", tmp.getFullPathName()});
+        EXPECT_TRUE (again.succeeded());
+        EXPECT_EQ (again.output, canonical.output);
     }
     tmp.deleteFile();
 }

@@ -3,6 +3,8 @@
 #include "osc/Discovery.h"
 #include "osc/Server.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,12 +18,9 @@ using testing_support::waitUntil;
  * "=;interface;protocol;name;type;domain;host;address;port;txt". */
 juce::StringArray browseResolved (const juce::String& type)
 {
-    juce::ChildProcess browse;
-    if (!browse.start (juce::StringArray{"avahi-browse", "-rtp", type}))
-        return {};
-    const auto output = browse.readAllProcessOutput();
+    const auto browse = testing_support::runToolForOutput ({"avahi-browse", "-rtp", type});
     juce::StringArray lines;
-    for (const auto& line : juce::StringArray::fromLines (output))
+    for (const auto& line : juce::StringArray::fromLines (browse.output))
         if (line.startsWith ("=;"))
             lines.add (line);
     return lines;
@@ -65,9 +64,8 @@ TEST (DiscoveryDnsSd, APublishedClientIsAddedAndTheServerTypeRegisteredWhileItIs
         for (int round = 0; round < 2; ++round)
         {
             SCOPED_TRACE (round);
-            juce::ChildProcess publisher;
-            ASSERT_TRUE (
-                publisher.start (juce::StringArray{"avahi-publish", "-s", "probe", c.clientType, "9100"}));
+            testing_support::StartedTool publisher;
+            ASSERT_TRUE (publisher.start ({"avahi-publish", "-s", "probe", c.clientType, "9100"}));
             // A TCP client is served only once it connects: the client count shows it was added.
             ASSERT_TRUE (waitUntil ([&] { return r.server->getClientCount() == 1; }, seconds));
             EXPECT_FALSE (
@@ -88,7 +86,7 @@ TEST (DiscoveryDnsSd, APublishedClientIsAddedAndTheServerTypeRegisteredWhileItIs
             }
 
             // Gone: the client is removed and the server type withdrawn.
-            publisher.kill();
+            publisher.stop();
             ASSERT_TRUE (waitUntil ([&] { return r.server->getClientCount() == 0; }, seconds));
             ASSERT_TRUE (waitUntil ([&] { return ownRegistration (c.serverType).isEmpty(); }, seconds));
         }
@@ -107,18 +105,17 @@ TEST (DiscoveryDnsSd, AClientWhoseHostCannotBeResolvedIsNotAdded)
     ASSERT_TRUE (r.server->start());
 
     // The first names a host that has no address; the second, published after it, is found after it.
-    juce::ChildProcess nowhere, probe;
-    ASSERT_TRUE (nowhere.start (juce::StringArray{"avahi-publish", "-s", "-H", "nowhere.local", "lost",
-                                                  "_HalvornTandemRemoteClient._udp", "9200"}));
-    ASSERT_TRUE (probe.start (
-        juce::StringArray{"avahi-publish", "-s", "probe", "_HalvornTandemRemoteClient._udp", "9100"}));
+    testing_support::StartedTool nowhere, probe;
+    ASSERT_TRUE (nowhere.start (
+        {"avahi-publish", "-s", "-H", "nowhere.local", "lost", "_HalvornTandemRemoteClient._udp", "9200"}));
+    ASSERT_TRUE (probe.start ({"avahi-publish", "-s", "probe", "_HalvornTandemRemoteClient._udp", "9100"}));
     ASSERT_TRUE (waitUntil ([&] { return r.server->isClientConnected ("127.0.0.1", 9100); },
                             std::chrono::seconds (15)));
     EXPECT_EQ (r.server->getClientCount(), 1);
     EXPECT_FALSE (r.server->removeClient ("", 0));
 
-    probe.kill();
-    nowhere.kill();
+    probe.stop();
+    nowhere.stop();
     r.server->stop();
     osc::Discovery::resolveTimeoutMilliseconds = timeout;
 }

@@ -4,6 +4,7 @@
 #include "osc/tests/support/RemoteFixture.h"
 
 #include "foundation/tests/support/HangGuard.h"
+#include "foundation/tests/support/RunTool.h"
 
 #include <gtest/gtest.h>
 
@@ -376,13 +377,8 @@ TEST (OscTransportUdp, AStandardOscToolTalksToTheServer)
     }
     testing_support::TempDirectory folder;
     const auto dump = folder.file ("dump.txt");
-    juce::ChildProcess dumper;
-    juce::StringArray shell;
-    shell.add ("/bin/sh");
-    shell.add ("-c");
-    shell.add ("exec " + oscdump.getFullPathName() + " -L " + juce::String (port) + " > " +
-               dump.getFullPathName().quoted ('\''));
-    ASSERT_TRUE (dumper.start (shell, 0));
+    testing_support::StartedTool dumper;
+    ASSERT_TRUE (dumper.start ({oscdump.getFullPathName(), "-L", juce::String (port)}, {.outputFile = dump}));
     ASSERT_TRUE (f.server->addClient ("127.0.0.1", port, "dump", osc::Server::udpServiceType));
 
     const auto send = [&] (std::initializer_list<const char*> words)
@@ -392,9 +388,7 @@ TEST (OscTransportUdp, AStandardOscToolTalksToTheServer)
         arguments.add ("osc.udp://127.0.0.1:" + juce::String (osc::Server::udpPort));
         for (auto* word : words)
             arguments.add (word);
-        juce::ChildProcess sender;
-        ASSERT_TRUE (sender.start (arguments, 0));
-        ASSERT_TRUE (sender.waitForProcessToFinish (5000));
+        ASSERT_TRUE (testing_support::runTool (arguments));
     };
     const auto dumped = [&] (const char* line)
     { return testing_support::waitUntil ([&] { return dump.loadFileAsString().contains (line); }); };
@@ -415,7 +409,7 @@ TEST (OscTransportUdp, AStandardOscToolTalksToTheServer)
         control::ControlState (f.deck.logic, control::ControlValue (control::ControlValue::logicTag, true)));
     EXPECT_TRUE (dumped ("/Mute i 1"));
 
-    dumper.kill();
+    dumper.stop();
 }
 
 } // namespace

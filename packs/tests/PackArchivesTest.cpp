@@ -10,6 +10,7 @@
 #include "engine/import/ImportRequest.h"
 #include "foundation/tests/support/GoldenFile.h"
 #include "foundation/tests/support/LoopbackHttpServer.h"
+#include "foundation/tests/support/RunTool.h"
 #include "library/SamplePack.h"
 #include "library/SampleTrack.h"
 #include "library/SamplesFolder.h"
@@ -38,24 +39,10 @@ public:
     JobStatus runJob() override { return jobHasFinished; }
 };
 
-/** A tool's exit code and output. */
-struct ToolRun
+/** A tool's run to its end in the folder (this process's when none), its messages joined to its output. */
+testing_support::ToolRun runArchiveTool (const juce::StringArray& command, const juce::File& folder = {})
 {
-    int exitCode = -1;
-    juce::String output;
-};
-
-ToolRun runArchiveTool (const juce::StringArray& command)
-{
-    ToolRun run;
-    juce::ChildProcess process;
-    if (process.start (command))
-    {
-        run.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        run.exitCode = static_cast<int> (process.getExitCode());
-    }
-    return run;
+    return testing_support::runToolForOutput (command, {.withErrors = true, .workingFolder = folder});
 }
 
 /** One entry as zipinfo lists it. */
@@ -674,9 +661,9 @@ TEST (PacksArchives, AnArchiveZippedWithAPasswordByInfoZipImports)
     samples::SamplePack (rig.db().getSamplePackItem (packId)).removeWithContents (true, false);
 
     const auto archive = rig.out.file ("Encrypted.zip");
-    const auto zipped = runArchiveTool ({"sh", "-c", "cd \"$1\" && zip -q -r -P \"$2\" \"$3\" .", "sh",
-                                         folder.getFullPathName(), PackArchives::kDefaultPassword,
-                                         archive.getFullPathName()});
+    // zip names the entries relative to its working folder.
+    const auto zipped = runArchiveTool (
+        {"zip", "-q", "-r", "-P", PackArchives::kDefaultPassword, archive.getFullPathName(), "."}, folder);
     ASSERT_EQ (0, zipped.exitCode) << zipped.output;
     ASSERT_NE (0, runArchiveTool ({"unzip", "-tq", "-P", "wrong", archive.getFullPathName()}).exitCode);
 
@@ -738,9 +725,9 @@ TEST (PacksArchives, BadArchivesImportNothingAndLeaveEarlierExtractionsAlone)
              const auto folder = rig.out.file ("plain");
              packs_testing::writeText (folder.getChildFile ("Pack.json"),
                                        "{\"name\": \"Other\", \"sessions\": []}");
-             ASSERT_EQ (0, runArchiveTool ({"sh", "-c", "cd \"$1\" && zip -q -r -P wrong \"$2\" .", "sh",
-                                            folder.getFullPathName(), bad.getFullPathName()})
-                               .exitCode);
+             ASSERT_EQ (
+                 0, runArchiveTool ({"zip", "-q", "-r", "-P", "wrong", bad.getFullPathName(), "."}, folder)
+                        .exitCode);
          }},
         {"climbing entry",
          [&]

@@ -2,6 +2,7 @@
 #include "sharing/tests/support/RecordingServer.h"
 
 #include "foundation/tests/support/LoopbackHttpServer.h"
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@ using sharing_recording::RecordingServer;
     each, joined by ";". */
 juce::String partsOf (const juce::File& raw)
 {
-    juce::ChildProcess python;
     const juce::String script =
         "import sys, email\n"
         "raw = open(sys.argv[1], 'rb').read()\n"
@@ -27,9 +27,9 @@ juce::String partsOf (const juce::File& raw)
         "message = email.message_from_bytes(kind + b'\\r\\n\\r\\n' + body)\n"
         "print(';'.join('%s=%s:%d' % (p.get_param('name', header='content-disposition'), p.get_filename(),\n"
         "    len(p.get_payload(decode=True))) for p in message.get_payload()), end='')\n";
-    if (!python.start (juce::StringArray{"python3", "-c", script, raw.getFullPathName()}))
-        return "(no python3)";
-    return python.readAllProcessOutput();
+    const auto python = testing_support::runToolForOutput ({"python3", "-c", script, raw.getFullPathName()},
+                                                           {.withErrors = true});
+    return python.started ? python.output : juce::String ("(no python3)");
 }
 
 // Each form of a request as it goes out, byte for byte: where the parameters go, the body and its headers,

@@ -16,79 +16,42 @@
 namespace sharing_muxer_test
 {
 
-/** A tool's exit code and its standard output. */
-struct ToolOutput
-{
-    int exitCode = -1;
-    juce::String text;
-};
-
-ToolOutput runTool (const juce::StringArray& command)
-{
-    ToolOutput run;
-    juce::ChildProcess process;
-    if (process.start (command, juce::ChildProcess::wantStdOut))
-    {
-        run.text = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        run.exitCode = (int)process.getExitCode();
-    }
-    return run;
-}
-
-/** Makes a file with ffmpeg from its lavfi sources; true when it exists afterwards. */
-bool makeWithFfmpeg (const juce::StringArray& arguments, const juce::File& output)
-{
-    juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y"};
-    command.addArray (arguments);
-    command.add (output.getFullPathName());
-    return runTool (command).exitCode == 0 && output.existsAsFile();
-}
+using sharing_media_tools::ffmpegMake;
 
 /** A movie of 64 × 36 for one second, with a 880 Hz sound track of its own. */
 bool makeMovie (const juce::File& file, const juce::String& videoCodec, const juce::String& audioCodec)
 {
-    return makeWithFfmpeg ({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=25:duration=1", "-f", "lavfi", "-i",
-                            "sine=frequency=880:duration=1", "-c:v", videoCodec, "-c:a", audioCodec,
-                            "-shortest"},
-                           file);
+    return ffmpegMake ({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=25:duration=1", "-f", "lavfi", "-i",
+                        "sine=frequency=880:duration=1", "-c:v", videoCodec, "-c:a", audioCodec, "-shortest"},
+                       file);
 }
 
 /** A stereo 440 Hz sound of the length, in the format the name says. */
 bool makeSound (const juce::File& file, const juce::String& seconds)
 {
-    return makeWithFfmpeg ({"-f", "lavfi", "-i", "sine=frequency=440:duration=" + seconds, "-ac", "2"}, file);
-}
-
-juce::StringArray probeLines (const juce::StringArray& arguments, const juce::File& file)
-{
-    juce::StringArray command{"ffprobe", "-v", "error"};
-    command.addArray (arguments);
-    command.addArray ({"-of", "csv=p=0", file.getFullPathName()});
-    juce::StringArray lines;
-    lines.addLines (runTool (command).text.trim());
-    lines.removeEmptyStrings();
-    return lines;
+    return ffmpegMake ({"-f", "lavfi", "-i", "sine=frequency=440:duration=" + seconds, "-ac", "2"}, file);
 }
 
 /** The MD5 of every packet of the first video stream, in order. */
 juce::StringArray videoPacketHashes (const juce::File& file)
 {
-    return probeLines (
-        {"-select_streams", "v:0", "-show_entries", "packet=data_hash", "-show_data_hash", "MD5"}, file);
+    return sharing_media_tools::probe (
+        {"-select_streams", "v:0", "-show_entries", "packet=data_hash", "-show_data_hash", "MD5"},
+        file.getFullPathName());
 }
 
 /** "codec,type" of every stream. */
 juce::StringArray streamKinds (const juce::File& file)
 {
-    return probeLines ({"-show_entries", "stream=codec_name,codec_type"}, file);
+    return sharing_media_tools::probe ({"-show_entries", "stream=codec_name,codec_type"},
+                                       file.getFullPathName());
 }
 
 /** The first audio stream's duration in seconds, from its packets (0 when it has none). */
 double audioDuration (const juce::File& file)
 {
-    const auto lines =
-        probeLines ({"-select_streams", "a:0", "-show_entries", "packet=pts_time,duration_time"}, file);
+    const auto lines = sharing_media_tools::probe (
+        {"-select_streams", "a:0", "-show_entries", "packet=pts_time,duration_time"}, file.getFullPathName());
     double end = 0.0;
     for (const auto& line : lines)
     {
@@ -102,7 +65,8 @@ double audioDuration (const juce::File& file)
 
 double formatDuration (const juce::File& file)
 {
-    return probeLines ({"-show_entries", "format=duration"}, file)[0].getDoubleValue();
+    return sharing_media_tools::probe ({"-show_entries", "format=duration"}, file.getFullPathName())[0]
+        .getDoubleValue();
 }
 
 /** The folder's file names, sorted (letter case counting) and joined by spaces. */
@@ -277,7 +241,7 @@ TEST (RecordMuxTest, BadInputLeavesTheRecordingAsItWas)
         if (c.bad == Bad::sound)
             sound.replaceWithText ("RIFF, but nothing a sound file holds");
         else if (c.bad == Bad::soundWithoutAudio)
-            ASSERT_TRUE (makeWithFfmpeg (
+            ASSERT_TRUE (ffmpegMake (
                 {"-f", "lavfi", "-i", "testsrc=size=64x36:rate=25:duration=1", "-c:v", "mpeg4"}, sound));
         else
             ASSERT_TRUE (makeSound (sound, "0.6"));
@@ -407,7 +371,7 @@ TEST (RecordMuxTest, TheSoundConvertedBesideTheVideo)
         const bool webm = video.hasFileExtension ("webm");
         ASSERT_TRUE (makeMovie (video, webm ? "libvpx" : "mpeg4", webm ? "libvorbis" : "aac"));
         const auto container = sound.getFileExtension().substring (1).toLowerCase();
-        ASSERT_TRUE (makeWithFfmpeg (
+        ASSERT_TRUE (ffmpegMake (
             {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.6", "-ac", "2", "-f", container}, sound));
         const auto originalPackets = videoPacketHashes (video);
 
@@ -495,9 +459,9 @@ TEST (RecordMuxTest, TranscoderCopiesEveryBlockIntoAFreshFile)
     testing_support::TempDirectory folder;
     const auto source = folder.file ("take.wav");
     const auto destination = folder.file ("take.aiff");
-    ASSERT_TRUE (makeWithFfmpeg ({"-f", "lavfi", "-i", "sine=duration=1:sample_rate=22050", "-af",
-                                  "atrim=end_sample=20000", "-ac", "1"},
-                                 source));
+    ASSERT_TRUE (ffmpegMake ({"-f", "lavfi", "-i", "sine=duration=1:sample_rate=22050", "-af",
+                              "atrim=end_sample=20000", "-ac", "1"},
+                             source));
     destination.replaceWithText (juce::String::repeatedString ("left over ", 50000));
 
     auto job = transcode::Manager::getInstance().createTranscoder (source, destination, 10, {});

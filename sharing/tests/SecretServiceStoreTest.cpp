@@ -2,6 +2,7 @@
 
 #include "sharing/RemoteSettings.h"
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "settings/CmdLineOptions.h"
 #include "settings/PropertyValue.h"
@@ -22,7 +23,7 @@ constexpr int kYoutube = (int)0xff050000;
 struct PrivateKeyring
 {
     testing_support::TempDirectory folder;
-    juce::ChildProcess bus, keyring;
+    testing_support::StartedTool bus, keyring;
     juce::String address = "unix:path=" + folder.file ("bus").getFullPathName();
 
     bool start()
@@ -36,21 +37,19 @@ struct PrivateKeyring
                                 "</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
                                 "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
                                 "</busconfig>");
-        if (!bus.start (
-                juce::StringArray{"dbus-daemon", "--nofork", "--config-file=" + config.getFullPathName()},
-                0) ||
+        if (!bus.start ({"dbus-daemon", "--nofork", "--config-file=" + config.getFullPathName()}) ||
             !testing_support::waitUntilWithoutMessageLoop ([&] { return folder.file ("bus").exists(); }))
             return false;
         ::setenv ("DBUS_SESSION_BUS_ADDRESS", address.toRawUTF8(), 1);
         folder.file ("data").createDirectory();
         folder.file ("runtime").createDirectory();
         folder.file ("password").replaceWithText ("pw");
-        // The shell becomes the keyring (no pipeline), so that ending the child ends the keyring.
-        const auto command = "exec env XDG_DATA_HOME='" + folder.file ("data").getFullPathName() +
-                             "' XDG_RUNTIME_DIR='" + folder.file ("runtime").getFullPathName() +
-                             "' gnome-keyring-daemon --foreground --unlock --components=secrets < '" +
-                             folder.file ("password").getFullPathName() + "'";
-        return keyring.start (juce::StringArray{"sh", "-c", command}, 0) &&
+        // env execs the keyring, so that ending the child ends the keyring; it reads its password on its
+        // input.
+        return keyring.start ({"env", "XDG_DATA_HOME=" + folder.file ("data").getFullPathName(),
+                               "XDG_RUNTIME_DIR=" + folder.file ("runtime").getFullPathName(),
+                               "gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"},
+                              {.input = folder.file ("password")}) &&
                testing_support::waitUntilWithoutMessageLoop (
                    [] { return remote_media::SecretServiceStore::isAvailable(); });
     }
@@ -58,28 +57,27 @@ struct PrivateKeyring
     /** What the desktop's tool finds under the key, empty when nothing. */
     juce::String lookUp (const juce::String& key)
     {
-        juce::ChildProcess tool;
-        if (!tool.start (juce::StringArray{"secret-tool", "lookup", "service",
-                                           remote_media::SecretServiceStore::kServiceName, "account", key}))
-            return "(no secret-tool)";
-        return tool.readAllProcessOutput();
+        const auto tool = testing_support::runToolForOutput ({"secret-tool", "lookup", "service",
+                                                              remote_media::SecretServiceStore::kServiceName,
+                                                              "account", key},
+                                                             {.withErrors = true});
+        return tool.started ? tool.output : juce::String ("(no secret-tool)");
     }
 
     bool storeWithTool (const juce::String& key, const juce::String& secret)
     {
-        juce::ChildProcess tool;
-        const auto command = "printf '%s' '" + secret + "' | secret-tool store --label=test service " +
-                             remote_media::SecretServiceStore::kServiceName + " account " + key;
-        return tool.start (juce::StringArray{"sh", "-c", command}) && tool.waitForProcessToFinish (10000) &&
-               tool.getExitCode() == 0;
+        // secret-tool reads the secret on its input: from a file, never through a shell's command line.
+        const auto input = folder.file ("secret");
+        return input.replaceWithText (secret) &&
+               testing_support::runTool ({"secret-tool", "store", "--label=test", "service",
+                                          remote_media::SecretServiceStore::kServiceName, "account", key},
+                                         {.input = input});
     }
 
     ~PrivateKeyring()
     {
-        keyring.kill();
-        keyring.waitForProcessToFinish (5000);
-        bus.kill();
-        bus.waitForProcessToFinish (5000);
+        keyring.stop();
+        bus.stop();
         ::unsetenv ("DBUS_SESSION_BUS_ADDRESS");
     }
 };

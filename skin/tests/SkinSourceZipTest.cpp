@@ -1,5 +1,6 @@
 #include "skin/layout/SkinSourceZip.h"
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,12 +72,8 @@ TEST (SkinSourceZip, AnArchiveMadeByTheZipToolIsRead)
     dir.file ("tree/application.xml").replaceWithText ("<application id=\"zipped\"/>");
 
     // The zip tool names entries relative to its working folder: run it inside the tree.
-    juce::ChildProcess inFolder;
-    const auto script = "cd '" + dir.file ("tree").getFullPathName() + "' && zip -q -r '" +
-                        dir.file ("tool.zip").getFullPathName() + "' .";
-    ASSERT_TRUE (inFolder.start (juce::StringArray (juce::String ("sh"), juce::String ("-c"), script)));
-    ASSERT_TRUE (inFolder.waitForProcessToFinish (30000));
-    ASSERT_EQ (inFolder.getExitCode(), 0u);
+    ASSERT_TRUE (testing_support::runTool ({"zip", "-q", "-r", dir.file ("tool.zip").getFullPathName(), "."},
+                                           {.workingFolder = dir.file ("tree")}));
 
     SkinSourceZip source (dir.file ("tool.zip").getFullPathName(), -1);
     EXPECT_EQ (source.loadApplicationDocument(), "<application id=\"zipped\"/>");

@@ -10,6 +10,7 @@
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableImageSliderComponent.h"
 
+#include "foundation/tests/support/RunTool.h"
 #include "timeline/tests/support/TimelineTestReaders.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,8 @@ struct SoxTone
 {
     SoxTone()
     {
-        juce::ChildProcess sox;
-        const auto started =
-            sox.start (juce::StringArray{"sox", "-n", "-r", "44100", "-c", "2", "-b", "16",
-                                         file.getFile().getFullPathName(), "synth", "2", "sine", "440"},
-                       juce::ChildProcess::wantStdErr);
-        sox.readAllProcessOutput();
-        made = started && sox.waitForProcessToFinish (60000) && sox.getExitCode() == 0;
+        made = testing_support::runTool ({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16",
+                                          file.getFile().getFullPathName(), "synth", "2", "sine", "440"});
         formats.registerBasicFormats();
     }
 

@@ -2,6 +2,7 @@
 #include "video/recording/RecorderEncoderHvVideo.h"
 
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/tests/support/ToolAnswers.h"
 #include "video/tests/support/VideoClips.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,10 @@ using video_testing::runFfmpeg;
 /** What ffprobe says of a file's streams: "codec_type,codec_name,nb_read_frames" lines, and the duration. */
 juce::String probe (const juce::File& file)
 {
-    juce::ChildProcess process;
-    if (!process.start ({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-                         "stream=codec_type,codec_name,nb_read_frames,r_frame_rate:format=duration", "-of",
-                         "csv=p=0", file.getFullPathName()}))
-        return {};
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return output.trim();
+    return testing_support::ffprobeCsv (
+        {"-count_frames", "-show_entries",
+         "stream=codec_type,codec_name,nb_read_frames,r_frame_rate:format=duration"},
+        file);
 }
 
 /** A moving BGRA test picture: a bar that walks one step a frame over a gradient. */

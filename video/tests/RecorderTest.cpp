@@ -1,6 +1,7 @@
 #include "video/recording/Recorder.h"
 
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/tests/support/ToolAnswers.h"
 #include "video/tests/support/OffscreenTexture.h"
 #include "video/tests/support/VideoClips.h"
 
@@ -261,14 +262,8 @@ juce::Colour takeColour (int i)
 /** What ffprobe says of a file's streams: "codec_name,codec_type,nb_read_frames" lines. */
 juce::StringArray probeStreams (const juce::File& file)
 {
-    juce::ChildProcess process;
-    if (!process.start ({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-                         "stream=codec_type,codec_name,nb_read_frames", "-of", "csv=p=0",
-                         file.getFullPathName()}))
-        return {};
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return juce::StringArray::fromLines (output.trim());
+    return juce::StringArray::fromLines (testing_support::ffprobeCsv (
+        {"-count_frames", "-show_entries", "stream=codec_type,codec_name,nb_read_frames"}, file));
 }
 
 /** The pixel at the centre of frame n of the video, decoded. */

@@ -30,6 +30,7 @@
 
 #include "foundation/sys/FileWatchService.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/tests/support/ToolAnswers.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
 #include "datasources/DataSource.h"
 #include "datasources/DataSourceRegistry.h"
@@ -1018,11 +1019,9 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
         std::chrono::seconds (90)));
     ASSERT_TRUE (first.existsAsFile()) << first.getFullPathName();
     EXPECT_EQ (heard.started.load(), 2);
-    juce::ChildProcess probe;
-    ASSERT_TRUE (
-        probe.start (juce::StringArray{"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                                       "stream=width,height", "-of", "csv=p=0", first.getFullPathName()}));
-    EXPECT_EQ (probe.readAllProcessOutput().trim(), "854,480");
+    EXPECT_EQ (testing_support::ffprobeCsv (
+                   {"-select_streams", "v:0", "-show_entries", "stream=width,height"}, first),
+               "854,480");
 }
 
 namespace render_tree_files_test

@@ -8,6 +8,7 @@
 #include "engine/pads/Pad.h"
 #include "packs/tests/support/SessionTestRig.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/tests/support/ToolAnswers.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
 #include "library/tests/support/LibraryTestSupport.h"
 
@@ -191,14 +192,9 @@ TEST (VideoSessionPicture, APlayedPadHoldingAPictureShowsItInItsColumn)
 /** ffprobe's "r_frame_rate,nb_read_frames" of the file's video stream. */
 juce::String countedVideoFrames (const juce::File& file)
 {
-    juce::ChildProcess probe;
-    if (!probe.start (juce::StringArray{"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                        "-show_entries", "stream=nb_read_frames,r_frame_rate", "-of",
-                                        "csv=p=0", file.getFullPathName()}))
-        return {};
-    const auto text = probe.readAllProcessOutput().trim();
-    probe.waitForProcessToFinish (60000);
-    return text;
+    return testing_support::ffprobeCsv (
+        {"-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames,r_frame_rate"},
+        file);
 }
 
 // A take of the whole chain: the session's recorder records ten seconds of the engine's sound while the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
 
@@ -11,22 +13,10 @@
 namespace testing_support
 {
 
-/** Runs a command line (program and arguments) and answers its standard output, empty when it fails. */
-inline juce::String runTool (const juce::StringArray& args, int timeoutMs = 60000)
-{
-    juce::ChildProcess process;
-    if (!process.start (args, juce::ChildProcess::wantStdOut))
-        return {};
-    const auto out = process.readAllProcessOutput();
-    if (!process.waitForProcessToFinish (timeoutMs) || process.getExitCode() != 0)
-        return {};
-    return out;
-}
-
 /** One field of `soxi` for the file ("-t" the type, "-s" the samples, …), empty when it fails. */
 inline juce::String soxi (const juce::String& option, const juce::File& file)
 {
-    return runTool ({"soxi", option, file.getFullPathName()}).trim();
+    return toolOutput ({"soxi", option, file.getFullPathName()}).trim();
 }
 
 /** A reader of the file through the basic formats of an `AudioFormatManager`, or null. */
@@ -40,8 +30,8 @@ inline std::unique_ptr<juce::AudioFormatReader> openWithBasicFormats (const juce
 /** One value of `ffprobe -show_streams` for the first audio stream ("codec_name", "channels", …). */
 inline juce::String probeStream (const juce::File& file, const juce::String& key)
 {
-    const auto text = runTool ({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_streams",
-                                "-show_format", file.getFullPathName()});
+    const auto text = toolOutput ({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_streams",
+                                   "-show_format", file.getFullPathName()});
     for (const auto& line : juce::StringArray::fromLines (text))
         if (line.startsWith (key + "="))
             return line.fromFirstOccurrenceOf ("=", false, false);
@@ -52,10 +42,10 @@ inline juce::String probeStream (const juce::File& file, const juce::String& key
 inline std::vector<float> decodeWithFfmpeg (const juce::File& file, const juce::File& scratch)
 {
     scratch.deleteFile();
-    if (runTool ({"ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-f", "f32le",
-                  scratch.getFullPathName()})
-            .isEmpty() &&
-        !scratch.existsAsFile())
+    // What ffmpeg decoded before an error is still compared, so only a missing file gives up.
+    runTool ({"ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-f", "f32le",
+              scratch.getFullPathName()});
+    if (!scratch.existsAsFile())
         return {};
 
     juce::MemoryBlock block;

@@ -21,21 +21,4 @@ inline juce::String documentText (const juce::String& kind = "midi", const juce:
            extraInMain + "</main>\n";
 }
 
-/** Whether xmllint accepts the file. */
-inline bool xmllintAccepts (const juce::File& file)
-{
-    juce::ChildProcess lint;
-
-    juce::StringArray command;
-    command.add ("xmllint");
-    command.add ("--noout");
-    command.add (file.getFullPathName());
-
-    if (!lint.start (command))
-        return false;
-
-    lint.readAllProcessOutput();
-    return lint.getExitCode() == 0;
-}
-
 } // namespace controller_testing

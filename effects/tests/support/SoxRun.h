@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -44,11 +46,7 @@ inline bool runSox (const juce::File& in, const juce::File& out, int channels, i
                            out.getFullPathName()};
     args.addArray (effectArguments);
 
-    juce::ChildProcess sox;
-    if (!sox.start (args, juce::ChildProcess::wantStdErr))
-        return false;
-    sox.readAllProcessOutput(); // drains its messages so it never blocks on a full pipe
-    return sox.waitForProcessToFinish (60000) && sox.getExitCode() == 0 && out.existsAsFile();
+    return runTool (args) && out.existsAsFile();
 }
 
 /** "biquad b0 b1 b2 a0 a1 a2" as sox's arguments. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -9,20 +10,15 @@
 namespace media_fixtures
 {
 
-/** Runs a command to its end; true when it exited with 0. */
+/** Runs a command to its end, its standard error joined to its output; true when it exited with 0. */
 inline bool runCommand (const juce::StringArray& command, juce::String* output = nullptr)
 {
-    juce::ChildProcess process;
-
-    if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return false;
-
-    const auto text = process.readAllProcessOutput();
+    auto run = testing_support::runToolForOutput (command, {.withErrors = true});
 
     if (output != nullptr)
-        *output = text;
+        *output = run.output;
 
-    return process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
+    return run.succeeded();
 }
 
 /** What ffprobe says of a file's first audio stream. */
@@ -123,9 +119,8 @@ public:
             freePort = probe.getBoundPort();
         }
 
-        if (!process.start ({"python3", "-m", "http.server", juce::String (freePort), "--bind", "127.0.0.1",
-                             "--directory", root.getFullPathName()},
-                            0))
+        if (!server.start ({"python3", "-m", "http.server", juce::String (freePort), "--bind", "127.0.0.1",
+                            "--directory", root.getFullPathName()}))
             return;
 
         const bool up = testing_support::waitUntilWithoutMessageLoop (
@@ -139,8 +134,6 @@ public:
             port = freePort;
     }
 
-    ~LoopbackFileServer() { process.kill(); }
-
     juce::String url (const juce::String& name) const
     {
         return "http://127.0.0.1:" + juce::String (port) + "/" + name;
@@ -149,7 +142,7 @@ public:
     bool isRunning() const { return port > 0; }
 
 private:
-    juce::ChildProcess process;
+    testing_support::StartedTool server;
     int port = 0;
 };
 

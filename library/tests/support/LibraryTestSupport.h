@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "library/Collection.h"
 #include "library/LibraryEnvironment.h"
@@ -78,18 +79,10 @@ inline juce::String runSqliteShell (const juce::File& file, const juce::String& 
 {
     const auto scriptFile = juce::File::createTempFile (".sql");
     scriptFile.replaceWithText (script);
-    juce::ChildProcess shell;
-    juce::StringArray command{"sh", "-c",
-                              "sqlite3 " + file.getFullPathName().quoted ('\'') + " < " +
-                                  scriptFile.getFullPathName().quoted ('\'') + " 2>&1"};
-    juce::String output;
-    if (shell.start (command))
-    {
-        output = shell.readAllProcessOutput();
-        shell.waitForProcessToFinish (60000);
-    }
+    const auto run = testing_support::runToolForOutput ({"sqlite3", file.getFullPathName()},
+                                                        {.withErrors = true, .input = scriptFile});
     scriptFile.deleteFile();
-    return output;
+    return run.output;
 }
 
 /** A sqlite3 shell holding the file with an exclusive transaction until destroyed: another instance. */
@@ -333,23 +326,9 @@ inline juce::File makeLibraryWhoseUpgradeFails (LibraryFolder& folder)
 /** A picture made by ffmpeg's test source (PNG or JPEG by the file's extension). */
 inline juce::File makePicture (const juce::File& file, int width, int height)
 {
-    juce::ChildProcess ffmpeg;
-    const juce::StringArray command{"ffmpeg",
-                                    "-v",
-                                    "error",
-                                    "-y",
-                                    "-f",
-                                    "lavfi",
-                                    "-i",
-                                    "testsrc=size=" + juce::String (width) + "x" + juce::String (height),
-                                    "-frames:v",
-                                    "1",
-                                    file.getFullPathName()};
-    if (ffmpeg.start (command))
-    {
-        ffmpeg.readAllProcessOutput();
-        ffmpeg.waitForProcessToFinish (60000);
-    }
+    testing_support::runTool ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                               "testsrc=size=" + juce::String (width) + "x" + juce::String (height),
+                               "-frames:v", "1", file.getFullPathName()});
     return file;
 }
 

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_core/juce_core.h>
 
 namespace movie_testing
 {
 
-/** Runs the ffmpeg CLI with the arguments (after "-hide_banner -loglevel error -y"); true when it wrote
-    a non-empty file. */
+/** Runs ffmpeg quietly with the arguments; true when it ended well and wrote a non-empty file. */
 inline bool runFfmpeg (const juce::StringArray& arguments, const juce::File& output)
 {
-    juce::ChildProcess ffmpeg;
-    juce::StringArray all{"ffmpeg", "-hide_banner", "-loglevel", "error", "-y"};
-    all.addArray (arguments);
-    return ffmpeg.start (all) && ffmpeg.waitForProcessToFinish (60000) && ffmpeg.getExitCode() == 0 &&
-           output.getSize() > 0;
+    return testing_support::runFfmpeg (arguments) && output.getSize() > 0;
 }
 
 /** Writes a small one-colour movie (MPEG-4 of 64 by 36 unless given a size and encoder arguments) at 25

@@ -1,29 +1,18 @@
 #pragma once
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_core/juce_core.h>
 
 namespace sharing_media_tools
 {
 
-/** Runs the command and answers its standard output, empty when it failed or could not start. */
-inline juce::String runAndRead (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (!process.start (command, juce::ChildProcess::wantStdOut))
-        return {};
-    auto text = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return process.getExitCode() == 0 ? text : juce::String();
-}
-
-/** Writes the output with ffmpeg from the arguments; true when it exists afterwards. */
+/** Writes the output with ffmpeg from the arguments; true when ffmpeg ended well and the file exists. */
 inline bool ffmpegMake (const juce::StringArray& arguments, const juce::File& output)
 {
-    juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y"};
-    command.addArray (arguments);
-    command.add (output.getFullPathName());
-    runAndRead (command);
-    return output.existsAsFile();
+    juce::StringArray all (arguments);
+    all.add (output.getFullPathName());
+    return testing_support::runFfmpeg (all) && output.existsAsFile();
 }
 
 /** A 440 Hz sine of exactly the samples at the rate and channels, as the file's extension says. */
@@ -44,9 +33,11 @@ inline juce::StringArray probe (const juce::StringArray& arguments, const juce::
     if (lavfi)
         command.addArray ({"-f", "lavfi"});
     command.addArray (arguments);
-    command.addArray ({"-of", "csv=p=0", input});
+    command.addArray ({"-of", "csv=p=0"});
+    if (input.isNotEmpty()) // a lavfi graph given with "-i" in the arguments needs no input
+        command.add (input);
     juce::StringArray lines;
-    lines.addLines (runAndRead (command).trim());
+    lines.addLines (testing_support::toolOutput (command).trim());
     lines.removeEmptyStrings();
     return lines;
 }

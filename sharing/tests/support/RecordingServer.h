@@ -3,6 +3,7 @@
 // The recording server of the test data (record_requests.py), which keeps every raw request and answers
 // with scripted replies, and the parts of a raw request.
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <juce_core/juce_core.h>
@@ -19,15 +20,13 @@ namespace sharing_recording
 struct RecordingServer
 {
     testing_support::TempDirectory folder;
-    juce::ChildProcess process;
+    testing_support::StartedTool process;
     int port = 0;
 
     RecordingServer()
     {
         const juce::File script (juce::String (SELKIRT_TEST_DATA_DIR) + "/record_requests.py");
-        if (process.start (
-                juce::StringArray{"python3", script.getFullPathName(), folder.getFolder().getFullPathName()},
-                0) &&
+        if (process.start ({"python3", script.getFullPathName(), folder.getFolder().getFullPathName()}) &&
             testing_support::waitUntilWithoutMessageLoop ([&]
                                                           { return folder.file ("port").existsAsFile(); }))
             port = folder.file ("port").loadFileAsString().getIntValue();
@@ -35,8 +34,8 @@ struct RecordingServer
     ~RecordingServer()
     {
         folder.file ("stop").create();
-        if (!process.waitForProcessToFinish (5000))
-            process.kill();
+        if (!process.waitForExit (std::chrono::seconds (5)))
+            process.stop();
     }
 
     /** Answers requests of the path (without query) with the reply: its status ("201 Created"), header
