@@ -1137,7 +1137,14 @@ TEST (BuiltInSkin, ALoadedPadsTileTakesItsColumnsColourAndAPadWithoutOneThePlain
             << tileCentre (*button).toString() << " for " << colour.toString();
         EXPECT_GE (lookDistance (tileCentre (*button), plain), 48);
         EXPECT_GE (lookDistance (tileCentre (*button), playing), 48) << "a loaded pad does not look playing";
-        EXPECT_EQ (show (3, 1), playing) << "playing shows the playing look whatever the column's colour";
+        auto* actions = skin.layout->getGuiActionManager();
+        EXPECT_TRUE (actions->hasClass ("padName_1_1", "padNameOnColour")) << "a dark label over the colour";
+        show (3, 1);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return tileCentre (*button) == playing; }))
+            << "playing shows the playing look whatever the column's colour";
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&] { return !actions->hasClass ("padName_1_1", "padNameOnColour"); }))
+            << "the light label again";
     }
 
     // No column, or a colour id past the palette: the plain loaded look.

@@ -35,6 +35,10 @@ function selkirtShowPad(pad) {
     else if (pad.state === 1 && pad.colour >= 0)
         shown = selkirtPadColourClasses[pad.colour];
     modifyClasses(pad.id, selkirtPadLooks, shown);
+    // The label is dark over a column's colour, light over the dark tiles.
+    var onColour = shown.indexOf("padLoaded") === 0 && shown !== "padLoaded";
+    modifyClasses(pad.id.replace("pad_", "padName_"), "padNameOnColour padNamePlain",
+                  onColour ? "padNameOnColour" : "padNamePlain");
 }
 
 function selkirtPadStateChanged(address, state) {
