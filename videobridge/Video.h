@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace google_analytics
 {
@@ -477,10 +478,25 @@ private:
     RecordedTake recorded; // guarded by recordedMutex
     RecordedTake unjoined; // guarded by recordedMutex
     RecordedTake refused;  // the picture file of a take that could not start; guarded by recordedMutex
-    // Whether the current take's picture could not start (render thread sets, the take's start and end
-    // clear), and the take's times (the sound's start and stop, for the length of a sound filed alone).
-    std::atomic<bool> pictureRefused{false};
+    // What the render thread answered to the current take's start: asked at the take's start, then
+    // started or refused (render thread), none again at the sound's end. And the take's times (the
+    // sound's start and stop, for the length of a sound filed alone).
+    enum class PictureStart
+    {
+        none,
+        asked,
+        started,
+        refused
+    };
+    std::atomic<PictureStart> pictureStart{PictureStart::none};
     std::atomic<juce::int64> takeStartedMs{0}, takeEndedMs{0};
+    // The sound of a take that ended before its picture's start was answered: filed if the answer is a
+    // refusal, dropped if the picture started (it is then filed with its sound). Message thread.
+    std::optional<RecordedTake> unansweredSound;
+
+    /** Files the sound of a take whose picture could not start, as a take without picture. Message
+        thread. */
+    void fileSoundAlone (const RecordedTake& sound);
 
     /** Stores a take's news in the slot and posts the message type. A video recorder's thread. */
     void keepTake (RecordedTake& slot, const juce::String& files, double value, int type);

@@ -13,6 +13,7 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace torvane_engine_video
 {
@@ -186,7 +187,7 @@ void Video::recorderNotification (brio::RecorderState state)
     }
     if (!recording.exchange (true))
     {
-        pictureRefused.store (false);
+        pictureStart.store (PictureStart::asked);
         takeStartedMs.store (nowMs());
     }
     recordTimeMs.store (nowMs());
@@ -211,13 +212,24 @@ void Video::recorderFilesPathChanged (const juce::String& text)
 
 void Video::recorderEndOfRecording (const juce::String& paths)
 {
-    if (!pictureRefused.exchange (false) || paths.isEmpty())
+    const RecordedTake sound{paths, (double)(takeEndedMs.load() - takeStartedMs.load())};
+    const auto answer = pictureStart.exchange (PictureStart::none);
+    if (answer == PictureStart::refused)
+        fileSoundAlone (sound);
+    // A take shorter than the render thread's way to its start: the answer comes after the sound's end.
+    else if (answer == PictureStart::asked)
+        unansweredSound = sound;
+}
+
+void Video::fileSoundAlone (const RecordedTake& sound)
+{
+    if (sound.files.isEmpty())
         return;
     // The sound the picture would have been joined with; a list the join would not use gives its first.
-    auto sound = video::TreeRecording::pickAudioFile (paths);
-    if (sound.isEmpty())
-        sound = juce::StringArray::fromTokens (paths, ";", "")[0];
-    session.addRecording (sound, false, (double)(takeEndedMs.load() - takeStartedMs.load()));
+    auto file = video::TreeRecording::pickAudioFile (sound.files);
+    if (file.isEmpty())
+        file = juce::StringArray::fromTokens (sound.files, ";", "")[0];
+    session.addRecording (file, false, sound.value);
 }
 
 //==================================================================================================
@@ -225,6 +237,8 @@ void Video::recorderEndOfRecording (const juce::String& paths)
 
 void Video::videoRecorderStarted (video::Recorder*, const video::VideoRecordDetails&)
 {
+    auto asked = PictureStart::asked;
+    pictureStart.compare_exchange_strong (asked, PictureStart::started);
     postToSelf (recorderStartedMessage);
 }
 
@@ -300,7 +314,7 @@ void Video::videoRecorderNotJoined (video::Recorder*, const juce::String& files,
 void Video::videoRecorderNotStarted (video::Recorder*, const juce::String& videoFile)
 {
     // The render thread retries the start at each of the sound's notifications: one warning per take.
-    if (!pictureRefused.exchange (true))
+    if (pictureStart.exchange (PictureStart::refused) != PictureStart::refused)
         keepTake (refused, videoFile, -1.0, recorderNotStartedMessage);
 }
 
@@ -411,6 +425,8 @@ void Video::handleMessage (const juce::Message& message)
     switch (posted->type)
     {
     case recorderStartedMessage:
+        // The picture files the take with its sound.
+        unansweredSound.reset();
         if (settingsManager != nullptr)
             settingsManager->setEditable (VideoSettings::kRecordVideoOutput, false);
         setStringOutput (Ids::recordWarningMessage, {});
@@ -469,10 +485,18 @@ void Video::handleMessage (const juce::Message& message)
     }
     case recorderNotStartedMessage:
     {
-        const auto text = juce::translate ("The take's picture could not be recorded: ") +
-                          takenTake (refused).files + juce::translate (" could not be written. ") +
-                          juce::translate ("The sound records on and is listed under the recordings when the "
-                                           "take ends.");
+        auto text = juce::translate ("The take's picture could not be recorded: ") +
+                    takenTake (refused).files + juce::translate (" could not be written.");
+        if (!unansweredSound.has_value())
+            text << " "
+                 << juce::translate ("The sound records on and is listed under the recordings when the "
+                                     "take ends.");
+        // The sound has already ended: it is filed now, if its files could be closed.
+        else if (const auto sound = std::exchange (unansweredSound, std::nullopt); sound->files.isNotEmpty())
+        {
+            fileSoundAlone (*sound);
+            text << " " << juce::translate ("The sound is listed under the recordings.");
+        }
         juce::Logger::writeToLog ("Video: " + text);
         showAlert (juce::translate ("Picture could not be recorded"), text);
         break;

@@ -20,6 +20,7 @@
 #include "control/MethodOutputControl.h"
 #include "control/MethodValueControl.h"
 #include "engine/graph/GroupAudioProcessor.h"
+#include "engine/pads/PadTimeline.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionProcessorRig.h"
 #include "librarywindows/ComponentTypes.h"
@@ -60,6 +61,8 @@ public:
                     2, "MediaId", "Media ID", Direction::inOut);
         addControl (new control::IntegerMethodOutputControl<FirstPad> (this, &FirstPad::getPadState), 29,
                     "PadState", "PadState", Direction::out);
+        addControl (new control::IntegerMethodOutputControl<FirstPad> (this, &FirstPad::getPadColorState), 30,
+                    "PadColorState", "PadColorState", Direction::out);
         addControl (new control::NormalMethodOutputControl<FirstPad> (this, &FirstPad::getProgress), 41,
                     "MediaProgress", "MediaProgress", Direction::out);
         addControl (new control::NormalMethodOutputControl<FirstPad> (this, &FirstPad::getRecordProgress), 79,
@@ -101,6 +104,10 @@ public:
     int getPadState() const { return padState; }
 
     int padState = 0; // "PadState": 0 empty, 1 loaded, 2 waiting for the grid, 3 playing
+
+    int getPadColorState() const { return padColorState; }
+
+    int padColorState = 0; // "PadColorState": 0 empty, 1 playing or without a column, else colour id + 2
 
     double getProgress() const { return progress; }
 
@@ -1082,6 +1089,71 @@ TEST (BuiltInSkin, APadsTileShowsAStopWaitingForTheGridAndARecordingApartFromEve
     for (auto a = looks.begin(); a != looks.end(); ++a)
         for (auto b = std::next (a); b != looks.end(); ++b)
             EXPECT_GE (lookDistance (a->second, b->second), 48) << a->first << " and " << b->first;
+}
+
+TEST (BuiltInSkin, ALoadedPadsTileTakesItsColumnsColourAndAPadWithoutOneThePlainLook)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* button = showFirstPadsTile (skin);
+    ASSERT_NE (button, nullptr);
+    const auto show = [&] (int padState, int colorState)
+    {
+        const auto before = tileCentre (*button);
+        skin.pad.padState = padState;
+        skin.pad.padColorState = colorState;
+        skin.pad.sendAllStates();
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return tileCentre (*button) != before; }));
+        return tileCentre (*button);
+    };
+    // The engine's "PadColorState" of a loaded pad that has a column is the column's colour id + 2; one
+    // without a column, like a playing pad, posts 1.
+    const auto plain = show (1, 1);
+    const auto playing = show (3, 1);
+    // How closely the tile's move away from the plain loaded look points at the colour, 1 when straight.
+    const auto towards = [&plain] (juce::Colour tile, juce::Colour colour)
+    {
+        const auto away = [&plain] (juce::Colour c)
+        {
+            return std::array<double, 3>{(double)c.getRed() - plain.getRed(),
+                                         (double)c.getGreen() - plain.getGreen(),
+                                         (double)c.getBlue() - plain.getBlue()};
+        };
+        const auto a = away (tile), b = away (colour);
+        const auto dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        return dot / std::sqrt ((a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) *
+                                (b[0] * b[0] + b[1] * b[1] + b[2] * b[2]));
+    };
+
+    const auto& palette = torvane_engine::PadTimeline::kColumnPalette;
+    for (int colourId = 0; colourId < (int)palette.size(); ++colourId)
+    {
+        SCOPED_TRACE (colourId);
+        const juce::Colour colour (palette[(size_t)colourId]);
+        // From playing to loaded, as the engine posts it: the PadState, then the colour.
+        show (1, colourId + 2);
+        EXPECT_TRUE (
+            testing_support::waitUntil ([&] { return towards (tileCentre (*button), colour) > 0.97; }))
+            << tileCentre (*button).toString() << " for " << colour.toString();
+        EXPECT_GE (lookDistance (tileCentre (*button), plain), 48);
+        EXPECT_GE (lookDistance (tileCentre (*button), playing), 48) << "a loaded pad does not look playing";
+        auto* actions = skin.layout->getGuiActionManager();
+        EXPECT_TRUE (actions->hasClass ("padName_1_1", "padNameOnColour")) << "a dark label over the colour";
+        show (3, 1);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return tileCentre (*button) == playing; }))
+            << "playing shows the playing look whatever the column's colour";
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&] { return !actions->hasClass ("padName_1_1", "padNameOnColour"); }))
+            << "the light label again";
+    }
+
+    // No column, or a colour id past the palette: the plain loaded look.
+    for (const int colorState : {1, (int)palette.size() + 2, -5})
+    {
+        SCOPED_TRACE (colorState);
+        EXPECT_EQ (show (1, colorState), plain);
+        show (3, 1);
+    }
 }
 
 TEST (BuiltInSkin, APlayingPadsTileShowsHowFarItHasPlayed)

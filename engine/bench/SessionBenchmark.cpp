@@ -129,14 +129,20 @@ struct PlayingSession
     bool pads = true;
 };
 
+/** The block's mean (seconds), p99 and worst as shares of the block's budget. */
+void reportBudgetShares (benchmark::State& state, double mean)
+{
+    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
+    state.counters["budget_share_of_p99"] = state.counters["p99_us"] / kBlockBudgetUs;
+    state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
+}
+
 void BM_SessionBlockTenLoopsSixteenOneShots (benchmark::State& state)
 {
     PlayingSession playing;
     const double mean = engine_bench::timeBlocks (
         state, [&] { playing.render(); }, 2000);
-    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
-    state.counters["budget_share_of_p99"] = state.counters["p99_us"] / kBlockBudgetUs;
-    state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
+    reportBudgetShares (state, mean);
 }
 BENCHMARK (BM_SessionBlockTenLoopsSixteenOneShots)->Unit (benchmark::kMicrosecond);
 
@@ -145,9 +151,7 @@ void BM_SessionBlockTenLoopsSixteenOneShotsAndMetronome (benchmark::State& state
     PlayingSession playing (true, true);
     const double mean = engine_bench::timeBlocks (
         state, [&] { playing.render(); }, 2000);
-    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
-    state.counters["budget_share_of_p99"] = state.counters["p99_us"] / kBlockBudgetUs;
-    state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
+    reportBudgetShares (state, mean);
 }
 BENCHMARK (BM_SessionBlockTenLoopsSixteenOneShotsAndMetronome)->Unit (benchmark::kMicrosecond);
 
@@ -170,14 +174,33 @@ void BM_SessionBlockWorkers (benchmark::State& state)
     const double mean = engine_bench::timeBlocks (
         state, [&] { playing.render(); }, 2000, true);
     state.counters["workers"] = (double)playing.session->getWorkerThreadCount();
-    state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
-    state.counters["budget_share_of_p99"] = state.counters["p99_us"] / kBlockBudgetUs;
-    state.counters["budget_share_of_worst"] = state.counters["worst_us"] / kBlockBudgetUs;
+    reportBudgetShares (state, mean);
 }
 BENCHMARK (BM_SessionBlockWorkers)
     ->Unit (benchmark::kMicrosecond)
     ->UseRealTime()
     ->ArgsProduct ({{10, 8}, {0, 1, 3, 7}});
+
+void BM_SessionBlockWorkersNothingPlaying (benchmark::State& state)
+{
+    // Wall clock, as the idle program's audio thread meets it: no pad loaded or playing, with the workers
+    // given (their wake-ups, if any, count in the block).
+    PlayingSession idle (false, false, (int)state.range (0));
+    const auto* pool = idle.session->getWorkerPool();
+    const auto wokenBefore = pool != nullptr ? pool->getWorkersWoken() : 0;
+    const double mean = engine_bench::timeBlocks (
+        state, [&] { idle.render(); }, 2000, true);
+    state.counters["workers"] = (double)idle.session->getWorkerThreadCount();
+    state.counters["woken_per_block"] = pool != nullptr ? (double)(pool->getWorkersWoken() - wokenBefore) /
+                                                              (double)(state.iterations() + 2000)
+                                                        : 0.0;
+    reportBudgetShares (state, mean);
+}
+BENCHMARK (BM_SessionBlockWorkersNothingPlaying)
+    ->Unit (benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Arg (0)
+    ->Arg (7);
 
 /** Eight columns of stretched loops, each started by its own quantised action, and a ninth whose loop keeps
     the clock running. */

@@ -22,6 +22,9 @@ namespace torvane_engine
 
 namespace
 {
+    // -120 dB: a mix this quiet is an effect's or a filter's tail dying away.
+    constexpr float kRestingMagnitude = 1.0e-6f;
+
     struct GroupParameterRow
     {
         const char* name;
@@ -218,6 +221,7 @@ void GroupAudioProcessor::renderMix (int numChannels, int numSamples, juce::Midi
         }
     }
     mixAudible = !(wasMuted && m);
+    mixSilent = n <= 0 || mixBuffer.getMagnitude (0, n) < kRestingMagnitude;
 
     if (param (needFftParam) >= 0.5f)
     {
@@ -226,6 +230,16 @@ void GroupAudioProcessor::renderMix (int numChannels, int numSamples, juce::Midi
     }
     else if (param (needPastAudioParam) >= 0.5f)
         pushPastAudio (mixBuffer);
+}
+
+bool GroupAudioProcessor::isResting() const noexcept
+{
+    if (!mixSilent)
+        return false;
+    for (int i = 0; i < mixedPadCount; ++i)
+        if (const auto* pad = padProcessors[(size_t)i]; pad != nullptr && pad->isPlaying())
+            return false;
+    return true;
 }
 
 void GroupAudioProcessor::writeNotifying (int local, float value)

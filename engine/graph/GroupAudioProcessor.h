@@ -98,6 +98,10 @@ public:
         muted. Audio thread. */
     void addMixTo (juce::AudioBuffer<float>& buffer) const noexcept;
 
+    /** True while none of the mixed pads plays or waits for the grid and the last mix rendered was silence
+        (below -120 dB): the next render costs little. Audio thread, between renders. */
+    bool isResting() const noexcept;
+
     // Per-block controls: audio thread, before processBlock.
 
     /** Mixes only the first n pads. */
@@ -232,6 +236,7 @@ private:
     double tempo = 120.0;
     bool mutedLastBlock = false;
     bool mixAudible = false; // the last mix rendered is added to the block
+    bool mixSilent = true;   // the last mix rendered was below -120 dB
     std::atomic<bool> userMuted{false};
     std::atomic<bool> soloed{false};
     std::atomic<bool> hostChange{false};

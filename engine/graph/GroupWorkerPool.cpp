@@ -173,11 +173,12 @@ void GroupWorkerPool::workerLoop (int worker) noexcept
     }
 }
 
-void GroupWorkerPool::run (Job& runJob, int taskCount) noexcept
+void GroupWorkerPool::run (Job& runJob, int taskCount, int maxHelpers) noexcept
 {
     if (taskCount <= 0)
         return;
-    const int helpers = std::min (activeWorkers.load (std::memory_order_relaxed), taskCount - 1);
+    const int helpers =
+        std::min ({activeWorkers.load (std::memory_order_relaxed), taskCount - 1, maxHelpers});
     if (helpers <= 0 || taskCount > 0xffff)
     {
         for (int i = 0; i < taskCount; ++i)
@@ -193,6 +194,7 @@ void GroupWorkerPool::run (Job& runJob, int taskCount) noexcept
     job.store (&runJob, std::memory_order_release);
     next.store (((uint64_t)generation << 32) | ((uint64_t)taskCount << 16), std::memory_order_release);
     wake.release (helpers);
+    workersWoken.fetch_add (helpers, std::memory_order_relaxed);
 
     runClaimed (runJob, generation, -1);
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -53,9 +54,10 @@ public:
     void setActiveWorkers (int count) noexcept;
 
     /** Runs job's tasks 0 to count - 1 over the active workers and the calling thread and returns once
-        every one has run (at most 65535 tasks). Audio thread: no lock or allocation; waits only for tasks
-        under way. */
-    void run (Job& job, int count) noexcept;
+        every one has run (at most 65535 tasks). At most maxHelpers workers are woken for the run (0: the
+        calling thread runs every task, in order, and no worker wakes). Audio thread: no lock or
+        allocation; waits only for tasks under way. */
+    void run (Job& job, int count, int maxHelpers = std::numeric_limits<int>::max()) noexcept;
 
     /** Test builds: a function each worker calls before (starting true) and after each task it claims
         (null: none). Not while a run is under way. */
@@ -63,6 +65,9 @@ public:
 
     /** The tasks run since the pool was made, on any thread. Any thread. */
     int64_t getTasksRun() const noexcept { return tasksRun.load (std::memory_order_relaxed); }
+
+    /** The workers woken for runs since the pool was made. Any thread. */
+    int64_t getWorkersWoken() const noexcept { return workersWoken.load (std::memory_order_relaxed); }
 
 private:
     class Worker;
@@ -98,6 +103,7 @@ private:
     std::atomic<bool> denormalsDisabled{false};
     std::atomic<bool> stopping{false};
     std::atomic<int64_t> tasksRun{0};
+    std::atomic<int64_t> workersWoken{0};
     uint32_t generation = 0;
     int maxFrames = 0;
     void (*taskHook) (int, bool) = nullptr;

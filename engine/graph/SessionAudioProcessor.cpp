@@ -725,7 +725,20 @@ void SessionAudioProcessor::processGroups (int first, int end, int activePads, i
     groupRenders.frames = buffer.getNumSamples();
     groupRenders.midi = &midi;
     if (workerPool != nullptr)
-        workerPool->run (groupRenders, end - first);
+    {
+        // While no pad plays, waits or was asked to start, a resting group renders in a few microseconds,
+        // less than a worker takes to wake: a worker is woken only for each group whose tail still
+        // sounds, so an idle session wakes none. Any active pad wakes them all, as its start may come in
+        // this very block.
+        int helpers = std::numeric_limits<int>::max();
+        if (!padsActive.load (std::memory_order_relaxed))
+        {
+            helpers = 0;
+            for (int i = first; i < end; ++i)
+                helpers += groups[(size_t)i]->isResting() ? 0 : 1;
+        }
+        workerPool->run (groupRenders, end - first, helpers);
+    }
     else
         for (int i = 0; i < end - first; ++i)
             groupRenders.runTask (i);

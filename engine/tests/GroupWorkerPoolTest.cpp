@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -566,6 +567,43 @@ TEST (SessionWorkers, TheParallelBlockAllocatesNothingAndLocksNoMoreThanOneThrea
         EXPECT_EQ (shared.locks, alone.locks);
     }
     EXPECT_GE (shared.tasks, (int64_t)(10.0 * kRate / kBlock) * kColumns);
+}
+
+TEST (SessionWorkers, AnIdleSessionWakesNoWorkerAndAPlayingPadWakesThemAll)
+{
+    // Seven workers over eight columns, each with a loop on its first pad; the first columns play. A column
+    // that neither plays nor rings renders in microseconds, and waking a worker for it costs more.
+    for (const int playing : {0, 1, 2, 5, kColumns})
+    {
+        SCOPED_TRACE (playing);
+        session_rig::ProcessorContext context;
+        auto session = session_rig::makeSessionProcessor (context, 0.8f, 0.2f, true);
+        session->setWorkerThreads (7);
+        const auto loop = [] (juce::int64 frame) { return (float)(0.1 * std::sin (0.03 * (double)frame)); };
+        for (int g = 0; g < kColumns; ++g)
+            session->getGroupProcessor (g)->getPadProcessor (0)->setMediaSource (
+                pad_test::makeFunctionMedia (loop, (juce::int64)kRate, kRate), 4, 120.0);
+        session->prepareToPlay (kRate, kBlock);
+        for (int g = 0; g < playing; ++g)
+            session->requestPadPlay (g, 0, true);
+        auto* pool = session->getWorkerPool();
+        ASSERT_NE (pool, nullptr);
+        juce::AudioBuffer<float> block (2, kBlock);
+        juce::MidiBuffer midi;
+        const auto woken = pool->getWorkersWoken();
+        constexpr int kBlocks = 50;
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            block.clear();
+            session->processBlock (block, midi);
+        }
+        EXPECT_EQ (pool->getWorkersWoken() - woken, playing > 0 ? (int64_t)kBlocks * 7 : 0);
+        if (playing > 0)
+        {
+            EXPECT_GT (block.getMagnitude (0, kBlock), 0.0f) << "the playing columns sound";
+        }
+        session->releaseResources();
+    }
 }
 
 TEST (SessionWorkers, PreparingAgainWithOtherSizesAndWorkerCountsKeepsRendering)

@@ -11,12 +11,21 @@
   recording's first frame is placed in time from the moment its recorder ends, the click at the moment
   xdotool is started.
 
-Each figure is printed as median, mean, p99 and worst, in milliseconds."""
+Each figure is printed as median, mean, p99 and worst, in milliseconds.
 
+    benchmark.py APP idle [SECONDS]  SECONDS: 10 unless given
+
+- the processor time the running application takes with nothing playing, once its pads show and a few
+  seconds have passed: per thread (threads of one name summed, with their count), in percent of one core
+  over the seconds given, read from /proc."""
+
+import os
+import re
 import statistics
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 import acceptance as a
 
@@ -50,6 +59,46 @@ def one_start(app):
         rig.close()
 
 
+def thread_times(pid):
+    """Each thread's name and its user and system time so far, in clock ticks, by thread id."""
+    times = {}
+    for task in Path("/proc/%d/task" % pid).iterdir():
+        try:
+            stat = (task / "stat").read_text()
+        except OSError:
+            continue  # the thread ended meanwhile
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        # The main thread is the message thread; numbered threads of one kind (workers) count together.
+        name = "message thread" if task.name == str(pid) else re.sub(r"\s*\d+$", "", name)
+        fields = stat[stat.rindex(")") + 2:].split()
+        times[task.name] = (name, int(fields[11]) + int(fields[12]))
+    return times
+
+
+def idle_cpu(app, seconds):
+    """The share of one core each thread name took over the seconds, with nothing playing: {name: (percent,
+    threads)}."""
+    rig = a.Rig(app)
+    try:
+        rig.start_with_pads()
+        time.sleep(3)  # the start's animation and the first pack's loading end
+        before = thread_times(rig.app_process.pid)
+        began = time.monotonic()
+        time.sleep(seconds)
+        after = thread_times(rig.app_process.pid)
+        elapsed = time.monotonic() - began
+        rig.quit()
+    finally:
+        rig.close()
+    tick = os.sysconf("SC_CLK_TCK")
+    shares = {}
+    for tid, (name, ticks) in after.items():
+        used = ticks - before.get(tid, (name, 0))[1]
+        percent, threads = shares.get(name, (0.0, 0))
+        shares[name] = (percent + 100.0 * used / tick / elapsed, threads + 1)
+    return shares
+
+
 def summary(name, values):
     ordered = sorted(values)
     p99 = ordered[min(len(ordered) - 1, int(round(0.99 * (len(ordered) - 1))))]
@@ -58,8 +107,20 @@ def summary(name, values):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) >= 3 and sys.argv[2] == "idle":
+        seconds = float(sys.argv[3]) if len(sys.argv) == 4 else 10.0
+        try:
+            shares = idle_cpu(sys.argv[1], seconds)
+        except (a.CheckFailed, subprocess.SubprocessError) as failure:
+            sys.exit("benchmark: " + str(failure))
+        for name, (percent, threads) in sorted(shares.items(), key=lambda item: -item[1][0]):
+            if percent >= 0.05:
+                print("%-20s %5.1f %% of a core  (%d threads)" % (name, percent, threads))
+        print("%-20s %5.1f %% of a core  (over %.0f s, nothing playing)"
+              % ("in all", sum(percent for percent, _ in shares.values()), seconds))
+        sys.exit(0)
     if len(sys.argv) not in (2, 3):
-        sys.exit("usage: benchmark.py APP [STARTS]")
+        sys.exit("usage: benchmark.py APP [STARTS] | APP idle [SECONDS]")
     starts = int(sys.argv[2]) if len(sys.argv) == 3 else 5
     figures = []
     try:

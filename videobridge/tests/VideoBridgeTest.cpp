@@ -419,44 +419,77 @@ TEST (VideoBridge, ATakeWhosePictureCouldNotStartIsSaidOnceAndItsSoundFiledWhenI
     const auto sound = rig.folder.file ("x.ogg");
     ASSERT_TRUE (sound.replaceWithText ("sound"));
     const auto picture = rig.folder.file ("x Video.webm").getFullPathName();
+    const auto said = [&picture] (const juce::String& tail)
+    {
+        return juce::StringArray ("Picture could not be recorded|The take's picture could not be recorded: " +
+                                  picture + " could not be written." + tail);
+    };
+    const juce::String whileRecording = " The sound records on and is listed under the recordings when the "
+                                        "take ends.";
+    const juce::String afterTheEnd = " The sound is listed under the recordings.";
 
+    // The render thread answers a take's start (the picture started, or was refused) some frames after
+    // the sound asked; a short take's sound may have ended by then.
+    enum class Answer
+    {
+        refused,
+        started
+    };
     struct Case
     {
         const char* name;
-        bool pictureRefused;
+        Answer answer;
+        bool answeredAfterTheEnd;
         juce::String closedFiles; // what the sound's end gives: "" when its files could not be closed
         bool soundFiled;
     };
-    const Case cases[] = {{"picture refused", true, sound.getFullPathName(), true},
-                          {"picture refused, sound not closed", true, {}, false},
-                          {"picture recorded", false, sound.getFullPathName(), false}};
+    const Case cases[] = {
+        {"picture refused", Answer::refused, false, sound.getFullPathName(), true},
+        {"picture refused, sound not closed", Answer::refused, false, {}, false},
+        {"picture recorded", Answer::started, false, sound.getFullPathName(), false},
+        {"picture refused after the sound ended", Answer::refused, true, sound.getFullPathName(), true},
+        {"picture refused after a sound not closed ended", Answer::refused, true, {}, false},
+        {"picture started after the sound ended", Answer::started, true, sound.getFullPathName(), false}};
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         rig.alerts.clear();
         rig.session.recordings.clear();
-        video.recorderNotification ({true, {}, false});
-        // The start is retried at each of the sound's notifications: one warning.
-        for (int retry = 0; retry < (c.pictureRefused ? 2 : 0); ++retry)
+        const auto answer = [&]
         {
-            video.recorderNotification ({true, {}, false});
-            video.videoRecorderNotStarted (nullptr, picture);
+            // While the sound records, a refused start is retried at each of its notifications: one
+            // warning.
+            for (int retry = 0; retry < (c.answer == Answer::refused ? 2 : 1); ++retry)
+            {
+                if (!c.answeredAfterTheEnd)
+                    video.recorderNotification ({true, {}, false});
+                if (c.answer == Answer::refused)
+                    video.videoRecorderNotStarted (nullptr, picture);
+                else
+                    video.videoRecorderStarted (nullptr, {});
+            }
+            drainMessages();
+        };
+
+        video.recorderNotification ({true, {}, false});
+        if (!c.answeredAfterTheEnd)
+        {
+            answer();
+            EXPECT_EQ (rig.alerts, c.answer == Answer::refused ? said (whileRecording) : juce::StringArray());
+            EXPECT_TRUE (rig.session.recordings.empty());
         }
-        drainMessages();
-        EXPECT_EQ (rig.alerts,
-                   c.pictureRefused
-                       ? juce::StringArray ("Picture could not be recorded|The take's picture could "
-                                            "not be recorded: " +
-                                            picture +
-                                            " could not be written. The sound records on and is "
-                                            "listed under the recordings when the take ends.")
-                       : juce::StringArray());
-        EXPECT_TRUE (rig.session.recordings.empty());
 
         video.recorderNotification ({false, {}, false});
         video.recorderEndOfRecording (c.closedFiles);
         drainMessages();
+        if (c.answeredAfterTheEnd)
+        {
+            EXPECT_TRUE (rig.session.recordings.empty());
+            answer();
+            EXPECT_EQ (rig.alerts, c.answer == Answer::refused ? said (c.soundFiled ? afterTheEnd : "")
+                                                               : juce::StringArray());
+        }
         ASSERT_EQ (rig.session.recordings.size(), c.soundFiled ? 1u : 0u);
         if (c.soundFiled)
         {
