@@ -56,7 +56,6 @@ Program::MainWindowApplication::Window::Window (Program& owner)
         decorate();
 
     setTitleBarTextCentred (options.titleTextCentred);
-    setResizable (options.resizable, false);
     setResizeLimits (options.size.width, options.size.height, options.maximumSize.width,
                      options.maximumSize.height);
 
@@ -105,6 +104,10 @@ void Program::MainWindowApplication::Window::addKeyListeners()
 
 void Program::MainWindowApplication::Window::decorate()
 {
+    // With a native title bar every setResizable makes the window's peer again, and JUCE maps each new
+    // peer at once: made resizable after the title bar, the window would show, go and show anew at start
+    // (a tool looking for it could take the one that goes). Resizable first, then one new peer.
+    setResizable (options.resizable, false);
     setUsingNativeTitleBar (options.nativeTitleBar);
 
     // This system has no application-wide menu bar: the main menu shows in the main window.

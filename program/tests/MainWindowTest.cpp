@@ -1,10 +1,8 @@
 #include "program/MainWindow.h"
-#include "program/Program.h"
 #include "program/ProgramSettingsProvider.h"
+#include "program/tests/support/WindowedProgram.h"
 
 #include "control/ControlCenter.h"
-#include "control/ControllerMapping.h"
-#include "control/tests/support/MappingSetDouble.h"
 
 #include "settings/IntPairPropertyValue.h"
 #include "settings/SettingsFile.h"
@@ -18,99 +16,12 @@
 namespace main_window_test
 {
 
-// Counts the key presses that reach it; used both as a keyboard mapping's event pool and as the
-// program's own key listener.
-class CountingKeyListener : public juce::KeyListener
-{
-public:
-    bool keyPressed (const juce::KeyPress&, juce::Component*) override
-    {
-        ++presses;
-        return false;
-    }
-
-    int presses = 0;
-};
-
-// A computer-keyboard mapping whose event pool counts the presses.
-class CountingKeyboardMapping : public control::ControllerMapping
-{
-public:
-    CountingKeyboardMapping()
-        : ControllerMapping (new control_testing::MappingSetDouble<control::EventMappingSet>(), nullptr,
-                             nullptr)
-    {
-    }
-
-    int32_t getKind() const override { return Kinds::keyboard; }
-    void learnMapping (const control::ControlAddress&, int, juce::Component*) override {}
-    juce::KeyListener* getKeyListener() override { return &pool; }
-
-    CountingKeyListener pool;
-};
-
-// Reports kind 0 without a key listener: the window has no event pool to take from it.
-class OtherKindZeroMapping : public control::ControllerMapping
-{
-public:
-    OtherKindZeroMapping()
-        : ControllerMapping (new control_testing::MappingSetDouble<control::EventMappingSet>(), nullptr,
-                             nullptr)
-    {
-    }
-
-    int32_t getKind() const override { return Kinds::keyboard; }
-    void learnMapping (const control::ControlAddress&, int, juce::Component*) override {}
-};
-
-// A product with an editor, the product's window limits and its settings in a temporary folder. When
-// given a mapping it makes it the centre's active one of its kind before the window is built.
-class WindowedProgram : public program::Program
-{
-public:
-    explicit WindowedProgram (const juce::File& folder)
-        : Program ("Selkirt Pro", "Halvorn", "com.halvorn.selkirt-pro", {}, {1, 4, 10, "Release"},
-                   juce::URL(), juce::URL()),
-          settingsFolder (folder)
-    {
-        auto& options = getWindowOptions();
-        options.size = options.maximumSize = {800, 500};
-    }
-
-    int run (const lube::Properties&, const lube::Values&) override { return 0; }
-    juce::File getSettingsFolder() override { return settingsFolder; }
-    juce::Component* createEditor (vice::KioskController*, juce::DocumentWindow*) override
-    {
-        return withEditor ? new juce::Component ("editor") : nullptr;
-    }
-    bool quitRequested (bool) override
-    {
-        ++quitRequests;
-        return false;
-    }
-    void settingsLoaded() override
-    {
-        if (mapping)
-            getControlCenter()->setControllerMapping (mapping);
-    }
-    juce::KeyListener* getMainWindowKeyListener() override { return &programKeys; }
-
-    juce::File settingsFolder;
-    core::Ref<control::ControllerMapping> mapping;
-    CountingKeyListener programKeys;
-    bool withEditor = true;
-    int quitRequests = 0;
-};
+using program_testing::CountingKeyboardMapping;
+using program_testing::OtherKindZeroMapping;
+using program_testing::startApplication;
+using program_testing::WindowedProgram;
 
 using Ids = program::ProgramSettingsProvider::SettingId;
-
-// The main-window application of the program, initialised as JUCE does it.
-static std::unique_ptr<program::Program::MainWindowApplication> startApplication (program::Program& p)
-{
-    auto application = std::make_unique<program::Program::MainWindowApplication> (p);
-    static_cast<juce::JUCEApplicationBase&> (*application).initialiseApp();
-    return application;
-}
 
 static juce::Point<int> pairOf (program::Program& p, int id)
 {

@@ -151,18 +151,20 @@ class Rig:
 
     def main_window(self, seconds=10.0):
         """The id of the application's visible main window, once it is shown."""
-        pid = str(self.app_process.pid)
-
         def find():
-            found = self.tool("xdotool", "search", "--onlyvisible", "--pid", pid, check=False).split()
+            found = self.visible_windows()
             return found[0] if found else None
 
         return wait_until(find, seconds, 0.1)
 
+    def visible_windows(self):
+        """The ids of the application's visible windows."""
+        return self.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.app_process.pid), check=False).split()
+
     def other_window(self, main, title=None):
         """The id of a visible window of the application's other than its main window (with the title
         given, if one is), or None."""
-        shown = self.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.app_process.pid), check=False).split()
+        shown = self.visible_windows()
         others = [w for w in shown if w != main and
                   (title is None or self.tool("xdotool", "getwindowname", w, check=False).strip() == title)]
         return others[0] if others else None
@@ -220,14 +222,23 @@ class Rig:
     def wait_for_pads(self, window, column=0):
         """Waits until the grid shows the pack's pads: the column's first pad holds its label."""
 
+        read = []
+
         def labelled():
             raw, width, _ = screenshot_colours(self, window)
+            read.append(bool(raw))
             x, y = FIRST_PAD[0] + PAD_PITCH * column, FIRST_PAD[1]
             return len(colours_in(raw, width, (x - 24, y - 8, x + 24, y + 8))) > 8
 
         # A click as soon as the pads show must play: the start's animation lights them for a while, and
         # what the window draws meanwhile must not keep the click from the application.
-        expect(wait_until(labelled, 15.0, 0.2), "the pack's pads are not shown\n" + self.app_output()[-3000:])
+        shown = wait_until(labelled, 15.0, 0.2)
+        # Say which stage was reached: a window that could never be read (one that went) is not a grid
+        # that stays empty.
+        stage = ("the window %s could not be read in any of %d screenshots (it went?); the application's "
+                 "visible windows now: %s" % (window, len(read), " ".join(self.visible_windows()) or "none")
+                 if not any(read) else "the window was read, its first pad stayed unlabelled")
+        expect(shown, "the pack's pads are not shown: %s\n%s" % (stage, self.app_output()[-3000:]))
 
     def start_with_pads(self, settings=None):
         """Starts the application with the test's settings (and the given ones), waits for its window and

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace video
 {
@@ -157,6 +158,10 @@ void SourceVideoServerPool::run()
     while (!threadShouldExit())
     {
         pass();
+        // A pass that jumped back to the loop start has decoded nothing from there yet: the next pass does,
+        // without waiting for a request that may never come (a position standing near the loop end).
+        if (std::exchange (passAgain, false))
+            continue;
         if (!waitForRequest())
             return;
     }
@@ -439,6 +444,7 @@ void SourceVideoServerPool::pass()
             {
                 wrapActive = true;
                 jumpTo (true, E + loop.startMs);
+                passAgain = true;
             }
         }
         else if (wrapActive)

@@ -163,6 +163,7 @@ private:
     Loop loop; // pool thread only
     const bool singleListMode;
     bool wrapActive = false;
+    bool passAgain = false; // pool thread only: the pass left decoding ahead to an immediate next one
     double jumpMarginMs = 80.0;
     double aheadMarginMs = 80.0;
 

@@ -25,6 +25,20 @@ bool parkedAt (const video::SourceVideoServerHvVideo* server, double ms)
         [&] { return std::abs (server->getPosition() - ms) <= kPoolPeriodMs; }, std::chrono::seconds (10));
 }
 
+// Waits until the client's lists hold a picture for ms, without asking for a position or showing one.
+bool decodes (video::SourceVideoClientThreaded& client, double ms)
+{
+    return waitUntilWithoutMessageLoop (
+        [&]
+        {
+            client.getImageCache()->lockAll();
+            const auto* picture = client.getImageCache()->findFrame (ms, 25.0);
+            client.getImageCache()->unlockAll();
+            return picture != nullptr;
+        },
+        video_testing::kDecodingDeadline);
+}
+
 } // namespace
 
 TEST (SourceVideoServerPool, OneListHasServersZeroAndEightOnlyAndPreparesNothing)
@@ -131,15 +145,24 @@ TEST (SourceVideoServerPool, OneListContinuesFromTheLoopStartPastTheLoopEnd)
         },
         video_testing::kDecodingDeadline));
     client.setMediaPosition (1995.0);
-    EXPECT_TRUE (waitUntilWithoutMessageLoop (
-        [&]
-        {
-            client.getImageCache()->lockAll();
-            const auto* wrapped = client.getImageCache()->findFrame (1000.0, 25.0);
-            client.getImageCache()->unlockAll();
-            return wrapped != nullptr;
-        },
-        video_testing::kDecodingDeadline));
+    EXPECT_TRUE (decodes (client, 1000.0));
+}
+
+TEST (SourceVideoServerPool, OneListDecodesTheLoopStartAheadOfAPositionThatStaysNearTheLoopEnd)
+{
+    ASSERT_TRUE (clientClips().made);
+    TestClient test;
+    ASSERT_TRUE (test.openAndLoad (clientClips().four));
+    auto& client = *test.client;
+    ASSERT_TRUE (client.setParameter ("loopChanged", 1, 1000.0, 2000.0, -1));
+    ASSERT_TRUE (
+        parkedAt (client.getServerPool()->getServer (SourceVideoServerPool::kLoopStartServer), 1000.0));
+
+    // One request, never followed by another: the pass that decodes past the loop end and jumps back to
+    // the loop start goes on decoding from there by itself.
+    client.setMediaPosition (1990.0);
+    EXPECT_TRUE (decodes (client, 1990.0));
+    EXPECT_TRUE (decodes (client, 1000.0));
 }
 
 TEST (SourceVideoServerPool, PlayingBackwardsRefillsTheSecondListUpToItsDuration)
