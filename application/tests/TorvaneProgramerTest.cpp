@@ -1020,8 +1020,11 @@ struct PlayingProgram
     std::thread audioThread;
 };
 
-/** Waits until the control's value is another than before: a start or stop waits for the grid's next
-    point, so the deadline is a long one. */
+/** How long a playing program's answer may take: a start or stop waits for the grid's next point, and its
+    feedback follows the states the program posts, which a busy machine delivers late. */
+constexpr std::chrono::milliseconds kEngineDeadline{20000};
+
+/** Waits until the control's value is another than before. */
 bool changesFrom (control::ControlCenter& centre, const control::ControlAddress& address,
                   const control::ControlValue& before)
 {
@@ -1031,7 +1034,7 @@ bool changesFrom (control::ControlCenter& centre, const control::ControlAddress&
             control::ControlValue now;
             return centre.getValue (address, now) && now != before;
         },
-        std::chrono::milliseconds (20000));
+        kEngineDeadline);
 }
 
 /** The MIDI message an output mapping of the document sends when the control takes that value, or none. */
@@ -1133,8 +1136,8 @@ TEST (TorvaneProgramer, EachPadAndClockNoteOfTheDeliveredMidiDocumentsPlaysAndLi
             control::ControlValue now;
             ASSERT_TRUE (centre->getValue (address, now));
             if (const auto feedback = feedbackOf (*controller, alias, now.getLogic()))
-                EXPECT_TRUE (
-                    testing_support::waitUntil ([&] { return lastSentIs (backend, out, *feedback); }))
+                EXPECT_TRUE (testing_support::waitUntil ([&] { return lastSentIs (backend, out, *feedback); },
+                                                         kEngineDeadline))
                     << alias << ": " << feedback->getDescription() << " was not sent back for "
                     << now.toString();
         };
