@@ -16,16 +16,21 @@
 #include "control/ControllerInfo.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/TesselAudioIO.h"
+#include "engine/pads/PadPlayMode.h"
 #include "engine/session/Osc.h"
 #include "engine/session/Session.h"
 #include "engine/session/VstMidi.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
+#include "engine/tests/support/FakeAudioDevice.h"
+#include "engine/tests/support/PadTestRig.h"
+#include "library/Collection.h"
 #include "library/tests/support/LibraryTestSupport.h"
 #include "mapping/controllers/BuiltinDocuments.h"
 #include "mapping/controllers/ControllerFactory.h"
 #include "mapping/keyboard/KeyboardControllerList.h"
 #include "mapping/keyboard/KeyboardEventMappingSet.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
+#include "mapping/keyboard/KeyboardState.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiEventMappingSet.h"
 #include "midi/MidiPresetListModel.h"
@@ -49,8 +54,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -889,6 +896,389 @@ TEST (TorvaneProgramer, EachEventOfTheDeliveredMidiDocumentsChangesItsControlInT
         }
         EXPECT_GT (driven, 0);
     }
+}
+
+namespace
+{
+
+/** The whole grid the audio edition plays: every column and row a delivered document names. */
+constexpr int kWholeGrid = 10;
+
+/** Installs the devices a playing program meets, before it starts: the fake MIDI back end, and a sound
+    device type whose one device plays only the blocks a thread of the test delivers. */
+struct PlayingDevices
+{
+    PlayingDevices()
+    {
+        midi::MidiDeviceLayer::setBackend (&midiBackend);
+        torvane_engine::TesselAudioIO::setDeviceTypesHook (
+            [this] (juce::AudioDeviceManager& manager)
+            { manager.addAudioDeviceType (std::make_unique<fake_device::Type> (audio)); });
+    }
+
+    ~PlayingDevices()
+    {
+        torvane_engine::TesselAudioIO::setDeviceTypesHook ({});
+        midi::MidiDeviceLayer::setBackend (nullptr);
+    }
+
+    midi::FakeMidiBackend midiBackend;
+    fake_device::Control audio;
+};
+
+/** The started program playing: a pack of the whole grid made current, every pad on the same short loop,
+    and a thread standing in for the sound device's, delivering blocks as fast as it can until the end of
+    the scope. */
+struct PlayingProgram
+{
+    PlayingProgram()
+    {
+        EXPECT_TRUE (writeLoop()) << "the loop is written";
+        auto* collection = samples::Collection::getInstance();
+        auto* session = getSession();
+        if (collection == nullptr || collection->getDatabase() == nullptr || session == nullptr ||
+            devices.audio.running == nullptr)
+        {
+            ADD_FAILURE() << "the program started without a library, a session or a sound device";
+            return;
+        }
+        // The start's own pack loads after the start returns: the whole grid's is made current after it.
+        EXPECT_TRUE (testing_support::waitUntil ([session] { return session->getCurrentPack() != nullptr; }))
+            << "the start loaded a pack";
+        auto& db = *collection->getDatabase();
+        const auto pack = library_testing::insertRow (db, "samplePacks", {{"name", "Whole grid"}});
+        const auto sampleSession = library_testing::insertRow (db, "sampleSessions",
+                                                               {{"samplePackId", pack},
+                                                                {"isDefault", 1},
+                                                                {"rowCount", kWholeGrid},
+                                                                {"columnCount", kWholeGrid}});
+        const auto grid =
+            library_testing::insertRow (db, "sampleGrids", {{"sampleSessionId", sampleSession}});
+        const auto track = library_testing::insertRow (
+            db, "sampleTracks", {{"name", "loop"}, {"filePath", loopFile().getFullPathName()}});
+        for (int column = 0; column < kWholeGrid; ++column)
+            for (int row = 0; row < kWholeGrid; ++row)
+                library_testing::insertRow (db, "samplePads",
+                                            {{"sampleTrackId", track},
+                                             {"sampleGridId", grid},
+                                             {"columnNo", column},
+                                             {"rowNo", row},
+                                             {"playModeId", (int)torvane_engine::PadPlayMode::loop}});
+        session->setSamplePackId (pack);
+        EXPECT_TRUE (testing_support::waitUntil (
+            [session]
+            {
+                for (int column = 0; column < kWholeGrid; ++column)
+                    for (int row = 0; row < kWholeGrid; ++row)
+                        if (!session->hasMedia (column, row))
+                            return false;
+                return true;
+            },
+            std::chrono::milliseconds (30000)))
+            << "every pad of the pack holds the loop";
+
+        auto* device = devices.audio.running;
+        audioThread = std::thread (
+            [this, device]
+            {
+                std::vector<std::vector<float>> inputs (2,
+                                                        std::vector<float> ((size_t)devices.audio.blockSize));
+                std::vector<std::vector<float>> outputs (2);
+                while (!stopAudio.load())
+                {
+                    device->runBlock (inputs, outputs, devices.audio.blockSize);
+                    ++blocks;
+                }
+            });
+        // A press that comes before the engine has played a block of the new pack starts the clock and not
+        // the pad; a device that has just started is not what a user presses on.
+        EXPECT_TRUE (testing_support::waitUntil ([this] { return blocks.load() > 50; }))
+            << "the device plays";
+    }
+
+    ~PlayingProgram()
+    {
+        stopAudio = true;
+        if (audioThread.joinable())
+            audioThread.join();
+    }
+
+    torvane_engine::Session* getSession()
+    {
+        auto* editor = started.program.getProgramEditor();
+        return editor != nullptr ? editor->getSession() : nullptr;
+    }
+
+    juce::File loopFile() const { return started.world.folder.getFolder().getChildFile ("loop.wav"); }
+
+    bool writeLoop() const { return pad_test::writePadWav (loopFile(), 88200, pad_test::padSine()); }
+
+    PlayingDevices devices;
+    StartedProgram started;
+    std::atomic<bool> stopAudio{false};
+    std::atomic<int> blocks{0};
+    std::thread audioThread;
+};
+
+/** How long a playing program's answer may take: a start or stop waits for the grid's next point, and its
+    feedback follows the states the program posts, which a busy machine delivers late. */
+constexpr std::chrono::milliseconds kEngineDeadline{20000};
+
+/** Waits until the control's value is another than before. */
+bool changesFrom (control::ControlCenter& centre, const control::ControlAddress& address,
+                  const control::ControlValue& before)
+{
+    return testing_support::waitUntil (
+        [&]
+        {
+            control::ControlValue now;
+            return centre.getValue (address, now) && now != before;
+        },
+        kEngineDeadline);
+}
+
+/** The MIDI message an output mapping of the document sends when the control takes that value, or none. */
+std::optional<juce::MidiMessage> feedbackOf (control::Controller& controller, const juce::String& alias,
+                                             bool value)
+{
+    const auto* outputs = controller.getDocument()->getOutputMappings();
+    if (outputs == nullptr)
+        return std::nullopt;
+    for (const auto* element : outputs->getChildWithTagNameIterator ("mapping"))
+    {
+        const auto* controlElement = element->getChildByName ("control");
+        const auto* midiElement = element->getChildByName ("midi");
+        if (controlElement == nullptr || midiElement == nullptr ||
+            controlElement->getStringAttribute ("alias") != alias ||
+            controlElement->getBoolAttribute ("value") != value ||
+            midiElement->getStringAttribute ("type") != "Note")
+            continue;
+        const auto number = [midiElement] (const char* name)
+        { return midiElement->getStringAttribute (name).getHexValue32(); };
+        return juce::MidiMessage::noteOn (number ("channel"), number ("parameter"),
+                                          (juce::uint8)midiElement->getIntAttribute ("value"));
+    }
+    return std::nullopt;
+}
+
+/** Whether the last message the device was sent on the feedback's channel and note is the feedback. */
+bool lastSentIs (const midi::FakeMidiBackend& backend, const juce::String& device,
+                 const juce::MidiMessage& wanted)
+{
+    const auto sent = backend.getSentMessages (device);
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+        if (it->isNoteOnOrOff() && it->getChannel() == wanted.getChannel() &&
+            it->getNoteNumber() == wanted.getNoteNumber())
+            return (it->isNoteOn() ? it->getVelocity() : 0) == wanted.getVelocity();
+    return false;
+}
+
+} // namespace
+
+// A pad's note starts its loop and lights the pad, the same note stops it and darkens the pad; while a pad
+// plays, the clock's note stops the clock and starts it again (from a clock at rest it starts nothing: only
+// a pad does). Every pad of the grid, so a note for a pad past the first columns and rows reaches that pad.
+TEST (TorvaneProgramer, EachPadAndClockNoteOfTheDeliveredMidiDocumentsPlaysAndLightsBackInAPlayingProgram)
+{
+    PlayingProgram playing;
+    auto* centre = playing.started.program.getControlCenter();
+    ASSERT_NE (centre, nullptr);
+    ASSERT_NE (playing.getSession(), nullptr);
+    auto& backend = playing.devices.midiBackend;
+
+    // The listed documents, and the plug-in's, which a host's MIDI drives.
+    auto controllers = builtInsOf (*midi::MidiControllerList::getInstance());
+    size_t count = 0;
+    const auto* delivered = control::getBuiltinDocuments (count);
+    for (size_t i = 0; i < count; ++i)
+        if (juce::String (delivered[i].name) == "VST.mappings")
+            controllers.push_back (control::ControllerFactory::getInstance().createBuiltinController (
+                delivered[i].data, delivered[i].size));
+    ASSERT_EQ (modelOf (controllers.back()), "VST");
+
+    for (const auto& controller : controllers)
+    {
+        SCOPED_TRACE (modelOf (controller));
+        const auto model = juce::String (modelOf (controller));
+        // The device's input and output on one client, as the system lists a controller: the set-up pairs
+        // them by the client.
+        const auto client = 100 + (int)(&controller - controllers.data());
+        const auto in = backend.plugPort ("In " + model, true, client);
+        const auto out = backend.plugPort ("In " + model, false, client);
+        auto bound = bindMidiDocument (midi::MidiSetup::getInstance(), controller);
+        bound->getMidiOutputDeviceNamePin().setValueText ("In " + model, true);
+        bound->getMidiOutputEnablingPin().setValueText ("on", true);
+        ASSERT_TRUE (
+            testing_support::waitUntil ([&] { return bound->isPlugged() && bound->hasMidiOutput(); }));
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return backend.getOpenInputCount (in) > 0; }));
+
+        // One press of the mapping's button: its note, then the note's release; a control that plays only
+        // while its note is held gets the note alone, or the release alone. Waits until the control's value
+        // changed and the document's feedback for the new value came back.
+        const auto pressOnce = [&] (const control::EventMapping& mapping, bool releaseAlone)
+        {
+            const auto address = mapping.getFirstCommand().getAddress();
+            const auto alias = centre->getAliasTranslator()->getAlias (address);
+            const bool whileHeld = alias.endsWith (".DirectPlayState");
+            const auto* event = dynamic_cast<const midi::MidiEvent*> (mapping.getFirstEvent());
+            ASSERT_NE (event, nullptr);
+            auto press = event->getMessage();
+            if (press.getVelocity() == 0)
+                press.setVelocity (1.0f); // the document takes any velocity
+            control::ControlValue before;
+            ASSERT_TRUE (centre->getValue (address, before));
+            if (!whileHeld || !releaseAlone)
+                backend.send (in, press);
+            if (!whileHeld || releaseAlone)
+                backend.send (in, juce::MidiMessage::noteOff (press.getChannel(), press.getNoteNumber()));
+            ASSERT_TRUE (changesFrom (*centre, address, before))
+                << alias << ": " << press.getDescription() << " left " << before.toString();
+            control::ControlValue now;
+            ASSERT_TRUE (centre->getValue (address, now));
+            if (const auto feedback = feedbackOf (*controller, alias, now.getLogic()))
+                EXPECT_TRUE (testing_support::waitUntil ([&] { return lastSentIs (backend, out, *feedback); },
+                                                         kEngineDeadline))
+                    << alias << ": " << feedback->getDescription() << " was not sent back for "
+                    << now.toString();
+        };
+
+        const auto& store =
+            dynamic_cast<midi::MidiEventMappingSet&> (bound->getInputMappings()).getMappingStore();
+        const control::EventMapping* firstPad = nullptr;
+        std::vector<const control::EventMapping*> clocks;
+        for (int i = 0; i < store.getNumMappings(); ++i)
+        {
+            const auto& mapping = store.getMapping (i)->getEventMapping();
+            const auto alias =
+                centre->getAliasTranslator()->getAlias (mapping.getFirstCommand().getAddress());
+            if (alias.endsWith (".StartStop"))
+            {
+                clocks.push_back (&mapping);
+            }
+            else if (alias.endsWith (".State") || alias.endsWith (".DirectPlayState"))
+            {
+                firstPad = firstPad != nullptr ? firstPad : &mapping;
+                ASSERT_NO_FATAL_FAILURE (pressOnce (mapping, false));
+                ASSERT_NO_FATAL_FAILURE (pressOnce (mapping, true));
+            }
+        }
+        ASSERT_NE (firstPad, nullptr);
+        if (!clocks.empty())
+        {
+            ASSERT_NO_FATAL_FAILURE (pressOnce (*firstPad, false));
+            for (const auto* clock : clocks)
+            {
+                ASSERT_NO_FATAL_FAILURE (pressOnce (*clock, false));
+                ASSERT_NO_FATAL_FAILURE (pressOnce (*clock, false));
+            }
+            ASSERT_NO_FATAL_FAILURE (pressOnce (*firstPad, true));
+        }
+        midi::MidiSetup::getInstance().removeControllerMapping (bound);
+    }
+}
+
+namespace
+{
+
+/** The one key a test holds down, as the keyboard mapping reads the keyboard. */
+struct HeldKey
+{
+    static inline int code = 0;
+    static inline int modifiers = 0;
+
+    static bool isDown (int keyCode) { return keyCode != 0 && keyCode == code; }
+    static int modifiersNow() { return modifiers; }
+};
+
+} // namespace
+
+// Every pad, column mute and clock key of the delivered layouts, pressed and let go through the main
+// window's key listener: a pad's key starts and stops its loop, a mute's key mutes its column and lets it
+// sound again, and while a pad plays the clock's key stops the clock and starts it again. The grid is the
+// whole one, so the keys of the columns and rows past the fourth reach their pads.
+TEST (TorvaneProgramer, EachPadMuteAndClockKeyOfTheDeliveredKeyboardLayoutsActsInAPlayingProgram)
+{
+    PlayingProgram playing;
+    auto* centre = playing.started.program.getControlCenter();
+    ASSERT_NE (centre, nullptr);
+    auto* keyboard = torvane_engine::getKeyboardMapping();
+    ASSERT_NE (keyboard, nullptr);
+    control::KeyboardState::replace (&HeldKey::isDown, &HeldKey::modifiersNow);
+    struct Restore
+    {
+        ~Restore() { control::KeyboardState::replace (nullptr, nullptr); }
+    } restore;
+
+    size_t count = 0;
+    const auto* delivered = control::getBuiltinDocuments (count);
+    int layouts = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        auto controller = control::ControllerFactory::getInstance().createBuiltinController (
+            delivered[i].data, delivered[i].size);
+        if (controller == nullptr ||
+            controller->getDocument()->getKind() != control::ControllerMapping::Kinds::keyboard)
+            continue;
+        ++layouts;
+        SCOPED_TRACE (modelOf (controller));
+        keyboard->setController (controller);
+        const auto& circuit = keyboard->getKeyboardMappings().getCircuit();
+
+        // One press of the key and its release; waits until the control's value changed.
+        const auto pressOnce = [&] (const control::ControlAddress& address, const juce::KeyPress& key)
+        {
+            const auto alias = centre->getAliasTranslator()->getAlias (address);
+            control::ControlValue before;
+            ASSERT_TRUE (centre->getValue (address, before));
+            HeldKey::code = key.getKeyCode();
+            HeldKey::modifiers = key.getModifiers().getRawFlags();
+            keyboard->getEventPool().keyPressed (key, nullptr);
+            HeldKey::code = 0;
+            HeldKey::modifiers = 0;
+            keyboard->getEventPool().keyStateChanged (false, nullptr);
+            ASSERT_TRUE (changesFrom (*centre, address, before))
+                << alias << ": \"" << key.getTextDescription() << "\" left " << before.toString();
+        };
+
+        std::vector<std::pair<control::ControlAddress, juce::KeyPress>> pads, clocks;
+        for (const auto* element :
+             controller->getDocument()->getInputMappings()->getChildWithTagNameIterator ("mapping"))
+        {
+            const auto alias = element->getStringAttribute ("control");
+            const bool pad = alias.endsWith (".State");
+            if (!pad && !alias.endsWith (".ColumnMute") && !alias.endsWith (".StartStop"))
+                continue;
+            control::ControlAddress address;
+            ASSERT_TRUE (centre->getAliasTranslator()->findAddress (alias, address)) << alias;
+            std::vector<control::EventPtr> events;
+            circuit.getEvents (control::ControlCommand (address), events);
+            ASSERT_FALSE (events.empty()) << alias << " has no key bound";
+            for (const auto& event : events)
+            {
+                const auto* key = dynamic_cast<const control::KeyboardEvent*> (event.get());
+                ASSERT_NE (key, nullptr);
+                if (alias.endsWith (".StartStop"))
+                {
+                    clocks.emplace_back (address, key->getKeyPress());
+                    continue;
+                }
+                ASSERT_NO_FATAL_FAILURE (pressOnce (address, key->getKeyPress()));
+                ASSERT_NO_FATAL_FAILURE (pressOnce (address, key->getKeyPress()));
+                if (pad)
+                    pads.emplace_back (address, key->getKeyPress());
+            }
+        }
+        ASSERT_FALSE (pads.empty());
+        ASSERT_FALSE (clocks.empty());
+        ASSERT_NO_FATAL_FAILURE (pressOnce (pads.front().first, pads.front().second));
+        for (const auto& [address, key] : clocks)
+        {
+            ASSERT_NO_FATAL_FAILURE (pressOnce (address, key));
+            ASSERT_NO_FATAL_FAILURE (pressOnce (address, key));
+        }
+        ASSERT_NO_FATAL_FAILURE (pressOnce (pads.front().first, pads.front().second));
+    }
+    EXPECT_GT (layouts, 0);
 }
 
 TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutral)
