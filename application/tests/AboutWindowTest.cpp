@@ -230,9 +230,11 @@ TEST (AboutWindow, TheSwitchLiesInsideTheBoxAndClearOfItsTextsWhicheverPictureIt
         for (const auto& a : texts)
             for (const auto& b : texts)
                 if (&a < &b)
+                {
                     EXPECT_FALSE (a.area.intersects (b.area))
                         << a.text << " over " << b.text << ": " << a.area.toString() << ", "
                         << b.area.toString();
+                }
 
         EXPECT_LE (content.getTextEditor().getTextHeight() + content.getTextEditor().getTopIndent(),
                    content.getTextEditor().getHeight())

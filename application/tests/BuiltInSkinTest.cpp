@@ -594,7 +594,7 @@ TEST (BuiltInSkin, AWheelFloodOnAFaderStopsAtItsEndsAndTheEngineFollowsWithoutAB
 
         // Far more turns than the fader's travel, down and then up, as a free-spinning wheel sends them
         // through the window.
-        for (const auto [step, end] : {std::pair{-1.0f, 0.0f}, {1.0f, 1.0f}})
+        for (const auto& [step, end] : {std::pair{-1.0f, 0.0f}, {1.0f, 1.0f}})
         {
             SCOPED_TRACE (end);
             juce::MouseWheelDetails turn{};
@@ -885,7 +885,7 @@ TEST (BuiltInSkin, TheLibrarysRowsSpanTheirListsAtEveryWindowSize)
     ASSERT_NE (shown.shownTracks(), nullptr);
 
     // The program's first window, a larger one, and back.
-    for (const auto [width, height] : {std::pair{1280, 720}, {1600, 900}, {800, 500}})
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1600, 900}, {800, 500}})
     {
         SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
         shown.skin.window.setSize (width, height);
@@ -1083,7 +1083,9 @@ TEST (BuiltInSkin, APadsTileShowsAStopWaitingForTheGridAndARecordingApartFromEve
         ASSERT_TRUE (testing_support::waitUntil ([&] { return tileCentre (*button) != before; }));
         const auto shown = tileCentre (*button);
         if (looks.count (c.name) != 0)
+        {
             EXPECT_EQ (looks[c.name], shown) << "the same state, the same look";
+        }
         looks[c.name] = shown;
     }
     for (auto a = looks.begin(); a != looks.end(); ++a)

@@ -1136,10 +1136,12 @@ TEST (TorvaneProgramer, EachPadAndClockNoteOfTheDeliveredMidiDocumentsPlaysAndLi
             control::ControlValue now;
             ASSERT_TRUE (centre->getValue (address, now));
             if (const auto feedback = feedbackOf (*controller, alias, now.getLogic()))
+            {
                 EXPECT_TRUE (testing_support::waitUntil ([&] { return lastSentIs (backend, out, *feedback); },
                                                          kEngineDeadline))
                     << alias << ": " << feedback->getDescription() << " was not sent back for "
                     << now.toString();
+            }
         };
 
         const auto& store =

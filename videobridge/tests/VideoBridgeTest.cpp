@@ -380,9 +380,13 @@ TEST (VideoBridge, ATakeWhoseSoundAndPictureCouldNotBeJoinedIsFiledAsWhatIsLeftA
         const auto sound = rig.folder.file ("x.ogg");
         const auto picture = rig.folder.file ("x Video.webm");
         if (c.soundLeft)
+        {
             ASSERT_TRUE (c.soundEmpty ? sound.create().wasOk() : sound.replaceWithText ("sound"));
+        }
         if (c.pictureLeft)
+        {
             ASSERT_TRUE (c.pictureEmpty ? picture.create().wasOk() : picture.replaceWithText ("picture"));
+        }
 
         video.videoRecorderNotJoined (
             nullptr, "a.ogg;" + sound.getFullPathName() + ";" + picture.getFullPathName(), 1234.0);
