@@ -166,17 +166,33 @@ void ContentInstaller::openFile (const juce::String& path)
     if (!file.existsAsFile() || (extension != ".tvnl" && extension != ".tvnv" && extension != ".zip"))
         return;
 
+    // Files opened while one is asked about are asked about in turn, in the order they came.
+    filesToAsk.add (file);
+    if (filesToAsk.size() == 1)
+        askNextImport();
+}
+
+void ContentInstaller::askNextImport()
+{
+    if (filesToAsk.isEmpty())
+        return;
+    const auto file = filesToAsk.getFirst();
     dialogs.askOkCancel (TRANS ("Import..."), TRANS ("Import ") + file.getFileName() + " ?",
                          [self = juce::WeakReference<ContentInstaller> (this), file] (bool ok)
                          {
-                             auto* collection = sessionCollection();
-                             if (!ok || self == nullptr || collection == nullptr)
+                             if (self == nullptr)
                                  return;
-                             torvane_engine::ImportRequest request;
-                             request.loadAfterImport = true;
-                             collection->importPath (importText (file), request);
-                             request.reportIgnoredFiles();
-                             request.onFinished();
+                             auto* collection = sessionCollection();
+                             if (ok && collection != nullptr)
+                             {
+                                 torvane_engine::ImportRequest request;
+                                 request.loadAfterImport = true;
+                                 collection->importPath (importText (file), request);
+                                 request.reportIgnoredFiles();
+                                 request.onFinished();
+                             }
+                             self->filesToAsk.remove (0);
+                             self->askNextImport();
                          });
 }
 

@@ -82,7 +82,8 @@ public:
     static bool fillCommandInfo (juce::ApplicationCommandInfo& info);
 
     /** Offers the path to the sharing services, then imports a ".tvnl", ".tvnv" or ".zip" file after asking,
-        loading the imported pack. Message thread. */
+        loading the imported pack; a file opened while another is asked about is asked about after it.
+        Message thread. */
     void openFile (const juce::String& path);
 
     /** Opens the import chooser; the files the user picks are imported with one request. Message thread. */
@@ -126,6 +127,7 @@ public:
                                const juce::String& libraryName = {});
 
 private:
+    void askNextImport();
     void importDefaultSamplePacks (bool loadAfterImport);
     /** Records the packs as installed once stored, else says they are not. Message thread. */
     void defaultPacksImported (bool stored);
@@ -136,6 +138,7 @@ private:
 
     Places places;
     Dialogs dialogs;
+    juce::Array<juce::File> filesToAsk; // the opened files being asked about, the first one asked now
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ContentInstaller)
 };

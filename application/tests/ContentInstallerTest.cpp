@@ -617,6 +617,25 @@ TEST (ContentInstaller, TheStandardBoxesAskAndPassOnTheAnswer)
     }
 }
 
+TEST (ContentInstaller, FilesOpenedWhileOneIsAskedAboutAreAskedAboutInTurn)
+{
+    InstallerRig rig;
+    rig.installer = std::make_unique<ContentInstaller> (rig.places, ContentInstaller::Dialogs::standard());
+    const auto first = rig.folder.file ("one.tvnl"), second = rig.folder.file ("two.zip");
+    first.replaceWithText ("archive");
+    second.replaceWithText ("archive");
+    AlertAnswerer answerer ({1, 0});
+    rig.installer->openFile (first.getFullPathName());
+    rig.installer->openFile (second.getFullPathName());
+
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return answerer.titles.size() == 2; }));
+    EXPECT_TRUE (
+        testing_support::waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    ASSERT_EQ (1u, rig.collection.calls.size()) << "the first answered OK, the second Cancel";
+    EXPECT_EQ (first.getFullPathName(),
+               torvane_engine::Collection::splitPaths (rig.collection.calls[0].paths)[0]);
+}
+
 TEST (ContentInstaller, TheStandardImportChooserOpensWithoutWaitingAndItsCancelChoosesNothing)
 {
     const auto dialogs = ContentInstaller::Dialogs::standard();
