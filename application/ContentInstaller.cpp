@@ -7,6 +7,7 @@
 #include "foundation/sys/DesktopOpener.h"
 #include "packs/Collection.h"
 #include "program/ApplicationExecutableFile.h"
+#include "program/OwnedAlerts.h"
 #include "program/ProgramAccessors.h"
 #include "settings/SettingsFile.h"
 #include "sharing/ServiceManager.h"
@@ -55,29 +56,49 @@ namespace
 
 ContentInstaller::Dialogs ContentInstaller::Dialogs::standard()
 {
+    // One box of each kind and the chooser, shared by the copies of these dialogs and gone with the last.
+    struct Owned
+    {
+        program::OwnedAlerts okCancel, yesNo, message;
+        std::unique_ptr<juce::FileChooser> chooser;
+    };
+    const auto owned = std::make_shared<Owned>();
+    const auto ask = [] (program::OwnedAlerts& alerts, juce::MessageBoxIconType icon,
+                         const juce::String& title, const juce::String& message,
+                         const juce::StringArray& buttons, std::function<void (bool)> answered)
+    {
+        alerts.show (icon, title, message, buttons,
+                     [answered = std::move (answered)] (int result) { answered (result != 0); });
+    };
+
     Dialogs d;
-    d.askOkCancel = [] (const juce::String& title, const juce::String& message)
+    d.askOkCancel = [owned, ask] (const juce::String& title, const juce::String& message,
+                                  std::function<void (bool)> answered)
     {
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, {}, {},
-                                                   nullptr, nullptr);
+        ask (owned->okCancel, juce::MessageBoxIconType::InfoIcon, title, message,
+             {TRANS ("OK"), TRANS ("Cancel")}, std::move (answered));
     };
-    d.askYesNo =
-        [] (const juce::String& title, const juce::String& message, std::function<void (bool)> answered)
+    d.askYesNo = [owned, ask] (const juce::String& title, const juce::String& message,
+                               std::function<void (bool)> answered)
     {
-        juce::AlertWindow::showOkCancelBox (
-            juce::MessageBoxIconType::QuestionIcon, title, message, TRANS ("Yes"), TRANS ("No"), nullptr,
-            juce::ModalCallbackFunction::create ([answered = std::move (answered)] (int result)
-                                                 { answered (result != 0); }));
+        ask (owned->yesNo, juce::MessageBoxIconType::QuestionIcon, title, message,
+             {TRANS ("Yes"), TRANS ("No")}, std::move (answered));
     };
-    d.showMessage = [] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
-    { juce::AlertWindow::showMessageBoxAsync (icon, title, message); };
-    d.chooseImportFiles = []
+    d.showMessage = [owned] (juce::MessageBoxIconType icon, const juce::String& title,
+                             const juce::String& message) { owned->message.show (icon, title, message); };
+    d.chooseImportFiles = [owned] (std::function<void (juce::Array<juce::File>)> chosen)
     {
         // Without a folder of its own the chooser would open in the working folder, which the program has
         // moved to its binaries: it opens in the user's home.
-        juce::FileChooser chooser (TRANS ("Import Pack/Sample"),
-                                   juce::File::getSpecialLocation (juce::File::userHomeDirectory), "*.*");
-        return chooser.browseForMultipleFilesToOpen() ? chooser.getResults() : juce::Array<juce::File>();
+        owned->chooser = std::make_unique<juce::FileChooser> (
+            TRANS ("Import Pack/Sample"), juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+            "*.*");
+        // Deleting the chooser takes it down without calling back.
+        owned->chooser->launchAsync (juce::FileBrowserComponent::openMode |
+                                         juce::FileBrowserComponent::canSelectFiles |
+                                         juce::FileBrowserComponent::canSelectMultipleItems,
+                                     [chosen = std::move (chosen)] (const juce::FileChooser& chooser)
+                                     { chosen (chooser.getResults()); });
     };
     return d;
 }
@@ -145,31 +166,51 @@ void ContentInstaller::openFile (const juce::String& path)
     if (!file.existsAsFile() || (extension != ".tvnl" && extension != ".tvnv" && extension != ".zip"))
         return;
 
-    if (!dialogs.askOkCancel (TRANS ("Import..."), TRANS ("Import ") + file.getFileName() + " ?"))
-        return;
+    // Files opened while one is asked about are asked about in turn, in the order they came.
+    filesToAsk.add (file);
+    if (filesToAsk.size() == 1)
+        askNextImport();
+}
 
-    auto* collection = sessionCollection();
-    if (collection == nullptr)
+void ContentInstaller::askNextImport()
+{
+    if (filesToAsk.isEmpty())
         return;
-    torvane_engine::ImportRequest request;
-    request.loadAfterImport = true;
-    collection->importPath (importText (file), request);
-    request.reportIgnoredFiles();
-    request.onFinished();
+    const auto file = filesToAsk.getFirst();
+    dialogs.askOkCancel (TRANS ("Import..."), TRANS ("Import ") + file.getFileName() + " ?",
+                         [self = juce::WeakReference<ContentInstaller> (this), file] (bool ok)
+                         {
+                             if (self == nullptr)
+                                 return;
+                             auto* collection = sessionCollection();
+                             if (ok && collection != nullptr)
+                             {
+                                 torvane_engine::ImportRequest request;
+                                 request.loadAfterImport = true;
+                                 collection->importPath (importText (file), request);
+                                 request.reportIgnoredFiles();
+                                 request.onFinished();
+                             }
+                             self->filesToAsk.remove (0);
+                             self->askNextImport();
+                         });
 }
 
 void ContentInstaller::showImportDialog()
 {
-    const auto files = dialogs.chooseImportFiles();
-    auto* collection = sessionCollection();
-    if (files.isEmpty() || collection == nullptr)
-        return;
+    dialogs.chooseImportFiles (
+        [self = juce::WeakReference<ContentInstaller> (this)] (const juce::Array<juce::File>& files)
+        {
+            auto* collection = sessionCollection();
+            if (self == nullptr || files.isEmpty() || collection == nullptr)
+                return;
 
-    torvane_engine::ImportRequest request;
-    for (const auto& file : files)
-        collection->importPath (importText (file), request);
-    request.reportIgnoredFiles();
-    request.onFinished();
+            torvane_engine::ImportRequest request;
+            for (const auto& file : files)
+                collection->importPath (importText (file), request);
+            request.reportIgnoredFiles();
+            request.onFinished();
+        });
 }
 
 void ContentInstaller::installDefaultSamplePacks (bool ask)

@@ -26,23 +26,29 @@ public:
     static constexpr juce::CommandID commandInstallPlugins = 0x20006, commandLocateVstPlugin = 0x20007,
                                      commandInstallDefaultPacks = 0x20008, commandImport = 0x20009;
 
-    /** The boxes and the file chooser. */
+    /** The boxes and the file chooser. Each returns at once and runs no modal loop of its own, since a
+        plug-in's host may delete the installer while one is up; the answer comes later on the message
+        thread. */
     struct Dialogs
     {
-        /** A modal OK/Cancel question with the information icon; true for OK. */
-        std::function<bool (const juce::String& title, const juce::String& message)> askOkCancel;
-        /** A Yes/No question with the question icon that returns at once; the answer comes later. */
+        /** An OK/Cancel question with the information icon; answered true for OK. */
+        std::function<void (const juce::String& title, const juce::String& message,
+                            std::function<void (bool ok)> answered)>
+            askOkCancel;
+        /** A Yes/No question with the question icon; answered true for Yes. */
         std::function<void (const juce::String& title, const juce::String& message,
                             std::function<void (bool yes)> answered)>
             askYesNo;
-        /** A message box that returns at once. */
+        /** A message box. */
         std::function<void (juce::MessageBoxIconType icon, const juce::String& title,
                             const juce::String& message)>
             showMessage;
-        /** The files chosen in the import dialog, in the chooser's order; none when cancelled. */
-        std::function<juce::Array<juce::File>()> chooseImportFiles;
+        /** The import dialog: chosen gets the files in the chooser's order, none when cancelled. */
+        std::function<void (std::function<void (juce::Array<juce::File> files)> chosen)> chooseImportFiles;
 
-        /** JUCE's alert windows and the native file chooser. */
+        /** JUCE's alert windows and file chooser, owned by the dialogs: when the last copy of them goes
+            (with the installer), the box or chooser that is up goes with it, unanswered. A second box of
+            the same kind takes down the first, unanswered. */
         static Dialogs standard();
     };
 
@@ -76,10 +82,11 @@ public:
     static bool fillCommandInfo (juce::ApplicationCommandInfo& info);
 
     /** Offers the path to the sharing services, then imports a ".tvnl", ".tvnv" or ".zip" file after asking,
-        loading the imported pack. Message thread. */
+        loading the imported pack; a file opened while another is asked about is asked about after it.
+        Message thread. */
     void openFile (const juce::String& path);
 
-    /** Imports the files the user picks, with one request. Message thread. */
+    /** Opens the import chooser; the files the user picks are imported with one request. Message thread. */
     void showImportDialog();
 
     /** Imports the default sample packs; with ask, only after a question that returns at once. Nothing
@@ -120,6 +127,7 @@ public:
                                const juce::String& libraryName = {});
 
 private:
+    void askNextImport();
     void importDefaultSamplePacks (bool loadAfterImport);
     /** Records the packs as installed once stored, else says they are not. Message thread. */
     void defaultPacksImported (bool stored);
@@ -130,6 +138,7 @@ private:
 
     Places places;
     Dialogs dialogs;
+    juce::Array<juce::File> filesToAsk; // the opened files being asked about, the first one asked now
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ContentInstaller)
 };

@@ -428,20 +428,25 @@ void PackDetails::chooseArtwork()
     if (pack == nullptr)
         return;
 
-    juce::File chosen;
     if (artworkChooser)
     {
-        chosen = artworkChooser();
+        artworkChosen (artworkChooser());
+        return;
     }
-    else
-    {
-        juce::FileChooser chooser ("Please select a new recording artwork",
-                                   juce::File::getSpecialLocation (juce::File::userPicturesDirectory),
-                                   "*.png;*.jpg");
-        if (chooser.browseForFileToOpen())
-            chosen = chooser.getResult();
-    }
-    if (chosen == juce::File())
+
+    // A plug-in's host may delete the dialog while the chooser is up: deleting the chooser takes it down
+    // without calling back.
+    fileChooser = std::make_unique<juce::FileChooser> (
+        "Please select a new recording artwork",
+        juce::File::getSpecialLocation (juce::File::userPicturesDirectory), "*.png;*.jpg");
+    fileChooser->launchAsync (
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        [this] (const juce::FileChooser& chooser) { artworkChosen (chooser.getResult()); });
+}
+
+void PackDetails::artworkChosen (const juce::File& chosen)
+{
+    if (chosen == juce::File() || pack == nullptr)
         return;
 
     pack->setArtworkFromFile (chosen, true);

@@ -88,7 +88,8 @@ public:
     /** Adds a session of the item's size (columns × 65536 + rows) and refreshes the list; 0 does nothing. */
     void addMenuItemChosen (int itemId);
 
-    /** Asks for a new artwork (the chooser, else a file chooser) and stores and shows it. */
+    /** Asks for a new artwork (the chooser, else a file chooser) and stores and shows it. The file chooser
+        returns at once and runs no modal loop of its own: it goes with the dialog, choosing nothing. */
     void chooseArtwork();
 
     /** Replaces the artwork's file chooser (tests). */
@@ -130,6 +131,8 @@ private:
 
     samples::Database* listenedDatabase = nullptr;
     ArtworkChooser artworkChooser;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    void artworkChosen (const juce::File& chosen);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PackDetails)
 };

@@ -67,19 +67,25 @@ void PackDetailsSessionRow::menuItemChosen (int result)
     constexpr auto factor = PackSizeMenu::kColumnFactor;
     if (result == kDeleteItem)
     {
-        const juce::Component::SafePointer<PackDetailsSessionRow> self (this);
-        const auto sure = juce::AlertWindow::showOkCancelBox (
-            juce::MessageBoxIconType::NoIcon, TRANS ("Delete session ?"),
-            TRANS ("Are you sure you want to delete the " + sizeText + " session?"), TRANS ("OK"),
-            TRANS ("Cancel"), nullptr, nullptr);
-        if (!sure || self == nullptr || session == nullptr)
-            return;
-        const auto removeTracks = juce::AlertWindow::showOkCancelBox (
-            juce::MessageBoxIconType::WarningIcon, TRANS ("Remove tracks"),
-            TRANS ("Remove tracks from database ?"), TRANS ("Remove"), TRANS ("Keep"), nullptr, nullptr);
-        if (self == nullptr || session == nullptr)
-            return;
-        session->removeWithContents (removeTracks, false);
+        // A plug-in's host may delete the dialog while a box is up: the boxes go with the row.
+        const auto asked = session->getId();
+        const auto stillAsked = [this, asked] { return session != nullptr && session->getId() == asked; };
+        alerts.show (juce::MessageBoxIconType::NoIcon, TRANS ("Delete session ?"),
+                     TRANS ("Are you sure you want to delete the " + sizeText + " session?"),
+                     {TRANS ("OK"), TRANS ("Cancel")},
+                     [this, stillAsked] (int sure)
+                     {
+                         if (sure == 0 || !stillAsked())
+                             return;
+                         alerts.show (juce::MessageBoxIconType::WarningIcon, TRANS ("Remove tracks"),
+                                      TRANS ("Remove tracks from database ?"),
+                                      {TRANS ("Remove"), TRANS ("Keep")},
+                                      [this, stillAsked] (int removeTracks)
+                                      {
+                                          if (stillAsked())
+                                              session->removeWithContents (removeTracks != 0, false);
+                                      });
+                     });
     }
     else if (result >= 250 * factor)
     {

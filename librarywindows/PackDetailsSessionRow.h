@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/CollectionGenericElement.h"
+#include "program/OwnedAlerts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -54,8 +55,12 @@ public:
 
     /** Carries out the menu's result: 1 deletes after two boxes (the second: remove the tracks or keep
         them), a "Resize to" item resizes the session at once, another item duplicates it to that size, 0
-        does nothing. */
+        does nothing. The boxes return at once and run no modal loop of their own: they go with the row,
+        unanswered, and delete nothing once the row shows another session. */
     void menuItemChosen (int result);
+
+    /** Whether one of the delete boxes is up. */
+    bool isAsking() const noexcept { return alerts.isShowing(); }
 
     /** Makes the row's session the pack's only default session. */
     void makeDefault();
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<samples::SampleSession> session;
     juce::String sizeText;
     std::atomic<samples::CollectionGenericElement*> deletedSession{nullptr};
+    program::OwnedAlerts alerts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PackDetailsSessionRow)
 };

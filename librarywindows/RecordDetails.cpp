@@ -50,16 +50,6 @@ namespace
         button.setColour (juce::TextButton::textColourOnId, juce::Colour (colour));
         button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
     }
-    /** The file the replacement chooser gives, else the one picked in the native chooser (none: invalid). */
-    juce::File recordChooseFile (const RecordDetails::FileChooser& replacement, const juce::String& title,
-                                 juce::File::SpecialLocationType folder, const juce::String& patterns)
-    {
-        if (replacement)
-            return replacement();
-
-        juce::FileChooser chooser (title, juce::File::getSpecialLocation (folder), patterns);
-        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
-    }
 } // namespace
 
 RecordDetails::RecordDetails (const juce::String& recordingIdText, PreviewPad* previewPad)
@@ -369,18 +359,40 @@ void RecordDetails::updateArtworkAndMovie()
     }
 }
 
+void RecordDetails::chooseFile (const FileChooser& replacement, const juce::String& title,
+                                juce::File::SpecialLocationType folder, const juce::String& patterns,
+                                std::function<void (const juce::File&)> chosen)
+{
+    if (replacement)
+    {
+        chosen (replacement());
+        return;
+    }
+
+    // A plug-in's host may delete the dialog while the chooser is up: deleting the chooser takes it down
+    // without calling back.
+    fileChooser =
+        std::make_unique<juce::FileChooser> (title, juce::File::getSpecialLocation (folder), patterns);
+    fileChooser->launchAsync (
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        [chosen = std::move (chosen)] (const juce::FileChooser& chooser) { chosen (chooser.getResult()); });
+}
+
 void RecordDetails::chooseArtwork()
 {
     if (recording == nullptr)
         return;
 
-    const auto chosen = recordChooseFile (artworkChooser, TRANS ("Please select a new recording artwork"),
-                                          juce::File::userPicturesDirectory, "*.png;*.jpg");
-    if (chosen.existsAsFile() && recording != nullptr)
-    {
-        recording->setArtworkFromFile (chosen);
-        updateArtworkAndMovie();
-    }
+    chooseFile (artworkChooser, TRANS ("Please select a new recording artwork"),
+                juce::File::userPicturesDirectory, "*.png;*.jpg",
+                [this] (const juce::File& chosen)
+                {
+                    if (chosen.existsAsFile() && recording != nullptr)
+                    {
+                        recording->setArtworkFromFile (chosen);
+                        updateArtworkAndMovie();
+                    }
+                });
 }
 
 void RecordDetails::chooseAudio()
@@ -388,11 +400,13 @@ void RecordDetails::chooseAudio()
     if (recording == nullptr)
         return;
 
-    const auto chosen = recordChooseFile (
-        audioChooser, TRANS ("Please select an audio file..."), juce::File::userMusicDirectory,
-        "*.wav;*.aif;*.aiff;*.mp3;*.m4a;*.aac;*.flac;*.ogg;*.mp4;*.wma;*.mid;*.midi;");
-    if (chosen.existsAsFile() && recording != nullptr)
-        replaceAudio (chosen);
+    chooseFile (audioChooser, TRANS ("Please select an audio file..."), juce::File::userMusicDirectory,
+                "*.wav;*.aif;*.aiff;*.mp3;*.m4a;*.aac;*.flac;*.ogg;*.mp4;*.wma;*.mid;*.midi;",
+                [this] (const juce::File& chosen)
+                {
+                    if (chosen.existsAsFile() && recording != nullptr)
+                        replaceAudio (chosen);
+                });
 }
 
 void RecordDetails::replaceAudio (const juce::File& audioFile)

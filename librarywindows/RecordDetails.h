@@ -68,7 +68,8 @@ public:
     static juce::File makeUploadFile (const juce::File& folder, const juce::String& prefix,
                                       const juce::String& suffix);
 
-    /** Replaces the native choosers (tests). */
+    /** Replaces the native choosers (tests). The native ones return at once and run no modal loop of their
+        own: the one up goes with the dialog, choosing nothing. */
     void setArtworkChooser (FileChooser chooser) { artworkChooser = std::move (chooser); }
     void setAudioChooser (FileChooser chooser) { audioChooser = std::move (chooser); }
 
@@ -81,6 +82,10 @@ private:
     void updateArtworkAndMovie();
     void chooseArtwork();
     void chooseAudio();
+    /** The replacement's file, else the file chooser's once answered (none: invalid), to chosen. */
+    void chooseFile (const FileChooser& replacement, const juce::String& title,
+                     juce::File::SpecialLocationType folder, const juce::String& patterns,
+                     std::function<void (const juce::File&)> chosen);
     void revealFile();
     void storeDescription();
     bool isVideoRecording() const;
@@ -97,6 +102,7 @@ private:
     PreviewPad* preview = nullptr;
     bool videoEdition = false;
     FileChooser artworkChooser, audioChooser;
+    std::unique_ptr<juce::FileChooser> fileChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordDetails)
 };

@@ -90,10 +90,11 @@ struct ScriptedDialogs
     ContentInstaller::Dialogs make()
     {
         ContentInstaller::Dialogs d;
-        d.askOkCancel = [this] (const juce::String& title, const juce::String& message)
+        d.askOkCancel = [this] (const juce::String& title, const juce::String& message,
+                                std::function<void (bool)> answered)
         {
             shown.add (title + " | " + message);
-            return okAnswer;
+            answered (okAnswer);
         };
         d.askYesNo = [this] (const juce::String& title, const juce::String& message,
                              std::function<void (bool)> answered)
@@ -107,7 +108,8 @@ struct ScriptedDialogs
             shown.add (juce::String (icon == juce::MessageBoxIconType::InfoIcon ? "info " : "warning ") +
                        title + " | " + message);
         };
-        d.chooseImportFiles = [this] { return chosen; };
+        d.chooseImportFiles = [this] (std::function<void (juce::Array<juce::File>)> answered)
+        { answered (chosen); };
         return d;
     }
 
@@ -590,21 +592,103 @@ private:
 TEST (ContentInstaller, TheStandardBoxesAskAndPassOnTheAnswer)
 {
     const auto dialogs = ContentInstaller::Dialogs::standard();
+    struct Case
     {
-        AlertAnswerer answerer ({1, 0});
-        EXPECT_TRUE (dialogs.askOkCancel ("Import...", "Import x.tvnl ?"));
-        EXPECT_FALSE (dialogs.askOkCancel ("Import...", "Import y.tvnl ?"));
-        EXPECT_EQ (texts ({"Import...", "Import..."}), answerer.titles);
+        const char* title;
+        bool twoQuestions;
+        int result;
+        bool answer;
+    };
+    const Case cases[] = {{"Import...", true, 1, true},
+                          {"Import...", true, 0, false},
+                          {"Install default sample packs?", false, 1, true},
+                          {"Install default sample packs?", false, 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.title) + " " + juce::String (c.result));
+        AlertAnswerer answerer ({c.result});
+        std::optional<bool> answer;
+        (c.twoQuestions ? dialogs.askOkCancel : dialogs.askYesNo) (c.title, "Well?",
+                                                                   [&answer] (bool yes) { answer = yes; });
+        EXPECT_FALSE (answer.has_value()); // asked without waiting
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return answer.has_value(); }));
+        EXPECT_EQ (c.answer, *answer);
+        EXPECT_EQ (juce::StringArray (c.title), answerer.titles);
     }
+}
 
-    AlertAnswerer answerer ({0});
-    std::optional<bool> answer;
-    dialogs.askYesNo ("Install default sample packs?", "Do you want to install/reset default Sample Packs?",
-                      [&answer] (bool yes) { answer = yes; });
-    EXPECT_FALSE (answer.has_value()); // asked without waiting
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return answer.has_value(); }));
-    EXPECT_FALSE (*answer);
-    EXPECT_EQ (juce::StringArray ("Install default sample packs?"), answerer.titles);
+TEST (ContentInstaller, FilesOpenedWhileOneIsAskedAboutAreAskedAboutInTurn)
+{
+    InstallerRig rig;
+    rig.installer = std::make_unique<ContentInstaller> (rig.places, ContentInstaller::Dialogs::standard());
+    const auto first = rig.folder.file ("one.tvnl"), second = rig.folder.file ("two.zip");
+    first.replaceWithText ("archive");
+    second.replaceWithText ("archive");
+    AlertAnswerer answerer ({1, 0});
+    rig.installer->openFile (first.getFullPathName());
+    rig.installer->openFile (second.getFullPathName());
+
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return answerer.titles.size() == 2; }));
+    EXPECT_TRUE (
+        testing_support::waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    ASSERT_EQ (1u, rig.collection.calls.size()) << "the first answered OK, the second Cancel";
+    EXPECT_EQ (first.getFullPathName(),
+               torvane_engine::Collection::splitPaths (rig.collection.calls[0].paths)[0]);
+}
+
+TEST (ContentInstaller, TheStandardImportChooserOpensWithoutWaitingAndItsCancelChoosesNothing)
+{
+    const auto dialogs = ContentInstaller::Dialogs::standard();
+    std::optional<juce::Array<juce::File>> chosen;
+    dialogs.chooseImportFiles ([&chosen] (juce::Array<juce::File> files) { chosen = files; });
+    EXPECT_FALSE (chosen.has_value());
+    auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (nullptr, box);
+    EXPECT_EQ ("Import Pack/Sample", box->getName());
+    box->exitModalState (0);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return chosen.has_value(); }));
+    EXPECT_TRUE (chosen->isEmpty());
+}
+
+TEST (ContentInstaller, AnInstallerDeletedWhileItsStandardBoxOrChooserIsUpTakesItDownAndDoesNothing)
+{
+    // A plug-in's host may delete the program while a question or the import chooser is up: it goes with
+    // the installer, and no answer comes back into it.
+    struct Case
+    {
+        const char* name;
+        std::function<void (ContentInstaller&, const juce::File& archive)> ask;
+    };
+    const std::vector<Case> cases{
+        {"Import...", [] (ContentInstaller& i, const juce::File& a) { i.openFile (a.getFullPathName()); }},
+        {"Update default sample packs?",
+         [] (ContentInstaller& i, const juce::File&) { i.installDefaultSamplePacks (true); }},
+        {"Import Pack/Sample", [] (ContentInstaller& i, const juce::File&) { i.showImportDialog(); }},
+        {"Bad Installation", [] (ContentInstaller& i, const juce::File&) { i.locateVstPlugin(); }},
+    };
+    auto* modal = juce::ModalComponentManager::getInstance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        InstallerRig rig;
+        rig.makePack ("Beats");
+        rig.setVersion (1);
+        const auto archive = rig.folder.file ("x.tvnl");
+        archive.replaceWithText ("archive");
+        rig.installer =
+            std::make_unique<ContentInstaller> (rig.places, ContentInstaller::Dialogs::standard());
+
+        c.ask (*rig.installer, archive);
+        auto* up = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE (nullptr, up);
+        EXPECT_EQ (c.name, up->getName());
+
+        rig.installer.reset();
+        EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+        modal->cancelAllModalComponents();
+        EXPECT_TRUE (rig.collection.calls.empty());
+        EXPECT_EQ (1, rig.version());
+    }
 }
 
 TEST (ContentInstaller, TheCommandTableDescribesTheFourCommands)

@@ -548,6 +548,9 @@ TEST (TorvaneProgramer, TheApplicationsEditorIsTheWindowsSkinAndItsStartIsReport
     program.anotherInstanceStarted (program::SingleInstance::joinCommandLine (
         {withBlank.getFullPathName(), plain.getFullPathName(), world.folder.getFolder().getFullPathName(),
          "/nowhere/gone.zip", ""}));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return recorder.questions.size() >= 2; }));
+    EXPECT_TRUE (
+        testing_support::waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     ASSERT_EQ (recorder.questions.size(), 2) << recorder.questions.joinIntoString ("|");
     EXPECT_TRUE (recorder.questions[0].contains ("my pack.zip"));
     EXPECT_TRUE (recorder.questions[1].contains ("other.tvnl"));

@@ -273,6 +273,32 @@ TEST (PackDetails, AChosenArtworkIsStoredAndShownAndAFileThatIsNoImageChangesNot
     EXPECT_EQ (artwork->getImage().getWidth(), 200);
 }
 
+TEST (PackDetails, TheArtworkFileChooserGoesWithTheDialogAndItsCancelChangesNothing)
+{
+    // A plug-in's host may delete the program while the chooser is up: it goes with the dialog.
+    auto* modal = juce::ModalComponentManager::getInstance();
+    for (const bool deleteDialog : {false, true})
+    {
+        SCOPED_TRACE (deleteDialog ? "deleted" : "cancelled");
+        DetailsLibrary library;
+        auto dialog = std::make_unique<PackDetails> (juce::String (library.packId), false);
+        dialog->chooseArtwork();
+        auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (box, nullptr) << "opened without a loop of its own";
+        EXPECT_EQ (box->getName(), "Please select a new recording artwork");
+
+        if (deleteDialog)
+            dialog.reset();
+        else
+            box->exitModalState (0);
+        EXPECT_TRUE (waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+        modal->cancelAllModalComponents();
+        if (dialog != nullptr)
+            EXPECT_TRUE (dialog->getPack()->getArtworkId().isEmpty());
+        EXPECT_TRUE (library.pack ("artworkId").isEmpty());
+    }
+}
+
 TEST (PackDetails, TheAddMenuOffersOnlyTheSizesThePackLacks)
 {
     for (const auto video : {false, true})
@@ -389,17 +415,48 @@ TEST (PackDetails, DeletingASessionKeepsOrRemovesItsTracksAsAnswered)
         {
             pack_dialog_testing::ModalBoxAnswerer answerer ({0});
             row->menuItemChosen (PackDetailsSessionRow::kDeleteItem);
+            EXPECT_TRUE (waitUntil ([&] { return answerer.answers.empty() && !row->isAsking(); }));
             EXPECT_EQ (answerer.titles, juce::StringArray{"Delete session ?"});
         }
         EXPECT_EQ (library.count ("sampleSessions"), 1);
 
         pack_dialog_testing::ModalBoxAnswerer answerer ({1, remove ? 1 : 0});
         row->menuItemChosen (PackDetailsSessionRow::kDeleteItem);
+        EXPECT_TRUE (waitUntil ([&] { return library.count ("sampleSessions") == 0; }));
         EXPECT_EQ (answerer.titles.joinIntoString ("|"), "Delete session ?|Remove tracks");
-        EXPECT_EQ (library.count ("sampleSessions"), 0);
         EXPECT_EQ (library.count ("samplePads"), 0);
         EXPECT_EQ (library.count ("sampleTracks"), remove ? 0 : 1);
         EXPECT_TRUE (waitUntil ([&] { return rowOf (dialog, sessionId) == nullptr; }));
+    }
+}
+
+TEST (PackDetails, ADialogDeletedWhileADeleteBoxIsUpTakesItDownAndDeletesNothing)
+{
+    // A plug-in's host may delete the program while a session row asks: the box goes with the row.
+    const std::vector<std::deque<int>> answeredFirst{{}, {1}};
+    auto* modal = juce::ModalComponentManager::getInstance();
+    for (const auto& answers : answeredFirst)
+    {
+        SCOPED_TRACE (answers.empty() ? "Delete session ?" : "Remove tracks");
+        DetailsLibrary library;
+        const auto sessionId = library.addSession (library.packId, 8, 8, true);
+        auto dialog = std::make_unique<PackDetails> (juce::String (library.packId), false);
+        auto* row = rowOf (*dialog, sessionId);
+        ASSERT_NE (row, nullptr);
+        pack_dialog_testing::ModalBoxAnswerer answerer (answers);
+        row->menuItemChosen (PackDetailsSessionRow::kDeleteItem);
+        ASSERT_TRUE (waitUntil (
+            [&]
+            {
+                auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                return answerer.answers.empty() && box != nullptr &&
+                       box->getName() == (answers.empty() ? "Delete session ?" : "Remove tracks");
+            }));
+
+        dialog.reset();
+        EXPECT_TRUE (waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+        modal->cancelAllModalComponents();
+        EXPECT_EQ (library.count ("sampleSessions"), 1);
     }
 }
 

@@ -658,6 +658,57 @@ TEST (RecordDetails, AChosenArtworkIsStoredAndShown)
     EXPECT_TRUE (youtube->sent[0].timedImages.back().image.isValid());
 }
 
+TEST (RecordDetails, AFileChooserGoesWithTheDialogAndItsCancelChangesNothing)
+{
+    // A plug-in's host may delete the program while a chooser is up: it goes with the dialog.
+    struct Case
+    {
+        const char* title;
+        bool deleteDialog;
+    };
+    const Case cases[] = {{"Please select a new recording artwork", false},
+                          {"Please select a new recording artwork", true},
+                          {"Please select an audio file...", false},
+                          {"Please select an audio file...", true}};
+    auto* modal = juce::ModalComponentManager::getInstance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.title) + (c.deleteDialog ? " deleted" : " cancelled"));
+        RecordRig rig (true, "Set one.mov");
+        SharingDouble sharing;
+        auto dialog = rig.open();
+        if (juce::String (c.title).contains ("audio"))
+            rig.child<juce::Button> (*dialog, "replaceAudioButton").triggerClick();
+        else
+        {
+            auto& artwork = rig.child<torvane_engine::RecordArtworkComponent> (*dialog, "artwork");
+            artwork.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {},
+                                               0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &artwork, &artwork,
+                                               juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(),
+                                               1, false));
+        }
+        juce::FileChooserDialogBox* box = nullptr;
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                box =
+                    dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+                return box != nullptr;
+            }));
+        EXPECT_EQ (box->getName(), c.title);
+
+        if (c.deleteDialog)
+            dialog.reset();
+        else
+            box->exitModalState (0);
+        EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+        modal->cancelAllModalComponents();
+        EXPECT_TRUE (sharing.modes.empty()) << "no audio replaced";
+        if (dialog != nullptr)
+            EXPECT_FALSE (dialog->getRecording()->getArtworkFile (false).existsAsFile());
+    }
+}
+
 TEST (RecordDetails, ThePreviewWidgetsDriveThePreviewPad)
 {
     control::ControlCenter centre;

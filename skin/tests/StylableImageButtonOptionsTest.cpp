@@ -304,74 +304,95 @@ TEST (StylableImageButtonOptions, WithABoundSourceTheActionManagerHearsASelectio
     source->removeListener (button);
 }
 
-TEST (StylableImageButtonOptions, ADeleteRowAsksBeforeItRemovesTheEntry)
+/** A chooser over "Loops" and a user entry "Kit", and a click on Kit's delete button in its menu. */
+struct DeletableRig
 {
-    Chooser chooser ("<button/>");
-    auto source = sourceOf ({"Loops"});
-    juce::PropertySet kit;
-    kit.setValue ("default", "Kit");
-    kit.setValue ("userEditableEntryType", 1);
-    source->addItem (kit, false);
-    source->addListener (chooser.button.get(), true);
-
-    for (const bool confirm : {false, true})
+    DeletableRig()
     {
-        SCOPED_TRACE (confirm ? "OK" : "Cancel");
+        juce::PropertySet kit;
+        kit.setValue ("default", "Kit");
+        kit.setValue ("userEditableEntryType", 1);
+        source->addItem (kit, false);
+        source->addListener (chooser.button.get(), true);
+    }
+
+    /** Opens the menu and clicks the delete button of its deletable row; the question that comes up. */
+    juce::AlertWindow* clickDelete()
+    {
         chooser.button->showPopup();
-        ASSERT_TRUE (testing_support::waitUntil ([] { return menuWindow() != nullptr; }));
+        if (!testing_support::waitUntil ([] { return menuWindow() != nullptr; }))
+            return nullptr;
         juce::Component* window = menuWindow();
         maquillage::DeletableItemComponent* row = nullptr;
-        ASSERT_TRUE (testing_support::waitUntil (
+        const auto found = testing_support::waitUntil (
             [&]
             {
                 std::function<void (juce::Component&)> find = [&] (juce::Component& c)
                 {
-                    if (auto* found = dynamic_cast<maquillage::DeletableItemComponent*> (&c))
-                        row = found;
+                    if (auto* deletable = dynamic_cast<maquillage::DeletableItemComponent*> (&c))
+                        row = deletable;
                     for (auto* child : c.getChildren())
                         find (*child);
                 };
                 find (*window);
                 return row != nullptr;
-            }));
-
-        // The question comes in a modal loop of its own: answered from a timer.
-        juce::String question;
-        struct Answer : juce::Timer
-        {
-            void timerCallback() override
-            {
-                if (auto* alert =
-                        dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
-                {
-                    // The message is read out through a label of the window's own.
-                    *question = alert->getName() + ":";
-                    for (auto* child : alert->getChildren())
-                        if (auto* label = dynamic_cast<juce::Label*> (child))
-                            *question << " " << label->getText();
-                    alert->exitModalState (confirm ? 1 : 0);
-                    stopTimer();
-                }
-            }
-            juce::String* question;
-            bool confirm;
-        } answer;
-        answer.question = &question;
-        answer.confirm = confirm;
-        answer.startTimer (10);
-
+            });
+        if (!found)
+            return nullptr;
         row->getDeleteButton().triggerClick();
-        ASSERT_TRUE (testing_support::waitUntil ([&] { return question.isNotEmpty(); }));
-        EXPECT_EQ (question, "Remove: Remove. Are you sure you want to remove \"Kit\"?")
-            << "title, then title and message";
-        EXPECT_TRUE (testing_support::waitUntil ([&] { return !chooser.button->isMenuShowing(); }));
-        testing_support::drainMessages (std::chrono::milliseconds (20));
-        EXPECT_EQ (source->getNumItems(), confirm ? 1 : 2);
+        juce::AlertWindow* question = nullptr;
+        testing_support::waitUntil (
+            [&]
+            {
+                question = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                return question != nullptr;
+            });
+        return question;
     }
 
-    chooser.button->showPopup();
-    ASSERT_NE (chooser.button->getShownMenu(), nullptr);
-    EXPECT_EQ (describe (*chooser.button->getShownMenu()), "Loops:1");
+    Chooser chooser{"<button/>"};
+    std::unique_ptr<DataSource> source = sourceOf ({"Loops"});
+};
+
+TEST (StylableImageButtonOptions, ADeleteRowAsksBeforeItRemovesTheEntry)
+{
+    DeletableRig rig;
+    for (const bool confirm : {false, true})
+    {
+        SCOPED_TRACE (confirm ? "OK" : "Cancel");
+        auto* alert = rig.clickDelete();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_TRUE (rig.chooser.button->isAskingRemoval()) << "asked without a loop of its own";
+
+        // The message is read out through a label of the window's own.
+        auto question = alert->getName() + ":";
+        for (auto* child : alert->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                question << " " << label->getText();
+        EXPECT_EQ (question, "Remove: Remove. Are you sure you want to remove \"Kit\"?")
+            << "title, then title and message";
+        alert->exitModalState (confirm ? 1 : 0);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !rig.chooser.button->isAskingRemoval(); }));
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !rig.chooser.button->isMenuShowing(); }));
+        EXPECT_EQ (rig.source->getNumItems(), confirm ? 1 : 2);
+    }
+
+    rig.chooser.button->showPopup();
+    ASSERT_NE (rig.chooser.button->getShownMenu(), nullptr);
+    EXPECT_EQ (describe (*rig.chooser.button->getShownMenu()), "Loops:1");
+}
+
+TEST (StylableImageButtonOptions, AButtonDeletedWhileItsRemovalQuestionIsUpTakesItDownAndRemovesNothing)
+{
+    // A plug-in's host may delete the skin while the question is up: it goes with the button.
+    DeletableRig rig;
+    ASSERT_NE (rig.clickDelete(), nullptr);
+    rig.source->removeListener (rig.chooser.button.get());
+    rig.chooser.button.reset();
+    auto* modal = juce::ModalComponentManager::getInstance();
+    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+    modal->cancelAllModalComponents();
+    EXPECT_EQ (rig.source->getNumItems(), 2);
 }
 
 TEST (StylableImageButtonOptions, RowsDrawTheirIconKeyTextAndDeleteButton)

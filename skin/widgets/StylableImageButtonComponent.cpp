@@ -1078,10 +1078,17 @@ void StylableImageButtonComponent::confirmRemoval()
 
     const auto index = option->deletableIndex;
     const auto name = list->getStringAt (index, "default");
-    if (juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Remove",
-                                            "Are you sure you want to remove \"" + name + "\"?", {}, {},
-                                            nullptr, nullptr))
-        list->removeItem (index, true);
+    // A plug-in's host may delete the button while the question is up: the question goes with it.
+    removalQuestion.show (juce::MessageBoxIconType::QuestionIcon, "Remove",
+                          "Are you sure you want to remove \"" + name + "\"?",
+                          {TRANS ("OK"), TRANS ("Cancel")},
+                          [this, index, name] (int result)
+                          {
+                              auto* current = dynamic_cast<DataSource*> (getDataSource());
+                              if (result == 1 && current != nullptr && index < current->getNumItems() &&
+                                  current->getStringAt (index, "default") == name)
+                                  current->removeItem (index, true);
+                          });
 }
 
 void StylableImageButtonComponent::dataSourceChanged (const DataSourceBase* changed)

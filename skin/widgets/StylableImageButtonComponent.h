@@ -8,6 +8,8 @@
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 #include "skin/widgets/StylableWidgetStyle.h"
 
+#include "program/OwnedAlerts.h"
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -155,6 +157,9 @@ public:
     const std::vector<std::unique_ptr<Option>>& getOptions() const noexcept { return options; }
     /** Marks the option of the id for removal; the menu's result for it asks first. */
     void setPendingDeletionId (int id) noexcept { pendingDeletionId = id; }
+    /** Whether the removal question is up: it runs no modal loop of its own, goes with the button
+        unanswered, and an OK removes the entry asked about if the source still has it there. */
+    bool isAskingRemoval() const noexcept { return removalQuestion.isShowing(); }
 
     /** The bound source's items become the options ("---" separators, ">>>" headers, "###" children of
         the last top-level item). */
@@ -242,6 +247,7 @@ private:
     juce::String currentText;
     bool nothingSelected = false;
     int pendingDeletionId = -1;
+    program::OwnedAlerts removalQuestion;
 
     // The pop-over, dismissed when the button stops showing (a panel holding it was hidden).
     class PopoverWatcher;
