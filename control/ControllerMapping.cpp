@@ -58,8 +58,75 @@ ControllerMapping::ControllerMapping (EventMappingSet* inputSet, OutputMappingSe
     inputMappings->addListener (this);
 }
 
+/** The open learn window: it follows the source's deletion, and its token keeps a late modal answer out. */
+class ControllerMapping::LearnWindow : private juce::ComponentListener
+{
+public:
+    LearnWindow (ControllerMapping& mapping, juce::Component& learnWindow, juce::Component* learnSource,
+                 std::function<void()> whenFinished)
+        : owner (mapping), window (&learnWindow), source (learnSource), finished (std::move (whenFinished))
+    {
+        if (source != nullptr)
+            source->addComponentListener (this);
+    }
+
+    ~LearnWindow() override
+    {
+        if (auto* watched = source.getComponent())
+            watched->removeComponentListener (this);
+    }
+
+    /** Takes the window out of its modal state unanswered, then runs finished. */
+    void end()
+    {
+        token.reset();
+        if (auto* shown = window.getComponent(); shown != nullptr && shown->isCurrentlyModal (false))
+            shown->exitModalState (0);
+        if (finished)
+            finished();
+    }
+
+    std::weak_ptr<bool> alive() const { return token; }
+
+private:
+    void componentBeingDeleted (juce::Component&) override { owner.endLearnWindow(); }
+
+    ControllerMapping& owner;
+    juce::Component::SafePointer<juce::Component> window;
+    juce::Component::SafePointer<juce::Component> source;
+    std::function<void()> finished;
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
+};
+
+void ControllerMapping::runLearnWindow (juce::Component& window, juce::Component* source,
+                                        std::function<void()> finished)
+{
+    endLearnWindow();
+    learnWindow = std::make_unique<LearnWindow> (*this, window, source, std::move (finished));
+    window.enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [this, alive = learnWindow->alive()] (int)
+                                {
+                                    if (!alive.expired())
+                                        endLearnWindow();
+                                }),
+                            false);
+}
+
+void ControllerMapping::endLearnWindow()
+{
+    if (learnWindow == nullptr)
+        return;
+    // Taken out first: what finished runs may start another learn.
+    const auto ending = std::move (learnWindow);
+    ending->end();
+}
+
 ControllerMapping::~ControllerMapping()
 {
+    // A derived mapping ended it while its wiring was there; nothing is left to undo here.
+    jassert (learnWindow == nullptr);
+    learnWindow.reset();
     cancelPendingUpdate();
     inputMappings->removeListener (this);
     inputMappings.reset();

@@ -12,6 +12,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace juce
@@ -57,10 +58,15 @@ public:
         write-back; sends no device event. Message thread. */
     ~ControllerMapping() override;
 
-    /** Runs a live mapper for one control modally, its window styled after the source's look-and-feel;
-        position -1 learns a new mapping. Message thread. */
+    /** Opens a live mapper's window for one control, styled after the source's look-and-feel, in its
+        modal state without a loop of its own (a plug-in's host may delete the program meanwhile): returns
+        at once, and the learn ends when the window ends its modal state, the source is deleted, another
+        learn starts or this mapping goes. Position -1 learns a new mapping. Message thread. */
     virtual void learnMapping (const ControlAddress& control, int position,
                                juce::Component* lookAndFeelSource) = 0;
+
+    /** Whether a learn window opened by learnMapping is still open. Message thread. */
+    bool isLearnWindowOpen() const noexcept { return learnWindow != nullptr; }
 
     /** The mapping's kind, one of Kinds; a controller document is loaded only when its kind equals it.
         Any thread. */
@@ -112,7 +118,20 @@ protected:
         document, which saves itself 1000 ms later. Message thread. */
     void handleAsyncUpdate() override;
 
+    /** Puts the learn window in its modal state and returns; finished (which undoes the learn's wiring
+        and closes the window) runs once the window's state ends, or at once when the source is deleted,
+        another learn window starts or endLearnWindow is called. Ends a learn window still open first.
+        Message thread. */
+    void runLearnWindow (juce::Component& window, juce::Component* source, std::function<void()> finished);
+
+    /** Ends the open learn window, if any, running its finished; a derived mapping calls it first in its
+        destructor, while what finished undoes is still there. Message thread. */
+    void endLearnWindow();
+
 private:
+    class LearnWindow;
+    std::unique_ptr<LearnWindow> learnWindow;
+
     core::Ref<Controller> controller;
     std::unique_ptr<EventMappingSet> inputMappings;
     std::unique_ptr<OutputMappingSet> outputMappings;

@@ -76,6 +76,7 @@ MidiControllerMapping::MidiControllerMapping (control::ControlCenter* controlCen
 
 MidiControllerMapping::~MidiControllerMapping()
 {
+    endLearnWindow();
     if (centre != nullptr)
         centre->removeModifierListener (queue.get());
     queue->getHiResPin().removeListener (this);
@@ -147,35 +148,72 @@ void MidiControllerMapping::learnMapping (const control::ControlAddress& address
         return;
 
     auto* window = mapper->createWindow (lookAndFeelSource);
+    if (window == nullptr)
     {
-        const LearnWiring wiring (*this, *mapper, working);
-        if (window != nullptr)
-        {
-            window->setVisible (true);
-            window->toFront (true);
-#if JUCE_MODAL_LOOPS_PERMITTED
-            window->runModalLoop();
-#endif
-        }
+        mapper->closeWindow();
+        return;
     }
-    mapper->closeWindow();
+
+    // The wiring and the mapper last until the window ends its modal state (see runLearnWindow).
+    auto wiring = std::make_shared<LearnWiring> (*this, *mapper, working);
+    window->setVisible (true);
+    window->toFront (true);
+    runLearnWindow (*window, lookAndFeelSource,
+                    [held = chip, mapper, wiring]() mutable
+                    {
+                        wiring.reset();
+                        mapper->closeWindow();
+                        held = nullptr;
+                    });
 }
 
-void MidiControllerMapping::learnMappingWithHost (const control::ControlAddress& address,
-                                                  juce::Component& host, const juce::String& presetName)
+std::unique_ptr<MidiControllerMapping::HostLearn>
+MidiControllerMapping::learnMappingWithHost (const control::ControlAddress& address, juce::Component& host,
+                                             const juce::String& presetName, std::function<void()> ended)
 {
     auto working = inputs->mappingForControl (address);
     working.setHasOutputMapping (true);
     const auto chip = createLiveMapper (working, -1);
     auto* mapper = dynamic_cast<control::LiveMapper*> (chip.get());
     if (mapper == nullptr)
-        return;
+        return nullptr;
 
-    const LearnWiring wiring (*this, *mapper, working);
+    std::unique_ptr<HostLearn> learn (new HostLearn());
+    learn->owner = this;
+    learn->chip = chip;
+    learn->mapper = mapper;
+    learn->wiring = std::make_unique<LearnWiring> (*this, *mapper, working);
     if (presetName.isNotEmpty())
         mapper->setPresetToSelect (presetName);
-    mapper->setWindow (&host);
+
+    // The mapper calls back only while it lives, and the learn holds it.
+    auto* const raw = learn.get();
+    if (!mapper->setWindow (&host,
+                            [raw, ended = std::move (ended)]
+                            {
+                                raw->finish();
+                                if (ended)
+                                    ended();
+                            }))
+    {
+        learn->finish();
+        return nullptr;
+    }
+    return learn;
+}
+
+void MidiControllerMapping::HostLearn::finish()
+{
+    if (wiring == nullptr)
+        return;
     mapper->finishLearning();
+    wiring.reset();
+}
+
+MidiControllerMapping::HostLearn::~HostLearn()
+{
+    wiring.reset();
+    chip = nullptr;
 }
 
 void MidiControllerMapping::sendControlState (const control::ControlState& state)

@@ -11,6 +11,8 @@
 #include "mapping/learn/LiveMapper.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 namespace midi
 {
@@ -34,20 +36,25 @@ public:
     /** Unwires and deletes the chips; the base deletes the sets. Message thread. */
     ~MidiControllerMapping() override;
 
-    /** Learns the mapping of the control at position (-1: a new one) in the learn mapper's window, run
-        modally: while it is open the queue's events go through the mapper (on to "input" for a control
-        that sounds alerts, else to "inputModifiersOnly"), the modifier decorator off for a modifier
-        address. A control the catalogue names is learnt as a sequence of events. Afterwards the wiring is
-        as before. Message thread. */
+    /** Learns the mapping of the control at position (-1: a new one) in the learn mapper's window, in its
+        modal state (see ControllerMapping::learnMapping; returns at once): while it is open the queue's
+       events go through the mapper (on to "input" for a control that sounds alerts, else to
+       "inputModifiersOnly"), the modifier decorator off for a modifier address. A control the catalogue names
+       is learnt as a sequence of events. Once it is closed the wiring is as before. Message thread. */
     void learnMapping (const control::ControlAddress& control, int position,
                        juce::Component* lookAndFeelSource) override;
 
-    /** Learns a new mapping of the control, mirrored to the output, over the host's modal loop (returns at
-        once when the host is modal already); the first learnt event ends the loop and stays mapped, with
-        the named preset when its list holds one. A control the catalogue names returns at once. Message
-        thread. */
-    void learnMappingWithHost (const control::ControlAddress& control, juce::Component& host,
-                               const juce::String& presetName);
+    class HostLearn;
+
+    /** Learns a new mapping of the control, mirrored to the output, over the host's modal state (entered
+        without a loop of its own, so that a plug-in's host may delete the program meanwhile); the first
+        learnt event ends that state and stays mapped, with the named preset when its list holds one. The
+        learn is under way until the state ends, then ended comes on the message thread; deleting the
+        learn first ends it at once (the wiring as before, ended never called). Null, with nothing left
+        wired, when the host is modal already or the catalogue names the control. Message thread. */
+    std::unique_ptr<HostLearn> learnMappingWithHost (const control::ControlAddress& control,
+                                                     juce::Component& host, const juce::String& presetName,
+                                                     std::function<void()> ended);
 
     /** MIDI controller documents. */
     int32_t getKind() const override { return Kinds::midi; }
@@ -131,6 +138,27 @@ private:
         JUCE_DECLARE_NON_COPYABLE (LearnWiring)
     };
 
+public:
+    /** A learn over a host's modal state (see learnMappingWithHost); holds its mapping. Message thread. */
+    class HostLearn
+    {
+    public:
+        ~HostLearn();
+
+    private:
+        friend class MidiControllerMapping;
+        HostLearn() = default;
+        void finish();
+
+        core::Ref<MidiControllerMapping> owner;
+        core::Ref<mapping::Chip> chip;
+        control::LiveMapper* mapper = nullptr;
+        std::unique_ptr<LearnWiring> wiring;
+
+        JUCE_DECLARE_NON_COPYABLE (HostLearn)
+    };
+
+private:
     /** The learn mapper of the working mapping: the sequence mapper for a control the catalogue names, else
         the single-event mapper; null without a centre. */
     core::Ref<mapping::Chip> createLiveMapper (const control::EventMapping& working, int position) const;

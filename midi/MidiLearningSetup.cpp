@@ -11,10 +11,20 @@ core::Ref<torvane_engine::LearnableController> MidiLearnableControllerMapping::g
                : core::Ref<torvane_engine::LearnableController>();
 }
 
-void MidiLearnableControllerMapping::learn (const control::ControlAddress& address, juce::Component& modal,
-                                            const juce::String& hint)
+std::unique_ptr<torvane_engine::LearnableControllerMapping::Learn>
+MidiLearnableControllerMapping::learn (const control::ControlAddress& address, juce::Component& modal,
+                                       const juce::String& hint, std::function<void()> ended)
 {
-    mapping->learnMappingWithHost (address, modal, hint);
+    struct Held : Learn
+    {
+        std::unique_ptr<MidiControllerMapping::HostLearn> learn;
+    };
+    auto underway = mapping->learnMappingWithHost (address, modal, hint, std::move (ended));
+    if (underway == nullptr)
+        return nullptr;
+    auto held = std::make_unique<Held>();
+    held->learn = std::move (underway);
+    return held;
 }
 
 MidiLearningSetup::ChangeChip::ChangeChip (ChangeReceiver& target)

@@ -48,9 +48,10 @@ public:
     bool isPlugged() const override { return mapping->isPlugged(); }
     core::Ref<torvane_engine::LearnableController> getController() const override;
 
-    /** Learns over the modal component, the hint naming the preset to select. Message thread. */
-    void learn (const control::ControlAddress& address, juce::Component& modal,
-                const juce::String& hint) override;
+    /** Learns over the modal component's modal state, the hint naming the preset to select. Message
+        thread. */
+    std::unique_ptr<Learn> learn (const control::ControlAddress& address, juce::Component& modal,
+                                  const juce::String& hint, std::function<void()> ended) override;
 
     /** The mapping it stands for. */
     const core::Ref<MidiControllerMapping>& getMapping() const noexcept { return mapping; }

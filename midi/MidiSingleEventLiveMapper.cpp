@@ -95,6 +95,18 @@ MidiSingleEventLiveMapper::~MidiSingleEventLiveMapper()
     jassert (window == nullptr);
     closeWindow();
     cancelPendingUpdate();
+
+    // Deleted while its learn over the host is under way: the learn ends unanswered, and what came in
+    // without ending it is taken back.
+    if (auto* hostComponent = host.getComponent(); learningOverHost && hostComponent != nullptr)
+    {
+        token.reset();
+        if (!endedByLearn)
+            engine->revert();
+        if (hostComponent->isCurrentlyModal (false))
+            hostComponent->exitModalState (0);
+    }
+
     presetList->removeListener (this);
     engine->removeChangeListener (this);
     engine.reset();
@@ -147,19 +159,32 @@ void MidiSingleEventLiveMapper::closeWindow()
     window.reset();
 }
 
-void MidiSingleEventLiveMapper::setWindow (juce::Component* hostComponent)
+bool MidiSingleEventLiveMapper::setWindow (juce::Component* hostComponent, std::function<void()> ended)
 {
     host = hostComponent;
     if (hostComponent == nullptr || juce::Component::getCurrentlyModalComponent() == hostComponent)
-        return;
+        return false;
 
-#if JUCE_MODAL_LOOPS_PERMITTED
-    hostComponent->runModalLoop();
-    // The loop goes on dispatching messages after the host ended it itself; a note learnt meanwhile came
-    // after the host's answer.
-    if (!endedByLearn)
-        engine->revert();
-#endif
+    hostComponent->enterModalState (
+        true,
+        juce::ModalCallbackFunction::create (
+            [this, alive = std::weak_ptr<bool> (token), ended = std::move (ended)] (int)
+            {
+                if (alive.expired())
+                    return;
+                learningOverHost = false;
+                // Messages go on being dispatched between the end of the host's
+                // state and this answer; a note learnt meanwhile came after the
+                // host's own end.
+                if (!endedByLearn)
+                    engine->revert();
+                // Last: it may delete this mapper.
+                if (ended)
+                    ended();
+            }),
+        false);
+    learningOverHost = true;
+    return true;
 }
 
 void MidiSingleEventLiveMapper::process (mapping::ChipPin* pin)

@@ -101,8 +101,9 @@ public:
     MidiSingleEventLiveMapper (control::EventMappingSet& set, const control::EventMapping& commandMapping,
                                int position);
 
-    /** Deletes the engine, the adapter and the list, then the option editors of every MIDI preset. The
-        window must be closed. */
+    /** Ends a learn over the host still under way (taking back what it did not learn, ended never
+        called), deletes the engine, the adapter and the list, then the option editors of every MIDI preset.
+        The window must be closed. */
     ~MidiSingleEventLiveMapper() override;
 
     mapping::ChipPin* getInputPin() override { return input; }
@@ -115,11 +116,12 @@ public:
     /** Deletes the window, if any. */
     void closeWindow() override;
 
-    /** Stores the host component and runs its modal loop unless it is the foremost modal component; the
-        first learnt event ends the loop with 1. When the host's own code ended the loop first, whatever
-        was learnt in the loop's last messages (an event already on its way) is taken back: nothing stays
-        mapped. */
-    void setWindow (juce::Component* host) override;
+    /** Stores the host component and puts it in its modal state (no loop of its own) unless it is the
+        foremost modal component already (false: no learn). The first learnt event ends that state with 1.
+        When the host's own code ended it first, whatever was learnt meanwhile (an event already on its way)
+        is taken back: nothing stays mapped. ended comes once the state has ended, unless the mapper went
+        first. */
+    bool setWindow (juce::Component* host, std::function<void()> ended) override;
 
     /** The trial mapping installed at the first learnt event stays: nothing more to add. */
     void finishLearning() override {}
@@ -161,6 +163,8 @@ private:
     std::unique_ptr<MidiSingleEventMappingWindow> window;
     juce::Component::SafePointer<juce::Component> host;
     bool endedByLearn = false;
+    bool learningOverHost = false;
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
 
     juce::SpinLock latestLock;
     MidiEvent latest{MidiEventPin::emptyEvent()};

@@ -96,27 +96,6 @@ namespace
         return database != nullptr && id > 0 ? database->getItem (table, id) : nullptr;
     }
 
-    bool confirm (const juce::String& title, const juce::String& message, const juce::String& ok = {},
-                  const juce::String& cancel = {},
-                  juce::MessageBoxIconType icon = juce::MessageBoxIconType::WarningIcon)
-    {
-        return juce::AlertWindow::showOkCancelBox (icon, title, message, ok, cancel, nullptr, nullptr);
-    }
-
-    /** A three-button box run modally: 1, 2 for the first two buttons, 0 for the third, Escape or closing. */
-    int askThree (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                  const juce::String& first, const juce::String& second, const juce::String& third)
-    {
-        return juce::AlertWindow::showYesNoCancelBox (icon, title, message, first, second, third, nullptr,
-                                                      nullptr);
-    }
-
-    juce::File chooseWithJuce (const juce::File& proposed, const juce::String& wildcard)
-    {
-        juce::FileChooser chooser (TRANS ("Please choose save path"), proposed, wildcard);
-        return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
-    }
-
     /** Writes the default thumbnail when the file is missing: through a temporary beside it, renamed when
         whole, so a failed write leaves nothing. */
     void writeDefaultThumbnail (const juce::File& folder)
@@ -153,7 +132,6 @@ namespace
 
 Collection::Collection (DeviceMapper& mapper, ImportReaders importReaders)
     : control::Controlled (nullptr), deviceMapper (mapper), readers (std::move (importReaders)),
-      exportChooser (chooseWithJuce),
       pool (std::make_unique<juce::ThreadPool> (kPoolThreads, 0, juce::Thread::Priority::low))
 {
     using Direction = control::ControlInfo::Direction;
@@ -710,31 +688,67 @@ void Collection::exportPack (int packId)
     if (row == nullptr)
         return;
 
-    samples::SamplePack pack (row);
-    const auto modifiers = juce::ModifierKeys::currentModifiers;
-    const juce::String extension = samples::LibraryEnvironment::isVideoEdition() ? ".tvnv" : ".tvnl";
-    ImportRequest request;
-
-    if (modifiers.isAnyModifierKeyDown())
+    if (!juce::ModifierKeys::currentModifiers.isAnyModifierKeyDown())
     {
-        const auto choice = askThree (juce::MessageBoxIconType::QuestionIcon, TRANS ("Convert"),
-                                      TRANS ("Convert AUDIO samples ?"), TRANS ("Keep original"),
-                                      "Encode to OGG", "Encode to FLAC");
-        request.codec = choice == 1 ? "" : (choice == 2 ? "ogg" : "flac");
-        request.cleanupNames = confirm (TRANS ("Cleanup ?"), TRANS ("Cleanup filenames ?"), {}, {},
-                                        juce::MessageBoxIconType::QuestionIcon);
+        chooseExportArchive (packId, {});
+        return;
     }
 
-    const auto proposed = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                              .getChildFile (pack.getNameWithoutGridSize() + extension);
-    const auto archive = exportChooser ? exportChooser (proposed, "*" + extension) : juce::File();
-    if (archive == juce::File())
+    // Through the owned alerts: the questions go with the collection.
+    alerts.show (juce::MessageBoxIconType::QuestionIcon, TRANS ("Convert"), TRANS ("Convert AUDIO samples ?"),
+                 {TRANS ("Keep original"), "Encode to OGG", "Encode to FLAC"},
+                 [this, packId] (int choice)
+                 {
+                     ImportRequest request;
+                     request.codec = choice == 1 ? "" : (choice == 2 ? "ogg" : "flac");
+                     alerts.show (juce::MessageBoxIconType::QuestionIcon, TRANS ("Cleanup ?"),
+                                  TRANS ("Cleanup filenames ?"), {TRANS ("OK"), TRANS ("Cancel")},
+                                  [this, packId, request] (int cleanup) mutable
+                                  {
+                                      request.cleanupNames = cleanup == 1;
+                                      chooseExportArchive (packId, request);
+                                  });
+                 });
+}
+
+void Collection::chooseExportArchive (int packId, ImportRequest request)
+{
+    auto row = libraryRow ("samplePacks", packId);
+    if (row == nullptr)
         return;
 
-    if (pack.getProductId().isNotEmpty())
-        exportByProductId (archive, pack.getProductId(), request);
-    else
-        exportByPackId (archive, packId, request);
+    samples::SamplePack pack (row);
+    const juce::String extension = samples::LibraryEnvironment::isVideoEdition() ? ".tvnv" : ".tvnl";
+    const auto proposed = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                              .getChildFile (pack.getNameWithoutGridSize() + extension);
+
+    // The pack is read again once the archive is chosen: it may have gone meanwhile.
+    auto chosen = [this, alive = std::weak_ptr<bool> (token), packId, request] (const juce::File& archive)
+    {
+        if (alive.expired() || archive == juce::File())
+            return;
+        auto current = libraryRow ("samplePacks", packId);
+        if (current == nullptr)
+            return;
+        samples::SamplePack chosenPack (current);
+        if (chosenPack.getProductId().isNotEmpty())
+            exportByProductId (archive, chosenPack.getProductId(), request);
+        else
+            exportByPackId (archive, packId, request);
+    };
+
+    if (exportChooser)
+    {
+        exportChooser (proposed, "*" + extension, std::move (chosen));
+        return;
+    }
+
+    saveChooser =
+        std::make_unique<juce::FileChooser> (TRANS ("Please choose save path"), proposed, "*" + extension);
+    saveChooser->launchAsync (
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+            juce::FileBrowserComponent::warnAboutOverwriting,
+        [chosen = std::move (chosen)] (const juce::FileChooser& chooser) { chosen (chooser.getResult()); });
 }
 
 void Collection::deleteSampleTrack (int trackId)

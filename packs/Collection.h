@@ -54,9 +54,11 @@ public:
         none. The window issues register one each from the user-interface layer. */
     using WindowFactory = std::function<std::unique_ptr<juce::Component> (juce::int64 id, bool altDown)>;
 
-    /** Picks the archive an export writes: the proposed file and the wildcard; a null file cancels. */
-    using ExportChooser =
-        std::function<juce::File (const juce::File& proposed, const juce::String& wildcard)>;
+    /** Picks the archive an export writes from the proposed file and the wildcard, handing it to chosen
+        (a null file cancels), at once or later on the message thread. Empty: JUCE's save chooser, owned by
+        the collection and taken down with it. */
+    using ExportChooser = std::function<void (const juce::File& proposed, const juce::String& wildcard,
+                                              std::function<void (const juce::File&)> chosen)>;
 
     /** Registers with the engine the factory that makes the Session's Collection (over the installed
         readers). Start-up, message thread. */
@@ -174,6 +176,7 @@ public:
 
 private:
     void askWhatBecomesOfTracks (int packId);
+    void chooseExportArchive (int packId, ImportRequest request);
     void resetConfirmedPack (int packId);
     /** Asks with OK and Cancel through the owned alerts; confirmed runs after OK. Message thread. */
     void confirmThen (const juce::String& title, const juce::String& message,
@@ -196,6 +199,9 @@ private:
     // The deletions' and the reset's boxes: answered through the message loop, taken down with the
     // collection.
     program::OwnedAlerts alerts;
+    // JUCE's save chooser of an export, when no chooser is set; its answer is guarded by the token.
+    std::unique_ptr<juce::FileChooser> saveChooser;
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
 
     JUCE_LEAK_DETECTOR (Collection)
 };

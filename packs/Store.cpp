@@ -135,6 +135,13 @@ Store::Environment Store::defaultEnvironment()
     };
     e.showDownloadsCancelled = []
     {
+        // Inside a plug-in the quit is the host's, deleting the instance: no box and no loop of its own
+        // there, the notice goes to the log.
+        if (juce::JUCEApplicationBase::getInstance() == nullptr)
+        {
+            juce::Logger::writeToLog (TRANS ("Store") + ": " + TRANS ("Your download has been cancelled"));
+            return;
+        }
         juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, TRANS ("Store"),
                                            TRANS ("Your download has been cancelled"));
     };

@@ -68,7 +68,8 @@ public:
         std::function<void (const juce::String& productId)> openPack;
         /** True while a modifier key is held (a download then starts afresh). A pool thread. */
         std::function<bool()> modifierKeysDown;
-        /** Shows the quit warning "Your download has been cancelled". Message thread. */
+        /** Shows the quit warning "Your download has been cancelled" (the default: a box in the
+            application, the log inside a plug-in). Message thread. */
         std::function<void()> showDownloadsCancelled;
     };
 
@@ -105,7 +106,7 @@ public:
 
     /** The environment of the process-wide store: the setting's server, the product's beta flag, the
         library's folders and collection, the Session's Collection as installer, JUCE's modifier keys and a
-        modal alert. */
+        modal alert at quit (inside a plug-in, whose quit is the host's, the log instead). */
     static Environment defaultEnvironment();
 
     /** The installer of the default environment: unarchives the download through the Session's Collection

@@ -113,6 +113,8 @@ ControlLearning::~ControlLearning()
     if (skin != nullptr)
         skin->removeListener (*this);
 
+    // The learn under way goes first: it ends the layer's modal state and never calls back.
+    underway.reset();
     layer->exitModalState (-1);
 
     if (auto* parent = layer->getParentComponent())
@@ -245,22 +247,32 @@ void ControlLearning::learnControl (const juce::String& addressText, const juce:
     learnAddress = parsed;
     learnHint = hint;
 
-    if (juce::ModalComponentManager::getInstance()->getModalComponent (0) == layer.get())
+    // The learn under way ends first; its end starts the learn of the new address.
+    if (underway != nullptr ||
+        juce::ModalComponentManager::getInstance()->getModalComponent (0) == layer.get())
     {
         layer->exitModalState (-1);
         return;
     }
 
-    const auto mapping = selected;
-    control::ControlAddress current;
+    startLearn();
+}
 
-    while (learnAddress != current)
-    {
-        current = learnAddress;
-        mapping->learn (current, *layer, learnHint);
-    }
+void ControlLearning::startLearn()
+{
+    underwayAddress = learnAddress;
+    underway = selected->learn (underwayAddress, *layer, learnHint, [this] { learnEnded(); });
+    if (underway == nullptr)
+        learnEnded();
+}
 
-    layer->refreshAfterLearn();
+void ControlLearning::learnEnded()
+{
+    underway.reset();
+    if (learnAddress != underwayAddress && selected != nullptr)
+        startLearn();
+    else
+        layer->refreshAfterLearn();
 }
 
 //==============================================================================

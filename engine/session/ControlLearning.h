@@ -87,7 +87,9 @@ public:
     virtual int getPluggedControllerCount() const;
 
     /** Learns the control at the address text for the selected controller (empty texts cancel a waiting
-        learn; text that is no address is a cancel too). May run a modal loop. Message thread. */
+        learn; text that is no address is a cancel too). The learn runs over the layer's modal state (no
+        loop of its own) and ends with it; a new address while one is under way ends it and learns the new
+        one. Deleting this object ends the learn under way. Message thread. */
     void learnControl (const juce::String& addressText, const juce::String& hint);
 
     /** The plugged controller mappings, counted afresh in the set-up's order. Any thread. */
@@ -95,6 +97,9 @@ public:
 
     /** The plugged mapping at that position, or null. Any thread. */
     core::Ref<LearnableControllerMapping> getPluggedControllerMapping (int index) const;
+
+    /** Whether a learn is under way (from its start until its end comes back). Message thread. */
+    bool isLearnUnderway() const noexcept { return underway != nullptr; }
 
     /** The controller mapping being learnt from, or null. Message thread. */
     const core::Ref<LearnableControllerMapping>& getSelectedMapping() const noexcept { return selected; }
@@ -119,6 +124,8 @@ private:
     void updatePluggedControllers();
     void makeControllerEditable();
     void showLayer (bool on);
+    void startLearn();
+    void learnEnded();
     void post (uint32_t id, const control::ControlValue& value) const;
     static bool isPluggedMapping (const LearnableControllerMapping& mapping);
 
@@ -129,6 +136,8 @@ private:
     std::unique_ptr<ControlLearningLayer> layer;
     core::Ref<LearnableControllerMapping> selected;
     control::ControlAddress learnAddress;
+    control::ControlAddress underwayAddress;
+    std::unique_ptr<LearnableControllerMapping::Learn> underway;
     juce::String learnHint;
     std::atomic<int> pluggedCount{0};
     bool connected = false;

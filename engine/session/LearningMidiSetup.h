@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace torvane_engine
 {
@@ -37,10 +38,19 @@ public:
     /** The controller bound to the mapping, or null. Message thread. */
     virtual core::Ref<LearnableController> getController() const = 0;
 
-    /** Runs a modal loop on the modal component until the controller's next event is mapped to the
-        address in the controller's document, or the modal state is ended. Message thread. */
-    virtual void learn (const control::ControlAddress& address, juce::Component& modal,
-                        const juce::String& hint) = 0;
+    /** A learn under way: deleting it ends the learn at once, and its ended never comes. Message thread. */
+    class Learn
+    {
+    public:
+        virtual ~Learn() = default;
+    };
+
+    /** Puts the modal component in its modal state (no loop of its own: a plug-in's host may delete the
+        program meanwhile) until the controller's next event is mapped to the address in the controller's
+        document, or the state is ended otherwise; ended comes then, on the message thread. Null when no
+        learn was started (ended never comes). Message thread. */
+    virtual std::unique_ptr<Learn> learn (const control::ControlAddress& address, juce::Component& modal,
+                                          const juce::String& hint, std::function<void()> ended) = 0;
 };
 
 /** The MIDI set-up and its controller list as controller learning sees them. The MIDI layer fills the

@@ -196,14 +196,16 @@ protected:
 
     void restOn (juce::Component& node, float x = 1.0f) { mice = {{&node, {x, 1.0f}}}; }
 
-    /** Ticks at the time while the steps run inside the learn loop it starts; a closing step then runs at
-        every tick until the loops are gone. */
+    /** Ticks at the time, then the steps run through the message loop while the learn it starts is under
+        way; a closing step then runs at every tick until no learn is under way. */
     bool tickWithSteps (double seconds, std::deque<std::function<void()>> steps,
                         std::function<void()> closing = {})
     {
         ModalScript script (std::move (steps), std::move (closing));
         tickAt (seconds);
-        return script.finished();
+        testing_support::waitUntil ([&] { return script.finished() && !learning->isLearnUnderway(); },
+                                    std::chrono::milliseconds (10000));
+        return script.finished() && !learning->isLearnUnderway();
     }
 
     /** tickWithSteps, then every learn loop still open is ended. */
@@ -417,6 +419,30 @@ TEST_F (ControlLearningFixture, DeletedWhileItsRealBoxOrMenuIsUpItTakesThemDownA
         EXPECT_TRUE (takenDown);
         EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
     }
+}
+
+TEST_F (ControlLearningFixture, DeletedWhileALearnIsUnderwayItEndsTheLearnAndIsNeverCalledBack)
+{
+    // The learn over the layer once a control is picked: a host may delete the program meanwhile.
+    auto& mapping = startLearning();
+    auto& a = skin.addNode ("a", {20, 20, 60, 30}, Skin::clickingTo (learningAddressText (1)));
+    auto* modal = juce::ModalComponentManager::getInstance();
+    restOn (a);
+    tickAt (0.0);
+    bool layerWasModal = false;
+
+    ModalScript script ({[&]
+                         {
+                             layerWasModal = layer().isCurrentlyModal();
+                             learning.reset();
+                         }});
+    tickAt (1.5);
+    EXPECT_TRUE (testing_support::waitUntil ([&script] { return script.finished(); }));
+
+    EXPECT_TRUE (layerWasModal);
+    EXPECT_EQ (mapping.learned.size(), 1u);
+    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+    testing_support::drainMessages (std::chrono::milliseconds (100));
 }
 
 TEST_F (ControlLearningFixture, ASwitchFromTheMidiThreadActsOnTheMessageThreadAndClosesModalLoops)

@@ -219,8 +219,7 @@ void ControllerToolbarExportButton::performAction (const core::Ref<Controller>& 
     document->setId (ownId);
 
     if (written.failed())
-        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, TRANS ("Export Mapping"),
-                                           written.getErrorMessage());
+        owner.tell (TRANS ("Export Mapping"), written.getErrorMessage());
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 
 #include "control/ControllerMapping.h"
 #include "control/ControllerMappingListener.h"
+#include "program/OwnedAlerts.h"
 #include "foundation/core/Ref.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -147,6 +148,16 @@ public:
     }
     bool ask (const juce::String& title, const juce::String& message) { return confirm (title, message); }
 
+    /** A warning box with one button, owned by the toolbar: no loop of its own (a plug-in's host may
+        delete the editor while it is up), taken down with the toolbar. Message thread. */
+    void tell (const juce::String& title, const juce::String& message)
+    {
+        alerts.show (juce::MessageBoxIconType::WarningIcon, title, message);
+    }
+
+    /** Whether a box of tell is up. Message thread. */
+    bool isTelling() const noexcept { return alerts.isShowing(); }
+
     /** A new custom controller of the mapping's kind with the default record, saved, added to the list and
         bound to the mapping (Add without its info window); null when it could not be made. */
     static core::Ref<Controller> addController (ControllerList& list, ControllerMapping& mapping);
@@ -167,6 +178,7 @@ private:
     std::unique_ptr<juce::TextEditor> searchEditor;
     FileFunction chooseFile;
     ConfirmFunction confirm;
+    program::OwnedAlerts alerts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllerToolbar)
 };

@@ -16,6 +16,7 @@ KeyboardControllerMapping::KeyboardControllerMapping (ControlCenter* centre, Ali
 
 KeyboardControllerMapping::~KeyboardControllerMapping()
 {
+    endLearnWindow();
     pool->getOutputPin().disconnect (&getKeyboardMappings().getInputPin());
     pool = nullptr;
 }
@@ -43,16 +44,21 @@ void KeyboardControllerMapping::learnMapping (const ControlAddress& control, int
     learning = mapper;
     window->setAlwaysOnTop (true);
     window->toFront (true);
-    window->runModalLoop();
-    learning = nullptr;
-
-    if (keysPlayOn)
-        mapper->getOutputPin()->disconnect (&set.getInputPin());
-    poolOutput.disconnect (mapper->getInputPin());
-    poolOutput.connect (&set.getInputPin());
-
-    window->removeKeyListener (pool.get());
-    mapper->closeWindow();
+    // Until the window ends its modal state (see runLearnWindow).
+    runLearnWindow (*window, lookAndFeelSource,
+                    [this, mapper, window, keysPlayOn]() mutable
+                    {
+                        learning = nullptr;
+                        auto& set = getKeyboardMappings();
+                        auto& output = pool->getOutputPin();
+                        if (keysPlayOn)
+                            mapper->getOutputPin()->disconnect (&set.getInputPin());
+                        output.disconnect (mapper->getInputPin());
+                        output.connect (&set.getInputPin());
+                        window->removeKeyListener (pool.get());
+                        mapper->closeWindow();
+                        mapper = nullptr;
+                    });
 }
 
 } // namespace control

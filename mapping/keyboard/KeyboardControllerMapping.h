@@ -19,12 +19,12 @@ public:
     /** Makes the set on the centre and the pool, and connects the pool's "output" to the set's "input". */
     KeyboardControllerMapping (ControlCenter* centre, AliasTranslator* translator);
 
-    /** Disconnects and deletes the pool, then the base deletes the set. */
+    /** Ends an open learn window, disconnects and deletes the pool, then the base deletes the set. */
     ~KeyboardControllerMapping() override;
 
-    /** Opens the keyboard learn window for the control (position -1: a new mapping) and runs it modally;
-        while it is open the pool's keys go to the learner instead of the set. Returns when the window is
-        closed, with the keys routed as before. */
+    /** Opens the keyboard learn window for the control (position -1: a new mapping) in its modal state and
+        returns at once (see ControllerMapping::learnMapping); while it is open the pool's keys go to the
+        learner instead of the set. Once it is closed the keys are routed as before. */
     void learnMapping (const ControlAddress& control, int position,
                        juce::Component* lookAndFeelSource) override;
 

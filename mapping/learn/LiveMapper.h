@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace mapping
@@ -39,8 +40,10 @@ public:
     /** Deletes the learn window. */
     virtual void closeWindow() = 0;
 
-    /** Hooks of the MIDI learners; nothing here. */
-    virtual void setWindow (juce::Component*) {}
+    /** Hooks of the MIDI learners; nothing here. setWindow learns over the host's modal state, entered
+        without a loop of its own: ended comes on the message thread once that state ends, unless the mapper
+        went first; false when no learn was started (ended never comes). */
+    virtual bool setWindow (juce::Component*, std::function<void()> /*ended*/) { return false; }
     virtual void finishLearning() {}
     virtual void setPresetToSelect (const juce::String&) {}
 

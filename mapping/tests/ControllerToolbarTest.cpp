@@ -48,6 +48,17 @@ struct Bar
     }
     ~Bar() { editor.getToolbar().setControllerMapping ({}); }
 
+    /** A custom controller of the id read from its file, listed and bound to the mapping. */
+    core::Ref<control::Controller> bindCustom (const juce::File& own, const juce::String& id)
+    {
+        own.replaceWithText (controller_testing::documentText ("midi", id));
+        core::Ref<control::Controller> custom (
+            new control::CustomController (own, control::midiController, false));
+        midi.list.add (custom, false, false, false);
+        mapping->setController (custom);
+        return custom;
+    }
+
     control::ControllerToolbarButton& button (int index) { return editor.getToolbar().getButton (index); }
 
     juce::String enabled()
@@ -222,11 +233,7 @@ TEST (ControllerToolbar, ExportWritesACopyUnderAFreshIdAndTheControllerKeepsItsF
     Bar b;
     const auto folder = b.folders.temp.getFolder();
     const auto own = folder.getChildFile ("own.mappings");
-    own.replaceWithText (controller_testing::documentText ("midi", "41"));
-    core::Ref<control::Controller> custom (
-        new control::CustomController (own, control::midiController, false));
-    b.midi.list.add (custom, false, false, false);
-    b.mapping->setController (custom);
+    const auto custom = b.bindCustom (own, "41");
 
     auto* document = custom->getDocument();
     auto info = document->getInfo();
@@ -245,6 +252,30 @@ TEST (ControllerToolbar, ExportWritesACopyUnderAFreshIdAndTheControllerKeepsItsF
     EXPECT_EQ (document->getId(), 41u);
     EXPECT_EQ (document->getFile(), own);
     EXPECT_TRUE (document->hasChangedSinceSaved());
+}
+
+TEST (ControllerToolbar, AFailedExportIsToldInABoxThatGoesWithTheEditor)
+{
+    // A plug-in's host may delete the editor while the box is up.
+    Bar b;
+    const auto folder = b.folders.temp.getFolder();
+    b.bindCustom (folder.getChildFile ("own.mappings"), "42");
+
+    auto other = std::make_unique<control::ControllersEditor> (b.midi.list);
+    auto& toolbar = other->getToolbar();
+    toolbar.setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
+    // A folder cannot be written as a file.
+    toolbar.setFileFunction ([&folder] (auto&&...) { return folder; });
+    toolbar.getButton (5).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&toolbar] { return toolbar.isTelling(); }));
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Export Mapping");
+
+    toolbar.setControllerMapping ({});
+    other.reset();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    testing_support::drainMessages (std::chrono::milliseconds (50));
 }
 
 TEST (ControllerMappingEditor, FramesTheControllersAndTheMappingsAndBindsWhatTheUserPicks)

@@ -133,6 +133,8 @@ struct Learn
     {
         script.startTimer (20);
         mapping->learnMapping (address, position, &source);
+        EXPECT_TRUE (testing_support::waitUntil ([this] { return !mapping->isLearnWindowOpen(); },
+                                                 std::chrono::seconds (120)));
         EXPECT_FALSE (script.timedOut) << "stopped at step " << script.failedStep << " with "
                                        << mappingsOf (address) << " mappings of the control";
     }
@@ -217,6 +219,36 @@ TEST (KeyboardLearnOnScreen, AWindowTitledForTheControlLearnsAKeyThatKeysPlayOnl
         for (int i = 0; i < registry.getCount(); ++i)
             for (int e = 0; e < registry.getAt (i)->getOptionEditorSlotCount(); ++e)
                 EXPECT_EQ (registry.getAt (i)->getOptionEditor (e), nullptr);
+    }
+}
+
+TEST (KeyboardLearnOnScreen, ALearnWindowGoesWithItsSourceOrItsMappingAndTheKeysGoToTheSetAgain)
+{
+    // A plug-in's host may delete the mapping editor (the window's source) or the whole program while the
+    // learn window is up.
+    for (const bool sourceGoes : {true, false})
+    {
+        SCOPED_TRACE (sourceGoes ? "source deleted" : "mapping deleted");
+        Learn l;
+        auto editor = std::make_unique<juce::Component>();
+        l.mapping->learnMapping (l.k.deck.fire, -1, editor.get());
+        ASSERT_NE (l.window(), nullptr);
+        EXPECT_TRUE (l.window()->isCurrentlyModal());
+
+        if (sourceGoes)
+            editor.reset();
+        else
+            l.mapping = nullptr;
+
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        testing_support::drainMessages (std::chrono::milliseconds (100));
+        if (sourceGoes)
+        {
+            EXPECT_EQ (l.mapping->getLiveMapper(), nullptr);
+            auto& output = l.mapping->getEventPool().getOutputPin();
+            EXPECT_EQ (output.getNumConnections(), 1);
+            EXPECT_TRUE (output.isConnectedTo (&l.mapping->getKeyboardMappings().getInputPin()));
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace midi_single_event_live_mapper_test
@@ -81,6 +82,33 @@ private:
         }
     }
 };
+
+/** Learns over the host as controller learning does, then runs the message loop (and so the script's
+    steps) until the learn has ended; true once ended, or at once when no learn was started. */
+template <typename Learnable>
+bool learnOver (Learnable& learnable, const control::ControlAddress& address, juce::Component& host,
+                const juce::String& preset = {})
+{
+    bool ended = false;
+    auto learn = [&]
+    {
+        if constexpr (std::is_same_v<Learnable, midi::MidiControllerMapping>)
+            return learnable.learnMappingWithHost (address, host, preset, [&ended] { ended = true; });
+        else
+            return learnable.learn (address, host, preset, [&ended] { ended = true; });
+    }();
+    return learn == nullptr ||
+           testing_support::waitUntil ([&ended] { return ended; }, std::chrono::seconds (120));
+}
+
+/** Opens the mapping's learn window for the control, then runs the message loop (and so the script's
+    steps) until the window is closed; true once closed. */
+bool learnInWindow (midi::MidiControllerMapping& mapping, const control::ControlAddress& address)
+{
+    mapping.learnMapping (address, -1, nullptr);
+    return testing_support::waitUntil ([&mapping] { return !mapping.isLearnWindowOpen(); },
+                                       std::chrono::seconds (120));
+}
 
 /** The board of every value kind whose normal control the catalogue names "ComboJog". */
 struct ComboBoard : KindBoard
@@ -217,7 +245,7 @@ TEST (MidiSingleEventLiveMapper, TheWindowShowsThePromptThenTheEventAndCancelLea
              window->getButton (1)->triggerClick();
              return true;
          }});
-    rig.mapping->learnMapping (Rig::light(), -1, nullptr);
+    EXPECT_TRUE (learnInWindow (*rig.mapping, Rig::light()));
 
     EXPECT_TRUE (script.finished());
     EXPECT_EQ (title, "MIDI control mapping for \"light\"");
@@ -251,7 +279,7 @@ TEST (MidiSingleEventLiveMapper, TheHostsLoopEndsAtTheFirstEventWhichStaysMapped
         // As controller learning asks it, through the set-up's view of the mapping.
         core::Ref<midi::MidiLearnableControllerMapping> learnable (
             new midi::MidiLearnableControllerMapping (rig.mapping));
-        learnable->learn (Rig::light(), *host, c.named);
+        EXPECT_TRUE (learnOver (*learnable, Rig::light(), *host, c.named));
 
         EXPECT_TRUE (script.finished());
         EXPECT_FALSE (host->isCurrentlyModal());
@@ -281,21 +309,69 @@ TEST (MidiSingleEventLiveMapper, AHostThatEndsItselfAModalHostAndANamedControlLe
                                  host->exitModalState (-1);
                                  return true;
                              }});
-        rig.mapping->learnMappingWithHost (Rig::light(), *host, {});
+        EXPECT_TRUE (learnOver (*rig.mapping, Rig::light(), *host));
         EXPECT_TRUE (script.finished());
     }
     EXPECT_EQ (rig.mappingsOf (Rig::light()), 0);
 
     // Already modal: back at once.
     host->enterModalState (false);
-    rig.mapping->learnMappingWithHost (Rig::light(), *host, {});
+    EXPECT_EQ (rig.mapping->learnMappingWithHost (Rig::light(), *host, {}, {}), nullptr);
     EXPECT_TRUE (host->isCurrentlyModal());
     host->exitModalState (0);
 
     // A control the catalogue names: back at once, the wiring untouched.
-    rig.mapping->learnMappingWithHost (jog, *host, {});
+    EXPECT_EQ (rig.mapping->learnMappingWithHost (jog, *host, {}, {}), nullptr);
     EXPECT_EQ (rig.mappingsOf (jog), 0);
     EXPECT_TRUE (rig.wiredAsBefore());
+}
+
+TEST (MidiSingleEventLiveMapper, ALearnWindowGoesWithItsSourceOrItsMappingAndLeavesTheWiringAsBefore)
+{
+    // A plug-in's host may delete the mapping editor (the window's source) or the whole program while the
+    // learn window is up: the window goes with them, and the queue is wired as before.
+    for (const bool sourceGoes : {true, false})
+    {
+        SCOPED_TRACE (sourceGoes ? "source deleted" : "mapping deleted");
+        Rig rig;
+        auto source = std::make_unique<juce::Component>();
+        rig.mapping->learnMapping (Rig::light(), -1, source.get());
+        ASSERT_NE (frontWindow(), nullptr);
+        EXPECT_FALSE (rig.wiredAsBefore());
+
+        if (sourceGoes)
+            source.reset();
+        else
+            rig.mapping = nullptr;
+
+        EXPECT_EQ (midi::MidiSingleEventMappingWindow::getInstanceCount(), 0);
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        testing_support::drainMessages (std::chrono::milliseconds (100));
+        if (sourceGoes)
+        {
+            EXPECT_FALSE (rig.mapping->isLearnWindowOpen());
+            EXPECT_TRUE (rig.wiredAsBefore());
+        }
+    }
+}
+
+TEST (MidiSingleEventLiveMapper, ALearnDeletedWhileUnderwayEndsTheHostsStateUnwiresAndNeverCallsBack)
+{
+    // A plug-in's host may delete the program while the learn is up: the learn goes with it, at once.
+    Rig rig;
+    std::unique_ptr<juce::Component> host (makeHost());
+    bool ended = false;
+    auto learn = rig.mapping->learnMappingWithHost (Rig::light(), *host, {}, [&ended] { ended = true; });
+    ASSERT_NE (learn, nullptr);
+    EXPECT_TRUE (host->isCurrentlyModal());
+    EXPECT_FALSE (rig.wiredAsBefore());
+
+    learn.reset();
+    EXPECT_FALSE (host->isCurrentlyModal());
+    EXPECT_TRUE (rig.wiredAsBefore());
+    testing_support::drainMessages (std::chrono::milliseconds (100));
+    EXPECT_FALSE (ended);
+    EXPECT_EQ (rig.mappingsOf (Rig::light()), 0);
 }
 
 TEST (MidiSingleEventLiveMapper, ANoteOnItsWayWhenTheHostEndsItselfIsNotLearnt)
@@ -310,7 +386,7 @@ TEST (MidiSingleEventLiveMapper, ANoteOnItsWayWhenTheHostEndsItselfIsNotLearnt)
                                                      rig.note (40);
                                                      host->exitModalState (-1);
                                                  })});
-    rig.mapping->learnMappingWithHost (Rig::light(), *host, {});
+    EXPECT_TRUE (learnOver (*rig.mapping, Rig::light(), *host));
 
     EXPECT_TRUE (script.finished());
     EXPECT_EQ (rig.mappingsOf (Rig::light()), 0);
@@ -338,7 +414,7 @@ TEST (MidiSingleEventLiveMapper, LearningAModifierTurnsTheDecoratorOffForTheLear
                              host->exitModalState (-1);
                              return true;
                          }});
-    rig.mapping->learnMappingWithHost (modifier, *host, {});
+    EXPECT_TRUE (learnOver (*rig.mapping, modifier, *host));
     EXPECT_TRUE (script.finished());
     EXPECT_TRUE (offDuring);
     EXPECT_TRUE (decorator.isEnabled());
@@ -400,7 +476,7 @@ TEST (MidiSingleEventLiveMapper, EventsFromTheDriverWhileWindowsOpenAndCloseLeav
                                  rig.note (127);
                                  return true;
                              }});
-        rig.mapping->learnMapping (Rig::light(), -1, nullptr);
+        EXPECT_TRUE (learnInWindow (*rig.mapping, Rig::light()));
         EXPECT_TRUE (script.finished());
         EXPECT_TRUE (rig.wiredAsBefore());
         EXPECT_EQ (rig.mappingsOf (Rig::light()), 0) << "the learn was cancelled";
@@ -582,7 +658,7 @@ TEST (MidiEventSequenceLiveMapper, TheWindowRecordsEachEventOnceAndEnablesOkOnly
                              window->getButton (1)->triggerClick();
                              return true;
                          }});
-    rig.mapping->learnMapping (Rig::jog(), -1, nullptr);
+    EXPECT_TRUE (learnInWindow (*rig.mapping, Rig::jog()));
 
     EXPECT_TRUE (script.finished());
     EXPECT_EQ (title, "Complex midi control mapping for \"kind3\"");
@@ -657,7 +733,7 @@ TEST (MidiEventSequenceLiveMapper, AFloodFromTheDeviceWhileTheWindowPaintsListsE
              frontSequenceWindow()->getButton (1)->triggerClick();
              return true;
          }});
-    rig.mapping->learnMapping (Rig::jog(), -1, nullptr);
+    EXPECT_TRUE (learnInWindow (*rig.mapping, Rig::jog()));
     if (device)
         device->join();
 
@@ -702,7 +778,7 @@ TEST (MidiEventSequenceLiveMapper, AnEventArrivingAsAWindowOfEveryInputAssignedI
                              rig.note (38);
                              return true;
                          }});
-    rig.mapping->learnMapping (Rig::jog(), -1, nullptr);
+    EXPECT_TRUE (learnInWindow (*rig.mapping, Rig::jog()));
 
     EXPECT_TRUE (script.finished());
     EXPECT_TRUE (installed);
@@ -901,7 +977,7 @@ TEST (MidiLearningSetup, LearnsFromTheSetUpsDeviceWhileEveryOtherDeviceFloodsAnd
                                                    juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)));
                                  return true;
                              }});
-        pads->learn (Rig::light(), *host, "Holder Button");
+        EXPECT_TRUE (learnOver (*pads, Rig::light(), *host, "Holder Button"));
         EXPECT_TRUE (script.finished());
         EXPECT_FALSE (host->isCurrentlyModal());
     }
@@ -941,7 +1017,7 @@ TEST (MidiLearningSetup, ADeviceUnpluggedWhileLearningLearnsNothingAndPlaysItsCo
                                                    juce::MidiMessage::noteOn (1, 40, juce::uint8 (100)));
                                  return true;
                              }});
-        pads->learn (Rig::light(), *host, "Holder Button");
+        EXPECT_TRUE (learnOver (*pads, Rig::light(), *host, "Holder Button"));
         ASSERT_TRUE (script.finished());
     }
     ASSERT_TRUE (rig.backend.waitUntilDelivered());
@@ -962,7 +1038,7 @@ TEST (MidiLearningSetup, ADeviceUnpluggedWhileLearningLearnsNothingAndPlaysItsCo
                                  host->exitModalState (-1);
                                  return true;
                              }});
-        pads->learn (FeedbackBoard::address (FeedbackBoard::level), *host, {});
+        EXPECT_TRUE (learnOver (*pads, FeedbackBoard::address (FeedbackBoard::level), *host));
         EXPECT_TRUE (script.finished());
     }
     auto& mapping = *dynamic_cast<midi::MidiLearnableControllerMapping&> (*pads).getMapping();

@@ -437,6 +437,14 @@ TEST (CollectionControls, ACollectionDeletedWhileItsQuestionIsUpTakesItDownAndDe
     {
         const char* title;
         std::function<void (Collection&, int pack, int track, int recording)> ask;
+        std::deque<int> answersBefore = {}; // the questions answered before this one
+    };
+    const auto exportWithShift = [] (Collection& c, int pack, int, int)
+    {
+        const auto saved = juce::ModifierKeys::currentModifiers;
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::shiftModifier;
+        c.exportPack (pack);
+        juce::ModifierKeys::currentModifiers = saved;
     };
     const std::vector<Case> cases{
         {"Delete pack", [] (Collection& c, int pack, int, int) { c.deletePack (pack); }},
@@ -444,6 +452,8 @@ TEST (CollectionControls, ACollectionDeletedWhileItsQuestionIsUpTakesItDownAndDe
         {"Delete sample track", [] (Collection& c, int, int track, int) { c.deleteSampleTrack (track); }},
         {"Delete recording ?",
          [] (Collection& c, int, int, int recording) { c.deleteSessionRecording (recording); }},
+        {"Convert", exportWithShift},
+        {"Cleanup ?", exportWithShift, {2}},
     };
     auto* modal = juce::ModalComponentManager::getInstance();
 
@@ -457,12 +467,16 @@ TEST (CollectionControls, ACollectionDeletedWhileItsQuestionIsUpTakesItDownAndDe
         const auto recording = library_testing::insertRow (rig.db(), "sessionRecordings",
                                                            {{"name", "take"}, {"filePath", "/x/take.mov"}});
         bool takenDown = false;
+        rig.collection->setExportChooser (
+            [] (const juce::File&, const juce::String&, std::function<void (const juce::File&)> chosen)
+            { chosen (juce::File ("/x/never.tvnl")); });
+        BoxAnswerer answerer (c.answersBefore);
 
         StepWhileModal deleter (
             [&]
             {
-                if (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()) ==
-                    nullptr)
+                auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                if (box == nullptr || box->getName() != c.title)
                     return false;
                 rig.collection.reset();
                 rig.session.collection = nullptr;
@@ -480,8 +494,9 @@ TEST (CollectionControls, ACollectionDeletedWhileItsQuestionIsUpTakesItDownAndDe
         EXPECT_TRUE (rig.db().getSamplePackItem (pack) != nullptr);
         EXPECT_TRUE (rig.db().getSampleTrackItem (track) != nullptr);
         EXPECT_TRUE (rig.db().getSessionRecordingItem (recording) != nullptr);
-        ASSERT_EQ (1u, rig.lookAndFeel.boxes.size());
-        EXPECT_EQ (c.title, rig.lookAndFeel.boxes[0].title);
+        ASSERT_EQ (c.answersBefore.size() + 1, rig.lookAndFeel.boxes.size());
+        EXPECT_EQ (c.title, rig.lookAndFeel.boxes.back().title);
+        EXPECT_TRUE (rig.readers.calls().empty()) << "nothing exported";
     }
 }
 
@@ -545,11 +560,12 @@ TEST (CollectionControls, ExportsAskWithAModifierAndPickTheArchive)
     juce::String wildcard;
     const auto target = rig.media.file ("out.tvnl");
     rig.collection->setExportChooser (
-        [&] (const juce::File& file, const juce::String& pattern)
+        [&] (const juce::File& file, const juce::String& pattern,
+             std::function<void (const juce::File&)> chosen)
         {
             proposed = file;
             wildcard = pattern;
-            return target;
+            chosen (target);
         });
     const auto saved = juce::ModifierKeys::currentModifiers;
     const auto trap = rig.pack ("Trap 6x4", {}, "com.maker.trap");
@@ -563,9 +579,12 @@ TEST (CollectionControls, ExportsAskWithAModifierAndPickTheArchive)
     EXPECT_EQ ("*.tvnl", wildcard);
 
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::shiftModifier;
+    const auto answeredAll = [&rig] (const BoxAnswerer& answerer)
+    { return waitUntil ([&] { return answerer.answers.empty() && !rig.collection->isAsking(); }); };
     {
         BoxAnswerer answerer ({2, 1});
         rig.collection->exportPack (static_cast<int> (own));
+        EXPECT_TRUE (answeredAll (answerer));
     }
     juce::ModifierKeys::currentModifiers = saved;
     ASSERT_EQ (2u, rig.lookAndFeel.boxes.size());
@@ -581,6 +600,7 @@ TEST (CollectionControls, ExportsAskWithAModifierAndPickTheArchive)
         BoxAnswerer answerer (answers);
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
         rig.collection->exportPack (static_cast<int> (own));
+        EXPECT_TRUE (answeredAll (answerer));
     }
     juce::ModifierKeys::currentModifiers = saved;
 
@@ -596,7 +616,8 @@ TEST (CollectionControls, ExportsAskWithAModifierAndPickTheArchive)
                calls);
 
     // Cancelling the chooser exports nothing.
-    rig.collection->setExportChooser ([] (const juce::File&, const juce::String&) { return juce::File(); });
+    rig.collection->setExportChooser ([] (const juce::File&, const juce::String&,
+                                          std::function<void (const juce::File&)> chosen) { chosen ({}); });
     rig.collection->exportPack (static_cast<int> (trap));
     EXPECT_FALSE (rig.collection->hasRunningJobs());
 }
@@ -609,10 +630,10 @@ TEST (CollectionControls, TheVideoEditionExportsTvnvArchives)
     environment.featureEnabled = [] (const juce::String& name) { return name == "Selkirt"; };
     juce::String wildcard;
     rig.collection->setExportChooser (
-        [&] (const juce::File&, const juce::String& pattern)
+        [&] (const juce::File&, const juce::String& pattern, std::function<void (const juce::File&)> chosen)
         {
             wildcard = pattern;
-            return juce::File();
+            chosen ({});
         });
     rig.collection->exportPack (static_cast<int> (rig.pack ("Clips")));
     EXPECT_DOUBLE_EQ (-1.0, rig.collection->getMaximumSampleLength());

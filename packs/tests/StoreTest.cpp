@@ -338,4 +338,38 @@ TEST (Store, RowsComeAndGoWhilePoolThreadsTellThem)
     EXPECT_EQ (f.row.lastOf ("other"), 1.0);
 }
 
+TEST (Store, InsideAPlugInTheQuitNoticeOfCancelledDownloadsGoesToTheLogWithoutABox)
+{
+    // The test program, like a plug-in, runs no JUCE application; there the quit is the host's, which may
+    // be deleting the instance.
+    struct Captured : juce::Logger
+    {
+        juce::StringArray lines;
+        void logMessage (const juce::String& message) override { lines.add (message); }
+    } log;
+    // A box would hold the call in its loop: it is noted and cancelled, so that the test never hangs.
+    struct Watch : juce::Timer
+    {
+        Watch() { startTimer (10); }
+        ~Watch() override { stopTimer(); }
+        bool boxCameUp = false;
+        void timerCallback() override
+        {
+            auto* modal = juce::ModalComponentManager::getInstance();
+            boxCameUp = boxCameUp || modal->getNumModalComponents() > 0;
+            modal->cancelAllModalComponents();
+        }
+    } watch;
+    auto* previous = juce::Logger::getCurrentLogger();
+    juce::Logger::setCurrentLogger (&log);
+
+    Store::defaultEnvironment().showDownloadsCancelled();
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    juce::Logger::setCurrentLogger (previous);
+
+    EXPECT_FALSE (watch.boxCameUp);
+    EXPECT_TRUE (log.lines.contains ("Store: Your download has been cancelled"))
+        << log.lines.joinIntoString ("\n");
+}
+
 } // namespace store_test

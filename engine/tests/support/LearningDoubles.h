@@ -153,7 +153,7 @@ public:
     const bool isBuiltIn;
 };
 
-/** A controller mapping whose learn records the address and runs the modal loop on the layer. */
+/** A controller mapping whose learn records the address and puts the layer in its modal state. */
 class MappingDouble : public torvane_engine::LearnableControllerMapping
 {
 public:
@@ -166,8 +166,8 @@ public:
     bool isPlugged() const override { return plugged.load(); }
     core::Ref<torvane_engine::LearnableController> getController() const override { return controller; }
 
-    void learn (const control::ControlAddress& address, juce::Component& modal,
-                const juce::String& hint) override
+    std::unique_ptr<Learn> learn (const control::ControlAddress& address, juce::Component& modal,
+                                  const juce::String& hint, std::function<void()> ended) override
     {
         learned.push_back (address);
         hints.add (hint);
@@ -175,7 +175,29 @@ public:
         if (onLearn)
             onLearn (address);
 
-        modal.runModalLoop();
+        // As the MIDI learn does: ended comes once the modal state ends, unless the learn went first.
+        struct Underway : Learn
+        {
+            ~Underway() override
+            {
+                if (shown != nullptr)
+                    shown->exitModalState (0);
+            }
+            std::shared_ptr<bool> token = std::make_shared<bool> (true);
+            juce::Component::SafePointer<juce::Component> shown;
+        };
+        auto underway = std::make_unique<Underway>();
+        underway->shown = &modal;
+        modal.enterModalState (
+            true,
+            juce::ModalCallbackFunction::create (
+                [alive = std::weak_ptr<bool> (underway->token), ended = std::move (ended)] (int)
+                {
+                    if (!alive.expired() && ended)
+                        ended();
+                }),
+            false);
+        return underway;
     }
 
     const juce::String inputName;
