@@ -294,7 +294,9 @@ TEST (PackDetails, TheArtworkFileChooserGoesWithTheDialogAndItsCancelChangesNoth
         EXPECT_TRUE (waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
         modal->cancelAllModalComponents();
         if (dialog != nullptr)
+        {
             EXPECT_TRUE (dialog->getPack()->getArtworkId().isEmpty());
+        }
         EXPECT_TRUE (library.pack ("artworkId").isEmpty());
     }
 }

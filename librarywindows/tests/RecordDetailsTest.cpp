@@ -705,7 +705,9 @@ TEST (RecordDetails, AFileChooserGoesWithTheDialogAndItsCancelChangesNothing)
         modal->cancelAllModalComponents();
         EXPECT_TRUE (sharing.modes.empty()) << "no audio replaced";
         if (dialog != nullptr)
+        {
             EXPECT_FALSE (dialog->getRecording()->getArtworkFile (false).existsAsFile());
+        }
     }
 }
 

@@ -49,12 +49,12 @@ void KeyboardControllerMapping::learnMapping (const ControlAddress& control, int
                     [this, mapper, window, keysPlayOn]() mutable
                     {
                         learning = nullptr;
-                        auto& set = getKeyboardMappings();
+                        auto& mappings = getKeyboardMappings();
                         auto& output = pool->getOutputPin();
                         if (keysPlayOn)
-                            mapper->getOutputPin()->disconnect (&set.getInputPin());
+                            mapper->getOutputPin()->disconnect (&mappings.getInputPin());
                         output.disconnect (mapper->getInputPin());
-                        output.connect (&set.getInputPin());
+                        output.connect (&mappings.getInputPin());
                         window->removeKeyListener (pool.get());
                         mapper->closeWindow();
                         mapper = nullptr;
