@@ -2,7 +2,6 @@
 
 #include "sharing/RemoteSettings.h"
 #include "sharing/ServiceTask.h"
-#include "sharing/UploadResultDialog.h"
 
 namespace remote_media
 {
@@ -92,12 +91,9 @@ void FacebookService::performUpload (ServiceTask& task)
 
 void FacebookService::handleAsyncUpdate()
 {
-    // The result opens every time, whatever the details asked; the window's modal loop keeps the service.
-    UploadResultDialog dialog (core::Ref<Service> (this), infos, uploadResult);
-    dialog.setLookAndFeel (infos.accentLookAndFeel.get());
-    uploadTask.reset();
-    dialog.showInWindow();
-    dialog.setLookAndFeel (nullptr);
+    // The result opens every time, whatever the details asked.
+    const auto* finished = uploadTask != nullptr ? uploadTask->getServiceTask() : nullptr;
+    presentUploadResult (infos, uploadResult, finished, true, [this] { uploadTask.reset(); });
 }
 
 bool FacebookService::handleAuthCallback (const juce::URL& url)

@@ -89,6 +89,8 @@ UploadResultDialog::~UploadResultDialog()
     removeChildComponent (logoView.get());
     // A window left open would show a dialog that is gone.
     delete window.getComponent();
+    // The look may be the service's, which the member below may be the last to keep.
+    setLookAndFeel (nullptr);
 }
 
 void UploadResultDialog::refreshThumbnail()
@@ -122,14 +124,11 @@ void UploadResultDialog::timerCallback (int timerId)
         refreshThumbnail();
 }
 
-int UploadResultDialog::showInWindow()
+void UploadResultDialog::showInWindow()
 {
-    if (window != nullptr)
-    {
-        if (window->isVisible())
-            window->exitModalState (0);
-        delete window.getComponent();
-    }
+    if (isCurrentlyModal (false))
+        exitModalState (0);
+    delete window.getComponent();
 
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     window = new ResultDialogWindow (
@@ -138,7 +137,7 @@ int UploadResultDialog::showInWindow()
     window->setUsingNativeTitleBar (true);
     window->setAlwaysOnTop (true);
     window->setVisible (true);
-    return runModalLoop();
+    enterModalState (true);
 }
 
 } // namespace remote_media

@@ -33,9 +33,10 @@ public:
     /** Deletes its window too. */
     ~UploadResultDialog() override;
 
-    /** Opens the dialog in a window of its own, replacing an earlier one, and runs its modal loop; the
-        result (0 when the window was closed). */
-    int showInWindow();
+    /** Opens the dialog in a window of its own, replacing an earlier one, and makes it modal without a loop
+        of its own: the call returns at once, so that whoever keeps the dialog may delete it while it is up
+        (that takes its window down). Closing the window hides it and ends the modal state. */
+    void showInWindow();
 
     /** Fetches the result's thumbnail into the logo. */
     void refreshThumbnail();

@@ -547,6 +547,28 @@ TEST_F (FacebookTest, AShareStartedLoggedOutStartsWithTheNextLogin)
     ASSERT_TRUE (waitUntil ([&] { return !ServiceManager::getInstance()->getServiceTask (service.get()); }));
 }
 
+// The result of a share comes up without holding the message thread in a loop of its own; shutting the
+// manager down while it is up takes it and its window down, with the service it kept.
+TEST_F (FacebookTest, TheResultOfAShareGoesWithTheManager)
+{
+    storeValidGrant ("A");
+    auto service = start();
+    settle (facebook (service).getToken());
+    EXPECT_EQ (0, runWithSteps ([&] { return service->upload (details).failed ? 1 : 0; },
+                                {onModal<FacebookUploadDetailsForm> (
+                                    [] (auto& form) { named<juce::Button> (form, "Ok")->triggerClick(); })}));
+    ASSERT_TRUE (waitUntil ([] { return isModal<remote_media::UploadResultDialog>(); }));
+    juce::Component::SafePointer<juce::Component> dialog = juce::Component::getCurrentlyModalComponent();
+    juce::Component::SafePointer<juce::Component> window = dialog->getTopLevelComponent();
+    ASSERT_TRUE (window != nullptr && window->isShowing());
+    service = nullptr;
+
+    ServiceManager::shutdown();
+    EXPECT_EQ (nullptr, dialog);
+    EXPECT_EQ (nullptr, window);
+    EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+}
+
 // "Logout" in the form: the next login first loads Facebook's logout page with the old token, going on to
 // the login page.
 TEST_F (FacebookTest, LoggingOutInTheFormEndsTheOldSessionFirst)

@@ -136,33 +136,57 @@ TEST_F (UploadDialogsTest, TheResultDialogLaysOutItsOutcome)
     EXPECT_EQ ("Completed with error: Forbidden.", named<juce::Label> (noCode, available)->getText());
 }
 
-// Closing the window ends showInWindow with 0; a second call replaces the window.
-TEST_F (UploadDialogsTest, TheResultWindowClosesWithZeroAndASecondShowReplacesIt)
+// Showing returns at once with the dialog modal in its window; a second show replaces the window; closing
+// it hides it and ends the modal state.
+TEST_F (UploadDialogsTest, TheResultWindowIsModalWithoutALoopClosesAndIsReplacedByASecondShow)
 {
     FormInfos infos;
     auto service = manager().getService ("Youtube", false);
     const auto result = resultWith ({"View", "https://example.invalid/v"}, 0);
     UploadResultDialog dialog (service, infos, result);
-    juce::Component::SafePointer<remote_media::ResultDialogWindow> first;
-    int inner = -1;
-    const int outer = runWithSteps ([&] { return dialog.showInWindow(); },
-                                    {[&]
-                                     {
-                                         first = dialog.getWindow();
-                                         ASSERT_NE (nullptr, first);
-                                         EXPECT_EQ ("Dailymotion", first->getName());
-                                         inner = runWithSteps ([&] { return dialog.showInWindow(); },
-                                                               {[&]
-                                                                {
-                                                                    EXPECT_EQ (nullptr, first);
-                                                                    ASSERT_NE (nullptr, dialog.getWindow());
-                                                                    dialog.getWindow()->closeButtonPressed();
-                                                                }});
-                                     }});
-    EXPECT_EQ (0, outer);
-    EXPECT_EQ (0, inner);
+    dialog.showInWindow();
+    juce::Component::SafePointer<remote_media::ResultDialogWindow> first = dialog.getWindow();
+    ASSERT_NE (nullptr, first);
+    EXPECT_EQ ("Dailymotion", first->getName());
+    EXPECT_TRUE (first->isVisible());
+    EXPECT_EQ (&dialog, juce::Component::getCurrentlyModalComponent());
+
+    dialog.showInWindow();
+    EXPECT_EQ (nullptr, first);
+    ASSERT_NE (nullptr, dialog.getWindow());
+    EXPECT_EQ (&dialog, juce::Component::getCurrentlyModalComponent());
+
+    dialog.getWindow()->closeButtonPressed();
     ASSERT_NE (nullptr, dialog.getWindow());
     EXPECT_FALSE (dialog.getWindow()->isVisible());
+    EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+}
+
+// A result dialog shown and kept for its task by the manager goes, window and all, when the manager shuts
+// down while it is up: no modal state is left, and the service it kept is let go.
+TEST_F (UploadDialogsTest, ShuttingTheManagerDownTakesAResultDialogThatIsUpDown)
+{
+    FormInfos infos;
+    auto service = manager().getService ("Youtube", true);
+    recipes().holding = true;
+    ASSERT_FALSE (service->upload ({}).failed);
+    const auto* finished = manager().getServiceTask (service.get())->getDecoratedTask();
+    recipes().gate.signal();
+    ASSERT_TRUE (waitUntil ([&] { return !manager().getServiceTask (service.get()); }));
+
+    const auto result = resultWith ({"View", "https://example.invalid/v"}, 0);
+    auto made = std::make_unique<UploadResultDialog> (service, infos, result);
+    juce::Component::SafePointer<UploadResultDialog> dialog = made.get();
+    ASSERT_EQ (dialog.getComponent(), manager().setTaskResultDialog (finished, std::move (made)));
+    dialog->showInWindow();
+    juce::Component::SafePointer<remote_media::ResultDialogWindow> window = dialog->getWindow();
+    ASSERT_TRUE (window != nullptr && window->isShowing());
+    ASSERT_EQ (dialog.getComponent(), juce::Component::getCurrentlyModalComponent());
+    ServiceManager::shutdown();
+    EXPECT_EQ (nullptr, dialog);
+    EXPECT_EQ (nullptr, window);
+    EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_EQ (1, service->getReferenceCount()) << "only this test still holds the service";
 }
 
 } // namespace sharing_upload_dialogs_test
