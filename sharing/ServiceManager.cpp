@@ -11,6 +11,8 @@
 
 #include "foundation/vice/MessageThreadCall.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
 #include <iomanip>
 #include <mutex>
@@ -83,6 +85,8 @@ ServiceManager::~ServiceManager()
 
     while (!taskListeners.empty())
         removeTaskListener (taskListeners.front());
+    // A window still up goes with the manager it follows, before the tasks it shows.
+    uploadWindows.clear();
     endPool.reset();
 
     // Running recipes see the cancellation at their next progress report and end; then they are awaited.
@@ -454,6 +458,12 @@ juce::String ServiceManager::getTaskStatus (Service* service) const
     std::ostringstream percent;
     percent << std::setprecision (6) << running->getProgress();
     return service->getName() + ": " + juce::String (percent.str()) + "%:" + running->getDescription();
+}
+
+void ServiceManager::keepUploadWindow (std::unique_ptr<juce::Component> window)
+{
+    std::erase_if (uploadWindows, [] (const auto& kept) { return !kept->isVisible(); });
+    uploadWindows.push_back (std::move (window));
 }
 
 juce::Component* ServiceManager::setTaskResultDialog (const task::Task* serviceTask,

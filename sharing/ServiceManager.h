@@ -158,6 +158,10 @@ public:
     juce::Component* setTaskResultDialog (const task::Task* serviceTask,
                                           std::unique_ptr<juce::Component> dialog);
 
+    /** Keeps a window an upload shows while it runs (its progress) until the manager goes, which takes it
+        down first; windows kept before that are no longer shown go now. Message thread. */
+    void keepUploadWindow (std::unique_ptr<juce::Component> window);
+
     /** The end records; null before the first upload. */
     ServiceEndPool* getEndPool() const noexcept { return endPool.get(); }
 
@@ -188,6 +192,7 @@ private:
     juce::CriticalSection releaseLock;
     std::vector<Service*> releaseQueue;
     std::vector<task::TaskListener*> taskListeners;
+    std::vector<std::unique_ptr<juce::Component>> uploadWindows;
     std::unique_ptr<ServiceEndPool> endPool;
     std::unique_ptr<task::TaskManager> pool;
     std::atomic<bool> destroying{false};

@@ -42,7 +42,13 @@ void UploadProgress::showWindow (Service& service)
             ? infos->accentLookAndFeel->findColour (juce::ResizableWindow::backgroundColourId)
             : juce::Colour (0xff1f1f1f));
     options.content.setOwned (new UploadProgress (&service, infos));
-    runDialogModally (options);
+    auto* manager = ServiceManager::getInstance();
+    if (manager == nullptr)
+        return;
+    std::unique_ptr<juce::DialogWindow> window (options.create());
+    window->setAlwaysOnTop (true);
+    window->enterModalState (true);
+    manager->keepUploadWindow (std::move (window));
 }
 
 void UploadProgress::resized()
@@ -60,7 +66,7 @@ const ServiceTask* UploadProgress::match (const task::Task* task)
         return nullptr;
 
     const auto* wrapped = dynamic_cast<const ServiceTask*> (poolTask->getDecoratedTask());
-    if (wrapped == nullptr || wrapped->getService().get() != service)
+    if (wrapped == nullptr || wrapped->getService().get() != service.get())
         return nullptr;
 
     // The first task of the service is the one followed.
@@ -75,8 +81,8 @@ void UploadProgress::follow (const task::Task* task)
     if (match (task) == nullptr)
         return;
 
-    const auto tokens =
-        juce::StringArray::fromTokens (ServiceManager::getInstance()->getTaskStatus (service), ":", "\"");
+    const auto tokens = juce::StringArray::fromTokens (
+        ServiceManager::getInstance()->getTaskStatus (service.get()), ":", "\"");
     statusText = tokens.size() >= 3 ? tokens[2] : juce::String();
     progress = task->getProgress() / 100.0;
     triggerAsyncUpdate();
@@ -98,7 +104,7 @@ void UploadProgress::end (const task::Task* task, int result)
 void UploadProgress::buttonClicked (juce::Button* button)
 {
     if (button == &cancelButton && serviceTask != nullptr)
-        ServiceManager::getInstance()->cancelServiceTask (service);
+        ServiceManager::getInstance()->cancelServiceTask (service.get());
 }
 
 void UploadProgress::handleAsyncUpdate()

@@ -2,6 +2,7 @@
 
 #include "sharing/Service.h"
 
+#include "foundation/core/Ref.h"
 #include "foundation/task/TaskListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,8 +25,9 @@ public:
     UploadProgress (Service* service, ServiceInfos* infos);
     ~UploadProgress() override;
 
-    /** Opens the modal progress window of the service's upload and returns when it closes; the upload goes
-        on whatever happens to the window. */
+    /** Opens the progress window of the service's upload, modal without a loop of its own, and returns at
+        once; the service manager keeps the window, which goes with the manager. The upload goes on
+        whatever happens to the window. */
     static void showWindow (Service& service);
 
     void resized() override;
@@ -47,7 +49,8 @@ private:
     void buttonClicked (juce::Button* button) override;
     void handleAsyncUpdate() override;
 
-    Service* service;
+    /** Kept, with its look, for as long as the window may be: the manager keeps a closed window a while. */
+    core::Ref<Service> service;
     const ServiceTask* serviceTask = nullptr;
     double progress = 0.0;
     juce::ProgressBar progressBar{progress};

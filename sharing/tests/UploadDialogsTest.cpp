@@ -52,37 +52,54 @@ TEST_F (UploadDialogsTest, AProgressWindowFollowsItsOwnServicesTaskOnly)
         [&] { return !manager().getServiceTask (own.get()) && !manager().getServiceTask (other.get()); }));
 }
 
-// An upload asking for progress opens the modal window; its Cancel asks the manager to cancel, and the
-// window closes when the task reports its cancellation, at once although the recipe asks to stop too.
+/** The modal progress window, or null. */
+juce::DialogWindow* progressWindow()
+{
+    auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+    return window != nullptr && dynamic_cast<UploadProgress*> (window->getContentComponent()) != nullptr
+               ? window
+               : nullptr;
+}
+
+// An upload asking for progress opens the modal window and returns at once; its Cancel asks the manager to
+// cancel, and the window closes when the task reports its cancellation, at once although the recipe asks
+// to stop too.
 TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
 {
     auto service = manager().getService ("Youtube", true);
     recipes().untilStopped = true;
     remote_media::UploadDetails details;
     details.showProgress = true;
-    bool followed = false;
     const auto started = juce::Time::getMillisecondCounter();
-    runWithSteps (
-        [&]
-        {
-            EXPECT_FALSE (service->upload (details).failed);
-            return 0;
-        },
-        {[&]
-         {
-             auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
-             ASSERT_NE (nullptr, window);
-             EXPECT_EQ ("Uploading to Youtube", window->getName());
-             auto* progress = dynamic_cast<UploadProgress*> (window->getContentComponent());
-             ASSERT_NE (nullptr, progress);
-             followed = waitUntil ([&] { return progress->getProgress() > 0.0; });
-             named<juce::Button> (*progress, "Cancel")->triggerClick();
-         }});
-    EXPECT_TRUE (followed);
+    EXPECT_FALSE (service->upload (details).failed);
+    auto* window = progressWindow();
+    ASSERT_NE (nullptr, window);
+    EXPECT_EQ ("Uploading to Youtube", window->getName());
+    auto* progress = dynamic_cast<UploadProgress*> (window->getContentComponent());
+    EXPECT_TRUE (waitUntil ([&] { return progress->getProgress() > 0.0; }));
+    named<juce::Button> (*progress, "Cancel")->triggerClick();
+    EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u)
         << "the recipe's own stop request after the cancel waits for nothing";
-    EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent());
-    EXPECT_FALSE (manager().getServiceTask (service.get()));
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_TRUE (waitUntil ([&] { return !manager().getServiceTask (service.get()); }));
+}
+
+// Shutting the manager down while the progress window is up takes the window down with the upload.
+TEST_F (UploadDialogsTest, ShuttingTheManagerDownTakesTheProgressWindowDown)
+{
+    auto service = manager().getService ("Youtube", true);
+    recipes().untilStopped = true;
+    remote_media::UploadDetails details;
+    details.showProgress = true;
+    EXPECT_FALSE (service->upload (details).failed);
+    juce::Component::SafePointer<juce::DialogWindow> window = progressWindow();
+    ASSERT_NE (nullptr, window);
+    ASSERT_TRUE (waitUntil ([&] { return recipes().inside.load() == 1; }));
+
+    ServiceManager::shutdown();
+    EXPECT_EQ (nullptr, window);
+    EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 }
 
 /** A result with the links, and a thumbnail of the height when not 0. */
