@@ -399,8 +399,8 @@ BENCHMARK (BM_LongestPassGapWhileA1080pCameraInstalls)
 // The longest gap between two render passes while a 1920 x 1080 picture is installed into a playing slot,
 // from the load to the third pass that shows it, in milliseconds (mean, p99 and worst over the loads): a
 // PNG (argument 0) and a JPEG (argument 1). Two pictures take turns, so every load decodes one on the
-// slots' worker and makes its texture in the install pass; a first load, not counted, has the renderer
-// build its shaders.
+// slots' worker, makes its texture in the pass of its message and fills it in the install pass; a first
+// load, not counted, has the renderer build its shaders.
 void BM_LongestPassGapWhileA1080pPictureInstalls (benchmark::State& state)
 {
     if (!benchClips().made)
@@ -429,7 +429,7 @@ void BM_LongestPassGapWhileA1080pPictureInstalls (benchmark::State& state)
             world, path,
             [&] (video::SamplerCoreRenderTree& tree) {
                 return sourceShown (tree, 0, "SourceImage") &&
-                       tree.getSlots().getCurrent (0)->getTextureName() == path;
+                       tree.getSlots().getCurrent (0)->getPath() == path;
             },
             [] {});
         if (longest < 0.0)

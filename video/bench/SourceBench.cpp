@@ -129,11 +129,14 @@ void BM_GenerateNoise640x480 (benchmark::State& state)
         [&] { noise->generateNoise(); }, [&] { noise.reset(); });
 }
 
-// A 1920 x 1080 picture's install on the render thread: its texture made from the picture a worker decoded
-// (`open`, not timed); the texture of the one before is let go before the next open, not timed either. A
-// PNG (argument 0) and a JPEG (argument 1).
+// A 1920 x 1080 picture's install on the render thread, from the picture a worker decoded (`open`, not
+// timed); the texture of the one before is let go before the next open, not timed either. A PNG (first
+// argument 0) and a JPEG (1). Second argument, the part timed: 0 its texture made and filled in one pass (a
+// load without prepareTexture), 1 its texture made (prepareTexture, the pass of the slot's message), 2 the
+// texture filled (load after prepareTexture, the install's pass).
 void BM_PictureInstall1080p (benchmark::State& state)
 {
+    const auto part = state.range (1);
     const juce::TemporaryFile picture (state.range (0) == 0 ? ".png" : ".jpg");
     const auto path = picture.getFile().getFullPathName();
     if (!video_testing::runFfmpeg ({"-f", "lavfi", "-i", "testsrc2=size=1920x1080", "-frames:v", "1", path}))
@@ -143,7 +146,7 @@ void BM_PictureInstall1080p (benchmark::State& state)
         state, [] {},
         [&]
         {
-            if (!source->load (path))
+            if (!(part == 1 ? source->prepareTexture() : source->load (path)))
                 state.SkipWithError ("the picture was not installed");
         },
         [&] { source.reset(); },
@@ -151,6 +154,8 @@ void BM_PictureInstall1080p (benchmark::State& state)
         {
             source = std::make_unique<video::SourceImage>();
             source->openPath (path, false);
+            if (part == 2 && !source->prepareTexture())
+                state.SkipWithError ("the picture's texture was not made");
         });
 }
 
@@ -161,8 +166,7 @@ BENCHMARK (BM_DriverShowFrame1080p)->Iterations (300)->UseRealTime()->Unit (benc
 BENCHMARK (BM_ColourRefill)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_GenerateNoise640x480)->Iterations (200)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PictureInstall1080p)
-    ->Arg (0)
-    ->Arg (1)
+    ->ArgsProduct ({{0, 1}, {0, 1, 2}})
     ->Iterations (60)
     ->UseRealTime()
     ->Unit (benchmark::kMicrosecond);

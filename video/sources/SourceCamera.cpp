@@ -78,7 +78,7 @@ bool SourceCamera::prepareTexture()
 {
     if (device == nullptr || prepared)
         return false;
-    prepared = recreateBuffers (-1, -1);
+    prepared = recreateBuffers (-1, -1, false);
     return prepared;
 }
 
@@ -92,13 +92,20 @@ bool SourceCamera::load (const juce::String& newPath)
         cameraList.push_back (this);
         listed = true;
     }
+    if (std::exchange (prepared, false))
+    {
+        const std::lock_guard<std::recursive_mutex> hold (lock);
+        SourceTextures::upload (texture, images[front]);
+        framesUploaded = framesCopied.load();
+        return true;
+    }
     // A camera another slot shows already has its texture: this slot binds the same one.
-    if (std::exchange (prepared, false) || (texture && texture->getName() == textureName.toStdString()))
+    if (texture && texture->getName() == textureName.toStdString())
         return true;
     return recreateBuffers (-1, -1);
 }
 
-bool SourceCamera::recreateBuffers (int w, int h)
+bool SourceCamera::recreateBuffers (int w, int h, bool filled)
 {
     const std::lock_guard<std::recursive_mutex> hold (lock);
     if (w == width && h == height)
@@ -118,8 +125,9 @@ bool SourceCamera::recreateBuffers (int w, int h)
                                     static_cast<Ogre::uint32> (h), 1, format, false);
     }
     SourceTextures::remove (texture, textureName);
-    texture = SourceTextures::createFrom (textureName, images[front]);
-    framesUploaded = framesCopied.load(); // the new texture shows the new, black buffers
+    texture = filled ? SourceTextures::createFrom (textureName, images[front])
+                     : SourceTextures::createUnfilled (textureName, w, h, format);
+    framesUploaded = framesCopied.load(); // the new texture shows the new, black buffers (now, or from load)
     texturesRecreated = true;
     setWidth (w);
     setHeight (h);

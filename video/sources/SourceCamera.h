@@ -41,8 +41,9 @@ public:
         is. Render thread, or a worker before the source is installed. */
     bool open (const juce::String& path, bool flag) override;
 
-    /** Makes the frame buffers and the texture (black, one creation) in the pass before the install's
-        load, which then only lists the camera. Render thread. */
+    /** Makes the frame buffers and the texture (its content not written yet, one creation) in the pass
+        before the install's load, which then lists the camera and fills the texture with the front
+        buffer. Render thread. */
     bool prepareTexture() override;
 
     /** Lists the opened camera for sharing (findOpened) and makes buffers and texture at the current size
@@ -102,7 +103,9 @@ public:
 
 private:
     void imageReceived (const juce::Image& image) override;
-    bool recreateBuffers (int w, int h);
+    /** Makes buffers and texture at that size (-1: the current one); the texture holds the black front
+        buffer, or nothing yet unless filled. */
+    bool recreateBuffers (int w, int h, bool filled = true);
     void closeDevice();
     void forget();
 

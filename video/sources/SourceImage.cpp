@@ -2,12 +2,15 @@
 
 #include "video/sources/PictureFileReader.h"
 #include "video/sources/SourceTextures.h"
+#include "video/sources/VideoDriver.h"
 
 #include "foundation/vice/ImageURLComponent.h"
 
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreImage.h>
 #include <OGRE/OgreResourceGroupManager.h>
+
+#include <utility>
 
 namespace video
 {
@@ -92,6 +95,7 @@ std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path, juce
 bool SourceImage::open (const juce::String& pathToOpen, bool)
 {
     opened.reset();
+    prepared = false;
     openedPath = pathToOpen;
     const auto file = fileAt (pathToOpen);
     if (!file.exists())
@@ -111,8 +115,29 @@ bool SourceImage::open (const juce::String& pathToOpen, bool)
     return true;
 }
 
+bool SourceImage::prepareTexture()
+{
+    if (opened == nullptr || prepared)
+        return false;
+    SourceTextures::remove (texture, textureName);
+    // A name of its own: the picture this one replaces may still hold a texture of its path.
+    textureName = makeUniqueTextureName (openedPath);
+    texture = SourceTextures::createUnfilled (textureName, static_cast<int> (opened->getWidth()),
+                                              static_cast<int> (opened->getHeight()), opened->getFormat());
+    prepared = static_cast<bool> (texture);
+    return prepared;
+}
+
 bool SourceImage::load (const juce::String& newPath)
 {
+    if (std::exchange (prepared, false) && openedPath == newPath && opened != nullptr && texture)
+    {
+        SourceTextures::upload (texture, *opened);
+        width = static_cast<int> (opened->getWidth());
+        height = static_cast<int> (opened->getHeight());
+        opened.reset();
+        return true;
+    }
     SourceTextures::remove (texture, textureName);
     textureName = newPath;
     width = height = 0;

@@ -10,7 +10,8 @@
 namespace video
 {
 
-/** A still picture: decoded once at load into a texture named after its path. */
+/** A still picture: decoded once, by open on a worker or by load, into a texture named after its path
+    (a name made from it when the texture is made ahead of the install). */
 class SourceImage : public Source
 {
 public:
@@ -33,12 +34,18 @@ public:
         not yet installed. */
     bool open (const juce::String& path, bool flag) override;
 
+    /** Makes the texture for the picture open decoded, its content not written yet, in the pass before
+        the install's load, which then only uploads the picture: no pass both makes a picture's texture
+        and fills it. False when no picture waits or its texture is made already. Render thread. */
+    bool prepareTexture() override;
+
     /** The widest and tallest picture a slot takes: what every GPU's textures hold. */
     static constexpr int kMaxPictureSide = 16384;
 
-    /** Decodes the file by its extension, or loads the picture of that name through Ogre's resource
-        locations when there is no such file; false without a "." or when nothing could be decoded (no
-        texture then). Render thread. */
+    /** Uploads the picture open decoded into the texture prepareTexture made for it; otherwise decodes
+        the file by its extension, or loads the picture of that name through Ogre's resource locations
+        when there is no such file, and makes its texture; false without a "." or when nothing could be
+        decoded (no texture then). Render thread. */
     bool load (const juce::String& path) override;
 
     juce::String getTextureName() const override { return textureName; }
@@ -57,6 +64,7 @@ private:
     juce::String openedPath;
     juce::String textureName;
     Ogre::TexturePtr texture;
+    bool prepared = false; // prepareTexture made the texture that load fills with `opened`
     int width = 0, height = 0;
 };
 

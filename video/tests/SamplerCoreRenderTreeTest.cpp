@@ -1210,23 +1210,34 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
          { EXPECT_TRUE (columnShows (tree, 2, "SourceVideoClientThreaded")); });
 }
 
-// A new clip, the clip the slot keeps as its standby, and the clip the slot shows loaded again (reopened in
-// place): from the load to a few passes after the slot shows it under its new texture, the render thread
-// opens, decodes and closes no clip and makes or writes at most one texture a pass.
+// A new clip, the clip the slot keeps as its standby, the clip the slot shows loaded again (reopened in
+// place), then 1080p pictures: one replacing the clip, another replacing that one, and the shown picture
+// loaded again. From the load to a few passes after the slot shows the file under its new texture, the
+// render thread opens, decodes and closes no clip and makes or writes at most one texture a pass.
 TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWriteOneTextureAPass)
 {
     const video_testing::TemporaryClip clip (
         "1920x1080", 25.0, 2.0, {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
     ASSERT_TRUE (clip.ok);
-    const auto path = clip.file.getFullPathName();
+    testing_support::TempDirectory folder;
+    const juce::File bars = folder.file ("bars.png"), fractal = folder.file ("fractal.jpg");
+    for (const auto& [picture, pattern] : {std::pair (bars, "testsrc2"), std::pair (fractal, "mandelbrot")})
+        ASSERT_TRUE (
+            video_testing::runFfmpeg ({"-f", "lavfi", "-i", pattern + juce::String ("=size=1920x1080"),
+                                       "-frames:v", "1", picture.getFullPathName()}));
     clock.position = 0.0;
     post (ControlMessage (0, video::MessageId::SetSlotActive, true));
     run ([] (video::SamplerCoreRenderTree&) {});
-    const auto shows = [&] (video::SamplerCoreRenderTree& tree, const juce::String& notUnder)
+    const auto shows =
+        [&] (video::SamplerCoreRenderTree& tree, const juce::File& file, const juce::String& notUnder)
     {
-        auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (tree.getSlots().getCurrent (0));
-        return movie != nullptr && movie->getPath() == path && movie->getTextureName() != notUnder &&
-               movie->getLastShownTime() >= 0.0 && columnShows (tree, 0, "SourceVideoClientThreaded");
+        auto* source = tree.getSlots().getCurrent (0);
+        if (source == nullptr || source->getPath() != file.getFullPathName() ||
+            source->getTextureName() == notUnder)
+            return false;
+        if (auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (source))
+            return movie->getLastShownTime() >= 0.0 && columnShows (tree, 0, "SourceVideoClientThreaded");
+        return columnShows (tree, 0, "SourceImage");
     };
     const auto textureOfSlot = [&]
     {
@@ -1239,15 +1250,24 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
             });
         return name;
     };
+    // Another file asked for and refused, so that the shown one is asked for anew.
+    const auto refuseAnother = [&]
+    {
+        const int sources = video::Source::getInstanceCount();
+        load (0, render_tree_files_test::slotFiles().garbage);
+        ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
+                                 { return video::Source::getInstanceCount() == sources; }));
+    };
 
     struct Case
     {
         const char* name;
+        juce::File file;
         std::function<void()> before;
     };
     const Case cases[] = {
-        {"a new clip", [] {}},
-        {"the clip kept as standby",
+        {"a new clip", clip.file, [] {}},
+        {"the clip kept as standby", clip.file,
          [&]
          {
              core.getRenderTree().loadSlot (0, {}, 0, 0);
@@ -1256,18 +1276,13 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
                  {
                      auto* standby = tree.getSlots().getStandby (0);
                      return tree.getSlots().isSlotEmpty (0) && standby != nullptr &&
-                            standby->getPath() == path;
+                            standby->getPath() == clip.file.getFullPathName();
                  }));
          }},
-        {"the shown clip loaded again",
-         [&]
-         {
-             // Another file asked for and refused, so that the clip is asked for anew.
-             const int sources = video::Source::getInstanceCount();
-             load (0, render_tree_files_test::slotFiles().garbage);
-             ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
-                                      { return video::Source::getInstanceCount() == sources; }));
-         }},
+        {"the shown clip loaded again", clip.file, refuseAnother},
+        {"a picture replacing the clip", bars, [] {}},
+        {"a picture replacing a picture", fractal, [] {}},
+        {"the shown picture loaded again", fractal, refuseAnother},
     };
     for (const auto& c : cases)
     {
@@ -1283,10 +1298,10 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
         countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
-                if (shows (tree, textureBefore))
+                if (shows (tree, c.file, textureBefore))
                     ++passesShown;
             });
-        ASSERT_TRUE (load (0, clip.file));
+        ASSERT_TRUE (load (0, c.file));
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
         stopCountingWrites();
 
@@ -1294,6 +1309,87 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
         EXPECT_EQ (video::Source::getRenderThreadClipCloses() - closes, 0);
         EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
+    }
+}
+
+// A picture whose texture is made but not yet filled, replaced by another picture or its slot emptied
+// before its install: neither its source nor its texture stays behind.
+TEST_F (SlotFilesTest, APictureReplacedOrItsSlotEmptiedBeforeItsInstallLeavesNothingBehind)
+{
+    const auto& files = render_tree_files_test::slotFiles();
+    testing_support::TempDirectory folder;
+    const auto picture = folder.file ("bars.png");
+    ASSERT_TRUE (video_testing::runFfmpeg (
+        {"-f", "lavfi", "-i", "testsrc2=size=1920x1080", "-frames:v", "1", picture.getFullPathName()}));
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    run ([] (video::SamplerCoreRenderTree&) {});
+    const auto texturesOfPicture = [&]
+    {
+        const auto stem = picture.getFullPathName() + "_randomseed_";
+        int found = 0;
+        for (auto it = Ogre::TextureManager::getSingleton().getResourceIterator(); it.hasMoreElements();)
+            found += juce::String (it.getNext()->getName()).startsWith (stem) ? 1 : 0;
+        return found;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::function<bool (video::SamplerCoreRenderTree&)> done;
+    };
+    const Case cases[] = {
+        {"replaced by another picture",
+         [&] {
+             post (
+                 ControlMessage (0, video::MessageId::LoadSlotMedia, files.picture.getFullPathName(), false));
+         },
+         [&] (video::SamplerCoreRenderTree& tree)
+         {
+             return columnShows (tree, 0, "SourceImage") &&
+                    tree.getSlots().getCurrent (0)->getPath() == files.picture.getFullPathName();
+         }},
+        {"its slot emptied", [&] { core.getRenderTree().loadSlot (0, {}, 0, 0); },
+         [] (video::SamplerCoreRenderTree& tree) { return tree.getSlots().isSlotEmpty (0); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int sources = video::Source::getInstanceCount();
+        // The pass that made the picture's texture, before the pass that installs it, waits for the other
+        // request to be posted.
+        std::atomic<bool> held{false}, installed{false};
+        juce::WaitableEvent asked;
+        watchEveryPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                auto* shown = tree.getSlots().getCurrent (0);
+                if (shown != nullptr && shown->getPath() == picture.getFullPathName())
+                    installed = true;
+                if (held || installed || texturesOfPicture() == 0)
+                    return;
+                held = true;
+                asked.wait (60000);
+            });
+        ASSERT_TRUE (load (0, picture));
+        ASSERT_TRUE (waitUntil ([&] { return held.load() || installed.load(); }, 60s));
+        ASSERT_TRUE (held.load()) << "installed in the pass that made its texture";
+        c.meanwhile();
+        asked.signal();
+        ASSERT_TRUE (eventually (c.done));
+        watchEveryPass (nullptr);
+        run (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                EXPECT_EQ (texturesOfPicture(), 0);
+                EXPECT_EQ (video::Source::getInstanceCount(),
+                           sources + (tree.getSlots().isSlotEmpty (0) ? 0 : 1));
+                auto* standby = tree.getSlots().getStandby (0);
+                EXPECT_TRUE (standby == nullptr || standby->getPath() != picture.getFullPathName());
+            });
+        core.getRenderTree().loadSlot (0, {}, 0, 0);
+        ASSERT_TRUE (
+            eventually ([] (video::SamplerCoreRenderTree& tree) { return tree.getSlots().isSlotEmpty (0); }));
     }
 }
 
