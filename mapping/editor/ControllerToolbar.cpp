@@ -99,12 +99,7 @@ void ControllerToolbarAddButton::performAction (const core::Ref<Controller>&, Co
     if (made == nullptr)
         return;
 
-    auto edited = made->getDocument()->getInfo();
-    if (list.editRecord (edited, findParentComponentOfClass<ControllerMappingEditor>(), &getLookAndFeel()))
-    {
-        made->getDocument()->setInfo (edited);
-        list.notifyListChanged();
-    }
+    toolbar.describe (made, findParentComponentOfClass<ControllerMappingEditor>(), getLookAndFeel());
 }
 
 ControllerToolbarRemoveButton::ControllerToolbarRemoveButton (ControllerToolbar& owner)
@@ -142,7 +137,7 @@ void ControllerToolbarInfoButton::performAction (const core::Ref<Controller>& co
                                                  ControllerList& list, ControllerToolbar&)
 {
     if (controller != nullptr && !controller->isReadOnly())
-        list.editInfo (controller, &getLookAndFeel());
+        list.editInfo (controller, &getLookAndFeel(), toolbar.getInfoWindow());
 }
 
 ControllerToolbarDuplicateButton::ControllerToolbarDuplicateButton (ControllerToolbar& owner)
@@ -160,12 +155,7 @@ void ControllerToolbarDuplicateButton::performAction (const core::Ref<Controller
     if (made == nullptr)
         return;
 
-    auto edited = made->getDocument()->getInfo();
-    if (list.editRecord (edited, nullptr, &getLookAndFeel()))
-    {
-        made->getDocument()->setInfo (edited);
-        list.notifyListChanged();
-    }
+    toolbar.describe (made, nullptr, getLookAndFeel());
 }
 
 ControllerToolbarImportButton::ControllerToolbarImportButton (ControllerToolbar& owner)
@@ -320,6 +310,21 @@ core::Ref<Controller> ControllerToolbar::duplicateController (ControllerList& li
         mapping.setController (made);
     }
     return made;
+}
+
+void ControllerToolbar::describe (const core::Ref<Controller>& made, juce::Component* parent,
+                                  juce::LookAndFeel& look)
+{
+    // The list outlives the toolbar, and the window's answer never comes once the toolbar went.
+    list.editRecord (made->getDocument()->getInfo(), parent, &look, infoWindow,
+                     [made, &shown = list] (const ControllerInfo& edited)
+                     {
+                         if (auto* document = made->getDocument())
+                         {
+                             document->setInfo (edited);
+                             shown.notifyListChanged();
+                         }
+                     });
 }
 
 juce::String ControllerToolbar::duplicateName (const juce::String& model, const ControllerList& list)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapping/editor/ControllerInfoWindow.h"
 #include "mapping/editor/ControllerListBoxModel.h"
 
 #include "control/ControllerMapping.h"
@@ -155,6 +156,9 @@ public:
         alerts.show (juce::MessageBoxIconType::WarningIcon, title, message);
     }
 
+    /** The owner of the info windows of Add, Info and Duplicate: they go with the toolbar. */
+    OwnedInfoWindow& getInfoWindow() noexcept { return infoWindow; }
+
     /** Whether a box of tell is up. Message thread. */
     bool isTelling() const noexcept { return alerts.isShowing(); }
 
@@ -166,6 +170,10 @@ public:
         and bound to the mapping (Duplicate without its info window); null when it could not be made. */
     static core::Ref<Controller> duplicateController (ControllerList& list, ControllerMapping& mapping,
                                                       const core::Ref<Controller>& controller);
+
+    /** Shows the info window on a controller just made by Add or Duplicate and returns; OK stores the edits
+        and notifies the list. */
+    void describe (const core::Ref<Controller>& made, juce::Component* parent, juce::LookAndFeel& look);
 
     /** The name a duplicate of a controller named model gets in the list. */
     static juce::String duplicateName (const juce::String& model, const ControllerList& list);
@@ -179,6 +187,7 @@ private:
     FileFunction chooseFile;
     ConfirmFunction confirm;
     program::OwnedAlerts alerts;
+    OwnedInfoWindow infoWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllerToolbar)
 };

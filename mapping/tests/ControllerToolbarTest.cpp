@@ -38,12 +38,8 @@ struct Bar
                 asked = title + ": " + message;
                 return answer;
             });
-        midi.list.setInfoEditor (
-            [this] (control::ControllerInfo&, juce::Component*, juce::LookAndFeel*)
-            {
-                ++infoWindows;
-                return false;
-            });
+        midi.list.setInfoEditor ([this] (const control::ControllerInfo&, juce::Component*, juce::LookAndFeel*,
+                                         const control::ControllerList::Accepted&) { ++infoWindows; });
         toolbar.setControllerMapping (core::Ref<control::ControllerMapping> (mapping.get()));
     }
     ~Bar() { editor.getToolbar().setControllerMapping ({}); }
@@ -330,3 +326,60 @@ TEST (ControllerMappingEditor, FramesTheControllersAndTheMappingsAndBindsWhatThe
 }
 
 } // namespace
+
+TEST (ControllerToolbar, AnInfoWindowGoesWithTheEditorUnansweredAndItsOkStillStoresTheEdits)
+{
+    // A plug-in's host may delete the editor while the window is up.
+    struct Case
+    {
+        const char* opener;
+        std::function<void (control::ControllersEditor&)> open;
+    };
+    const Case cases[] = {
+        {"Add", [] (control::ControllersEditor& e) { e.getToolbar().getButton (0).triggerClick(); }},
+        {"Info", [] (control::ControllersEditor& e) { e.getToolbar().getButton (2).triggerClick(); }},
+        {"Duplicate", [] (control::ControllersEditor& e) { e.getToolbar().getButton (3).triggerClick(); }},
+        {"double click", [] (control::ControllersEditor& e)
+         { e.getModel().listBoxItemDoubleClicked (4, controller_testing::clickOn (e.getListBox())); }},
+    };
+    for (const auto& c : cases)
+        for (const bool answered : {false, true})
+        {
+            SCOPED_TRACE (juce::String (c.opener) + (answered ? ", answered" : ", deleted"));
+            Bar b;
+            b.midi.list.setInfoEditor ({});
+            b.mapping->setController (b.midi.at (4));
+            auto editor = std::make_unique<control::ControllersEditor> (b.midi.list);
+            editor->getToolbar().setControllerMapping (
+                core::Ref<control::ControllerMapping> (b.mapping.get()));
+
+            c.open (*editor);
+            control::ControllerInfoWindow* window = nullptr;
+            ASSERT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    window = dynamic_cast<control::ControllerInfoWindow*> (
+                        juce::Component::getCurrentlyModalComponent());
+                    return window != nullptr;
+                }));
+            window->getEditor().getPropertyEditor (0).getEditor().setText ("Typed", true);
+
+            if (answered)
+            {
+                static_cast<juce::Component*> (window)->keyPressed (
+                    juce::KeyPress (juce::KeyPress::returnKey));
+                ASSERT_TRUE (testing_support::waitUntil ([&] { return b.models().contains ("Typed"); }));
+                EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+            }
+            else
+            {
+                editor->getToolbar().setControllerMapping ({});
+                editor.reset();
+                EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+                testing_support::drainMessages (std::chrono::milliseconds (50));
+                EXPECT_FALSE (b.models().contains ("Typed")) << b.models().toStdString();
+            }
+            if (editor != nullptr)
+                editor->getToolbar().setControllerMapping ({});
+        }
+}
