@@ -215,11 +215,15 @@ void MidiEventSequenceMappingWindow::buttonClicked (juce::Button* button)
     }
 
     draft.setName (nameEditor->getText());
-    if (draft.confirmConflicts())
-    {
-        draft.stopLearning();
-        exitModalState (0);
-    }
+    // The draft's question may outlast the window; the draft goes with its mapper, and its answer with it.
+    draft.confirmConflicts (
+        [window = juce::Component::SafePointer<MidiEventSequenceMappingWindow> (this)] (bool confirmed)
+        {
+            if (!confirmed || window == nullptr)
+                return;
+            window->draft.stopLearning();
+            window->exitModalState (0);
+        });
 }
 
 void MidiEventSequenceMappingWindow::presetChanged (const mapping::MappingPreset*)

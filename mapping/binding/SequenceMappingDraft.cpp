@@ -213,10 +213,13 @@ SequenceMappingDraft::Answer SequenceMappingDraft::askWithAlertBox (const juce::
     return chosen == 1 ? Answer::add : (chosen == 2 ? Answer::reassign : Answer::cancel);
 }
 
-bool SequenceMappingDraft::confirmConflicts()
+void SequenceMappingDraft::confirmConflicts (std::function<void (bool)> confirmed)
 {
     if (conflicts.empty())
-        return true;
+    {
+        confirmed (true);
+        return;
+    }
 
     adapter->setListening (false);
 
@@ -228,19 +231,28 @@ bool SequenceMappingDraft::confirmConflicts()
                                                       : juce::String());
     }
 
-    const auto answer =
-        askQuestion (TRANS ("Change event mapping"), conflictMessage (texts, (int)conflicts.size()),
-                     {TRANS ("Add"), TRANS ("Re-assign"), TRANS ("Cancel")});
-
-    adapter->setListening (true);
-
-    if (answer == Answer::cancel)
-        return false;
-
-    if (answer == Answer::reassign)
-        removeConflicts();
-
-    return true;
+    const auto answered = [this, alive = std::weak_ptr<bool> (token), confirmed] (Answer answer)
+    {
+        if (alive.expired())
+            return;
+        adapter->setListening (true);
+        if (answer == Answer::reassign)
+            removeConflicts();
+        confirmed (answer != Answer::cancel);
+    };
+    const juce::String title (TRANS ("Change event mapping"));
+    const auto message = conflictMessage (texts, (int)conflicts.size());
+    const juce::StringArray buttons{TRANS ("Add"), TRANS ("Re-assign"), TRANS ("Cancel")};
+    if (askQuestion)
+    {
+        askQuestion (title, message, buttons, answered);
+        return;
+    }
+    // The box answers 1 and 2 for its first two buttons, 0 for the third, Escape or closing.
+    question.show (
+        juce::MessageBoxIconType::WarningIcon, title, message, buttons,
+        [answered] (int chosen)
+        { answered (chosen == 1 ? Answer::add : (chosen == 2 ? Answer::reassign : Answer::cancel)); });
 }
 
 void SequenceMappingDraft::removeConflicts()

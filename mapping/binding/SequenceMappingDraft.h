@@ -6,11 +6,13 @@
 
 #include "control/EventMapping.h"
 #include "control/EventMappingSet.h"
+#include "program/OwnedAlerts.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace control
@@ -35,6 +37,12 @@ public:
         answer add and cancel); modal. */
     using QuestionFunction = std::function<Answer (const juce::String& title, const juce::String& message,
                                                    const juce::StringArray& buttons)>;
+
+    /** Asks the draft's conflict question (title, message and the three button texts) and returns;
+        answered gets the answer. */
+    using AskFunction =
+        std::function<void (const juce::String& title, const juce::String& message,
+                            const juce::StringArray& buttons, std::function<void (Answer)> answered)>;
 
     /** A draft of the mapping at the position among the control's mappings (-1: a new one, appended);
         neither adapter nor set is owned. An existing mapping is read with its parameters and name. */
@@ -62,9 +70,14 @@ public:
         nothing is installed until the table changes again. */
     void setTargetDevice (uint8_t device);
 
-    /** Asks whether to keep or replace the mappings the learnt events already drive; false when the user
-        cancels ("Re-assign" removes them). */
-    bool confirmConflicts();
+    /** Asks whether to keep or replace the mappings the learnt events already drive, and returns; confirmed
+        gets false when the user cancels ("Re-assign" removes them), at once when nothing conflicts. The
+        question is the draft's: deleting the draft takes it down, and confirmed never comes (a plug-in's
+        host may delete the editor while it is up). */
+    void confirmConflicts (std::function<void (bool)> confirmed);
+
+    /** Whether the default question box is up. */
+    bool isAsking() const noexcept { return question.isShowing(); }
 
     /** Removes the installed mapping, puts the previous one back and stops learning; always true. */
     bool revert();
@@ -86,8 +99,8 @@ public:
     /** The mappings the learnt events drive now. */
     int getConflictCount() const noexcept { return (int)conflicts.size(); }
 
-    /** Replaces the question function (by default the framework's three-button box, modal). */
-    void setQuestionFunction (QuestionFunction function) { askQuestion = std::move (function); }
+    /** Replaces the question function (by default a three-button warning box of the draft's own). */
+    void setQuestionFunction (AskFunction function) { askQuestion = std::move (function); }
 
     /** The texts joined for the question: each in double quotes, a comma between them, an ampersand
         before the last, a full stop at the end. */
@@ -113,8 +126,10 @@ private:
     std::vector<MappingConflict> conflicts;
     std::vector<EventPtr> events;
     mapping::PresetParameters parameters;
-    QuestionFunction askQuestion = askWithAlertBox;
+    AskFunction askQuestion;
     bool learning = true;
+    program::OwnedAlerts question;
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
 
     void readPrevious();
     void applyEvents (bool complete, const std::vector<EventPtr>& learnt);

@@ -182,25 +182,32 @@ void ControllerList::notifyChanged()
                                             &ControllerListBaseListener::controllerListChanged>());
 }
 
-bool ControllerList::editRecord (ControllerInfo& record, juce::Component* parent,
-                                 juce::LookAndFeel* lookAndFeel)
+void ControllerList::editRecord (const ControllerInfo& record, juce::Component* parent,
+                                 juce::LookAndFeel* lookAndFeel, OwnedInfoWindow& owner, Accepted accepted)
 {
-    return infoEditor != nullptr ? infoEditor (record, parent, lookAndFeel)
-                                 : ControllerInfoWindow::runModally (record, parent, lookAndFeel);
+    if (infoEditor != nullptr)
+        infoEditor (record, parent, lookAndFeel, owner.guard (std::move (accepted)));
+    else
+        owner.show (record, parent, lookAndFeel, std::move (accepted));
 }
 
-void ControllerList::editInfo (const core::Ref<Controller>& controller, juce::LookAndFeel* lookAndFeel)
+void ControllerList::editInfo (const core::Ref<Controller>& controller, juce::LookAndFeel* lookAndFeel,
+                               OwnedInfoWindow& owner)
 {
     auto* document = controller != nullptr ? controller->getDocument() : nullptr;
     if (document == nullptr)
         return;
 
-    ControllerInfo edited (document->getInfo());
-    if (!editRecord (edited, nullptr, lookAndFeel))
-        return;
-
-    document->setInfo (edited);
-    notifyChanged();
+    // The document is looked up again on OK: the controller may have lost it while the window was up.
+    editRecord (document->getInfo(), nullptr, lookAndFeel, owner,
+                [this, controller] (const ControllerInfo& edited)
+                {
+                    if (auto* edits = controller->getDocument())
+                    {
+                        edits->setInfo (edited);
+                        notifyChanged();
+                    }
+                });
 }
 
 } // namespace control

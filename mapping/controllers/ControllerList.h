@@ -30,18 +30,24 @@ public:
     void clear() override;
     uint32_t uniqueId (uint32_t id) const override;
     uint32_t nextFreeId() const override;
-    void editInfo (const core::Ref<Controller>& controller, juce::LookAndFeel* lookAndFeel) override;
+    void editInfo (const core::Ref<Controller>& controller, juce::LookAndFeel* lookAndFeel,
+                   OwnedInfoWindow& owner) override;
 
-    /** Edits a record in place, the window in the parent (when given) with the look-and-feel (when not
-        null); true on OK. */
-    using InfoEditor =
-        std::function<bool (ControllerInfo& record, juce::Component* parent, juce::LookAndFeel*)>;
+    /** Gets the edited copy of a record. */
+    using Accepted = std::function<void (const ControllerInfo& edited)>;
 
-    /** Replaces how records are edited (by default the info window, run modally). */
+    /** Edits a copy of a record, the window in the parent (when given) with the look-and-feel (when not
+        null), and returns; accepted is called on OK. */
+    using InfoEditor = std::function<void (const ControllerInfo& record, juce::Component* parent,
+                                           juce::LookAndFeel*, Accepted accepted)>;
+
+    /** Replaces how records are edited (by default the owner's info window). */
     void setInfoEditor (InfoEditor editor) { infoEditor = std::move (editor); }
 
-    /** Edits the record as editInfo and the toolbar do. */
-    bool editRecord (ControllerInfo& record, juce::Component* parent, juce::LookAndFeel* lookAndFeel);
+    /** Edits a copy of the record as editInfo and the toolbar do, and returns: the window is the owner's and
+        goes with it; accepted gets the edits on OK, never once the owner went. */
+    void editRecord (const ControllerInfo& record, juce::Component* parent, juce::LookAndFeel* lookAndFeel,
+                     OwnedInfoWindow& owner, Accepted accepted);
 
     /** Tells every listener that the list changed (a controller's record was edited). */
     void notifyListChanged() { notifyChanged(); }

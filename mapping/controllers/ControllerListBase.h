@@ -17,6 +17,7 @@ namespace control
 {
 
 class ControllerListBase;
+class OwnedInfoWindow;
 
 /** Told after every change of a controller list. */
 class ControllerListBaseListener
@@ -66,9 +67,11 @@ public:
     /** An id above 0 that no visible controller holds. */
     virtual uint32_t nextFreeId() const = 0;
 
-    /** Runs the info window on the controller's record modally, with the look-and-feel when not null; OK
-        stores the edited record in the document and notifies, Cancel changes nothing. */
-    virtual void editInfo (const core::Ref<Controller>& controller, juce::LookAndFeel* lookAndFeel) = 0;
+    /** Shows the info window on the controller's record, owned by owner (taken down with it), with the
+        look-and-feel when not null, and returns; OK stores the edited record in the controller's document
+        and notifies, Cancel changes nothing. */
+    virtual void editInfo (const core::Ref<Controller>& controller, juce::LookAndFeel* lookAndFeel,
+                           OwnedInfoWindow& owner) = 0;
 };
 
 } // namespace control

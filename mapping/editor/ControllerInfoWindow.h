@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -124,14 +125,43 @@ public:
 
     ControllerInfoEditor& getEditor() noexcept { return *editor; }
 
-    /** Runs a window on the record modally with the look-and-feel (when not null); on OK the record takes
-        the edits and the answer is true. */
-    static bool runModally (ControllerInfo& record, juce::Component* parent, juce::LookAndFeel* lookAndFeel);
-
 private:
     std::unique_ptr<ControllerInfoEditor> editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllerInfoWindow)
+};
+
+/** The info window of an owner (an editor): shown with enterModalState, never a loop of its own, so that a
+    plug-in's host may delete the owner while it is up; deleting this takes the window down, unanswered.
+    Message thread. */
+class OwnedInfoWindow
+{
+public:
+    /** Gets the edited copy of the record. */
+    using Accepted = std::function<void (const ControllerInfo& edited)>;
+
+    OwnedInfoWindow() = default;
+    OwnedInfoWindow (const OwnedInfoWindow&) = delete;
+    OwnedInfoWindow& operator= (const OwnedInfoWindow&) = delete;
+    ~OwnedInfoWindow();
+
+    /** Shows a window on a copy of the record, in the parent (when given) with the look-and-feel (when not
+        null), taking down one still up; on OK accepted gets the edits once the window is gone, unless this
+        went first. */
+    void show (const ControllerInfo& record, juce::Component* parent, juce::LookAndFeel* lookAndFeel,
+               Accepted accepted);
+
+    /** The accepted callback, called only while this exists (for other ways of editing a record). */
+    Accepted guard (Accepted accepted) const;
+
+    /** The window that is up, or null. */
+    ControllerInfoWindow* getWindow() const noexcept { return window.get(); }
+
+private:
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
+    std::unique_ptr<ControllerInfoWindow> window;
+
+    void takeDown();
 };
 
 } // namespace control

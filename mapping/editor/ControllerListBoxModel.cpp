@@ -115,7 +115,7 @@ void ControllerListBoxModel::listBoxItemDoubleClicked (int row, const juce::Mous
 {
     const auto controller = list.getController (getListIndexOfRow (row));
     if (controller != nullptr && !controller->isReadOnly())
-        list.editInfo (controller, lookAndFeelCopy.get());
+        list.editInfo (controller, lookAndFeelCopy.get(), infoWindow);
 }
 
 void ControllerListBoxModel::selectedRowsChanged (int)

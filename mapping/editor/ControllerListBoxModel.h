@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapping/controllers/ControllerList.h"
+#include "mapping/editor/ControllerInfoWindow.h"
 
 #include "control/Controller.h"
 #include "foundation/core/Ref.h"
@@ -89,6 +90,8 @@ private:
     int rowCount = 0;
     std::vector<int> rowTable;
     std::unique_ptr<juce::LookAndFeel> lookAndFeelCopy;
+    // After the look-and-feel the window uses, so that it goes first.
+    OwnedInfoWindow infoWindow;
     juce::LookAndFeel* copiedFrom = nullptr;
     bool clicked = false;
     bool quietly = false;

@@ -15,20 +15,6 @@ namespace
 {
     const juce::String kDocumentPatterns ("*.mappings;*.mappings.xml");
 
-    juce::File pickWithFileDialog (bool forSaving, const juce::String& title, const juce::String& patterns)
-    {
-        juce::FileChooser chooser (title, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                                   patterns);
-        const bool chosen = forSaving ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
-        return chosen ? chooser.getResult() : juce::File();
-    }
-
-    bool confirmWithBox (const juce::String& title, const juce::String& message)
-    {
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, title, message,
-                                                   TRANS ("OK"), TRANS ("Cancel"), nullptr, nullptr);
-    }
-
     juce::String modelOf (const core::Ref<Controller>& controller)
     {
         auto* document = controller != nullptr ? controller->getDocument() : nullptr;
@@ -99,12 +85,7 @@ void ControllerToolbarAddButton::performAction (const core::Ref<Controller>&, Co
     if (made == nullptr)
         return;
 
-    auto edited = made->getDocument()->getInfo();
-    if (list.editRecord (edited, findParentComponentOfClass<ControllerMappingEditor>(), &getLookAndFeel()))
-    {
-        made->getDocument()->setInfo (edited);
-        list.notifyListChanged();
-    }
+    toolbar.describe (made, findParentComponentOfClass<ControllerMappingEditor>(), getLookAndFeel());
 }
 
 ControllerToolbarRemoveButton::ControllerToolbarRemoveButton (ControllerToolbar& owner)
@@ -118,19 +99,24 @@ void ControllerToolbarRemoveButton::performAction (const core::Ref<Controller>& 
     if (controller == nullptr || controller->isReadOnly() || controllerMapping == nullptr)
         return;
 
-    if (!owner.ask (TRANS ("Remove Controller"), TRANS ("Are you sure you want to delete this Controller?")))
-        return;
+    owner.ask (TRANS ("Remove Controller"), TRANS ("Are you sure you want to delete this Controller?"),
+               [controller, &list, mapping = controllerMapping] (bool confirmed)
+               {
+                   // The controller may have left the list while the question was up.
+                   if (!confirmed || list.indexOf (controller) < 0)
+                       return;
 
-    const core::Ref<ControllerMapping> mapping (controllerMapping);
-    ControllerFactory::getInstance().deleteCustomController (controller);
-    const int index = list.indexOf (controller);
-    list.remove (controller);
+                   ControllerFactory::getInstance().deleteCustomController (controller);
+                   const int index = list.indexOf (controller);
+                   list.remove (controller);
 
-    const int visible = list.getNumControllers (false);
-    if (visible == 0)
-        mapping->setController ({});
-    else
-        mapping->setController (list.getController (index >= 0 && index < visible ? index : visible - 1));
+                   const int visible = list.getNumControllers (false);
+                   if (visible == 0)
+                       mapping->setController ({});
+                   else
+                       mapping->setController (
+                           list.getController (index >= 0 && index < visible ? index : visible - 1));
+               });
 }
 
 ControllerToolbarInfoButton::ControllerToolbarInfoButton (ControllerToolbar& owner)
@@ -142,7 +128,7 @@ void ControllerToolbarInfoButton::performAction (const core::Ref<Controller>& co
                                                  ControllerList& list, ControllerToolbar&)
 {
     if (controller != nullptr && !controller->isReadOnly())
-        list.editInfo (controller, &getLookAndFeel());
+        list.editInfo (controller, &getLookAndFeel(), toolbar.getInfoWindow());
 }
 
 ControllerToolbarDuplicateButton::ControllerToolbarDuplicateButton (ControllerToolbar& owner)
@@ -160,12 +146,7 @@ void ControllerToolbarDuplicateButton::performAction (const core::Ref<Controller
     if (made == nullptr)
         return;
 
-    auto edited = made->getDocument()->getInfo();
-    if (list.editRecord (edited, nullptr, &getLookAndFeel()))
-    {
-        made->getDocument()->setInfo (edited);
-        list.notifyListChanged();
-    }
+    toolbar.describe (made, nullptr, getLookAndFeel());
 }
 
 ControllerToolbarImportButton::ControllerToolbarImportButton (ControllerToolbar& owner)
@@ -183,15 +164,19 @@ void ControllerToolbarImportButton::performAction (const core::Ref<Controller>&,
     auto* firstDocument = first != nullptr ? first->getDocument() : nullptr;
     const int kind = firstDocument != nullptr ? firstDocument->getKind() : -1;
 
-    XmlControllerDocument loaded (kind);
-    const auto file = owner.pickFile (false, "Import Mapping", kDocumentPatterns);
-    if (file == juce::File() || loaded.loadFrom (file, true).failed())
-        return;
+    owner.pickFile (false, "Import Mapping", kDocumentPatterns,
+                    [this, kind, &list] (const juce::File& file)
+                    {
+                        XmlControllerDocument loaded (kind);
+                        if (controllerMapping == nullptr || file == juce::File() ||
+                            loaded.loadFrom (file, true).failed())
+                            return;
 
-    const auto made = ControllerFactory::getInstance().createCustomControllerFrom (
-        controllerMapping->getKind(), &loaded.getInfo(), &loaded.getMappings(), &list);
-    if (made != nullptr)
-        list.add (made, false, true, false);
+                        const auto made = ControllerFactory::getInstance().createCustomControllerFrom (
+                            controllerMapping->getKind(), &loaded.getInfo(), &loaded.getMappings(), &list);
+                        if (made != nullptr)
+                            list.add (made, false, true, false);
+                    });
 }
 
 ControllerToolbarExportButton::ControllerToolbarExportButton (ControllerToolbar& owner)
@@ -206,27 +191,31 @@ void ControllerToolbarExportButton::performAction (const core::Ref<Controller>& 
     if (document == nullptr)
         return;
 
-    const auto file = owner.pickFile (true, "Export Mapping", kDocumentPatterns);
-    if (file == juce::File())
-        return;
+    owner.pickFile (true, "Export Mapping", kDocumentPatterns,
+                    [controller, &list, &owner] (const juce::File& file)
+                    {
+                        // The controller may have lost its document while the dialog was up.
+                        auto* exported = controller->getDocument();
+                        if (file == juce::File() || exported == nullptr)
+                            return;
 
-    // The copy is written under a fresh id; the document keeps its own file, id and unsaved changes (a
-    // save-as would make the copy its file and forget the changes).
-    const auto ownId = document->getId();
-    document->setId (
-        list.uniqueId (ControllerFactory::getInstance().createNewId (document->getKind(), &list)));
-    const auto written = document->writeCopyTo (file);
-    document->setId (ownId);
+                        // The copy is written under a fresh id; the document keeps its own file, id and
+                        // unsaved changes (a save-as would make the copy its file and forget the changes).
+                        const auto ownId = exported->getId();
+                        exported->setId (list.uniqueId (
+                            ControllerFactory::getInstance().createNewId (exported->getKind(), &list)));
+                        const auto written = exported->writeCopyTo (file);
+                        exported->setId (ownId);
 
-    if (written.failed())
-        owner.tell (TRANS ("Export Mapping"), written.getErrorMessage());
+                        if (written.failed())
+                            owner.tell (TRANS ("Export Mapping"), written.getErrorMessage());
+                    });
 }
 
 //==============================================================================
 ControllerToolbar::ControllerToolbar (ControllerList& shownList, ControllerListBoxModel& model,
                                       ControllerListBox& box)
-    : list (shownList), listBoxModel (model), listBox (box), chooseFile (pickWithFileDialog),
-      confirm (confirmWithBox)
+    : list (shownList), listBoxModel (model), listBox (box)
 {
     searchEditor = std::make_unique<juce::TextEditor>();
     buttons = {std::make_unique<ControllerToolbarAddButton> (*this),
@@ -247,6 +236,58 @@ ControllerToolbar::~ControllerToolbar()
     list.removeListener (this);
     searchEditor->removeListener (this);
     removeChildComponent (searchEditor.get());
+}
+
+void ControllerToolbar::pickFile (bool forSaving, const juce::String& title, const juce::String& patterns,
+                                  Chosen chosen)
+{
+    const auto guarded =
+        [alive = std::weak_ptr<bool> (token), chosen = std::move (chosen)] (const juce::File& file)
+    {
+        if (!alive.expired() && chosen)
+            chosen (file);
+    };
+    if (chooseFile)
+    {
+        chooseFile (forSaving, title, patterns, guarded);
+        return;
+    }
+
+    // The chooser is the toolbar's: deleting it takes the dialog down, and the answer comes no more.
+    chooser = std::make_unique<juce::FileChooser> (
+        title, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), patterns);
+    const int mode = forSaving
+                         ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                               juce::FileBrowserComponent::warnAboutOverwriting
+                         : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    choosing = true;
+    chooser->launchAsync (mode,
+                          [this, guarded] (const juce::FileChooser& used)
+                          {
+                              choosing = false;
+                              guarded (used.getResult());
+                          });
+}
+
+void ControllerToolbar::ask (const juce::String& title, const juce::String& message,
+                             std::function<void (bool)> answered)
+{
+    if (confirm)
+    {
+        confirm (title, message,
+                 [alive = std::weak_ptr<bool> (token), answered = std::move (answered)] (bool confirmed)
+                 {
+                     if (!alive.expired() && answered)
+                         answered (confirmed);
+                 });
+        return;
+    }
+    question.show (juce::MessageBoxIconType::NoIcon, title, message, {TRANS ("OK"), TRANS ("Cancel")},
+                   [answered = std::move (answered)] (int result)
+                   {
+                       if (answered)
+                           answered (result == 1);
+                   });
 }
 
 void ControllerToolbar::setControllerMapping (const core::Ref<ControllerMapping>& mapping)
@@ -320,6 +361,21 @@ core::Ref<Controller> ControllerToolbar::duplicateController (ControllerList& li
         mapping.setController (made);
     }
     return made;
+}
+
+void ControllerToolbar::describe (const core::Ref<Controller>& made, juce::Component* parent,
+                                  juce::LookAndFeel& look)
+{
+    // The list outlives the toolbar, and the window's answer never comes once the toolbar went.
+    list.editRecord (made->getDocument()->getInfo(), parent, &look, infoWindow,
+                     [made, &shown = list] (const ControllerInfo& edited)
+                     {
+                         if (auto* document = made->getDocument())
+                         {
+                             document->setInfo (edited);
+                             shown.notifyListChanged();
+                         }
+                     });
 }
 
 juce::String ControllerToolbar::duplicateName (const juce::String& model, const ControllerList& list)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapping/editor/ControllerInfoWindow.h"
 #include "mapping/editor/ControllerListBoxModel.h"
 
 #include "control/ControllerMapping.h"
@@ -116,14 +117,19 @@ class ControllerToolbar : public juce::Component,
                           public ControllerListBaseListener
 {
 public:
-    /** Picks a file: to open (false) or to save (true), with the dialog's title and patterns; the none file
-        when the user cancels. By default the framework's dialogs, run modally (a save warns before
-        overwriting). */
-    using FileFunction =
-        std::function<juce::File (bool forSaving, const juce::String& title, const juce::String& patterns)>;
+    /** Gets the picked file, or the none file when the user cancels. */
+    using Chosen = std::function<void (const juce::File& file)>;
 
-    /** Asks an OK/Cancel question: title and message; true for OK. */
-    using ConfirmFunction = std::function<bool (const juce::String& title, const juce::String& message)>;
+    /** Picks a file: to open (false) or to save (true), with the dialog's title and patterns, and returns;
+        chosen is called once the user picked or cancelled. By default the framework's dialogs, launched
+        without a loop of their own and owned by the toolbar (a save warns before overwriting). */
+    using FileFunction = std::function<void (bool forSaving, const juce::String& title,
+                                             const juce::String& patterns, Chosen chosen)>;
+
+    /** Asks an OK/Cancel question (title and message) and returns; answered gets true for OK. By default a
+        box of the toolbar's own. */
+    using ConfirmFunction = std::function<void (const juce::String& title, const juce::String& message,
+                                                std::function<void (bool)> answered)>;
 
     ControllerToolbar (ControllerList& list, ControllerListBoxModel& model, ControllerListBox& listBox);
     ~ControllerToolbar() override;
@@ -142,11 +148,17 @@ public:
 
     void setFileFunction (FileFunction function) { chooseFile = std::move (function); }
     void setConfirmFunction (ConfirmFunction function) { confirm = std::move (function); }
-    juce::File pickFile (bool forSaving, const juce::String& title, const juce::String& patterns)
-    {
-        return chooseFile (forSaving, title, patterns);
-    }
-    bool ask (const juce::String& title, const juce::String& message) { return confirm (title, message); }
+
+    /** Picks a file through the file function and returns; chosen is never called once the toolbar went
+        (a plug-in's host may delete the editor while the dialog is up). Message thread. */
+    void pickFile (bool forSaving, const juce::String& title, const juce::String& patterns, Chosen chosen);
+
+    /** Asks through the confirm function and returns; answered is never called once the toolbar went.
+        Message thread. */
+    void ask (const juce::String& title, const juce::String& message, std::function<void (bool)> answered);
+
+    /** Whether the default question box or file dialog is up. Message thread. */
+    bool isAsking() const noexcept { return question.isShowing() || choosing; }
 
     /** A warning box with one button, owned by the toolbar: no loop of its own (a plug-in's host may
         delete the editor while it is up), taken down with the toolbar. Message thread. */
@@ -154,6 +166,9 @@ public:
     {
         alerts.show (juce::MessageBoxIconType::WarningIcon, title, message);
     }
+
+    /** The owner of the info windows of Add, Info and Duplicate: they go with the toolbar. */
+    OwnedInfoWindow& getInfoWindow() noexcept { return infoWindow; }
 
     /** Whether a box of tell is up. Message thread. */
     bool isTelling() const noexcept { return alerts.isShowing(); }
@@ -167,6 +182,10 @@ public:
     static core::Ref<Controller> duplicateController (ControllerList& list, ControllerMapping& mapping,
                                                       const core::Ref<Controller>& controller);
 
+    /** Shows the info window on a controller just made by Add or Duplicate and returns; OK stores the edits
+        and notifies the list. */
+    void describe (const core::Ref<Controller>& made, juce::Component* parent, juce::LookAndFeel& look);
+
     /** The name a duplicate of a controller named model gets in the list. */
     static juce::String duplicateName (const juce::String& model, const ControllerList& list);
 
@@ -179,6 +198,12 @@ private:
     FileFunction chooseFile;
     ConfirmFunction confirm;
     program::OwnedAlerts alerts;
+    program::OwnedAlerts question;
+    // Kept after its answer (it is still on the stack then) until the next pick or the toolbar's end.
+    std::unique_ptr<juce::FileChooser> chooser;
+    bool choosing = false;
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
+    OwnedInfoWindow infoWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControllerToolbar)
 };

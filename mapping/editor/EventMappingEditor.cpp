@@ -15,21 +15,6 @@ namespace
 {
     constexpr uint8_t kAllDevices = 255;
 
-    int showModally (juce::PopupMenu& menu, juce::Component& component)
-    {
-        menu.setLookAndFeel (&component.getLookAndFeel());
-        return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&component));
-    }
-
-    SequenceMappingDraft::Answer askResetQuestion (const juce::String& title, const juce::String& message,
-                                                   const juce::StringArray& buttons)
-    {
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message,
-                                                   buttons[0], buttons[1], nullptr, nullptr)
-                   ? SequenceMappingDraft::Answer::add
-                   : SequenceMappingDraft::Answer::cancel;
-    }
-
     ControlAddress onChannel (ControlAddress address, uint32_t channel)
     {
         if (address.getSpace() == ControlAddress::Spaces::control)
@@ -38,7 +23,7 @@ namespace
     }
 } // namespace
 
-EventMappingEditor::EventMappingEditor() : showMenu (showModally), askQuestion (askResetQuestion)
+EventMappingEditor::EventMappingEditor()
 {
     setLinesDrawnForSubItems (false);
 
@@ -61,6 +46,10 @@ EventMappingEditor::EventMappingEditor() : showMenu (showModally), askQuestion (
 
 EventMappingEditor::~EventMappingEditor()
 {
+    // The framework keeps a menu up after its target went; a menu up while the editor's is can only be the
+    // editor's (menus are modal).
+    if (menuShown)
+        juce::PopupMenu::dismissAllActiveMenus();
     searchBox->removeListener (this);
     if (controllerMapping != nullptr)
         controllerMapping->getInputMappings().removeListener (this);
@@ -268,16 +257,51 @@ void EventMappingEditor::showMappingsMenu()
     juce::PopupMenu menu;
     menu.addSectionHeader ("Mappings");
     menu.addItem (1, "Clear All", true, false);
-    if (runMenu (menu, *this) != 1)
-        return;
+    runMenu (menu, *this,
+             [this] (int chosen)
+             {
+                 if (chosen != 1)
+                     return;
+                 const juce::String title (TRANS ("Reset to defaults")),
+                     message (TRANS ("Reset all the mappings?"));
+                 const juce::StringArray buttons{TRANS ("Reset"), juce::String()};
+                 const auto answered = guarded (
+                     [this] (SequenceMappingDraft::Answer answer)
+                     {
+                         if (auto* set = getSet();
+                             set != nullptr && answer != SequenceMappingDraft::Answer::cancel)
+                             set->clearMappings();
+                     });
+                 if (askQuestion)
+                     askQuestion (title, message, buttons, answered);
+                 else
+                     question.show (juce::MessageBoxIconType::QuestionIcon, title, message,
+                                    {buttons[0], buttons[1].isEmpty() ? TRANS ("Cancel") : buttons[1]},
+                                    [answered] (int result) {
+                                        answered (result == 1 ? SequenceMappingDraft::Answer::add
+                                                              : SequenceMappingDraft::Answer::cancel);
+                                    });
+             });
+}
 
-    if (askQuestion (TRANS ("Reset to defaults"), TRANS ("Reset all the mappings?"),
-                     juce::StringArray{TRANS ("Reset"), juce::String()}) ==
-        SequenceMappingDraft::Answer::cancel)
+void EventMappingEditor::runMenu (juce::PopupMenu& menu, juce::Component& component,
+                                  std::function<void (int)> chosen)
+{
+    auto answered = guarded (std::move (chosen));
+    if (showMenu)
+    {
+        showMenu (menu, component, answered);
         return;
-
-    if (auto* set = getSet())
-        set->clearMappings();
+    }
+    menu.setLookAndFeel (&component.getLookAndFeel());
+    menuShown = true;
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&component),
+                        guarded (
+                            [this, answered] (int item)
+                            {
+                                menuShown = false;
+                                answered (item);
+                            }));
 }
 
 void EventMappingEditorTreeView::mouseDown (const juce::MouseEvent& event)

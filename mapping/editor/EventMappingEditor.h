@@ -3,6 +3,7 @@
 #include "mapping/binding/SequenceMappingDraft.h"
 
 #include "control/ControlAddress.h"
+#include "program/OwnedAlerts.h"
 #include "control/ControllerMapping.h"
 #include "control/EventMappingSetListener.h"
 #include "foundation/core/Ref.h"
@@ -53,13 +54,17 @@ public:
     class ComplexMappingRemoveButton;
     class ComplexMappingCreateButton;
 
-    /** Shows a menu for a component and answers the chosen item's id (0: none); by default the menu runs
-        modally with the component's look-and-feel. */
-    using MenuFunction = std::function<int (juce::PopupMenu& menu, juce::Component& component)>;
+    /** Shows a menu for a component and returns; chosen gets the chosen item's id (0: none) once the menu
+        is gone. By default the framework's menu with the component's look-and-feel, without a loop of its
+        own. */
+    using MenuFunction = std::function<void (juce::PopupMenu& menu, juce::Component& component,
+                                             std::function<void (int)> chosen)>;
 
-    /** Asks whether to go on: title, message and the confirming button's text; by default a modal
-        OK/Cancel box with the question icon. */
-    using QuestionFunction = SequenceMappingDraft::QuestionFunction;
+    /** Asks whether to go on (title, message and the confirming button's text) and returns; answered gets
+        add to go on, cancel not to. By default an OK/Cancel box with the question icon, the editor's own. */
+    using QuestionFunction = std::function<void (
+        const juce::String& title, const juce::String& message, const juce::StringArray& buttons,
+        std::function<void (SequenceMappingDraft::Answer)> answered)>;
 
     EventMappingEditor();
     ~EventMappingEditor() override;
@@ -112,7 +117,13 @@ public:
     /** The menu and the question, replaceable in tests. */
     void setMenuFunction (MenuFunction function) { showMenu = std::move (function); }
     void setQuestionFunction (QuestionFunction function) { askQuestion = std::move (function); }
-    int runMenu (juce::PopupMenu& menu, juce::Component& component) { return showMenu (menu, component); }
+
+    /** Shows the menu through the menu function and returns; chosen is never called once the editor went (a
+        plug-in's host may delete it while the menu is up). Message thread. */
+    void runMenu (juce::PopupMenu& menu, juce::Component& component, std::function<void (int)> chosen);
+
+    /** Whether the default question box is up. Message thread. */
+    bool isAsking() const noexcept { return question.isShowing(); }
 
 private:
     core::Ref<ControllerMapping> controllerMapping;
@@ -125,6 +136,19 @@ private:
     juce::StringArray searchWords;
     MenuFunction showMenu;
     QuestionFunction askQuestion;
+    program::OwnedAlerts question;
+    bool menuShown = false;
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
+
+    /** The callback, called only while the editor exists. */
+    template <typename Callback> auto guarded (Callback callback) const
+    {
+        return [alive = std::weak_ptr<bool> (token), callback = std::move (callback)] (auto answer)
+        {
+            if (!alive.expired())
+                callback (answer);
+        };
+    }
 
     bool matchesSearch (const juce::String& label, const juce::String& owner) const;
 

@@ -269,12 +269,13 @@ void EventMappingEditor::MappingButton::paintTextFace (juce::Graphics& g, const 
     paintFocus (g);
 }
 
-int EventMappingEditor::MappingButton::chooseMapping (const ControlAddress& control)
+void EventMappingEditor::MappingButton::chooseMapping (const ControlAddress& control,
+                                                       std::function<void (int)> chosen)
 {
     auto* set = editor.getSet();
     auto* centre = editor.getCentre();
     if (set == nullptr)
-        return -1;
+        return;
 
     const auto query = set->mappingForControl (control);
     const bool grouped = centre != nullptr && centre->getControlName (control).isNotEmpty();
@@ -288,9 +289,8 @@ int EventMappingEditor::MappingButton::chooseMapping (const ControlAddress& cont
                       true, false);
     }
 
-    // The menu runs modally; the button may be gone when it returns.
-    auto& owner = editor;
-    return owner.runMenu (menu, *this) - 1;
+    // The button may be gone when the menu answers: chosen gets the position only.
+    editor.runMenu (menu, *this, [chosen = std::move (chosen)] (int item) { chosen (item - 1); });
 }
 
 //==============================================================================
@@ -341,11 +341,12 @@ void EventMappingEditor::SimpleMappingEditButton::clicked()
         return;
     }
 
-    const auto control = address;
-    auto& owner = editor;
-    const int chosen = chooseMapping (control);
-    if (chosen >= 0)
-        owner.learn (control, chosen);
+    chooseMapping (address,
+                   [&owner = editor, control = address] (int chosen)
+                   {
+                       if (chosen >= 0)
+                           owner.learn (control, chosen);
+                   });
 }
 
 void EventMappingEditor::SimpleMappingEditButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
@@ -375,9 +376,12 @@ void EventMappingEditor::SimpleMappingRemoveButton::clicked()
         return;
     }
 
-    const int chosen = chooseMapping (address);
-    if (chosen >= 0)
-        set->removeMapping (query, chosen);
+    chooseMapping (address,
+                   [&owner = editor, control = address] (int chosen)
+                   {
+                       if (auto* shown = owner.getSet(); shown != nullptr && chosen >= 0)
+                           shown->removeMapping (shown->mappingForControl (control), chosen);
+                   });
 }
 
 void EventMappingEditor::SimpleMappingRemoveButton::paintButton (juce::Graphics& g, bool highlighted,
@@ -463,10 +467,13 @@ void EventMappingEditor::ComplexMappingEditButton::clicked()
             return;
     }
 
-    const int chosen = chooseMapping (first);
-    first = firstOfGroup (owner.getCentre(), channel, group);
-    if (chosen >= 0 && first.isValid())
-        owner.learn (first, chosen);
+    chooseMapping (first,
+                   [&owner, channel, group] (int chosen)
+                   {
+                       const auto learnt = firstOfGroup (owner.getCentre(), channel, group);
+                       if (chosen >= 0 && learnt.isValid())
+                           owner.learn (learnt, chosen);
+                   });
 }
 
 void EventMappingEditor::ComplexMappingEditButton::paintButton (juce::Graphics& g, bool highlighted,

@@ -90,9 +90,9 @@ protected:
     void paintTextFace (juce::Graphics& g, const juce::String& face, bool highlighted, bool down);
     void paintFocus (juce::Graphics& g);
 
-    /** Shows a menu of the mappings of the query's control: event descriptions, or the index for grouped
-        controls; the chosen position, or -1. */
-    int chooseMapping (const ControlAddress& control);
+    /** Shows a menu of the mappings of the query's control (event descriptions, or the index for grouped
+        controls) and returns; chosen gets the chosen position, or -1, unless the editor went first. */
+    void chooseMapping (const ControlAddress& control, std::function<void (int)> chosen);
 
     /** The width of a change button's text for the height, held between 4 and 8 times the height. */
     static int textWidth (const juce::String& text, int height);

@@ -125,11 +125,14 @@ TEST (ControllerListBox, ADoubleClickEditsACustomControllersRecordOnly)
     int edits = 0;
     bool confirm = false;
     b.midi.list.setInfoEditor (
-        [&] (control::ControllerInfo& record, juce::Component*, juce::LookAndFeel*)
+        [&] (const control::ControllerInfo& record, juce::Component*, juce::LookAndFeel*,
+             const control::ControllerList::Accepted& accepted)
         {
             ++edits;
-            record.setPropertyValue (control::ControllerInfo::model, "Edited");
-            return confirm;
+            auto edited = record;
+            edited.setPropertyValue (control::ControllerInfo::model, "Edited");
+            if (confirm)
+                accepted (edited);
         });
     controller_testing::ChangeCounter counter;
     b.midi.list.addListener (&counter);
@@ -144,41 +147,37 @@ TEST (ControllerListBox, ADoubleClickEditsACustomControllersRecordOnly)
     EXPECT_EQ (controller_testing::modelAt (b.midi.list, 4), "Mine");
 
     confirm = true;
-    b.midi.list.editInfo (b.midi.at (4), nullptr);
+    control::OwnedInfoWindow owner;
+    b.midi.list.editInfo (b.midi.at (4), nullptr, owner);
     EXPECT_EQ (counter.count, 1);
     EXPECT_EQ (controller_testing::modelAt (b.midi.list, 4), "Edited");
     b.midi.list.removeListener (&counter);
 }
 
-// Runs the real window on a record and has a timer type into it and press a key.
+// Shows the real window on a record, waits for it, then types into it and presses a key; the record takes
+// the edits on OK.
 bool runInfoWindow (control::ControllerInfo& record, const juce::String& model, int keyCode,
                     std::function<void (control::ControllerInfoWindow&)> check = {})
 {
-    struct Typist : juce::Timer
-    {
-        juce::String text;
-        int key;
-        std::function<void (control::ControllerInfoWindow&)> check;
-        void timerCallback() override
-        {
-            auto* window =
-                dynamic_cast<control::ControllerInfoWindow*> (juce::Component::getCurrentlyModalComponent());
-            if (window == nullptr)
-                return;
-            stopTimer();
-            if (check)
-                check (*window);
-            auto& modelEditor = window->getEditor().getPropertyEditor (0).getEditor();
-            modelEditor.setText (text, true);
-            window->getEditor().getIconEditor().loadFile ({});
-            static_cast<juce::Component*> (window)->keyPressed (juce::KeyPress (key));
-        }
-    } typist;
-    typist.text = model;
-    typist.key = keyCode;
-    typist.check = std::move (check);
-    typist.startTimer (20);
-    return control::ControllerInfoWindow::runModally (record, nullptr, nullptr);
+    control::OwnedInfoWindow owner;
+    bool accepted = false;
+    owner.show (record, nullptr, nullptr,
+                [&] (const control::ControllerInfo& edited)
+                {
+                    record = edited;
+                    accepted = true;
+                });
+    auto* window = owner.getWindow();
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        { return juce::Component::getCurrentlyModalComponent() == static_cast<juce::Component*> (window); }));
+    if (check)
+        check (*window);
+    window->getEditor().getPropertyEditor (0).getEditor().setText (model, true);
+    window->getEditor().getIconEditor().loadFile ({});
+    static_cast<juce::Component*> (window)->keyPressed (juce::KeyPress (keyCode));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return owner.getWindow() == nullptr; }));
+    return accepted;
 }
 
 TEST (ControllerInfoWindow, ReturnAppliesEveryPropertyAndEscapeLeavesTheRecord)

@@ -31,19 +31,18 @@ struct Bar
     {
         editor.setSize (280, 400);
         auto& toolbar = editor.getToolbar();
-        toolbar.setFileFunction ([this] (bool, const juce::String&, const juce::String&) { return file; });
+        toolbar.setFileFunction ([this] (bool, const juce::String&, const juce::String&,
+                                         const control::ControllerToolbar::Chosen& chosen)
+                                 { chosen (file); });
         toolbar.setConfirmFunction (
-            [this] (const juce::String& title, const juce::String& message)
+            [this] (const juce::String& title, const juce::String& message,
+                    const std::function<void (bool)>& answered)
             {
                 asked = title + ": " + message;
-                return answer;
+                answered (answer);
             });
-        midi.list.setInfoEditor (
-            [this] (control::ControllerInfo&, juce::Component*, juce::LookAndFeel*)
-            {
-                ++infoWindows;
-                return false;
-            });
+        midi.list.setInfoEditor ([this] (const control::ControllerInfo&, juce::Component*, juce::LookAndFeel*,
+                                         const control::ControllerList::Accepted&) { ++infoWindows; });
         toolbar.setControllerMapping (core::Ref<control::ControllerMapping> (mapping.get()));
     }
     ~Bar() { editor.getToolbar().setControllerMapping ({}); }
@@ -150,7 +149,7 @@ TEST (ControllerToolbar, RemoveAsksThenBindsTheNextOrTheNewLastOrNone)
     // The only controller removed leaves the mapping without one, and its file is gone.
     control::ControllersEditor alone (only);
     alone.getToolbar().setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
-    alone.getToolbar().setConfirmFunction ([] (auto&&...) { return true; });
+    alone.getToolbar().setConfirmFunction ([] (auto&&, auto&&, auto&& answered) { answered (true); });
     const auto made = control::ControllerToolbar::addController (only, *b.mapping);
     ASSERT_NE (made, nullptr);
     EXPECT_EQ (b.mapping->getController(), made);
@@ -222,7 +221,8 @@ TEST (ControllerToolbar, ImportTakesADocumentOfTheListsKindAndAFailedOneAddsNoth
     control::ControllerList empty;
     control::ControllersEditor other (empty);
     other.getToolbar().setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
-    other.getToolbar().setFileFunction ([&] (auto&&...) { return keyboardFile; });
+    other.getToolbar().setFileFunction ([&] (auto&&, auto&&, auto&&, auto&& chosen)
+                                        { chosen (keyboardFile); });
     other.getToolbar().getButton (4).triggerClick();
     EXPECT_TRUE (testing_support::waitUntil ([&] { return empty.getNumControllers (false) == 1; }));
     other.getToolbar().setControllerMapping ({});
@@ -265,7 +265,7 @@ TEST (ControllerToolbar, AFailedExportIsToldInABoxThatGoesWithTheEditor)
     auto& toolbar = other->getToolbar();
     toolbar.setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
     // A folder cannot be written as a file.
-    toolbar.setFileFunction ([&folder] (auto&&...) { return folder; });
+    toolbar.setFileFunction ([&folder] (auto&&, auto&&, auto&&, auto&& chosen) { chosen (folder); });
     toolbar.getButton (5).triggerClick();
     ASSERT_TRUE (testing_support::waitUntil ([&toolbar] { return toolbar.isTelling(); }));
     auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
@@ -330,3 +330,135 @@ TEST (ControllerMappingEditor, FramesTheControllersAndTheMappingsAndBindsWhatThe
 }
 
 } // namespace
+
+TEST (ControllerToolbar, AnInfoWindowGoesWithTheEditorUnansweredAndItsOkStillStoresTheEdits)
+{
+    // A plug-in's host may delete the editor while the window is up.
+    struct Case
+    {
+        const char* opener;
+        std::function<void (control::ControllersEditor&)> open;
+    };
+    const Case cases[] = {
+        {"Add", [] (control::ControllersEditor& e) { e.getToolbar().getButton (0).triggerClick(); }},
+        {"Info", [] (control::ControllersEditor& e) { e.getToolbar().getButton (2).triggerClick(); }},
+        {"Duplicate", [] (control::ControllersEditor& e) { e.getToolbar().getButton (3).triggerClick(); }},
+        {"double click", [] (control::ControllersEditor& e)
+         { e.getModel().listBoxItemDoubleClicked (4, controller_testing::clickOn (e.getListBox())); }},
+    };
+    for (const auto& c : cases)
+        for (const bool answered : {false, true})
+        {
+            SCOPED_TRACE (juce::String (c.opener) + (answered ? ", answered" : ", deleted"));
+            Bar b;
+            b.midi.list.setInfoEditor ({});
+            b.mapping->setController (b.midi.at (4));
+            auto editor = std::make_unique<control::ControllersEditor> (b.midi.list);
+            editor->getToolbar().setControllerMapping (
+                core::Ref<control::ControllerMapping> (b.mapping.get()));
+
+            c.open (*editor);
+            control::ControllerInfoWindow* window = nullptr;
+            ASSERT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    window = dynamic_cast<control::ControllerInfoWindow*> (
+                        juce::Component::getCurrentlyModalComponent());
+                    return window != nullptr;
+                }));
+            window->getEditor().getPropertyEditor (0).getEditor().setText ("Typed", true);
+
+            if (answered)
+            {
+                static_cast<juce::Component*> (window)->keyPressed (
+                    juce::KeyPress (juce::KeyPress::returnKey));
+                ASSERT_TRUE (testing_support::waitUntil ([&] { return b.models().contains ("Typed"); }));
+                EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+            }
+            else
+            {
+                editor->getToolbar().setControllerMapping ({});
+                editor.reset();
+                EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+                testing_support::drainMessages (std::chrono::milliseconds (50));
+                EXPECT_FALSE (b.models().contains ("Typed")) << b.models().toStdString();
+            }
+            if (editor != nullptr)
+                editor->getToolbar().setControllerMapping ({});
+        }
+}
+
+TEST (ControllerToolbar, AnEditorDeletedWhileRemoveAsksOrADialogIsUpTakesItDownAndDoesNothing)
+{
+    // A plug-in's host may delete the editor while the question or a file dialog is up. The question is
+    // the toolbar's own box; the dialogs are held by the test (the framework's may be another process)
+    // and answered after the editor went.
+    struct Case
+    {
+        const char* action;
+        int button;
+    };
+    for (const auto& c : {Case{"Remove", 1}, Case{"Import", 4}, Case{"Export", 5}})
+        for (const bool deleted : {true, false})
+        {
+            SCOPED_TRACE (juce::String (c.action) + (deleted ? ", deleted" : ", answered"));
+            Bar b;
+            const auto folder = b.folders.temp.getFolder();
+            const auto custom = b.bindCustom (folder.getChildFile ("own.mappings"), "43");
+            const auto in = folder.getChildFile ("in.mappings");
+            in.replaceWithText (controller_testing::documentText ("midi", "44"));
+            const auto out = folder.getChildFile ("out.mappings");
+            const auto before = b.models();
+
+            auto editor = std::make_unique<control::ControllersEditor> (b.midi.list);
+            auto& toolbar = editor->getToolbar();
+            toolbar.setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
+            control::ControllerToolbar::Chosen held;
+            toolbar.setFileFunction ([&held] (auto&&, auto&&, auto&&, auto&& chosen) { held = chosen; });
+
+            toolbar.getButton (c.button).triggerClick();
+            const bool box = c.button == 1;
+            ASSERT_TRUE (
+                testing_support::waitUntil ([&] { return box ? toolbar.isAsking() : held != nullptr; }));
+            auto* modal = juce::Component::getCurrentlyModalComponent();
+            if (box)
+            {
+                ASSERT_NE (modal, nullptr);
+                EXPECT_EQ (modal->getName(), "Remove Controller");
+            }
+
+            if (deleted)
+            {
+                toolbar.setControllerMapping ({});
+                editor.reset();
+                EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+                if (held)
+                    held (c.button == 4 ? in : out);
+                testing_support::drainMessages (std::chrono::milliseconds (50));
+                EXPECT_EQ (b.models(), before);
+                EXPECT_TRUE (custom->getDocument()->getFile().existsAsFile());
+                EXPECT_FALSE (out.existsAsFile());
+                continue;
+            }
+
+            if (box)
+                modal->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            else
+                held (c.button == 4 ? in : out);
+            const auto done = [&]
+            {
+                switch (c.button)
+                {
+                case 1:
+                    return b.midi.list.indexOf (custom) < 0;
+                case 4:
+                    return b.midi.list.getNumControllers (false) == 7;
+                default:
+                    return out.existsAsFile();
+                }
+            };
+            EXPECT_TRUE (testing_support::waitUntil (done));
+            EXPECT_FALSE (toolbar.isAsking());
+            toolbar.setControllerMapping ({});
+        }
+}

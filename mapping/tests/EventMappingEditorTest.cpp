@@ -222,22 +222,22 @@ TEST (EventMappingEditor, ClearAllOnACustomControllerRemovesEveryMappingAfterThe
     juce::String header, item, title, message;
     juce::StringArray buttons;
     e.editor.setMenuFunction (
-        [&] (juce::PopupMenu& menu, juce::Component&)
+        [&] (juce::PopupMenu& menu, juce::Component&, const std::function<void (int)>& chosen)
         {
             ++menus;
             juce::PopupMenu::MenuItemIterator items (menu);
             while (items.next())
                 (items.getItem().isSectionHeader ? header : item) = items.getItem().text;
-            return 1;
+            chosen (1);
         });
     auto answer = control::SequenceMappingDraft::Answer::cancel;
     e.editor.setQuestionFunction (
-        [&] (const juce::String& t, const juce::String& m, const juce::StringArray& b)
+        [&] (const juce::String& t, const juce::String& m, const juce::StringArray& b, const auto& answered)
         {
             title = t;
             message = m;
             buttons = b;
-            return answer;
+            answered (answer);
         });
 
     e.editor.showMappingsMenu();
@@ -282,8 +282,9 @@ TEST (EventMappingEditor, ClearAllWritesTheEmptiedMappingsBackIntoTheDocument)
 
     EventMappingEditor editor;
     editor.setControllerMapping (core::Ref<control::ControllerMapping> (keys.get()));
-    editor.setMenuFunction ([] (auto&&...) { return 1; });
-    editor.setQuestionFunction ([] (auto&&...) { return control::SequenceMappingDraft::Answer::add; });
+    editor.setMenuFunction ([] (auto&&, auto&&, auto&& chosen) { chosen (1); });
+    editor.setQuestionFunction ([] (auto&&, auto&&, auto&&, auto&& answered)
+                                { answered (control::SequenceMappingDraft::Answer::add); });
     editor.showMappingsMenu();
 
     auto* document = keys->getController()->getDocument();
@@ -294,6 +295,52 @@ TEST (EventMappingEditor, ClearAllWritesTheEmptiedMappingsBackIntoTheDocument)
             return written != nullptr && written->getNumChildElements() == 0;
         }));
     editor.setControllerMapping ({});
+}
+
+TEST (EventMappingEditor, AnEditorDeletedWhileClearAllsMenuOrQuestionIsUpTakesItDownAndClearsNothing)
+{
+    // A plug-in's host may delete the editor while the menu or the box is up. The menu is the framework's,
+    // the question the editor's own box; answering the box still clears.
+    struct Case
+    {
+        const char* shown;
+        bool menuHooked;
+        bool deleted;
+    };
+    for (const auto& c :
+         {Case{"menu", false, true}, Case{"question", true, true}, Case{"question", true, false}})
+    {
+        SCOPED_TRACE (juce::String (c.shown) + (c.deleted ? ", deleted" : ", answered"));
+        Edited e;
+        e.add (e.c.deck.hold, "A");
+        auto editor = std::make_unique<EventMappingEditor>();
+        editor->setSize (400, 600);
+        editor->setControllerMapping (core::Ref<control::ControllerMapping> (e.mapping.get()));
+        if (c.menuHooked)
+            editor->setMenuFunction ([] (auto&&, auto&&, auto&& chosen) { chosen (1); });
+
+        editor->showMappingsMenu();
+        juce::Component* modal = nullptr;
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] { return (modal = juce::Component::getCurrentlyModalComponent()) != nullptr; }));
+        EXPECT_EQ (editor->isAsking(), c.menuHooked);
+
+        if (c.deleted)
+        {
+            editor->setControllerMapping ({});
+            editor.reset();
+            EXPECT_TRUE (testing_support::waitUntil (
+                [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+            testing_support::drainMessages (std::chrono::milliseconds (50));
+            EXPECT_EQ (e.mapping->set().mappings.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ (modal->getName(), "Reset to defaults");
+        modal->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return e.mapping->set().mappings.empty(); }));
+        EXPECT_FALSE (editor->isAsking());
+        editor->setControllerMapping ({});
+    }
 }
 
 } // namespace

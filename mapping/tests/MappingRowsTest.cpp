@@ -24,14 +24,14 @@ struct Rows
     {
         mapping->setController (builtIn ? controller_testing::plain (5) : custom.controller);
         editor.setMenuFunction (
-            [this] (juce::PopupMenu& menu, juce::Component&)
+            [this] (juce::PopupMenu& menu, juce::Component&, const std::function<void (int)>& chosen)
             {
                 juce::StringArray items;
                 juce::PopupMenu::MenuItemIterator it (menu);
                 while (it.next())
                     items.add (it.getItem().text);
                 menus.push_back (items);
-                return choice;
+                chosen (choice);
             });
         attach();
     }

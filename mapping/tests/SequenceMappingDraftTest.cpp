@@ -206,14 +206,23 @@ struct Drafting
     {
         auto made = std::make_unique<SequenceMappingDraft> (&adapter, &set, mappingOf (target, {}), position);
         made->setQuestionFunction (
-            [this] (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
+            [this] (const juce::String& title, const juce::String& message, const juce::StringArray& buttons,
+                    const std::function<void (Answer)>& answered)
             {
                 questions.push_back (title + "|" + message + "|" + buttons.joinIntoString (","));
-                return answer;
+                answered (answer);
             });
         return made;
     }
 };
+
+// The draft's confirmation with the test's question, which answers at once.
+bool confirm (SequenceMappingDraft& draft)
+{
+    bool confirmed = false;
+    draft.confirmConflicts ([&confirmed] (bool answer) { confirmed = answer; });
+    return confirmed;
+}
 
 TEST (SequenceMappingDraft, CancellingPutsTheSetBackAsItWas)
 {
@@ -289,7 +298,7 @@ TEST (SequenceMappingDraft, AMappingDrivenTwiceIsOneConflictAndIsRemovedOnce)
     EXPECT_EQ (draft->getConflictCount(), 1);
 
     d.answer = Answer::reassign;
-    EXPECT_TRUE (draft->confirmConflicts());
+    EXPECT_TRUE (confirm (*draft));
     ASSERT_EQ (d.questions.size(), 1u);
     EXPECT_TRUE (d.questions[0].startsWith ("Change event mapping|One event is already assigned to \"\".\n\n"
                                             "Do you still want to add or re-assign it to this group?|"));
@@ -314,10 +323,60 @@ TEST (SequenceMappingDraft, ReassigningRemovesTheConflictsAndNeverTheDraft)
     EXPECT_EQ (draft->getConflictCount(), 2);
 
     d.answer = Answer::reassign;
-    EXPECT_TRUE (draft->confirmConflicts());
+    EXPECT_TRUE (confirm (*draft));
     EXPECT_TRUE (d.questions[0].contains ("Some events are already assigned to "));
     EXPECT_TRUE (d.questions[0].contains ("Do you still want to add or re-assign them to this group?"));
     EXPECT_EQ (d.set.describe(), "a+b@1.5:new/");
+}
+
+TEST (SequenceMappingDraft, ItsOwnConflictBoxGoesWithTheDraftUnansweredAndItsButtonsStillAnswer)
+{
+    // A plug-in's host may delete the editor, and with it the draft, while the box is up.
+    struct Case
+    {
+        const char* button; // empty: the draft is deleted
+        bool confirmed;
+        const char* after;
+    };
+    for (const auto& c :
+         {Case{"", false, "a@1.7:p/ a@1.5:new/"}, Case{"Add", true, "a@1.7:p/ a@1.5:new/"},
+          Case{"Re-assign", true, "a@1.5:new/"}, Case{"Cancel", false, "a@1.7:p/ a@1.5:new/"}})
+    {
+        SCOPED_TRACE (c.button);
+        Drafting d;
+        d.set.put (mappingOf (control (7), {'a'}), "p", "");
+        auto draft =
+            std::make_unique<SequenceMappingDraft> (&d.adapter, &d.set, mappingOf (control (5), {}), -1);
+        d.adapter.learn ({'a'});
+        draft->updateFromTable();
+        int answers = 0;
+        bool confirmed = false;
+        draft->confirmConflicts (
+            [&] (bool answer)
+            {
+                ++answers;
+                confirmed = answer;
+            });
+        ASSERT_TRUE (draft->isAsking());
+        auto* box = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), "Change event mapping");
+
+        const juce::String pressed (c.button);
+        if (pressed.isEmpty())
+            draft.reset();
+        else
+            for (auto* child : box->getChildren())
+                if (auto* button = dynamic_cast<juce::Button*> (child);
+                    button != nullptr && button->getButtonText() == pressed)
+                    button->triggerClick();
+        EXPECT_TRUE (testing_support::waitUntil (
+            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        testing_support::drainMessages (std::chrono::milliseconds (50));
+        EXPECT_EQ (answers, pressed.isEmpty() ? 0 : 1);
+        EXPECT_EQ (confirmed, c.confirmed);
+        EXPECT_EQ (d.set.describe(), c.after);
+    }
 }
 
 TEST (SequenceMappingDraft, AddKeepsTheConflictsAndCancelKeepsTheWindowOpen)
@@ -331,7 +390,7 @@ TEST (SequenceMappingDraft, AddKeepsTheConflictsAndCancelKeepsTheWindowOpen)
         d.adapter.learn ({'a'});
         draft->updateFromTable();
         d.answer = answer;
-        EXPECT_EQ (draft->confirmConflicts(), answer == Answer::add);
+        EXPECT_EQ (confirm (*draft), answer == Answer::add);
         EXPECT_EQ (d.set.describe(), "a@1.7:p/ a@1.5:new/");
     }
 
@@ -339,7 +398,7 @@ TEST (SequenceMappingDraft, AddKeepsTheConflictsAndCancelKeepsTheWindowOpen)
     auto draft = quiet.draft (control (5), -1);
     quiet.adapter.learn ({'a'});
     draft->updateFromTable();
-    EXPECT_TRUE (draft->confirmConflicts());
+    EXPECT_TRUE (confirm (*draft));
     EXPECT_TRUE (quiet.questions.empty());
 }
 
@@ -365,7 +424,7 @@ TEST (SequenceMappingDraft, OnceTheWindowIsAnsweredATableChangeOrANewDeviceLeave
             EXPECT_TRUE (draft->revert());
         else
         {
-            EXPECT_TRUE (draft->confirmConflicts());
+            EXPECT_TRUE (confirm (*draft));
             draft->stopLearning();
         }
         EXPECT_FALSE (draft->isLearning());
