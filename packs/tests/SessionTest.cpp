@@ -541,7 +541,7 @@ TEST (Session, AHostBlockThatMissesTheAudioLockStillExchangesItsMidiWithTheProgr
         auto* processor = session.getAudioProcessor();
         processor->prepareToPlay (44100.0, 512);
         session.openPluginMidi();
-        ASSERT_NE (session.getVstMidi()->getInput(), nullptr);
+        EXPECT_NE (session.getVstMidi()->getInput(), nullptr);
 
         std::atomic<bool> held{false}, done{false};
         std::thread holder (
@@ -549,9 +549,11 @@ TEST (Session, AHostBlockThatMissesTheAudioLockStillExchangesItsMidiWithTheProgr
             {
                 const juce::ScopedLock lock (processor->getAudioLock());
                 held = true;
-                testing_support::waitUntilWithoutMessageLoop ([&] { return done.load(); });
+                testing_support::waitUntilWithoutMessageLoop ([&] { return done.load(); },
+                                                              std::chrono::minutes (1));
             });
-        ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return held.load(); }));
+        // Expected, not asserted: the holder is let go and joined either way.
+        EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return held.load(); }));
 
         const int missedBefore = processor->getMissedBlockCount();
         session.getVstMidi()->sendMessage (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100));
@@ -565,11 +567,12 @@ TEST (Session, AHostBlockThatMissesTheAudioLockStillExchangesItsMidiWithTheProgr
         EXPECT_EQ (processor->getMissedBlockCount(), missedBefore + 1);
         EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return catcher.note.load() == 40; }))
             << "the host's note did not reach the program";
-        ASSERT_EQ (host.getNumEvents(), 1);
+        EXPECT_EQ (host.getNumEvents(), 1);
         for (const auto metadata : host)
             EXPECT_EQ (metadata.getMessage().getNoteNumber(), 60);
         processor->releaseResources();
     }
+    // The input is left only once the session that opened the port has gone.
     inputs.removeCallback (torvane_engine::VstMidi::kName, &catcher);
     midi::MidiInputs::deleteInstance();
 }
