@@ -241,6 +241,9 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const juce::ScopedTryLock audio (getAudioLock());
     if (!audio.isLocked())
     {
+        // The plug-in port takes no lock: the host's notes of a silent block still reach the program (a
+        // press the block dropped would be lost, not late), and the program's feedback the host.
+        exchangeHostMidi (midi);
         buffer.clear();
         missedBlocks.fetch_add (1, std::memory_order_relaxed);
         return;
@@ -295,8 +298,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
     // The plug-in port's exchange comes before following the host: with the host's transport stopped,
     // its controllers still reach the program and the program's MIDI still reaches the host.
-    if (auto* bridge = vstMidi.load (std::memory_order_acquire); bridge != nullptr && !continuingHostBlock)
-        bridge->processBlockMidi (midi); // once a host block: the events are the whole block's
+    if (!continuingHostBlock)
+        exchangeHostMidi (midi); // once a host block: the events are the whole block's
 
     // A host that does not play drives nothing: the engine keeps its own clock then, as without host sync.
     bool synced = false;
@@ -408,6 +411,12 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
         if (pilotLock.isLocked())
             pilot->processBlock (buffer, midi);
     }
+}
+
+void SessionAudioProcessor::exchangeHostMidi (juce::MidiBuffer& midi) noexcept
+{
+    if (auto* bridge = vstMidi.load (std::memory_order_acquire))
+        bridge->processBlockMidi (midi);
 }
 
 void SessionAudioProcessor::syncHostParameters() noexcept

@@ -475,6 +475,9 @@ private:
     float param (int localId) noexcept;
     PadRequest* requestAt (int column, int row) noexcept;
     void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    /** Hands the host's events of the block to the plug-in port and takes the program's back, when the
+        port is there. Audio thread: lock-free, with or without the audio lock. */
+    void exchangeHostMidi (juce::MidiBuffer& midi) noexcept;
     void syncHostParameters() noexcept;
     void storeFromBlock (int localId, float value) noexcept;
     void deliverHostChanges();

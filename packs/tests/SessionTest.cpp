@@ -23,6 +23,7 @@
 #include "packs/tests/support/SessionTestRig.h"
 
 #include "audio/Recorder.h"
+#include "mididevices/MidiInputs.h"
 #include "control/Modifiers.h"
 #include "foundation/tests/support/TestSupport.h"
 
@@ -516,6 +517,64 @@ TEST (Session, ThePluginPortOpensIntoTheGraphsBlocks)
         EXPECT_EQ (metadata.samplePosition, 0);
     }
     processor->releaseResources();
+}
+
+// A host block that finds the audio lock taken (the message thread swapping a pad in) is silent, and its
+// notes still reach the program, as the program's feedback reaches the host: a press is never lost.
+TEST (Session, AHostBlockThatMissesTheAudioLockStillExchangesItsMidiWithTheProgram)
+{
+    struct Catcher : midi::MidiInCallback
+    {
+        void handleMidiEvent (midi::MidiInputDevice*, const midi::MidiEvent& event) override
+        {
+            note.store (event.getMessage().getNoteNumber(), std::memory_order_release);
+        }
+        std::atomic<int> note{-1};
+    } catcher;
+    auto& inputs = midi::MidiInputs::getInstance();
+    inputs.addFixedInput (torvane_engine::VstMidi::kName);
+    inputs.startPolling (false);
+    ASSERT_TRUE (inputs.addCallback (torvane_engine::VstMidi::kName, &catcher));
+    {
+        SessionWorld world ({"AudioPluginSpec"});
+        auto& session = world.build();
+        auto* processor = session.getAudioProcessor();
+        processor->prepareToPlay (44100.0, 512);
+        session.openPluginMidi();
+        EXPECT_NE (session.getVstMidi()->getInput(), nullptr);
+
+        std::atomic<bool> held{false}, done{false};
+        std::thread holder (
+            [&]
+            {
+                const juce::ScopedLock lock (processor->getAudioLock());
+                held = true;
+                testing_support::waitUntilWithoutMessageLoop ([&] { return done.load(); },
+                                                              std::chrono::minutes (1));
+            });
+        // Expected, not asserted: the holder is let go and joined either way.
+        EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return held.load(); }));
+
+        const int missedBefore = processor->getMissedBlockCount();
+        session.getVstMidi()->sendMessage (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100));
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer host;
+        host.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8)90), 10);
+        processor->processBlock (block, host);
+        done = true;
+        holder.join();
+
+        EXPECT_EQ (processor->getMissedBlockCount(), missedBefore + 1);
+        EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return catcher.note.load() == 40; }))
+            << "the host's note did not reach the program";
+        EXPECT_EQ (host.getNumEvents(), 1);
+        for (const auto metadata : host)
+            EXPECT_EQ (metadata.getMessage().getNoteNumber(), 60);
+        processor->releaseResources();
+    }
+    // The input is left only once the session that opened the port has gone.
+    inputs.removeCallback (torvane_engine::VstMidi::kName, &catcher);
+    midi::MidiInputs::deleteInstance();
 }
 
 } // namespace session_test
