@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace learning_doubles
@@ -90,7 +91,11 @@ public:
 
         for (auto& [node, visible] : visibleStyle)
         {
-            if (fullSize.count (node) != 0 && node->getParentComponent() != nullptr)
+            if (node == nullptr)
+                continue;
+
+            if (std::find (fullSize.begin(), fullSize.end(), node.getComponent()) != fullSize.end() &&
+                node->getParentComponent() != nullptr)
                 node->setBounds (node->getParentComponent()->getLocalBounds());
 
             node->setVisible (visible);
@@ -124,15 +129,34 @@ public:
         return found != attributesOf.end() ? found->second : NodeAttributes();
     }
 
-    void setFullSizeStyle (juce::Component& node) override { fullSize.insert (&node); }
-    void setVisibleStyle (juce::Component& node, bool visible) override { visibleStyle[&node] = visible; }
+    void setFullSizeStyle (juce::Component& node) override
+    {
+        if (std::find (fullSize.begin(), fullSize.end(), &node) == fullSize.end())
+            fullSize.emplace_back (&node);
+    }
+
+    void setVisibleStyle (juce::Component& node, bool visible) override
+    {
+        for (auto& [known, shown] : visibleStyle)
+        {
+            if (known == &node)
+            {
+                shown = visible;
+                return;
+            }
+        }
+
+        visibleStyle.emplace_back (&node, visible);
+    }
 
     juce::Component body;
     std::vector<std::unique_ptr<juce::Component>> nodes;
     std::set<juce::Component*> layoutNodes;
     std::map<juce::Component*, NodeAttributes> attributesOf;
-    std::map<juce::Component*, bool> visibleStyle;
-    std::set<juce::Component*> fullSize;
+    // Styled nodes are held weakly, as the skin holds them: a learning object deleted while the skin stays
+    // takes its layer with it, and the next layout must not touch it.
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, bool>> visibleStyle;
+    std::vector<juce::Component::SafePointer<juce::Component>> fullSize;
     std::vector<Listener*> listeners;
     bool hasBody = false;
     int layouts = 0;
