@@ -993,10 +993,8 @@ struct PlayingProgram
                     ++blocks;
                 }
             });
-        // A press that comes before the engine has played a block of the new pack starts the clock and not
-        // the pad; a device that has just started is not what a user presses on.
-        EXPECT_TRUE (testing_support::waitUntil ([this] { return blocks.load() > 50; }))
-            << "the device plays";
+        // The pads' files may still be read when the first key goes in, as a user's press may come then.
+        EXPECT_TRUE (testing_support::waitUntil ([this] { return blocks.load() > 0; })) << "the device plays";
     }
 
     ~PlayingProgram()

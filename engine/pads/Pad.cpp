@@ -832,10 +832,18 @@ void Pad::readerCreated (juce::AudioFormatReader* reader, int error)
     setMediaLoading (false);
     readerError = error;
     auto* processor = content.processor;
-    if (processor != nullptr)
-        processor->setMediaPending (false);
+    // The processor stays pending until its source is installed: a start asked for while the file was
+    // read waits in it and plays with the new source, where clearing it first would drop that start.
+    const auto noSource = [processor]
+    {
+        if (processor != nullptr)
+            processor->setMediaPending (false);
+    };
     if (reader == nullptr)
+    {
+        noSource();
         return;
+    }
     if (processor == nullptr)
     {
         MediaReaderFactory::releaseReader (reader);
@@ -853,7 +861,10 @@ void Pad::readerCreated (juce::AudioFormatReader* reader, int error)
     if (reader != nullptr)
         MediaReaderFactory::releaseReader (reader);
     if (source == nullptr)
-        return; // no source: a failed request, the pad keeps no playable media
+    {
+        noSource();
+        return; // a failed request: the pad keeps no playable media
+    }
 
     auto* clock = session.getBeatClock();
     const double clockTempo = clock != nullptr ? clock->getValue (0) : 120.0;

@@ -530,6 +530,31 @@ TEST (PadModel, UnloadAndDestructionCancelAPendingReader)
     EXPECT_EQ (lib.session.factory.getNumAwaitedRequests(), 0);
 }
 
+// A press that comes while the pad's file is still being read is kept: the loop starts once the reader
+// is in, whether the press went through the block's steps from a clock at rest or to the processor of a
+// running clock.
+TEST (PadModel, APressWhileTheMediaLoadsStartsThePadOnceItIsIn)
+{
+    for (const bool clockRuns : {false, true})
+    {
+        SCOPED_TRACE (clockRuns ? "clock running" : "clock at rest");
+        PadLibrary lib;
+        lib.session.packQuantize = 0.0; // a running clock's press goes straight to the processor
+        if (clockRuns)
+            lib.session.context.clock.start (0.0);
+        const auto a = lib.track (lib.wav ("a.wav"));
+        auto& p = lib.pad (0, 0);
+        p.pad.setPlayModeId (toNumber (torvane_engine::PadPlayMode::loop));
+        p.pad.setMediaId ("sampleTracks:" + juce::String (a));
+        ASSERT_TRUE (p.pad.isMediaLoading()) << "the reader is delivered by the message loop";
+        p.pad.setState (true);
+        juce::AudioBuffer<float> block (2, 256);
+        lib.session.render ({&p.processor}, block);
+        ASSERT_TRUE (p.settled());
+        EXPECT_TRUE (p.processor.isPlaying());
+    }
+}
+
 TEST (PadModel, RowWritesWaitForTheDeferredSave)
 {
     PadLibrary lib;
