@@ -209,6 +209,10 @@ void MidiSingleEventLiveMapper::process (mapping::ChipPin* pin)
 
 void MidiSingleEventLiveMapper::handleAsyncUpdate()
 {
+    // The learnt event has ended the host's loop: a later event dispatched before the loop has wound up
+    // (held back by the engine no longer than its burst interval) would replace the answer given.
+    if (endedByLearn)
+        return;
     MidiEvent taken (MidiEventPin::emptyEvent());
     {
         const juce::SpinLock::ScopedLockType held (latestLock);

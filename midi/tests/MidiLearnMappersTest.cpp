@@ -551,6 +551,29 @@ TEST (MidiSingleEventLiveMapper, TwoEventsBeforeTheUpdateReachTheEngineAsTheLate
     EXPECT_EQ (rig.mapper->getWindow(), nullptr) << "no window: nothing to close";
 }
 
+// The host's loop ends on the first learnt note's change message, a few messages after the learn. A second
+// note whose update is dispatched between that message and the loop's end, later than the learn engine
+// holds a second event back, is not learnt over the first.
+TEST (MidiSingleEventLiveMapper, ASecondNoteDispatchedAfterTheFirstEndedTheHostsLoopIsNotLearnt)
+{
+    MapperRig rig;
+    std::atomic<uint32_t> now{1000};
+    rig.mapper->getEngine().setClock ([&now] { return now.load(); });
+    std::unique_ptr<juce::Component> host (makeHost());
+    bool ended = false;
+    ASSERT_TRUE (rig.mapper->setWindow (host.get(), [&ended] { ended = true; }));
+
+    rig.send (juce::MidiMessage::noteOn (1, 36, juce::uint8 (100)));
+    std::thread driver ([&] { rig.send (juce::MidiMessage::noteOn (1, 38, juce::uint8 (100))); });
+    driver.join();
+    now += 600;
+
+    ASSERT_TRUE (testing_support::waitUntil ([&ended] { return ended; }));
+    testing_support::drainMessages();
+    ASSERT_FALSE (rig.mapper->getEngine().getLearntEvent().isEmpty());
+    EXPECT_EQ (rig.mapper->getEngine().getLearntEvent()->getDescription (false), "Channel 1 - Note 0x24");
+}
+
 TEST (MidiSingleEventLiveMapper, NoSelectedPresetGivesNoParametersAndAnEmptyLabelIsQuoted)
 {
     MapperRig rig;
