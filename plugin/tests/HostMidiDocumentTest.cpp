@@ -1,8 +1,11 @@
 #include "plugin/HostMidiDocument.h"
 #include "plugin/SelkirtPluginDemoProgram.h"
 
+#include "mapping/controllers/BuiltinDocuments.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 TEST (HostMidiDocument, NamesTheHostsPortAndMapsEveryPadBothWays)
@@ -70,6 +73,47 @@ TEST (HostMidiDocument, NamesTheHostsPortAndMapsEveryPadBothWays)
             EXPECT_EQ (output->getChildByName ("midi")->getStringAttribute ("value"), value);
         }
     }
+}
+
+namespace
+{
+/** A document's input notes with the controls they drive, and its output controls and values with the
+    notes and velocities they send back. */
+std::map<juce::String, juce::String> notesAndControls (const juce::String& text)
+{
+    std::map<juce::String, juce::String> pairs;
+    const auto xml = juce::parseXML (text);
+    if (xml == nullptr || xml->getChildByName ("controller") == nullptr)
+        return pairs;
+    const auto* mappings = xml->getChildByName ("controller")->getChildByName ("mappings");
+    for (const auto* input : mappings->getChildByName ("input-mappings")->getChildIterator())
+    {
+        const auto* midi = input->getChildByName ("events")->getChildByName ("midi");
+        pairs["in " + midi->getStringAttribute ("channel") + " " + midi->getStringAttribute ("parameter")] =
+            input->getChildByName ("controls")->getChildByName ("control")->getStringAttribute ("alias");
+    }
+    for (const auto* output : mappings->getChildByName ("output-mappings")->getChildIterator())
+    {
+        const auto* control = output->getChildByName ("control");
+        const auto* midi = output->getChildByName ("midi");
+        pairs["out " + control->getStringAttribute ("alias") + " " + control->getStringAttribute ("value")] =
+            midi->getStringAttribute ("channel") + " " + midi->getStringAttribute ("parameter") + " " +
+            midi->getStringAttribute ("value");
+    }
+    return pairs;
+}
+} // namespace
+
+// The plug-in binds the document it builds to the host's MIDI; the delivered "VST.mappings" is the same
+// controller's document as users see it listed. A host's note reaches the same pad through either, and the
+// same feedback comes back.
+TEST (HostMidiDocument, MapsEveryNoteAndFeedbackAsTheDeliveredVstDocumentDoes)
+{
+    const auto* delivered = control::findBuiltinDocument ("VST.mappings");
+    ASSERT_NE (delivered, nullptr);
+    const auto built = notesAndControls (host_midi_document::getText());
+    ASSERT_FALSE (built.empty());
+    EXPECT_EQ (notesAndControls (juce::String::fromUTF8 (delivered->data, delivered->size)), built);
 }
 
 TEST (HostMidiDocument, ComesFirstInThePluginsBuiltInList)
