@@ -65,6 +65,15 @@ void runOnRenderThread (benchmark::State& state, const std::function<void()>& se
     state.counters["worst_us"] = micros.back();
 }
 
+// A camera on the bench back end's first device, opened and loaded. Render thread.
+std::unique_ptr<video::SourceCamera> loadedCamera()
+{
+    auto camera = std::make_unique<video::SourceCamera>();
+    camera->openPath ("device://1", false);
+    camera->load ("device://1");
+    return camera;
+}
+
 void BM_CameraUpdate720p (benchmark::State& state)
 {
     video_testing::FakeCaptureBackend backend ({{"Bench Cam", {}, 1280, 720}});
@@ -73,9 +82,7 @@ void BM_CameraUpdate720p (benchmark::State& state)
         state,
         [&]
         {
-            camera = std::make_unique<video::SourceCamera>();
-            camera->openPath ("device://1", false);
-            camera->load ("device://1");
+            camera = loadedCamera();
             backend.getStream (0)->pushSolid (10, 20, 30);
             camera->waitForFirstImage();
         },
@@ -91,14 +98,8 @@ void BM_CameraRebuildPassForANewSize (benchmark::State& state)
     std::unique_ptr<video::SourceCamera> camera;
     int target = 1280, pushed = 0;
     runOnRenderThread (
-        state,
-        [&]
-        {
-            camera = std::make_unique<video::SourceCamera>();
-            camera->openPath ("device://1", false);
-            camera->load ("device://1");
-        },
-        [&] { benchmark::DoNotOptimize (camera->update (false)); }, [&] { camera.reset(); },
+        state, [&] { camera = loadedCamera(); }, [&] { benchmark::DoNotOptimize (camera->update (false)); },
+        [&] { camera.reset(); },
         [&]
         {
             if (camera->getWidth() != target)
