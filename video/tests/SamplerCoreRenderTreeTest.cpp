@@ -1259,6 +1259,19 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
                                  { return video::Source::getInstanceCount() == sources; }));
     };
 
+    // The slot emptied, so that the file it showed waits as its standby.
+    const auto keepAsStandby = [&] (const juce::File& file)
+    {
+        core.getRenderTree().loadSlot (0, {}, 0, 0);
+        ASSERT_TRUE (eventually (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                auto* standby = tree.getSlots().getStandby (0);
+                return tree.getSlots().isSlotEmpty (0) && standby != nullptr &&
+                       standby->getPath() == file.getFullPathName();
+            }));
+    };
+
     struct Case
     {
         const char* name;
@@ -1267,22 +1280,12 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
     };
     const Case cases[] = {
         {"a new clip", clip.file, [] {}},
-        {"the clip kept as standby", clip.file,
-         [&]
-         {
-             core.getRenderTree().loadSlot (0, {}, 0, 0);
-             ASSERT_TRUE (eventually (
-                 [&] (video::SamplerCoreRenderTree& tree)
-                 {
-                     auto* standby = tree.getSlots().getStandby (0);
-                     return tree.getSlots().isSlotEmpty (0) && standby != nullptr &&
-                            standby->getPath() == clip.file.getFullPathName();
-                 }));
-         }},
+        {"the clip kept as standby", clip.file, [&] { keepAsStandby (clip.file); }},
         {"the shown clip loaded again", clip.file, refuseAnother},
         {"a picture replacing the clip", bars, [] {}},
         {"a picture replacing a picture", fractal, [] {}},
         {"the shown picture loaded again", fractal, refuseAnother},
+        {"the picture kept as standby", fractal, [&] { keepAsStandby (fractal); }},
     };
     for (const auto& c : cases)
     {
@@ -1394,8 +1397,8 @@ TEST_F (SlotFilesTest, APictureReplacedOrItsSlotEmptiedBeforeItsInstallLeavesNot
 }
 
 // A camera's install, new or already shown by another slot (which shares the first one's texture, never
-// remade): the render thread opens nothing, and makes or writes at most one texture a pass from the load to
-// a few passes after the slot shows the camera.
+// remade), also when the slot kept it as standby: the render thread opens nothing, and makes or writes at
+// most one texture a pass from the load to a few passes after the slot shows the camera.
 TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTextureAPass)
 {
     video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 640, 360}});
@@ -1416,11 +1419,26 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
     {
         const char* name;
         int slot;
+        std::function<void()> before;
     };
-    const Case cases[] = {{"a new camera", 0}, {"the camera slot 0 shows", 8}};
+    const Case cases[] = {{"a new camera", 0, [] {}},
+                          {"the camera slot 0 shows", 8, [] {}},
+                          {"the camera slot 0 shows, kept as standby", 8,
+                           [&]
+                           {
+                               core.getRenderTree().loadSlot (8, {}, 0, 0);
+                               ASSERT_TRUE (eventually (
+                                   [] (video::SamplerCoreRenderTree& tree)
+                                   {
+                                       auto* standby = tree.getSlots().getStandby (8);
+                                       return tree.getSlots().isSlotEmpty (8) && standby != nullptr &&
+                                              standby == tree.getSlots().getCurrent (0);
+                                   }));
+                           }}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        c.before();
         Ogre::ResourceHandle handleBefore = 0;
         run ([&] (video::SamplerCoreRenderTree& tree) { handleBefore = textureHandle (tree); });
         const auto opens = video::Source::getRenderThreadOpens();
