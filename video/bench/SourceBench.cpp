@@ -74,19 +74,23 @@ std::unique_ptr<video::SourceCamera> loadedCamera()
     return camera;
 }
 
+// Hands the stream a solid frame of that size and waits until it was delivered to the camera.
+void deliverFrame (video_testing::FakeCaptureStream& stream, int width, int height)
+{
+    const auto before = stream.getDeliveredCount();
+    stream.pushSolidSized (width, height, 10, 20, 30);
+    while (stream.getDeliveredCount() == before)
+        std::this_thread::yield();
+}
+
+// Each iteration uploads a new frame, delivered beforehand (not timed).
 void BM_CameraUpdate720p (benchmark::State& state)
 {
     video_testing::FakeCaptureBackend backend ({{"Bench Cam", {}, 1280, 720}});
     std::unique_ptr<video::SourceCamera> camera;
     runOnRenderThread (
-        state,
-        [&]
-        {
-            camera = loadedCamera();
-            backend.getStream (0)->pushSolid (10, 20, 30);
-            camera->waitForFirstImage();
-        },
-        [&] { benchmark::DoNotOptimize (camera->update (false)); }, [&] { camera.reset(); });
+        state, [&] { camera = loadedCamera(); }, [&] { benchmark::DoNotOptimize (camera->update (false)); },
+        [&] { camera.reset(); }, [&] { deliverFrame (*backend.getStream (0), 1280, 720); });
 }
 
 // The passes of a camera's rebuilds while its frames change between 1280 x 720 and 1920 x 1080: each
@@ -96,7 +100,7 @@ void BM_CameraRebuildPassForANewSize (benchmark::State& state)
 {
     video_testing::FakeCaptureBackend backend ({{"Bench Cam", {}, 1280, 720}});
     std::unique_ptr<video::SourceCamera> camera;
-    int target = 1280, pushed = 0;
+    int target = 1280;
     runOnRenderThread (
         state, [&] { camera = loadedCamera(); }, [&] { benchmark::DoNotOptimize (camera->update (false)); },
         [&] { camera.reset(); },
@@ -105,11 +109,7 @@ void BM_CameraRebuildPassForANewSize (benchmark::State& state)
             if (camera->getWidth() != target)
                 return;
             target = target == 1280 ? 1920 : 1280;
-            auto* stream = backend.getStream (0);
-            stream->pushSolidSized (target, target * 9 / 16, 10, 20, 30);
-            ++pushed;
-            while (stream->getDeliveredCount() < pushed)
-                std::this_thread::yield();
+            deliverFrame (*backend.getStream (0), target, target * 9 / 16);
         });
 }
 
