@@ -1,7 +1,8 @@
 // The sources' per-frame work on the render thread of a core without views: a 1280 x 720 camera's update,
-// a 1920 x 1080 BGRA picture shown by the video driver, and a colour placeholder refilled; one 640 x 480
-// noise picture generated (against its 40 ms period); and the install pass's part of a 1920 x 1080 picture
-// decoded beforehand. Mean, p99 and worst iteration in microseconds. Needs a display (run it under Xvfb).
+// each pass of a camera's rebuild for frames of a new size, a 1920 x 1080 BGRA picture shown by the video
+// driver, and a colour placeholder refilled; one 640 x 480 noise picture generated (against its 40 ms
+// period); and the install pass's part of a 1920 x 1080 picture decoded beforehand. Mean, p99 and worst
+// iteration in microseconds. Needs a display (run it under Xvfb).
 
 #include "video/sources/SourceCamera.h"
 #include "video/sources/SourceEmpty.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -63,21 +65,52 @@ void runOnRenderThread (benchmark::State& state, const std::function<void()>& se
     state.counters["worst_us"] = micros.back();
 }
 
+// A camera on the bench back end's first device, opened and loaded. Render thread.
+std::unique_ptr<video::SourceCamera> loadedCamera()
+{
+    auto camera = std::make_unique<video::SourceCamera>();
+    camera->openPath ("device://1", false);
+    camera->load ("device://1");
+    return camera;
+}
+
+// Hands the stream a solid frame of that size and waits until it was delivered to the camera.
+void deliverFrame (video_testing::FakeCaptureStream& stream, int width, int height)
+{
+    const auto before = stream.getDeliveredCount();
+    stream.pushSolidSized (width, height, 10, 20, 30);
+    while (stream.getDeliveredCount() == before)
+        std::this_thread::yield();
+}
+
+// Each iteration uploads a new frame, delivered beforehand (not timed).
 void BM_CameraUpdate720p (benchmark::State& state)
 {
     video_testing::FakeCaptureBackend backend ({{"Bench Cam", {}, 1280, 720}});
     std::unique_ptr<video::SourceCamera> camera;
     runOnRenderThread (
-        state,
+        state, [&] { camera = loadedCamera(); }, [&] { benchmark::DoNotOptimize (camera->update (false)); },
+        [&] { camera.reset(); }, [&] { deliverFrame (*backend.getStream (0), 1280, 720); });
+}
+
+// The passes of a camera's rebuilds while its frames change between 1280 x 720 and 1920 x 1080: each
+// iteration is one update of a rebuild under way, a frame of the other size handed over (not timed) once the
+// one before is shown.
+void BM_CameraRebuildPassForANewSize (benchmark::State& state)
+{
+    video_testing::FakeCaptureBackend backend ({{"Bench Cam", {}, 1280, 720}});
+    std::unique_ptr<video::SourceCamera> camera;
+    int target = 1280;
+    runOnRenderThread (
+        state, [&] { camera = loadedCamera(); }, [&] { benchmark::DoNotOptimize (camera->update (false)); },
+        [&] { camera.reset(); },
         [&]
         {
-            camera = std::make_unique<video::SourceCamera>();
-            camera->openPath ("device://1", false);
-            camera->load ("device://1");
-            backend.getStream (0)->pushSolid (10, 20, 30);
-            camera->waitForFirstImage();
-        },
-        [&] { benchmark::DoNotOptimize (camera->update (false)); }, [&] { camera.reset(); });
+            if (camera->getWidth() != target)
+                return;
+            target = target == 1280 ? 1920 : 1280;
+            deliverFrame (*backend.getStream (0), target, target * 9 / 16);
+        });
 }
 
 void BM_DriverShowFrame1080p (benchmark::State& state)
@@ -162,6 +195,7 @@ void BM_PictureInstall1080p (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_CameraUpdate720p)->Iterations (600)->UseRealTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_CameraRebuildPassForANewSize)->Iterations (120)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_DriverShowFrame1080p)->Iterations (300)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ColourRefill)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_GenerateNoise640x480)->Iterations (200)->UseRealTime()->Unit (benchmark::kMicrosecond);

@@ -754,16 +754,27 @@ bool SamplerSlots::update()
     // replaced in the next pass).
     const auto installed = std::exchange (installedThisPass, -1);
     const auto prepared = std::exchange (preparedThisPass, -1);
+    const auto updates = [&] (int index)
+    {
+        const auto& slot = slots[static_cast<size_t> (index)];
+        return slot.active && slot.current != nullptr && index != installed && index != prepared;
+    };
     for (int index = 0; index < slotCount; ++index)
     {
         auto& slot = slots[static_cast<size_t> (index)];
-        if (!slot.active || slot.current == nullptr || index == installed || index == prepared)
+        if (!updates (index))
             continue;
         if (slot.current->hasEnded())
             connectSlot (index, true, false);
         // A source that made a new texture is bound again, also when it made it inside this update.
         if (slot.current->textureRecreated())
             connectShowing (slot.current);
+        // A source several slots show (a camera) takes one update a pass: its steps are per pass.
+        bool updatedAlready = false;
+        for (int before = 0; before < index && !updatedAlready; ++before)
+            updatedAlready = updates (before) && slots[static_cast<size_t> (before)].current == slot.current;
+        if (updatedAlready)
+            continue;
         changed = slot.current->update (true) || changed;
         if (slot.current->textureRecreated())
         {

@@ -27,6 +27,22 @@ namespace
         return chosen.x > 0 && chosen.y > 0 ? chosen : juce::Point<int> (1920, 1080);
     }
 
+    Ogre::PixelFormat formatFor (int bytesPerPixel)
+    {
+        return bytesPerPixel == 3 ? Ogre::PF_R8G8B8 : Ogre::PF_A8R8G8B8;
+    }
+
+    // Copies the frame's rows into a buffer of its size, rows of width x bytesPerPixel.
+    void copyRows (const juce::Image::BitmapData& pixels, std::uint8_t* into, int bytesPerPixel)
+    {
+        const auto rowBytes = static_cast<size_t> (pixels.width) * static_cast<size_t> (bytesPerPixel);
+        const auto sourceRowBytes =
+            static_cast<size_t> (pixels.width) * static_cast<size_t> (pixels.pixelStride);
+        for (int y = 0; y < pixels.height; ++y)
+            std::memcpy (into + static_cast<size_t> (y) * rowBytes, pixels.getLinePointer (y),
+                         std::min (rowBytes, sourceRowBytes));
+    }
+
 } // namespace
 
 SourceCamera::SourceCamera() = default;
@@ -117,47 +133,108 @@ bool SourceCamera::recreateBuffers (int w, int h, bool filled)
     if (w <= 0 || h <= 0 || bytes == 0)
         return false;
 
-    const auto format = bytesPerPixel == 3 ? Ogre::PF_R8G8B8 : Ogre::PF_A8R8G8B8;
-    for (size_t i = 0; i < 2; ++i)
-    {
-        buffers[i].assign (bytes, 0);
-        images[i].loadDynamicImage (buffers[i].data(), static_cast<Ogre::uint32> (w),
-                                    static_cast<Ogre::uint32> (h), 1, format, false);
-    }
-    SourceTextures::remove (texture, textureName);
-    texture = filled ? SourceTextures::createFrom (textureName, images[front])
-                     : SourceTextures::createUnfilled (textureName, w, h, format);
-    framesUploaded = framesCopied.load(); // the new texture shows the new, black buffers (now, or from load)
-    texturesRecreated = true;
+    for (auto& buffer : buffers)
+        buffer.assign (bytes, 0);
     setWidth (w);
     setHeight (h);
+    layImages();
+    SourceTextures::remove (texture, textureName);
+    texture = filled ? SourceTextures::createFrom (textureName, images[front])
+                     : SourceTextures::createUnfilled (textureName, w, h, formatFor (bytesPerPixel));
+    framesUploaded = framesCopied.load(); // the new texture shows the new, black buffers (now, or from load)
+    texturesRecreated = true;
+    return true;
+}
+
+void SourceCamera::layImages()
+{
+    for (size_t i = 0; i < 2; ++i)
+        images[i].loadDynamicImage (buffers[i].data(), static_cast<Ogre::uint32> (width),
+                                    static_cast<Ogre::uint32> (height), 1, formatFor (bytesPerPixel), false);
+}
+
+bool SourceCamera::stepRebuild()
+{
+    if (incoming.width == 0 || incoming.bytesPerPixel != bytesPerPixel)
+    {
+        // The frames came back to the shown size (or the pixel size changed): the texture made for them goes.
+        incoming = {};
+        if (nextTexture)
+            SourceTextures::remove (nextTexture, nextTextureName);
+        return false;
+    }
+    if (!nextTexture || static_cast<int> (nextTexture->getWidth()) != incoming.width ||
+        static_cast<int> (nextTexture->getHeight()) != incoming.height)
+    {
+        if (nextTexture)
+            SourceTextures::remove (nextTexture, nextTextureName);
+        // A name of its own: the shown texture keeps the current one until the next step.
+        nextTextureName = makeUniqueTextureName (deviceIndexText);
+        nextTexture = SourceTextures::createUnfilled (nextTextureName, incoming.width, incoming.height,
+                                                      formatFor (bytesPerPixel));
+        if (!nextTexture)
+            incoming = {}; // refused (logged): the camera stays at its size
+        return true;
+    }
+    std::swap (buffers, incoming.buffers);
+    front = incoming.front;
+    width = incoming.width;
+    height = incoming.height;
+    incoming = {};
+    layImages();
+    SourceTextures::upload (nextTexture, images[front]);
+    SourceTextures::remove (texture, textureName);
+    texture = std::exchange (nextTexture, {});
+    textureName = nextTextureName;
+    framesUploaded = framesCopied.load();
+    texturesRecreated = true;
     return true;
 }
 
 void SourceCamera::imageReceived (const juce::Image& image)
 {
-    const std::lock_guard<std::recursive_mutex> hold (lock);
-    if (image.getWidth() != width || image.getHeight() != height)
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    Incoming replaced; // freed after the lock is let go
+    std::unique_lock<std::recursive_mutex> hold (lock);
+    if (pixels.width == width && pixels.height == height)
     {
-        requestedWidth = image.getWidth();
-        requestedHeight = image.getHeight();
-        return;
+        replaced = std::exchange (incoming, {});
+        auto& back = buffers[1 - front];
+        if (!back.empty())
+        {
+            // Copied under the lock: a rebuild on the render thread frees and replaces these buffers.
+            copyRows (pixels, back.data(), bytesPerPixel);
+            front = 1 - front;
+            ++framesCopied;
+            frameCopied.signal();
+        }
     }
-    auto& back = buffers[1 - front];
-    if (!back.empty())
+    else if (pixels.width == incoming.width && pixels.height == incoming.height)
     {
-        // Copied under the lock: a rebuild on the render thread frees and replaces these buffers.
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-        const auto rowBytes = static_cast<size_t> (width) * static_cast<size_t> (bytesPerPixel);
-        const auto sourceRowBytes =
-            static_cast<size_t> (pixels.width) * static_cast<size_t> (pixels.pixelStride);
-        for (int y = 0; y < height; ++y)
-            std::memcpy (back.data() + static_cast<size_t> (y) * rowBytes, pixels.getLinePointer (y),
-                         std::min (rowBytes, sourceRowBytes));
-        front = 1 - front;
-        ++framesCopied;
+        copyRows (pixels, incoming.buffers[1 - incoming.front].data(), incoming.bytesPerPixel);
+        incoming.front = 1 - incoming.front;
+    }
+    else
+    {
+        // A new size: its buffers are made here, outside the lock the render thread takes every pass.
+        Incoming fresh{pixels.width, pixels.height, bytesPerPixel, {}, 0};
+        hold.unlock();
+        const auto bytes = static_cast<size_t> (fresh.width) * static_cast<size_t> (fresh.height) *
+                           static_cast<size_t> (fresh.bytesPerPixel);
+        for (auto& buffer : fresh.buffers)
+            buffer.assign (bytes, 0);
+        if (bytes > 0)
+            copyRows (pixels, fresh.buffers[0].data(), fresh.bytesPerPixel);
+        hold.lock();
+        if (bytes > 0)
+            replaced = std::exchange (incoming, std::move (fresh));
+    }
+    if (incoming.width > 0)
+    {
+        incomingCopied = true;
         frameCopied.signal();
     }
+    hold.unlock();
     firstFrameReceived = true;
     firstFrame.signal();
 }
@@ -165,10 +242,9 @@ void SourceCamera::imageReceived (const juce::Image& image)
 bool SourceCamera::update (bool)
 {
     const std::lock_guard<std::recursive_mutex> hold (lock);
-    if ((requestedWidth >= 0 && requestedWidth != width) ||
-        (requestedHeight >= 0 && requestedHeight != height))
-        recreateBuffers (requestedWidth, requestedHeight);
-    // Every slot showing the camera updates it in each pass: a frame goes up once.
+    if (stepRebuild())
+        return true;
+    // A frame goes up once, whichever slot showing the camera updates it.
     const auto copied = framesCopied.load();
     if (copied != framesUploaded)
     {
@@ -176,6 +252,12 @@ bool SourceCamera::update (bool)
         framesUploaded = copied;
     }
     return true;
+}
+
+juce::String SourceCamera::getTextureName() const
+{
+    const std::lock_guard<std::recursive_mutex> hold (lock);
+    return textureName;
 }
 
 bool SourceCamera::textureRecreated()
@@ -233,8 +315,11 @@ bool SourceCamera::waitForFirstImage (int timeoutMs)
 
 bool SourceCamera::waitForCopiedFrame (int timeoutMs)
 {
-    if (framesCopied.load() == 0 && !frameCopied.wait (timeoutMs) && framesCopied.load() == 0)
+    const auto copied = [this] { return framesCopied.load() > 0 || incomingCopied.load(); };
+    if (!copied() && !frameCopied.wait (timeoutMs) && !copied())
         return false;
+    // Frames of another size take two updates: their texture made, then filled.
+    update (true);
     update (true);
     return true;
 }
@@ -272,6 +357,9 @@ void SourceCamera::forget()
     prepared = false;
     const std::lock_guard<std::recursive_mutex> hold (lock);
     SourceTextures::remove (texture, textureName);
+    if (nextTexture)
+        SourceTextures::remove (nextTexture, nextTextureName);
+    incoming = {};
     for (auto& buffer : buffers)
         buffer = {};
 }

@@ -64,14 +64,19 @@ public:
         for. Any thread. */
     bool stop() override;
 
-    juce::String getTextureName() const override { return textureName; }
+    /** The shown texture's name; a rebuild for frames of another size gives the new texture a name of its
+        own. Render thread. */
+    juce::String getTextureName() const override;
     int getWidth() const override;
     int getHeight() const override;
     bool setWidth (int w) override;
     bool setHeight (int h) override;
 
-    /** Rebuilds buffers and texture when a frame of another size asked for it, then uploads the latest
-        frame unless it is up already (every slot showing the camera updates it); true. Render thread. */
+    /** Uploads the latest frame unless it is up already; true. Frames of another size are kept in buffers
+        of their size, and their texture is rebuilt over two calls: one makes it, the next fills it with the
+        latest of those frames and shows it (textureRecreated), the old texture showing its last frame
+        until then. So no call makes and fills a texture, and no frame shows black or at another size.
+        Called once a pass, however many slots show the camera. Render thread. */
     bool update (bool force) override;
 
     /** True once after buffers and texture were made anew; reading clears it. Render thread. */
@@ -87,8 +92,9 @@ public:
         capture thread. */
     bool waitForFirstImage (int timeoutMs = 5000);
 
-    /** Waits at most timeoutMs until a frame reached the buffers that `load` made (a frame that came
-        before them counts for waitForFirstImage only), then updates; false on time-out. Render thread. */
+    /** Waits at most timeoutMs until a frame reached the buffers that `load` made or buffers of its own
+        size (a frame that came before them counts for waitForFirstImage only), then updates until it is
+        shown; false on time-out. Render thread. */
     bool waitForCopiedFrame (int timeoutMs);
 
     /** Keeps this camera out of the shared list (a picture grab's own camera, which no slot may take).
@@ -102,7 +108,19 @@ public:
     CameraDevice* getDevice() const noexcept { return device.get(); }
 
 private:
+    /** Frames of a size other than the shown one, in buffers of that size made on the capture thread. */
+    struct Incoming
+    {
+        int width = 0, height = 0, bytesPerPixel = 0;
+        std::array<std::vector<std::uint8_t>, 2> buffers; // [front] is the latest
+        size_t front = 0;
+    };
+
     void imageReceived (const juce::Image& image) override;
+    /** One step of a rebuild for the incoming frames (texture made, or filled and shown); false when
+        there is none. Under `lock`, render thread. */
+    bool stepRebuild();
+    void layImages();
     /** Makes buffers and texture at that size (-1: the current one); the texture holds the black front
         buffer, or nothing yet unless filled. */
     bool recreateBuffers (int w, int h, bool filled = true);
@@ -111,7 +129,7 @@ private:
 
     juce::String textureName;
     juce::String deviceIndexText;
-    mutable std::recursive_mutex lock; // buffers, images, texture, sizes and the requested size
+    mutable std::recursive_mutex lock; // buffers, images, textures, their names, sizes, incoming frames
     bool texturesRecreated = false;
     std::array<Ogre::Image, 2> images;                // laid over the two buffers
     std::array<std::vector<std::uint8_t>, 2> buffers; // [front] is uploaded, the other filled
@@ -125,7 +143,10 @@ private:
     juce::WaitableEvent frameCopied;
     int width = 128, height = 128;
     int bytesPerPixel = 4;
-    int requestedWidth = -1, requestedHeight = -1;
+    Incoming incoming;            // none while width is 0
+    Ogre::TexturePtr nextTexture; // made for the incoming frames, filled and shown by the next step
+    juce::String nextTextureName;
+    std::atomic<bool> incomingCopied{false};
 
     bool listed = false;                          // in cameraList; render thread
     bool prepared = false;                        // prepareTexture made the texture load uses; render thread

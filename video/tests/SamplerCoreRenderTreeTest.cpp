@@ -1259,6 +1259,19 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
                                  { return video::Source::getInstanceCount() == sources; }));
     };
 
+    // The slot emptied, so that the file it showed waits as its standby.
+    const auto keepAsStandby = [&] (const juce::File& file)
+    {
+        core.getRenderTree().loadSlot (0, {}, 0, 0);
+        ASSERT_TRUE (eventually (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                auto* standby = tree.getSlots().getStandby (0);
+                return tree.getSlots().isSlotEmpty (0) && standby != nullptr &&
+                       standby->getPath() == file.getFullPathName();
+            }));
+    };
+
     struct Case
     {
         const char* name;
@@ -1267,22 +1280,12 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
     };
     const Case cases[] = {
         {"a new clip", clip.file, [] {}},
-        {"the clip kept as standby", clip.file,
-         [&]
-         {
-             core.getRenderTree().loadSlot (0, {}, 0, 0);
-             ASSERT_TRUE (eventually (
-                 [&] (video::SamplerCoreRenderTree& tree)
-                 {
-                     auto* standby = tree.getSlots().getStandby (0);
-                     return tree.getSlots().isSlotEmpty (0) && standby != nullptr &&
-                            standby->getPath() == clip.file.getFullPathName();
-                 }));
-         }},
+        {"the clip kept as standby", clip.file, [&] { keepAsStandby (clip.file); }},
         {"the shown clip loaded again", clip.file, refuseAnother},
         {"a picture replacing the clip", bars, [] {}},
         {"a picture replacing a picture", fractal, [] {}},
         {"the shown picture loaded again", fractal, refuseAnother},
+        {"the picture kept as standby", fractal, [&] { keepAsStandby (fractal); }},
     };
     for (const auto& c : cases)
     {
@@ -1394,8 +1397,8 @@ TEST_F (SlotFilesTest, APictureReplacedOrItsSlotEmptiedBeforeItsInstallLeavesNot
 }
 
 // A camera's install, new or already shown by another slot (which shares the first one's texture, never
-// remade): the render thread opens nothing, and makes or writes at most one texture a pass from the load to
-// a few passes after the slot shows the camera.
+// remade), also when the slot kept it as standby: the render thread opens nothing, and makes or writes at
+// most one texture a pass from the load to a few passes after the slot shows the camera.
 TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTextureAPass)
 {
     video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 640, 360}});
@@ -1416,11 +1419,26 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
     {
         const char* name;
         int slot;
+        std::function<void()> before;
     };
-    const Case cases[] = {{"a new camera", 0}, {"the camera slot 0 shows", 8}};
+    const Case cases[] = {{"a new camera", 0, [] {}},
+                          {"the camera slot 0 shows", 8, [] {}},
+                          {"the camera slot 0 shows, kept as standby", 8,
+                           [&]
+                           {
+                               core.getRenderTree().loadSlot (8, {}, 0, 0);
+                               ASSERT_TRUE (eventually (
+                                   [] (video::SamplerCoreRenderTree& tree)
+                                   {
+                                       auto* standby = tree.getSlots().getStandby (8);
+                                       return tree.getSlots().isSlotEmpty (8) && standby != nullptr &&
+                                              standby == tree.getSlots().getCurrent (0);
+                                   }));
+                           }}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        c.before();
         Ogre::ResourceHandle handleBefore = 0;
         run ([&] (video::SamplerCoreRenderTree& tree) { handleBefore = textureHandle (tree); });
         const auto opens = video::Source::getRenderThreadOpens();
@@ -1504,6 +1522,93 @@ TEST_F (SlotFilesTest, BothColumnsOfASharedCameraShowItsTextureRebuiltForAFrameO
             }
         });
     // The camera and its stream, which counts into the back end, go before the back end.
+    core.stop();
+}
+
+// A camera whose frames change size, shown by one column or two: no pass makes and fills a texture, and
+// every pass shows a frame at its own size (the last of the old size until the new one is up), never black.
+TEST_F (SlotFilesTest, ACamerasFramesOfANewSizeShowWithoutABlackFrameAndOneTextureMadeOrWrittenAPass)
+{
+    struct Size
+    {
+        int width, height;
+        std::uint8_t red, green, blue;
+
+        std::uint32_t word() const
+        {
+            return 0xff000000u | std::uint32_t (red) << 16 | std::uint32_t (green) << 8 | blue;
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> slots;
+        Size from, to;
+    };
+    const Size wide{640, 360, 40, 200, 90}, small{320, 180, 200, 40, 90};
+    const Case cases[] = {{"shown by one column, to a smaller size", {0}, wide, small},
+                          {"shown by two columns, to a larger size", {0, 8}, small, wide}};
+    video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 640, 360}});
+    auto* const stream = [&]
+    {
+        post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+        EXPECT_TRUE (core.getRenderTree().loadSlot (0, "device://1", 0, 0));
+        EXPECT_TRUE (eventually (
+            [&] (video::SamplerCoreRenderTree& tree) { return columnShows (tree, 0, "SourceCamera"); }, 60s));
+        return backend.getStream (0);
+    }();
+    ASSERT_NE (stream, nullptr);
+    // Whether the column shows a texture of the size filled with its colour.
+    const auto shows = [] (video::SamplerCoreRenderTree& tree, int slot, const Size& size)
+    {
+        const auto words = video_testing::readTexture (tree.getMixerPlane()->getUnitTextureName (slot / 8));
+        return words.size() == static_cast<size_t> (size.width * size.height) &&
+               std::all_of (words.begin(), words.end(), [&] (auto w) { return w == size.word(); });
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const int slot : c.slots)
+            if (slot != 0)
+            {
+                post (
+                    ControlMessage (0, video::messageFor (video::MessageId::SetSlotActive, slot / 8), true));
+                ASSERT_TRUE (core.getRenderTree().loadSlot (slot, "device://1", 0, 0));
+            }
+        ASSERT_TRUE (eventually (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                stream->pushSolidSized (c.from.width, c.from.height, c.from.red, c.from.green, c.from.blue);
+                return std::all_of (c.slots.begin(), c.slots.end(),
+                                    [&] (int slot) { return shows (tree, slot, c.from); });
+            },
+            60s));
+
+        std::atomic<int> passesShown{0};
+        juce::StringArray wrong; // render thread until counting stops
+        countWritesEveryPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                stream->pushSolidSized (c.to.width, c.to.height, c.to.red, c.to.green, c.to.blue);
+                bool allNew = true;
+                for (const int slot : c.slots)
+                {
+                    const bool isNew = shows (tree, slot, c.to);
+                    if (!isNew && !shows (tree, slot, c.from))
+                        wrong.addIfNotAlreadyThere ("slot " + juce::String (slot));
+                    allNew = allNew && isNew;
+                }
+                if (allNew)
+                    ++passesShown;
+            });
+        EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
+        stopCountingWrites();
+
+        EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
+        EXPECT_TRUE (wrong.isEmpty())
+            << "black, or a frame of another size, shown by " << wrong.joinIntoString (", ");
+    }
+    // The camera and its stream go before the back end.
     core.stop();
 }
 

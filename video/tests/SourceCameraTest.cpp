@@ -1,6 +1,7 @@
 #include "video/sources/SourceCamera.h"
 
 #include "video/sources/Source.h"
+#include "video/sources/VideoDriver.h"
 #include "video/tests/support/FakeCaptureBackend.h"
 #include "video/tests/support/TaskRenderThread.h"
 
@@ -79,7 +80,9 @@ TEST (SourceCamera, OpensTheNumberedDeviceCountedFromOne)
         }));
 }
 
-TEST (SourceCamera, AFrameOfAnotherSizeRebuildsAtTheNextUpdate)
+// A frame of another size is kept: one update makes its texture, the next fills it with that frame and
+// shows it, and the old texture shows its last frame meanwhile.
+TEST (SourceCamera, AFrameOfAnotherSizeIsShownInATextureMadeByOneUpdateAndFilledByTheNext)
 {
     FakeCaptureBackend backend ({{"Small Cam", {}, 96, 64}});
     TaskRenderThread render;
@@ -95,20 +98,32 @@ TEST (SourceCamera, AFrameOfAnotherSizeRebuildsAtTheNextUpdate)
 
             backend.getStream (0)->pushSolid (255, 0, 0);
             ASSERT_TRUE (delivered (backend, 1));
+            const auto writes = video::VideoDriver::getTextureWrites();
             EXPECT_TRUE (camera.update (false));
+            EXPECT_EQ (video::VideoDriver::getTextureWrites() - writes, 1)
+                << "the new texture made, unfilled";
+            EXPECT_FALSE (camera.textureRecreated());
+            EXPECT_EQ (camera.getWidth(), 128);
+            EXPECT_EQ (camera.getTextureName(), name);
+            EXPECT_TRUE (textureIsUniform (name, 0u)) << "the shown texture was written";
+
+            EXPECT_TRUE (camera.update (false));
+            EXPECT_EQ (video::VideoDriver::getTextureWrites() - writes, 2) << "the new texture filled";
             EXPECT_TRUE (camera.textureRecreated());
             EXPECT_FALSE (camera.textureRecreated());
             EXPECT_EQ (camera.getWidth(), 96);
             EXPECT_EQ (camera.getHeight(), 64);
-            EXPECT_EQ (camera.getTextureName(), name);
-            EXPECT_EQ (video_testing::readTexture (name).size(), 96u * 64u);
-            EXPECT_TRUE (textureIsUniform (name, 0u)) << "the first frame was not copied";
+            const auto rebuilt = camera.getTextureName();
+            EXPECT_NE (rebuilt, name);
+            EXPECT_FALSE (Ogre::TextureManager::getSingleton().resourceExists (name.toStdString()));
+            EXPECT_EQ (video_testing::readTexture (rebuilt).size(), 96u * 64u);
+            EXPECT_TRUE (textureIsUniform (rebuilt, 0xffff0000u)) << "the frame of the new size was lost";
 
             backend.getStream (0)->pushSolid (0, 255, 0);
             ASSERT_TRUE (delivered (backend, 2));
             EXPECT_TRUE (camera.update (false));
             EXPECT_FALSE (camera.textureRecreated());
-            EXPECT_TRUE (textureIsUniform (name, 0xff00ff00u));
+            EXPECT_TRUE (textureIsUniform (rebuilt, 0xff00ff00u));
         }));
 }
 

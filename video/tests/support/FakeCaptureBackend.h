@@ -79,10 +79,16 @@ public:
         ready.notify_all();
     }
 
-    /** A frame of one colour in the BGR24 layout. */
+    /** A frame of one colour in the BGR24 layout, at the stream's size. */
     void pushSolid (std::uint8_t r, std::uint8_t g, std::uint8_t b)
     {
-        std::vector<std::uint8_t> bytes ((std::size_t)width * (std::size_t)height * 3);
+        pushSolidSized (width, height, r, g, b);
+    }
+
+    /** A frame of one colour in the BGR24 layout, at that size. */
+    void pushSolidSized (int frameWidth, int frameHeight, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        std::vector<std::uint8_t> bytes ((std::size_t)frameWidth * (std::size_t)frameHeight * 3);
         for (std::size_t i = 0; i < bytes.size(); i += 3)
         {
             bytes[i] = b;
@@ -91,8 +97,8 @@ public:
         }
         video::CaptureFrame frame;
         frame.format = video::CapturePixelFormat::bgr24;
-        frame.width = width;
-        frame.height = height;
+        frame.width = frameWidth;
+        frame.height = frameHeight;
         push (frame, std::move (bytes));
     }
 
