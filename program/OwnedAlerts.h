@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/vice/OwnedModalWindow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -16,13 +18,6 @@ namespace program
 class OwnedAlerts
 {
 public:
-    OwnedAlerts() = default;
-    OwnedAlerts (const OwnedAlerts&) = delete;
-    OwnedAlerts& operator= (const OwnedAlerts&) = delete;
-
-    /** Takes down the box that is up, unanswered. Message thread. */
-    ~OwnedAlerts();
-
     /** Shows a box with one to three buttons (an empty list gives "OK"), taking down one still up; answered
         gets the result on the message thread once the box is answered, unless the alerts went first.
         Message thread. */
@@ -30,11 +25,10 @@ public:
                const juce::StringArray& buttons = {}, std::function<void (int)> answered = {});
 
     /** Whether a box is up. Message thread. */
-    bool isShowing() const noexcept { return box != nullptr; }
+    bool isShowing() const noexcept { return box.isShowing(); }
 
 private:
-    std::shared_ptr<bool> token = std::make_shared<bool> (true);
-    std::unique_ptr<juce::AlertWindow> box;
+    vice::OwnedModalWindow<juce::AlertWindow> box;
 };
 
 } // namespace program

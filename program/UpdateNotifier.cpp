@@ -21,7 +21,7 @@ UpdateNotifier::UpdateNotifier (settings::SettingsManager& settingsManager,
 UpdateNotifier::~UpdateNotifier()
 {
     // An offer still up goes first: its answer would find no notifier.
-    offerWindow.reset();
+    offerWindow.takeDown();
     cancelPendingUpdate();
 
     // The request checks for the stop between pieces and times out after a few seconds: it ends well
@@ -130,18 +130,12 @@ void UpdateNotifier::offer (const UpdateReply& answer)
     // up, and a loop would then return into the deleted notifier. The window is the notifier's: while it is
     // there, so is the notifier.
     offered = answer;
-    offerWindow = std::move (alert);
-    const juce::Component::SafePointer<juce::Component> window (offerWindow.get());
-    offerWindow->enterModalState (true,
-                                  juce::ModalCallbackFunction::create (
-                                      [this, window] (int result)
-                                      {
-                                          if (window == nullptr)
-                                              return;
-                                          offerWindow.reset();
-                                          takeAnswer (offered, result);
-                                      }),
-                                  false);
+    offerWindow.show (std::move (alert),
+                      [this] (int result, auto gone)
+                      {
+                          gone.reset();
+                          takeAnswer (offered, result);
+                      });
 }
 
 void UpdateNotifier::takeAnswer (const UpdateReply& answer, int result)

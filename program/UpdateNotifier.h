@@ -1,6 +1,9 @@
 #pragma once
 
+#include "program/UpdateAlertWindow.h"
 #include "program/UpdateReply.h"
+
+#include "foundation/vice/OwnedModalWindow.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,8 +19,6 @@ class SettingsManager;
 
 namespace program
 {
-class UpdateAlertWindow;
-
 /** Asks the update service at start-up, on the "UpdateNotifier" thread, whether a newer version exists,
     then on the message thread shows its error and information texts and offers the update (Download,
     Forget, Later). A failed answer is asked again at once, three attempts in all. The offer runs no loop of
@@ -73,7 +74,7 @@ private:
     int retryCount = 0;
     std::atomic<int> attempts{0};
     juce::Component* mainWindow = nullptr;
-    std::unique_ptr<UpdateAlertWindow> offerWindow;
+    vice::OwnedModalWindow<UpdateAlertWindow> offerWindow;
     UpdateReply offered;
 
     void handleAsyncUpdate() override;

@@ -78,9 +78,6 @@ UploadResultDialog::UploadResultDialog (core::Ref<Service> uploader, const Servi
     }
 
     setSize (300, 40 * linkButtons.size() + (withThumbnail ? result->thumbnail.getHeight() + 210 : 200));
-
-    if (result->thumbnailUrl.isNotEmpty())
-        startTimer (0, 5000);
 }
 
 UploadResultDialog::~UploadResultDialog()
@@ -88,6 +85,8 @@ UploadResultDialog::~UploadResultDialog()
     stopTimer (0);
     removeChildComponent (logoView.get());
     // A window left open would show a dialog that is gone.
+    if (auto* shown = window.getComponent())
+        shown->removeComponentListener (this);
     delete window.getComponent();
     // The look may be the service's, which the member below may be the last to keep.
     setLookAndFeel (nullptr);
@@ -128,6 +127,8 @@ void UploadResultDialog::showInWindow()
 {
     if (isCurrentlyModal (false))
         exitModalState (0);
+    if (auto* shown = window.getComponent())
+        shown->removeComponentListener (this);
     delete window.getComponent();
 
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -136,8 +137,22 @@ void UploadResultDialog::showInWindow()
         getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), true, false, false);
     window->setUsingNativeTitleBar (true);
     window->setAlwaysOnTop (true);
+    window->addComponentListener (this);
     window->setVisible (true);
     enterModalState (true);
+    followWindow();
+}
+
+void UploadResultDialog::followWindow()
+{
+    // A closed window is only hidden, and stays with its keeper: its thumbnail is not fetched for nobody.
+    if (result->thumbnailUrl.isNotEmpty() && window != nullptr && window->isVisible())
+    {
+        if (!isTimerRunning (0))
+            startTimer (0, 5000);
+    }
+    else
+        stopTimer (0);
 }
 
 } // namespace remote_media

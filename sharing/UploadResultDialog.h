@@ -26,7 +26,7 @@ public:
     the outcome, and a link for each address the service returned (only web addresses are active). The
     thumbnail is fetched again every 5 s while the window is open. The result must outlive the dialog.
     Message thread. */
-class UploadResultDialog : public juce::Component, private juce::MultiTimer
+class UploadResultDialog : public juce::Component, private juce::MultiTimer, private juce::ComponentListener
 {
 public:
     UploadResultDialog (core::Ref<Service> service, const ServiceInfos& infos, const UploadResult& result);
@@ -41,6 +41,10 @@ public:
     /** Fetches the result's thumbnail into the logo. */
     void refreshThumbnail();
 
+    /** Whether the thumbnail is fetched again every 5 s: only while the window is open, for a result with a
+        thumbnail address. */
+    bool isRefreshingThumbnail() const noexcept { return isTimerRunning (0); }
+
     /** The window showing the dialog, null before showInWindow. */
     ResultDialogWindow* getWindow() const noexcept { return window.getComponent(); }
 
@@ -50,6 +54,8 @@ public:
 
 private:
     void timerCallback (int timerId) override;
+    void componentVisibilityChanged (juce::Component&) override { followWindow(); }
+    void followWindow();
 
     juce::String title;
     core::Ref<ImageURLComponent> logoView;

@@ -195,24 +195,6 @@ juce::String SequenceMappingDraft::conflictMessage (const juce::StringArray& tex
            TRANS ("Do you still want to add or re-assign them to this group?");
 }
 
-SequenceMappingDraft::Answer SequenceMappingDraft::askWithAlertBox (const juce::String& title,
-                                                                    const juce::String& message,
-                                                                    const juce::StringArray& buttons)
-{
-    // A question of two buttons is an OK/Cancel box: its first button answers add.
-    if (buttons.size() == 2)
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, title, message,
-                                                   buttons[0], buttons[1], nullptr, nullptr)
-                   ? Answer::add
-                   : Answer::cancel;
-
-    // The box answers 1 and 2 for its first two buttons, 0 for the third, Escape or closing.
-    const auto chosen =
-        juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, title, message,
-                                               buttons[0], buttons[1], buttons[2], nullptr, nullptr);
-    return chosen == 1 ? Answer::add : (chosen == 2 ? Answer::reassign : Answer::cancel);
-}
-
 void SequenceMappingDraft::confirmConflicts (std::function<void (bool)> confirmed)
 {
     if (conflicts.empty())
@@ -240,19 +222,25 @@ void SequenceMappingDraft::confirmConflicts (std::function<void (bool)> confirme
             removeConflicts();
         confirmed (answer != Answer::cancel);
     };
+    askConflictQuestion (askQuestion, question, conflictMessage (texts, (int)conflicts.size()),
+                         {TRANS ("Add"), TRANS ("Re-assign"), TRANS ("Cancel")}, answered);
+}
+
+void SequenceMappingDraft::askConflictQuestion (const AskFunction& hook, program::OwnedAlerts& alerts,
+                                                const juce::String& message, const juce::StringArray& buttons,
+                                                std::function<void (Answer)> answered)
+{
     const juce::String title (TRANS ("Change event mapping"));
-    const auto message = conflictMessage (texts, (int)conflicts.size());
-    const juce::StringArray buttons{TRANS ("Add"), TRANS ("Re-assign"), TRANS ("Cancel")};
-    if (askQuestion)
+    if (hook)
     {
-        askQuestion (title, message, buttons, answered);
+        hook (title, message, buttons, std::move (answered));
         return;
     }
-    // The box answers 1 and 2 for its first two buttons, 0 for the third, Escape or closing.
-    question.show (
-        juce::MessageBoxIconType::WarningIcon, title, message, buttons,
-        [answered] (int chosen)
-        { answered (chosen == 1 ? Answer::add : (chosen == 2 ? Answer::reassign : Answer::cancel)); });
+    // The box answers 1 and 2 for its first two buttons, 0 for the last one, Escape or closing.
+    alerts.show (juce::MessageBoxIconType::WarningIcon, title, message, buttons,
+                 [answered = std::move (answered)] (int chosen) {
+                     answered (chosen == 1 ? Answer::add : (chosen == 2 ? Answer::reassign : Answer::cancel));
+                 });
 }
 
 void SequenceMappingDraft::removeConflicts()

@@ -33,13 +33,8 @@ public:
         cancel
     };
 
-    /** Asks the conflict question: title, message and the localised button texts (three, or two, which
-        answer add and cancel); modal. */
-    using QuestionFunction = std::function<Answer (const juce::String& title, const juce::String& message,
-                                                   const juce::StringArray& buttons)>;
-
-    /** Asks the draft's conflict question (title, message and the three button texts) and returns;
-        answered gets the answer. */
+    /** Asks a conflict question (title, message and the localised button texts: three, or two, which
+        answer add and cancel) and returns; answered gets the answer. */
     using AskFunction =
         std::function<void (const juce::String& title, const juce::String& message,
                             const juce::StringArray& buttons, std::function<void (Answer)> answered)>;
@@ -109,10 +104,12 @@ public:
     /** The localised question about the controls of that many conflicts. */
     static juce::String conflictMessage (const juce::StringArray& texts, int conflictCount);
 
-    /** The framework's box: the warning icon, the title and the buttons (three, or two: an OK/Cancel box),
-        run modally. */
-    static Answer askWithAlertBox (const juce::String& title, const juce::String& message,
-                                   const juce::StringArray& buttons);
+    /** Asks a conflict question titled "Change event mapping" through the hook, or when it is empty in a
+        warning box shown by alerts, and returns; answered gets the answer (the box's buttons answer add,
+        reassign or, the last one, cancel), unless the alerts go first. Message thread. */
+    static void askConflictQuestion (const AskFunction& hook, program::OwnedAlerts& alerts,
+                                     const juce::String& message, const juce::StringArray& buttons,
+                                     std::function<void (Answer)> answered);
 
 private:
     EventSequenceLiveMappingEngineAdapter* adapter;

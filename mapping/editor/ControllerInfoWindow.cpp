@@ -192,50 +192,20 @@ ControllerInfo& ControllerInfoWindow::getEditedInfo()
 }
 
 //==============================================================================
-OwnedInfoWindow::~OwnedInfoWindow()
-{
-    takeDown();
-}
-
-void OwnedInfoWindow::takeDown()
-{
-    if (auto gone = std::move (window))
-        gone->setLookAndFeel (nullptr);
-}
-
 void OwnedInfoWindow::show (const ControllerInfo& record, juce::Component* parent,
                             juce::LookAndFeel* lookAndFeel, Accepted accepted)
 {
-    takeDown();
-    window = std::make_unique<ControllerInfoWindow> (&record, parent);
+    auto made = std::make_unique<ControllerInfoWindow> (&record, parent);
     if (lookAndFeel != nullptr)
-        window->setLookAndFeel (lookAndFeel);
-
-    // The manager ends the window's modal state before it calls back, and holds no other pointer to it.
-    window->enterModalState (true,
-                             juce::ModalCallbackFunction::create (
-                                 [this, alive = std::weak_ptr<bool> (token),
-                                  shown = juce::Component::SafePointer<juce::Component> (window.get()),
-                                  accepted = std::move (accepted)] (int result)
-                                 {
-                                     if (alive.expired() || shown == nullptr || shown != window.get())
-                                         return;
-                                     const ControllerInfo edited (window->getEditedInfo());
-                                     takeDown();
-                                     if (result == 1 && accepted)
-                                         accepted (edited);
-                                 }),
-                             false);
-}
-
-OwnedInfoWindow::Accepted OwnedInfoWindow::guard (Accepted accepted) const
-{
-    return
-        [alive = std::weak_ptr<bool> (token), accepted = std::move (accepted)] (const ControllerInfo& edited)
-    {
-        if (!alive.expired() && accepted)
-            accepted (edited);
-    };
+        made->setLookAndFeel (lookAndFeel);
+    window.show (std::move (made),
+                 [accepted = std::move (accepted)] (int result, auto gone)
+                 {
+                     const ControllerInfo edited (gone->getEditedInfo());
+                     gone.reset();
+                     if (result == 1 && accepted)
+                         accepted (edited);
+                 });
 }
 
 } // namespace control

@@ -3,6 +3,7 @@
 #include "control/ControllerInfo.h"
 
 #include "foundation/vice/HorizontalLayoutManager.h"
+#include "foundation/vice/OwnedModalWindow.h"
 #include "foundation/vice/VerticalLayoutManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -140,11 +141,6 @@ public:
     /** Gets the edited copy of the record. */
     using Accepted = std::function<void (const ControllerInfo& edited)>;
 
-    OwnedInfoWindow() = default;
-    OwnedInfoWindow (const OwnedInfoWindow&) = delete;
-    OwnedInfoWindow& operator= (const OwnedInfoWindow&) = delete;
-    ~OwnedInfoWindow();
-
     /** Shows a window on a copy of the record, in the parent (when given) with the look-and-feel (when not
         null), taking down one still up; on OK accepted gets the edits once the window is gone, unless this
         went first. */
@@ -152,16 +148,13 @@ public:
                Accepted accepted);
 
     /** The accepted callback, called only while this exists (for other ways of editing a record). */
-    Accepted guard (Accepted accepted) const;
+    Accepted guard (Accepted accepted) const { return window.guard (std::move (accepted)); }
 
     /** The window that is up, or null. */
     ControllerInfoWindow* getWindow() const noexcept { return window.get(); }
 
 private:
-    std::shared_ptr<bool> token = std::make_shared<bool> (true);
-    std::unique_ptr<ControllerInfoWindow> window;
-
-    void takeDown();
+    vice::OwnedModalWindow<ControllerInfoWindow> window;
 };
 
 } // namespace control

@@ -221,32 +221,41 @@ juce::String SingleEventLiveMappingEngine::exclusiveConflictMessage (const juce:
            TRANS ("Do you still want to re-assign it to this command?");
 }
 
-bool SingleEventLiveMappingEngine::confirmConflicts()
+void SingleEventLiveMappingEngine::confirmConflicts (std::function<void (bool)> confirmed)
 {
     if (conflicts.empty())
-        return true;
+    {
+        confirmed (true);
+        return;
+    }
 
-    if (!set->allowsSharedEvents())
-        return askQuestion (TRANS ("Change event mapping"),
-                            exclusiveConflictMessage (describe (*set, conflicts.front().mapping)),
-                            {TRANS ("Assign"), TRANS ("Cancel")}) != Answer::cancel;
-
-    juce::StringArray texts;
-    for (const auto& conflict : conflicts)
-        texts.add (describe (*set, conflict.mapping));
+    juce::String message;
+    juce::StringArray buttons;
+    if (set->allowsSharedEvents())
+    {
+        juce::StringArray texts;
+        for (const auto& conflict : conflicts)
+            texts.add (describe (*set, conflict.mapping));
+        message = sharedConflictMessage (texts);
+        buttons = {TRANS ("Add"), TRANS ("Re-assign"), TRANS ("Cancel")};
+    }
+    else
+    {
+        message = exclusiveConflictMessage (describe (*set, conflicts.front().mapping));
+        buttons = {TRANS ("Assign"), TRANS ("Cancel")};
+    }
 
     listening = false;
-    const auto answer = askQuestion (TRANS ("Change event mapping"), sharedConflictMessage (texts),
-                                     {TRANS ("Add"), TRANS ("Re-assign"), TRANS ("Cancel")});
-    listening = true;
-
-    if (answer == Answer::cancel)
-        return false;
-
-    if (answer == Answer::reassign)
-        removeConflictingMappings();
-
-    return true;
+    const auto answered = [this, alive = std::weak_ptr<bool> (token), confirmed] (Answer answer)
+    {
+        if (alive.expired())
+            return;
+        listening = true;
+        if (answer == Answer::reassign)
+            removeConflictingMappings();
+        confirmed (answer != Answer::cancel);
+    };
+    SequenceMappingDraft::askConflictQuestion (askQuestion, question, message, buttons, answered);
 }
 
 void SingleEventLiveMappingEngine::removeConflictingMappings()

@@ -7,11 +7,13 @@
 
 #include "control/EventMapping.h"
 #include "control/EventPtr.h"
+#include "program/OwnedAlerts.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace control
@@ -31,7 +33,7 @@ public:
     using Clock = std::function<uint32_t()>;
 
     using Answer = SequenceMappingDraft::Answer;
-    using QuestionFunction = SequenceMappingDraft::QuestionFunction;
+    using AskFunction = SequenceMappingDraft::AskFunction;
 
     /** Learns for the command mapping's commands at position (-1: a new mapping, appended); adapter and
         set are not owned. An existing single-event mapping at the position gives the learnt event and the
@@ -69,8 +71,14 @@ public:
     /** Gives the installed trial mapping the selected preset's parameters. */
     void presetChanged();
 
-    /** Asks about the conflicts; whether the window may close. */
-    bool confirmConflicts();
+    /** Asks about the conflicts and returns; confirmed gets whether the window may close (false when the
+        user cancels; "Re-assign" removes them), at once when nothing conflicts. Events are not learnt
+        while the question is up. The question is the engine's: deleting the engine takes it down, and
+        confirmed never comes (a plug-in's host may delete the editor while it is up). */
+    void confirmConflicts (std::function<void (bool)> confirmed);
+
+    /** Whether the default question box is up. */
+    bool isAsking() const noexcept { return question.isShowing(); }
 
     /** Removes the trial mapping, restores the conflicts and the edited mapping, and stops learning; always
         true. */
@@ -95,7 +103,10 @@ public:
     /** How long after a learnt event a further one is held back, and learnt when that time has passed
         without another (500 ms by default). Message thread only. */
     void setBurstInterval (int milliseconds) noexcept { burstMs = juce::jmax (1, milliseconds); }
-    void setQuestionFunction (QuestionFunction function) { askQuestion = std::move (function); }
+
+    /** Replaces the question function (by default a warning box of the engine's own: "Assign"/"Cancel"
+        for a set without shared events, "Add"/"Re-assign"/"Cancel" otherwise). */
+    void setQuestionFunction (AskFunction function) { askQuestion = std::move (function); }
 
     /** Learns the held event and stops the timer. */
     void timerCallback() override;
@@ -124,7 +135,9 @@ private:
     int32_t burstMs = 500;
     EventPtr pendingEvent;
     Clock clock = [] { return juce::Time::getMillisecondCounter(); };
-    QuestionFunction askQuestion = SequenceMappingDraft::askWithAlertBox;
+    AskFunction askQuestion;
+    program::OwnedAlerts question;
+    std::shared_ptr<bool> token = std::make_shared<bool> (true);
 
     void learn (const Event& event);
     void withdraw();

@@ -116,11 +116,16 @@ void SingleEventMappingWindow::buttonClicked (juce::Button* button)
     }
 
     engine->setName (nameEditor->getText());
-    if (engine->confirmConflicts())
-    {
-        engine->stopLearning();
-        exitModalState (button->getCommandID());
-    }
+    // The engine's question may outlast the window; the engine goes with its mapper, and its answer with it.
+    engine->confirmConflicts (
+        [window = juce::Component::SafePointer<SingleEventMappingWindow> (this),
+         result = button->getCommandID()] (bool confirmed)
+        {
+            if (!confirmed || window == nullptr)
+                return;
+            window->engine->stopLearning();
+            window->exitModalState (result);
+        });
 }
 
 void SingleEventMappingWindow::lookAndFeelChanged()

@@ -4,6 +4,7 @@
 #include "mapping/presets/MappingOptionEditor.h"
 #include "mapping/presets/PresetOptionsViewport.h"
 #include "mapping/presets/PresetSelector.h"
+#include "mapping/tests/support/AlertBoxTesting.h"
 #include "mapping/tests/support/LearnFixture.h"
 
 #include "control/ChannelChooser.h"
@@ -185,16 +186,57 @@ TEST (SingleEventMappingWindow, OkStoresTheNameFirstAndStaysOpenWhenTheQuestionI
 
         juce::String nameAsked;
         w.mapper->getEngine().setQuestionFunction (
-            [&] (auto&&...)
+            [&] (auto&&, auto&&, auto&&, auto&& answered)
             {
                 nameAsked = w.nameOf (w.k.deck.fire, -1);
-                return answer;
+                answered (answer);
             });
         w.window->getNameEditor().setText ("mine", false);
         w.window->buttonClicked (w.window->getButton (0));
 
         EXPECT_EQ (nameAsked, "mine");
         EXPECT_EQ (w.window->isCurrentlyModal(), answer == Answer::cancel);
+    }
+}
+
+TEST (SingleEventMappingWindow, ItsConflictBoxGoesWithTheMapperAndItsAnswerClosesTheWindowOrNot)
+{
+    // A plug-in's host may delete the editor, and with it the mapper and its window, while the box is up.
+    struct Case
+    {
+        const char* button; // empty: the mapper is deleted
+        bool windowStays;
+    };
+    for (const auto& c : {Case{"", false}, Case{"Assign", false}, Case{"Cancel", true}})
+    {
+        SCOPED_TRACE (c.button);
+        OpenWindow w;
+        learn_testing::mapKey (w.set, w.k.deck.hold, "A", "Toggler Button");
+        w.open (w.k.deck.fire, -1);
+        w.press ("A");
+        w.window->buttonClicked (w.window->getButton (0));
+        ASSERT_TRUE (w.mapper->getEngine().isAsking());
+        auto* box = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE (box, nullptr);
+        ASSERT_NE (box, w.window);
+
+        const juce::String pressed (c.button);
+        if (pressed.isEmpty())
+        {
+            w.mapper->closeWindow();
+            w.mapper = nullptr;
+        }
+        else
+            mapping_testing::clickButton (*box, pressed);
+        EXPECT_TRUE (mapping_testing::waitUntilModalCount (c.windowStays ? 1 : 0));
+        if (c.windowStays)
+        {
+            EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), w.window);
+        }
+        if (w.mapper != nullptr)
+        {
+            EXPECT_EQ (w.mapper->getEngine().isLearning(), c.windowStays);
+        }
     }
 }
 

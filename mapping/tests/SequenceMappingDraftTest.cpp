@@ -1,4 +1,5 @@
 #include "mapping/binding/SequenceMappingDraft.h"
+#include "mapping/tests/support/AlertBoxTesting.h"
 
 #include "control/tests/support/MappingSetDouble.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -349,32 +350,17 @@ TEST (SequenceMappingDraft, ItsOwnConflictBoxGoesWithTheDraftUnansweredAndItsBut
             std::make_unique<SequenceMappingDraft> (&d.adapter, &d.set, mappingOf (control (5), {}), -1);
         d.adapter.learn ({'a'});
         draft->updateFromTable();
-        int answers = 0;
-        bool confirmed = false;
-        draft->confirmConflicts (
-            [&] (bool answer)
-            {
-                ++answers;
-                confirmed = answer;
-            });
+        mapping_testing::Confirmations answers;
+        draft->confirmConflicts (answers.record());
         ASSERT_TRUE (draft->isAsking());
         auto* box = juce::Component::getCurrentlyModalComponent();
         ASSERT_NE (box, nullptr);
         EXPECT_EQ (box->getName(), "Change event mapping");
 
         const juce::String pressed (c.button);
-        if (pressed.isEmpty())
-            draft.reset();
-        else
-            for (auto* child : box->getChildren())
-                if (auto* button = dynamic_cast<juce::Button*> (child);
-                    button != nullptr && button->getButtonText() == pressed)
-                    button->triggerClick();
-        EXPECT_TRUE (testing_support::waitUntil (
-            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
-        testing_support::drainMessages (std::chrono::milliseconds (50));
-        EXPECT_EQ (answers, pressed.isEmpty() ? 0 : 1);
-        EXPECT_EQ (confirmed, c.confirmed);
+        EXPECT_TRUE (mapping_testing::answerOrDeleteOwner (*box, pressed, draft));
+        EXPECT_EQ (answers.count, pressed.isEmpty() ? 0 : 1);
+        EXPECT_EQ (answers.last, c.confirmed);
         EXPECT_EQ (d.set.describe(), c.after);
     }
 }
@@ -466,48 +452,6 @@ TEST (SequenceMappingDraft, ConflictTextsAreQuotedAndJoined)
     EXPECT_EQ (SequenceMappingDraft::conflictMessage ({"A", "B"}, 2),
                "Some events are already assigned to \"A\" & \"B\".\n\n"
                "Do you still want to add or re-assign them to this group?");
-}
-
-TEST (SequenceMappingDraft, TheRealQuestionBoxAnswersWithTheButtonClicked)
-{
-    struct Clicker : juce::Timer
-    {
-        juce::String button;
-        void timerCallback() override
-        {
-            auto* modal = juce::Component::getCurrentlyModalComponent();
-            if (modal == nullptr)
-                return;
-            for (auto* child : modal->getChildren())
-                if (auto* clickable = dynamic_cast<juce::Button*> (child);
-                    clickable != nullptr && clickable->getButtonText() == button)
-                {
-                    stopTimer();
-                    clickable->triggerClick();
-                }
-        }
-    };
-
-    struct Case
-    {
-        juce::StringArray buttons;
-        juce::String button;
-        Answer answer;
-    };
-    const Case cases[] = {{{"Add", "Re-assign", "Cancel"}, "Re-assign", Answer::reassign},
-                          {{"Add", "Re-assign", "Cancel"}, "Cancel", Answer::cancel},
-                          {{"Assign", "Cancel"}, "Assign", Answer::add},
-                          {{"Assign", "Cancel"}, "Cancel", Answer::cancel}};
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.buttons.joinIntoString (" ") + ": " + c.button);
-        Clicker clicker;
-        clicker.button = c.button;
-        clicker.startTimer (20);
-        EXPECT_EQ (SequenceMappingDraft::askWithAlertBox ("Change event mapping", "Which?", c.buttons),
-                   c.answer);
-    }
 }
 
 } // namespace

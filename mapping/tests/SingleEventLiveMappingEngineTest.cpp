@@ -3,10 +3,12 @@
 #include "mapping/keyboard/KeyboardEventMappingSet.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "mapping/keyboard/KeyboardSingleEventLiveMappingEngineAdapter.h"
+#include "mapping/tests/support/AlertBoxTesting.h"
 #include "mapping/tests/support/KeyboardFixture.h"
 #include "mapping/tests/support/TestPresets.h"
 
 #include "control/tests/support/MappingSetDouble.h"
+#include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,14 @@ struct TestAdapter : control::SingleEventLiveMappingEngineAdapter
     bool hasPresetToSelect() override { return false; }
     void selectPresetToSelect() override {}
 };
+
+// The engine's confirmation with the test's question, which answers at once.
+bool confirm (SingleEventLiveMappingEngine& engine)
+{
+    bool confirmed = false;
+    engine.confirmConflicts ([&confirmed] (bool answer) { confirmed = answer; });
+    return confirmed;
+}
 
 struct ChangeCount : juce::ChangeListener
 {
@@ -196,12 +206,13 @@ TEST (SingleEventLiveMappingEngine, AKeyOfAnotherCommandLeavesItWhileLearntAndCo
     juce::StringArray buttons;
     Answer answer = Answer::cancel;
     learner.engine.setQuestionFunction (
-        [&] (const juce::String& t, const juce::String& m, const juce::StringArray& b)
+        [&] (const juce::String& t, const juce::String& m, const juce::StringArray& b,
+             const std::function<void (Answer)>& answered)
         {
             title = t;
             message = m;
             buttons = b;
-            return answer;
+            answered (answer);
         });
 
     l.press (learner.engine, "A");
@@ -211,14 +222,14 @@ TEST (SingleEventLiveMappingEngine, AKeyOfAnotherCommandLeavesItWhileLearntAndCo
     l.press (learner.engine, "A");
     EXPECT_EQ (describeMappings (l.set, l.k.deck.hold), "");
 
-    EXPECT_FALSE (learner.engine.confirmConflicts());
+    EXPECT_FALSE (confirm (learner.engine));
     EXPECT_EQ (title, "Change event mapping");
     EXPECT_EQ (message, "This event is already assigned to \"Hold\"\n\n"
                         "Do you still want to re-assign it to this command?");
     EXPECT_EQ (buttons.joinIntoString ("|"), "Assign|Cancel");
 
     answer = Answer::add;
-    EXPECT_TRUE (learner.engine.confirmConflicts());
+    EXPECT_TRUE (confirm (learner.engine));
     EXPECT_EQ (describeMappings (l.set, l.k.deck.hold), "");
 
     learner.engine.revert();
@@ -241,11 +252,19 @@ TEST (SingleEventLiveMappingEngine, WithoutASelectedPresetNothingIsInstalled)
     EXPECT_TRUE (engine.getInstalledEvent().isEmpty());
 }
 
+// The test set, sharing events unless told otherwise.
+struct LearnSet : SharedSet
+{
+    using SharedSet::SharedSet;
+    bool shared = true;
+    bool allowsSharedEvents() const override { return shared; }
+};
+
 // The shared set with the deck's controls mapped to keys, and a learner for the fire control.
 struct SharedLearn
 {
     keyboard_testing::Keyboard k;
-    SharedSet set{&k.centre};
+    LearnSet set{&k.centre};
     TestAdapter adapter;
     uint32_t now = 100000;
 
@@ -292,7 +311,8 @@ TEST (SingleEventLiveMappingEngine, TwoSharedConflictsAreAskedAboutAndReassignRe
     juce::StringArray buttons;
     Answer answer = Answer::cancel;
     engine->setQuestionFunction (
-        [&] (const juce::String& t, const juce::String& m, const juce::StringArray& b)
+        [&] (const juce::String& t, const juce::String& m, const juce::StringArray& b,
+             const std::function<void (Answer)>& answered)
         {
             // Events that arrive while the question is on screen are not learnt.
             l.now += 1000;
@@ -300,10 +320,10 @@ TEST (SingleEventLiveMappingEngine, TwoSharedConflictsAreAskedAboutAndReassignRe
             title = t;
             message = m;
             buttons = b;
-            return answer;
+            answered (answer);
         });
 
-    EXPECT_FALSE (engine->confirmConflicts());
+    EXPECT_FALSE (confirm (*engine));
     EXPECT_EQ (title, "Change event mapping");
     EXPECT_EQ (message, "This event is already assigned to \"Hold\" & \"Count\".\n\n"
                         "Do you want to add or re-assign to this command?");
@@ -311,8 +331,58 @@ TEST (SingleEventLiveMappingEngine, TwoSharedConflictsAreAskedAboutAndReassignRe
     EXPECT_EQ (engine->getLearntEvent()->getDescription (false), "E");
 
     answer = Answer::reassign;
-    EXPECT_TRUE (engine->confirmConflicts());
+    EXPECT_TRUE (confirm (*engine));
     EXPECT_EQ (l.keys(), "E=Fire");
+}
+
+TEST (SingleEventLiveMappingEngine, ItsOwnConflictBoxGoesWithTheEngineUnansweredAndItsButtonsStillAnswer)
+{
+    // A plug-in's host may delete the editor, and with it the engine, while the box is up.
+    struct Case
+    {
+        bool shared;
+        const char* button; // empty: the engine is deleted
+        bool confirmed;
+        const char* after;
+    };
+    for (const auto& c : {Case{true, "", false, "E=Hold E=Fire"}, Case{true, "Add", true, "E=Hold E=Fire"},
+                          Case{true, "Re-assign", true, "E=Fire"},
+                          Case{true, "Cancel", false, "E=Hold E=Fire"}, Case{false, "", false, "E=Fire"},
+                          Case{false, "Assign", true, "E=Fire"}, Case{false, "Cancel", false, "E=Fire"}})
+    {
+        SCOPED_TRACE (juce::String (c.shared ? "shared, " : "exclusive, ") + c.button);
+        SharedLearn l;
+        l.set.shared = c.shared;
+        l.map (l.k.deck.hold, "E");
+        auto engine = l.learner (l.k.deck.fire, -1);
+        l.now += 1000;
+        engine->eventReceived (keyEvent ("E"));
+        mapping_testing::Confirmations answers;
+        engine->confirmConflicts (answers.record());
+        ASSERT_TRUE (engine->isAsking());
+        auto* box = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), "Change event mapping");
+
+        // Not learnt while the question is up.
+        l.now += 1000;
+        engine->eventReceived (keyEvent ("Q"));
+        EXPECT_EQ (engine->getLearntEvent()->getDescription (false), "E");
+
+        const juce::String pressed (c.button);
+        EXPECT_EQ (mapping_testing::buttonTexts (*box), c.shared ? "Add|Re-assign|Cancel" : "Assign|Cancel");
+        EXPECT_TRUE (mapping_testing::answerOrDeleteOwner (*box, pressed, engine));
+        EXPECT_EQ (answers.count, pressed.isEmpty() ? 0 : 1);
+        EXPECT_EQ (answers.last, c.confirmed);
+        EXPECT_EQ (l.keys(), c.after);
+        if (engine != nullptr)
+        {
+            EXPECT_FALSE (engine->isAsking());
+            l.now += 1000;
+            engine->eventReceived (keyEvent ("R"));
+            EXPECT_EQ (engine->getLearntEvent()->getDescription (false), "R") << "learning again";
+        }
+    }
 }
 
 TEST (SingleEventLiveMappingEngine, ReassignFindsSharedConflictsByWhatTheyAre)
@@ -343,8 +413,9 @@ TEST (SingleEventLiveMappingEngine, ReassignFindsSharedConflictsByWhatTheyAre)
         engine->eventReceived (keyEvent ("E"));
         ASSERT_EQ (engine->getConflicts().size(), 2u);
 
-        engine->setQuestionFunction ([] (auto&&...) { return Answer::reassign; });
-        EXPECT_TRUE (engine->confirmConflicts());
+        engine->setQuestionFunction ([] (auto&&, auto&&, auto&&, auto&& answered)
+                                     { answered (Answer::reassign); });
+        EXPECT_TRUE (confirm (*engine));
         EXPECT_EQ (l.keys(), c.expected);
     }
 }
@@ -390,7 +461,7 @@ TEST (SingleEventLiveMappingEngine, OnceTheWindowIsAnsweredNoEventHeldBurstOrNew
             EXPECT_TRUE (engine->revert());
         else
         {
-            EXPECT_TRUE (engine->confirmConflicts());
+            EXPECT_TRUE (confirm (*engine));
             engine->stopLearning();
         }
         EXPECT_FALSE (engine->isLearning());

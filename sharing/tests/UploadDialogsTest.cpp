@@ -179,6 +179,34 @@ TEST_F (UploadDialogsTest, TheResultWindowIsModalWithoutALoopClosesAndIsReplaced
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 }
 
+// A closed result window is only hidden and its dialog stays with the manager: its thumbnail is fetched
+// again only while the window is open.
+TEST_F (UploadDialogsTest, AResultsThumbnailIsFetchedAgainOnlyWhileItsWindowIsOpen)
+{
+    FormInfos infos;
+    auto service = manager().getService ("Youtube", false);
+    auto result = resultWith ({"View", "https://example.invalid/v"}, 0);
+    result.thumbnailUrl = "https://example.invalid/thumbnail.jpg";
+    UploadResultDialog dialog (service, infos, result);
+    EXPECT_FALSE (dialog.isRefreshingThumbnail()) << "no window yet";
+
+    dialog.showInWindow();
+    EXPECT_TRUE (dialog.isRefreshingThumbnail());
+    dialog.getWindow()->closeButtonPressed();
+    EXPECT_FALSE (dialog.isRefreshingThumbnail());
+    dialog.showInWindow();
+    EXPECT_TRUE (dialog.isRefreshingThumbnail()) << "shown again";
+    dialog.getWindow()->closeButtonPressed();
+    EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+
+    const auto plain = resultWith ({"View", "https://example.invalid/v"}, 0);
+    UploadResultDialog withoutAddress (service, infos, plain);
+    withoutAddress.showInWindow();
+    EXPECT_FALSE (withoutAddress.isRefreshingThumbnail());
+    withoutAddress.getWindow()->closeButtonPressed();
+    EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+}
+
 // A result dialog shown and kept for its task by the manager goes, window and all, when the manager shuts
 // down while it is up: no modal state is left, and the service it kept is let go.
 TEST_F (UploadDialogsTest, ShuttingTheManagerDownTakesAResultDialogThatIsUpDown)
