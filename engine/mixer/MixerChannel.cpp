@@ -61,11 +61,17 @@ MixerChannel::~MixerChannel()
 
     releaseRow();
 
-    const std::lock_guard<std::recursive_mutex> lock (padLock);
-    for (auto* pad : pads)
+    // The pads leave the list under the lock but are deleted outside it: a pad's rows take the library's
+    // lock as they go, and the library calls this channel back (a row change recolours the pads) with
+    // that lock held, so deleting them under the pad lock would take the two locks in the other order.
+    std::vector<ChannelPad*> leaving;
+    {
+        const std::lock_guard<std::recursive_mutex> lock (padLock);
+        leaving.swap (pads);
+        loopPads.fill (nullptr);
+    }
+    for (auto* pad : leaving)
         delete pad;
-    pads.clear();
-    loopPads.fill (nullptr);
 }
 
 void MixerChannel::registerControls()
