@@ -37,6 +37,8 @@ void BeatClock::setSessionHooks (SessionClockHooks* hooks) noexcept
 void BeatClock::raise (std::int32_t& flag) noexcept
 {
     sys::atomicCompareAndSwap32 (&flag, 0, 1);
+    if (auto* wake = changeWake.load (std::memory_order_acquire))
+        wake->raise();
 }
 
 bool BeatClock::take (std::int32_t& flag) noexcept
@@ -275,6 +277,15 @@ void BeatClock::deliverPositionChange()
 {
     if (take (positionChangedFlag))
         notifyPositionChanged (false);
+}
+
+bool BeatClock::hasPendingChanges() const noexcept
+{
+    // A plain read of the flags the raises swap atomically: a change raised after the read wakes its
+    // owner through the change wake.
+    const auto raised = [] (const std::int32_t& flag)
+    { return __atomic_load_n (&flag, __ATOMIC_ACQUIRE) != 0; };
+    return raised (runningChangedFlag) || raised (tempoChangedFlag) || raised (positionChangedFlag);
 }
 
 double BeatClock::gridPointMs (int type, double offsetMs, bool next) const noexcept

@@ -3,6 +3,7 @@
 #include "engine/graph/SessionClockHooks.h"
 
 #include "audio/BeatClock.h"
+#include "foundation/task/MessageThreadFlag.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -103,6 +104,17 @@ public:
     /** Tells the listeners of a pending position change. Message thread. */
     void deliverPositionChange();
 
+    /** Whether a running, tempo or position change waits to be delivered. Any thread. */
+    bool hasPendingChanges() const noexcept;
+
+    /** The flag raised with every running, tempo or position change from now on (nullptr for none), so
+        that an owner who stopped polling for changes hears of the next one. The flag must outlive its
+        installation. Message thread. */
+    void setChangeWake (task::MessageThreadFlag* wake) noexcept
+    {
+        changeWake.store (wake, std::memory_order_release);
+    }
+
     double previousGridPointMs (int quantizeType, double offsetMs) const override;
     double nextGridPointMs (int quantizeType, double offsetMs) const override;
     double getValue (int index) const override;
@@ -127,7 +139,7 @@ private:
     {
         value.store (v, std::memory_order_relaxed);
     }
-    static void raise (std::int32_t& flag) noexcept;
+    void raise (std::int32_t& flag) noexcept;
     static bool take (std::int32_t& flag) noexcept;
 
     Relaxed<double> tempo{120.0};
@@ -151,6 +163,7 @@ private:
     std::int32_t positionChangedFlag = 0;
     std::int32_t positionJumpFlag = 0;
     std::atomic<SessionClockHooks*> session{nullptr};
+    std::atomic<task::MessageThreadFlag*> changeWake{nullptr};
 };
 
 } // namespace torvane_engine

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace torvane_engine
 {
@@ -76,6 +77,12 @@ SessionAudioProcessor::SessionAudioProcessor (int numInputs, int numOutputs, Eng
     link->addListener (this);
     miniFxSwapped = std::make_unique<task::MessageThreadFlag> ([this] { postSwappedMessage(); });
     hostChanges = std::make_unique<task::MessageThreadFlag> ([this] { deliverHostChanges(); });
+    soundCame = std::make_unique<task::MessageThreadFlag> (
+        [this]
+        {
+            if (auto handler = std::exchange (soundHandler, nullptr))
+                handler();
+        });
     miniFxSettings = std::make_unique<MiniFxSettings>();
     parameterIds.fill (-1);
     for (int i = 0; i < numLocalParams; ++i)
@@ -129,6 +136,7 @@ SessionAudioProcessor::~SessionAudioProcessor()
     replaceLinkWrapper (nullptr);
     miniFxSwapped.reset();
     hostChanges.reset();
+    soundCame.reset();
     releaseResources();
     sampleRecorder.reset(); // before the pad processors it may record into
     pendingMiniFx.clear();
@@ -391,6 +399,7 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
         feedRecorder (buffer);
 
     outputMeter->processBlock (buffer, midi);
+    tellIfSoundCame();
     metronome->processBlock (buffer, midi);
     // The limiter is the output's last stage: the preview, heard but neither metered nor recorded, joins
     // before it, so that nothing leaves beyond the ceiling.
@@ -1252,6 +1261,27 @@ float SessionAudioProcessor::getVuDisplayLevel (int channel) const noexcept
 float SessionAudioProcessor::getInputVuDisplayLevel (int channel) const noexcept
 {
     return inputMeter != nullptr ? levelToDisplay (inputMeter->getLevel (channel)) : 0.0f;
+}
+
+void SessionAudioProcessor::callWhenSoundComes (std::function<void()> handler)
+{
+    // A raise still pending was for the handler replaced: lowered without running anything.
+    awaitingSound.store (false, std::memory_order_relaxed);
+    soundHandler = nullptr;
+    soundCame->deliverNow();
+    soundHandler = std::move (handler);
+    awaitingSound.store (soundHandler != nullptr, std::memory_order_release);
+}
+
+void SessionAudioProcessor::tellIfSoundCame() noexcept
+{
+    if (!awaitingSound.load (std::memory_order_acquire))
+        return;
+    const bool sounds = padsActive.load (std::memory_order_relaxed) ||
+                        std::max (getVuDisplayLevel (0), getVuDisplayLevel (1)) > 0.0f ||
+                        std::max (getInputVuDisplayLevel (0), getInputVuDisplayLevel (1)) > 0.0f;
+    if (sounds && awaitingSound.exchange (false, std::memory_order_acq_rel))
+        soundCame->raise();
 }
 
 void SessionAudioProcessor::setRoll (int column, double beats)

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -314,6 +315,11 @@ public:
     float getVuDisplayLevel (int channel) const noexcept;
     /** The input meter's level likewise. Any thread. */
     float getInputVuDisplayLevel (int channel) const noexcept;
+    /** Runs the handler once on the message thread after the first block from now in which a pad is
+        active or the input or output meter reads above zero on the display scale: whoever stopped
+        watching the meters at silence hears this way that sound came, without a timer of its own. A later
+        call replaces the handler; none (an empty one) stops the watch. Message thread. */
+    void callWhenSoundComes (std::function<void()> handler);
 
     /** Column 0: the master roll; column n: group n − 1's ("Roll" on for beats above 0, "Roll Value" the
         roll encoding, 0 when off). Other columns ignored. */
@@ -454,6 +460,9 @@ private:
     HostParameterLink hostMasterVolume; // bound under the audio lock
     BlockParameterChanges blockChanges; // values a block took from the host or its play head
     std::unique_ptr<task::MessageThreadFlag> hostChanges;
+    std::unique_ptr<task::MessageThreadFlag> soundCame;
+    std::function<void()> soundHandler;     // message thread
+    std::atomic<bool> awaitingSound{false}; // set on the message thread, cleared by the block that sounds
     std::atomic<double> sampleRate{0.0};
     std::atomic<int> blockSize{0};
     std::atomic<bool> prepared{false};
@@ -479,6 +488,7 @@ private:
         port is there. Audio thread: lock-free, with or without the audio lock. */
     void exchangeHostMidi (juce::MidiBuffer& midi) noexcept;
     void syncHostParameters() noexcept;
+    void tellIfSoundCame() noexcept;
     void storeFromBlock (int localId, float value) noexcept;
     void deliverHostChanges();
     bool followHost (juce::AudioBuffer<float>& buffer) noexcept;

@@ -11,7 +11,6 @@ namespace torvane_engine
 
 namespace
 {
-    constexpr int kTimerPeriodMs = 33;
     constexpr int kBarQuantizeType = toNumber (clocks::QuantizeType::fourBeats);
 } // namespace
 
@@ -23,6 +22,7 @@ SessionBeatDevice::SessionBeatDevice() : brio::BrioAudioProcessor ("SessionBeatD
 SessionBeatDevice::~SessionBeatDevice()
 {
     stopTimer();
+    clock.setChangeWake (nullptr);
 }
 
 void SessionBeatDevice::setSessionHooks (SessionClockHooks* hooks) noexcept
@@ -102,6 +102,22 @@ void SessionBeatDevice::timerCallback()
         if (auto* hooks = session.load (std::memory_order_acquire))
             hooks->refreshClockPosition();
     }
+    restIfIdle();
+}
+
+void SessionBeatDevice::restIfIdle()
+{
+    // The wake goes in before the last look: a change raised after it starts the timer again, one raised
+    // before it is seen here and keeps the timer running.
+    if (clock.isRunning() || !isTimerRunning())
+        return;
+    clock.setChangeWake (&clockChanged);
+    if (clock.isRunning() || clock.hasPendingChanges())
+    {
+        clock.setChangeWake (nullptr);
+        return;
+    }
+    stopTimer();
 }
 
 } // namespace torvane_engine

@@ -19,7 +19,8 @@ namespace torvane_engine
 class SessionBeatDevice : public brio::BrioAudioProcessor, private juce::Timer
 {
 public:
-    /** Makes the clock and starts the timer. Message thread. */
+    /** Makes the clock and starts the timer. The timer stops while the clock stands with nothing left to
+        deliver, and the clock's next change starts it again. Message thread. */
     SessionBeatDevice();
 
     /** Stops the timer before the clock goes. Message thread. */
@@ -65,10 +66,22 @@ public:
     /** The sample rate from the last prepareToPlay (44100 before). Any thread. */
     double getDeviceSampleRate() const noexcept { return deviceSampleRate.load (std::memory_order_relaxed); }
 
+    /** Whether the timer looks for the clock's changes: false while it rests. Message thread. */
+    bool isWatchingTheClock() const { return isTimerRunning(); }
+
 private:
+    static constexpr int kTimerPeriodMs = 33;
+
     void timerCallback() override;
+    void restIfIdle();
 
     BeatClock clock;
+    task::MessageThreadFlag clockChanged{[this]
+                                         {
+                                             clock.setChangeWake (nullptr);
+                                             startTimer (kTimerPeriodMs);
+                                             timerCallback();
+                                         }};
     double lastPhase = 0.0; // message thread only
     std::atomic<double> deviceSampleRate{44100.0};
     std::atomic<SessionClockHooks*> session{nullptr};

@@ -48,14 +48,10 @@ MixerChannel::MixerChannel (DeviceMapper& mapper, int columnIndex, SessionServic
 
     if (session != nullptr)
         addListener (session->getVideoListener());
-
-    startTimer (kMeterMilliseconds);
 }
 
 MixerChannel::~MixerChannel()
 {
-    stopTimer();
-
     if (auto* group = getGroup())
         group->removeListener (this);
 
@@ -651,7 +647,7 @@ void MixerChannel::handleUpdate()
     }
 }
 
-void MixerChannel::timerCallback()
+void MixerChannel::stepMeter()
 {
     const double level = getVuLevel();
     if (std::abs (level - lastMeterValue.load (std::memory_order_relaxed)) > mixer_channel_detail::kEpsilon)

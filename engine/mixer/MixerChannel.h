@@ -38,12 +38,12 @@ class GroupAudioProcessor;
     centre's); they act on the groups directly. The groups tell the channel of their parameter changes on
     the thread that made them, the audio thread included: that path only marks what changed and raises a
     flag, and the update (listeners, host-change posts, row writes) runs on the message thread. The meter
-    and the row callbacks run on the message thread. The row object is the message thread's alone: a mute,
-    solo or colour set on another thread acts at once (the groups, the colour mirror) and leaves its row
-    write to the update. */
+    is stepped by the session's meter tick, with the session's own meters, so that all meters wake the
+    message thread once per tick; it and the row callbacks run on the message thread. The row object is
+    the message thread's alone: a mute, solo or colour set on another thread acts at once (the groups, the
+    colour mirror) and leaves its row write to the update. */
 class MixerChannel : public control::Controlled,
                      public samples::CollectionGenericElement::Listener,
-                     private juce::Timer,
                      public juce::AudioProcessorListener
 {
 public:
@@ -98,8 +98,6 @@ public:
 
     /** The family of every channel. */
     static constexpr uint32_t kFamily = 2;
-    /** The meter period. */
-    static constexpr int kMeterMilliseconds = 33;
     /** Groups a channel drives at most: the loop grid's and the drum grid's. */
     static constexpr int kMaxGroups = 4;
     /** Pads of the loop grid at most (10 rows). */
@@ -109,13 +107,12 @@ public:
 
     /** Registers the controls under (2, column + 1) with the mapper and the control centre (when there is
         one), creates the column's loop pads through the session (8 rows in the video edition, else 10;
-        none without a session) and starts the meter. The session is not owned and may be null (tests).
-        Message thread. */
+        none without a session). The session is not owned and may be null (tests). Message thread. */
     MixerChannel (DeviceMapper& deviceMapper, int column, SessionServices* session,
                   const ProductFeatures& features = getProductFeatures());
 
-    /** Stops the meter, leaves the first group's listeners, deletes the row object and every listed pad.
-        The groups must still exist. Message thread. */
+    /** Leaves the first group's listeners, deletes the row object and every listed pad. The groups must
+        still exist. Message thread. */
     ~MixerChannel() override;
 
     /** The 0-based column. Any thread. */
@@ -241,8 +238,9 @@ public:
 
     /** Runs a raised update now (tests; the flag's poll does it otherwise). Message thread. */
     void deliverPendingUpdate() { updateFlag.deliverNow(); }
-    /** Runs one meter step now (tests). Message thread. */
-    void stepMeter() { timerCallback(); }
+    /** Posts ColumnVuMeter when the groups' level moved since the last step. Message thread (the
+        session's meter tick). */
+    void stepMeter();
 
 private:
     enum Mark
@@ -266,7 +264,6 @@ private:
 
     void registerControls();
     void createPads();
-    void timerCallback() override;
     void handleUpdate();
     void post (uint32_t id, const control::ControlValue& value) const;
     void postNormal (uint32_t id, double value) const;

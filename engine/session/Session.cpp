@@ -236,6 +236,8 @@ Session::~Session()
         recorder->stopIfRecording();
     stopTimer (kAnimationTimer);
     stopTimer (kMeterTimer);
+    if (audioProcessor != nullptr)
+        audioProcessor->callWhenSoundComes (nullptr);
     dbInfo.reset();
 
     // The focused lists go before the video object: the deletion of its camera list would otherwise read

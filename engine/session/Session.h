@@ -108,7 +108,9 @@ public:
     static constexpr uint32_t kFamily = 1;
     static constexpr uint32_t kDevice = 1;
 
-    /** The meter timer and the launch animation's timer. */
+    /** The meter timer and the launch animation's timer. The meter timer steps the input, master and
+        column meters together; it stops once they all read zero with no pad active and starts again
+        when the audio processor hears sound (a pad active, the input or the output above zero). */
     static constexpr int kMeterTimer = 0;
     static constexpr int kAnimationTimer = 1;
     static constexpr int kMeterIntervalMs = 33;
@@ -629,6 +631,7 @@ private:
     void applyDrumQuantizeWrites();
     bool insertUserPackRows (const juce::String& json, juce::int64& packId);
     void postMeter (uint32_t id, double level, double& last);
+    void stepMeters();
     void sendUsageEvent (const juce::String& action, const juce::String& label, int value);
 
     static std::atomic<Session*> instance;

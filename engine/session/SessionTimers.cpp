@@ -36,13 +36,37 @@ void Session::postMeter (uint32_t id, double level, double& last)
     postControl (id, control::ControlValue (control::ControlValue::normalTag, level));
 }
 
+void Session::stepMeters()
+{
+    postMeter (Ids::inputVuMeter, getInputLevel(), lastInputLevel);
+    postMeter (Ids::masterVuMeterLeft, getMasterLevelLeft(), lastMasterLeft);
+    postMeter (Ids::masterVuMeterRight, getMasterLevelRight(), lastMasterRight);
+    bool silent = lastInputLevel == 0.0 && lastMasterLeft == 0.0 && lastMasterRight == 0.0;
+    for (auto& channel : mixerChannels)
+    {
+        channel->stepMeter();
+        silent = silent && channel->getVuMeter() == 0.0;
+    }
+
+    // At rest nothing moves: the timer stops rather than wake the message thread 30 times a second for
+    // zeros, and the first block that sounds starts it again.
+    if (silent && audioProcessor != nullptr && !audioProcessor->arePadsActive())
+    {
+        stopTimer (kMeterTimer);
+        audioProcessor->callWhenSoundComes (
+            [this]
+            {
+                startTimer (kMeterTimer, kMeterIntervalMs);
+                stepMeters();
+            });
+    }
+}
+
 void Session::timerCallback (int timerId)
 {
     if (timerId == kMeterTimer)
     {
-        postMeter (Ids::inputVuMeter, getInputLevel(), lastInputLevel);
-        postMeter (Ids::masterVuMeterLeft, getMasterLevelLeft(), lastMasterLeft);
-        postMeter (Ids::masterVuMeterRight, getMasterLevelRight(), lastMasterRight);
+        stepMeters();
     }
     else if (timerId == kAnimationTimer)
     {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace beat_device_test
@@ -129,6 +130,36 @@ TEST_F (DeviceFixture, StoppedClockNeitherMovesNorRefreshesTheSession)
     settle();
     EXPECT_EQ (hooks.refreshes.load(), 0);
     EXPECT_EQ (listener.positions, 0);
+}
+
+// A standing clock with nothing to tell lets its timer stop, so an idle program is not woken 30 times a
+// second; each kind of change starts it again and reaches the listener.
+TEST_F (DeviceFixture, AStandingClocksTimerRestsAndEachChangeWakesIt)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void (torvane_engine::SessionBeatDevice&)> make;
+        int beat_device_test::Listener::*heard;
+    };
+    const Case cases[] = {
+        {"a start", [] (torvane_engine::SessionBeatDevice& d) { d.startIfStopped(); },
+         &beat_device_test::Listener::runs},
+        {"a tempo", [] (torvane_engine::SessionBeatDevice& d) { d.getClock().setTempo (false, 97.0); },
+         &beat_device_test::Listener::tempi},
+        {"a position", [] (torvane_engine::SessionBeatDevice& d) { d.getClock().setPositionMs (2000.0); },
+         &beat_device_test::Listener::positions},
+    };
+    for (const auto& c : cases)
+    {
+        device.stopClock (false);
+        EXPECT_TRUE (testing_support::waitUntil ([this] { return !device.isWatchingTheClock(); }))
+            << "before " << c.change;
+        listener = {};
+        std::thread audio ([&] { c.make (device); });
+        audio.join();
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return listener.*c.heard == 1; })) << c.change;
+    }
 }
 
 TEST_F (DeviceFixture, RunningBlocksMoveThePhaseAndRefreshTheSession)

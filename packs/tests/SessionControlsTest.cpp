@@ -241,6 +241,56 @@ TEST (SessionControls, QuantizeWritesFollowTheirRulesAndAlwaysPostTheResult)
     EXPECT_TRUE (posts.take (Ids::drumQuantizeValue).empty());
 }
 
+// The meters stop their timer at silence, so an idle program is not woken for zeros; sound still moves
+// them at once, and they rest again once it has faded out.
+TEST (SessionControls, TheMetersRestAtSilenceAndMoveAgainWhenSoundComes)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    SessionPosts posts;
+    auto* processor = session.getAudioProcessor();
+    processor->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    const auto meterRuns = [&session]
+    { return session.isTimerRunning (torvane_engine::Session::kMeterTimer); };
+    const auto play = [&] (float input)
+    {
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            juce::FloatVectorOperations::fill (block.getWritePointer (channel), input, block.getNumSamples());
+        processor->processBlock (block, midi);
+        task::MessageThreadFlag::deliverAllNow();
+    };
+
+    play (0.0f);
+    session.timerCallback (torvane_engine::Session::kMeterTimer);
+    EXPECT_FALSE (meterRuns()) << "silence at the first tick";
+    play (0.0f);
+    EXPECT_FALSE (meterRuns()) << "a silent block wakes nothing";
+    EXPECT_TRUE (posts.take (Ids::inputVuMeter).empty());
+
+    play (0.5f);
+    ASSERT_TRUE (meterRuns()) << "the first block with sound starts the meter again";
+    const auto heard = posts.take (Ids::inputVuMeter);
+    ASSERT_EQ (heard.size(), 1u) << "and it is posted at once";
+    EXPECT_GT (heard[0].getNormal(), 0.0);
+
+    // Silence: the meter falls back to zero, posts it, and rests again.
+    for (int ticks = 0; meterRuns() && ticks < 10000; ++ticks)
+    {
+        play (0.0f);
+        session.timerCallback (torvane_engine::Session::kMeterTimer);
+    }
+    EXPECT_FALSE (meterRuns());
+    const auto fallen = posts.take (Ids::inputVuMeter);
+    ASSERT_FALSE (fallen.empty());
+    EXPECT_EQ (fallen.back().getNormal(), 0.0);
+
+    play (0.5f);
+    EXPECT_TRUE (meterRuns()) << "and sound wakes it a second time";
+    processor->releaseResources();
+}
+
 TEST (SessionControls, MasterModesAndFlagsPostOnlyWhatChanged)
 {
     SessionWorld world ({});

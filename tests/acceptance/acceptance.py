@@ -953,6 +953,47 @@ def check_recording_nowhere(app):
         rig.close()
 
 
+def check_unjoined_take(app):
+    """A take whose sound and picture cannot be joined (a folder stands where the join writes its file): the
+    warning says so inside a box of its own on the screen, both files are kept whole, and the sound gets
+    its row in the library."""
+    rig = Rig(app)
+    try:
+        folder = rig.home / RECORDINGS
+        window = rig.start_with_pads({"recBasePath": str(folder)})
+        rig.click_pad(window, 0)
+        rig.click_at(window, RECORD_BUTTON)
+
+        picture = wait_until(lambda: next(iter(folder.glob("*.webm")), None) if folder.is_dir() else None, 20.0, 0.1)
+        expect(picture, "no picture is being written in %s\n%s" % (folder, rig.app_output()[-3000:]))
+        blocker = picture.with_name(picture.stem + "_mux" + picture.suffix)
+        blocker.mkdir()
+        (blocker / "in the way").write_text("of the joined file")
+        sound = wait_until(lambda: next(iter(folder.glob("* Torvane Recording.*")), None), 10.0, 0.1)
+        expect(sound, "no sound was written in %s" % folder)
+        rig.click_at(window, RECORD_BUTTON)
+        shown = wait_until(lambda: rig.other_window(window, "Recording could not be joined"), 30.0, 0.2)
+        expect(shown, "no warning that the take could not be joined\n" + rig.app_output()[-3000:])
+        expect("could not be joined into one file. Kept: %s, %s. The sound is listed under the recordings."
+               % (sound, picture) in rig.app_output(), "the warning does not name both files:\n"
+               + rig.app_output()[-3000:])
+        left, top = rig.window_origin(shown)
+        geometry = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell", shown).split())
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        expect(left >= 0 and top >= 0 and left + width <= 1920 and top + height <= 1080,
+               "the warning at %d,%d sized %dx%d leaves the screen" % (left, top, width, height))
+        raw, shot_width, shot_height = wait_until(lambda: screenshot_colours(rig, shown) if screenshot_colours(
+            rig, shown)[0] else None, 10.0, 0.1)
+        expect(len(colours_in(raw, shot_width, (0, 0, shot_width, shot_height))) > 4, "the warning's box is blank")
+        expect(sound.stat().st_size > 0 and picture.stat().st_size > 0 and media_streams(rig, picture) == ["video"],
+               "the take's files were not kept whole: %s" % sorted(p.name for p in folder.rglob("*")))
+        rig.quit()
+        rows = library_recordings(rig)
+        expect([row[1] for row in rows] == [str(sound)], "the library's recordings are %s" % rows)
+    finally:
+        rig.close()
+
+
 def check_display_goes_away(app):
     """A display that goes away ends the application within 10 s with status 0, and the settings it had
     then are saved: the window's place and size, changed after the start, are in the settings file."""
@@ -1432,6 +1473,7 @@ CHECKS = {
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
+    "ATakeThatCannotBeJoinedKeepsBothFilesAndSaysSoInABoxOnTheScreen": check_unjoined_take,
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
     "AScriptsDialogOpenWhenTheWindowManagerClosesTheWindowEndsItWithItsSettingsSaved": check_script_dialog_at_close,
     "ADisplayThatGoesAwayEndsItCleanlyWithItsSettingsSaved": check_display_goes_away,

@@ -17,7 +17,8 @@ Each figure is printed as median, mean, p99 and worst, in milliseconds.
 
 - the processor time the running application takes with nothing playing, once its pads show and a few
   seconds have passed: per thread (threads of one name summed, with their count), in percent of one core
-  over the seconds given, read from /proc."""
+  over the seconds given, and how often the threads went to sleep and were woken again (their voluntary
+  context switches) per second, read from /proc."""
 
 import os
 import re
@@ -60,7 +61,8 @@ def one_start(app):
 
 
 def thread_times(pid):
-    """Each thread's name and its user and system time so far, in clock ticks, by thread id."""
+    """Each thread's name, its user and system time so far in clock ticks and its voluntary context
+    switches so far, by thread id."""
     times = {}
     for task in Path("/proc/%d/task" % pid).iterdir():
         try:
@@ -71,13 +73,18 @@ def thread_times(pid):
         # The main thread is the message thread; numbered threads of one kind (workers) count together.
         name = "message thread" if task.name == str(pid) else re.sub(r"\s*\d+$", "", name)
         fields = stat[stat.rindex(")") + 2:].split()
-        times[task.name] = (name, int(fields[11]) + int(fields[12]))
+        try:
+            status = (task / "status").read_text()
+        except OSError:
+            continue
+        sleeps = int(re.search(r"^voluntary_ctxt_switches:\s*(\d+)", status, re.M).group(1))
+        times[task.name] = (name, int(fields[11]) + int(fields[12]), sleeps)
     return times
 
 
 def idle_cpu(app, seconds):
-    """The share of one core each thread name took over the seconds, with nothing playing: {name: (percent,
-    threads)}."""
+    """The share of one core each thread name took over the seconds, with nothing playing, and its wakes per
+    second: {name: (percent, threads, wakes)}."""
     rig = a.Rig(app)
     try:
         rig.start_with_pads()
@@ -92,10 +99,11 @@ def idle_cpu(app, seconds):
         rig.close()
     tick = os.sysconf("SC_CLK_TCK")
     shares = {}
-    for tid, (name, ticks) in after.items():
-        used = ticks - before.get(tid, (name, 0))[1]
-        percent, threads = shares.get(name, (0.0, 0))
-        shares[name] = (percent + 100.0 * used / tick / elapsed, threads + 1)
+    for tid, (name, ticks, sleeps) in after.items():
+        _, ticks_before, sleeps_before = before.get(tid, (name, 0, 0))
+        percent, threads, wakes = shares.get(name, (0.0, 0, 0.0))
+        shares[name] = (percent + 100.0 * (ticks - ticks_before) / tick / elapsed, threads + 1,
+                        wakes + (sleeps - sleeps_before) / elapsed)
     return shares
 
 
@@ -113,11 +121,12 @@ if __name__ == "__main__":
             shares = idle_cpu(sys.argv[1], seconds)
         except (a.CheckFailed, subprocess.SubprocessError) as failure:
             sys.exit("benchmark: " + str(failure))
-        for name, (percent, threads) in sorted(shares.items(), key=lambda item: -item[1][0]):
-            if percent >= 0.05:
-                print("%-20s %5.1f %% of a core  (%d threads)" % (name, percent, threads))
-        print("%-20s %5.1f %% of a core  (over %.0f s, nothing playing)"
-              % ("in all", sum(percent for percent, _ in shares.values()), seconds))
+        for name, (percent, threads, wakes) in sorted(shares.items(), key=lambda item: -item[1][0]):
+            if percent >= 0.05 or wakes >= 1.0:
+                print("%-20s %5.1f %% of a core  %7.1f wakes/s  (%d threads)" % (name, percent, wakes, threads))
+        print("%-20s %5.1f %% of a core  %7.1f wakes/s  (over %.0f s, nothing playing)"
+              % ("in all", sum(share[0] for share in shares.values()), sum(share[2] for share in shares.values()),
+                 seconds))
         sys.exit(0)
     if len(sys.argv) not in (2, 3):
         sys.exit("usage: benchmark.py APP [STARTS] | APP idle [SECONDS]")
