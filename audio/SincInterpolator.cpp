@@ -254,10 +254,18 @@ void SincInterpolator::processNarrow (const float* history, double x, float* out
     {
         const auto i = sincFloor (x);
         const double fraction = x - i;
-        for (int k = 0; k < kTaps; ++k)
+        // The taps of a side lie a whole kStepsPerZero entries apart: one entry and one fraction per side.
+        const double sides[2] = {kSteps * fraction, kSteps * (1.0 - fraction)};
+        float* weights[2] = {leftWeights, rightWeights};
+        for (int side = 0; side < 2; ++side)
         {
-            leftWeights[k] = sincKernelWeight (tables, kSteps * fraction + kSteps * k);
-            rightWeights[k] = sincKernelWeight (tables, kSteps * (1.0 - fraction) + kSteps * k);
+            const auto first = (int)sides[side];
+            const auto entryFraction = (float)(sides[side] - first);
+            for (int k = 0; k < kTaps; ++k)
+            {
+                const int entry = first + SincInterpolator::kStepsPerZero * k;
+                weights[side][k] = tables.table[entry] + entryFraction * tables.difference[entry];
+            }
         }
 
         if (numChannels == 2)

@@ -3,9 +3,11 @@
 // resampling to the output rate) renders 512-frame stereo blocks at 48 kHz from 44.1 kHz media at speed
 // 1.25, with the player cursor handed over around every block as the pad processor does.
 //
-// Beside it: rate conversion alone (44.1 kHz media at speed 1) and a pad that needs no conversion (48 kHz
-// media at speed 1), without and with the time-stretch source in the chain. Each runs with 1 pad, and with 8
-// and 32 pads started together, as a session starts them, so that their heavy blocks fall together.
+// Beside it: the same pad slowed to speed 0.8, so that the resampling reads the media more slowly than
+// the output plays (its narrow kernel); rate conversion alone (44.1 kHz media at speed 1) and a pad that
+// needs no conversion (48 kHz media at speed 1), without and with the time-stretch source in the chain. Each
+// runs with 1 pad, and with 8 and 32 pads started together, as a session starts them, so that their heavy
+// blocks fall together.
 //
 // Keep these settings as they are, so that later changes compare against the same work. "pads_per_core"
 // is the real-time duration of the blocks rendered divided by the CPU time they took; the "_p99" and
@@ -151,6 +153,12 @@ void BM_PadChainResampleOnly (benchmark::State& state)
     runPadBench (state, {false, true}, (int)state.range (0));
 }
 
+/** As BM_PadChainResampleOnly at speed 0.8: the interpolator's narrow kernel instead of its wide one. */
+void BM_PadChainResampleOnlySlowed (benchmark::State& state)
+{
+    runPadBench (state, {false, true, kPadBenchMediaRate, 0.8}, (int)state.range (0));
+}
+
 /** Rate conversion alone: 44.1 kHz media at speed 1. */
 void BM_PadChainRateOnly (benchmark::State& state)
 {
@@ -184,6 +192,7 @@ void BM_PadChainStretchBypass (benchmark::State& state)
 SELKIRT_PAD_BENCH (BM_PadChainEfficientStretch);
 SELKIRT_PAD_BENCH (BM_PadChainNormalStretch);
 SELKIRT_PAD_BENCH (BM_PadChainResampleOnly);
+SELKIRT_PAD_BENCH (BM_PadChainResampleOnlySlowed);
 SELKIRT_PAD_BENCH (BM_PadChainRateOnly);
 SELKIRT_PAD_BENCH (BM_PadChainBypass);
 SELKIRT_PAD_BENCH (BM_PadChainStretchBypass);

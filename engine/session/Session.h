@@ -727,15 +727,25 @@ private:
     };
     static constexpr size_t kDrumQuantizeWritesPerTurn = 64;
     core::BoundedMpscQueue<DrumQuantizeWrite, kDrumQuantizeWritesPerTurn> drumQuantizeWrites;
-    // The newest write that found the queue full, and each write after it until the message thread has
-    // taken it (so that it is handled after everything queued before it): its version is odd while a
-    // control thread writes it; the version the message thread took last.
-    std::atomic<std::uint64_t> heldDrumQuantizeVersion{0}, takenDrumQuantizeVersion{0};
-    std::atomic<juce::int64> heldDrumQuantizePack{-1};
-    std::atomic<double> heldDrumQuantizeBeats{0.0};
+    // The writes that found the queue full, and each write after them until the message thread has taken
+    // them (so that they are handled after everything queued before them): the newest for each pack, so
+    // that a pack switched away from keeps its last value. A slot's state: kHeldWrite while it holds a
+    // write, kWriting while a control thread writes it (its pack stays while both are set), a count of
+    // changes above them; `order` ranks the writes of all slots.
+    struct HeldDrumQuantizeWrite
+    {
+        static constexpr std::uint64_t kWriting = 1, kHeldWrite = 2, kChange = 4;
+        std::atomic<std::uint64_t> state{0}, order{0};
+        std::atomic<juce::int64> packId{-1};
+        std::atomic<double> beats{0.0};
+    };
+    static constexpr size_t kHeldDrumQuantizePacks = 4;
+    std::array<HeldDrumQuantizeWrite, kHeldDrumQuantizePacks> heldDrumQuantizeWrites;
+    std::atomic<std::uint64_t> heldDrumQuantizeOrder{0};
     bool holdsDrumQuantizeWrite() const noexcept;
     void holdDrumQuantizeWrite (const DrumQuantizeWrite& write) noexcept;
-    bool takeHeldDrumQuantizeWrite (DrumQuantizeWrite& write) noexcept;
+    size_t
+    takeHeldDrumQuantizeWrites (std::array<DrumQuantizeWrite, kHeldDrumQuantizePacks>& writes) noexcept;
     // Last, so that they go first: the pack row writes that control threads leave to the message thread.
     task::MessageThreadFlag packRowFlag{[this] { writePackRow(); }};
     task::MessageThreadFlag drumQuantizeFlag{[this] { applyDrumQuantizeWrites(); }};

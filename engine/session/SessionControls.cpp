@@ -29,6 +29,7 @@
 #include "settings/PropertyValue.h"
 #include "settings/SettingsManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace torvane_engine
@@ -364,8 +365,9 @@ void Session::applyDrumQuantizeWrites()
     }
     if (holding)
         apply (held);
-    if (drumQuantizeWrites.isEmpty() && takeHeldDrumQuantizeWrite (write))
-        apply (write);
+    if (std::array<DrumQuantizeWrite, kHeldDrumQuantizePacks> writes; drumQuantizeWrites.isEmpty())
+        for (size_t k = 0, taken = takeHeldDrumQuantizeWrites (writes); k < taken; ++k)
+            apply (writes[k]);
     if (!drumQuantizeWrites.isEmpty() || holdsDrumQuantizeWrite())
         drumQuantizeFlag.raise();
     // A write that raced a switch may have left the old pack's value in the mirror.
@@ -375,39 +377,93 @@ void Session::applyDrumQuantizeWrites()
 
 bool Session::holdsDrumQuantizeWrite() const noexcept
 {
-    return heldDrumQuantizeVersion.load (std::memory_order_acquire) !=
-           takenDrumQuantizeVersion.load (std::memory_order_acquire);
+    return std::any_of (heldDrumQuantizeWrites.begin(), heldDrumQuantizeWrites.end(),
+                        [] (const auto& slot)
+                        {
+                            return (slot.state.load (std::memory_order_acquire) &
+                                    (HeldDrumQuantizeWrite::kWriting | HeldDrumQuantizeWrite::kHeldWrite)) !=
+                                   0;
+                        });
 }
 
 void Session::holdDrumQuantizeWrite (const DrumQuantizeWrite& write) noexcept
 {
-    auto version = heldDrumQuantizeVersion.load (std::memory_order_acquire);
+    using Slot = HeldDrumQuantizeWrite;
+    // Lock-free: a claim fails only because another thread changed that slot, and the search starts again.
     for (;;)
     {
-        // Another control thread writing at this moment: its write counts as the later one.
-        if ((version & 1) != 0)
-            return;
-        if (heldDrumQuantizeVersion.compare_exchange_weak (version, version + 1, std::memory_order_acq_rel))
-            break;
+        // This pack's slot, else a free one, else (more packs than slots since the message thread's last
+        // turn) the one holding the oldest write of another pack, which gives way.
+        Slot *own = nullptr, *free = nullptr, *oldest = nullptr;
+        std::uint64_t ownState = 0, freeState = 0, oldestState = 0;
+        for (auto& slot : heldDrumQuantizeWrites)
+        {
+            const auto state = slot.state.load (std::memory_order_acquire);
+            if ((state & Slot::kHeldWrite) == 0)
+            {
+                if ((state & Slot::kWriting) == 0 && free == nullptr)
+                    free = &slot, freeState = state;
+                continue;
+            }
+            const auto packId = slot.packId.load (std::memory_order_relaxed);
+            const auto order = slot.order.load (std::memory_order_relaxed);
+            std::atomic_thread_fence (std::memory_order_acquire);
+            if (slot.state.load (std::memory_order_relaxed) != state)
+                continue;
+            if (packId == write.packId)
+            {
+                // Another control thread writing this pack's at this moment: its write counts as the later.
+                if ((state & Slot::kWriting) != 0)
+                    return;
+                own = &slot, ownState = state;
+                break;
+            }
+            if ((state & Slot::kWriting) == 0 &&
+                (oldest == nullptr || order < oldest->order.load (std::memory_order_relaxed)))
+                oldest = &slot, oldestState = state;
+        }
+        auto* slot = own != nullptr ? own : free != nullptr ? free : oldest;
+        if (slot == nullptr)
+            continue; // every slot is being written: one of them is done in a moment
+        auto state = own != nullptr ? ownState : free != nullptr ? freeState : oldestState;
+        // While the pack of a slot changes, it holds no write.
+        const auto writing = (own != nullptr ? state : state & ~Slot::kHeldWrite) | Slot::kWriting;
+        if (!slot->state.compare_exchange_strong (state, writing, std::memory_order_acq_rel))
+            continue;
+        slot->packId.store (write.packId, std::memory_order_relaxed);
+        slot->beats.store (write.beats, std::memory_order_relaxed);
+        slot->order.store (heldDrumQuantizeOrder.fetch_add (1, std::memory_order_relaxed) + 1,
+                           std::memory_order_relaxed);
+        slot->state.store (((writing & ~Slot::kWriting) + Slot::kChange) | Slot::kHeldWrite,
+                           std::memory_order_release);
+        return;
     }
-    heldDrumQuantizePack.store (write.packId, std::memory_order_relaxed);
-    heldDrumQuantizeBeats.store (write.beats, std::memory_order_relaxed);
-    heldDrumQuantizeVersion.store (version + 2, std::memory_order_release);
 }
 
-bool Session::takeHeldDrumQuantizeWrite (DrumQuantizeWrite& write) noexcept
+size_t
+Session::takeHeldDrumQuantizeWrites (std::array<DrumQuantizeWrite, kHeldDrumQuantizePacks>& writes) noexcept
 {
-    // False while nothing new is held, or while a control thread is writing it (the next turn takes it).
-    const auto version = heldDrumQuantizeVersion.load (std::memory_order_acquire);
-    if (version == takenDrumQuantizeVersion.load (std::memory_order_relaxed) || (version & 1) != 0)
-        return false;
-    write.packId = heldDrumQuantizePack.load (std::memory_order_relaxed);
-    write.beats = heldDrumQuantizeBeats.load (std::memory_order_relaxed);
-    std::atomic_thread_fence (std::memory_order_acquire);
-    if (heldDrumQuantizeVersion.load (std::memory_order_relaxed) != version)
-        return false;
-    takenDrumQuantizeVersion.store (version, std::memory_order_release);
-    return true;
+    // A slot a control thread is writing stays for the next turn; the writes taken come oldest first.
+    using Slot = HeldDrumQuantizeWrite;
+    std::array<std::uint64_t, kHeldDrumQuantizePacks> orders{};
+    size_t count = 0;
+    for (auto& slot : heldDrumQuantizeWrites)
+    {
+        auto state = slot.state.load (std::memory_order_acquire);
+        if ((state & (Slot::kWriting | Slot::kHeldWrite)) != Slot::kHeldWrite)
+            continue;
+        const DrumQuantizeWrite write{slot.packId.load (std::memory_order_relaxed),
+                                      slot.beats.load (std::memory_order_relaxed)};
+        const auto order = slot.order.load (std::memory_order_relaxed);
+        if (!slot.state.compare_exchange_strong (state, (state & ~Slot::kHeldWrite) + Slot::kChange,
+                                                 std::memory_order_acq_rel))
+            continue;
+        auto at = count++;
+        for (; at > 0 && orders[at - 1] > order; --at)
+            orders[at] = orders[at - 1], writes[at] = writes[at - 1];
+        orders[at] = order, writes[at] = write;
+    }
+    return count;
 }
 
 void Session::applyDrumQuantize (double beats)

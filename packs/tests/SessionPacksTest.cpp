@@ -793,6 +793,42 @@ TEST (SessionPacks, DrumQuantizeWritesBeyondAFullQueueEndWithTheLastInTheRowTheP
     EXPECT_EQ (pad->getSequencer()->getQuantize(), 0.5);
 }
 
+TEST (SessionPacks, DrumQuantizeWritesBeyondAFullQueueForTwoPacksEachEndWithTheirPacksLast)
+{
+    // A control thread fills the queue and writes once more for the first pack; the main thread switches
+    // to the second before it hears of them, and a control thread writes for the second pack too. Each
+    // pack ends with the last value written while it was current.
+    SessionWorld world ({});
+    auto& session = world.build();
+    const juce::int64 packs[] = {insertPack ("Flood A", 2, 2), insertPack ("Flood B", 2, 2)};
+    session.setSamplePackId (packs[0]);
+    ASSERT_EQ (session.getPackRowId(), packs[0]);
+    task::MessageThreadFlag::deliverAllNow();
+
+    std::thread (
+        [&]
+        {
+            for (int i = 0; i < 500; ++i)
+                session.setDrumQuantizeValue (i % 2 == 0 ? 0.25 : 1.0);
+            session.setDrumQuantizeValue (0.5);
+        })
+        .join();
+    session.setSamplePackId (packs[1]);
+    ASSERT_EQ (session.getPackRowId(), packs[1]);
+    std::thread ([&] { session.setDrumQuantizeValue (2.0); }).join();
+
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            task::MessageThreadFlag::deliverAllNow();
+            return countRows ("SELECT count(*) FROM samplePacks WHERE drumQuantize = 0.5 AND id = " +
+                              juce::String (packs[0])) == 1;
+        }))
+        << "the first pack keeps its last value";
+    EXPECT_EQ (session.getCurrentPack()->getDrumQuantize(), 2.0);
+    EXPECT_EQ (session.getPackDrumQuantize(), 2.0);
+}
+
 TEST (SessionPacks, ADroppedFolderWithASymlinkCycleIsWalkedOnce)
 {
     SessionWorld world ({});
