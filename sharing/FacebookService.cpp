@@ -24,9 +24,11 @@ FacebookService::~FacebookService()
     authInfo.reset();
 }
 
-bool FacebookService::login (bool storeToken, bool)
+void FacebookService::login (bool storeToken, bool, LoginDone done)
 {
-    return loginAfterLogout (storeToken, {});
+    const bool loggedIn = loginAfterLogout (storeToken, {});
+    if (done)
+        done (loggedIn);
 }
 
 bool FacebookService::loginAfterLogout (bool storeToken, const juce::String& previousAccessToken)

@@ -30,7 +30,7 @@ public:
     bool hasLogin() const override { return true; }
 
     /** Shows the login page when no token is held; the second flag is not used. */
-    bool login (bool storeToken, bool openBrowserAtOnce) override;
+    void login (bool storeToken, bool openBrowserAtOnce, LoginDone done) override;
     /** Logs in, first ending the previous access token's session when given; stores the token document
         when asked. True when a token is held. */
     bool loginAfterLogout (bool storeToken, const juce::String& previousAccessToken);

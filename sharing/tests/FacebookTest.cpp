@@ -146,6 +146,14 @@ struct FacebookTest : sharing_service_testing::ServiceOnServerTest
                token.getBrowser().findParentComponentOfClass<juce::DialogWindow>() == modal;
     }
 
+    /** Logs the service in and tells whether it is, when told: 1 or 0 (kNotTold while the login is up). */
+    static int logIn (remote_media::Service& service)
+    {
+        auto loggedIn = std::make_shared<int> (kNotTold);
+        service.login (true, false, [loggedIn] (bool in) { *loggedIn = in ? 1 : 0; });
+        return *loggedIn;
+    }
+
     /** A step for when the token's login dialog shows. */
     static Step onLogin (FacebookAuthToken& token, std::function<void()> action)
     {
@@ -235,7 +243,7 @@ TEST_F (FacebookTest, OnlyTheOwnBrowserHandsOverAGrant)
     EXPECT_EQ (juce::Rectangle<int> (0, 0, 1000, 500), browser.getBounds());
 
     bool other = false, closedWithout = true;
-    runWithSteps ([&] { return service->login (true, false) ? 1 : 0; },
+    runWithSteps ([&] { return logIn (*service); },
                   {onLogin (token,
                             [&]
                             {
@@ -255,7 +263,7 @@ TEST_F (FacebookTest, OnlyTheOwnBrowserHandsOverAGrant)
     {
         SCOPED_TRACE (fragment);
         token.logout();
-        runWithSteps ([&] { return service->login (true, false) ? 1 : 0; },
+        runWithSteps ([&] { return logIn (*service); },
                       {onLogin (token, [&] { browser.pageAboutToLoad (redirect (server, fragment)); })});
         EXPECT_TRUE (token.isEmpty());
         EXPECT_FALSE (loginShowing (token));
@@ -286,7 +294,7 @@ TEST_F (FacebookTest, OnlyTheOwnBrowserHandsOverAGrant)
         token.logout();
         server.reply ("/oauth/access_token", juce::String ("200 OK\n\n") + e.reply);
         bool taken = false;
-        runWithSteps ([&] { return service->login (true, false) ? 1 : 0; },
+        runWithSteps ([&] { return logIn (*service); },
                       {onLogin (token,
                                 [&]
                                 {
@@ -514,7 +522,7 @@ TEST_F (FacebookTest, AShareStartedLoggedOutStartsWithTheNextLogin)
     runWithSteps (
         [&]
         {
-            service->login (true, false);
+            logIn (*service);
             waitUntil ([&] { return resultShown; });
             return 0;
         },
@@ -619,7 +627,7 @@ TEST_F (FacebookTest, TheRealBrowserCatchesTheRedirectOfTheLoginPage)
         FacebookAuthToken& loginOf;
     } giveUp (token);
     giveUp.startTimer (30000);
-    const bool closed = service->login (true, false);
+    const bool closed = logIn (*service) == 1;
     giveUp.stopTimer();
     EXPECT_TRUE (closed) << "the login page was caught before the deadline";
     EXPECT_EQ ("W", token.getAccessToken (false));

@@ -100,8 +100,8 @@ TEST_F (MixcloudTest, TheServiceLogsInThroughItsFormAndOutWithoutARequest)
     EXPECT_EQ (5, MixcloudUploadDetails (remote_media::UploadDetails()).maxTags);
 
     bool declined = false;
-    runWithSteps (
-        [&] { return service->login (true, false) ? 1 : 0; },
+    const int loggedIn = runUntilTold (
+        [&] (auto told) { service->login (true, false, [told] (bool in) { told (in ? 1 : 0); }); },
         {onModal<remote_media::MixcloudLoginForm> (
             [&] (auto&)
             {
@@ -109,6 +109,7 @@ TEST_F (MixcloudTest, TheServiceLogsInThroughItsFormAndOutWithoutARequest)
                 EXPECT_TRUE (service->handleAuthCallback (juce::URL ("selkirt://auth/mixcloud/?code=abc")));
             })});
     EXPECT_TRUE (declined);
+    EXPECT_EQ (1, loggedIn);
     ASSERT_EQ (1, requestsStartingWith ("POST /oauth/access_token").size());
     EXPECT_TRUE (Raw (server.request (requestsStartingWith ("POST /oauth/access_token")[0]))
                      .body.startsWith ("code=abc&"));
@@ -124,6 +125,26 @@ TEST_F (MixcloudTest, TheServiceLogsInThroughItsFormAndOutWithoutARequest)
     EXPECT_TRUE (
         tokens.getText (MixcloudService::kTokenSettingId).contains ("name=\"access_token\" val=\"\""));
     EXPECT_EQ ("", stored["access_token"]);
+}
+
+// The login's window comes up and login returns at once, without a loop of its own; shutting the manager
+// down while it is up takes the form and its window down and tells the login nothing.
+TEST_F (MixcloudTest, ShuttingTheManagerDownTakesALoginThatIsUpDown)
+{
+    auto service = start();
+    bool told = false;
+    service->login (true, false, [&told] (bool) { told = true; });
+    auto* form = modalForm<remote_media::MixcloudLoginForm>();
+    ASSERT_NE (nullptr, form) << "the login is up once login returned";
+    juce::Component::SafePointer<juce::Component> shownForm (form), window (form->getTopLevelComponent());
+    service = nullptr;
+
+    ServiceManager::shutdown();
+    EXPECT_EQ (nullptr, shownForm);
+    EXPECT_EQ (nullptr, window);
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_FALSE (told);
+    EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent());
 }
 
 // One multipart form to the upload address with the token in its query: name, description, the tags
