@@ -44,10 +44,7 @@ UploadResult DailymotionService::startUpload (const UploadDetails& details)
     edited->channel = "music";
     runDetailsSteps (
         [this, edited]
-        {
-            DailymotionUploadDetailsForm form (infos, edited.get(), authInfo.get());
-            return form.showModal();
-        },
+        { return std::make_unique<DailymotionUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
         kTokenSettingId,
         [this, edited]
         {

@@ -46,41 +46,45 @@ UploadResult FacebookService::startUpload (const UploadDetails& details)
 {
     if (uploadTask != nullptr)
         return UploadResult::getFailedResult();
+    return askShareDetails (details, std::make_shared<FacebookUploadDetails> (details), {})
+               ? UploadResult (true)
+               : UploadResult::getFailedResult();
+}
 
-    FacebookUploadDetails edited (details);
-    juce::String previousAccessToken;
-    for (;;)
+bool FacebookService::askShareDetails (const UploadDetails& given,
+                                       const std::shared_ptr<FacebookUploadDetails>& edited,
+                                       const juce::String& previousAccessToken)
+{
+    if (!loginAfterLogout (true, previousAccessToken))
     {
-        if (!loginAfterLogout (true, previousAccessToken))
-        {
-            // The share starts again with these once the browser hands a login over.
-            pendingDetails = details;
-            uploadPending = true;
-            return UploadResult::getFailedResult();
-        }
-        storeTokenDocument (kTokenSettingId);
-
-        const int result = [&]
-        {
-            FacebookUploadDetailsForm form (infos, &edited, authInfo.get());
-            return form.showModal();
-        }();
-        if (result == -2)
-        {
-            previousAccessToken = authInfo->getAccessToken (true);
-            authInfo->logout();
-            storeTokenDocument (kTokenSettingId);
-            continue;
-        }
-        if (result <= 0)
-            return UploadResult::getFailedResult();
-        break;
+        // The share starts again with these once the browser hands a login over.
+        pendingDetails = given;
+        uploadPending = true;
+        return false;
     }
+    storeTokenDocument (kTokenSettingId);
 
-    facebookDetails = edited;
-    uploadTask = std::make_unique<FacebookUploadTask> (infos, getToken());
-    launchUploadTask();
-    return UploadResult (true);
+    // The window's callback keeps the service until the window goes.
+    UploadDetailsForm::show (
+        std::make_unique<FacebookUploadDetailsForm> (infos, edited.get(), authInfo.get()),
+        [this, self = core::Ref<Service> (this), given, edited] (int result)
+        {
+            if (result == -2)
+            {
+                const auto previous = authInfo->getAccessToken (true);
+                authInfo->logout();
+                storeTokenDocument (kTokenSettingId);
+                askShareDetails (given, edited, previous);
+                return;
+            }
+            // Another share may have been started meanwhile: its task keeps its details.
+            if (result <= 0 || uploadTask != nullptr)
+                return;
+            facebookDetails = *edited;
+            uploadTask = std::make_unique<FacebookUploadTask> (infos, getToken());
+            launchUploadTask();
+        });
+    return true;
 }
 
 void FacebookService::performUpload (ServiceTask& task)

@@ -50,6 +50,12 @@ private:
     /** The callback, taking an access token only when the own browser hands it over. */
     bool handleCallback (const juce::URL& url, bool fromOwnBrowser);
     void handleAsyncUpdate() override;
+    /** The share's step after a login: logs in (ending the previous session when given), then shows the
+        form over the edited details, which leads to the share, to a logout and this step again, or to
+        nothing. False when the login was not made: the share then waits for the next login with the given
+        details. */
+    bool askShareDetails (const UploadDetails& given, const std::shared_ptr<FacebookUploadDetails>& edited,
+                          const juce::String& previousAccessToken);
 
     FacebookServiceInfos infos;
     FacebookUploadDetails facebookDetails;

@@ -51,10 +51,7 @@ UploadResult MixcloudService::startUpload (const UploadDetails& details)
     auto edited = std::make_shared<MixcloudUploadDetails> (details);
     runDetailsSteps (
         [this, edited]
-        {
-            MixcloudUploadDetailsForm form (infos, edited.get(), authInfo.get());
-            return form.showModal();
-        },
+        { return std::make_unique<MixcloudUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
         kTokenSettingId,
         [this, edited]
         {

@@ -2,6 +2,8 @@
 
 #include "sharing/ServiceManager.h"
 
+#include <utility>
+
 namespace remote_media
 {
 
@@ -17,22 +19,6 @@ void setSharingDialogOptions (juce::DialogWindow::LaunchOptions& options, const 
     options.componentToCentreAround = nullptr;
 }
 
-int runDialogModally (juce::DialogWindow::LaunchOptions& options)
-{
-    std::unique_ptr<juce::DialogWindow> window (options.create());
-    window->setAlwaysOnTop (true);
-    return window->runModalLoop();
-}
-
-int runFormModally (juce::Component& form, const juce::String& title)
-{
-    juce::DialogWindow::LaunchOptions options;
-    setSharingDialogOptions (options, title,
-                             form.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
-    options.content.setNonOwned (&form);
-    return runDialogModally (options);
-}
-
 namespace
 {
     /** A form's window holding what is called when it closes. */
@@ -44,13 +30,16 @@ namespace
         {
         }
 
-        /** The form goes before `closed`, which may hold what the form uses (its service). */
+        /** The form goes before `closed`, which may hold what the form uses (its service, its details):
+            kept until the window goes, it keeps them for the form hidden with it. */
         ~FormWindow() override { clearContentComponent(); }
 
-        std::function<void (int)> takeClosed() { return std::exchange (closed, nullptr); }
+        /** What to call, the first time; nothing afterwards. */
+        std::function<void (int)> takeClosed() { return std::exchange (told, true) ? nullptr : closed; }
 
     private:
         std::function<void (int)> closed;
+        bool told = false;
     };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "sharing/RemoteSettings.h"
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
+#include "sharing/UploadDetailsForm.h"
 #include "sharing/UploadProgress.h"
 #include "sharing/UploadResultDialog.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace remote_media
@@ -298,15 +300,21 @@ void Service::storeTokenDocument (int tokenSettingId)
 
 namespace
 {
-    /** Counts a login form as open while it lives (Service::noteLoginFormOpen). */
+    /** Counts a login form as open (Service::noteLoginFormOpen) until it is closed or goes. */
     struct OpenLoginForm
     {
         explicit OpenLoginForm (const juce::String& name) : serviceName (name)
         {
             Service::noteLoginFormOpen (serviceName, true);
         }
-        ~OpenLoginForm() { Service::noteLoginFormOpen (serviceName, false); }
+        ~OpenLoginForm() { close(); }
+        void close()
+        {
+            if (!std::exchange (closed, true))
+                Service::noteLoginFormOpen (serviceName, false);
+        }
         juce::String serviceName;
+        bool closed = false;
         JUCE_DECLARE_NON_COPYABLE (OpenLoginForm)
     };
 } // namespace
@@ -328,9 +336,9 @@ void Service::runLoginSteps (const std::function<std::unique_ptr<LoginForm>()>& 
     auto open = std::make_shared<OpenLoginForm> (getName());
     LoginForm::show (makeForm(), openBrowserAtOnce,
                      [self = core::Ref<Service> (this), open, makeForm, storeToken, openBrowserAtOnce,
-                      tokenSettingId, done] (int result) mutable
+                      tokenSettingId, done] (int result)
                      {
-                         open.reset();
+                         open->close();
                          if (result <= 0)
                          {
                              if (done)
@@ -343,27 +351,33 @@ void Service::runLoginSteps (const std::function<std::unique_ptr<LoginForm>()>& 
                      });
 }
 
-void Service::runDetailsSteps (const std::function<int()>& showForm, int tokenSettingId,
-                               const std::function<void()>& upload, const std::function<void()>& logOut)
+void Service::runDetailsSteps (const std::function<std::unique_ptr<UploadDetailsForm>()>& makeForm,
+                               int tokenSettingId, const std::function<void()>& upload,
+                               const std::function<void()>& logOut)
 {
     login (true, false,
-           [self = core::Ref<Service> (this), showForm, tokenSettingId, upload, logOut] (bool loggedIn)
+           [self = core::Ref<Service> (this), makeForm, tokenSettingId, upload, logOut] (bool loggedIn)
            {
                if (!loggedIn)
                    return;
                self->storeTokenDocument (tokenSettingId);
-               const int result = showForm();
-               if (result == -2)
-               {
-                   if (logOut)
-                       logOut();
-                   else
-                       self->logout();
-                   self->runDetailsSteps (showForm, tokenSettingId, upload, logOut);
-                   return;
-               }
-               if (result > 0)
-                   upload();
+               UploadDetailsForm::show (makeForm(),
+                                        [self, makeForm, tokenSettingId, upload, logOut] (int result)
+                                        {
+                                            if (result == -2)
+                                            {
+                                                if (logOut)
+                                                    logOut();
+                                                else
+                                                    self->logout();
+                                                self->runDetailsSteps (makeForm, tokenSettingId, upload,
+                                                                       logOut);
+                                            }
+                                            else if (result > 0)
+                                            {
+                                                upload();
+                                            }
+                                        });
            });
 }
 

@@ -24,6 +24,7 @@ class LoginForm;
 class RemoteSettings;
 class ServiceInfos;
 class ServiceTask;
+class UploadDetailsForm;
 
 /** What is uploaded and how. Services append their own fields in derived details. Plain value. */
 class UploadDetails
@@ -212,11 +213,12 @@ protected:
                         bool openBrowserAtOnce, int tokenSettingId, LoginDone done);
 
     /** The details steps of every service's upload flow: logs in (storing the token), stores the token,
-        shows the details form; a form closed with "Logout" (−2) logs out (logOut, else logout) and asks
-        again. `upload` is called once a form closes with "Ok" (1); nothing is called when the login or a
-        form is closed otherwise. Returns at once. */
-    void runDetailsSteps (const std::function<int()>& showForm, int tokenSettingId,
-                          const std::function<void()>& upload, const std::function<void()>& logOut = {});
+        shows a details form of the maker; a form closed with "Logout" (−2) logs out (logOut, else logout)
+        and asks again. `upload` is called once a form closes with "Ok" (1); nothing is called when the
+        login or a form is closed otherwise, or its window goes with the manager. Returns at once. */
+    void runDetailsSteps (const std::function<std::unique_ptr<UploadDetailsForm>()>& makeForm,
+                          int tokenSettingId, const std::function<void()>& upload,
+                          const std::function<void()>& logOut = {});
 
     /** handleServiceAuthCallback for a "code" parameter, declining a URL whose first "code" is empty. */
     bool handleCodeCallback (const juce::URL& url, const juce::String& servicePath, int tokenSettingId);

@@ -101,10 +101,7 @@ UploadResult SoundcloudService::startUpload (const UploadDetails& details)
     edited->extraTags.add (kSourceTag);
     runDetailsSteps (
         [this, edited]
-        {
-            SoundcloudUploadDetailsForm form (infos, edited.get(), authInfo.get());
-            return form.showModal();
-        },
+        { return std::make_unique<SoundcloudUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
         kTokenSettingId,
         [this, edited]
         {

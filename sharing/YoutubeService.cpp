@@ -93,10 +93,7 @@ UploadResult YoutubeService::startUpload (const UploadDetails& details)
     edited->categoryId = 10;
     runDetailsSteps (
         [this, edited]
-        {
-            YoutubeUploadDetailsForm form (infos, edited.get(), authInfo.get());
-            return form.showModal();
-        },
+        { return std::make_unique<YoutubeUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
         kTokenSettingId,
         [this, edited]
         {

@@ -336,7 +336,8 @@ TEST_F (FacebookTest, TheFormShowsTheAccountAndWaitsForATitle)
                linesStartingWith ("GET /me")[0]);
 
     details.title = {};
-    FacebookUploadDetailsForm form (infos, &details, &token);
+    auto made = std::make_unique<FacebookUploadDetailsForm> (infos, &details, &token);
+    auto& form = *made;
     EXPECT_EQ (juce::Rectangle<int> (0, 0, 498, 572), form.getBounds());
     const struct
     {
@@ -380,8 +381,10 @@ TEST_F (FacebookTest, TheFormShowsTheAccountAndWaitsForATitle)
     testing_support::drainMessages();
     EXPECT_EQ (juce::Colour (0xffff0000), title.findColour (juce::TextEditor::outlineColourId));
     bool closedEmpty = true;
-    runWithSteps (
-        [&] { return form.showModal(); },
+    // The manager keeps the form's window.
+    ServiceManager::create (configuration());
+    runUntilTold (
+        [&] (auto told) { remote_media::UploadDetailsForm::show (std::move (made), told); },
         {Step ([&] { return form.isShowing(); }, [&] { named<juce::Button> (form, "Ok")->triggerClick(); }),
          Step (
              [&]
@@ -400,6 +403,8 @@ TEST_F (FacebookTest, TheFormShowsTheAccountAndWaitsForATitle)
     remote_media::UploadDetailsForm::chooseArtworkFile = nullptr;
     EXPECT_FALSE (details.artwork.isValid());
     EXPECT_TRUE (named<juce::Component> (form, "add")->isVisible());
+    // The manager keeps the form's window: it goes now, before the token and the details it uses.
+    ServiceManager::shutdown();
 }
 
 // The artwork staged at its halved size (none without one), the staging reply's address in the story;
@@ -577,6 +582,21 @@ TEST_F (FacebookTest, TheResultOfAShareGoesWithTheManager)
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 }
 
+// A share's form comes up and upload returns at once; shutting the manager down while it is up takes the
+// form and its window down, and nothing is shared.
+TEST_F (FacebookTest, ShuttingTheManagerDownTakesTheShareFormDown)
+{
+    storeValidGrant ("A");
+    auto service = start();
+    settle (facebook (service).getToken());
+    EXPECT_FALSE (service->upload (details).failed);
+    auto* form = modalForm<FacebookUploadDetailsForm>();
+    ASSERT_NE (nullptr, form) << "the form is up once upload returned";
+    service = nullptr;
+    EXPECT_TRUE (shutdownTakesDown (*form));
+    EXPECT_TRUE (linesStartingWith ("POST /v2.1/me/").isEmpty());
+}
+
 // "Logout" in the form: the next login first loads Facebook's logout page with the old token, going on to
 // the login page.
 TEST_F (FacebookTest, LoggingOutInTheFormEndsTheOldSessionFirst)
@@ -591,7 +611,8 @@ TEST_F (FacebookTest, LoggingOutInTheFormEndsTheOldSessionFirst)
                       {onModal<FacebookUploadDetailsForm> (
                            [] (auto& form) { named<juce::Button> (form, "Logout")->triggerClick(); }),
                        onLogin (token, [] { closeModal (0); })});
-    EXPECT_EQ (1, result);
+    EXPECT_EQ (0, result) << "the share started";
+    EXPECT_TRUE (facebook (service).isUploadPending()) << "the login after the logout made none";
     ASSERT_EQ (1, loaded.size());
     const juce::URL page (loaded[0]);
     EXPECT_TRUE (loaded[0].startsWith (server.origin() + "/logout.php?"));

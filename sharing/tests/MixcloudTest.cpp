@@ -136,15 +136,37 @@ TEST_F (MixcloudTest, ShuttingTheManagerDownTakesALoginThatIsUpDown)
     service->login (true, false, [&told] (bool) { told = true; });
     auto* form = modalForm<remote_media::MixcloudLoginForm>();
     ASSERT_NE (nullptr, form) << "the login is up once login returned";
-    juce::Component::SafePointer<juce::Component> shownForm (form), window (form->getTopLevelComponent());
     service = nullptr;
-
-    ServiceManager::shutdown();
-    EXPECT_EQ (nullptr, shownForm);
-    EXPECT_EQ (nullptr, window);
-    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_TRUE (shutdownTakesDown (*form));
     EXPECT_FALSE (told);
-    EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent());
+}
+
+// An upload's window comes up, the login's when logged out, the details' when logged in, and upload
+// returns at once; shutting the manager down while it is up takes the form and its window down, and
+// nothing uploads.
+TEST_F (MixcloudTest, ShuttingTheManagerDownTakesTheUploadsFormDown)
+{
+    const struct
+    {
+        const char* name;
+        juce::String storedToken;
+        std::function<juce::Component*()> form;
+    } cases[] = {{"logged out", {}, [] { return modalForm<remote_media::MixcloudLoginForm>(); }},
+                 {"logged in", sharing_soundcloud_testing::documentOf ("A"),
+                  [] { return modalForm<remote_media::MixcloudUploadDetailsForm>(); }}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        tokens.setText (MixcloudService::kTokenSettingId, c.storedToken);
+        auto service = start();
+        EXPECT_TRUE (waitUntil ([&] { return !mixcloud (service).getToken().isThreadRunning(); }));
+        EXPECT_FALSE (service->upload (details).failed);
+        auto* form = c.form();
+        ASSERT_NE (nullptr, form) << "the form is up once upload returned";
+        service = nullptr;
+        EXPECT_TRUE (shutdownTakesDown (*form));
+        EXPECT_TRUE (requestsStartingWith ("POST /upload/").isEmpty());
+    }
 }
 
 // One multipart form to the upload address with the token in its query: name, description, the tags

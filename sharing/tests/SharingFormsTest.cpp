@@ -66,9 +66,10 @@ int showLogin (std::unique_ptr<LoginForm> made, bool autoConnect,
 // editor beside "Ok"; a code accepted fills the editor, is exchanged and closes the window with 1.
 TEST (SharingFormsTest, AnAutoConnectedLoginTakesACodeAndClosesWithOne)
 {
-    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
     FormInfos infos;
     FormToken token;
+    // Declared after what the forms use: the forms go with it.
+    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
     auto made = loginFormOf (infos, token);
     auto& form = *made;
     EXPECT_EQ (juce::Rectangle<int> (0, 0, 298, 296), form.getLocalBounds());
@@ -101,11 +102,12 @@ TEST (SharingFormsTest, AnAutoConnectedLoginTakesACodeAndClosesWithOne)
 // "Ok" inert, and it closes with 1 once the answer is in.
 TEST (SharingFormsTest, TheLoginStaysOpenUntilTheCodeIsTraded)
 {
-    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
     FormInfos infos;
     FormToken token;
     juce::WaitableEvent answer;
     token.hold = &answer;
+    // Declared after what the forms use: the forms go with it.
+    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
     bool openMeanwhile = false, okInert = false;
     const int result = showLogin (loginFormOf (infos, token), true,
                                   {[&] (LoginForm& form) { form.acceptCode ("abc"); },
@@ -157,9 +159,10 @@ TEST (SharingFormsTest, ClosingTheLoginEndsATradeWithAHostThatStalls)
 // Return on a focused "Ok" clicks it once; Cancel closes with −1 and the window's close with 0.
 TEST (SharingFormsTest, LoginButtonsAnswerReturnAndCloseWithTheirResults)
 {
-    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
     FormInfos infos;
     FormToken token;
+    // Declared after what the forms use: the forms go with it.
+    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
     EXPECT_EQ (1, showLogin (loginFormOf (infos, token), true,
                              {[&] (LoginForm& form)
                               {
@@ -227,7 +230,8 @@ TEST (SharingFormsTest, AnArtworkFormNeedsATitle)
 {
     FormInfos infos;
     remote_media::UploadDetails details;
-    ArtworkForm form (infos, &details, nullptr);
+    auto made = std::make_unique<ArtworkForm> (infos, &details, nullptr);
+    auto& form = *made;
     auto* title = named<juce::TextEditor> (form, "title");
     title->setText ("x", true);
     ASSERT_TRUE (waitUntil ([&] { return details.title == "x"; }));
@@ -237,8 +241,10 @@ TEST (SharingFormsTest, AnArtworkFormNeedsATitle)
     EXPECT_EQ (juce::Colour (0xffff0000), title->findColour (juce::TextEditor::focusedOutlineColourId));
 
     bool stayedOpen = false;
+    // Declared after what the form uses: the form goes with it.
+    const sharing_test_services::ScopedTestManager keepsTheWindow{0};
     const int result =
-        runWithSteps ([&] { return form.showModal(); },
+        runUntilTold ([&] (auto told) { UploadDetailsForm::show (std::move (made), told); },
                       {[&] { named<juce::Button> (form, "Ok")->triggerClick(); },
                        [&]
                        {

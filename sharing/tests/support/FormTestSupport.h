@@ -5,6 +5,7 @@
 
 #include "sharing/AuthInfo.h"
 #include "sharing/ServiceInfos.h"
+#include "sharing/ServiceManager.h"
 #include "sharing/WebRequests.h"
 
 #include "foundation/tests/support/TestSupport.h"
@@ -189,6 +190,17 @@ inline int runUntilTold (const std::function<void (std::function<void (int)>)>& 
         std::move (steps));
     testing_support::waitUntil ([told] { return *told != kNotTold; }, std::chrono::seconds (60));
     return *told;
+}
+
+/** Shuts the service manager down while the form is up; whether the form and its window went with it and,
+    the messages posted meanwhile delivered, nothing is modal any more. */
+inline bool shutdownTakesDown (juce::Component& form)
+{
+    juce::Component::SafePointer<juce::Component> shownForm (&form), window (form.getTopLevelComponent());
+    remote_media::ServiceManager::shutdown();
+    const bool gone = shownForm == nullptr && window == nullptr;
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    return gone && juce::Component::getCurrentlyModalComponent() == nullptr;
 }
 
 /** Ends the current modal loop with the result (a step that closes a window). */
