@@ -26,44 +26,59 @@ FacebookService::~FacebookService()
 
 void FacebookService::login (bool storeToken, bool, LoginDone done)
 {
-    const bool loggedIn = loginAfterLogout (storeToken, {});
-    if (done)
-        done (loggedIn);
+    loginAfterLogout (storeToken, {}, std::move (done));
 }
 
-bool FacebookService::loginAfterLogout (bool storeToken, const juce::String& previousAccessToken)
+void FacebookService::loginAfterLogout (bool storeToken, const juce::String& previousAccessToken,
+                                        LoginDone done)
 {
-    if (authInfo->isEmpty())
-        getToken().showLoginPage (previousAccessToken);
-    if (authInfo->isEmpty())
-        return false;
-    if (storeToken)
-        storeTokenDocument (kTokenSettingId);
-    return true;
+    const auto end = [this, storeToken, done]
+    {
+        const bool loggedIn = !authInfo->isEmpty();
+        if (loggedIn && storeToken)
+            storeTokenDocument (kTokenSettingId);
+        if (done)
+            done (loggedIn);
+    };
+    if (!authInfo->isEmpty())
+    {
+        end();
+        return;
+    }
+    // The dialog's callback keeps the service until the dialog goes.
+    getToken().showLoginPage (previousAccessToken, [self = core::Ref<Service> (this), end] { end(); });
 }
 
 UploadResult FacebookService::startUpload (const UploadDetails& details)
 {
     if (uploadTask != nullptr)
         return UploadResult::getFailedResult();
-    return askShareDetails (details, std::make_shared<FacebookUploadDetails> (details), {})
-               ? UploadResult (true)
-               : UploadResult::getFailedResult();
+    askShareDetails (details, std::make_shared<FacebookUploadDetails> (details), {});
+    return UploadResult (true);
 }
 
-bool FacebookService::askShareDetails (const UploadDetails& given,
+void FacebookService::askShareDetails (const UploadDetails& given,
                                        const std::shared_ptr<FacebookUploadDetails>& edited,
                                        const juce::String& previousAccessToken)
 {
-    if (!loginAfterLogout (true, previousAccessToken))
-    {
-        // The share starts again with these once the browser hands a login over.
-        pendingDetails = given;
-        uploadPending = true;
-        return false;
-    }
-    storeTokenDocument (kTokenSettingId);
+    loginAfterLogout (true, previousAccessToken,
+                      [this, self = core::Ref<Service> (this), given, edited] (bool loggedIn)
+                      {
+                          if (!loggedIn)
+                          {
+                              // The share starts again with these once the browser hands a login over.
+                              pendingDetails = given;
+                              uploadPending = true;
+                              return;
+                          }
+                          storeTokenDocument (kTokenSettingId);
+                          showShareForm (given, edited);
+                      });
+}
 
+void FacebookService::showShareForm (const UploadDetails& given,
+                                     const std::shared_ptr<FacebookUploadDetails>& edited)
+{
     // The window's callback keeps the service until the window goes.
     UploadDetailsForm::show (
         std::make_unique<FacebookUploadDetailsForm> (infos, edited.get(), authInfo.get()),
@@ -84,7 +99,6 @@ bool FacebookService::askShareDetails (const UploadDetails& given,
             uploadTask = std::make_unique<FacebookUploadTask> (infos, getToken());
             launchUploadTask();
         });
-    return true;
 }
 
 void FacebookService::performUpload (ServiceTask& task)

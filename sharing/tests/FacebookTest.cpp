@@ -177,6 +177,8 @@ struct FacebookTest : sharing_service_testing::ServiceOnServerTest
 TEST_F (FacebookTest, AnExpiredStoredGrantShowsTheLoginPageAfterTheCurrentMessage)
 {
     FacebookServiceInfos infos (configuration());
+    // The manager keeps the login dialog.
+    ServiceManager::create (configuration());
     for (const char* lifetime : {"60", (const char*)nullptr})
     {
         SCOPED_TRACE (lifetime != nullptr ? lifetime : "no expires");
@@ -303,6 +305,8 @@ TEST_F (FacebookTest, OnlyTheOwnBrowserHandsOverAGrant)
                                     closeModal (0);
                                 })});
         EXPECT_TRUE (taken);
+        EXPECT_TRUE (waitUntil ([] { return remote_media::Service::getBackgroundExchangeCount() == 0; }))
+            << "the code is traded in the background";
         EXPECT_EQ (e.access, token.getAccessToken (false));
         if (juce::String (e.lifetime).isNotEmpty())
         {
@@ -511,16 +515,17 @@ TEST_F (FacebookTest, TheShareStagesTheArtworkAndPublishesThePlaylist)
     }
 }
 
-// A share started logged out whose dialog closes without a grant fails and keeps its details; the next
+// A share started logged out whose dialog closes without a grant keeps its details; the next
 // login in the browser starts it with them; the result shows though the details did not ask.
 TEST_F (FacebookTest, AShareStartedLoggedOutStartsWithTheNextLogin)
 {
     auto service = start();
     auto& token = facebook (service).getToken();
     details.showResult = false;
-    EXPECT_TRUE (runWithSteps ([&] { return service->upload (details).failed ? 1 : 0; },
-                               {onLogin (token, [] { closeModal (0); })}) == 1);
-    EXPECT_TRUE (facebook (service).isUploadPending());
+    EXPECT_EQ (0, runWithSteps ([&] { return service->upload (details).failed ? 1 : 0; },
+                                {onLogin (token, [] { closeModal (0); })}))
+        << "the share started";
+    EXPECT_TRUE (waitUntil ([&] { return facebook (service).isUploadPending(); }));
 
     juce::String titleShown;
     bool resultShown = false;
@@ -580,6 +585,25 @@ TEST_F (FacebookTest, TheResultOfAShareGoesWithTheManager)
     EXPECT_EQ (nullptr, dialog);
     EXPECT_EQ (nullptr, window);
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+}
+
+// The login dialog comes up and login returns at once, without a loop of its own; shutting the manager
+// down while it is up takes the dialog down and tells the login nothing, and no login waits for a code
+// any more.
+TEST_F (FacebookTest, ShuttingTheManagerDownTakesTheLoginDialogDown)
+{
+    auto service = start();
+    bool told = false;
+    service->login (true, false, [&told] (bool) { told = true; });
+    ASSERT_TRUE (loginShowing (facebook (service).getToken())) << "the dialog is up once login returned";
+    juce::Component::SafePointer<juce::Component> window (juce::Component::getCurrentlyModalComponent());
+
+    ServiceManager::shutdown();
+    EXPECT_EQ (nullptr, window);
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_FALSE (told);
+    EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent());
+    EXPECT_FALSE (remote_media::Service::claimPendingLogin (service->getName()));
 }
 
 // A share's form comes up and upload returns at once; shutting the manager down while it is up takes the
@@ -648,7 +672,10 @@ TEST_F (FacebookTest, TheRealBrowserCatchesTheRedirectOfTheLoginPage)
         FacebookAuthToken& loginOf;
     } giveUp (token);
     giveUp.startTimer (30000);
-    const bool closed = logIn (*service) == 1;
+    const bool closed =
+        runUntilTold ([&] (auto told)
+                      { service->login (true, false, [told] (bool in) { told (in ? 1 : 0); }); },
+                      {}) == 1;
     giveUp.stopTimer();
     EXPECT_TRUE (closed) << "the login page was caught before the deadline";
     EXPECT_EQ ("W", token.getAccessToken (false));
