@@ -23,10 +23,10 @@ DailymotionService::~DailymotionService()
     authInfo.reset();
 }
 
-bool DailymotionService::login (bool store, bool openBrowserAtOnce)
+void DailymotionService::login (bool store, bool openBrowserAtOnce, LoginDone done)
 {
-    return runLoginLoop ([this] { return std::make_unique<DailymotionLoginForm> (infos, authInfo.get()); },
-                         store, openBrowserAtOnce, kTokenSettingId);
+    runLoginSteps ([this] { return std::make_unique<DailymotionLoginForm> (infos, authInfo.get()); }, store,
+                   openBrowserAtOnce, kTokenSettingId, std::move (done));
 }
 
 void DailymotionService::logout()
@@ -40,21 +40,21 @@ UploadResult DailymotionService::startUpload (const UploadDetails& details)
     if (uploadTask != nullptr)
         return UploadResult::getFailedResult();
 
-    DailymotionUploadDetails edited (details);
-    edited.channel = "music";
-    const int result = runDetailsLoop (
-        [&]
+    auto edited = std::make_shared<DailymotionUploadDetails> (details);
+    edited->channel = "music";
+    runDetailsSteps (
+        [this, edited]
+        { return std::make_unique<DailymotionUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
+        kTokenSettingId,
+        [this, edited]
         {
-            DailymotionUploadDetailsForm form (infos, &edited, authInfo.get());
-            return form.showModal();
-        },
-        kTokenSettingId);
-    if (result <= 0)
-        return UploadResult::getFailedResult();
-
-    dailymotionDetails = edited;
-    uploadTask = std::make_unique<DailymotionUploadTask> (infos, getToken());
-    launchUploadTask();
+            // Another upload may have been started meanwhile: its task keeps its details.
+            if (uploadTask != nullptr)
+                return;
+            dailymotionDetails = *edited;
+            uploadTask = std::make_unique<DailymotionUploadTask> (infos, getToken());
+            launchUploadTask();
+        });
     return UploadResult (true);
 }
 

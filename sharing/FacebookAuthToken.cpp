@@ -1,6 +1,7 @@
 #include "sharing/FacebookAuthToken.h"
 
 #include "sharing/Service.h"
+#include "sharing/ServiceManager.h"
 #include "sharing/WebRequests.h"
 
 #include "foundation/vice/GuardedXmlParser.h"
@@ -34,20 +35,45 @@ namespace
         return index >= 0 ? url.getParameterValues()[index] : juce::String();
     }
 
-    /** The login dialog: closed by its close button only, and deaf to clicks outside it while modal. */
+    /** Message thread. */
+    bool loginDialogShowing = false;
+
+    /** The login dialog: closed by its close button only, and deaf to clicks outside it while modal. It
+        shows the token's browser (not owned) and counts as the open login of the service of the name, and
+        as the login dialog showing, until it closes or goes. */
     class LoginDialogWindow : public juce::DialogWindow
     {
     public:
-        explicit LoginDialogWindow (juce::Colour background)
-            : juce::DialogWindow ("Facebook", background, false)
+        LoginDialogWindow (juce::Colour background, const juce::String& service,
+                           std::function<void()> whenClosed)
+            : juce::DialogWindow ("Facebook", background, false), serviceName (service),
+              closed (std::move (whenClosed))
         {
+            loginDialogShowing = true;
+            Service::noteLoginFormOpen (serviceName, true);
         }
+        /** `closed` goes after the browser is taken out: it may hold the token's service. */
+        ~LoginDialogWindow() override { end(); }
+
         void closeButtonPressed() override { setVisible (false); }
         void inputAttemptWhenModal() override {}
-    };
 
-    /** Message thread. */
-    bool loginDialogShowing = false;
+        /** Gives the browser back and ends the login; what to call, the first time. */
+        std::function<void()> end()
+        {
+            if (std::exchange (ended, true))
+                return nullptr;
+            clearContentComponent();
+            loginDialogShowing = false;
+            Service::noteLoginFormOpen (serviceName, false);
+            return closed;
+        }
+
+    private:
+        juce::String serviceName;
+        std::function<void()> closed;
+        bool ended = false;
+    };
 } // namespace
 
 FacebookServiceInfos::FacebookServiceInfos (const juce::StringPairArray& configuration)
@@ -270,13 +296,17 @@ juce::URL FacebookAuthToken::getLoginPageURL() const
         .withParameter ("response_type", "token");
 }
 
-void FacebookAuthToken::showLoginPage (const juce::String& previousAccessToken)
+void FacebookAuthToken::showLoginPage (const juce::String& previousAccessToken, std::function<void()> closed)
 {
     // A second login (the service's prototype and an instance finding the same stored grant expired) waits
     // for none: the one showing serves both.
-    if (loginDialogShowing)
+    auto* manager = ServiceManager::getInstance();
+    if (loginDialogShowing || manager == nullptr)
+    {
+        if (closed)
+            closed();
         return;
-    const juce::ScopedValueSetter<bool> showing (loginDialogShowing, true);
+    }
 
     auto address = getLoginPageURL();
     if (previousAccessToken.isNotEmpty())
@@ -287,19 +317,32 @@ void FacebookAuthToken::showLoginPage (const juce::String& previousAccessToken)
     browser->setVisible (true);
     browser->load (address.toString (true));
 
-    LoginDialogWindow window (
-        browser->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
-    window.setUsingNativeTitleBar (true);
-    window.setContentNonOwned (browser.get(), true);
-    window.setResizable (true, false);
-    window.centreWithSize (window.getWidth(), window.getHeight());
-    window.setAlwaysOnTop (true);
-    window.setVisible (true);
     // A code that comes back while the dialog shows is this login's.
-    Service::noteLoginFormOpen (infos.name, true);
-    window.runModalLoop();
-    Service::noteLoginFormOpen (infos.name, false);
-    window.clearContentComponent();
+    auto window = std::make_unique<LoginDialogWindow> (
+        browser->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), infos.name,
+        std::move (closed));
+    window->setUsingNativeTitleBar (true);
+    window->setContentNonOwned (browser.get(), true);
+    window->setResizable (true, false);
+    window->centreWithSize (window->getWidth(), window->getHeight());
+    window->setAlwaysOnTop (true);
+    window->setVisible (true);
+    // Modal without a loop of its own; the callback holds nothing but a pointer that goes with the window,
+    // which the manager keeps: its end takes the window down and calls nothing.
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [safe = juce::Component::SafePointer<LoginDialogWindow> (window.get())] (int)
+                                 {
+                                     auto* ended = safe.getComponent();
+                                     if (ended == nullptr)
+                                         return;
+                                     auto call = ended->end();
+                                     ended->setVisible (false);
+                                     if (call)
+                                         call();
+                                 }),
+                             false);
+    manager->keepUploadWindow (std::move (window));
 }
 
 } // namespace remote_media

@@ -84,9 +84,11 @@ public:
     /** When the grant is expired, asks for the login page on the message thread after the current
         message. Any thread. */
     void checkExpiry();
-    /** Shows the login page modally in the browser, first Facebook's logout page for the previous access
-        token when given; returns when the dialog closes. One login dialog shows at a time. */
-    void showLoginPage (const juce::String& previousAccessToken);
+    /** Shows the login page in the browser in a modal dialog the service manager keeps, first Facebook's
+        logout page for the previous access token when given; returns at once, and calls `closed` (when
+        given) once the dialog has closed, never when it goes with the manager. One login dialog shows at a
+        time: while one shows, or without a manager, nothing more shows and `closed` is called at once. */
+    void showLoginPage (const juce::String& previousAccessToken, std::function<void()> closed = {});
     /** The address the login page loads: the authorize endpoint asking for a token. Any thread. */
     juce::URL getLoginPageURL() const;
 

@@ -24,61 +24,81 @@ FacebookService::~FacebookService()
     authInfo.reset();
 }
 
-bool FacebookService::login (bool storeToken, bool)
+void FacebookService::login (bool storeToken, bool, LoginDone done)
 {
-    return loginAfterLogout (storeToken, {});
+    loginAfterLogout (storeToken, {}, std::move (done));
 }
 
-bool FacebookService::loginAfterLogout (bool storeToken, const juce::String& previousAccessToken)
+void FacebookService::loginAfterLogout (bool storeToken, const juce::String& previousAccessToken,
+                                        LoginDone done)
 {
-    if (authInfo->isEmpty())
-        getToken().showLoginPage (previousAccessToken);
-    if (authInfo->isEmpty())
-        return false;
-    if (storeToken)
-        storeTokenDocument (kTokenSettingId);
-    return true;
+    const auto end = [this, storeToken, done]
+    {
+        const bool loggedIn = !authInfo->isEmpty();
+        if (loggedIn && storeToken)
+            storeTokenDocument (kTokenSettingId);
+        if (done)
+            done (loggedIn);
+    };
+    if (!authInfo->isEmpty())
+    {
+        end();
+        return;
+    }
+    // The dialog's callback keeps the service until the dialog goes.
+    getToken().showLoginPage (previousAccessToken, [self = core::Ref<Service> (this), end] { end(); });
 }
 
 UploadResult FacebookService::startUpload (const UploadDetails& details)
 {
     if (uploadTask != nullptr)
         return UploadResult::getFailedResult();
-
-    FacebookUploadDetails edited (details);
-    juce::String previousAccessToken;
-    for (;;)
-    {
-        if (!loginAfterLogout (true, previousAccessToken))
-        {
-            // The share starts again with these once the browser hands a login over.
-            pendingDetails = details;
-            uploadPending = true;
-            return UploadResult::getFailedResult();
-        }
-        storeTokenDocument (kTokenSettingId);
-
-        const int result = [&]
-        {
-            FacebookUploadDetailsForm form (infos, &edited, authInfo.get());
-            return form.showModal();
-        }();
-        if (result == -2)
-        {
-            previousAccessToken = authInfo->getAccessToken (true);
-            authInfo->logout();
-            storeTokenDocument (kTokenSettingId);
-            continue;
-        }
-        if (result <= 0)
-            return UploadResult::getFailedResult();
-        break;
-    }
-
-    facebookDetails = edited;
-    uploadTask = std::make_unique<FacebookUploadTask> (infos, getToken());
-    launchUploadTask();
+    askShareDetails (details, std::make_shared<FacebookUploadDetails> (details), {});
     return UploadResult (true);
+}
+
+void FacebookService::askShareDetails (const UploadDetails& given,
+                                       const std::shared_ptr<FacebookUploadDetails>& edited,
+                                       const juce::String& previousAccessToken)
+{
+    loginAfterLogout (true, previousAccessToken,
+                      [this, self = core::Ref<Service> (this), given, edited] (bool loggedIn)
+                      {
+                          if (!loggedIn)
+                          {
+                              // The share starts again with these once the browser hands a login over.
+                              pendingDetails = given;
+                              uploadPending = true;
+                              return;
+                          }
+                          storeTokenDocument (kTokenSettingId);
+                          showShareForm (given, edited);
+                      });
+}
+
+void FacebookService::showShareForm (const UploadDetails& given,
+                                     const std::shared_ptr<FacebookUploadDetails>& edited)
+{
+    // The window's callback keeps the service until the window goes.
+    UploadDetailsForm::show (
+        std::make_unique<FacebookUploadDetailsForm> (infos, edited.get(), authInfo.get()),
+        [this, self = core::Ref<Service> (this), given, edited] (int result)
+        {
+            if (result == -2)
+            {
+                const auto previous = authInfo->getAccessToken (true);
+                authInfo->logout();
+                storeTokenDocument (kTokenSettingId);
+                askShareDetails (given, edited, previous);
+                return;
+            }
+            // Another share may have been started meanwhile: its task keeps its details.
+            if (result <= 0 || uploadTask != nullptr)
+                return;
+            facebookDetails = *edited;
+            uploadTask = std::make_unique<FacebookUploadTask> (infos, getToken());
+            launchUploadTask();
+        });
 }
 
 void FacebookService::performUpload (ServiceTask& task)

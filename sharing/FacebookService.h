@@ -30,10 +30,10 @@ public:
     bool hasLogin() const override { return true; }
 
     /** Shows the login page when no token is held; the second flag is not used. */
-    bool login (bool storeToken, bool openBrowserAtOnce) override;
+    void login (bool storeToken, bool openBrowserAtOnce, LoginDone done) override;
     /** Logs in, first ending the previous access token's session when given; stores the token document
-        when asked. True when a token is held. */
-    bool loginAfterLogout (bool storeToken, const juce::String& previousAccessToken);
+        when asked. Then tells `done` (when given) whether a token is held, as login does. */
+    void loginAfterLogout (bool storeToken, const juce::String& previousAccessToken, LoginDone done);
     UploadResult startUpload (const UploadDetails& details) override;
     /** Runs the share on the sharing pool's worker and reports its result on the message thread. */
     void performUpload (ServiceTask& task) override;
@@ -50,6 +50,13 @@ private:
     /** The callback, taking an access token only when the own browser hands it over. */
     bool handleCallback (const juce::URL& url, bool fromOwnBrowser);
     void handleAsyncUpdate() override;
+    /** The share's steps: logs in (ending the previous session when given), then shows the form over the
+        edited details, which leads to the share, to a logout and these steps again, or to nothing. When the
+        login is not made the share waits for the next login with the given details. */
+    void askShareDetails (const UploadDetails& given, const std::shared_ptr<FacebookUploadDetails>& edited,
+                          const juce::String& previousAccessToken);
+    /** The share's form over the edited details, logged in. */
+    void showShareForm (const UploadDetails& given, const std::shared_ptr<FacebookUploadDetails>& edited);
 
     FacebookServiceInfos infos;
     FacebookUploadDetails facebookDetails;

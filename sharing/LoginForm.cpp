@@ -97,12 +97,16 @@ void LoginForm::acceptCode (const juce::String& newCode)
     buttonClicked (&okButton);
 }
 
-int LoginForm::showModal (bool autoConnect)
+LoginForm* LoginForm::show (std::unique_ptr<LoginForm> form, bool autoConnect,
+                            std::function<void (int result)> closed)
 {
+    if (form == nullptr)
+        return nullptr;
     if (autoConnect)
-        buttonClicked (&connectButton);
-
-    return runFormModally (*this, serviceWord);
+        form->buttonClicked (&form->connectButton);
+    const auto title = form->serviceWord;
+    auto* shown = form.get();
+    return showFormWindow (std::move (form), title, std::move (closed)) != nullptr ? shown : nullptr;
 }
 
 } // namespace remote_media

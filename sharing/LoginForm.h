@@ -6,12 +6,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
+
 namespace remote_media
 {
 
 /** A service's OAuth login: "Connect to …" opens the service's authorize page in the browser, then the
     code the page shows is pasted (or arrives through the program's address callback) and sent to the
-    token. Modal results: 1 code sent, −1 cancelled, 0 window closed. Each service's login form is one of
+    token. Results: 1 code sent, −1 cancelled, 0 window closed. Each service's login form is one of
     these with its service word and logo name. Message thread. */
 class LoginForm : public juce::Component, private juce::Button::Listener
 {
@@ -20,8 +23,11 @@ public:
                const juce::String& logoName);
     ~LoginForm() override;
 
-    /** Shows the form modally, first opening the authorize page when asked; the modal result. */
-    int showModal (bool autoConnect);
+    /** Shows the form in its window (showFormWindow, titled with its service word), first opening the
+        authorize page when asked; returns at once, and `closed` is told the form's result when the window
+        closes. The form shown, or null without a manager to keep its window. */
+    static LoginForm* show (std::unique_ptr<LoginForm> form, bool autoConnect,
+                            std::function<void (int result)> closed);
 
     /** Puts the code into the editor and sends it as "Ok" does. */
     void acceptCode (const juce::String& code);

@@ -31,10 +31,10 @@ MixcloudService::~MixcloudService()
     authInfo.reset();
 }
 
-bool MixcloudService::login (bool store, bool openBrowserAtOnce)
+void MixcloudService::login (bool store, bool openBrowserAtOnce, LoginDone done)
 {
-    return runLoginLoop ([this] { return std::make_unique<MixcloudLoginForm> (infos, authInfo.get()); },
-                         store, openBrowserAtOnce, kTokenSettingId);
+    runLoginSteps ([this] { return std::make_unique<MixcloudLoginForm> (infos, authInfo.get()); }, store,
+                   openBrowserAtOnce, kTokenSettingId, std::move (done));
 }
 
 void MixcloudService::logout()
@@ -48,20 +48,20 @@ UploadResult MixcloudService::startUpload (const UploadDetails& details)
     if (uploadTask != nullptr)
         return UploadResult::getFailedResult();
 
-    MixcloudUploadDetails edited (details);
-    const int result = runDetailsLoop (
-        [&]
+    auto edited = std::make_shared<MixcloudUploadDetails> (details);
+    runDetailsSteps (
+        [this, edited]
+        { return std::make_unique<MixcloudUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
+        kTokenSettingId,
+        [this, edited]
         {
-            MixcloudUploadDetailsForm form (infos, &edited, authInfo.get());
-            return form.showModal();
-        },
-        kTokenSettingId);
-    if (result <= 0)
-        return UploadResult::getFailedResult();
-
-    mixcloudDetails = edited;
-    uploadTask = std::make_unique<MixcloudUploadTask> (infos, getToken());
-    launchUploadTask();
+            // Another upload may have been started meanwhile: its task keeps its details.
+            if (uploadTask != nullptr)
+                return;
+            mixcloudDetails = *edited;
+            uploadTask = std::make_unique<MixcloudUploadTask> (infos, getToken());
+            launchUploadTask();
+        });
     return UploadResult (true);
 }
 

@@ -53,7 +53,7 @@ public:
     bool supportsUpload() const override { return true; }
     bool hasLogin() const override { return true; }
 
-    bool login (bool storeToken, bool openBrowserAtOnce) override;
+    void login (bool storeToken, bool openBrowserAtOnce, LoginDone done) override;
     void logout() override;
     UploadResult startUpload (const UploadDetails& details) override;
     void performUpload (ServiceTask& task) override;

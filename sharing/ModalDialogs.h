@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
+
 namespace remote_media
 {
 
@@ -10,13 +13,15 @@ namespace remote_media
 void setSharingDialogOptions (juce::DialogWindow::LaunchOptions& options, const juce::String& title,
                               juce::Colour background);
 
-/** Creates the window of the options, always on top, and runs its modal loop; the modal result. The window
-    is deleted afterwards (not a content it does not own). Message thread. */
-int runDialogModally (juce::DialogWindow::LaunchOptions& options);
-
-/** Runs a form in a modal sharing dialog window of the title, in its look's window background; the window
-    does not own the form. The modal result. Message thread. */
-int runFormModally (juce::Component& form, const juce::String& title);
+/** Shows the form in a sharing dialog window of the title, in its look's window background, always on top
+    and modal without a loop of its own: it returns at once. The window owns the form, and the service
+    manager keeps the window (ServiceManager::keepUploadWindow). Once the window closes (closeParentDialog,
+    or its close button: 0) it hides and `closed` is called with the modal result, once; a window the
+    manager's end takes down first calls nothing. `closed`, with whatever it holds (what the form uses),
+    goes with the window. Without
+    a manager nothing shows and nothing is called: null then, else the window. Message thread. */
+juce::DialogWindow* showFormWindow (std::unique_ptr<juce::Component> form, const juce::String& title,
+                                    std::function<void (int result)> closed);
 
 /** Ends the modal state of the form's dialog window with the result and hides the form; nothing without a
     dialog window. Message thread. */

@@ -4,6 +4,7 @@
 #include "sharing/RemoteSettings.h"
 #include "sharing/ServiceManager.h"
 #include "sharing/ServiceTask.h"
+#include "sharing/UploadDetailsForm.h"
 #include "sharing/UploadProgress.h"
 #include "sharing/UploadResultDialog.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace remote_media
@@ -135,11 +137,7 @@ UploadResult Service::upload (const UploadDetails& details)
     if (auto* manager = ServiceManager::getInstance(); manager != nullptr && manager->getServiceTask (this))
         return UploadResult::getFailedResult();
     uploadDetails = details;
-    auto result = startUpload (details);
-    // The window runs modally while the upload goes on in the background.
-    if (!result.failed && details.showProgress)
-        UploadProgress::showWindow (*this);
-    return result;
+    return startUpload (details);
 }
 
 void Service::launchUploadTask()
@@ -154,6 +152,9 @@ void Service::launchUploadTask()
         return;
     manager->attachTaskListeners (poolTask.get());
     poolTask->start (manager->getTaskPool());
+    // The window is modal while the upload goes on in the background.
+    if (uploadDetails.showProgress)
+        UploadProgress::showWindow (*this);
 }
 
 void Service::noteAuthorizePageOpened (const juce::String& serviceName)
@@ -297,38 +298,87 @@ void Service::storeTokenDocument (int tokenSettingId)
         settings->setText (tokenSettingId, authInfo->saveToText());
 }
 
-bool Service::runLoginLoop (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
-                            bool openBrowserAtOnce, int tokenSettingId)
+namespace
 {
-    while (authInfo->isEmpty())
+    /** Counts a login form as open (Service::noteLoginFormOpen) until it is closed or goes. */
+    struct OpenLoginForm
     {
-        const auto form = makeForm();
-        noteLoginFormOpen (getName(), true);
-        const int result = form->showModal (openBrowserAtOnce);
-        noteLoginFormOpen (getName(), false);
-        if (result <= 0)
-            return false;
-        // An expiring grant just made may need its refresh at once.
-        authInfo->getAccessToken (true);
+        explicit OpenLoginForm (const juce::String& name) : serviceName (name)
+        {
+            Service::noteLoginFormOpen (serviceName, true);
+        }
+        ~OpenLoginForm() { close(); }
+        void close()
+        {
+            if (!std::exchange (closed, true))
+                Service::noteLoginFormOpen (serviceName, false);
+        }
+        juce::String serviceName;
+        bool closed = false;
+        JUCE_DECLARE_NON_COPYABLE (OpenLoginForm)
+    };
+} // namespace
+
+void Service::runLoginSteps (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
+                             bool openBrowserAtOnce, int tokenSettingId, LoginDone done)
+{
+    if (!authInfo->isEmpty())
+    {
+        if (storeToken)
+            storeTokenDocument (tokenSettingId);
+        if (done)
+            done (true);
+        return;
     }
 
-    if (storeToken)
-        storeTokenDocument (tokenSettingId);
-    return true;
+    // The window's callback keeps the service, and the count of open forms, until the window goes: when
+    // it closes, or with the manager.
+    auto open = std::make_shared<OpenLoginForm> (getName());
+    LoginForm::show (makeForm(), openBrowserAtOnce,
+                     [self = core::Ref<Service> (this), open, makeForm, storeToken, openBrowserAtOnce,
+                      tokenSettingId, done] (int result)
+                     {
+                         open->close();
+                         if (result <= 0)
+                         {
+                             if (done)
+                                 done (false);
+                             return;
+                         }
+                         // An expiring grant just made may need its refresh at once.
+                         self->authInfo->getAccessToken (true);
+                         self->runLoginSteps (makeForm, storeToken, openBrowserAtOnce, tokenSettingId, done);
+                     });
 }
 
-int Service::runDetailsLoop (const std::function<int()>& showForm, int tokenSettingId)
+void Service::runDetailsSteps (const std::function<std::unique_ptr<UploadDetailsForm>()>& makeForm,
+                               int tokenSettingId, const std::function<void()>& upload,
+                               const std::function<void()>& logOut)
 {
-    for (;;)
-    {
-        if (!login (true, false))
-            return 0;
-        storeTokenDocument (tokenSettingId);
-        const int result = showForm();
-        if (result != -2)
-            return result;
-        logout();
-    }
+    login (true, false,
+           [self = core::Ref<Service> (this), makeForm, tokenSettingId, upload, logOut] (bool loggedIn)
+           {
+               if (!loggedIn)
+                   return;
+               self->storeTokenDocument (tokenSettingId);
+               UploadDetailsForm::show (makeForm(),
+                                        [self, makeForm, tokenSettingId, upload, logOut] (int result)
+                                        {
+                                            if (result == -2)
+                                            {
+                                                if (logOut)
+                                                    logOut();
+                                                else
+                                                    self->logout();
+                                                self->runDetailsSteps (makeForm, tokenSettingId, upload,
+                                                                       logOut);
+                                            }
+                                            else if (result > 0)
+                                            {
+                                                upload();
+                                            }
+                                        });
+           });
 }
 
 bool Service::handleCodeCallback (const juce::URL& url, const juce::String& servicePath, int tokenSettingId)

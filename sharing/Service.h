@@ -24,6 +24,7 @@ class LoginForm;
 class RemoteSettings;
 class ServiceInfos;
 class ServiceTask;
+class UploadDetailsForm;
 
 /** What is uploaded and how. Services append their own fields in derived details. Plain value. */
 class UploadDetails
@@ -104,8 +105,13 @@ public:
     virtual void performUpload (ServiceTask& task);
 
     virtual bool hasLogin() const { return false; }
-    /** Logs in, storing the token when asked; true when logged in. */
-    virtual bool login (bool storeToken, bool openBrowserAtOnce) = 0;
+    /** What a login tells once it has ended: whether the service is logged in. */
+    using LoginDone = std::function<void (bool loggedIn)>;
+
+    /** Logs in, storing the token when asked, and then tells `done` (when given) whether it is logged in:
+        at once when it already was, else once its login window closes, never when the window is taken
+        down with the service manager. Returns at once. */
+    virtual void login (bool storeToken, bool openBrowserAtOnce, LoginDone done) = 0;
     virtual void logout() {}
 
     /** Gets ready to browse the path (a service whose paths need an account logs in); true here. */
@@ -126,18 +132,21 @@ public:
     /** Takes an authorisation callback address meant for this service; false here. */
     virtual bool handleAuthCallback (const juce::URL& url);
 
-    /** The service's upload flow: the failed result here. */
+    /** Starts the service's upload flow, whose windows (login, details) return at once and lead to the
+        upload task; whether it started: the failed result here. */
     virtual UploadResult startUpload (const UploadDetails& details);
 
-    /** Keeps the details and runs the upload flow; an instance whose upload task still exists refuses
-        with the shared failed result before any dialog. */
+    /** Keeps the details and starts the upload flow; returns at once, with whether the flow started: an
+        instance whose upload task still exists refuses with the shared failed result before any dialog.
+        The flow's end (the upload's result, or a window closed) is the flow's own. */
     UploadResult upload (const UploadDetails& details);
 
     /** The title of the last details given to upload. */
     juce::String getUploadTitle() const { return uploadDetails.title; }
     const UploadDetails& getUploadDetails() const noexcept { return uploadDetails; }
 
-    /** Starts an upload task for this instance on the sharing pool, unless one is already running. */
+    /** Starts an upload task for this instance on the sharing pool, unless one is already running, and
+        opens its progress window when the upload's details ask. */
     void launchUploadTask();
 
     AuthInfo* getAuthInfo() const noexcept { return authInfo.get(); }
@@ -197,16 +206,19 @@ public:
     static void endBackgroundExchanges();
 
 protected:
-    /** The login loop of every service: while no token is held, shows a login form of the maker (opening
-        the authorize page at once when asked), false once one is closed without a code; then stores the
-        token document under the id when asked; true. */
-    bool runLoginLoop (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
-                       bool openBrowserAtOnce, int tokenSettingId);
+    /** The login steps of every service: while no token is held, shows a login form of the maker (opening
+        the authorize page at once when asked); a form closed without a code ends them, not logged in.
+        Logged in, stores the token document under the id when asked. Then tells `done` as login does. */
+    void runLoginSteps (const std::function<std::unique_ptr<LoginForm>()>& makeForm, bool storeToken,
+                        bool openBrowserAtOnce, int tokenSettingId, LoginDone done);
 
-    /** The details loop of every service's upload flow: logs in (storing the token), stores the token,
-        shows the details form; a form closed with "Logout" (−2) logs out and asks again. The form's result;
-        0 when the login was not made. */
-    int runDetailsLoop (const std::function<int()>& showForm, int tokenSettingId);
+    /** The details steps of every service's upload flow: logs in (storing the token), stores the token,
+        shows a details form of the maker; a form closed with "Logout" (−2) logs out (logOut, else logout)
+        and asks again. `upload` is called once a form closes with "Ok" (1); nothing is called when the
+        login or a form is closed otherwise, or its window goes with the manager. Returns at once. */
+    void runDetailsSteps (const std::function<std::unique_ptr<UploadDetailsForm>()>& makeForm,
+                          int tokenSettingId, const std::function<void()>& upload,
+                          const std::function<void()>& logOut = {});
 
     /** handleServiceAuthCallback for a "code" parameter, declining a URL whose first "code" is empty. */
     bool handleCodeCallback (const juce::URL& url, const juce::String& servicePath, int tokenSettingId);

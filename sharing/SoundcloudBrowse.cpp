@@ -190,7 +190,10 @@ bool SoundcloudService::prepareBrowse (const juce::String& path)
     for (const auto* folderName :
          {"SoundCloud/tracks", "SoundCloud/streams", "SoundCloud/sets", "SoundCloud/favorites"})
         if (path.contains (folderName))
-            return login (true, false);
+        {
+            login (true, false, {});
+            return !authInfo->isEmpty();
+        }
     return true;
 }
 

@@ -79,10 +79,10 @@ SoundcloudService::~SoundcloudService()
     authInfo.reset();
 }
 
-bool SoundcloudService::login (bool store, bool openBrowserAtOnce)
+void SoundcloudService::login (bool store, bool openBrowserAtOnce, LoginDone done)
 {
-    return runLoginLoop ([this] { return std::make_unique<SoundcloudLoginForm> (infos, authInfo.get()); },
-                         store, openBrowserAtOnce, kTokenSettingId);
+    runLoginSteps ([this] { return std::make_unique<SoundcloudLoginForm> (infos, authInfo.get()); }, store,
+                   openBrowserAtOnce, kTokenSettingId, std::move (done));
 }
 
 void SoundcloudService::logout()
@@ -97,21 +97,21 @@ UploadResult SoundcloudService::startUpload (const UploadDetails& details)
     if (uploadTask != nullptr)
         return UploadResult::getFailedResult();
 
-    SoundcloudUploadDetails edited (details);
-    edited.extraTags.add (kSourceTag);
-    const int result = runDetailsLoop (
-        [&]
+    auto edited = std::make_shared<SoundcloudUploadDetails> (details);
+    edited->extraTags.add (kSourceTag);
+    runDetailsSteps (
+        [this, edited]
+        { return std::make_unique<SoundcloudUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
+        kTokenSettingId,
+        [this, edited]
         {
-            SoundcloudUploadDetailsForm form (infos, &edited, authInfo.get());
-            return form.showModal();
-        },
-        kTokenSettingId);
-    if (result <= 0)
-        return UploadResult::getFailedResult();
-
-    soundcloudDetails = edited;
-    uploadTask = std::make_unique<SoundcloudUploadTask> (infos, getToken());
-    launchUploadTask();
+            // Another upload may have been started meanwhile: its task keeps its details.
+            if (uploadTask != nullptr)
+                return;
+            soundcloudDetails = *edited;
+            uploadTask = std::make_unique<SoundcloudUploadTask> (infos, getToken());
+            launchUploadTask();
+        });
     return UploadResult (true);
 }
 

@@ -57,12 +57,6 @@ namespace
         return iconOf (square, dark ? kDarkGrey : juce::Colours::white, x,
                        dark ? juce::Colours::white : kDarkGrey, 18.0f);
     }
-
-    juce::File chooseWithNativeChooser()
-    {
-        juce::FileChooser chooser (juce::translate ("Choose file"), juce::File(), "*.png;*.jpg;*.jpeg;");
-        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
-    }
 } // namespace
 
 UploadDetailsForm::UploadDetailsForm (ServiceInfos& serviceInfos, UploadDetails* edited, AuthInfo* authToken,
@@ -165,9 +159,14 @@ UploadDetailsForm::~UploadDetailsForm()
     setLookAndFeel (nullptr);
 }
 
-int UploadDetailsForm::showModal()
+UploadDetailsForm* UploadDetailsForm::show (std::unique_ptr<UploadDetailsForm> form,
+                                            std::function<void (int result)> closed)
 {
-    return runFormModally (*this, infos.name);
+    if (form == nullptr)
+        return nullptr;
+    const auto title = form->infos.name;
+    auto* shown = form.get();
+    return showFormWindow (std::move (form), title, std::move (closed)) != nullptr ? shown : nullptr;
 }
 
 void UploadDetailsForm::resized()
@@ -239,7 +238,20 @@ void UploadDetailsForm::buttonClicked (juce::Button* button)
 
 void UploadDetailsForm::chooseArtwork()
 {
-    const auto file = chooseArtworkFile != nullptr ? chooseArtworkFile() : chooseWithNativeChooser();
+    if (chooseArtworkFile != nullptr)
+    {
+        useArtworkFile (chooseArtworkFile());
+        return;
+    }
+    // The chooser is the form's: its callback runs only while the form stands.
+    chooser = std::make_unique<juce::FileChooser> (juce::translate ("Choose file"), juce::File(),
+                                                   "*.png;*.jpg;*.jpeg;");
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [this] (const juce::FileChooser& closed) { useArtworkFile (closed.getResult()); });
+}
+
+void UploadDetailsForm::useArtworkFile (const juce::File& file)
+{
     if (file == juce::File())
         return;
 

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace remote_media
 {
@@ -41,11 +42,15 @@ public:
     UploadDetailsForm (ServiceInfos& infos, UploadDetails* details, AuthInfo* token, const Kind& kind);
     ~UploadDetailsForm() override;
 
-    /** Shows the form modally, titled with the service's name; the modal result. */
-    int showModal();
+    /** Shows the form in its window (showFormWindow, titled with the service's name); returns at once, and
+        `closed` is told the form's result when the window closes. The form shown, or null without a manager
+        to keep its window. */
+    static UploadDetailsForm* show (std::unique_ptr<UploadDetailsForm> form,
+                                    std::function<void (int result)> closed);
 
     /** Asks for an artwork file ("Choose file", "*.png;*.jpg;*.jpeg;"); an empty file when none was chosen.
-        Tests replace it; null runs the native file chooser. */
+        Tests replace it; null opens the native file chooser, which returns at once and hands the file
+        chosen to the form when it closes (nothing when the form has gone). */
     static std::function<juce::File()> chooseArtworkFile;
 
     void paint (juce::Graphics& g) override;
@@ -83,6 +88,11 @@ protected:
 private:
     void timerCallback() override;
     void chooseArtwork();
+    /** Takes the chosen file as the artwork; nothing for an empty file. */
+    void useArtworkFile (const juce::File& file);
+
+    /** The native chooser while it is open; it goes with the form. */
+    std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE (UploadDetailsForm)
 };

@@ -77,10 +77,10 @@ YoutubeService::~YoutubeService()
     authInfo.reset();
 }
 
-bool YoutubeService::login (bool store, bool openBrowserAtOnce)
+void YoutubeService::login (bool store, bool openBrowserAtOnce, LoginDone done)
 {
-    return runLoginLoop ([this] { return std::make_unique<GoogleLoginForm> (infos, authInfo.get()); }, store,
-                         openBrowserAtOnce, kTokenSettingId);
+    runLoginSteps ([this] { return std::make_unique<GoogleLoginForm> (infos, authInfo.get()); }, store,
+                   openBrowserAtOnce, kTokenSettingId, std::move (done));
 }
 
 UploadResult YoutubeService::startUpload (const UploadDetails& details)
@@ -89,28 +89,26 @@ UploadResult YoutubeService::startUpload (const UploadDetails& details)
     if (uploadTask != nullptr)
         return UploadResult::getFailedResult();
 
-    YoutubeUploadDetails edited (details);
-    edited.categoryId = 10;
-    int result = 0;
-    for (;;)
-    {
-        if (!login (true, false))
-            return UploadResult::getFailedResult();
-        storeTokenDocument (kTokenSettingId);
-        YoutubeUploadDetailsForm form (infos, &edited, authInfo.get());
-        result = form.showModal();
-        if (result != -2)
-            break;
-        authInfo->logout();
-        storeTokenDocument (kTokenSettingId);
-    }
-
-    if (result <= 0)
-        return UploadResult::getFailedResult();
-
-    youtubeDetails = edited;
-    uploadTask = std::make_unique<YoutubeUploadTask> (infos, getToken());
-    launchUploadTask();
+    auto edited = std::make_shared<YoutubeUploadDetails> (details);
+    edited->categoryId = 10;
+    runDetailsSteps (
+        [this, edited]
+        { return std::make_unique<YoutubeUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
+        kTokenSettingId,
+        [this, edited]
+        {
+            // Another upload may have been started meanwhile: its task keeps its details.
+            if (uploadTask != nullptr)
+                return;
+            youtubeDetails = *edited;
+            uploadTask = std::make_unique<YoutubeUploadTask> (infos, getToken());
+            launchUploadTask();
+        },
+        [this]
+        {
+            authInfo->logout();
+            storeTokenDocument (kTokenSettingId);
+        });
     return UploadResult (true);
 }
 

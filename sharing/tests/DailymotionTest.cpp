@@ -116,7 +116,9 @@ TEST_F (DailymotionTest, TheGrantRefreshesAndLogsOutOnAnError)
     auto& token = dailymotion (service).getToken();
     EXPECT_FALSE (token.isExpired()) << "refreshed at construction";
     EXPECT_EQ ("N", token.getAccessToken (false));
-    EXPECT_TRUE (service->login (true, false)) << "no login form";
+    bool loggedIn = false;
+    service->login (true, false, [&] (bool in) { loggedIn = in; });
+    EXPECT_TRUE (loggedIn) << "at once, with no login form";
     const auto stored = tokens.getText (DailymotionService::kTokenSettingId);
     EXPECT_TRUE (stored.indexOf ("access_token") < stored.indexOf ("expires_in") &&
                  stored.indexOf ("expires_in") < stored.indexOf ("refresh_token") &&
@@ -288,8 +290,8 @@ TEST_F (DailymotionTest, AWavTakeGoesAsWebmAndAStopWhileSendingCancels)
     EXPECT_TRUE (stopped.failed);
     EXPECT_EQ ("Upload has been cancelled.", stopped.message);
     // The server writes a request cut short once its connection closes, which may come after the task ends.
-    testing_support::waitUntilWithoutMessageLoop ([&]
-                                                  { return linesStartingWith ("POST /upload").size() > uploads; });
+    testing_support::waitUntilWithoutMessageLoop (
+        [&] { return linesStartingWith ("POST /upload").size() > uploads; });
     EXPECT_EQ (uploads + 1, linesStartingWith ("POST /upload").size()) << "stopped while sending the file";
     EXPECT_EQ (before, linesStartingWith ("POST /video/").size()) << "nothing after the stopped step";
     EXPECT_FALSE (juce::File (details.filePath).exists());

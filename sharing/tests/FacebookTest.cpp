@@ -146,6 +146,14 @@ struct FacebookTest : sharing_service_testing::ServiceOnServerTest
                token.getBrowser().findParentComponentOfClass<juce::DialogWindow>() == modal;
     }
 
+    /** Logs the service in and tells whether it is, when told: 1 or 0 (kNotTold while the login is up). */
+    static int logIn (remote_media::Service& service)
+    {
+        auto loggedIn = std::make_shared<int> (kNotTold);
+        service.login (true, false, [loggedIn] (bool in) { *loggedIn = in ? 1 : 0; });
+        return *loggedIn;
+    }
+
     /** A step for when the token's login dialog shows. */
     static Step onLogin (FacebookAuthToken& token, std::function<void()> action)
     {
@@ -169,6 +177,8 @@ struct FacebookTest : sharing_service_testing::ServiceOnServerTest
 TEST_F (FacebookTest, AnExpiredStoredGrantShowsTheLoginPageAfterTheCurrentMessage)
 {
     FacebookServiceInfos infos (configuration());
+    // The manager keeps the login dialog.
+    ServiceManager::create (configuration());
     for (const char* lifetime : {"60", (const char*)nullptr})
     {
         SCOPED_TRACE (lifetime != nullptr ? lifetime : "no expires");
@@ -235,7 +245,7 @@ TEST_F (FacebookTest, OnlyTheOwnBrowserHandsOverAGrant)
     EXPECT_EQ (juce::Rectangle<int> (0, 0, 1000, 500), browser.getBounds());
 
     bool other = false, closedWithout = true;
-    runWithSteps ([&] { return service->login (true, false) ? 1 : 0; },
+    runWithSteps ([&] { return logIn (*service); },
                   {onLogin (token,
                             [&]
                             {
@@ -255,7 +265,7 @@ TEST_F (FacebookTest, OnlyTheOwnBrowserHandsOverAGrant)
     {
         SCOPED_TRACE (fragment);
         token.logout();
-        runWithSteps ([&] { return service->login (true, false) ? 1 : 0; },
+        runWithSteps ([&] { return logIn (*service); },
                       {onLogin (token, [&] { browser.pageAboutToLoad (redirect (server, fragment)); })});
         EXPECT_TRUE (token.isEmpty());
         EXPECT_FALSE (loginShowing (token));
@@ -286,7 +296,7 @@ TEST_F (FacebookTest, OnlyTheOwnBrowserHandsOverAGrant)
         token.logout();
         server.reply ("/oauth/access_token", juce::String ("200 OK\n\n") + e.reply);
         bool taken = false;
-        runWithSteps ([&] { return service->login (true, false) ? 1 : 0; },
+        runWithSteps ([&] { return logIn (*service); },
                       {onLogin (token,
                                 [&]
                                 {
@@ -295,6 +305,8 @@ TEST_F (FacebookTest, OnlyTheOwnBrowserHandsOverAGrant)
                                     closeModal (0);
                                 })});
         EXPECT_TRUE (taken);
+        EXPECT_TRUE (waitUntil ([] { return remote_media::Service::getBackgroundExchangeCount() == 0; }))
+            << "the code is traded in the background";
         EXPECT_EQ (e.access, token.getAccessToken (false));
         if (juce::String (e.lifetime).isNotEmpty())
         {
@@ -328,7 +340,8 @@ TEST_F (FacebookTest, TheFormShowsTheAccountAndWaitsForATitle)
                linesStartingWith ("GET /me")[0]);
 
     details.title = {};
-    FacebookUploadDetailsForm form (infos, &details, &token);
+    auto made = std::make_unique<FacebookUploadDetailsForm> (infos, &details, &token);
+    auto& form = *made;
     EXPECT_EQ (juce::Rectangle<int> (0, 0, 498, 572), form.getBounds());
     const struct
     {
@@ -372,8 +385,10 @@ TEST_F (FacebookTest, TheFormShowsTheAccountAndWaitsForATitle)
     testing_support::drainMessages();
     EXPECT_EQ (juce::Colour (0xffff0000), title.findColour (juce::TextEditor::outlineColourId));
     bool closedEmpty = true;
-    runWithSteps (
-        [&] { return form.showModal(); },
+    // The manager keeps the form's window.
+    ServiceManager::create (configuration());
+    runUntilTold (
+        [&] (auto told) { remote_media::UploadDetailsForm::show (std::move (made), told); },
         {Step ([&] { return form.isShowing(); }, [&] { named<juce::Button> (form, "Ok")->triggerClick(); }),
          Step (
              [&]
@@ -392,6 +407,8 @@ TEST_F (FacebookTest, TheFormShowsTheAccountAndWaitsForATitle)
     remote_media::UploadDetailsForm::chooseArtworkFile = nullptr;
     EXPECT_FALSE (details.artwork.isValid());
     EXPECT_TRUE (named<juce::Component> (form, "add")->isVisible());
+    // The manager keeps the form's window: it goes now, before the token and the details it uses.
+    ServiceManager::shutdown();
 }
 
 // The artwork staged at its halved size (none without one), the staging reply's address in the story;
@@ -498,23 +515,24 @@ TEST_F (FacebookTest, TheShareStagesTheArtworkAndPublishesThePlaylist)
     }
 }
 
-// A share started logged out whose dialog closes without a grant fails and keeps its details; the next
+// A share started logged out whose dialog closes without a grant keeps its details; the next
 // login in the browser starts it with them; the result shows though the details did not ask.
 TEST_F (FacebookTest, AShareStartedLoggedOutStartsWithTheNextLogin)
 {
     auto service = start();
     auto& token = facebook (service).getToken();
     details.showResult = false;
-    EXPECT_TRUE (runWithSteps ([&] { return service->upload (details).failed ? 1 : 0; },
-                               {onLogin (token, [] { closeModal (0); })}) == 1);
-    EXPECT_TRUE (facebook (service).isUploadPending());
+    EXPECT_EQ (0, runWithSteps ([&] { return service->upload (details).failed ? 1 : 0; },
+                                {onLogin (token, [] { closeModal (0); })}))
+        << "the share started";
+    EXPECT_TRUE (waitUntil ([&] { return facebook (service).isUploadPending(); }));
 
     juce::String titleShown;
     bool resultShown = false;
     runWithSteps (
         [&]
         {
-            service->login (true, false);
+            logIn (*service);
             waitUntil ([&] { return resultShown; });
             return 0;
         },
@@ -569,6 +587,40 @@ TEST_F (FacebookTest, TheResultOfAShareGoesWithTheManager)
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 }
 
+// The login dialog comes up and login returns at once, without a loop of its own; shutting the manager
+// down while it is up takes the dialog down and tells the login nothing, and no login waits for a code
+// any more.
+TEST_F (FacebookTest, ShuttingTheManagerDownTakesTheLoginDialogDown)
+{
+    auto service = start();
+    bool told = false;
+    service->login (true, false, [&told] (bool) { told = true; });
+    ASSERT_TRUE (loginShowing (facebook (service).getToken())) << "the dialog is up once login returned";
+    juce::Component::SafePointer<juce::Component> window (juce::Component::getCurrentlyModalComponent());
+
+    ServiceManager::shutdown();
+    EXPECT_EQ (nullptr, window);
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    EXPECT_FALSE (told);
+    EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent());
+    EXPECT_FALSE (remote_media::Service::claimPendingLogin (service->getName()));
+}
+
+// A share's form comes up and upload returns at once; shutting the manager down while it is up takes the
+// form and its window down, and nothing is shared.
+TEST_F (FacebookTest, ShuttingTheManagerDownTakesTheShareFormDown)
+{
+    storeValidGrant ("A");
+    auto service = start();
+    settle (facebook (service).getToken());
+    EXPECT_FALSE (service->upload (details).failed);
+    auto* form = modalForm<FacebookUploadDetailsForm>();
+    ASSERT_NE (nullptr, form) << "the form is up once upload returned";
+    service = nullptr;
+    EXPECT_TRUE (shutdownTakesDown (*form));
+    EXPECT_TRUE (linesStartingWith ("POST /v2.1/me/").isEmpty());
+}
+
 // "Logout" in the form: the next login first loads Facebook's logout page with the old token, going on to
 // the login page.
 TEST_F (FacebookTest, LoggingOutInTheFormEndsTheOldSessionFirst)
@@ -583,7 +635,8 @@ TEST_F (FacebookTest, LoggingOutInTheFormEndsTheOldSessionFirst)
                       {onModal<FacebookUploadDetailsForm> (
                            [] (auto& form) { named<juce::Button> (form, "Logout")->triggerClick(); }),
                        onLogin (token, [] { closeModal (0); })});
-    EXPECT_EQ (1, result);
+    EXPECT_EQ (0, result) << "the share started";
+    EXPECT_TRUE (facebook (service).isUploadPending()) << "the login after the logout made none";
     ASSERT_EQ (1, loaded.size());
     const juce::URL page (loaded[0]);
     EXPECT_TRUE (loaded[0].startsWith (server.origin() + "/logout.php?"));
@@ -619,7 +672,10 @@ TEST_F (FacebookTest, TheRealBrowserCatchesTheRedirectOfTheLoginPage)
         FacebookAuthToken& loginOf;
     } giveUp (token);
     giveUp.startTimer (30000);
-    const bool closed = service->login (true, false);
+    const bool closed =
+        runUntilTold ([&] (auto told)
+                      { service->login (true, false, [told] (bool in) { told (in ? 1 : 0); }); },
+                      {}) == 1;
     giveUp.stopTimer();
     EXPECT_TRUE (closed) << "the login page was caught before the deadline";
     EXPECT_EQ ("W", token.getAccessToken (false));

@@ -100,8 +100,8 @@ TEST_F (MixcloudTest, TheServiceLogsInThroughItsFormAndOutWithoutARequest)
     EXPECT_EQ (5, MixcloudUploadDetails (remote_media::UploadDetails()).maxTags);
 
     bool declined = false;
-    runWithSteps (
-        [&] { return service->login (true, false) ? 1 : 0; },
+    const int loggedIn = runUntilTold (
+        [&] (auto told) { service->login (true, false, [told] (bool in) { told (in ? 1 : 0); }); },
         {onModal<remote_media::MixcloudLoginForm> (
             [&] (auto&)
             {
@@ -109,6 +109,7 @@ TEST_F (MixcloudTest, TheServiceLogsInThroughItsFormAndOutWithoutARequest)
                 EXPECT_TRUE (service->handleAuthCallback (juce::URL ("selkirt://auth/mixcloud/?code=abc")));
             })});
     EXPECT_TRUE (declined);
+    EXPECT_EQ (1, loggedIn);
     ASSERT_EQ (1, requestsStartingWith ("POST /oauth/access_token").size());
     EXPECT_TRUE (Raw (server.request (requestsStartingWith ("POST /oauth/access_token")[0]))
                      .body.startsWith ("code=abc&"));
@@ -124,6 +125,48 @@ TEST_F (MixcloudTest, TheServiceLogsInThroughItsFormAndOutWithoutARequest)
     EXPECT_TRUE (
         tokens.getText (MixcloudService::kTokenSettingId).contains ("name=\"access_token\" val=\"\""));
     EXPECT_EQ ("", stored["access_token"]);
+}
+
+// The login's window comes up and login returns at once, without a loop of its own; shutting the manager
+// down while it is up takes the form and its window down and tells the login nothing.
+TEST_F (MixcloudTest, ShuttingTheManagerDownTakesALoginThatIsUpDown)
+{
+    auto service = start();
+    bool told = false;
+    service->login (true, false, [&told] (bool) { told = true; });
+    auto* form = modalForm<remote_media::MixcloudLoginForm>();
+    ASSERT_NE (nullptr, form) << "the login is up once login returned";
+    service = nullptr;
+    EXPECT_TRUE (shutdownTakesDown (*form));
+    EXPECT_FALSE (told);
+}
+
+// An upload's window comes up, the login's when logged out, the details' when logged in, and upload
+// returns at once; shutting the manager down while it is up takes the form and its window down, and
+// nothing uploads.
+TEST_F (MixcloudTest, ShuttingTheManagerDownTakesTheUploadsFormDown)
+{
+    const struct
+    {
+        const char* name;
+        juce::String storedToken;
+        std::function<juce::Component*()> form;
+    } cases[] = {{"logged out", {}, [] { return modalForm<remote_media::MixcloudLoginForm>(); }},
+                 {"logged in", sharing_soundcloud_testing::documentOf ("A"),
+                  [] { return modalForm<remote_media::MixcloudUploadDetailsForm>(); }}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        tokens.setText (MixcloudService::kTokenSettingId, c.storedToken);
+        auto service = start();
+        EXPECT_TRUE (waitUntil ([&] { return !mixcloud (service).getToken().isThreadRunning(); }));
+        EXPECT_FALSE (service->upload (details).failed);
+        auto* form = c.form();
+        ASSERT_NE (nullptr, form) << "the form is up once upload returned";
+        service = nullptr;
+        EXPECT_TRUE (shutdownTakesDown (*form));
+        EXPECT_TRUE (requestsStartingWith ("POST /upload/").isEmpty());
+    }
 }
 
 // One multipart form to the upload address with the token in its query: name, description, the tags

@@ -3,6 +3,7 @@
 #include "sharing/UploadTask.h"
 #include "sharing/tests/support/FormTestSupport.h"
 #include "sharing/tests/support/StallingServer.h"
+#include "sharing/tests/support/TestServices.h"
 
 #include "librarywindows/tests/support/PackDialogTestSupport.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -43,24 +44,48 @@ juce::Rectangle<int> boundsOf (juce::Component& form, const juce::String& name)
     return child != nullptr ? child->getBounds() : juce::Rectangle<int>();
 }
 
+/** A Dailymotion login form of the token. */
+std::unique_ptr<LoginForm> loginFormOf (FormInfos& infos, FormToken& token)
+{
+    return std::make_unique<LoginForm> (infos, &token, "Dailymotion", "dailymotionLogo");
+}
+
+/** Shows the form in its window, the steps handed the form shown; the result its window told. */
+int showLogin (std::unique_ptr<LoginForm> made, bool autoConnect,
+               const std::vector<std::function<void (LoginForm&)>>& actions)
+{
+    LoginForm* form = nullptr;
+    std::vector<Step> steps;
+    for (const auto& action : actions)
+        steps.emplace_back ([&form, action] { action (*form); });
+    return runUntilTold ([&] (auto told) { form = LoginForm::show (std::move (made), autoConnect, told); },
+                         std::move (steps));
+}
+
 // Shown with autoConnect, the login form opens the authorize page before its window and shows the code
 // editor beside "Ok"; a code accepted fills the editor, is exchanged and closes the window with 1.
 TEST (SharingFormsTest, AnAutoConnectedLoginTakesACodeAndClosesWithOne)
 {
     FormInfos infos;
     FormToken token;
-    LoginForm form (infos, &token, "Dailymotion", "dailymotionLogo");
+    // Declared after what the forms use: the forms go with it.
+    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
+    auto made = loginFormOf (infos, token);
+    auto& form = *made;
     EXPECT_EQ (juce::Rectangle<int> (0, 0, 298, 296), form.getLocalBounds());
     EXPECT_EQ (juce::Rectangle<int> (20, 199, 258, 50), boundsOf (form, "Connect to Dailymotion"));
-    bool editorShown = false;
-    const int result = runWithSteps ([&] { return form.showModal (true); },
-                                     {[&]
-                                      {
-                                          editorShown =
-                                              named<juce::TextEditor> (form, "Auth Code")->isVisible();
-                                          form.acceptCode ("abc");
-                                      }});
+    bool editorShown = false, modalWhileUp = false;
+    const int result = showLogin (std::move (made), true,
+                                  {[&] (LoginForm& shown)
+                                   {
+                                       modalWhileUp = modalForm<LoginForm>() == &shown;
+                                       editorShown =
+                                           named<juce::TextEditor> (shown, "Auth Code")->isVisible();
+                                       shown.acceptCode ("abc");
+                                   }});
     EXPECT_EQ (1, result);
+    EXPECT_TRUE (modalWhileUp);
+    EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent()) << "the window closed";
     EXPECT_EQ (1, token.pagesOpened);
     EXPECT_FALSE (token.modalWhenOpened) << "the page opens before the window";
     EXPECT_TRUE (editorShown);
@@ -81,17 +106,18 @@ TEST (SharingFormsTest, TheLoginStaysOpenUntilTheCodeIsTraded)
     FormToken token;
     juce::WaitableEvent answer;
     token.hold = &answer;
-    LoginForm form (infos, &token, "Dailymotion", "dailymotionLogo");
+    // Declared after what the forms use: the forms go with it.
+    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
     bool openMeanwhile = false, okInert = false;
-    const int result = runWithSteps ([&] { return form.showModal (true); },
-                                     {[&] { form.acceptCode ("abc"); },
-                                      [&]
-                                      {
-                                          openMeanwhile =
-                                              juce::Component::getCurrentlyModalComponent() != nullptr;
-                                          okInert = !named<juce::Button> (form, "Ok")->isEnabled();
-                                          answer.signal();
-                                      }});
+    const int result = showLogin (loginFormOf (infos, token), true,
+                                  {[&] (LoginForm& form) { form.acceptCode ("abc"); },
+                                   [&] (LoginForm& form)
+                                   {
+                                       openMeanwhile =
+                                           juce::Component::getCurrentlyModalComponent() != nullptr;
+                                       okInert = !named<juce::Button> (form, "Ok")->isEnabled();
+                                       answer.signal();
+                                   }});
     EXPECT_EQ (1, result);
     EXPECT_TRUE (openMeanwhile);
     EXPECT_TRUE (okInert);
@@ -99,8 +125,8 @@ TEST (SharingFormsTest, TheLoginStaysOpenUntilTheCodeIsTraded)
 }
 
 // A form closed while its code is still being traded with a token host that stalls (its window closed, or
-// every modal window cancelled as at the program's quit) ends the trade's request at once when it goes,
-// rather than waiting out the request limits.
+// every modal window cancelled as at the program's quit) ends the trade's request at once when it goes
+// with the manager that keeps it, rather than waiting out the request limits.
 TEST (SharingFormsTest, ClosingTheLoginEndsATradeWithAHostThatStalls)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> closings = {
@@ -111,17 +137,19 @@ TEST (SharingFormsTest, ClosingTheLoginEndsATradeWithAHostThatStalls)
         SCOPED_TRACE (name);
         sharing_stalling::StallingServer host (sharing_stalling::StallingServer::Mode::stallAfterHeaders);
         ASSERT_TRUE (host.isRunning());
+        auto manager =
+            std::make_unique<sharing_test_services::ScopedTestManager> (std::initializer_list<int>{0});
         FormInfos infos;
         FormToken token;
         token.host = host.url ("token");
-        auto form = std::make_unique<LoginForm> (infos, &token, "Dailymotion", "dailymotionLogo");
-        const int result = runWithSteps (
-            [&] { return form->showModal (true); },
+        LoginForm* form = nullptr;
+        const int result = runUntilTold (
+            [&] (auto told) { form = LoginForm::show (loginFormOf (infos, token), true, told); },
             {[&] { form->acceptCode ("abc"); }, Step ([&] { return host.isStalling(); }, close)});
         EXPECT_EQ (0, result);
         {
             const testing_support::HangGuard guard (30);
-            form.reset();
+            manager.reset();
         }
         EXPECT_TRUE (testing_support::waitUntil ([&] { return host.sawCloseWhileStalling(); }))
             << "the trade's request ended with the form";
@@ -133,25 +161,20 @@ TEST (SharingFormsTest, LoginButtonsAnswerReturnAndCloseWithTheirResults)
 {
     FormInfos infos;
     FormToken token;
-    {
-        LoginForm form (infos, &token, "Dailymotion", "dailymotionLogo");
-        const int result = runWithSteps ([&] { return form.showModal (true); },
-                                         {[&]
-                                          {
-                                              auto* ok =
-                                                  named<remote_media::TraversableTextButton> (form, "Ok");
-                                              ok->grabKeyboardFocus();
-                                              ok->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-                                          }});
-        EXPECT_EQ (1, result);
-        EXPECT_EQ (1, token.codes.size());
-    }
-    {
-        LoginForm form (infos, &token, "Dailymotion", "dailymotionLogo");
-        EXPECT_EQ (-1, runWithSteps ([&] { return form.showModal (false); },
-                                     {[&] { named<juce::Button> (form, "Cancel")->triggerClick(); }}));
-        EXPECT_EQ (0, runWithSteps ([&] { return form.showModal (false); }, {[] { closeModal (0); }}));
-    }
+    // Declared after what the forms use: the forms go with it.
+    const sharing_test_services::ScopedTestManager keepsTheWindows{0};
+    EXPECT_EQ (1, showLogin (loginFormOf (infos, token), true,
+                             {[&] (LoginForm& form)
+                              {
+                                  auto* ok = named<remote_media::TraversableTextButton> (form, "Ok");
+                                  ok->grabKeyboardFocus();
+                                  ok->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                              }}));
+    EXPECT_EQ (1, token.codes.size());
+    EXPECT_EQ (-1, showLogin (loginFormOf (infos, token), false, {[&] (LoginForm& form) {
+                                  named<juce::Button> (form, "Cancel")->triggerClick();
+                              }}));
+    EXPECT_EQ (0, showLogin (loginFormOf (infos, token), false, {[] (LoginForm&) { closeModal (0); }}));
 }
 
 // The plain form's layout, its untouched privacy, and Tab and Shift+Tab moving between its editors.
@@ -207,7 +230,8 @@ TEST (SharingFormsTest, AnArtworkFormNeedsATitle)
 {
     FormInfos infos;
     remote_media::UploadDetails details;
-    ArtworkForm form (infos, &details, nullptr);
+    auto made = std::make_unique<ArtworkForm> (infos, &details, nullptr);
+    auto& form = *made;
     auto* title = named<juce::TextEditor> (form, "title");
     title->setText ("x", true);
     ASSERT_TRUE (waitUntil ([&] { return details.title == "x"; }));
@@ -217,8 +241,10 @@ TEST (SharingFormsTest, AnArtworkFormNeedsATitle)
     EXPECT_EQ (juce::Colour (0xffff0000), title->findColour (juce::TextEditor::focusedOutlineColourId));
 
     bool stayedOpen = false;
+    // Declared after what the form uses: the form goes with it.
+    const sharing_test_services::ScopedTestManager keepsTheWindow{0};
     const int result =
-        runWithSteps ([&] { return form.showModal(); },
+        runUntilTold ([&] (auto told) { UploadDetailsForm::show (std::move (made), told); },
                       {[&] { named<juce::Button> (form, "Ok")->triggerClick(); },
                        [&]
                        {

@@ -160,7 +160,9 @@ TEST_F (SoundcloudServiceTest, CallbacksCompleteAWaitingLoginOnly)
              }),
          onModal<remote_media::SoundcloudUploadDetailsForm> (
              [] (auto& form) { named<juce::Button> (form, "Cancel")->triggerClick(); })});
-    EXPECT_TRUE (failed) << "the details were cancelled";
+    EXPECT_FALSE (failed) << "the flow started";
+    EXPECT_FALSE (remote_media::ServiceManager::getInstance()->getServiceTask (service.get()))
+        << "the details were cancelled: nothing uploads";
     EXPECT_FALSE (otherCase);
     EXPECT_FALSE (emptyCode);
     ASSERT_EQ (1, bodiesOf ("POST /oauth2/token").size());
@@ -178,7 +180,7 @@ TEST_F (SoundcloudServiceTest, CallbacksCompleteAWaitingLoginOnly)
     EXPECT_TRUE (bodiesOf ("POST /oauth2/token")[1].startsWith ("code=def&"));
 }
 
-// "Logout" clears the stored token and shows the login, whose cancel fails the upload.
+// "Logout" clears the stored token and shows the login, whose cancel ends the flow with nothing uploaded.
 TEST_F (SoundcloudServiceTest, LogoutShowsTheLoginWhoseCancelFails)
 {
     tokens.setText (SoundcloudService::kTokenSettingId, documentOf ("A"));
@@ -200,7 +202,9 @@ TEST_F (SoundcloudServiceTest, LogoutShowsTheLoginWhoseCancelFails)
                  loginTitle = form.template findParentComponentOfClass<juce::DialogWindow>()->getName();
                  named<juce::Button> (form, "Cancel")->triggerClick();
              })});
-    EXPECT_TRUE (failed);
+    EXPECT_FALSE (failed) << "the flow started";
+    EXPECT_FALSE (remote_media::ServiceManager::getInstance()->getServiceTask (service.get()))
+        << "the login was cancelled: nothing uploads";
     EXPECT_EQ ("SoundCloud", loginTitle);
     EXPECT_TRUE (storedThen.contains ("access_token"));
     EXPECT_EQ ("", storedToken());

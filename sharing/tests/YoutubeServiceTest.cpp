@@ -117,7 +117,7 @@ TEST_F (YoutubeServiceTest, AStoredGrantGoesStraightToTheDetailsAndUploads)
 }
 
 // "Logout" in the form revokes the grant, stores the empty token and shows the Google login, whose
-// cancel ends the upload with the failed result.
+// cancel ends the flow with nothing uploaded.
 TEST_F (YoutubeServiceTest, LogoutShowsTheLoginWhoseCancelFails)
 {
     tokens.setText (YoutubeService::kTokenSettingId,
@@ -139,7 +139,9 @@ TEST_F (YoutubeServiceTest, LogoutShowsTheLoginWhoseCancelFails)
                  loginTitle = form.template findParentComponentOfClass<juce::DialogWindow>()->getName();
                  named<juce::Button> (form, "Cancel")->triggerClick();
              })});
-    EXPECT_TRUE (failed);
+    EXPECT_FALSE (failed) << "the flow started";
+    EXPECT_FALSE (remote_media::ServiceManager::getInstance()->getServiceTask (service.get()))
+        << "the login was cancelled: nothing uploads";
     EXPECT_EQ ("Google", loginTitle);
     EXPECT_EQ (1, server.linesStartingWith ("GET /o/oauth2/revoke?token=A").size());
     const auto stored =
@@ -167,7 +169,9 @@ TEST_F (YoutubeServiceTest, ACodeArrivingDuringTheLoginCompletesIt)
              }),
          onModal<remote_media::YoutubeUploadDetailsForm> (
              [] (auto& form) { named<juce::Button> (form, "Cancel")->triggerClick(); })});
-    EXPECT_TRUE (failed) << "the details were cancelled";
+    EXPECT_FALSE (failed) << "the flow started";
+    EXPECT_FALSE (remote_media::ServiceManager::getInstance()->getServiceTask (service.get()))
+        << "the details were cancelled: nothing uploads";
     EXPECT_TRUE (declined);
     bool exchanged = false;
     for (int i = 1; i <= server.count(); ++i)

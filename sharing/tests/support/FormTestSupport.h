@@ -5,11 +5,15 @@
 
 #include "sharing/AuthInfo.h"
 #include "sharing/ServiceInfos.h"
+#include "sharing/ServiceManager.h"
 #include "sharing/WebRequests.h"
+
+#include "foundation/tests/support/TestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -120,9 +124,10 @@ template <typename Form> Step onModal (std::function<void (Form&)> action)
     return Step ([] { return modalForm<Form>() != nullptr; }, [action] { action (*modalForm<Form>()); });
 }
 
-/** Runs `show` (which enters a modal loop) with the steps run one after the other inside the loop, each
-    as a message posted after whatever the one before posted, and not before it is ready (at most 10 s);
-    the modal result. */
+/** Runs `show` with the steps run one after the other, each as a message posted after whatever the one
+    before posted, and not before it is ready (at most 10 s): inside its modal loop when it runs one, else
+    (a window that returns at once) after it, messages delivered until the last step has run; what `show`
+    returned. */
 inline int runWithSteps (const std::function<int()>& show, std::vector<Step> steps)
 {
     auto remaining = std::make_shared<std::vector<Step>> (std::move (steps));
@@ -161,8 +166,41 @@ inline int runWithSteps (const std::function<int()>& show, std::vector<Step> ste
                 (*next)();
         });
     const int result = show();
-    *next = nullptr; // the steps left are dropped with the loop
+    testing_support::waitUntil ([remaining] { return remaining->empty(); }, std::chrono::seconds (60));
+    *next = nullptr; // the steps left, if any, are dropped
     return result;
+}
+
+/** What told() gives before its end was told. */
+constexpr int kNotTold = -100;
+
+/** Starts something that returns at once and tells its end with the callback it is handed (a login, a
+    form's window), runs the steps as runWithSteps does and delivers messages until the end is told (at most
+    60 s); the result told, or kNotTold. */
+inline int runUntilTold (const std::function<void (std::function<void (int)>)>& start,
+                         std::vector<Step> steps)
+{
+    auto told = std::make_shared<int> (kNotTold);
+    runWithSteps (
+        [&]
+        {
+            start ([told] (int result) { *told = result; });
+            return 0;
+        },
+        std::move (steps));
+    testing_support::waitUntil ([told] { return *told != kNotTold; }, std::chrono::seconds (60));
+    return *told;
+}
+
+/** Shuts the service manager down while the form is up; whether the form and its window went with it and,
+    the messages posted meanwhile delivered, nothing is modal any more. */
+inline bool shutdownTakesDown (juce::Component& form)
+{
+    juce::Component::SafePointer<juce::Component> shownForm (&form), window (form.getTopLevelComponent());
+    remote_media::ServiceManager::shutdown();
+    const bool gone = shownForm == nullptr && window == nullptr;
+    testing_support::drainMessages (std::chrono::milliseconds (50));
+    return gone && juce::Component::getCurrentlyModalComponent() == nullptr;
 }
 
 /** Ends the current modal loop with the result (a step that closes a window). */

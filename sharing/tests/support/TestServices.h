@@ -151,7 +151,11 @@ public:
     bool supportsRemoteTracks() const override { return false; }
     bool supportsUpload() const override { return true; }
     bool hasLogin() const override { return true; }
-    bool login (bool, bool) override { return true; }
+    void login (bool, bool, LoginDone done) override
+    {
+        if (done)
+            done (true);
+    }
 
     bool handleAuthCallback (const juce::URL& url) override
     {
