@@ -625,9 +625,10 @@ def expect_first_pad_played(rig, recorder, path, acted, what):
     grid = Grid(clicks, what)
     start = grid.bar_line(clicks[0])
     expect_loop_from(grid, start, what)
-    # The pad starts within the device's latency (here generously: the machine may be busy).
+    # The pad starts within the device's latency (here generously: the machine may be busy, and a sanitizer
+    # slows the whole program down, the click's way to the audio thread with it).
     delay = rig.record_began + start / RATE - acted
-    expect(delay < 1.0, "%s sounded %.2f s after it was done" % (what, delay))
+    expect(delay < 1.0 * TIME_FACTOR, "%s sounded %.2f s after it was done" % (what, delay))
     return delay
 
 
@@ -1002,8 +1003,9 @@ def check_display_goes_away(app):
         window = rig.start_with_pads()
         rig.tool("xdotool", "windowmove", "--sync", window, "140", "120")
         rig.tool("xdotool", "windowsize", "--sync", window, "1400", "840")
-        # The window's own bounds follow the server's configure events.
-        time.sleep(0.5)
+        # The window's own bounds follow the server's configure events, which the program reads on its
+        # message thread (slower under a sanitizer); nothing outside shows when it has read them.
+        time.sleep(0.5 * TIME_FACTOR)
         display = rig.processes[0]
         display.terminate()
         display.wait(10)
