@@ -1,5 +1,7 @@
 #include "program/LinkOpener.h"
 
+#include "foundation/sys/ToolStarter.h"
+
 namespace program
 {
 
@@ -13,8 +15,7 @@ bool openWebLink (const juce::String& link)
         return false;
     }
 
-    juce::ChildProcess child;
-    return child.start (juce::StringArray{"xdg-open", link}, 0);
+    return sys::startDetachedTool ({"xdg-open", link});
 }
 
 } // namespace program

@@ -3,6 +3,8 @@
 #include "settings/Machine.h"
 #include "settings/SystemRoot.h"
 
+#include "foundation/sys/ToolStarter.h"
+
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -171,21 +173,21 @@ bool Volume::canWrite() const
     return findMount().has_value() && ::access (mountFolder.getFullPathName().toRawUTF8(), W_OK) == 0;
 }
 
-bool Volume::eject() const
+bool Volume::eject (std::chrono::milliseconds udisksLimit) const
 {
     const auto device = description();
 
     if (!device.startsWith ("/dev/"))
         return false;
 
-    const auto run = [] (const juce::StringArray& arguments)
+    const auto run = [udisksLimit] (const juce::StringArray& arguments)
     {
-        juce::ChildProcess child;
+        const auto result = sys::runToolForOutput (arguments, {.deadline = udisksLimit});
 
-        if (!child.start (arguments, 0))
-            return false;
+        if (result.started && !result.ended)
+            juce::Logger::writeToLog ("udisksctl " + arguments[1] + " did not answer in time and was ended");
 
-        return child.waitForProcessToFinish (30000) && child.getExitCode() == 0;
+        return result.succeeded();
     };
 
     if (!run ({"udisksctl", "unmount", "--block-device", device, "--no-user-interaction"}))

@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
+
 namespace machine
 {
 
@@ -66,9 +68,10 @@ public:
     /** The device's kernel name, such as "sdb1". Any thread. */
     juce::String bsdName() const;
 
-    /** Unmounts the volume and powers its drive off through udisks; true when the unmount succeeded.
-        Message thread (it waits for udisks). */
-    bool eject() const;
+    /** Unmounts the volume and powers its drive off through udisks; true when the unmount succeeded. Each
+        udisksctl call may take up to the limit: one still running then is killed (and reaped), logged, and
+        counts as failed. Message thread (it waits for udisks). */
+    bool eject (std::chrono::milliseconds udisksLimit = std::chrono::seconds (30)) const;
 
     /** Writes the volume's properties to the standard wide output. Any thread. */
     void dump() const;

@@ -9,6 +9,8 @@
 #include "application/tests/support/FirstStartWorld.h"
 #include "sharing/ServiceManager.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,10 +30,7 @@ double copyWithCp (const juce::File& source, const juce::File& destination)
 {
     destination.deleteRecursively();
     const auto start = Clock::now();
-    juce::ChildProcess cp;
-    if (!cp.start (juce::StringArray{"cp", "-r", source.getFullPathName(), destination.getFullPathName()},
-                   0) ||
-        !cp.waitForProcessToFinish (60000))
+    if (!testing_support::runTool ({"cp", "-r", source.getFullPathName(), destination.getFullPathName()}))
         return -1.0;
     return millisecondsSince (start);
 }

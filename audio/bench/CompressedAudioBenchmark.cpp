@@ -6,6 +6,8 @@
 #include "audio/SeekableUMCAudioFormat.h"
 #include "dsp/Backend.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <benchmark/benchmark.h>
 
@@ -77,8 +79,7 @@ const juce::File& benchM4a()
 
 bool runCommand (const juce::StringArray& args)
 {
-    juce::ChildProcess process;
-    return process.start (args, 0) && process.waitForProcessToFinish (600000) && process.getExitCode() == 0;
+    return testing_support::runTool (args, {.deadline = std::chrono::minutes (10)});
 }
 
 void reportRealtime (benchmark::State& state, double seconds)

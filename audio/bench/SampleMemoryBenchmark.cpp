@@ -5,6 +5,8 @@
 #include "audio/SampleMemoryReadWriterFromReader.h"
 #include "audio/tests/support/AudioTestReaders.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -52,9 +54,7 @@ double soxSeconds (const juce::StringArray& arguments)
     juce::StringArray command ("sox");
     command.addArray (arguments);
     const auto start = std::chrono::steady_clock::now();
-    juce::ChildProcess process;
-
-    if (!process.start (command) || !process.waitForProcessToFinish (120000) || process.getExitCode() != 0)
+    if (!testing_support::runTool (command))
         return 0.0;
 
     return secondsSince (start);

@@ -12,6 +12,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -175,9 +177,7 @@ void BM_XmllintOnTheSavedStates (benchmark::State& state)
                                      nullptr);
     for (auto _ : state)
     {
-        juce::ChildProcess lint;
-        lint.start (juce::StringArray ("xmllint", "--noout", saved.getFile().getFullPathName()));
-        lint.waitForProcessToFinish (60000);
+        testing_support::runTool ({"xmllint", "--noout", saved.getFile().getFullPathName()});
     }
 }
 

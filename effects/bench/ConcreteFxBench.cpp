@@ -13,6 +13,8 @@
 
 #include "dsp/Backend.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -167,7 +169,6 @@ void BM_FfmpegAlimiterSixtySeconds (benchmark::State& state)
     testing_support::writeRawFloats (in, sixtySecondsInterleaved());
     for (auto _ : state)
     {
-        juce::ChildProcess ffmpeg;
         const juce::StringArray args{"ffmpeg",
                                      "-v",
                                      "error",
@@ -184,13 +185,11 @@ void BM_FfmpegAlimiterSixtySeconds (benchmark::State& state)
                                      "-f",
                                      "null",
                                      "-"};
-        if (!ffmpeg.start (args, juce::ChildProcess::wantStdErr))
+        if (!testing_support::runToolForOutput (args, {.withErrors = true}).started)
         {
             state.SkipWithError ("ffmpeg did not start");
             break;
         }
-        ffmpeg.readAllProcessOutput();
-        ffmpeg.waitForProcessToFinish (120000);
     }
     state.counters["realtime_x"] =
         benchmark::Counter (60.0 * static_cast<double> (state.iterations()), benchmark::Counter::kIsRate);

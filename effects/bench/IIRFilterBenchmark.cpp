@@ -8,6 +8,8 @@
 #include "dsp/Backend.h"
 #include "dsp/IIRFilterFactory.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_core/juce_core.h>
 #include <benchmark/benchmark.h>
 
@@ -116,8 +118,7 @@ void BM_Sox60sStereo (benchmark::State& state)
 
     for (auto _ : state)
     {
-        juce::ChildProcess sox;
-        if (!sox.start (args) || !sox.waitForProcessToFinish (120000))
+        if (!testing_support::runToolForOutput (args).ended)
             state.SkipWithError ("sox did not run");
     }
 

@@ -11,6 +11,8 @@
 #include "audio/MediaFormatTrasher.h"
 #include "audio/MediaSource.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <benchmark/benchmark.h>
 
@@ -27,9 +29,7 @@ constexpr double kSeconds = 300.0;
 
 bool runQuietly (const juce::StringArray& command)
 {
-    juce::ChildProcess process;
-    return process.start (command, 0) && process.waitForProcessToFinish (600000) &&
-           process.getExitCode() == 0;
+    return testing_support::runTool (command, {.deadline = std::chrono::minutes (10)});
 }
 
 const juce::File& folder()
@@ -254,10 +254,12 @@ void BM_FfmpegReaderRandomRead (benchmark::State& state)
     std::vector<double> micros;
     for (auto _ : state)
     {
-        const auto at = static_cast<juce::int64> (random.nextDouble() * static_cast<double> (reader->lengthInSamples - 512));
+        const auto at = static_cast<juce::int64> (random.nextDouble() *
+                                                  static_cast<double> (reader->lengthInSamples - 512));
         const auto start = juce::Time::getHighResolutionTicks();
         reader->read (&block, 0, 512, at, true, true);
-        micros.push_back (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1e6);
+        micros.push_back (
+            juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1e6);
     }
 
     std::sort (micros.begin(), micros.end());

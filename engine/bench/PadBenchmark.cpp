@@ -9,6 +9,8 @@
 
 #include "engine/bench/support/BlockTimes.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,14 +140,11 @@ void BM_RubberBandToolSameLoopAndRatio (benchmark::State& state)
                                     output.getFile().getFullPathName()};
     for (auto _ : state)
     {
-        juce::ChildProcess tool;
-        if (!tool.start (command))
+        if (!testing_support::runToolForOutput (command).started)
         {
             state.SkipWithError ("the rubberband tool is not installed");
             return;
         }
-        tool.readAllProcessOutput();
-        tool.waitForProcessToFinish (60000);
     }
     // Per second of the audio it wrote (the media's seconds at the new tempo), process start included.
     const double outputSeconds = kToolSeconds * 100.0 / 120.0;

@@ -7,6 +7,8 @@
 #include "engine/graph/AudioBufferReader.h"
 #include "engine/graph/RecordSampleAudioProcessor.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -100,11 +102,8 @@ void BM_SoxConvertsTheSameFloatTake (benchmark::State& state)
     for (auto _ : state)
     {
         target.deleteFile();
-        juce::ChildProcess sox;
-        const bool ran = sox.start (juce::StringArray{"sox", source.getFullPathName(), "-b", "16",
-                                                      target.getFullPathName()},
-                                    0) &&
-                         sox.waitForProcessToFinish (60000) && sox.getExitCode() == 0;
+        const bool ran = testing_support::runTool (
+            {"sox", source.getFullPathName(), "-b", "16", target.getFullPathName()});
         failures += ran ? 0 : 1;
     }
     state.counters["failures"] = failures;

@@ -5,6 +5,8 @@
 
 #include "dsp/Backend.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <benchmark/benchmark.h>
@@ -98,14 +100,13 @@ void BM_AubioToolClickTrack (benchmark::State& state)
     const auto& file = trackFile();
     for (auto _ : state)
     {
-        juce::ChildProcess aubio;
-        if (!aubio.start (juce::StringArray{"aubio", "tempo", "-i", file.getFullPathName()}))
+        const auto run = testing_support::runToolForOutput ({"aubio", "tempo", "-i", file.getFullPathName()});
+        if (!run.started)
         {
             state.SkipWithError ("the aubio tool is not installed");
             return;
         }
-        const auto output = aubio.readAllProcessOutput();
-        aubio.waitForProcessToFinish (60000);
+        const auto& output = run.output;
         state.counters["bpm"] = output.upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
     }
     state.counters["x_realtime"] =

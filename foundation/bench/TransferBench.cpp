@@ -4,6 +4,7 @@
 // `unzip -o -q`, with the growth of the process's peak resident memory during our extraction.
 
 #include "foundation/tests/support/LoopbackHttpServer.h"
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/vice/Download.h"
 #include "foundation/vice/ZipArchiveReader.h"
 #include "foundation/vice/ZipArchiveWriter.h"
@@ -17,9 +18,7 @@ namespace transfer_bench
 
 bool runQuietly (const juce::StringArray& command)
 {
-    juce::ChildProcess process;
-    return process.start (command, 0) && process.waitForProcessToFinish (600000) &&
-           process.getExitCode() == 0;
+    return testing_support::runTool (command, {.deadline = std::chrono::minutes (10)});
 }
 
 const juce::File& folder()

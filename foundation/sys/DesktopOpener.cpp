@@ -1,12 +1,13 @@
 #include "foundation/sys/DesktopOpener.h"
 
+#include "foundation/sys/ToolStarter.h"
+
 namespace sys
 {
 
 bool openWithDesktop (const juce::File& target)
 {
-    juce::ChildProcess opener;
-    return opener.start (juce::StringArray{"xdg-open", target.getFullPathName()}, 0);
+    return startDetachedTool ({"xdg-open", target.getFullPathName()});
 }
 
 } // namespace sys

@@ -12,6 +12,8 @@
 #include "library/SampleTrack.h"
 #include "library/sqlite/Statement.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -50,12 +52,9 @@ double shellSeconds (const juce::File& file, const juce::String& script)
 {
     const auto scriptFile = file.getSiblingFile (file.getFileName() + ".sql");
     scriptFile.replaceWithText (script);
-    juce::ChildProcess shell;
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    shell.start (juce::StringArray{"sh", "-c",
-                                   "sqlite3 '" + file.getFullPathName() + "' < '" +
-                                       scriptFile.getFullPathName() + "' > /dev/null 2>&1"});
-    shell.waitForProcessToFinish (600000);
+    testing_support::runTool ({"sqlite3", file.getFullPathName()},
+                              {.input = scriptFile, .deadline = std::chrono::minutes (10)});
     return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 }
 
@@ -458,10 +457,8 @@ void BM_MakeArtworkOfAFullHdJpeg (benchmark::State& state)
 {
     TemporaryLibrary library;
     const auto picture = library.folder.getChildFile ("picture.jpg");
-    juce::ChildProcess ffmpeg;
-    ffmpeg.start (juce::StringArray{"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                    "testsrc=size=1920x1080", "-frames:v", "1", picture.getFullPathName()});
-    ffmpeg.waitForProcessToFinish (60000);
+    testing_support::runFfmpeg (
+        {"-f", "lavfi", "-i", "testsrc=size=1920x1080", "-frames:v", "1", picture.getFullPathName()});
     for (auto _ : state)
         benchmark::DoNotOptimize (samples::SampleTrack::makeArtwork (picture));
 }

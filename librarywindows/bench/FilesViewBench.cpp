@@ -1,5 +1,7 @@
 #include "librarywindows/FilesView.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -22,13 +24,7 @@ struct BenchFolder
 double commandSeconds (const juce::String& command)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    juce::ChildProcess process;
-
-    if (process.start (juce::StringArray{"sh", "-c", command + " > /dev/null"}))
-    {
-        process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-    }
+    testing_support::runTool ({"sh", "-c", command});
 
     return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 }

@@ -10,6 +10,8 @@
 #include "mapping/bench/support/HeldButtonDocument.h"
 #include "mapping/bench/support/StepTiming.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -94,10 +96,8 @@ void ReadAThousandParametersBesideXmllint (benchmark::State& state)
     double total = 0.0;
     for (int i = 0; i < runs; ++i)
     {
-        juce::ChildProcess lint;
         const auto start = std::chrono::steady_clock::now();
-        if (!lint.start (juce::StringArray{"xmllint", "--noout", file.getFile().getFullPathName()}) ||
-            !lint.waitForProcessToFinish (10000) || lint.getExitCode() != 0)
+        if (!testing_support::runTool ({"xmllint", "--noout", file.getFile().getFullPathName()}))
         {
             state.SkipWithError ("xmllint did not check the text");
             return;

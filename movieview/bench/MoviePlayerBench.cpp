@@ -7,6 +7,8 @@
 #include "movieview/MoviePlayer.h"
 #include "movieview/tests/support/MovieClips.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,11 +89,10 @@ void BM_MoviePlayback720pOneMinute (benchmark::State& state)
         player.close();
 
         const auto childrenBefore = cpuMs (RUSAGE_CHILDREN);
-        juce::ChildProcess ffmpeg;
-        if (!ffmpeg.start (juce::StringArray{"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads", "2",
-                                             "-i", clip().file.getFullPathName(), "-an", "-f", "null",
-                                             "-"}) ||
-            !ffmpeg.waitForProcessToFinish (120000))
+        if (!testing_support::runToolForOutput ({"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads",
+                                                 "2", "-i", clip().file.getFullPathName(), "-an", "-f",
+                                                 "null", "-"})
+                 .ended)
             return state.SkipWithError ("ffmpeg failed");
         ffmpegCpu = cpuMs (RUSAGE_CHILDREN) - childrenBefore;
     }

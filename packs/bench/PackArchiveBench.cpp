@@ -17,6 +17,8 @@
 #include "foundation/tests/support/LoopbackHttpServer.h"
 #include "library/SamplesFolder.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <benchmark/benchmark.h>
@@ -179,10 +181,8 @@ void BM_UnarchivePackBesideUnzip (benchmark::State& state)
         const auto folder = rig.root.getChildFile ("unzipped");
         folder.deleteRecursively();
         const auto unzipStart = juce::Time::getMillisecondCounterHiRes();
-        juce::ChildProcess process;
-        if (process.start (juce::StringArray{"unzip", "-o", "-q", archive.getFullPathName(), "-d",
-                                             folder.getFullPathName()}))
-            process.waitForProcessToFinish (120000);
+        testing_support::runTool (
+            {"unzip", "-o", "-q", archive.getFullPathName(), "-d", folder.getFullPathName()});
         unzip += juce::Time::getMillisecondCounterHiRes() - unzipStart;
         state.ResumeTiming();
     }
@@ -229,9 +229,7 @@ public:
 double toolSeconds (const juce::StringArray& command)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    juce::ChildProcess process;
-    if (process.start (command))
-        process.waitForProcessToFinish (120000);
+    testing_support::runTool (command);
     return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 }
 

@@ -6,6 +6,8 @@
 
 #include "foundation/tests/support/LoopbackHttpServer.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -73,9 +75,7 @@ public:
 double curlSeconds (const juce::String& url, const juce::File& target)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    juce::ChildProcess curl;
-    if (curl.start (juce::StringArray{"curl", "-s", "-o", target.getFullPathName(), url}))
-        curl.waitForProcessToFinish (60000);
+    testing_support::runTool ({"curl", "-s", "-o", target.getFullPathName(), url});
     return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 }
 

@@ -7,6 +7,7 @@
 #include "settings/StringArrayPropertyValue.h"
 #include "settings/tests/support/LoopbackHttpServer.h"
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -256,24 +257,25 @@ TEST (UpdateNotifier, ErrorAndInformationTextsAreShown)
 
 TEST (LinkOpener, OnlyWebLinksReachXdgOpenAsOneArgument)
 {
-    const testing_support::TempDirectory bin;
-    const auto record = bin.file ("args.txt");
-    bin.file ("xdg-open")
-        .replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" +
-                              record.getFullPathName() + "'; done\n",
-                          false, false, "\n");
-    bin.file ("xdg-open").setExecutePermission (true);
-    const auto oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFolder().getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    const testing_support::StandInTools tools;
+    const auto record = tools.file ("args.txt");
+    tools.add ("xdg-open",
+               "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" + record.getFullPathName() + "'; done");
 
     EXPECT_TRUE (program::openWebLink ("https://example.org/a?b=$(touch /tmp/x)"));
     EXPECT_FALSE (program::openWebLink ("file:///bin/sh"));
     EXPECT_FALSE (program::openWebLink ("javascript:alert(1)"));
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
 
     // The shell makes the file before printf writes into it: wait for the whole line.
     EXPECT_TRUE (testing_support::waitUntil ([&] { return record.loadFileAsString().endsWithChar ('\n'); }));
     EXPECT_EQ (record.loadFileAsString(), "[https://example.org/a?b=$(touch /tmp/x)]\n");
+}
+
+TEST (LinkOpener, TheOpenerIsReapedOnceItEnds)
+{
+    EXPECT_TRUE (testing_support::startedToolIsReaped (
+        "xdg-open", [] { return program::openWebLink ("https://example.org/"); }))
+        << "the opener did not run, or is left as a zombie";
 }
 
 namespace update_notifier_test

@@ -4,8 +4,12 @@
 
 #include "settings/tests/support/MachineFixture.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <vector>
 
 namespace
@@ -309,22 +313,15 @@ TEST (Volume, MediaFolderQueries)
 TEST (Volume, EjectUnmountsThenPowersOffThroughUdisksWithAnArgumentList)
 {
     BlockDevicesRoot devices;
-    const testing_support::TempDirectory bin;
-    const auto record = bin.file ("calls.txt");
-    const auto fake = bin.file ("udisksctl");
-    fake.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '" +
-                              record.getFullPathName() + "'; done\necho >> '" + record.getFullPathName() +
-                              "'\n",
-                          false, false, "\n");
-    fake.setExecutePermission (true);
-    const auto oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFolder().getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    const testing_support::StandInTools tools;
+    const auto record = tools.file ("calls.txt");
+    tools.add ("udisksctl", "for a in \"$@\"; do printf '[%s]' \"$a\" >> '" + record.getFullPathName() +
+                                "'; done\necho >> '" + record.getFullPathName() + "'");
 
     // A device path with a blank and a quote reaches udisks as one argument.
     devices.mount ("ODD", "/dev/odd\\040\"$(x)");
     const bool ejected = machine::Volume (juce::File (devices.usbDisk)).eject();
     const bool oddEjected = machine::Volume (juce::File (machine::Volume::mediaFolders()[0] + "ODD")).eject();
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
 
     EXPECT_TRUE (ejected);
     EXPECT_TRUE (oddEjected);
@@ -336,4 +333,29 @@ TEST (Volume, EjectUnmountsThenPowersOffThroughUdisksWithAnArgumentList)
                                   "[power-off][--block-device][/dev/sdb1][--no-user-interaction]",
                                   "[unmount][--block-device][/dev/odd \"$(x)][--no-user-interaction]",
                                   "[power-off][--block-device][/dev/odd \"$(x)][--no-user-interaction]"}));
+}
+
+TEST (Volume, AnUdisksCallStillRunningAtItsLimitIsEndedAndTheEjectFails)
+{
+    const BlockDevicesRoot devices;
+    const testing_support::StandInTools tools;
+    const auto record = tools.file ("pid");
+    tools.add ("udisksctl", "echo $$ > '" + record.getFullPathName() + "'\nexec sleep 600");
+
+    // The limit grows until the stand-in has recorded itself within it, however busy the machine.
+    pid_t pid = -1;
+
+    for (auto limit = std::chrono::milliseconds (200); pid == -1 && limit < std::chrono::minutes (5);
+         limit *= 2)
+    {
+        record.deleteFile();
+        EXPECT_FALSE (machine::Volume (juce::File (devices.usbDisk)).eject (limit));
+        pid = testing_support::recordedPid (record);
+    }
+
+    ASSERT_GT (pid, 0);
+    EXPECT_TRUE (testing_support::processIsGone (pid)) << "udisksctl outlives the eject";
+
+    if (!testing_support::processIsGone (pid))
+        ::kill (pid, SIGKILL); // so that a failed run leaves nothing behind
 }

@@ -5,6 +5,8 @@
 #include "sharing/Manager.h"
 #include "sharing/MuxerAVFoundation.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,15 +26,12 @@ const juce::File& benchFolder()
     return folder;
 }
 
+/** ffmpeg on two threads, given all the time a five-minute encode needs on a busy machine. */
 bool runFfmpeg (const juce::StringArray& arguments)
 {
-    juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y", "-threads", "2"};
+    juce::StringArray command{"-threads", "2"};
     command.addArray (arguments);
-    juce::ChildProcess process;
-    if (!process.start (command, 0))
-        return false;
-    process.waitForProcessToFinish (-1);
-    return process.getExitCode() == 0;
+    return testing_support::runFfmpeg (command, {.deadline = std::chrono::hours (1)});
 }
 
 /** Made once per run: the 5-minute take and its sound. */

@@ -6,6 +6,9 @@
 #include "sharing/WebRequests.h"
 
 #include "foundation/bench/support/RunStatistics.h"
+#include "foundation/sys/ChildReaper.h"
+#include "foundation/sys/ToolStarter.h"
+#include "foundation/tests/support/RunTool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +38,7 @@ const juce::File& benchFolder()
 /** The sink server of bench/support, for the whole run. */
 struct Sink
 {
-    juce::ChildProcess process;
+    pid_t pid = -1;
     int port = 0;
 
     Sink()
@@ -45,8 +48,8 @@ struct Sink
         folder.createDirectory();
         const juce::File script (
             juce::File (__FILE__).getSiblingFile ("support").getChildFile ("sink_server.py"));
-        if (!process.start (juce::StringArray{"python3", script.getFullPathName(), folder.getFullPathName()},
-                            0))
+        pid = sys::spawnTool ({"python3", script.getFullPathName(), folder.getFullPathName()}, {});
+        if (pid == -1)
             return;
         for (int i = 0; i < 500 && !folder.getChildFile ("port").existsAsFile(); ++i)
             juce::Thread::sleep (10);
@@ -55,7 +58,8 @@ struct Sink
     ~Sink()
     {
         benchFolder().getChildFile ("sink/stop").create();
-        process.waitForProcessToFinish (5000);
+        // It stops by itself at the sign; one that does not is killed after five seconds.
+        sys::reapInBackground (pid, std::chrono::seconds (5));
     }
     juce::URL url() const { return juce::URL ("http://127.0.0.1:" + juce::String (port) + "/upload"); }
 };
@@ -120,11 +124,9 @@ void BM_MultipartUpload (benchmark::State& state)
         curl = secondsOf (
             [&]
             {
-                juce::ChildProcess process;
-                return process.start (juce::StringArray{"curl", "-s", "-H", "Expect:", "-F",
-                                                        "file=@" + file.getFullPathName(),
-                                                        sink().url().toString (false)}) &&
-                       process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
+                return testing_support::runTool ({"curl", "-s", "-H", "Expect:", "-F",
+                                                  "file=@" + file.getFullPathName(),
+                                                  sink().url().toString (false)});
             },
             ok);
         state.ResumeTiming();

@@ -3,6 +3,8 @@
 
 #include "video/sources/CameraFrameConverter.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <benchmark/benchmark.h>
@@ -16,17 +18,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kToolFrames = 60;
 
-bool runFfmpeg (juce::StringArray arguments)
-{
-    juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y"};
-    command.addArray (arguments);
-    arguments = command;
-    juce::ChildProcess process;
-    if (!process.start (arguments, juce::ChildProcess::wantStdErr))
-        return false;
-    process.readAllProcessOutput();
-    return process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
-}
+using testing_support::runFfmpeg;
 
 /** The frames, made once: one raw YUYV frame and one JPEG, and a file of many of each for the tool. */
 struct Frames

@@ -44,22 +44,12 @@ void BM_FfmpegToolFrameAt150s1080p (benchmark::State& state)
         return state.SkipWithError ("ffmpeg could not make the clip");
     for (auto _ : state)
     {
-        juce::ChildProcess tool;
-        if (!tool.start (juce::StringArray{"ffmpeg", "-nostdin", "-v", "error", "-ss", "150", "-i",
-                                           fiveMinuteClip().file.getFullPathName(), "-frames:v", "1", "-f",
-                                           "rawvideo", "-pix_fmt", "bgra", "-"}))
-            return state.SkipWithError ("ffmpeg does not start");
-        juce::MemoryOutputStream frame;
-        for (;;)
-        {
-            char buffer[65536];
-            const auto got = tool.readProcessOutput (buffer, sizeof (buffer));
-            if (got <= 0)
-                break;
-            frame.write (buffer, static_cast<size_t> (got));
-        }
-        tool.waitForProcessToFinish (60000);
-        if (frame.getDataSize() != 1920u * 1080u * 4u)
+        const juce::TemporaryFile frame (".bgra");
+        if (!video_testing::runFfmpeg ({"-ss", "150", "-i", fiveMinuteClip().file.getFullPathName(),
+                                        "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra",
+                                        frame.getFile().getFullPathName()}))
+            return state.SkipWithError ("ffmpeg did not run");
+        if (frame.getFile().getSize() != 1920 * 1080 * 4)
             state.SkipWithError ("ffmpeg gave no frame");
     }
 }

@@ -527,13 +527,11 @@ BENCHMARK (BM_AfterRenderHandOver854x480)
 /** ffprobe's count of the decoded frames of the file's video stream, -1 when it tells none. */
 int countedFrames (const juce::File& file)
 {
-    juce::ChildProcess probe;
-    if (!probe.start (juce::StringArray{"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                        "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
-                                        file.getFullPathName()}))
-        return -1;
-    const auto text = probe.readAllProcessOutput().trim();
-    probe.waitForProcessToFinish (60000);
+    const auto text =
+        testing_support::toolOutput ({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                      "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                      file.getFullPathName()})
+            .trim();
     return text.isEmpty() ? -1 : text.getIntValue();
 }
 

@@ -6,6 +6,8 @@
 
 #include "video/tests/support/VideoClips.h"
 
+#include "foundation/sys/ToolStarter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -132,7 +134,7 @@ void BM_FfmpegProcessesDecodeAtOnce (benchmark::State& state)
         return state.SkipWithError ("ffmpeg could not make the clip");
     for (auto _ : state)
     {
-        std::vector<std::unique_ptr<juce::ChildProcess>> running;
+        std::vector<pid_t> running;
         for (int i = 0; i < processes; ++i)
         {
             juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-benchmark"};
@@ -143,15 +145,15 @@ void BM_FfmpegProcessesDecodeAtOnce (benchmark::State& state)
             // is.
             command.addArray ({"-i", source.file.getFullPathName(), "-filter_threads", "1", "-sws_flags",
                                "fast_bilinear", "-pix_fmt", "bgra", "-f", "null", "-"});
-            running.push_back (std::make_unique<juce::ChildProcess>());
-            if (!running.back()->start (command, juce::ChildProcess::wantStdErr))
-                return state.SkipWithError ("ffmpeg does not start");
+            const auto pid = sys::spawnTool (command, {});
+            if (pid == -1)
+                break;
+            running.push_back (pid);
         }
-        for (auto& process : running)
-        {
-            process->readAllProcessOutput();
-            process->waitForProcessToFinish (300000);
-        }
+        for (const auto pid : running)
+            sys::reapTool (pid);
+        if ((int)running.size() < processes)
+            return state.SkipWithError ("ffmpeg does not start");
     }
     const auto frames = (double)state.iterations() * kManyFrames[kind] * processes;
     state.counters["fps"] = benchmark::Counter (frames, benchmark::Counter::kIsRate);

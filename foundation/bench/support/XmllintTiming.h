@@ -3,6 +3,8 @@
 // The yardstick of our document benchmarks: xmllint --noout on the same file, in the same run, as a
 // process of its own (its time includes starting it).
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <chrono>
@@ -16,10 +18,8 @@ inline double xmllintMeanSeconds (const juce::File& file, int runs)
     double total = 0.0;
     for (int i = 0; i < runs; ++i)
     {
-        juce::ChildProcess lint;
         const auto started = std::chrono::steady_clock::now();
-        if (!lint.start (juce::StringArray ("xmllint", "--noout", file.getFullPathName()), 0) ||
-            !lint.waitForProcessToFinish (10000) || lint.getExitCode() != 0)
+        if (!testing_support::runTool ({"xmllint", "--noout", file.getFullPathName()}))
             return 0.0;
         total += std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     }

@@ -7,13 +7,7 @@
 namespace video_testing
 {
 
-/** Runs the ffmpeg tool quietly; true when it succeeded. */
-inline bool runFfmpeg (juce::StringArray arguments)
-{
-    juce::StringArray command{"ffmpeg", "-nostdin", "-v", "error", "-y"};
-    command.addArray (arguments);
-    return testing_support::runTool (command);
-}
+using testing_support::runFfmpeg;
 
 /** A clip of testsrc2 colour bars, `seconds` long, made into `file` with the given encoder arguments. */
 inline bool makeClip (const juce::File& file, const juce::String& size, double rate, double seconds,
