@@ -12,6 +12,7 @@
 #include "library/Collection.h"
 #include "library/SamplePad.h"
 #include "library/SampleTrack.h"
+#include "foundation/vice/HeldModifierKeys.h"
 
 #include <cmath>
 
@@ -128,8 +129,9 @@ void Pad::setNormalPlay (double value)
 
 void Pad::setState (bool on)
 {
-    // With a modifier key held the press plays the pad's whole row, unless a row toggle runs already.
-    if (juce::ModifierKeys::currentModifiers.isAnyModifierKeyDown())
+    // With a modifier key held the press plays the pad's whole row, unless a row toggle runs already. A
+    // press from a MIDI driver's thread reads the keys through the copy other threads may read.
+    if (vice::HeldModifierKeys::now().isAnyModifierKeyDown())
     {
         const PadLine::ToggleScope toggle;
         auto* line = toggle.raised() ? session.getPadLine (row) : nullptr;

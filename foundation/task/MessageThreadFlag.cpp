@@ -1,5 +1,7 @@
 #include "foundation/task/MessageThreadFlag.h"
 
+#include "foundation/vice/HeldModifierKeys.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -46,6 +48,9 @@ private:
 
     void timerCallback() override
     {
+        // Other threads read the held modifier keys from a copy this tick keeps fresh.
+        vice::HeldModifierKeys::renew();
+
         polling = true;
 
         // By index: a handler may add flags, which grows the list.
