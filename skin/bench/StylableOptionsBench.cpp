@@ -40,7 +40,7 @@ public:
 void BM_BuildAndShowAMenuOf500OptionsWithIcons (benchmark::State& state)
 {
     constexpr int kOptions = 500;
-    skin_bench::initialiseGui();
+    const skin_bench::BenchGui gui;
     IconSkinSource source;
     maquillage::StylableImageButtonComponent button;
     button.initialise ({}, "Choose", &source, nullptr, nullptr);
