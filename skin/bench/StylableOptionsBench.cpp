@@ -40,7 +40,7 @@ public:
 void BM_BuildAndShowAMenuOf500OptionsWithIcons (benchmark::State& state)
 {
     constexpr int kOptions = 500;
-    const skin_bench::BenchGui gui;
+    skin_bench::initialiseGui();
     IconSkinSource source;
     maquillage::StylableImageButtonComponent button;
     button.initialise ({}, "Choose", &source, nullptr, nullptr);
