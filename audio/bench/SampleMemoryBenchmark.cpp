@@ -17,6 +17,9 @@ namespace sample_memory_bench
 
 constexpr juce::int64 kTakeLength = 60 * 44100;
 
+/** The take and JUCE for one benchmark. Not kept in a static: its initialiser would end after JUCE's list of
+    objects deleted at shut-down (a static made later, by the first such object), and deleting through the
+    ended list crashed the program at exit. */
 struct Fixture
 {
     Fixture()
@@ -37,12 +40,6 @@ struct Fixture
     juce::AudioFormatManager formats;
 };
 
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
-
 double secondsSince (std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
@@ -60,11 +57,10 @@ double soxSeconds (const juce::StringArray& arguments)
     return secondsSince (start);
 }
 
-std::unique_ptr<brio::SampleMemoryReadWriterFromReader> loadTake (double targetRate)
+std::unique_ptr<brio::SampleMemoryReadWriterFromReader> loadTake (Fixture& fixture, double targetRate)
 {
     auto memory = std::make_unique<brio::SampleMemoryReadWriterFromReader> (
-        fixture().formats.createReaderFor (fixture().take()), 0, static_cast<int> (kTakeLength), 0,
-        targetRate);
+        fixture.formats.createReaderFor (fixture.take()), 0, static_cast<int> (kTakeLength), 0, targetRate);
 
     while (memory->getNumLoaded() < memory->lengthInSamples)
         juce::Thread::sleep (1);
@@ -74,15 +70,16 @@ std::unique_ptr<brio::SampleMemoryReadWriterFromReader> loadTake (double targetR
 
 void BM_LoadIntoSampleMemory (benchmark::State& state)
 {
+    Fixture fixture;
     const double targetRate = static_cast<double> (state.range (0));
-    const auto take = fixture().take().getFullPathName();
-    const auto converted = fixture().folder.getChildFile ("sox-out.wav").getFullPathName();
+    const auto take = fixture.take().getFullPathName();
+    const auto converted = fixture.folder.getChildFile ("sox-out.wav").getFullPathName();
     double ours = 0.0;
 
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        auto memory = loadTake (targetRate);
+        auto memory = loadTake (fixture, targetRate);
         const double seconds = secondsSince (start);
         ours += seconds;
         state.SetIterationTime (seconds);
@@ -107,8 +104,9 @@ struct Done
 
 void BM_WriteSixtySecondTake (benchmark::State& state, const char* format, const char* extension)
 {
-    auto memory = loadTake (44100.0);
-    const auto out = fixture().folder.getChildFile (juce::String ("ours.") + extension);
+    Fixture fixture;
+    auto memory = loadTake (fixture, 44100.0);
+    const auto out = fixture.folder.getChildFile (juce::String ("ours.") + extension);
     double ours = 0.0;
 
     for (auto _ : state)
@@ -132,8 +130,8 @@ void BM_WriteSixtySecondTake (benchmark::State& state, const char* format, const
         state.SetIterationTime (seconds);
     }
 
-    const auto soxOut = fixture().folder.getChildFile (juce::String ("sox.") + extension).getFullPathName();
-    const double sox = soxSeconds ({fixture().take().getFullPathName(), "-b", "16", soxOut});
+    const auto soxOut = fixture.folder.getChildFile (juce::String ("sox.") + extension).getFullPathName();
+    const double sox = soxSeconds ({fixture.take().getFullPathName(), "-b", "16", soxOut});
     state.SetItemsProcessed (state.iterations() * kTakeLength);
     state.counters["vs_sox"] = ours > 0.0 ? sox / (ours / static_cast<double> (state.iterations())) : 0.0;
 }

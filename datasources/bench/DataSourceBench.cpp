@@ -1,7 +1,9 @@
 // The data sources' heavy paths: the document of 10,000 entries written and read back, 100,000 selections
 // posted from a worker until the message thread has delivered them, and the shut-down save of 50
 // persistent sources, whose saved-states parse is set beside xmllint's on the same text. Repeated runs
-// report the mean beside the 99th percentile and the worst run.
+// report the mean beside the 99th percentile and the worst run. Each benchmark starts and ends JUCE itself:
+// an initialiser kept in a static would end after JUCE's list of objects deleted at shut-down, which is
+// itself a static made later (by the first such object), and deleting through the ended list crashes at exit.
 
 #include "datasources/DataSourceRegistry.h"
 #include "datasources/bench/support/DeliverPosted.h"
@@ -29,12 +31,6 @@ using bench_support::worst;
 
 using data_source_bench::deliverPosted;
 
-juce::ScopedJuceInitialiser_GUI& messageThread()
-{
-    static juce::ScopedJuceInitialiser_GUI running;
-    return running;
-}
-
 std::unique_ptr<maquillage::DataSource> makeEntries (const juce::String& uri, int count, bool userEntries)
 {
     auto source = std::make_unique<maquillage::DataSource> (uri, 1, 0);
@@ -54,7 +50,7 @@ std::unique_ptr<maquillage::DataSource> makeEntries (const juce::String& uri, in
 
 void BM_WriteTenThousandEntries (benchmark::State& state)
 {
-    messageThread();
+    const juce::ScopedJuceInitialiser_GUI messageThread;
     const auto source = makeEntries ("data://bench/write", 10000, false);
     for (auto _ : state)
         benchmark::DoNotOptimize (source->toXmlText (false, true));
@@ -62,7 +58,7 @@ void BM_WriteTenThousandEntries (benchmark::State& state)
 
 void BM_ReadTenThousandEntries (benchmark::State& state)
 {
-    messageThread();
+    const juce::ScopedJuceInitialiser_GUI messageThread;
     const auto document = makeEntries ("data://bench/read", 10000, false)->toXmlText (false, true);
     for (auto _ : state)
     {
@@ -77,7 +73,7 @@ void BM_ReadTenThousandEntries (benchmark::State& state)
 
 void BM_HundredThousandSelectionsFromAWorker (benchmark::State& state)
 {
-    messageThread();
+    const juce::ScopedJuceInitialiser_GUI messageThread;
     constexpr int kPosts = 100000;
     struct Counter : maquillage::DataSourceListener
     {
@@ -149,7 +145,7 @@ struct FiftySources
 
 void BM_SaveFiftyPersistentSources (benchmark::State& state)
 {
-    messageThread();
+    const juce::ScopedJuceInitialiser_GUI messageThread;
     FiftySources fifty;
     for (auto _ : state)
         fifty.registry.saveSettings();
@@ -159,7 +155,7 @@ void BM_SaveFiftyPersistentSources (benchmark::State& state)
 
 void BM_ParseTheSavedStates (benchmark::State& state)
 {
-    messageThread();
+    const juce::ScopedJuceInitialiser_GUI messageThread;
     FiftySources fifty;
     fifty.registry.saveSettings();
     const auto text = fifty.manager.getValueCopy (kSettingId).getString();
@@ -169,7 +165,7 @@ void BM_ParseTheSavedStates (benchmark::State& state)
 
 void BM_XmllintOnTheSavedStates (benchmark::State& state)
 {
-    messageThread();
+    const juce::ScopedJuceInitialiser_GUI messageThread;
     FiftySources fifty;
     fifty.registry.saveSettings();
     const juce::TemporaryFile saved (".xml");

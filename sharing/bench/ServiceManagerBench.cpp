@@ -15,15 +15,11 @@ using bench_support::percentile99;
 using bench_support::worst;
 using namespace sharing_test_services;
 
-juce::ScopedJuceInitialiser_GUI& messageThread()
-{
-    static juce::ScopedJuceInitialiser_GUI running;
-    return running;
-}
-
 void BM_ServiceManagerCreate (benchmark::State& state)
 {
-    messageThread();
+    // Ended with the benchmark: one kept in a static would end after JUCE's list of objects deleted at
+    // shut-down, a static made later, and crash the program at exit deleting through it.
+    const juce::ScopedJuceInitialiser_GUI messageThread;
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("selkirt-service-manager-bench")
                             .getNonexistentSibling();
