@@ -183,6 +183,9 @@ public:
     bool commitTransaction() { return connection->commitTransaction(); }
     /** Ends the whole transaction without keeping anything. */
     bool rollbackTransaction() { return connection->rollbackTransaction(); }
+    /** True inside a transaction that SQLite already ended by itself (a full disk, say): nothing of it is
+        kept, its later statements are refused and its commit answers false. */
+    bool isTransactionBroken() const noexcept { return connection->isTransactionBroken(); }
     /** True inside a transaction. */
     bool isInTransaction() const noexcept { return connection->isInTransaction(); }
     /** Closes a level opened by beginTransaction: commits it when ok (the commit's answer), else rolls

@@ -252,9 +252,16 @@ bool Collection::importSingleFile (const juce::File& file, ImportRequest& reques
             {
                 failed = readers.importDocument (request, document, file) < 0;
             }
-            if (failed || request.isCancelled())
+            if (failed || request.isCancelled() || transaction.isBroken())
             {
+                if (transaction.isBroken())
+                    request.failLibraryWrite (path);
                 transaction.rollBack();
+                request.packId = packBefore;
+            }
+            else if (!transaction.commit())
+            {
+                request.failLibraryWrite (path);
                 request.packId = packBefore;
             }
         }
@@ -274,9 +281,18 @@ bool Collection::importSingleFile (const juce::File& file, ImportRequest& reques
         return false;
     }
 
-    const LibraryTransaction transaction;
-    if (readers.importMediaFile && readers.importMediaFile (request, file) != -1)
+    LibraryTransaction transaction;
+    const auto read = readers.importMediaFile && readers.importMediaFile (request, file) != -1;
+    if (transaction.isBroken() || !transaction.commit())
+    {
+        transaction.rollBack();
+        request.failLibraryWrite (path);
+        request.trackId = -1;
+    }
+    else if (read)
+    {
         request.imported.add (path);
+    }
 
     return true;
 }
@@ -302,21 +318,30 @@ bool Collection::walkDirectory (const juce::File& folder, ImportRequest& request
     if (!walkedFolders->insert (resolvedFolderPath (folder)).second)
         return false;
 
+    // Once the library refused to keep a read (a full disk, say), nothing more is read: the pack's media
+    // would otherwise come in as loose tracks of their own.
+    const auto read = [&request, this] (const juce::File& file)
+    {
+        if (!request.hasLibraryFailed())
+            importSingleFile (file, request);
+    };
+
     for (const auto& document : folder.findChildFiles (juce::File::findFiles, false, "*.json"))
-        importSingleFile (document, request);
+        read (document);
 
     if (request.importDefaults)
         for (const auto* name : {"default.tvnl", "default.tvnv", "default.json"})
             if (const auto child = folder.getChildFile (name); child.existsAsFile())
-                importSingleFile (child, request);
+                read (child);
 
     for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-        importSingleFile (entry, request);
+        read (entry);
 
     for (const auto& subFolder : folder.findChildFiles (juce::File::findDirectories, false, "*"))
-        importDirectory (subFolder, request);
+        if (!request.hasLibraryFailed())
+            importDirectory (subFolder, request);
 
-    return true;
+    return !request.hasLibraryFailed();
 }
 
 bool Collection::analyseTrack (juce::int64 trackId)

@@ -21,6 +21,18 @@ LibraryTransaction::~LibraryTransaction()
         database->commitTransaction();
 }
 
+bool LibraryTransaction::commit()
+{
+    const auto committed = database == nullptr || database->commitTransaction();
+    database = nullptr;
+    return committed;
+}
+
+bool LibraryTransaction::isBroken() const
+{
+    return database != nullptr && database->isTransactionBroken();
+}
+
 void LibraryTransaction::rollBack()
 {
     if (database != nullptr)

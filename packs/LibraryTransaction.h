@@ -23,6 +23,14 @@ public:
     /** Drops everything written since the start (a cancelled or failed read); the end keeps nothing. */
     void rollBack();
 
+    /** Commits what was written; false when nothing of it was kept (the library ended the transaction
+        itself, a full disk say, or the commit failed). The end then does nothing more. */
+    bool commit();
+
+    /** True when the library already ended the transaction by itself: nothing written since the start is
+        kept, whatever follows. */
+    bool isBroken() const;
+
     LibraryTransaction (const LibraryTransaction&) = delete;
     LibraryTransaction& operator= (const LibraryTransaction&) = delete;
 

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace torvane_engine
 {
@@ -91,6 +92,14 @@ juce::String ImportRequest::makeIgnoredFilesMessage (const juce::StringArray& fi
     return message;
 }
 
+void ImportRequest::failLibraryWrite (const juce::String& path)
+{
+    if (std::exchange (libraryFailed, true))
+        return;
+    postImportError (TRANS ("The library could not keep the import of this file; the disk may be full:") +
+                     "\n" + juce::File (path).getFileName());
+}
+
 void ImportRequest::reportIgnoredFiles() const
 {
     if (lengthIgnored.isEmpty())
@@ -100,8 +109,11 @@ void ImportRequest::reportIgnoredFiles() const
     for (const auto& path : lengthIgnored)
         names.add (juce::File (path).getFileName());
 
-    const auto message = makeIgnoredFilesMessage (names, getMaximumSampleLength());
+    postImportError (makeIgnoredFilesMessage (names, getMaximumSampleLength()));
+}
 
+void ImportRequest::postImportError (const juce::String& message)
+{
     // Posted, never shown from here: JUCE's asynchronous box called on a job thread waits for the message
     // thread, which at shut-down waits for the jobs.
     juce::MessageManager::callAsync (

@@ -36,6 +36,14 @@ public:
     /** Sets the import state to running with the text. Any thread. */
     void setProgress (const juce::String& text) const;
 
+    /** Marks the request failed because the library refused to keep a read (a full disk, say): the walk
+        stops and the import answers false. Shows it once in an "Import error:" alert, posted to the message
+        thread. The owning job's thread. */
+    void failLibraryWrite (const juce::String& path);
+
+    /** True once the library refused to keep a read of this request. The owning job's thread. */
+    bool hasLibraryFailed() const { return libraryFailed; }
+
     /** Shows the files refused for their length in an "Import error:" alert, posted to the message thread;
         nothing when there are none. Any thread. */
     void reportIgnoredFiles() const;
@@ -97,6 +105,12 @@ public:
     std::function<void (const ImportRequest&)> whenImported;
     /** The job that owns this copy, not owned; null for none. */
     juce::ThreadPoolJob* job = nullptr;
+
+private:
+    /** Shows the message in an "Import error:" alert, posted to the message thread. Any thread. */
+    static void postImportError (const juce::String& message);
+
+    bool libraryFailed = false;
 };
 
 } // namespace torvane_engine

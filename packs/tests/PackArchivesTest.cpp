@@ -11,6 +11,7 @@
 #include "foundation/tests/support/GoldenFile.h"
 #include "foundation/tests/support/LoopbackHttpServer.h"
 #include "foundation/tests/support/RunTool.h"
+#include "foundation/tests/support/TestSupport.h"
 #include "library/SamplePack.h"
 #include "library/SampleTrack.h"
 #include "library/SamplesFolder.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -855,6 +857,117 @@ TEST (PacksArchives, AnInstallStoppedAfterItsFirstPadLeavesNoPackOfItsProduct)
     const auto packId = rig.db().findId ("samplePacks", {{"productId", "store.two"}});
     ASSERT_GE (packId, 0);
     EXPECT_EQ (2, rig.db().getSampleSessionItems (packId).size());
+}
+
+/** A layer over SQLite's own files whose disk fills up after a number of journal writes: later journal
+    writes answer SQLITE_FULL, while the library file itself is still rewritten in place (so SQLite's own
+    rollback works). The library's connection opened after it uses it. */
+class FillingDisk
+{
+public:
+    FillingDisk()
+    {
+        systemFiles = sqlite3_vfs_find (nullptr);
+        fillingFiles = *systemFiles;
+        fillingFiles.zName = "selkirt-test-filling";
+        fillingFiles.pNext = nullptr;
+        fillingFiles.xOpen = open;
+        sqlite3_vfs_register (&fillingFiles, 1);
+    }
+
+    ~FillingDisk()
+    {
+        sqlite3_vfs_unregister (&fillingFiles);
+        sqlite3_vfs_register (systemFiles, 1);
+        empty();
+    }
+
+    /** The disk fills up once that many more journal writes went. */
+    void fillAfter (int journalWrites) { room = journalWrites; }
+
+    /** Room again. */
+    void empty() { room = -1; }
+
+    /** Journal writes refused so far. */
+    static int refused() { return refusedWrites; }
+
+private:
+    static int write (sqlite3_file* file, const void* data, int size, sqlite3_int64 offset)
+    {
+        if (room == 0)
+        {
+            ++refusedWrites;
+            return SQLITE_FULL;
+        }
+        if (room > 0)
+            --room;
+        return systemMethods->xWrite (file, data, size, offset);
+    }
+
+    static int open (sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const auto result = systemFiles->xOpen (systemFiles, name, file, flags, outFlags);
+        if (result != SQLITE_OK || file->pMethods == nullptr || (flags & SQLITE_OPEN_MAIN_JOURNAL) == 0)
+            return result;
+        if (systemMethods == nullptr)
+        {
+            systemMethods = file->pMethods;
+            fillingMethods = *systemMethods;
+            fillingMethods.xWrite = write;
+        }
+        if (file->pMethods == systemMethods)
+            file->pMethods = &fillingMethods;
+        return result;
+    }
+
+    static inline sqlite3_vfs* systemFiles = nullptr;
+    static inline sqlite3_vfs fillingFiles{};
+    static inline const sqlite3_io_methods* systemMethods = nullptr;
+    static inline sqlite3_io_methods fillingMethods{};
+    static inline int room = -1;
+    static inline int refusedWrites = 0;
+};
+
+TEST (PacksArchives, APackImportedOntoAFullDiskFailsKeepingNothingAndImportsWholeWithRoomAgain)
+{
+    FillingDisk disk;
+    ArchiveRig rig;
+    const auto archive = rig.exportedExample ("Pack.zip");
+    samples::SamplePack (rig.db().getSamplePackItem (rig.examplePackId)).removeWithContents (true, false);
+    ImportRequest first;
+    first.productId = "user.pack";
+    ASSERT_TRUE (PackArchives::unarchive (*rig.collection, first, archive, 4));
+    const auto whole = rig.describeLibrary().joinIntoString ("\n");
+    const auto packId = rig.db().findId ("samplePacks", {{"productId", "user.pack"}});
+    samples::SamplePack (rig.db().getSamplePackItem (packId)).removeWithContents (true, false);
+    // Written pages go to the file as they come, and the journal starts empty, so the import's own writes
+    // meet the full disk half-way.
+    ASSERT_TRUE (rig.db().getConnection()->execute ("PRAGMA cache_size = 1;"));
+    ASSERT_TRUE (rig.db().getConnection()->execute ("PRAGMA journal_size_limit = 0;"));
+    const auto tracksBefore = rig.db().selectItems ("sampleTracks").size();
+
+    // The disk is full when the import writes its pads.
+    disk.fillAfter (40);
+    ImportRequest request;
+    request.productId = "user.pack";
+    EXPECT_FALSE (PackArchives::unarchive (*rig.collection, request, archive, 4));
+    EXPECT_FALSE (rig.db().isInTransaction());
+    EXPECT_GT (FillingDisk::refused(), 0);
+    disk.empty();
+    // The user is told in an "Import error:" box.
+    auto* modals = juce::ModalComponentManager::getInstance();
+    EXPECT_TRUE (testing_support::waitUntil ([modals] { return modals->getNumModalComponents() > 0; }));
+    modals->cancelAllModalComponents();
+    testing_support::drainMessages();
+    EXPECT_EQ (0, rig.db().selectItems ("samplePacks").size());
+    EXPECT_EQ (0, rig.db().selectItems ("samplePads").size());
+    EXPECT_EQ (tracksBefore, rig.db().selectItems ("sampleTracks").size()) << "no media read as loose tracks";
+
+    // With room again the same archive imports as the pack it was, its pads playing its own tracks.
+    ImportRequest again;
+    again.productId = "user.pack";
+    EXPECT_TRUE (PackArchives::unarchive (*rig.collection, again, archive, 4));
+    EXPECT_EQ (whole, rig.describeLibrary().joinIntoString ("\n"));
 }
 
 TEST (PacksArchives, ArchivesNamingNoFolderOfTheirOwnAreRefused)
