@@ -1014,6 +1014,26 @@ juce::Colour tileCentre (juce::Component& button)
     return button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f).getPixelAt (at.x, at.y);
 }
 
+/** The look a tile ends on after a change: the pad's outputs reach the tile one after another and the tile
+    may be drawn between two of them, so the first changed look can be a passing one. The look that stays
+    the same over a few frames' worth of messages is the one the change ends on. */
+juce::Colour settledTileCentre (juce::Component& button)
+{
+    auto last = tileCentre (button);
+    int unchanged = 0;
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            testing_support::drainMessages (std::chrono::milliseconds (25));
+            const auto now = tileCentre (button);
+            unchanged = now == last ? unchanged + 1 : 0;
+            last = now;
+            return unchanged >= 3;
+        }))
+        << "the tile never settled";
+    return last;
+}
+
 /** How far apart two looks are, summed over the channels. */
 int lookDistance (juce::Colour a, juce::Colour b)
 {
@@ -1039,7 +1059,7 @@ TEST (BuiltInSkin, APadsTileShowsWhetherItIsEmptyLoadedWaitingOrPlaying)
         skin.pad.sendAllStates();
         const auto before = looks.back();
         ASSERT_TRUE (testing_support::waitUntil ([&] { return tile() != before; }));
-        looks.push_back (tile());
+        looks.push_back (settledTileCentre (*button));
     }
 
     looks.erase (looks.begin());
@@ -1081,7 +1101,7 @@ TEST (BuiltInSkin, APadsTileShowsAStopWaitingForTheGridAndARecordingApartFromEve
         skin.pad.sendAllStates();
         // Each case differs from the one before (the first from the tile as built).
         ASSERT_TRUE (testing_support::waitUntil ([&] { return tileCentre (*button) != before; }));
-        const auto shown = tileCentre (*button);
+        const auto shown = settledTileCentre (*button);
         if (looks.count (c.name) != 0)
         {
             EXPECT_EQ (looks[c.name], shown) << "the same state, the same look";
@@ -1106,7 +1126,7 @@ TEST (BuiltInSkin, ALoadedPadsTileTakesItsColumnsColourAndAPadWithoutOneThePlain
         skin.pad.padColorState = colorState;
         skin.pad.sendAllStates();
         EXPECT_TRUE (testing_support::waitUntil ([&] { return tileCentre (*button) != before; }));
-        return tileCentre (*button);
+        return settledTileCentre (*button);
     };
     // The engine's "PadColorState" of a loaded pad that has a column is the column's colour id + 2; one
     // without a column, like a playing pad, posts 1.
