@@ -408,6 +408,12 @@ TEST (ContentInstaller, DefaultPacksTheLibraryCannotTakeAreNotRecordedAsInstalle
         world.shown);
     EXPECT_LT (db.findId ("samplePacks", {{"name", "Starter Clicks"}}), 0);
     EXPECT_EQ (0, installed());
+    // The import also says in a box of its own that the library could not keep the pack: closed here, so
+    // that it is not left up for the tests after this one.
+    auto* modal = juce::ModalComponentManager::getInstance();
+    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() > 0; }));
+    modal->cancelAllModalComponents();
+    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
 
     db.getConnection()->execute ("PRAGMA query_only = 0");
     ASSERT_TRUE (world.runFirstStart());
