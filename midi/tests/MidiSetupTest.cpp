@@ -278,8 +278,8 @@ TEST (MidiSetup, DeletingItPlaysEveryShutdownBeforeTheMappingsGo)
     ASSERT_TRUE (testing_support::waitUntil ([&] { return rig.setup->getNumControllerMappings() == 1; }));
     auto pads = rig.setup->findControllerMapping ("Pads");
     ASSERT_TRUE (testing_support::waitUntil ([&] { return pads->hasMidiOutput(); }));
-    ASSERT_TRUE (
-        testing_support::waitUntil ([&] { return rig.backend.getSentCount (out) >= 1; })); // "Startup"
+    // "Startup" is two messages (the document's note and controller), sent one after the other.
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return rig.backend.getSentCount (out) >= 2; }));
     const auto before = rig.backend.getSentCount (out);
     pads = nullptr;
     const int alive = midi::MidiControllerMapping::getInstanceCount();
