@@ -68,7 +68,7 @@ juce::DialogWindow* showFormWindow (std::unique_ptr<juce::Component> form, const
                                      if (closedWindow == nullptr)
                                          return;
                                      auto call = closedWindow->takeClosed();
-                                     // Hidden, it goes when the manager keeps the next window.
+                                     // Hidden, it goes once this has returned (the manager lets it go).
                                      closedWindow->setVisible (false);
                                      if (call)
                                          call (result);

@@ -16,10 +16,10 @@ void setSharingDialogOptions (juce::DialogWindow::LaunchOptions& options, const 
 /** Shows the form in a sharing dialog window of the title, in its look's window background, always on top
     and modal without a loop of its own: it returns at once. The window owns the form, and the service
     manager keeps the window (ServiceManager::keepUploadWindow). Once the window closes (closeParentDialog,
-    or its close button: 0) it hides and `closed` is called with the modal result, once; a window the
-    manager's end takes down first calls nothing. `closed`, with whatever it holds (what the form uses),
-    goes with the window. Without
-    a manager nothing shows and nothing is called: null then, else the window. Message thread. */
+    or its close button: 0) it hides and `closed` is called with the modal result, once; the manager lets
+    the window go after that call, and a window the manager's end takes down first calls nothing. `closed`,
+    with whatever it holds (what the form uses), goes with the window. Without a manager nothing shows and
+    nothing is called: null then, else the window. Message thread. */
 juce::DialogWindow* showFormWindow (std::unique_ptr<juce::Component> form, const juce::String& title,
                                     std::function<void (int result)> closed);
 

@@ -226,7 +226,8 @@ protected:
     /** Hands the result of the finished upload task to the service manager as its result dialog (in the
         service's look), calls `finish` (which deletes the upload task), then opens the dialog when asked,
         modal without a loop of its own: it returns at once, and the dialog (which keeps this service, and
-        so the result, alive) goes with the manager or the next result of the same task. Message thread. */
+        so the result, alive) goes once its window closes, with the manager, or with the next result of the
+        same task. Message thread. */
     void presentUploadResult (ServiceInfos& infos, const UploadResult& result, const task::Task* finished,
                               bool show, const std::function<void()>& finish);
 
