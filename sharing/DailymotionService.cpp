@@ -42,19 +42,8 @@ UploadResult DailymotionService::startUpload (const UploadDetails& details)
 
     auto edited = std::make_shared<DailymotionUploadDetails> (details);
     edited->channel = "music";
-    runDetailsSteps (
-        [this, edited]
-        { return std::make_unique<DailymotionUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
-        kTokenSettingId,
-        [this, edited]
-        {
-            // Another upload may have been started meanwhile: its task keeps its details.
-            if (uploadTask != nullptr)
-                return;
-            dailymotionDetails = *edited;
-            uploadTask = std::make_unique<DailymotionUploadTask> (infos, getToken());
-            launchUploadTask();
-        });
+    runUploadSteps<DailymotionUploadDetailsForm> (infos, getToken(), edited, dailymotionDetails, uploadTask,
+                                                  kTokenSettingId);
     return UploadResult (true);
 }
 

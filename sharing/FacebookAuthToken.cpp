@@ -1,5 +1,6 @@
 #include "sharing/FacebookAuthToken.h"
 
+#include "sharing/ModalDialogs.h"
 #include "sharing/Service.h"
 #include "sharing/ServiceManager.h"
 #include "sharing/WebRequests.h"
@@ -325,24 +326,8 @@ void FacebookAuthToken::showLoginPage (const juce::String& previousAccessToken, 
     window->setContentNonOwned (browser.get(), true);
     window->setResizable (true, false);
     window->centreWithSize (window->getWidth(), window->getHeight());
-    window->setAlwaysOnTop (true);
-    window->setVisible (true);
-    // Modal without a loop of its own; the callback holds nothing but a pointer that goes with the window,
-    // which the manager keeps: its end takes the window down and calls nothing.
-    window->enterModalState (true,
-                             juce::ModalCallbackFunction::create (
-                                 [safe = juce::Component::SafePointer<LoginDialogWindow> (window.get())] (int)
-                                 {
-                                     auto* ended = safe.getComponent();
-                                     if (ended == nullptr)
-                                         return;
-                                     auto call = ended->end();
-                                     ended->setVisible (false);
-                                     if (call)
-                                         call();
-                                 }),
-                             false);
-    manager->keepUploadWindow (std::move (window));
+    showKeptWindow (std::move (window), [] (juce::DialogWindow& ended, int)
+                    { return static_cast<LoginDialogWindow&> (ended).end(); });
 }
 
 } // namespace remote_media

@@ -49,19 +49,8 @@ UploadResult MixcloudService::startUpload (const UploadDetails& details)
         return UploadResult::getFailedResult();
 
     auto edited = std::make_shared<MixcloudUploadDetails> (details);
-    runDetailsSteps (
-        [this, edited]
-        { return std::make_unique<MixcloudUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
-        kTokenSettingId,
-        [this, edited]
-        {
-            // Another upload may have been started meanwhile: its task keeps its details.
-            if (uploadTask != nullptr)
-                return;
-            mixcloudDetails = *edited;
-            uploadTask = std::make_unique<MixcloudUploadTask> (infos, getToken());
-            launchUploadTask();
-        });
+    runUploadSteps<MixcloudUploadDetailsForm> (infos, getToken(), edited, mixcloudDetails, uploadTask,
+                                               kTokenSettingId);
     return UploadResult (true);
 }
 

@@ -34,8 +34,14 @@ namespace
             kept until the window goes, it keeps them for the form hidden with it. */
         ~FormWindow() override { clearContentComponent(); }
 
-        /** What to call, the first time; nothing afterwards. */
-        std::function<void (int)> takeClosed() { return std::exchange (told, true) ? nullptr : closed; }
+        /** What to call with the result, the first time; nothing afterwards. */
+        std::function<void()> takeClosed (int result)
+        {
+            if (std::exchange (told, true) || !closed)
+                return nullptr;
+            // A copy: the window's own keeps what it holds until the window goes.
+            return [call = closed, result] { call (result); };
+        }
 
     private:
         std::function<void (int)> closed;
@@ -43,11 +49,39 @@ namespace
     };
 } // namespace
 
+juce::DialogWindow* showKeptWindow (std::unique_ptr<juce::DialogWindow> window, KeptWindowEnd end)
+{
+    auto* manager = ServiceManager::getInstance();
+    if (manager == nullptr || window == nullptr)
+        return nullptr;
+    auto* shown = window.get();
+    shown->setAlwaysOnTop (true);
+    shown->setVisible (true);
+    // The modal state's callback holds nothing but a pointer that goes with the window, and the end: a
+    // window the manager deletes is told nothing afterwards.
+    shown->enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [safe = juce::Component::SafePointer<juce::DialogWindow> (shown),
+                                 end = std::move (end)] (int result)
+                                {
+                                    auto* ended = safe.getComponent();
+                                    if (ended == nullptr)
+                                        return;
+                                    auto call = end ? end (*ended, result) : nullptr;
+                                    // Hidden, it goes once this has returned (the manager lets it go).
+                                    ended->setVisible (false);
+                                    if (call)
+                                        call();
+                                }),
+                            false);
+    manager->keepUploadWindow (std::move (window));
+    return shown;
+}
+
 juce::DialogWindow* showFormWindow (std::unique_ptr<juce::Component> form, const juce::String& title,
                                     std::function<void (int result)> closed)
 {
-    auto* manager = ServiceManager::getInstance();
-    if (manager == nullptr || form == nullptr)
+    if (ServiceManager::getInstance() == nullptr || form == nullptr)
         return nullptr;
     const auto background = form->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
     auto window = std::make_unique<FormWindow> (title, background, std::move (closed));
@@ -55,27 +89,8 @@ juce::DialogWindow* showFormWindow (std::unique_ptr<juce::Component> form, const
     window->setResizable (false, false);
     window->setUsingNativeTitleBar (true);
     window->centreWithSize (window->getWidth(), window->getHeight());
-    window->setAlwaysOnTop (true);
-    window->setVisible (true);
-    auto* shown = window.get();
-    // The modal state's callback holds nothing but a pointer that goes with the window: a window the
-    // manager deletes is told nothing afterwards.
-    window->enterModalState (true,
-                             juce::ModalCallbackFunction::create (
-                                 [safe = juce::Component::SafePointer<FormWindow> (shown)] (int result)
-                                 {
-                                     auto* closedWindow = safe.getComponent();
-                                     if (closedWindow == nullptr)
-                                         return;
-                                     auto call = closedWindow->takeClosed();
-                                     // Hidden, it goes when the manager keeps the next window.
-                                     closedWindow->setVisible (false);
-                                     if (call)
-                                         call (result);
-                                 }),
-                             false);
-    manager->keepUploadWindow (std::move (window));
-    return shown;
+    return showKeptWindow (std::move (window), [] (juce::DialogWindow& ended, int result)
+                           { return static_cast<FormWindow&> (ended).takeClosed (result); });
 }
 
 void closeParentDialog (juce::Component& form, int result)

@@ -392,8 +392,9 @@ bool Service::handleCodeCallback (const juce::URL& url, const juce::String& serv
 void Service::presentUploadResult (ServiceInfos& infos, const UploadResult& result,
                                    const task::Task* finished, bool show, const std::function<void()>& finish)
 {
-    // The manager's end pool keeps the dialog (it holds this service) until the manager goes: shutting the
-    // manager down takes a dialog still up down with it, and nothing of a modal loop is left to return.
+    // The manager's end pool keeps the dialog (it holds this service) until its window closes or the
+    // manager goes: shutting the manager down takes a dialog still up down with it, and nothing of a modal
+    // loop is left to return.
     auto* manager = ServiceManager::getInstance();
     UploadResultDialog* dialog = nullptr;
     if (manager != nullptr)

@@ -220,13 +220,37 @@ protected:
                           int tokenSettingId, const std::function<void()>& upload,
                           const std::function<void()>& logOut = {});
 
+    /** The upload flow of a service with a details form: runDetailsSteps over `edited`, shown in a form of
+        the type; on "Ok", unless another upload was started meanwhile (its task keeps its own details), the
+        edited details become `uploaded` and a task of the type on the infos and the token is launched. The
+        references are the service's own members, kept with it by the steps. Returns at once. */
+    template <typename Form, typename Task, typename Infos, typename Token, typename Details>
+    void runUploadSteps (Infos& infos, Token& token, std::shared_ptr<Details> edited, Details& uploaded,
+                         std::unique_ptr<Task>& task, int tokenSettingId,
+                         const std::function<void()>& logOut = {})
+    {
+        runDetailsSteps ([&infos, &token, edited]
+                         { return std::make_unique<Form> (infos, edited.get(), &token); },
+                         tokenSettingId,
+                         [this, &infos, &token, edited, &uploaded, &task]
+                         {
+                             if (task != nullptr)
+                                 return;
+                             uploaded = *edited;
+                             task = std::make_unique<Task> (infos, token);
+                             launchUploadTask();
+                         },
+                         logOut);
+    }
+
     /** handleServiceAuthCallback for a "code" parameter, declining a URL whose first "code" is empty. */
     bool handleCodeCallback (const juce::URL& url, const juce::String& servicePath, int tokenSettingId);
 
     /** Hands the result of the finished upload task to the service manager as its result dialog (in the
         service's look), calls `finish` (which deletes the upload task), then opens the dialog when asked,
         modal without a loop of its own: it returns at once, and the dialog (which keeps this service, and
-        so the result, alive) goes with the manager or the next result of the same task. Message thread. */
+        so the result, alive) goes once its window closes, with the manager, or with the next result of the
+        same task. Message thread. */
     void presentUploadResult (ServiceInfos& infos, const UploadResult& result, const task::Task* finished,
                               bool show, const std::function<void()>& finish);
 

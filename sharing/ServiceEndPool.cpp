@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace remote_media
@@ -86,6 +87,19 @@ void ServiceEndPool::setResultDialog (const task::Task* serviceTask, std::unique
         endRecords[serviceTask].resultDialog = dialog.get();
         replaced = std::exchange (resultDialogs[serviceTask], std::move (dialog));
     }
+}
+
+std::unique_ptr<juce::Component> ServiceEndPool::takeResultDialog (const juce::Component& dialog)
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = std::find_if (resultDialogs.begin(), resultDialogs.end(),
+                                     [&dialog] (const auto& kept) { return kept.second.get() == &dialog; });
+    if (found == resultDialogs.end())
+        return nullptr;
+    auto taken = std::move (found->second);
+    endRecords[found->first].resultDialog = nullptr;
+    resultDialogs.erase (found);
+    return taken;
 }
 
 std::unordered_map<const task::Task*, ServiceEndPool::EndRecord> ServiceEndPool::getEndRecords() const

@@ -47,6 +47,10 @@ public:
         what it keeps when it goes. Message thread. */
     void setResultDialog (const task::Task* serviceTask, std::unique_ptr<juce::Component> dialog);
 
+    /** Gives up the result dialog kept for a task, leaving its record without a dialog; null when the pool
+        does not keep it. Message thread. */
+    std::unique_ptr<juce::Component> takeResultDialog (const juce::Component& dialog);
+
     /** A copy of the records, keyed by service task. Any thread. */
     std::unordered_map<const task::Task*, EndRecord> getEndRecords() const;
     /** The number of records. Any thread. */

@@ -35,6 +35,13 @@ namespace
         vice::runOnMessageThread (body);
     }
 
+    /** Names a kept window to let go; a window deleted meanwhile names nothing. */
+    struct WindowRelease : juce::Message
+    {
+        explicit WindowRelease (juce::Component& kept) : window (&kept) {}
+        juce::Component::SafePointer<juce::Component> window;
+    };
+
     ServiceEntry serviceEntryOf (const ServicePlugin& plugin)
     {
         return {plugin.getName(), plugin.getDarkIcon(), {}};
@@ -197,8 +204,28 @@ void ServiceManager::releaseService (Service* service)
     postMessage (new juce::Message());
 }
 
-void ServiceManager::handleMessage (const juce::Message&)
+void ServiceManager::handleMessage (const juce::Message& message)
 {
+    if (const auto* release = dynamic_cast<const WindowRelease*> (&message))
+    {
+        auto* window = release->window.getComponent();
+        if (window == nullptr)
+            return;
+        // Taken off the lists first: what its deletion lets go may call the manager.
+        std::unique_ptr<juce::Component> released;
+        const auto found = std::find_if (uploadWindows.begin(), uploadWindows.end(),
+                                         [window] (const auto& kept) { return kept.get() == window; });
+        if (found != uploadWindows.end())
+        {
+            released = std::move (*found);
+            uploadWindows.erase (found);
+        }
+        else if (endPool != nullptr)
+        {
+            released = endPool->takeResultDialog (*window);
+        }
+        return;
+    }
     std::vector<Service*> queued;
     {
         const juce::ScopedLock sl (releaseLock);
@@ -462,8 +489,26 @@ juce::String ServiceManager::getTaskStatus (Service* service) const
 
 void ServiceManager::keepUploadWindow (std::unique_ptr<juce::Component> window)
 {
-    std::erase_if (uploadWindows, [] (const auto& kept) { return !kept->isVisible(); });
+    if (window == nullptr)
+        return;
+    // Its own callback (which may read it, or show the flow's next window) runs whichever order the two
+    // come in: the window goes later.
+    if (window->isCurrentlyModal (false))
+        juce::ModalComponentManager::getInstance()->attachCallback (
+            window.get(), juce::ModalCallbackFunction::create (
+                              [closed = juce::Component::SafePointer<juce::Component> (window.get())] (int)
+                              {
+                                  if (auto* kept = closed.getComponent())
+                                      releaseWindow (*kept);
+                              }));
     uploadWindows.push_back (std::move (window));
+}
+
+void ServiceManager::releaseWindow (juce::Component& kept)
+{
+    auto* manager = managerInstance.load (std::memory_order_acquire);
+    if (manager != nullptr && !manager->destroying)
+        manager->postMessage (new WindowRelease (kept));
 }
 
 juce::Component* ServiceManager::setTaskResultDialog (const task::Task* serviceTask,

@@ -153,14 +153,21 @@ public:
         sharing pool is paused. */
     juce::String getTaskStatus (Service* service) const;
 
-    /** Keeps the result dialog the service shows for its task until the manager goes; answers the dialog,
-        or null when there is no end pool to keep it (then it is deleted). Message thread. */
+    /** Keeps the result dialog the service shows for its task until the manager goes, or until its window
+        closes (UploadResultDialog::showInWindow); answers the dialog, or null when there is no end pool to
+        keep it (then it is deleted). Message thread. */
     juce::Component* setTaskResultDialog (const task::Task* serviceTask,
                                           std::unique_ptr<juce::Component> dialog);
 
-    /** Keeps a window an upload shows while it runs (its progress) until the manager goes, which takes it
-        down first; windows kept before that are no longer shown go now. Message thread. */
+    /** Keeps a window a sharing flow shows (a form, a login, an upload's progress) until its modal state
+        ends, when it is let go as releaseWindow does, or until the manager goes, which takes it down first.
+        A window that is not modal when kept stays until the manager goes. Message thread. */
     void keepUploadWindow (std::unique_ptr<juce::Component> window);
+
+    /** Lets the window or result dialog the process's manager keeps go on the message thread once the
+        caller's stack has unwound (its own callbacks may be on it): nothing for one the manager does not
+        keep, one gone by then, or without a manager. Message thread. */
+    static void releaseWindow (juce::Component& kept);
 
     /** The end records; null before the first upload. */
     ServiceEndPool* getEndPool() const noexcept { return endPool.get(); }
@@ -177,7 +184,7 @@ public:
     void taskTerminated (const task::Task* task) override;
     void taskCancelled (const task::Task* task) override;
 
-    /** Drops the kept instances queued by releaseService. */
+    /** Drops the kept instances queued by releaseService, or the window releaseWindow names. */
     void handleMessage (const juce::Message& message) override;
 
 private:

@@ -99,19 +99,8 @@ UploadResult SoundcloudService::startUpload (const UploadDetails& details)
 
     auto edited = std::make_shared<SoundcloudUploadDetails> (details);
     edited->extraTags.add (kSourceTag);
-    runDetailsSteps (
-        [this, edited]
-        { return std::make_unique<SoundcloudUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
-        kTokenSettingId,
-        [this, edited]
-        {
-            // Another upload may have been started meanwhile: its task keeps its details.
-            if (uploadTask != nullptr)
-                return;
-            soundcloudDetails = *edited;
-            uploadTask = std::make_unique<SoundcloudUploadTask> (infos, getToken());
-            launchUploadTask();
-        });
+    runUploadSteps<SoundcloudUploadDetailsForm> (infos, getToken(), edited, soundcloudDetails, uploadTask,
+                                                 kTokenSettingId);
     return UploadResult (true);
 }
 

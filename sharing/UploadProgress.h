@@ -26,8 +26,8 @@ public:
     ~UploadProgress() override;
 
     /** Opens the progress window of the service's upload, modal without a loop of its own, and returns at
-        once; the service manager keeps the window, which goes with the manager. The upload goes on
-        whatever happens to the window. */
+        once; the service manager keeps the window, which goes once it closes, or with the manager. The
+        upload goes on whatever happens to the window. */
     static void showWindow (Service& service);
 
     void resized() override;

@@ -1,5 +1,7 @@
 #include "sharing/UploadResultDialog.h"
 
+#include "sharing/ServiceManager.h"
+
 #include "program/LinkOpener.h"
 
 namespace remote_media
@@ -139,7 +141,15 @@ void UploadResultDialog::showInWindow()
     window->setAlwaysOnTop (true);
     window->addComponentListener (this);
     window->setVisible (true);
-    enterModalState (true);
+    // Closed, a dialog its keeper holds goes; a window replaced meanwhile (a second show) lets nothing go.
+    enterModalState (true,
+                     juce::ModalCallbackFunction::create (
+                         [closed = juce::Component::SafePointer<ResultDialogWindow> (window.getComponent()),
+                          dialog = juce::Component::SafePointer<UploadResultDialog> (this)] (int)
+                         {
+                             if (closed != nullptr && dialog != nullptr)
+                                 ServiceManager::releaseWindow (*dialog);
+                         }));
     followWindow();
 }
 

@@ -10,8 +10,8 @@
 namespace remote_media
 {
 
-/** The window of an upload's result: hidden by its close button, deleted at the latest when the program
-    shuts down. Message thread. */
+/** The window of an upload's result: hidden by its close button, deleted with its dialog, at the latest
+    when the program shuts down. Message thread. */
 class ResultDialogWindow : public juce::DialogWindow, public juce::DeletedAtShutdown
 {
 public:
@@ -35,7 +35,8 @@ public:
 
     /** Opens the dialog in a window of its own, replacing an earlier one, and makes it modal without a loop
         of its own: the call returns at once, so that whoever keeps the dialog may delete it while it is up
-        (that takes its window down). Closing the window hides it and ends the modal state. */
+        (that takes its window down). Closing the window hides it and ends the modal state; then the service
+        manager lets the dialog go when it keeps it (ServiceManager::releaseWindow). */
     void showInWindow();
 
     /** Fetches the result's thumbnail into the logo. */

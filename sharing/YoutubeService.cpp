@@ -91,24 +91,13 @@ UploadResult YoutubeService::startUpload (const UploadDetails& details)
 
     auto edited = std::make_shared<YoutubeUploadDetails> (details);
     edited->categoryId = 10;
-    runDetailsSteps (
-        [this, edited]
-        { return std::make_unique<YoutubeUploadDetailsForm> (infos, edited.get(), authInfo.get()); },
-        kTokenSettingId,
-        [this, edited]
-        {
-            // Another upload may have been started meanwhile: its task keeps its details.
-            if (uploadTask != nullptr)
-                return;
-            youtubeDetails = *edited;
-            uploadTask = std::make_unique<YoutubeUploadTask> (infos, getToken());
-            launchUploadTask();
-        },
-        [this]
-        {
-            authInfo->logout();
-            storeTokenDocument (kTokenSettingId);
-        });
+    runUploadSteps<YoutubeUploadDetailsForm> (infos, getToken(), edited, youtubeDetails, uploadTask,
+                                              kTokenSettingId,
+                                              [this]
+                                              {
+                                                  authInfo->logout();
+                                                  storeTokenDocument (kTokenSettingId);
+                                              });
     return UploadResult (true);
 }
 

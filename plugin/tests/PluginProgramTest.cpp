@@ -21,6 +21,7 @@
 #include "mididevices/MidiInputs.h"
 #include "application/ComponentHolder.h"
 #include "application/ProgramEditor.h"
+#include "sharing/ModalDialogs.h"
 
 #include "foundation/task/MessageThreadFlag.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -111,6 +112,30 @@ TEST_F (PluginProgram, OneProgramPerProcessAndAFreshOneOnceTheFirstIsGone)
     auto& thirdReal = third.start();
     EXPECT_NE (thirdReal.getProgram(), nullptr);
     EXPECT_NE (thirdReal.getSessionAudioProcessor(), nullptr);
+}
+
+// A host may delete the instance while a sharing window of its program is up (a form left open): the
+// program's end takes the window down with the sharing services, lets go of what the window held, tells
+// it nothing and leaves nothing modal.
+TEST_F (PluginProgram, DeletingTheInstanceTakesASharingWindowThatIsUpDown)
+{
+    auto hosted = std::make_unique<HostedInstance>();
+    ASSERT_NE (hosted->start().getProgram(), nullptr);
+    auto form = std::make_unique<juce::Component>();
+    form->setSize (200, 100);
+    auto held = std::make_shared<bool> (false);
+    const std::weak_ptr<bool> heldByTheWindow = held;
+    juce::Component::SafePointer<juce::Component> window =
+        remote_media::showFormWindow (std::move (form), "Share", [held] (int) { *held = true; });
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (window->isShowing());
+    held.reset();
+
+    hosted.reset();
+    EXPECT_EQ (window, nullptr);
+    EXPECT_TRUE (heldByTheWindow.expired()) << "the window told nothing and kept nothing";
+    testing_support::drainMessages();
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
 TEST_F (PluginProgram, EveryEditorShowsTheSameContentAtTenTwentyFourBySevenSixtyEight)

@@ -387,6 +387,8 @@ TEST_F (FacebookTest, TheFormShowsTheAccountAndWaitsForATitle)
     bool closedEmpty = true;
     // The manager keeps the form's window.
     ServiceManager::create (configuration());
+    folder.file ("not.png").replaceWithText ("no picture");
+    bool addLeft = false;
     runUntilTold (
         [&] (auto told) { remote_media::UploadDetailsForm::show (std::move (made), told); },
         {Step ([&] { return form.isShowing(); }, [&] { named<juce::Button> (form, "Ok")->triggerClick(); }),
@@ -395,19 +397,23 @@ TEST_F (FacebookTest, TheFormShowsTheAccountAndWaitsForATitle)
              {
                  closedEmpty = juce::Component::getCurrentlyModalComponent() == nullptr;
                  title.setText ("N", true);
+                 remote_media::UploadDetailsForm::chooseArtworkFile = [&] { return folder.file ("not.png"); };
+                 named<juce::Button> (form, "add")->triggerClick();
              }),
-         Step ([&] { named<juce::Button> (form, "Ok")->triggerClick(); })});
+         Step (
+             [&]
+             {
+                 remote_media::UploadDetailsForm::chooseArtworkFile = nullptr;
+                 addLeft = named<juce::Component> (form, "add")->isVisible();
+                 named<juce::Button> (form, "Ok")->triggerClick();
+             })},
+        [&] { EXPECT_NE (juce::Colour (0xffff0000), title.findColour (juce::TextEditor::outlineColourId)); });
     EXPECT_FALSE (closedEmpty) << "Ok with an empty title does nothing";
     EXPECT_EQ ("N", details.title);
-    EXPECT_NE (juce::Colour (0xffff0000), title.findColour (juce::TextEditor::outlineColourId));
-
-    folder.file ("not.png").replaceWithText ("no picture");
-    remote_media::UploadDetailsForm::chooseArtworkFile = [&] { return folder.file ("not.png"); };
-    named<juce::Button> (form, "add")->triggerClick();
-    remote_media::UploadDetailsForm::chooseArtworkFile = nullptr;
     EXPECT_FALSE (details.artwork.isValid());
-    EXPECT_TRUE (named<juce::Component> (form, "add")->isVisible());
-    // The manager keeps the form's window: it goes now, before the token and the details it uses.
+    EXPECT_TRUE (addLeft);
+    // The manager keeps the form's window until it goes (now, if still there), before the token and the
+    // details it uses.
     ServiceManager::shutdown();
 }
 
@@ -603,6 +609,26 @@ TEST_F (FacebookTest, ShuttingTheManagerDownTakesTheLoginDialogDown)
     testing_support::drainMessages (std::chrono::milliseconds (50));
     EXPECT_FALSE (told);
     EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent());
+    EXPECT_FALSE (remote_media::Service::claimPendingLogin (service->getName()));
+}
+
+// Closing the login dialog by its close button tells the login once, not logged in; the dialog goes once the
+// message loop has turned, with the service its callback holds.
+TEST_F (FacebookTest, AClosedLoginDialogTellsTheLoginOnceAndGoes)
+{
+    auto service = start();
+    const auto held = service->getReferenceCount();
+    std::vector<bool> told;
+    service->login (true, false, [&told] (bool loggedIn) { told.push_back (loggedIn); });
+    ASSERT_TRUE (loginShowing (facebook (service).getToken()));
+    juce::Component::SafePointer<juce::DialogWindow> window (
+        dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()));
+    EXPECT_LT (held, service->getReferenceCount());
+
+    window->closeButtonPressed();
+    EXPECT_TRUE (waitUntil ([&] { return window == nullptr; }));
+    EXPECT_EQ (std::vector<bool>{false}, told);
+    EXPECT_EQ (held, service->getReferenceCount());
     EXPECT_FALSE (remote_media::Service::claimPendingLogin (service->getName()));
 }
 

@@ -50,16 +50,23 @@ std::unique_ptr<LoginForm> loginFormOf (FormInfos& infos, FormToken& token)
     return std::make_unique<LoginForm> (infos, &token, "Dailymotion", "dailymotionLogo");
 }
 
-/** Shows the form in its window, the steps handed the form shown; the result its window told. */
+/** Shows the form in its window, the steps handed the form shown, and `whenClosed` the closed form before
+    it goes; the result its window told. */
 int showLogin (std::unique_ptr<LoginForm> made, bool autoConnect,
-               const std::vector<std::function<void (LoginForm&)>>& actions)
+               const std::vector<std::function<void (LoginForm&)>>& actions,
+               const std::function<void (LoginForm&)>& whenClosed = {})
 {
     LoginForm* form = nullptr;
     std::vector<Step> steps;
     for (const auto& action : actions)
         steps.emplace_back ([&form, action] { action (*form); });
     return runUntilTold ([&] (auto told) { form = LoginForm::show (std::move (made), autoConnect, told); },
-                         std::move (steps));
+                         std::move (steps),
+                         [&form, whenClosed]
+                         {
+                             if (whenClosed)
+                                 whenClosed (*form);
+                         });
 }
 
 // Shown with autoConnect, the login form opens the authorize page before its window and shows the code
@@ -71,31 +78,33 @@ TEST (SharingFormsTest, AnAutoConnectedLoginTakesACodeAndClosesWithOne)
     // Declared after what the forms use: the forms go with it.
     const sharing_test_services::ScopedTestManager keepsTheWindows{0};
     auto made = loginFormOf (infos, token);
-    auto& form = *made;
-    EXPECT_EQ (juce::Rectangle<int> (0, 0, 298, 296), form.getLocalBounds());
-    EXPECT_EQ (juce::Rectangle<int> (20, 199, 258, 50), boundsOf (form, "Connect to Dailymotion"));
+    EXPECT_EQ (juce::Rectangle<int> (0, 0, 298, 296), made->getLocalBounds());
+    EXPECT_EQ (juce::Rectangle<int> (20, 199, 258, 50), boundsOf (*made, "Connect to Dailymotion"));
     bool editorShown = false, modalWhileUp = false;
-    const int result = showLogin (std::move (made), true,
-                                  {[&] (LoginForm& shown)
-                                   {
-                                       modalWhileUp = modalForm<LoginForm>() == &shown;
-                                       editorShown =
-                                           named<juce::TextEditor> (shown, "Auth Code")->isVisible();
-                                       shown.acceptCode ("abc");
-                                   }});
+    const int result =
+        showLogin (std::move (made), true,
+                   {[&] (LoginForm& shown)
+                    {
+                        modalWhileUp = modalForm<LoginForm>() == &shown;
+                        editorShown = named<juce::TextEditor> (shown, "Auth Code")->isVisible();
+                        shown.acceptCode ("abc");
+                    }},
+                   [] (LoginForm& closed)
+                   {
+                       closed.setSize (298, 296);
+                       EXPECT_EQ (juce::Rectangle<int> (20, 199, 208, 50), boundsOf (closed, "Auth Code"));
+                       EXPECT_EQ (juce::Rectangle<int> (238, 199, 40, 50), boundsOf (closed, "Ok"));
+                       EXPECT_EQ (juce::Rectangle<int> (20, 274, 258, 30), boundsOf (closed, "Cancel"));
+                       EXPECT_EQ ("abc", named<juce::TextEditor> (closed, "Auth Code")->getText());
+                       EXPECT_EQ ("abc", closed.getCode());
+                   });
     EXPECT_EQ (1, result);
     EXPECT_TRUE (modalWhileUp);
     EXPECT_EQ (nullptr, juce::Component::getCurrentlyModalComponent()) << "the window closed";
     EXPECT_EQ (1, token.pagesOpened);
     EXPECT_FALSE (token.modalWhenOpened) << "the page opens before the window";
     EXPECT_TRUE (editorShown);
-    form.setSize (298, 296);
-    EXPECT_EQ (juce::Rectangle<int> (20, 199, 208, 50), boundsOf (form, "Auth Code"));
-    EXPECT_EQ (juce::Rectangle<int> (238, 199, 40, 50), boundsOf (form, "Ok"));
-    EXPECT_EQ (juce::Rectangle<int> (20, 274, 258, 30), boundsOf (form, "Cancel"));
-    EXPECT_EQ ("abc", named<juce::TextEditor> (form, "Auth Code")->getText());
     EXPECT_EQ (juce::StringArray ({"abc"}), token.codes);
-    EXPECT_EQ ("abc", form.getCode());
 }
 
 // The code is traded on a thread of its own: until the token host answers, the window stays open with
@@ -243,20 +252,23 @@ TEST (SharingFormsTest, AnArtworkFormNeedsATitle)
     bool stayedOpen = false;
     // Declared after what the form uses: the form goes with it.
     const sharing_test_services::ScopedTestManager keepsTheWindow{0};
-    const int result =
-        runUntilTold ([&] (auto told) { UploadDetailsForm::show (std::move (made), told); },
-                      {[&] { named<juce::Button> (form, "Ok")->triggerClick(); },
-                       [&]
-                       {
-                           stayedOpen = form.isShowing();
-                           title->setText ("N", true);
-                       },
-                       [&] { named<juce::Button> (form, "Ok")->triggerClick(); }, [] { closeModal (0); }});
+    const int result = runUntilTold (
+        [&] (auto told) { UploadDetailsForm::show (std::move (made), told); },
+        {[&] { named<juce::Button> (form, "Ok")->triggerClick(); },
+         [&]
+         {
+             stayedOpen = form.isShowing();
+             title->setText ("N", true);
+         },
+         [&] { named<juce::Button> (form, "Ok")->triggerClick(); }, [] { closeModal (0); }},
+        [&]
+        {
+            EXPECT_EQ (juce::Colour (0xffeaeaea), title->findColour (juce::TextEditor::outlineColourId));
+            EXPECT_EQ (juce::Colour (infos.accentColour),
+                       title->findColour (juce::TextEditor::focusedOutlineColourId));
+        });
     EXPECT_TRUE (stayedOpen);
     EXPECT_EQ (1, result);
-    EXPECT_EQ (juce::Colour (0xffeaeaea), title->findColour (juce::TextEditor::outlineColourId));
-    EXPECT_EQ (juce::Colour (infos.accentColour),
-               title->findColour (juce::TextEditor::focusedOutlineColourId));
 }
 
 // The default artwork shows at 60 × 60 with "add" hidden, "remove" clears it; a chosen 300 × 200 picture

@@ -1,3 +1,4 @@
+#include "sharing/ModalDialogs.h"
 #include "sharing/UploadProgress.h"
 #include "sharing/UploadResultDialog.h"
 #include "sharing/tests/support/FormTestSupport.h"
@@ -72,7 +73,7 @@ TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
     details.showProgress = true;
     const auto started = juce::Time::getMillisecondCounter();
     EXPECT_FALSE (service->upload (details).failed);
-    auto* window = progressWindow();
+    juce::Component::SafePointer<juce::DialogWindow> window = progressWindow();
     ASSERT_NE (nullptr, window);
     EXPECT_EQ ("Uploading to Youtube", window->getName());
     auto* progress = dynamic_cast<UploadProgress*> (window->getContentComponent());
@@ -81,7 +82,7 @@ TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u)
         << "the recipe's own stop request after the cancel waits for nothing";
-    EXPECT_FALSE (window->isVisible());
+    EXPECT_TRUE (waitUntil ([&] { return window == nullptr; })) << "the closed window goes";
     EXPECT_TRUE (waitUntil ([&] { return !manager().getServiceTask (service.get()); }));
 }
 
@@ -207,17 +208,25 @@ TEST_F (UploadDialogsTest, AResultsThumbnailIsFetchedAgainOnlyWhileItsWindowIsOp
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 }
 
+/** The service task of an upload of the service, once it has finished; null when none ran. */
+const task::Task* finishedUpload (ServiceManager& manager, remote_media::Service& service)
+{
+    recipes().holding = true;
+    if (service.upload ({}).failed)
+        return nullptr;
+    const auto* finished = manager.getServiceTask (&service)->getDecoratedTask();
+    recipes().gate.signal();
+    return waitUntil ([&] { return !manager.getServiceTask (&service); }) ? finished : nullptr;
+}
+
 // A result dialog shown and kept for its task by the manager goes, window and all, when the manager shuts
 // down while it is up: no modal state is left, and the service it kept is let go.
 TEST_F (UploadDialogsTest, ShuttingTheManagerDownTakesAResultDialogThatIsUpDown)
 {
     FormInfos infos;
     auto service = manager().getService ("Youtube", true);
-    recipes().holding = true;
-    ASSERT_FALSE (service->upload ({}).failed);
-    const auto* finished = manager().getServiceTask (service.get())->getDecoratedTask();
-    recipes().gate.signal();
-    ASSERT_TRUE (waitUntil ([&] { return !manager().getServiceTask (service.get()); }));
+    const auto* finished = finishedUpload (manager(), *service);
+    ASSERT_NE (nullptr, finished);
 
     const auto result = resultWith ({"View", "https://example.invalid/v"}, 0);
     auto made = std::make_unique<UploadResultDialog> (service, infos, result);
@@ -232,6 +241,72 @@ TEST_F (UploadDialogsTest, ShuttingTheManagerDownTakesAResultDialogThatIsUpDown)
     EXPECT_EQ (nullptr, window);
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     EXPECT_EQ (1, service->getReferenceCount()) << "only this test still holds the service";
+}
+
+// A closed sharing window goes, with the service its contents or callback hold, once the message loop has
+// turned: a form's window closed by its form, and an upload's progress window and a task's result dialog
+// closed by their close buttons.
+TEST_F (UploadDialogsTest, AClosedWindowGoesWithTheServiceItHolds)
+{
+    struct Case
+    {
+        const char* window;
+        /** Shows the window holding the service; what goes with it once closed. */
+        std::function<juce::Component*(const core::Ref<remote_media::Service>&)> show;
+        std::function<void (juce::Component&)> close;
+    };
+    FormInfos infos;
+    const auto result = resultWith ({"View", "https://example.invalid/v"}, 0);
+    const auto closeButton = [] (juce::Component& shown)
+    { dynamic_cast<juce::DialogWindow&> (shown).closeButtonPressed(); };
+    const Case cases[] = {
+        {"form",
+         [] (const core::Ref<remote_media::Service>& service) -> juce::Component*
+         {
+             auto form = std::make_unique<juce::Component>();
+             form->setSize (200, 100);
+             return remote_media::showFormWindow (std::move (form), "Form", [service] (int) {});
+         },
+         [] (juce::Component& shown) {
+             remote_media::closeParentDialog (
+                 *dynamic_cast<juce::DialogWindow&> (shown).getContentComponent(), 0);
+         }},
+        {"progress",
+         [] (const core::Ref<remote_media::Service>& service) -> juce::Component*
+         {
+             UploadProgress::showWindow (*service);
+             return progressWindow();
+         },
+         closeButton},
+        {"result",
+         [&] (const core::Ref<remote_media::Service>& service) -> juce::Component*
+         {
+             const auto* finished = finishedUpload (manager(), *service);
+             auto* dialog = dynamic_cast<UploadResultDialog*> (manager().setTaskResultDialog (
+                 finished, std::make_unique<UploadResultDialog> (service, infos, result)));
+             if (finished == nullptr || dialog == nullptr)
+                 return nullptr;
+             dialog->showInWindow();
+             return dialog;
+         },
+         [] (juce::Component& shown)
+         { dynamic_cast<UploadResultDialog&> (shown).getWindow()->closeButtonPressed(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.window);
+        auto service = manager().getService ("Youtube", true);
+        const auto held = service->getReferenceCount();
+        juce::Component::SafePointer<juce::Component> shown = c.show (service);
+        ASSERT_NE (nullptr, shown);
+        ASSERT_TRUE (shown->isShowing() || shown->getTopLevelComponent()->isShowing());
+        EXPECT_LT (held, service->getReferenceCount());
+
+        c.close (*shown);
+        EXPECT_TRUE (waitUntil ([&] { return shown == nullptr; }));
+        EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+        EXPECT_EQ (held, service->getReferenceCount());
+    }
 }
 
 } // namespace sharing_upload_dialogs_test

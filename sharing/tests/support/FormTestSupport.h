@@ -176,15 +176,22 @@ constexpr int kNotTold = -100;
 
 /** Starts something that returns at once and tells its end with the callback it is handed (a login, a
     form's window), runs the steps as runWithSteps does and delivers messages until the end is told (at most
-    60 s); the result told, or kNotTold. */
+    60 s); the result told, or kNotTold. `whenTold` runs as the end is told, while a closed form is still
+    there to read: its window goes afterwards. */
 inline int runUntilTold (const std::function<void (std::function<void (int)>)>& start,
-                         std::vector<Step> steps)
+                         std::vector<Step> steps, const std::function<void()>& whenTold = {})
 {
     auto told = std::make_shared<int> (kNotTold);
     runWithSteps (
         [&]
         {
-            start ([told] (int result) { *told = result; });
+            start (
+                [told, whenTold] (int result)
+                {
+                    if (whenTold)
+                        whenTold();
+                    *told = result;
+                });
             return 0;
         },
         std::move (steps));
