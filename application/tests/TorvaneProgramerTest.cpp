@@ -32,6 +32,7 @@
 #include "mapping/keyboard/KeyboardEventMappingSet.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "mapping/keyboard/KeyboardState.h"
+#include "mapping/presets/PresetCircuit.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiEventMappingSet.h"
 #include "midi/MidiPresetListModel.h"
@@ -672,14 +673,16 @@ juce::StringArray aliasesOf (const juce::XmlElement& mapping)
     return aliases;
 }
 
-/** The action type a mapping element's preset is set to perform (its "action" object's "action" option),
-    or empty when the preset's own action stands. */
+/** The action type a mapping element's preset is set to perform (the "action" option of its circuit's
+    action object: "action" in keyboard presets, "action-0" in MIDI ones), or empty when the preset's own
+    action stands. */
 juce::String actionOptionOf (const juce::XmlElement& mapping)
 {
     if (const auto* parameters = mapping.getChildByName ("preset"))
         if ((parameters = parameters->getChildByName ("parameters")) != nullptr)
             for (const auto* parameter : parameters->getChildWithTagNameIterator ("parameter"))
-                if (parameter->getStringAttribute ("object") == "action" &&
+                if (parameter->getStringAttribute ("object").upToFirstOccurrenceOf ("-", false, false) ==
+                        "action" &&
                     parameter->getStringAttribute ("key") == "action")
                     return parameter->getStringAttribute ("value");
     return {};
@@ -832,6 +835,55 @@ TEST (TorvaneProgramer, EveryDeliveredMappingNamesAControlOfTheStartedProgramWit
             EXPECT_GE (offered.indexOfPreset (parameters.getPresetId()), 0)
                 << parameters.getPresetName() << " on a control of kind "
                 << centre->getControlValueKind (mapping.getFirstCommand().getAddress());
+        }
+    }
+}
+
+// An option stored under an object or a port its preset's circuit lacks is dropped when the mapping loads:
+// the mapping then does what the preset does by default, not what its document says.
+TEST (TorvaneProgramer, EachOptionOfADeliveredMappingSetsAPortOfItsPresetsCircuit)
+{
+    StartedProgram started;
+    ASSERT_NE (started.program.getProgramEditor(), nullptr);
+
+    size_t count = 0;
+    const auto* delivered = control::getBuiltinDocuments (count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!juce::String (delivered[i].name).endsWith (".mappings"))
+            continue;
+        SCOPED_TRACE (delivered[i].name);
+        auto controller = control::ControllerFactory::getInstance().createBuiltinController (
+            delivered[i].data, delivered[i].size);
+        ASSERT_NE (controller, nullptr);
+        const bool keyboard =
+            controller->getDocument()->getKind() == control::ControllerMapping::Kinds::keyboard;
+        for (const auto* element :
+             controller->getDocument()->getInputMappings()->getChildWithTagNameIterator ("mapping"))
+        {
+            const auto* presetElement = element->getChildByName ("preset");
+            ASSERT_NE (presetElement, nullptr);
+            const auto name = presetElement->getStringAttribute ("name");
+            SCOPED_TRACE (name.toStdString());
+            mapping::PresetParameters parameters;
+            parameters.setPreset (keyboard
+                                      ? static_cast<mapping::MappingPreset*> (
+                                            control::KeyboardPresetRegistry::getInstance().findByName (name))
+                                      : midi::MidiPresetRegistry::getInstance().findByName (name));
+            ASSERT_NE (parameters.getPreset(), nullptr) << "no preset";
+            parameters.readXml (*presetElement);
+            const mapping::PresetCircuit circuit (parameters);
+            ASSERT_NE (circuit.getGraph(), nullptr);
+            for (const auto& [object, values] : parameters.getObjectParameterMap())
+            {
+                const auto model = circuit.getGraph()->findObjectByName (object);
+                for (const auto& [key, value] : values)
+                {
+                    juce::String now;
+                    EXPECT_TRUE (model != nullptr && model->getPortValue (key, now))
+                        << object << "." << key << " = " << value << " sets no port of the circuit";
+                }
+            }
         }
     }
 }
