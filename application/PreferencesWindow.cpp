@@ -86,9 +86,21 @@ PreferencesWindow::~PreferencesWindow()
         lastPage = panel->getCurrentPageName();
 
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (keyboardEvents != nullptr)
+        removeKeyListener (keyboardEvents);
     clearContentComponent();
     setLookAndFeel (nullptr);
     lookAndFeel.reset();
+}
+
+void PreferencesWindow::hearKeysOf (core::Ref<control::ControllerMapping> mapping)
+{
+    if (keyboardEvents != nullptr)
+        removeKeyListener (keyboardEvents);
+    keyboardEvents = mapping != nullptr ? mapping->getKeyListener() : nullptr;
+    keyboardMapping = keyboardEvents != nullptr ? std::move (mapping) : nullptr;
+    if (keyboardEvents != nullptr)
+        addKeyListener (keyboardEvents);
 }
 
 juce::String PreferencesWindow::makeTitle() const

@@ -2,6 +2,9 @@
 
 #include "engine/settings/SettingsPanel.h"
 
+#include "control/ControllerMapping.h"
+#include "foundation/core/Ref.h"
+
 #include "settings/LocalisationListener.h"
 #include "settings/ProductFeatures.h"
 #include "skin/style/PreferencesLookAndFeel.h"
@@ -48,6 +51,11 @@ public:
     /** The panel, or null. */
     torvane_engine::SettingsPanel* getSettingsPanel() const;
 
+    /** Hands the keys the pages leave unused to the mapping's key listener (nothing without one), as the
+        main window does: the key that opened the window closes it again while the window has the keyboard
+        focus. The window keeps the mapping until it goes. */
+    void hearKeysOf (core::Ref<control::ControllerMapping> mapping);
+
     /** The window's title bar, resize, close and temporary-window flags. */
     int getDesktopWindowStyleFlags() const override;
 
@@ -79,6 +87,8 @@ private:
     settings::SettingsManager& manager;
     bool constructing = true;
     std::unique_ptr<PreferencesLookAndFeel> lookAndFeel;
+    core::Ref<control::ControllerMapping> keyboardMapping;
+    juce::KeyListener* keyboardEvents = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreferencesWindow)
 };

@@ -224,7 +224,13 @@ ProgramEditor::ProgramParts TorvaneProgramer::createProgramParts()
     parts.createPreferencesWindow = [this]() -> juce::DocumentWindow*
     {
         auto* file = getSettingsFile();
-        return file != nullptr ? new PreferencesWindow (*file) : nullptr;
+        if (file == nullptr)
+            return nullptr;
+        auto* window = new PreferencesWindow (*file);
+        if (auto* centre = getControlCenter())
+            window->hearKeysOf (
+                centre->getControllerMapping (control::ControllerMapping::Kinds::keyboard, 0));
+        return window;
     };
     parts.showPreferencesPage = [] (juce::DocumentWindow& window, const juce::String& page)
     {

@@ -28,9 +28,11 @@
 #include "mapping/controllers/BuiltinDocuments.h"
 #include "mapping/controllers/ControllerFactory.h"
 #include "mapping/keyboard/KeyboardControllerList.h"
+#include "mapping/keyboard/KeyboardControllerMapping.h"
 #include "mapping/keyboard/KeyboardEventMappingSet.h"
 #include "mapping/keyboard/KeyboardPresetRegistry.h"
 #include "mapping/keyboard/KeyboardState.h"
+#include "mapping/presets/PresetCircuit.h"
 #include "midi/MidiControllerList.h"
 #include "midi/MidiEventMappingSet.h"
 #include "midi/MidiPresetListModel.h"
@@ -671,14 +673,16 @@ juce::StringArray aliasesOf (const juce::XmlElement& mapping)
     return aliases;
 }
 
-/** The action type a mapping element's preset is set to perform (its "action" object's "action" option),
-    or empty when the preset's own action stands. */
+/** The action type a mapping element's preset is set to perform (the "action" option of its circuit's
+    action object: "action" in keyboard presets, "action-0" in MIDI ones), or empty when the preset's own
+    action stands. */
 juce::String actionOptionOf (const juce::XmlElement& mapping)
 {
     if (const auto* parameters = mapping.getChildByName ("preset"))
         if ((parameters = parameters->getChildByName ("parameters")) != nullptr)
             for (const auto* parameter : parameters->getChildWithTagNameIterator ("parameter"))
-                if (parameter->getStringAttribute ("object") == "action" &&
+                if (parameter->getStringAttribute ("object").upToFirstOccurrenceOf ("-", false, false) ==
+                        "action" &&
                     parameter->getStringAttribute ("key") == "action")
                     return parameter->getStringAttribute ("value");
     return {};
@@ -831,6 +835,55 @@ TEST (TorvaneProgramer, EveryDeliveredMappingNamesAControlOfTheStartedProgramWit
             EXPECT_GE (offered.indexOfPreset (parameters.getPresetId()), 0)
                 << parameters.getPresetName() << " on a control of kind "
                 << centre->getControlValueKind (mapping.getFirstCommand().getAddress());
+        }
+    }
+}
+
+// An option stored under an object or a port its preset's circuit lacks is dropped when the mapping loads:
+// the mapping then does what the preset does by default, not what its document says.
+TEST (TorvaneProgramer, EachOptionOfADeliveredMappingSetsAPortOfItsPresetsCircuit)
+{
+    StartedProgram started;
+    ASSERT_NE (started.program.getProgramEditor(), nullptr);
+
+    size_t count = 0;
+    const auto* delivered = control::getBuiltinDocuments (count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!juce::String (delivered[i].name).endsWith (".mappings"))
+            continue;
+        SCOPED_TRACE (delivered[i].name);
+        auto controller = control::ControllerFactory::getInstance().createBuiltinController (
+            delivered[i].data, delivered[i].size);
+        ASSERT_NE (controller, nullptr);
+        const bool keyboard =
+            controller->getDocument()->getKind() == control::ControllerMapping::Kinds::keyboard;
+        for (const auto* element :
+             controller->getDocument()->getInputMappings()->getChildWithTagNameIterator ("mapping"))
+        {
+            const auto* presetElement = element->getChildByName ("preset");
+            ASSERT_NE (presetElement, nullptr);
+            const auto name = presetElement->getStringAttribute ("name");
+            SCOPED_TRACE (name.toStdString());
+            mapping::PresetParameters parameters;
+            parameters.setPreset (keyboard
+                                      ? static_cast<mapping::MappingPreset*> (
+                                            control::KeyboardPresetRegistry::getInstance().findByName (name))
+                                      : midi::MidiPresetRegistry::getInstance().findByName (name));
+            ASSERT_NE (parameters.getPreset(), nullptr) << "no preset";
+            parameters.readXml (*presetElement);
+            const mapping::PresetCircuit circuit (parameters);
+            ASSERT_NE (circuit.getGraph(), nullptr);
+            for (const auto& [object, values] : parameters.getObjectParameterMap())
+            {
+                const auto model = circuit.getGraph()->findObjectByName (object);
+                for (const auto& [key, value] : values)
+                {
+                    juce::String now;
+                    EXPECT_TRUE (model != nullptr && model->getPortValue (key, now))
+                        << object << "." << key << " = " << value << " sets no port of the circuit";
+                }
+            }
         }
     }
 }
@@ -1191,7 +1244,67 @@ struct HeldKey
 
     static bool isDown (int keyCode) { return keyCode != 0 && keyCode == code; }
     static int modifiersNow() { return modifiers; }
+
+    /** Holds the key while the keyboard mapping's pool takes its press, then lets it go. */
+    static void press (control::KeyboardControllerMapping& keyboard, const juce::KeyPress& key)
+    {
+        code = key.getKeyCode();
+        modifiers = key.getModifiers().getRawFlags();
+        keyboard.getEventPool().keyPressed (key, nullptr);
+        code = 0;
+        modifiers = 0;
+        keyboard.getEventPool().keyStateChanged (false, nullptr);
+    }
+
+    /** Holds the key while the window's peer delivers its press, as the display's key does (to the component
+        with the keyboard focus, in whichever window), then lets it go. */
+    static void pressIn (juce::Component& window, const juce::KeyPress& key)
+    {
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr) << "the window is on the display";
+        code = key.getKeyCode();
+        modifiers = key.getModifiers().getRawFlags();
+        peer->handleKeyPress (key);
+        code = 0;
+        modifiers = 0;
+        peer->handleKeyUpOrDown (false);
+    }
 };
+
+/** The keyboard's live state is the held key's until the end of the scope. */
+struct HoldingKeys
+{
+    HoldingKeys() { control::KeyboardState::replace (&HeldKey::isDown, &HeldKey::modifiersNow); }
+    ~HoldingKeys() { control::KeyboardState::replace (nullptr, nullptr); }
+};
+
+/** Every delivered keyboard layout, as the factory builds it. */
+std::vector<core::Ref<control::Controller>> deliveredKeyboardLayouts()
+{
+    std::vector<core::Ref<control::Controller>> layouts;
+    size_t count = 0;
+    const auto* delivered = control::getBuiltinDocuments (count);
+    for (size_t i = 0; i < count; ++i)
+        if (auto controller = control::ControllerFactory::getInstance().createBuiltinController (
+                delivered[i].data, delivered[i].size);
+            controller != nullptr &&
+            controller->getDocument()->getKind() == control::ControllerMapping::Kinds::keyboard)
+            layouts.push_back (controller);
+    return layouts;
+}
+
+/** The key presses the keyboard mapping's circuit binds to the control. */
+std::vector<juce::KeyPress> keysBoundTo (control::KeyboardControllerMapping& keyboard,
+                                         const control::ControlAddress& address)
+{
+    std::vector<control::EventPtr> events;
+    keyboard.getKeyboardMappings().getCircuit().getEvents (control::ControlCommand (address), events);
+    std::vector<juce::KeyPress> keys;
+    for (const auto& event : events)
+        if (const auto* key = dynamic_cast<const control::KeyboardEvent*> (event.get()))
+            keys.push_back (key->getKeyPress());
+    return keys;
+}
 
 } // namespace
 
@@ -1206,26 +1319,14 @@ TEST (TorvaneProgramer, EachPadMuteAndClockKeyOfTheDeliveredKeyboardLayoutsActsI
     ASSERT_NE (centre, nullptr);
     auto* keyboard = torvane_engine::getKeyboardMapping();
     ASSERT_NE (keyboard, nullptr);
-    control::KeyboardState::replace (&HeldKey::isDown, &HeldKey::modifiersNow);
-    struct Restore
-    {
-        ~Restore() { control::KeyboardState::replace (nullptr, nullptr); }
-    } restore;
+    HoldingKeys holding;
 
-    size_t count = 0;
-    const auto* delivered = control::getBuiltinDocuments (count);
-    int layouts = 0;
-    for (size_t i = 0; i < count; ++i)
+    const auto layouts = deliveredKeyboardLayouts();
+    ASSERT_FALSE (layouts.empty());
+    for (const auto& controller : layouts)
     {
-        auto controller = control::ControllerFactory::getInstance().createBuiltinController (
-            delivered[i].data, delivered[i].size);
-        if (controller == nullptr ||
-            controller->getDocument()->getKind() != control::ControllerMapping::Kinds::keyboard)
-            continue;
-        ++layouts;
         SCOPED_TRACE (modelOf (controller));
         keyboard->setController (controller);
-        const auto& circuit = keyboard->getKeyboardMappings().getCircuit();
 
         // One press of the key and its release; waits until the control's value changed.
         const auto pressOnce = [&] (const control::ControlAddress& address, const juce::KeyPress& key)
@@ -1233,12 +1334,7 @@ TEST (TorvaneProgramer, EachPadMuteAndClockKeyOfTheDeliveredKeyboardLayoutsActsI
             const auto alias = centre->getAliasTranslator()->getAlias (address);
             control::ControlValue before;
             ASSERT_TRUE (centre->getValue (address, before));
-            HeldKey::code = key.getKeyCode();
-            HeldKey::modifiers = key.getModifiers().getRawFlags();
-            keyboard->getEventPool().keyPressed (key, nullptr);
-            HeldKey::code = 0;
-            HeldKey::modifiers = 0;
-            keyboard->getEventPool().keyStateChanged (false, nullptr);
+            HeldKey::press (*keyboard, key);
             ASSERT_TRUE (changesFrom (*centre, address, before))
                 << alias << ": \"" << key.getTextDescription() << "\" left " << before.toString();
         };
@@ -1253,22 +1349,19 @@ TEST (TorvaneProgramer, EachPadMuteAndClockKeyOfTheDeliveredKeyboardLayoutsActsI
                 continue;
             control::ControlAddress address;
             ASSERT_TRUE (centre->getAliasTranslator()->findAddress (alias, address)) << alias;
-            std::vector<control::EventPtr> events;
-            circuit.getEvents (control::ControlCommand (address), events);
-            ASSERT_FALSE (events.empty()) << alias << " has no key bound";
-            for (const auto& event : events)
+            const auto keys = keysBoundTo (*keyboard, address);
+            ASSERT_FALSE (keys.empty()) << alias << " has no key bound";
+            for (const auto& key : keys)
             {
-                const auto* key = dynamic_cast<const control::KeyboardEvent*> (event.get());
-                ASSERT_NE (key, nullptr);
                 if (alias.endsWith (".StartStop"))
                 {
-                    clocks.emplace_back (address, key->getKeyPress());
+                    clocks.emplace_back (address, key);
                     continue;
                 }
-                ASSERT_NO_FATAL_FAILURE (pressOnce (address, key->getKeyPress()));
-                ASSERT_NO_FATAL_FAILURE (pressOnce (address, key->getKeyPress()));
+                ASSERT_NO_FATAL_FAILURE (pressOnce (address, key));
+                ASSERT_NO_FATAL_FAILURE (pressOnce (address, key));
                 if (pad)
-                    pads.emplace_back (address, key->getKeyPress());
+                    pads.emplace_back (address, key);
             }
         }
         ASSERT_FALSE (pads.empty());
@@ -1281,7 +1374,83 @@ TEST (TorvaneProgramer, EachPadMuteAndClockKeyOfTheDeliveredKeyboardLayoutsActsI
         }
         ASSERT_NO_FATAL_FAILURE (pressOnce (pads.front().first, pads.front().second));
     }
-    EXPECT_GT (layouts, 0);
+}
+
+// In each delivered layout, each of the view's keys steps the grid to its other view and back, and the
+// preferences key opens the preferences window and closes it again. A window closed by its own button opens
+// again at the key's next press.
+TEST (TorvaneProgramer,
+      TheViewAndPreferencesKeysOfTheDeliveredKeyboardLayoutsStepTheGridAndShowThePreferences)
+{
+    StartedProgram started;
+    auto* editor = started.program.getProgramEditor();
+    ASSERT_NE (editor, nullptr);
+    auto* centre = started.program.getControlCenter();
+    ASSERT_NE (centre, nullptr);
+    auto* keyboard = torvane_engine::getKeyboardMapping();
+    ASSERT_NE (keyboard, nullptr);
+    auto* window = started.running.application.getMainWindow();
+    ASSERT_NE (window, nullptr);
+    HoldingKeys holding;
+
+    control::ControlAddress view, preferences;
+    ASSERT_TRUE (centre->getAliasTranslator()->findAddress ("fam(Session)[0x1].GridViewIndex", view));
+    ASSERT_TRUE (centre->getAliasTranslator()->findAddress ("fam(Session)[0x1].ShowPrefs", preferences));
+    const auto shown = [editor] (bool visible)
+    { return testing_support::waitUntil ([&] { return editor->isPreferencesWindowVisible() == visible; }); };
+    // A window brought to the front takes the keyboard focus, and the display sends the keys to it.
+    const auto focused = [editor]
+    {
+        return testing_support::waitUntil (
+            [editor]
+            {
+                auto* preferencesWindow = editor->getPreferencesWindow();
+                auto* focus = juce::Component::getCurrentlyFocusedComponent();
+                return preferencesWindow != nullptr &&
+                       (focus == preferencesWindow || preferencesWindow->isParentOf (focus));
+            });
+    };
+
+    const auto layouts = deliveredKeyboardLayouts();
+    ASSERT_FALSE (layouts.empty());
+    for (const auto& controller : layouts)
+    {
+        SCOPED_TRACE (modelOf (controller));
+        keyboard->setController (controller);
+
+        const auto viewKeys = keysBoundTo (*keyboard, view);
+        ASSERT_FALSE (viewKeys.empty()) << "no view key";
+        for (const auto& key : viewKeys)
+            for (int step = 0; step < 2; ++step)
+            {
+                control::ControlValue before;
+                ASSERT_TRUE (centre->getValue (view, before));
+                ASSERT_NO_FATAL_FAILURE (HeldKey::pressIn (*window, key));
+                ASSERT_TRUE (changesFrom (*centre, view, before))
+                    << "\"" << key.getTextDescription() << "\" left the view at " << before.toString();
+            }
+
+        const auto preferencesKeys = keysBoundTo (*keyboard, preferences);
+        ASSERT_EQ (preferencesKeys.size(), 1u);
+        const auto& key = preferencesKeys.front();
+        SCOPED_TRACE (key.getTextDescription());
+        ASSERT_TRUE (shown (false));
+        ASSERT_NO_FATAL_FAILURE (HeldKey::pressIn (*window, key));
+        ASSERT_TRUE (shown (true)) << "the first press opens the preferences";
+        ASSERT_TRUE (focused()) << "the preferences have the keyboard focus";
+        ASSERT_NO_FATAL_FAILURE (HeldKey::pressIn (*window, key));
+        ASSERT_TRUE (shown (false)) << "the second press closes them";
+
+        ASSERT_NO_FATAL_FAILURE (HeldKey::pressIn (*window, key));
+        ASSERT_TRUE (shown (true));
+        ASSERT_NE (editor->getPreferencesWindow(), nullptr);
+        editor->getPreferencesWindow()->closeButtonPressed();
+        ASSERT_TRUE (shown (false));
+        ASSERT_NO_FATAL_FAILURE (HeldKey::pressIn (*window, key));
+        ASSERT_TRUE (shown (true)) << "the press after the close button opens the preferences again";
+        ASSERT_NO_FATAL_FAILURE (HeldKey::pressIn (*window, key));
+        ASSERT_TRUE (shown (false));
+    }
 }
 
 TEST (TorvaneProgramer, ALibraryHeldElsewhereShowsTheAlertAndLeavesTheHooksNeutral)

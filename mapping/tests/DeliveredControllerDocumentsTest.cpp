@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace
@@ -154,6 +155,41 @@ TEST (DeliveredControllerDocuments, HoldTheMappingsTheyAreKnownBy)
 
     const auto pc = load (*control::findBuiltinDocument ("PC QWERTY.mappings"));
     EXPECT_TRUE (hasMapping (pc->getInputMappings(), "keyboard", pairs ({{"keys", "ctrl + ,"}})));
+}
+
+// Two mappings on one event move their controls together: a fader or key of the device would act on both.
+TEST (DeliveredControllerDocuments, NoTwoInputMappingsOfADocumentListenToTheSameEvent)
+{
+    for (const auto& identity : identities)
+    {
+        SCOPED_TRACE (identity.file);
+        const auto document = load (*control::findBuiltinDocument (identity.file));
+        std::map<juce::String, juce::String> firstControlOf;
+        for (const auto* mapping : document->getInputMappings()->getChildWithTagNameIterator ("mapping"))
+        {
+            juce::StringArray controls (mapping->getStringAttribute ("control"));
+            if (const auto* list = mapping->getChildByName ("controls"))
+                for (const auto* control : list->getChildWithTagNameIterator ("control"))
+                    controls.add (control->getStringAttribute ("alias"));
+            controls.removeEmptyStrings();
+
+            juce::StringArray events;
+            if (const auto* keyboard = mapping->getChildByName ("keyboard"))
+                events.add ("keys " + keyboard->getStringAttribute ("keys"));
+            if (const auto* list = mapping->getChildByName ("events"))
+                for (const auto* midi : list->getChildWithTagNameIterator ("midi"))
+                    events.add (midi->getStringAttribute ("type") + " " +
+                                midi->getStringAttribute ("parameter") + " on channel " +
+                                midi->getStringAttribute ("channel"));
+
+            for (const auto& event : events)
+            {
+                const auto [first, isNew] = firstControlOf.emplace (event, controls.joinIntoString (", "));
+                EXPECT_TRUE (isNew) << event << " drives " << first->second << " and "
+                                    << controls.joinIntoString (", ");
+            }
+        }
+    }
 }
 
 // The key texts of the mappings of the control, in document order.

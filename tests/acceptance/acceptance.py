@@ -1297,8 +1297,9 @@ def check_delivered_keyboard_layouts(app, document):
     """Started for the language its layout is written for, with the display's keyboard set to that layout,
     the program binds the delivered keyboard document, and each of its keys acts on the control it names:
     every pad key starts its pad, every column key mutes its column, the space bar stops the clock the pads
-    started, the view key steps the grid's view and the preferences key opens the preferences. What each
-    control does is read from the OSC remote, which reports the control's state."""
+    started, the view key steps the grid's view and the preferences key opens the preferences and, pressed
+    again in them, closes them. What each control does is read from the OSC remote, which reports the
+    control's state."""
     if in_avahi_namespace():
         return
     layout, language = KEYBOARD_LAYOUTS[document]
@@ -1368,8 +1369,14 @@ def check_delivered_keyboard_layouts(app, document):
             if control.endswith(".ShowPrefs"):
                 expect(not rig.other_window(window), "a window is open before the preferences key")
                 press(key)
-                expect(wait_until(lambda: rig.other_window(window), 10.0, 0.1),
-                       "%s: the key \"%s\" did not open the preferences" % (document, key))
+                preferences = wait_until(lambda: rig.other_window(window), 10.0, 0.1)
+                expect(preferences, "%s: the key \"%s\" did not open the preferences" % (document, key))
+                # The preferences take the keyboard focus: the same key, pressed there, closes them again.
+                expect(wait_until(lambda: rig.tool("xdotool", "getwindowfocus", check=False).strip() == preferences,
+                                  10.0, 0.1), "%s: the preferences did not take the keyboard focus" % document)
+                expect(keyboard.press(key), "%s: the key \"%s\" is not on a %s keyboard" % (document, key, layout))
+                expect(wait_until(lambda: not rig.other_window(window), 10.0, 0.1),
+                       "%s: the key \"%s\" pressed in the preferences did not close them" % (document, key))
                 continue
             was = states[control]
             press(key)
