@@ -9,6 +9,7 @@
 #include "engine/import/ImportRequest.h"
 #include "engine/import/ImportSession.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
+#include "foundation/tests/support/RunTool.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SampleTrack.h"
 #include "packs/Collection.h"
@@ -573,16 +574,10 @@ TEST (ContentInstaller, AFailedCopyLeavesTheInstalledBundleAndNoTemporary)
 TEST (ContentInstaller, LocatingTheVstPluginSaysWhatIsMissingOrRevealsItsFolder)
 {
     InstallerRig rig;
-    const auto bin = rig.folder.file ("bin");
-    const auto opened = rig.folder.file ("opened.txt");
-    bin.createDirectory();
-    bin.getChildFile ("xdg-open")
-        .replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.getFullPathName() + ".tmp' && mv '" +
-                              opened.getFullPathName() + ".tmp' '" + opened.getFullPathName() + "'\n",
-                          false, false, "\n");
-    bin.getChildFile ("xdg-open").setExecutePermission (true);
-    const juce::String oldPath (std::getenv ("PATH"));
-    setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    const testing_support::StandInTools tools;
+    const auto opened = tools.file ("opened.txt");
+    tools.add ("xdg-open", "printf '%s' \"$1\" > '" + opened.getFullPathName() + ".tmp' && mv '" +
+                               opened.getFullPathName() + ".tmp' '" + opened.getFullPathName() + "'");
 
     const auto vst3 = rig.places.home.getChildFile (".vst3");
     rig.installer->perform (ContentInstaller::commandLocateVstPlugin);
@@ -598,7 +593,6 @@ TEST (ContentInstaller, LocatingTheVstPluginSaysWhatIsMissingOrRevealsItsFolder)
     makeBundle (rig.installer->getVst3Bundle(), "vst3");
     rig.installer->perform (ContentInstaller::commandLocateVstPlugin);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return opened.existsAsFile(); }));
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
     EXPECT_EQ (vst3.getFullPathName(), opened.loadFileAsString());
     EXPECT_EQ (2, rig.dialogs.shown.size());
 }
