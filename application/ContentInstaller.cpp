@@ -257,12 +257,14 @@ void ContentInstaller::importDefaultSamplePacks (bool loadAfterImport)
     request.portablePaths = true;
     for (const auto& pack : folder.findChildFiles (juce::File::findDirectories, false, "*"))
         request.excluded.add (pack.getChildFile ("artworks").getFullPathName());
-    // The packs count as installed once the import has put them into the library: a library that could
-    // not take them (a full disk) is not recorded as holding them, so that the next start installs again.
+    // The packs count as installed once the import has put them all into the library: a library that could
+    // not take them (a full disk), or kept only some, is not recorded as holding them, so that the next
+    // start installs again. That failure is told once, by the installer's own notice.
+    request.reportLibraryFailure = false;
     juce::WeakReference<ContentInstaller> self (this);
     request.whenImported = [self] (const torvane_engine::ImportRequest& done)
     {
-        const auto finish = [self, stored = done.packId != -1]
+        const auto finish = [self, stored = done.packId != -1 && !done.hasLibraryFailed()]
         {
             if (auto* installer = self.get())
                 installer->defaultPacksImported (stored);

@@ -372,7 +372,10 @@ juce::String Collection::getInstrumentName (juce::int64 id)
 
 juce::String Collection::getVideoCategoryName (juce::int64 id)
 {
-    return id == -1 ? juce::String() : lookUpName (videoCategoryCache, id);
+    // The audio edition's library has no category table: a track's id there is only the member's default.
+    if (id == -1 || !LibraryEnvironment::isVideoEdition())
+        return {};
+    return lookUpName (videoCategoryCache, id);
 }
 
 juce::String Collection::getAuthorName (juce::int64 id)

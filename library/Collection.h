@@ -93,7 +93,8 @@ public:
     juce::String getKeyName (juce::int64 id);
     /** The name of an instrument id; empty for -1 or when missing. */
     juce::String getInstrumentName (juce::int64 id);
-    /** The name of a video category id; empty for -1 or when missing. */
+    /** The name of a video category id; empty for -1, when missing and in the audio edition, whose library
+        has no categories (nothing is asked of it then). */
     juce::String getVideoCategoryName (juce::int64 id);
     /** The name of an author id; empty for -1 or when missing. */
     juce::String getAuthorName (juce::int64 id);

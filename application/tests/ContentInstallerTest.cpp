@@ -9,6 +9,7 @@
 #include "engine/import/ImportRequest.h"
 #include "engine/import/ImportSession.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
+#include "foundation/tests/support/RunTool.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SampleTrack.h"
 #include "packs/Collection.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,6 +65,8 @@ public:
         {
             auto done = r;
             done.packId = 1;
+            if (refusedByTheLibrary.isNotEmpty())
+                done.failLibraryWrite (refusedByTheLibrary);
             r.whenImported (done);
         }
         return true;
@@ -82,6 +87,8 @@ public:
     torvane_engine::Video* getVideo() override { return nullptr; }
 
     std::vector<ImportCall> calls;
+    /** A file of the import the library could not keep after it had kept a pack; empty: none. */
+    juce::String refusedByTheLibrary;
 };
 
 /** Dialogs that record what they were shown and answer from the test's queue. */
@@ -118,6 +125,20 @@ struct ScriptedDialogs
     std::function<void (bool)> pending;
     juce::Array<juce::File> chosen;
 };
+
+/** Whether a box is up once every message posted so far has been delivered (a box the import posts
+    before it ends is up by then). Closes any, so that none is left for the tests after. */
+bool aBoxIsUpOnceThePostedMessagesAreDelivered()
+{
+    auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    EXPECT_TRUE (testing_support::waitUntil ([&delivered] { return delivered->load(); }));
+    auto* modal = juce::ModalComponentManager::getInstance();
+    const bool up = modal->getNumModalComponents() > 0;
+    modal->cancelAllModalComponents();
+    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+    return up;
+}
 
 /** A current program, its settings, a temporary home and resources folder, and an installer over them. */
 struct InstallerRig
@@ -406,14 +427,9 @@ TEST (ContentInstaller, DefaultPacksTheLibraryCannotTakeAreNotRecordedAsInstalle
                             "stored in the library (is the disk full?). The next start installs them "
                             "again."}),
         world.shown);
+    EXPECT_FALSE (aBoxIsUpOnceThePostedMessagesAreDelivered()); // the notice is the one message
     EXPECT_LT (db.findId ("samplePacks", {{"name", "Starter Clicks"}}), 0);
     EXPECT_EQ (0, installed());
-    // The import also says in a box of its own that the library could not keep the pack: closed here, so
-    // that it is not left up for the tests after this one.
-    auto* modal = juce::ModalComponentManager::getInstance();
-    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() > 0; }));
-    modal->cancelAllModalComponents();
-    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
 
     db.getConnection()->execute ("PRAGMA query_only = 0");
     ASSERT_TRUE (world.runFirstStart());
@@ -422,6 +438,24 @@ TEST (ContentInstaller, DefaultPacksTheLibraryCannotTakeAreNotRecordedAsInstalle
     EXPECT_GE (db.findId ("samplePacks", {{"name", "Starter Clicks"}}), 0);
     EXPECT_EQ (1, world.shown.size());
     remote_media::ServiceManager::shutdown();
+}
+
+// A library that kept one pack and then refused the next: the install is not whole, so it is not recorded,
+// and the user is told once.
+TEST (ContentInstaller, DefaultPacksTheLibraryKeptOnlyInPartAreToldOnceAndNotRecordedAsInstalled)
+{
+    InstallerRig rig;
+    rig.makePack ("Beats");
+    rig.makePack ("Loops");
+    rig.collection.refusedByTheLibrary = rig.packs.getChildFile ("Loops/Loops.json").getFullPathName();
+
+    rig.installer->runFirstStartTasks();
+    EXPECT_EQ (juce::StringArray ({"warning Default sample packs not installed | The default sample packs "
+                                   "could not be stored in the library (is the disk full?). The next start "
+                                   "installs them again."}),
+               rig.dialogs.shown);
+    EXPECT_FALSE (aBoxIsUpOnceThePostedMessagesAreDelivered());
+    EXPECT_EQ (0, rig.version());
 }
 
 TEST (ContentInstaller, ThePacksFolderIsWorkedOutOnceFromTheExecutableAndAgainWhileUnknown)
@@ -540,16 +574,10 @@ TEST (ContentInstaller, AFailedCopyLeavesTheInstalledBundleAndNoTemporary)
 TEST (ContentInstaller, LocatingTheVstPluginSaysWhatIsMissingOrRevealsItsFolder)
 {
     InstallerRig rig;
-    const auto bin = rig.folder.file ("bin");
-    const auto opened = rig.folder.file ("opened.txt");
-    bin.createDirectory();
-    bin.getChildFile ("xdg-open")
-        .replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.getFullPathName() + ".tmp' && mv '" +
-                              opened.getFullPathName() + ".tmp' '" + opened.getFullPathName() + "'\n",
-                          false, false, "\n");
-    bin.getChildFile ("xdg-open").setExecutePermission (true);
-    const juce::String oldPath (std::getenv ("PATH"));
-    setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    const testing_support::StandInTools tools;
+    const auto opened = tools.file ("opened.txt");
+    tools.add ("xdg-open", "printf '%s' \"$1\" > '" + opened.getFullPathName() + ".tmp' && mv '" +
+                               opened.getFullPathName() + ".tmp' '" + opened.getFullPathName() + "'");
 
     const auto vst3 = rig.places.home.getChildFile (".vst3");
     rig.installer->perform (ContentInstaller::commandLocateVstPlugin);
@@ -565,7 +593,6 @@ TEST (ContentInstaller, LocatingTheVstPluginSaysWhatIsMissingOrRevealsItsFolder)
     makeBundle (rig.installer->getVst3Bundle(), "vst3");
     rig.installer->perform (ContentInstaller::commandLocateVstPlugin);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return opened.existsAsFile(); }));
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
     EXPECT_EQ (vst3.getFullPathName(), opened.loadFileAsString());
     EXPECT_EQ (2, rig.dialogs.shown.size());
 }

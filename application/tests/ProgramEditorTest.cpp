@@ -18,6 +18,7 @@
 #include "settings/PropertyValue.h"
 #include "settings/SettingsFile.h"
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/vice/Window.h"
 #include "foundation/vice/WindowUtilities.h"
@@ -389,19 +390,12 @@ TEST (ProgramEditor, TheFaqOpensOverHttpsOnTheResourcesServer)
     // The desktop's opener is handed the page.
     EditorWorld world;
     world.build();
-    const auto bin = world.folder.getFolder().getChildFile ("bin");
-    bin.createDirectory();
-    const auto record = world.folder.getFolder().getChildFile ("opened");
-    const auto opener = bin.getChildFile ("xdg-open");
-    opener.replaceWithText ("#!/bin/sh\necho \"$1\" > '" + record.getFullPathName() + "'\n", false, false,
-                            "\n");
-    opener.setExecutePermission (true);
-    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
+    const testing_support::StandInTools tools;
+    const auto record = tools.file ("opened");
+    tools.add ("xdg-open", "echo \"$1\" > '" + record.getFullPathName() + "'");
 
     EXPECT_TRUE (world.perform (ProgramEditor::commandFaq));
     EXPECT_TRUE (testing_support::waitUntil ([&] { return record.loadFileAsString().isNotEmpty(); }));
-    setenv ("PATH", path.toRawUTF8(), 1);
     EXPECT_EQ (record.loadFileAsString().trim(), "https://packs.selkirt.app/quellon/faq/faq_torvane_mac.php");
 }
 

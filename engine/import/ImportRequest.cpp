@@ -94,7 +94,7 @@ juce::String ImportRequest::makeIgnoredFilesMessage (const juce::StringArray& fi
 
 void ImportRequest::failLibraryWrite (const juce::String& path)
 {
-    if (std::exchange (libraryFailed, true))
+    if (std::exchange (libraryFailed, true) || !reportLibraryFailure)
         return;
     postImportError (TRANS ("The library could not keep the import of this file; the disk may be full:") +
                      "\n" + juce::File (path).getFileName());

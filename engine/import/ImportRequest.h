@@ -38,7 +38,7 @@ public:
 
     /** Marks the request failed because the library refused to keep a read (a full disk, say): the walk
         stops and the import answers false. Shows it once in an "Import error:" alert, posted to the message
-        thread. The owning job's thread. */
+        thread, unless `reportLibraryFailure` is off. The owning job's thread. */
     void failLibraryWrite (const juce::String& path);
 
     /** True once the library refused to keep a read of this request. The owning job's thread. */
@@ -86,6 +86,9 @@ public:
     int targetCell = -1;
     /** Make the imported pack current when done. */
     bool loadAfterImport = false;
+    /** Show a library failure in the import's own "Import error:" alert. Off for a caller that tells the
+        user itself from `whenImported` (by `hasLibraryFailed`), so that one failure gives one message. */
+    bool reportLibraryFailure = true;
     /** The pack produced by the last pack document read, -1 for none. */
     juce::int64 packId = -1;
     /** The track produced by the last media file or track document read, -1 for none. */

@@ -8,6 +8,8 @@
 #include "library/SampleTrack.h"
 #include "library/tests/support/LibraryTestSupport.h"
 
+#include "foundation/tests/support/LogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -289,6 +291,16 @@ TEST (PadSettings, TheRefreshPostsTheRowsOrTheEmptyDefaults)
     EXPECT_EQ (rig.pad->getTranspose(), 0);
     EXPECT_EQ (rig.pad->getPlayModeId(), 0); // -1 through the setter: a loop pad's first mode
     EXPECT_EQ (rig.pad->getMediaBeatsCount(), 0);
+}
+
+TEST (PadSettings, ARefreshOverAnAudioEditionsLibraryAsksItForNoVideoCategory)
+{
+    SettingsRig rig (2.0); // the library of the audio edition, which has no video categories
+    testing_support::LogLines log;
+    ASSERT_TRUE (rig.load());
+    rig.pad->refreshFromRows();
+    EXPECT_EQ (rig.pad->getStringOutput (PadControlId::mediaVideoCategory), "");
+    EXPECT_FALSE (log.anyNames ("Library:"));
 }
 
 TEST (PadSettings, ARepairedEnvelopeReachesEveryControlTheProcessorAndTheRow)

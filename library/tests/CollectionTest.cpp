@@ -7,6 +7,8 @@
 #include "library/tests/support/LibraryTestSupport.h"
 #include "program/ProgramAccessors.h"
 
+#include "foundation/tests/support/LogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -105,6 +107,19 @@ TEST_P (CollectionEditions, StoredCreateTextsAreTheSchemasOwn)
             queryText (db, "SELECT 0, sql FROM sqlite_schema WHERE name='" + juce::String (table) + "'"),
             juce::String (create));
     }
+}
+
+TEST_P (CollectionEditions, VideoCategoryNamesComeFromTheVideoEditionsTableAlone)
+{
+    const auto video = GetParam();
+    LibraryFolder folder (video);
+    auto& collection = folder.open();
+    testing_support::LogLines log;
+    // The names of the video edition; the audio edition has no categories and asks its library for none.
+    const std::pair<juce::int64, const char*> names[] = {{-1, ""}, {0, "None"}, {3, "Geometric"}, {99, ""}};
+    for (const auto& [id, name] : names)
+        EXPECT_EQ (collection.getVideoCategoryName (id), video ? name : "") << id;
+    EXPECT_FALSE (log.anyNames ("Library:"));
 }
 
 INSTANTIATE_TEST_SUITE_P (BothEditions, CollectionEditions, ::testing::Bool());

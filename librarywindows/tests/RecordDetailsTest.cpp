@@ -13,6 +13,7 @@
 #include "engine/pads/PreviewPad.h"
 #include "engine/pads/PreviewPadSession.h"
 #include "engine/tests/support/PadPlayRig.h"
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "movieview/tests/support/MovieClips.h"
 
@@ -611,21 +612,15 @@ TEST (RecordDetails, TheCollectionsRecordWindowShowsTheDialog)
 TEST (RecordDetails, OpenFileStartsTheOpenerWithTheFolderAndNoShell)
 {
     RecordRig rig (false, "$(touch x).wav");
-    testing_support::TempDirectory bin;
-    const auto log = bin.file ("opened.txt");
-    bin.file ("xdg-open")
-        .replaceWithText ("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log.getFullPathName() + "'\n",
-                          false, false, "\n");
-    bin.file ("xdg-open").setExecutePermission (true);
-    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFolder().getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+    const testing_support::StandInTools tools;
+    const auto log = tools.file ("opened.txt");
+    tools.add ("xdg-open", "printf '%s|%s\\n' \"$#\" \"$1\" >> '" + log.getFullPathName() + "'");
 
     auto dialog = rig.open();
     rig.child<juce::Button> (*dialog, "openFileButton").triggerClick();
     testing_support::drainMessages();
     EXPECT_TRUE (
         waitUntil ([&] { return log.existsAsFile() && log.loadFileAsString().endsWithChar ('\n'); }));
-    setenv ("PATH", savedPath.toRawUTF8(), 1);
     EXPECT_EQ (log.loadFileAsString(), "1|" + rig.media.getParentDirectory().getFullPathName() + "\n");
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("x").exists());
 }

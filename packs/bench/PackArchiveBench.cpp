@@ -49,12 +49,7 @@ struct ArchiveBenchRig
         samples::Collection::getInstance()->openDatabase();
 
         // Exports reveal their archive: a stand-in opener that does nothing is found first.
-        const auto opener = root.getChildFile ("bin/xdg-open");
-        opener.getParentDirectory().createDirectory();
-        opener.replaceWithText ("#!/bin/sh\nexit 0\n", false, false, "\n");
-        opener.setExecutePermission (true);
-        savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-        setenv ("PATH", (opener.getParentDirectory().getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+        tools.add ("xdg-open", "exit 0");
 
         collection = std::make_unique<torvane_engine::Collection> (
             mapper, torvane_engine::PackReaders::addTo (torvane_engine::PackArchives::addTo ({})));
@@ -67,7 +62,6 @@ struct ArchiveBenchRig
         samples::Collection::deleteInstance();
         torvane_engine::MediaReaderFactory::deleteInstance();
         samples::LibraryEnvironment::get() = saved;
-        setenv ("PATH", savedPath.toRawUTF8(), 1);
         root.deleteRecursively();
     }
 
@@ -131,7 +125,7 @@ struct ArchiveBenchRig
     const int tracks;
     juce::File root;
     samples::LibraryEnvironment saved;
-    juce::String savedPath;
+    const testing_support::StandInTools tools;
     torvane_engine::DeviceMapper mapper;
     std::unique_ptr<torvane_engine::Collection> collection;
     juce::int64 packId = -1;

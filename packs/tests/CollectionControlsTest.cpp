@@ -7,6 +7,7 @@
 #include "control/ControllableHost.h"
 #include "engine/core/DeviceMapper.h"
 #include "engine/session/UserProductId.h"
+#include "foundation/tests/support/RunTool.h"
 #include "library/SamplePack.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -698,14 +699,9 @@ TEST (CollectionControls, ShowControlsOpenTheirWindowsOnlyWithAFactoryAndARow)
 TEST (CollectionControls, RevealStartsTheOpenerWithTheFolderAndNoShell)
 {
     ControlsRig rig;
-    testing_support::TempDirectory bin;
-    const auto log = bin.file ("opened.txt");
-    bin.file ("xdg-open")
-        .replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.getFullPathName() + "'\n", false,
-                          false, "\n");
-    bin.file ("xdg-open").setExecutePermission (true);
-    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFolder().getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+    const testing_support::StandInTools tools;
+    const auto log = tools.file ("opened.txt");
+    tools.add ("xdg-open", "printf '%s\\n' \"$1\" >> '" + log.getFullPathName() + "'");
 
     const auto odd = rig.media.file ("$(touch x)");
     const auto file = packs_testing::writeWav (odd.getChildFile ("a.wav"), 0.1);
@@ -722,7 +718,6 @@ TEST (CollectionControls, RevealStartsTheOpenerWithTheFolderAndNoShell)
 
     // The shell makes the file before printf writes into it: wait for the whole line.
     EXPECT_TRUE (waitUntil ([&] { return log.loadFileAsString().endsWithChar ('\n'); }));
-    setenv ("PATH", savedPath.toRawUTF8(), 1);
     EXPECT_EQ (odd.getFullPathName() + "\n", log.loadFileAsString());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("x").exists());
 }

@@ -89,20 +89,13 @@ struct ArchiveRig
 
         savedTemporary = juce::SystemStats::getEnvironmentVariable ("TMPDIR", {});
         setenv ("TMPDIR", temporary.getFolder().getFullPathName().toRawUTF8(), 1);
-        const auto opener = bin.file ("xdg-open");
-        opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + revealLog().getFullPathName() +
-                                    "'\n",
-                                false, false, "\n");
-        opener.setExecutePermission (true);
-        savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-        setenv ("PATH", (bin.getFolder().getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+        tools.add ("xdg-open", "printf '%s\\n' \"$1\" >> '" + revealLog().getFullPathName() + "'");
     }
 
     ~ArchiveRig()
     {
         collection.reset();
         session.collection = nullptr;
-        setenv ("PATH", savedPath.toRawUTF8(), 1);
         if (savedTemporary.isEmpty())
             unsetenv ("TMPDIR");
         else
@@ -112,7 +105,7 @@ struct ArchiveRig
 
     samples::Database& db() { return library.database(); }
     samples::Collection& lookups() { return *samples::Collection::getInstance(); }
-    juce::File revealLog() const { return bin.file ("revealed.txt"); }
+    juce::File revealLog() const { return tools.file ("revealed.txt"); }
     juce::File samplesFolder() const { return samples::SamplesFolder::get(); }
 
     juce::int64 insert (const juce::String& table, const juce::NamedValueSet& values)
@@ -320,9 +313,10 @@ struct ArchiveRig
 
     packs_testing::OpenLibrary library;
     packs_testing::FakeImportSession session;
-    testing_support::TempDirectory media, temporary, bin, out;
+    testing_support::TempDirectory media, temporary, out;
+    const testing_support::StandInTools tools;
     torvane_engine::DeviceMapper mapper;
-    juce::String savedTemporary, savedPath;
+    juce::String savedTemporary;
     juce::int64 examplePackId = -1;
     std::unique_ptr<torvane_engine::Collection> collection;
 };

@@ -6,6 +6,7 @@
 #include "skin/widgets/StylableWebBrowserComponent.h"
 
 #include "foundation/tests/support/LoopbackHttpServer.h"
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,19 +33,13 @@ constexpr std::chrono::milliseconds kPageDeadline{20000};
 class RecordingDesktopBrowser
 {
 public:
-    RecordingDesktopBrowser() : oldPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
+    RecordingDesktopBrowser()
     {
-        bin.file ("xdg-open")
-            .replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" +
-                                  record().getFullPathName() + "'; done\n",
-                              false, false, "\n");
-        bin.file ("xdg-open").setExecutePermission (true);
-        setenv ("PATH", (bin.getFolder().getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+        tools.add ("xdg-open", "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" +
+                                   record().getFullPathName() + "'; done");
     }
 
-    ~RecordingDesktopBrowser() { setenv ("PATH", oldPath.toRawUTF8(), 1); }
-
-    juce::File record() const { return bin.file ("opened.txt"); }
+    juce::File record() const { return tools.file ("opened.txt"); }
 
     /** The lines written so far. */
     juce::StringArray opened() const
@@ -60,11 +55,10 @@ public:
     }
 
     /** A file in the recorder's folder that a command run by a shell would make. */
-    juce::File trap() const { return bin.file ("ran"); }
+    juce::File trap() const { return tools.file ("ran"); }
 
 private:
-    testing_support::TempDirectory bin;
-    juce::String oldPath;
+    const testing_support::StandInTools tools;
 };
 
 /** The widget with the load failures it heard. */

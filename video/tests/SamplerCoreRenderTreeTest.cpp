@@ -19,7 +19,6 @@
 #include "video/recording/Recorder.h"
 #include "video/recording/TreeRecording.h"
 #include "video/tests/support/FakeCaptureBackend.h"
-#include "video/tests/support/LogLines.h"
 #include "video/tests/support/Offscreen.h"
 #include "video/tests/support/PadClock.h"
 #include "video/tests/support/TaskRenderThread.h"
@@ -29,6 +28,7 @@
 #include "program/video/VideoOutputSharingInterface.h"
 
 #include "foundation/sys/FileWatchService.h"
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/tests/support/ToolAnswers.h"
 #include "foundation/vice/HeavyWeightWindowComponent.h"
@@ -1724,7 +1724,7 @@ TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearEr
     const auto& files = render_tree_files_test::slotFiles();
     const render_tree_files_test::HugeFiles huge;
     ASSERT_TRUE (huge.made);
-    video_testing::LogLines log;
+    testing_support::LogLines log;
     std::atomic<int> passes{0};
     watchEveryPass ([&] (video::SamplerCoreRenderTree&) { ++passes; });
     clock.position = 400.0;

@@ -1,8 +1,8 @@
 #include "video/sources/SourceImage.h"
 
-#include "video/tests/support/LogLines.h"
 #include "video/tests/support/TaskRenderThread.h"
 
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
@@ -171,7 +171,7 @@ TEST (SourceImage, APictureDeclaringALargerSideThanATextureHoldsIsRefusedByItsHe
         SCOPED_TRACE (name);
         const auto path = folder.file (name).getFullPathName();
         ASSERT_TRUE (folder.file (name).replaceWithData (header.getData(), header.getSize()));
-        video_testing::LogLines log;
+        testing_support::LogLines log;
         ASSERT_TRUE (render.run (
             [&]
             {

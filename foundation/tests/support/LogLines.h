@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace video_testing
+namespace testing_support
 {
 
 /** Keeps the lines written to the log while it lives (the log it replaced gets them too). */
@@ -41,4 +41,4 @@ private:
     juce::StringArray lines;
 };
 
-} // namespace video_testing
+} // namespace testing_support
