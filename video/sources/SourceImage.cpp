@@ -47,6 +47,7 @@ SourceImage::~SourceImage()
 
 std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path, juce::String& why)
 {
+    noteDecodingRun();
     why = "could not be decoded";
     auto image = std::make_unique<Ogre::Image>();
     try

@@ -39,6 +39,9 @@ public:
         and fills it. False when no picture waits or its texture is made already. Render thread. */
     bool prepareTexture() override;
 
+    /** True unless open decoded the picture and no load used it yet. Render thread. */
+    bool decodesAgainOnLoad() const override { return opened == nullptr; }
+
     /** The widest and tallest picture a slot takes: what every GPU's textures hold. */
     static constexpr int kMaxPictureSide = 16384;
 
@@ -57,7 +60,8 @@ public:
 
 private:
     /** The picture, or null with what went wrong in `why` ("could not be decoded", or its size when more
-        than kMaxPictureSide a side: by its header, before decoding, for a PNG, GIF or JPEG file). */
+        than kMaxPictureSide a side: by its header, before decoding, for a PNG, GIF or JPEG file). Counted
+        in Source::getRenderThreadDecodes when the render thread calls it. */
     static std::unique_ptr<Ogre::Image> decode (const juce::String& path, juce::String& why);
 
     std::unique_ptr<Ogre::Image> opened;
