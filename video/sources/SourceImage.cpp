@@ -8,8 +8,11 @@
 
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreImage.h>
+#include <OGRE/OgrePixelFormat.h>
 #include <OGRE/OgreResourceGroupManager.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace video
@@ -36,6 +39,23 @@ namespace
         return juce::File::isAbsolutePath (path)
                    ? juce::File (path)
                    : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    // The layout the GL driver keeps an 8-bit picture's texture in (four bytes a pixel, blue first): its
+    // upload is a copy, where one of another layout is converted pixel by pixel in the install's pass.
+    // Pictures of more than 8 bits a channel, or compressed ones, stay as they are.
+    std::unique_ptr<Ogre::Image> inDriverFormat (std::unique_ptr<Ogre::Image> image)
+    {
+        const auto format = image->getFormat();
+        int bits[4] = {};
+        Ogre::PixelUtil::getBitDepths (format, bits);
+        if (format == Ogre::PF_A8R8G8B8 || Ogre::PixelUtil::isCompressed (format) ||
+            std::any_of (std::begin (bits), std::end (bits), [] (int b) { return b > 8; }))
+            return image;
+        auto converted =
+            std::make_unique<Ogre::Image> (Ogre::PF_A8R8G8B8, image->getWidth(), image->getHeight());
+        Ogre::PixelUtil::bulkPixelConversion (image->getPixelBox(), converted->getPixelBox());
+        return converted;
     }
 
 } // namespace
@@ -113,6 +133,7 @@ bool SourceImage::open (const juce::String& pathToOpen, bool)
         juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " " + why);
         return false;
     }
+    opened = inDriverFormat (std::move (opened));
     return true;
 }
 
