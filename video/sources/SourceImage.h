@@ -27,12 +27,12 @@ public:
         render pass. Any thread. */
     bool opensOffRenderThread() const override { return true; }
 
-    /** Decodes the picture file and keeps it for the next load of that path, an 8-bit one in the layout
-        the GL driver keeps its texture in (its upload then only copies); false (with the reason in
-        the log) when nothing could be decoded or the picture is more than kMaxPictureSide pixels a side,
-        so a missing, broken, cut-off or oversized file never takes a slot. A relative name that is no file
-        is left for load (Ogre's resource locations belong to the render thread). Any thread; the source is
-        not yet installed. */
+    /** Decodes the picture file and keeps it for the next load of that path, an 8-bit one of up to
+        4096 pixels a side in the layout the GL driver keeps its texture in (its upload then only copies);
+        false (with the reason in the log) when nothing could be decoded or the picture is more than
+        kMaxPictureSide pixels a side, so a missing, broken, cut-off or oversized file never takes a slot.
+        A relative name that is no file is left for load (Ogre's resource locations belong to the render
+        thread). Any thread; the source is not yet installed. */
     bool open (const juce::String& path, bool flag) override;
 
     /** Makes the texture for the picture open decoded, its content not written yet, in the pass before
