@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <functional>
 #include <thread>
@@ -25,9 +27,18 @@
 namespace
 {
 
+// The page faults the calling thread took so far: memory the kernel hands out fresh (a new texture's
+// storage on a software GL driver) costs a fault a page.
+long pageFaultsOfThisThread()
+{
+    rusage use{};
+    getrusage (RUSAGE_THREAD, &use);
+    return use.ru_minflt + use.ru_majflt;
+}
+
 // Runs the benchmark loop on a render thread, `body` once per iteration after `setUp` (and after
 // `beforeEach`, not timed), and reports the 99th percentile and the worst iteration beside Google
-// Benchmark's mean.
+// Benchmark's mean, and the page faults of an iteration on average.
 void runOnRenderThread (benchmark::State& state, const std::function<void()>& setUp,
                         const std::function<void()>& body, const std::function<void()>& tearDown,
                         const std::function<void()>& beforeEach = {})
@@ -35,6 +46,7 @@ void runOnRenderThread (benchmark::State& state, const std::function<void()>& se
     juce::ScopedJuceInitialiser_GUI gui;
     video_testing::TaskRenderThread render;
     std::vector<double> micros;
+    long faults = 0;
     micros.reserve (static_cast<size_t> (state.max_iterations));
     const auto ran = render.run (
         [&]
@@ -48,10 +60,12 @@ void runOnRenderThread (benchmark::State& state, const std::function<void()>& se
                     beforeEach();
                     state.ResumeTiming();
                 }
+                const auto faultsBefore = pageFaultsOfThisThread();
                 const auto start = juce::Time::getHighResolutionTicks();
                 body();
-                micros.push_back (1.0e6 * juce::Time::highResolutionTicksToSeconds (
-                                              juce::Time::getHighResolutionTicks() - start));
+                const auto end = juce::Time::getHighResolutionTicks();
+                faults += pageFaultsOfThisThread() - faultsBefore;
+                micros.push_back (1.0e6 * juce::Time::highResolutionTicksToSeconds (end - start));
             }
             tearDown();
         });
@@ -63,6 +77,7 @@ void runOnRenderThread (benchmark::State& state, const std::function<void()>& se
     std::sort (micros.begin(), micros.end());
     state.counters["p99_us"] = micros[static_cast<size_t> (0.99 * static_cast<double> (micros.size() - 1))];
     state.counters["worst_us"] = micros.back();
+    state.counters["faults"] = static_cast<double> (faults) / static_cast<double> (micros.size());
 }
 
 // A camera on the bench back end's first device, opened and loaded. Render thread.
@@ -166,7 +181,8 @@ void BM_GenerateNoise640x480 (benchmark::State& state)
 // timed); the texture of the one before is let go before the next open, not timed either. A PNG (first
 // argument 0) and a JPEG (1). Second argument, the part timed: 0 its texture made and filled in one pass (a
 // load without prepareTexture), 1 its texture made (prepareTexture, the pass of the slot's message), 2 the
-// texture filled (load after prepareTexture, the install's pass).
+// texture filled (load after prepareTexture, the install's pass), 3 the worker's open itself (the file
+// read, decoded and laid out for the driver; timed here on the bench's render thread).
 void BM_PictureInstall1080p (benchmark::State& state)
 {
     const auto part = state.range (1);
@@ -179,14 +195,18 @@ void BM_PictureInstall1080p (benchmark::State& state)
         state, [] {},
         [&]
         {
-            if (!(part == 1 ? source->prepareTexture() : source->load (path)))
+            const bool done = part == 3   ? source->openPath (path, false)
+                              : part == 1 ? source->prepareTexture()
+                                          : source->load (path);
+            if (!done)
                 state.SkipWithError ("the picture was not installed");
         },
         [&] { source.reset(); },
         [&]
         {
             source = std::make_unique<video::SourceImage>();
-            source->openPath (path, false);
+            if (part != 3)
+                source->openPath (path, false);
             if (part == 2 && !source->prepareTexture())
                 state.SkipWithError ("the picture's texture was not made");
         });
@@ -200,7 +220,7 @@ BENCHMARK (BM_DriverShowFrame1080p)->Iterations (300)->UseRealTime()->Unit (benc
 BENCHMARK (BM_ColourRefill)->Iterations (2000)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_GenerateNoise640x480)->Iterations (200)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PictureInstall1080p)
-    ->ArgsProduct ({{0, 1}, {0, 1, 2}})
+    ->ArgsProduct ({{0, 1}, {0, 1, 2, 3}})
     ->Iterations (60)
     ->UseRealTime()
     ->Unit (benchmark::kMicrosecond);

@@ -268,9 +268,9 @@ void SamplerSlots::chooseAndInstall (int index, Source* made, const juce::String
         mixer->setEnabled (true);
     // A source opened on a worker replaces a kept one unless that one shows the path already: reopening
     // it here would hold the render thread for the whole open. One whose texture is made already replaces
-    // every kept one.
+    // every kept one, and so does one whose media the kept one would decode again.
     const auto keepsPath = [&] (const Source* kept)
-    { return !opened || (!prepared && kept->getPath() == path); };
+    { return !opened || (!prepared && kept->getPath() == path && !kept->decodesAgainOnLoad()); };
     Source* chosen = made;
     bool fromStandby = false;
     if (made == nullptr)

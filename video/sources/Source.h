@@ -46,6 +46,11 @@ public:
         over two passes; true when it made one. Render thread, before load. */
     virtual bool prepareTexture() { return false; }
 
+    /** Whether load would decode the media again on the render thread (a picture lets go of what open
+        decoded once it is shown): such a kept source is not taken back in place of a new one that holds
+        its media decoded by a worker. Render thread. */
+    virtual bool decodesAgainOnLoad() const { return false; }
+
     /** The path the source was opened with. Render thread. */
     virtual juce::String getPath() const { return path; }
 

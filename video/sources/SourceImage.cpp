@@ -8,8 +8,11 @@
 
 #include <OGRE/OgreDataStream.h>
 #include <OGRE/OgreImage.h>
+#include <OGRE/OgrePixelFormat.h>
 #include <OGRE/OgreResourceGroupManager.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace video
@@ -38,6 +41,36 @@ namespace
                    : juce::File::getCurrentWorkingDirectory().getChildFile (path);
     }
 
+    // The widest and tallest picture laid out anew: a larger one's copy would hold more memory than its
+    // upload's conversion costs.
+    constexpr Ogre::uint32 kMaxConvertedSide = 4096;
+
+    // The layout the GL driver keeps an 8-bit picture's texture in (four bytes a pixel, blue first): its
+    // upload is a copy, where one of another layout is converted pixel by pixel in the install's pass.
+    // Pictures of more than 8 bits a channel, compressed ones, larger ones and any that cannot be
+    // converted stay as they are.
+    std::unique_ptr<Ogre::Image> inDriverFormat (std::unique_ptr<Ogre::Image> image)
+    {
+        const auto format = image->getFormat();
+        int bits[4] = {};
+        Ogre::PixelUtil::getBitDepths (format, bits);
+        if (format == Ogre::PF_A8R8G8B8 || Ogre::PixelUtil::isCompressed (format) ||
+            std::any_of (std::begin (bits), std::end (bits), [] (int b) { return b > 8; }) ||
+            image->getWidth() > kMaxConvertedSide || image->getHeight() > kMaxConvertedSide)
+            return image;
+        try
+        {
+            auto converted =
+                std::make_unique<Ogre::Image> (Ogre::PF_A8R8G8B8, image->getWidth(), image->getHeight());
+            Ogre::PixelUtil::bulkPixelConversion (image->getPixelBox(), converted->getPixelBox());
+            return converted;
+        }
+        catch (const std::exception&)
+        {
+            return image; // no memory for the copy, or a layout Ogre cannot convert
+        }
+    }
+
 } // namespace
 
 SourceImage::~SourceImage()
@@ -47,6 +80,7 @@ SourceImage::~SourceImage()
 
 std::unique_ptr<Ogre::Image> SourceImage::decode (const juce::String& path, juce::String& why)
 {
+    noteDecodingRun();
     why = "could not be decoded";
     auto image = std::make_unique<Ogre::Image>();
     try
@@ -112,6 +146,7 @@ bool SourceImage::open (const juce::String& pathToOpen, bool)
         juce::Logger::writeToLog ("Video: the picture " + pathToOpen + " " + why);
         return false;
     }
+    opened = inDriverFormat (std::move (opened));
     return true;
 }
 

@@ -27,17 +27,21 @@ public:
         render pass. Any thread. */
     bool opensOffRenderThread() const override { return true; }
 
-    /** Decodes the picture file and keeps it for the next load of that path; false (with the reason in
-        the log) when nothing could be decoded or the picture is more than kMaxPictureSide pixels a side,
-        so a missing, broken, cut-off or oversized file never takes a slot. A relative name that is no file
-        is left for load (Ogre's resource locations belong to the render thread). Any thread; the source is
-        not yet installed. */
+    /** Decodes the picture file and keeps it for the next load of that path, an 8-bit one of up to
+        4096 pixels a side in the layout the GL driver keeps its texture in (its upload then only copies);
+        false (with the reason in the log) when nothing could be decoded or the picture is more than
+        kMaxPictureSide pixels a side, so a missing, broken, cut-off or oversized file never takes a slot.
+        A relative name that is no file is left for load (Ogre's resource locations belong to the render
+        thread). Any thread; the source is not yet installed. */
     bool open (const juce::String& path, bool flag) override;
 
     /** Makes the texture for the picture open decoded, its content not written yet, in the pass before
         the install's load, which then only uploads the picture: no pass both makes a picture's texture
         and fills it. False when no picture waits or its texture is made already. Render thread. */
     bool prepareTexture() override;
+
+    /** True unless open decoded the picture and no load used it yet. Render thread. */
+    bool decodesAgainOnLoad() const override { return opened == nullptr; }
 
     /** The widest and tallest picture a slot takes: what every GPU's textures hold. */
     static constexpr int kMaxPictureSide = 16384;
@@ -57,7 +61,8 @@ public:
 
 private:
     /** The picture, or null with what went wrong in `why` ("could not be decoded", or its size when more
-        than kMaxPictureSide a side: by its header, before decoding, for a PNG, GIF or JPEG file). */
+        than kMaxPictureSide a side: by its header, before decoding, for a PNG, GIF or JPEG file). Counted
+        in Source::getRenderThreadDecodes when the render thread calls it. */
     static std::unique_ptr<Ogre::Image> decode (const juce::String& path, juce::String& why);
 
     std::unique_ptr<Ogre::Image> opened;

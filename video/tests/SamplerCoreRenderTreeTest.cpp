@@ -39,6 +39,7 @@
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreTextureUnitState.h>
@@ -1137,6 +1138,43 @@ protected:
                tree.getMixerPlane()->getUnitTextureName (slot / 8) == source->getTextureName();
     }
 
+    /** The slot's current source (null without one) and its texture name, read on the render thread. */
+    std::pair<video::Source*, juce::String> currentOf (int slot)
+    {
+        std::pair<video::Source*, juce::String> current{};
+        run (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                if ((current.first = tree.getSlots().getCurrent (slot)) != nullptr)
+                    current.second = current.first->getTextureName();
+            });
+        return current;
+    }
+
+    juce::String textureOf (int slot) { return currentOf (slot).second; }
+
+    /** Another file asked for and refused, so that the file the slot shows is asked for anew. */
+    void refuseAnother (int slot)
+    {
+        const int sources = video::Source::getInstanceCount();
+        load (slot, slotFiles().garbage);
+        ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
+                                 { return video::Source::getInstanceCount() == sources; }));
+    }
+
+    /** The slot emptied, so that the file it showed waits as its standby. */
+    void keepAsStandby (int slot, const juce::File& file)
+    {
+        core.getRenderTree().loadSlot (slot, {}, 0, 0);
+        ASSERT_TRUE (eventually (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                auto* standby = tree.getSlots().getStandby (slot);
+                return tree.getSlots().isSlotEmpty (slot) && standby != nullptr &&
+                       standby->getPath() == file.getFullPathName();
+            }));
+    }
+
     /** Waits until the sources are back to the count, then expects the slot to show the movie it had. */
     void expectReleasedAndKept (int sources, int slot, video::Source* before)
     {
@@ -1239,39 +1277,6 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
             return movie->getLastShownTime() >= 0.0 && columnShows (tree, 0, "SourceVideoClientThreaded");
         return columnShows (tree, 0, "SourceImage");
     };
-    const auto textureOfSlot = [&]
-    {
-        juce::String name;
-        run (
-            [&] (video::SamplerCoreRenderTree& tree)
-            {
-                if (auto* source = tree.getSlots().getCurrent (0))
-                    name = source->getTextureName();
-            });
-        return name;
-    };
-    // Another file asked for and refused, so that the shown one is asked for anew.
-    const auto refuseAnother = [&]
-    {
-        const int sources = video::Source::getInstanceCount();
-        load (0, render_tree_files_test::slotFiles().garbage);
-        ASSERT_TRUE (eventually ([&] (video::SamplerCoreRenderTree&)
-                                 { return video::Source::getInstanceCount() == sources; }));
-    };
-
-    // The slot emptied, so that the file it showed waits as its standby.
-    const auto keepAsStandby = [&] (const juce::File& file)
-    {
-        core.getRenderTree().loadSlot (0, {}, 0, 0);
-        ASSERT_TRUE (eventually (
-            [&] (video::SamplerCoreRenderTree& tree)
-            {
-                auto* standby = tree.getSlots().getStandby (0);
-                return tree.getSlots().isSlotEmpty (0) && standby != nullptr &&
-                       standby->getPath() == file.getFullPathName();
-            }));
-    };
-
     struct Case
     {
         const char* name;
@@ -1280,18 +1285,18 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
     };
     const Case cases[] = {
         {"a new clip", clip.file, [] {}},
-        {"the clip kept as standby", clip.file, [&] { keepAsStandby (clip.file); }},
-        {"the shown clip loaded again", clip.file, refuseAnother},
+        {"the clip kept as standby", clip.file, [&] { keepAsStandby (0, clip.file); }},
+        {"the shown clip loaded again", clip.file, [&] { refuseAnother (0); }},
         {"a picture replacing the clip", bars, [] {}},
         {"a picture replacing a picture", fractal, [] {}},
-        {"the shown picture loaded again", fractal, refuseAnother},
-        {"the picture kept as standby", fractal, [&] { keepAsStandby (fractal); }},
+        {"the shown picture loaded again", fractal, [&] { refuseAnother (0); }},
+        {"the picture kept as standby", fractal, [&] { keepAsStandby (0, fractal); }},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         c.before();
-        const auto textureBefore = textureOfSlot();
+        const auto textureBefore = textureOf (0);
 
         const auto opens = video::Source::getRenderThreadOpens();
         const auto decodes = video::Source::getRenderThreadDecodes();
@@ -1312,6 +1317,78 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
         EXPECT_EQ (video::Source::getRenderThreadClipCloses() - closes, 0);
         EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
+    }
+}
+
+namespace render_tree_files_test
+{
+
+/** While added to the resource groups, has Ogre refuse the first texture made for the file (the texture
+    manager throws, as when it cannot make one). Render thread, but for refused. */
+class RefuseFirstTexture final : public Ogre::ResourceGroupListener
+{
+public:
+    explicit RefuseFirstTexture (const juce::File& file) : path (file.getFullPathName()) {}
+
+    void resourceCreated (const Ogre::ResourcePtr& resource) override
+    {
+        if (refused || resource->getCreator() != Ogre::TextureManager::getSingletonPtr() ||
+            !juce::String (resource->getName()).startsWith (path))
+            return;
+        refused = true;
+        OGRE_EXCEPT (Ogre::Exception::ERR_RENDERINGAPI_ERROR, "refused by the test", "RefuseFirstTexture");
+    }
+
+    std::atomic<bool> refused{false};
+
+private:
+    const juce::String path;
+};
+
+} // namespace render_tree_files_test
+
+// A picture whose texture Ogre refuses when it is made ahead of the install is installed from what the
+// worker decoded: the render thread decodes and opens nothing, also when the slot keeps that picture
+// (shown, or as its standby), whose decoded pixels went with its own install.
+TEST_F (SlotFilesTest, APictureWhoseTextureIsRefusedIsInstalledFromWhatItsWorkerDecoded)
+{
+    const auto& picture = render_tree_files_test::slotFiles().picture;
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a new picture", [] {}},
+        {"the shown picture loaded again", [&] { refuseAnother (0); }},
+        {"the picture kept as standby", [&] { keepAsStandby (0, picture); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.before();
+        const auto before = currentOf (0).first;
+        const auto opens = video::Source::getRenderThreadOpens();
+        const auto decodes = video::Source::getRenderThreadDecodes();
+        render_tree_files_test::RefuseFirstTexture refusal (picture);
+        run ([&] (video::SamplerCoreRenderTree&)
+             { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (&refusal); });
+
+        ASSERT_TRUE (load (0, picture));
+        EXPECT_TRUE (eventually (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                auto* source = tree.getSlots().getCurrent (0);
+                return source != before && source->getPath() == picture.getFullPathName() &&
+                       columnShows (tree, 0, "SourceImage");
+            }));
+        run ([&] (video::SamplerCoreRenderTree&)
+             { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (&refusal); });
+
+        EXPECT_TRUE (refusal.refused);
+        EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
+        EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
     }
 }
 

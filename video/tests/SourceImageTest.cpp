@@ -1,6 +1,7 @@
 #include "video/sources/SourceImage.h"
 
 #include "video/tests/support/TaskRenderThread.h"
+#include "video/tests/support/VideoClips.h"
 
 #include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/TestSupport.h"
@@ -9,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -180,4 +185,67 @@ TEST (SourceImage, APictureDeclaringALargerSideThanATextureHoldsIsRefusedByItsHe
             }));
         EXPECT_TRUE (log.anyNames ("Video: the picture " + path + " " + logged));
     }
+}
+
+// A picture decoded ahead of its install, whatever its pixels' layout, fills its texture with the pixels
+// ffmpeg decodes from the same file (as blue, green, red, alpha bytes): colours, grey and alpha kept.
+TEST (SourceImage, APictureDecodedAheadFillsItsTextureWithThePicturesPixels)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fileName;
+        const char* filters;
+        const char* pixelFormat;
+    };
+    const Case cases[] = {
+        {"colour", "rgb.png", "null", "rgb24"},
+        {"colour and alpha", "rgba.png", "format=rgba,colorchannelmixer=aa=0.5", "rgba"},
+        {"grey", "grey.png", "null", "gray"},
+        {"grey and alpha", "greyalpha.png", "format=rgba,colorchannelmixer=aa=0.25", "ya8"},
+        {"a JPEG", "colour.jpg", "null", "yuvj444p"},
+    };
+    testing_support::TempDirectory folder;
+    std::vector<juce::MemoryBlock> pixels (std::size (cases));
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto& c = cases[i];
+        const auto file = folder.file (c.fileName), raw = folder.file (c.fileName + juce::String (".bgra"));
+        ASSERT_TRUE (
+            video_testing::runFfmpeg ({"-f", "lavfi", "-i", "testsrc2=size=16x8", "-vf", c.filters,
+                                       "-pix_fmt", c.pixelFormat, "-frames:v", "1", file.getFullPathName()}))
+            << c.name;
+        ASSERT_TRUE (video_testing::runFfmpeg (
+            {"-i", file.getFullPathName(), "-f", "rawvideo", "-pix_fmt", "bgra", raw.getFullPathName()}))
+            << c.name;
+        ASSERT_TRUE (raw.loadFileAsData (pixels[i]));
+        ASSERT_EQ (pixels[i].getSize(), 16u * 8u * 4u) << c.name;
+    }
+
+    video_testing::TaskRenderThread render;
+    ASSERT_TRUE (render.run (
+        [&]
+        {
+            for (size_t i = 0; i < std::size (cases); ++i)
+            {
+                SCOPED_TRACE (cases[i].name);
+                const auto path = folder.file (cases[i].fileName).getFullPathName();
+                video::SourceImage ahead;
+                ASSERT_TRUE (ahead.open (path, false));
+                ASSERT_TRUE (ahead.prepareTexture());
+                ASSERT_TRUE (ahead.load (path));
+                const auto words = video_testing::readTexture (ahead.getTextureName());
+                ASSERT_EQ (words.size(), 16u * 8u);
+                const auto* bytes = static_cast<const std::uint8_t*> (pixels[i].getData());
+                int worst = 0;
+                for (size_t p = 0; p < words.size(); ++p)
+                    for (int channel = 0; channel < 4; ++channel)
+                        worst = std::max (
+                            worst,
+                            std::abs (static_cast<int> ((words[p] >> (8 * channel)) & 0xffu) -
+                                      static_cast<int> (bytes[4 * p + static_cast<size_t> (channel)])));
+                // The two JPEG decoders may round differently.
+                EXPECT_LE (worst, 3) << "the largest difference of a channel";
+            }
+        }));
 }
