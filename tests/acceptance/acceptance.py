@@ -685,10 +685,12 @@ def check_master_fader(app):
     rig = Rig(app)
     try:
         window = rig.start_with_pads()
-        recorder, path = rig.record(8)
+        # The first click may sound as late as the click check allows after the press (a sanitizer's
+        # build is that much slower), and a bar and more must be heard at full volume before the drag.
+        lag = 1.0 * TIME_FACTOR
+        recorder, path = rig.record(int(8 + 2 * lag))
         rig.click_pad(window, 0)
-        # A bar and more at full volume first.
-        time.sleep(2.5)
+        time.sleep(2.5 + lag)
         x, y = rig.window_origin(window)
         dragged = time.monotonic()
         rig.tool("xdotool", "mousemove", str(x + MASTER_FADER[0]), str(y + MASTER_FADER[1]), "mousedown", "1",
