@@ -145,13 +145,12 @@ AboutWindow::AboutWindow (std::unique_ptr<juce::Drawable> backgroundToUse, setti
 
     addAndMakeVisible (*content);
     content->setInterceptsMouseClicks (false, true);
-
-    juce::Desktop::getInstance().addGlobalMouseListener (this);
 }
 
 AboutWindow::~AboutWindow()
 {
-    juce::Desktop::getInstance().removeGlobalMouseListener (this);
+    if (listeningToEveryClick)
+        juce::Desktop::getInstance().removeGlobalMouseListener (this);
     removeChildComponent (content.get());
 }
 
@@ -187,6 +186,23 @@ void AboutWindow::paint (juce::Graphics& g)
     g.fillAll();
     g.setColour (juce::Colours::lightgrey);
     g.drawRect (getLocalBounds(), 1);
+}
+
+void AboutWindow::visibilityChanged()
+{
+    juce::TopLevelWindow::visibilityChanged();
+
+    // A global listener keeps the framework polling the mouse ten times a second: only a shown window,
+    // which a click anywhere dismisses, needs to hear them.
+    if (isVisible() == listeningToEveryClick)
+        return;
+
+    listeningToEveryClick = isVisible();
+
+    if (listeningToEveryClick)
+        juce::Desktop::getInstance().addGlobalMouseListener (this);
+    else
+        juce::Desktop::getInstance().removeGlobalMouseListener (this);
 }
 
 void AboutWindow::mouseDown (const juce::MouseEvent& event)

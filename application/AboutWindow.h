@@ -58,7 +58,8 @@ public:
     };
 
     /** A window of the logo's frame (the drawable's content area, read as x, y, right and bottom), or
-        420 by 420 without one, centred, not yet visible; it listens to every click of the program. */
+        420 by 420 without one, centred, not yet visible. While visible it listens to every click of the
+        program; hidden it listens to none, so a waiting window keeps no mouse poll running. */
     AboutWindow (std::unique_ptr<juce::Drawable> background, settings::SettingsManager* manager,
                  const ProductFeatures& features = getProductFeatures());
     ~AboutWindow() override;
@@ -71,8 +72,13 @@ public:
     /** Hides the window, ending its modal state with 0 when it is the modal one. */
     void dismiss();
 
+    /** Whether the window now hears every click of the program (only while it is visible). */
+    bool isListeningToEveryClick() const noexcept { return listeningToEveryClick; }
+
     void resized() override;
     void parentHierarchyChanged() override;
+    /** Starts or stops listening to every click with the window's visibility. */
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     /** Any click while visible dismisses the window, unless on one of its buttons or text editors. */
     void mouseDown (const juce::MouseEvent& event) override;
@@ -83,6 +89,7 @@ private:
     std::unique_ptr<juce::Drawable> background;
     juce::Rectangle<int> frame;
     std::unique_ptr<AboutComponent> content;
+    bool listeningToEveryClick = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutWindow)
 };

@@ -197,7 +197,6 @@ ProgramEditor::~ProgramEditor()
     {
         if (aboutWindow->isCurrentlyModal (false))
             aboutWindow->exitModalState (0);
-        juce::Desktop::getInstance().removeGlobalMouseListener (aboutWindow.get());
         aboutWindow.reset();
     }
 
@@ -440,14 +439,12 @@ void ProgramEditor::placeAboutWindowOnDesktop()
     if (aboutWindow == nullptr || aboutWindow->isOnDesktop())
         return;
 
-    // On the desktop it hears every click, so that one anywhere dismisses it.
+    // On the desktop, and once shown, it hears every click, so that one anywhere dismisses it.
     aboutWindow->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     aboutWindow->setVisible (false);
 
     if (features.audioPluginSpec)
         aboutWindow->setAlwaysOnTop (true);
-
-    juce::Desktop::getInstance().addGlobalMouseListener (aboutWindow.get());
 }
 
 void ProgramEditor::showAboutWindow()

@@ -319,4 +319,23 @@ TEST (AboutWindow, AClickElsewhereEscapeOrReturnDismissesIt)
     EXPECT_FALSE (window.isVisible());
 }
 
+TEST (AboutWindow, OnlyAShownWindowHearsEveryClickOfTheProgram)
+{
+    AboutRig rig;
+    AboutWindow window (logo (300, 300), &rig.rig.settings, application());
+    EXPECT_FALSE (window.isListeningToEveryClick()) << "made";
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (false);
+    EXPECT_FALSE (window.isListeningToEveryClick()) << "waiting hidden on the desktop";
+
+    for (int showing = 0; showing < 2; ++showing)
+    {
+        ShownModally shown (window);
+        EXPECT_TRUE (window.isListeningToEveryClick()) << "shown";
+        window.mouseDown (clickOn (window));
+        EXPECT_TRUE (shown.dismissedWith (0));
+        EXPECT_FALSE (window.isListeningToEveryClick()) << "dismissed";
+    }
+}
+
 } // namespace about_window_test

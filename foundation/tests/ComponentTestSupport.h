@@ -16,6 +16,20 @@ inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<fl
                              &component, now, position, now, clicks, false);
 }
 
+/** The text caret inside an editor (its first caret component, searched depth first), or null. Message
+    thread only. */
+inline juce::CaretComponent* caretOf (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+    {
+        if (auto* caret = dynamic_cast<juce::CaretComponent*> (child))
+            return caret;
+        if (auto* found = caretOf (*child))
+            return found;
+    }
+    return nullptr;
+}
+
 /** The component's snapshot drawn over an opaque background. Message thread only. */
 inline juce::Image snapshotOver (juce::Component& component, juce::Colour background = juce::Colours::white)
 {

@@ -284,3 +284,44 @@ TEST (RefreshManager, DefaultRefreshRepaintsAVisibleComponent)
     EXPECT_TRUE (waitUntil ([&] { return counter.paints > before; }));
     window.clearContentComponent();
 }
+
+TEST (RefreshManager, AClockWithNothingToRefreshRestsAndEachKindOfRequestStillReachesTheNextFrame)
+{
+    auto* manager = vice::RefreshManager::getInstance();
+
+    struct Wake
+    {
+        const char* name;
+        std::function<void (RecordingRefreshable&)> ask;
+    };
+
+    const Wake wakes[] = {
+        {"a request on the message thread", [] (RecordingRefreshable& target) { target.requestRefresh(); }},
+        {"a request from another thread",
+         [] (RecordingRefreshable& target)
+         {
+             std::thread other ([&] { target.requestRefresh(); });
+             other.join();
+         }},
+        {"turning continuous on", [] (RecordingRefreshable& target) { target.setContinuous (true); }},
+        {"an interval expiring", [] (RecordingRefreshable& target) { target.setRefreshInterval (30); }},
+    };
+
+    for (const auto& wake : wakes)
+    {
+        RecordingRefreshable target;
+        ASSERT_TRUE (waitUntil ([&] { return manager->isResting(); })) << wake.name;
+
+        wake.ask (target);
+        EXPECT_TRUE (waitUntil ([&] { return !target.frames.empty(); })) << wake.name;
+
+        target.setContinuous (false);
+        target.setRefreshInterval (0);
+    }
+
+    // A frame listener is told of every frame, so it gets them from a resting clock too.
+    ASSERT_TRUE (waitUntil ([&] { return manager->isResting(); }));
+    FrameCounter frames;
+    EXPECT_TRUE (frames.waitFrames (2));
+    EXPECT_FALSE (manager->isResting());
+}

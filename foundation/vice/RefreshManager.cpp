@@ -1,6 +1,7 @@
 #include "foundation/vice/RefreshManager.h"
 
 #include "foundation/core/UnaryNotification.h"
+#include "foundation/task/MessageThreadFlag.h"
 #include "foundation/vice/Refreshable.h"
 
 #include <atomic>
@@ -13,6 +14,14 @@ namespace vice
 struct RefreshManager::State
 {
     std::atomic<bool> inFrame{false};
+
+    // Set by a frame that left nothing to do, cleared by whoever starts the clock again. A request stores
+    // its dirty flag before it reads this, and the resting frame stores this before it looks at the dirty
+    // flags once more: one of the two always sees the other, so no request sleeps through a rest.
+    std::atomic<bool> resting{false};
+
+    // Wakes a resting clock from threads that may not touch the message thread's timers.
+    std::unique_ptr<task::MessageThreadFlag> wake;
     float frameRate = 40.0f;
     double startTime = 0.0;
     double frameStartTime = 0.0;
@@ -56,6 +65,12 @@ namespace
 
 RefreshManager::RefreshManager() : state (std::make_unique<State>())
 {
+    state->wake = std::make_unique<task::MessageThreadFlag> (
+        [this]
+        {
+            if (state->resting.exchange (false))
+                startClock();
+        });
     juce::Timer::startTimer (state->frameInterval());
 }
 
@@ -155,6 +170,58 @@ void RefreshManager::requestRefresh (Refreshable* refreshable)
     }
 
     refreshable->dirty.store (true);
+    wakeForFrame();
+}
+
+void RefreshManager::wakeForFrame() noexcept
+{
+    if (!state->resting.load())
+        return;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (state->resting.exchange (false))
+            startClock();
+    }
+    else
+    {
+        state->wake->raise();
+    }
+}
+
+void RefreshManager::restWhenIdle()
+{
+    const auto hasWork = [this]
+    {
+        if (getNumListeners() > 0 || !state->pendingAdditions.isEmpty())
+            return true;
+
+        for (auto* refreshable : state->registry)
+            if (refreshable->dirty.load() || refreshable->continuous.load())
+                return true;
+
+        return false;
+    };
+
+    if (hasWork())
+        return;
+
+    state->resting.store (true);
+    juce::Timer::stopTimer();
+
+    if (hasWork() && state->resting.exchange (false))
+        startClock();
+}
+
+bool RefreshManager::isResting() const noexcept
+{
+    return state->resting.load();
+}
+
+void RefreshManager::listenerAdded (RefreshManagerCallback*)
+{
+    if (state->resting.exchange (false))
+        startClock();
 }
 
 void RefreshManager::setRefreshInterval (Refreshable* refreshable, int milliseconds)
@@ -227,11 +294,13 @@ bool RefreshManager::isInFrame() const noexcept
 
 void RefreshManager::startClock()
 {
+    state->resting.store (false);
     juce::Timer::startTimer (state->frameInterval());
 }
 
 void RefreshManager::stopClock()
 {
+    state->resting.store (false);
     juce::Timer::stopTimer();
 }
 
@@ -322,6 +391,8 @@ void RefreshManager::timerCallback()
 
     for (auto* refreshable : additions)
         addRefreshable (refreshable);
+
+    restWhenIdle();
 }
 
 void RefreshManager::timerCallback (int timerId)
@@ -334,7 +405,10 @@ void RefreshManager::multiTimerCallback (int timerId)
     const auto found = state->refreshablesById.find (timerId);
 
     if (found != state->refreshablesById.end())
+    {
         found->second->dirty.store (true);
+        wakeForFrame();
+    }
 }
 
 } // namespace vice

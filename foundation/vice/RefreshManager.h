@@ -15,7 +15,13 @@ class Refreshable;
 /** The user interface's frame clock: one process-wide object that ticks on the message thread (40 frames a
     second unless changed) and in each frame refreshes every registered Refreshable that asked for it, is
     continuous, or whose own interval has expired; everything that changes within one frame is drawn at the
-    same moment. Its lists have no lock: only requestRefresh may come from other threads. */
+    same moment. Its lists have no lock: only requestRefresh may come from other threads.
+
+    A frame that ends with nothing left to refresh (no request, nothing continuous) and no frame listener
+    rests the clock: the program then takes no frame wakes while nothing changes. The next request, a
+    continuous refreshable, an expired interval or a new frame listener starts it again, so what was asked
+    for is refreshed in the frame that follows, as without the rest. A request from another thread wakes it
+    through a message-thread flag (an atomic store: no lock, no message). */
 class RefreshManager : public core::Notifier<RefreshManager, RefreshManagerCallback>,
                        private juce::Timer,
                        private juce::MultiTimer,
@@ -62,8 +68,8 @@ public:
         even). Message thread only. */
     int getFrameInterval() const noexcept;
 
-    /** Frames processed per second since the first frame; 0 before the first frame has ended.
-        Message thread only. */
+    /** Frames processed per second since the first frame, the clock's rests counted as time; 0 before the
+        first frame has ended. Message thread only. */
     float getMeasuredFrameRate() const noexcept;
 
     /** The number of frames processed since the first. Message thread only. */
@@ -82,8 +88,13 @@ public:
     /** (Re)starts the frame timer. Message thread only. */
     void startClock();
 
-    /** Stops the frame timer; interval timers keep running. Message thread only. */
+    /** Stops the frame timer until startClock, whatever is requested meanwhile; interval timers keep running.
+        Message thread only. */
     void stopClock();
+
+    /** True while the frame clock rests because its last frame left nothing to do (not after stopClock).
+        Any thread. */
+    bool isResting() const noexcept;
 
     /** Stops every running interval timer. Message thread only. */
     void stopIntervalTimers();
@@ -104,9 +115,17 @@ private:
     RefreshManager();
 
     void timerCallback() override;
+    // A frame listener is told of every frame: a resting clock starts again for it.
+    void listenerAdded (RefreshManagerCallback*) override;
     void timerCallback (int timerId) override; // the interval timers
     void multiTimerCallback (int timerId);
     void refreshNow (Refreshable& refreshable, double elapsed);
+
+    friend class Refreshable;
+    /** Starts a resting clock again, so that a frame follows a refreshable marked dirty. Any thread,
+        lock-free. */
+    void wakeForFrame() noexcept;
+    void restWhenIdle();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RefreshManager)
 };

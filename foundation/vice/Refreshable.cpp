@@ -40,7 +40,12 @@ void Refreshable::setContinuous (bool shouldBeContinuous)
     continuous.store (shouldBeContinuous);
 
     if (shouldBeContinuous)
+    {
         dirty.store (true);
+
+        if (auto* manager = RefreshManager::getInstanceWithoutCreating())
+            manager->wakeForFrame();
+    }
 }
 
 void Refreshable::setRefreshInterval (int milliseconds)

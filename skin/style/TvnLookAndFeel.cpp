@@ -2,6 +2,8 @@
 
 #include "skin/style/LookAndFeelCatalog.h"
 
+#include "foundation/vice/RestingCaret.h"
+
 namespace torvane_program
 {
 
@@ -11,6 +13,11 @@ TvnLookAndFeel::~TvnLookAndFeel()
     // look-and-feel, a test) must neither unregister that one nor leave its own registration behind.
     if (auto* catalogue = maquillage::LookAndFeelCatalog::getInstanceWithoutCreating())
         catalogue->unregister (this);
+}
+
+juce::CaretComponent* TvnLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new vice::RestingCaret (keyFocusOwner);
 }
 
 void TvnLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,

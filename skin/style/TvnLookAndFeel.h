@@ -24,6 +24,9 @@ public:
     /** Nothing: the program never beeps. */
     void playAlertSound() override {}
 
+    /** A caret that blinks only while its editor has the focus, so unfocused editors cost no wakes. */
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
+
     /** A rounded rectangle (corner 5) inset 0.1 on connected edges, else half the outline thickness
         (0.4 disabled, 1.2 hovered or pressed, else 0); darker by 0.4 while pressed; outlined brighter
         by 0.4 while enabled and hovered or pressed. */

@@ -1,11 +1,14 @@
 #include "skin/widgets/StylableEditComponent.h"
 
 #include "skin/style/LayoutComponentStyle.h"
+#include "skin/style/TvnLookAndFeel.h"
 #include "skin/tests/support/StyledProgramSkin.h"
 #include "skin/tests/support/WidgetSkins.h"
 #include "skin/widgets/StylableCalloutBox.h"
 
+#include "foundation/tests/ComponentTestSupport.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/vice/RestingCaret.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +121,7 @@ TEST (StylableEdit, TheBpmFilterKeepsTempoCharactersOfTypedAndPastedText)
 
 TEST (StylableEdit, LogicValuesSelectAllOrPutTheCaretAtTheEnd)
 {
-    Field field;
+    stylable_edit_test::Field field;
     field.edit.setControlValue ({}, ControlValue (ControlValue::stringTag, "hello"));
     field.edit.setCaretPosition (2);
     field.edit.setControlValue ({}, ControlValue (ControlValue::logicTag, true));
@@ -207,7 +210,7 @@ TEST (StylableEdit, AFontHeightInPercentFollowsTheHeightWithinTheToolkitsLimits)
 
 TEST (StylableEdit, ADoubleClickWithoutAPopOverOnlySelects)
 {
-    Field field;
+    stylable_edit_test::Field field;
     field.edit.setControlValue ({}, ControlValue (ControlValue::stringTag, "one two"));
     const auto event = skin_testing::mouseEventAt (field.edit, {5.0f, 20.0f});
     field.edit.mouseDoubleClick (event);
@@ -253,3 +256,34 @@ TEST (StylableEdit, RestylingSwapsTheLookAndFeelSafely)
 }
 
 } // namespace stylable_edit_test
+
+TEST (StylableEdit, TheCaretsOfAFieldAndOfTheProgramsDefaultLookRestWhileTheirEditorHasNoFocus)
+{
+    stylable_edit_test::Field field;
+    torvane_program::TvnLookAndFeel programLook;
+    juce::TextEditor plain;
+    plain.setLookAndFeel (&programLook);
+    plain.setBounds (0, 0, 200, 40);
+    plain.addToDesktop (0);
+    plain.setVisible (true);
+
+    const std::pair<const char*, juce::TextEditor*> editors[] = {{"a skin field", &field.edit},
+                                                                 {"the program's default look", &plain}};
+    for (const auto& [name, editor] : editors)
+    {
+        editor->setText ("moved", false);
+        editor->moveCaretToEnd();
+        auto* caret = dynamic_cast<vice::RestingCaret*> (component_test_support::caretOf (*editor));
+        ASSERT_NE (caret, nullptr) << name;
+        EXPECT_FALSE (editor->hasKeyboardFocus (false)) << name;
+        EXPECT_FALSE (caret->isBlinking()) << name;
+        EXPECT_FALSE (caret->isVisible()) << name;
+    }
+
+    // A restyle gives the field a new look-and-feel, and with it a new caret, which rests too.
+    field.edit.applyStyle ({}, nullptr, false);
+    auto* caret = dynamic_cast<vice::RestingCaret*> (component_test_support::caretOf (field.edit));
+    ASSERT_NE (caret, nullptr);
+    EXPECT_FALSE (caret->isBlinking());
+    plain.setLookAndFeel (nullptr);
+}

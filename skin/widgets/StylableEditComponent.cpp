@@ -7,6 +7,8 @@
 #include "skin/widgets/TimedRepainter.h"
 #include "skin/widgets/WidgetParameters.h"
 
+#include "foundation/vice/RestingCaret.h"
+
 namespace maquillage
 {
 
@@ -19,6 +21,16 @@ namespace
         juce::String filterNewText (juce::TextEditor&, const juce::String& newInput) override
         {
             return StylableEditComponent::filterBpmText (newInput);
+        }
+    };
+
+    /** The field's colours, and a caret that blinks only while the field has the focus. */
+    class EditLookAndFeel final : public juce::LookAndFeel_V3
+    {
+    public:
+        juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override
+        {
+            return new vice::RestingCaret (keyFocusOwner);
         }
     };
 } // namespace
@@ -83,7 +95,7 @@ void StylableEditComponent::applyStyle (const LayoutComponentStyle& style, SkinS
 {
     // The new look-and-feel is in use before the old one goes: JUCE objects to deleting one in use.
     auto previous = std::move (lookAndFeel);
-    lookAndFeel = std::make_unique<juce::LookAndFeel_V3>();
+    lookAndFeel = std::make_unique<EditLookAndFeel>();
     fontHeight = style.fontHeight;
 
     auto& laf = *lookAndFeel;

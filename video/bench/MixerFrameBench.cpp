@@ -179,13 +179,13 @@ void measureMixer (Measured& measured, const std::vector<std::string>& inputs)
             box.setShaderUri (model, model == 1 ? "halvorn_fx_picturecontrol/" : "halvorn_fx_stripes/");
             box.setEnabled (model, true);
         }
-        box.update();
+        box.update (0.0); // one moment: the changes only, never the periodic re-hand
         for (int i = 0; i < kBoxUpdates; ++i)
         {
             for (int model = 0; model < video::FxBox::kModels; ++model)
                 box.setIntensity (model, (i % 100) / 100.0 + model * 0.001);
             const auto start = juce::Time::getHighResolutionTicks();
-            box.update();
+            box.update (0.0);
             measured.boxUpdates.push_back (secondsSince (start));
         }
         box.stopRefreshTimer();

@@ -671,7 +671,7 @@ bool SamplerCoreRenderTree::update (bool)
     const bool timed = fxBox->hasTimedEffect();
     if (changed || timed)
         fxBox->stopRefreshTimer(); // frames are drawn anyway
-    const bool models = fxBox->update();
+    const bool models = fxBox->update (juce::Time::getMillisecondCounterHiRes());
     return models || changed || timed;
 }
 

@@ -11,7 +11,6 @@ namespace video
 
 namespace
 {
-    constexpr int kRefreshMilliseconds = 40;
     constexpr int kSharedTarget = 4;
 
     bool validModel (int index)
@@ -33,7 +32,6 @@ FxBox::FxBox()
 
 FxBox::~FxBox()
 {
-    stopTimer (0);
     if (auto* source = list.load())
         source->removeListener (this);
 }
@@ -66,10 +64,8 @@ void FxBox::setEnabled (int index, bool on)
         return;
     model->setEnabled (on);
     const bool anyOn = std::any_of (models.begin(), models.end(), [] (auto& m) { return m->isEnabled(); });
-    if (anyOn)
-        startTimer (0, kRefreshMilliseconds);
-    else
-        stopTimer (0);
+    refreshRunning = anyOn;
+    refreshRestarted = anyOn;
 }
 
 juce::String FxBox::uriAt (int listIndex) const
@@ -162,15 +158,30 @@ bool FxBox::hasTimedEffect() const
 
 void FxBox::stopRefreshTimer()
 {
-    if (isTimerRunning (0))
-        stopTimer (0);
+    refreshRunning = false;
 }
 
-bool FxBox::update()
+bool FxBox::refreshDue (double nowMilliseconds)
+{
+    if (!refreshRunning.load())
+        return false;
+    if (refreshRestarted)
+    {
+        refreshRestarted = false;
+        lastRefreshMilliseconds = nowMilliseconds;
+        return false;
+    }
+    if (nowMilliseconds - lastRefreshMilliseconds < kRefreshMilliseconds)
+        return false;
+    lastRefreshMilliseconds = nowMilliseconds;
+    return true;
+}
+
+bool FxBox::update (double nowMilliseconds)
 {
     if (listChanged.exchange (false))
         compareWithList();
-    const bool refreshing = refresh.exchange (false);
+    const bool refreshing = refreshDue (nowMilliseconds);
     bool pending = false;
     for (int i = 0; i < kModels; ++i)
     {
@@ -229,12 +240,6 @@ void FxBox::dataSourceReplaced (const maquillage::DataSourceBase* oldSource,
         return;
     list = const_cast<maquillage::DataSourceBase*> (newSource);
     listChanged = true;
-}
-
-void FxBox::timerCallback (int timerId)
-{
-    if (timerId == 0)
-        refresh = true;
 }
 
 } // namespace video

@@ -23,13 +23,18 @@ class FxTarget;
 class SyncAudio;
 
 /** The render tree's bank of nine effect models and the planes they can be aimed at: setters mark what
-    changed, and the per-frame update hands the changes to the planes. Render thread, but for the refresh
-    timer and the effect list's change notice (message thread), which only raise flags. */
-class FxBox : public maquillage::DataSourceListener, private juce::MultiTimer
+    changed, and the per-frame update hands the changes to the planes. While any model is on, an update at
+    least kRefreshMilliseconds after the last re-hand gives every aimed model to its plane again, changed
+    or not; the render thread's own updates pace it, so an idle program is not woken for it. Render thread,
+    but for the effect list's change notice (message thread), which only raises a flag. */
+class FxBox : public maquillage::DataSourceListener
 {
 public:
     /** Number of effect models. */
     static constexpr int kModels = 9;
+
+    /** The least time between two re-hands of every model. */
+    static constexpr double kRefreshMilliseconds = 40.0;
 
     /** The list whose items' "shaderUri" `selectFx` picks. */
     static constexpr const char* kEffectList = "data://video/fx";
@@ -49,7 +54,8 @@ public:
     /** Aims model index at the target id. Render thread. */
     void setTarget (int index, int id);
 
-    /** Switches model index; the refresh runs while any model is on. Render thread. */
+    /** Switches model index; the refresh runs while any model is on, its next re-hand due
+        kRefreshMilliseconds after the next update. Render thread. */
     void setEnabled (int index, bool on);
 
     /** Gives model index the effect at that position of the effect list (the identity past its end).
@@ -85,15 +91,16 @@ public:
     /** Whether an enabled model's effect reads the time. Render thread. */
     bool hasTimedEffect() const;
 
-    /** Stops the refresh timer. Render thread. */
+    /** Stops the refresh until a model is switched on again. Render thread. */
     void stopRefreshTimer();
 
-    /** Whether the refresh timer runs. Any thread. */
-    bool isRefreshRunning() const { return isTimerRunning (0); }
+    /** Whether the refresh runs. Any thread. */
+    bool isRefreshRunning() const { return refreshRunning.load(); }
 
-    /** Hands the models' changes to their planes; whether an enabled model still has changes. Render
+    /** Hands the models' changes to their planes, and every aimed model when a re-hand is due at
+        nowMilliseconds (a steady clock's reading); whether an enabled model still has changes. Render
         thread. */
-    bool update();
+    bool update (double nowMilliseconds);
 
     /** Model index (null outside 0 to 8). Render thread. */
     FxModel* getModel (int index);
@@ -109,7 +116,7 @@ public:
                              const maquillage::DataSourceBase* newSource) override;
 
 private:
-    void timerCallback (int timerId) override;
+    bool refreshDue (double nowMilliseconds);
     void compareWithList();
     juce::String uriAt (int listIndex) const;
 
@@ -117,7 +124,9 @@ private:
     FxModel neutral;
     std::map<int, FxTarget*> targets;
     std::atomic<maquillage::DataSourceBase*> list{nullptr};
-    std::atomic<bool> refresh{false};
+    std::atomic<bool> refreshRunning{false};
+    bool refreshRestarted = false;
+    double lastRefreshMilliseconds = 0.0;
     std::atomic<bool> listChanged{false};
 };
 

@@ -40,7 +40,7 @@ TEST (FxBoxTest, AnUpdateRightAfterConstructionAppliesNothing)
     video::FxBox box;
     RecordingTarget plane;
     box.registerTarget (&plane, 0);
-    EXPECT_FALSE (box.update());
+    EXPECT_FALSE (box.update (0.0));
     EXPECT_TRUE (plane.calls.empty());
     EXPECT_FALSE (box.isRefreshRunning());
 }
@@ -54,14 +54,14 @@ TEST (FxBoxTest, ReAimingAnEnabledModelNeutralisesTheOldPlaneAndAppliesItToTheNe
     box.setShaderUri (3, "halvorn_fx_stripes/");
     box.setTarget (3, 0);
     box.setEnabled (3, true);
-    box.update();
+    box.update (0.0);
     ASSERT_EQ (plane0.calls.size(), 1u);
     EXPECT_EQ (plane0.calls[0].index, 3);
     EXPECT_EQ (plane0.calls[0].model, box.getModel (3));
     EXPECT_TRUE (plane0.calls[0].shader);
 
     box.setTarget (3, 2);
-    box.update();
+    box.update (0.0);
     ASSERT_EQ (plane0.calls.size(), 2u);
     EXPECT_EQ (plane0.calls[1].index, 3);
     EXPECT_EQ (plane0.calls[1].model, &box.getNeutralModel());
@@ -69,13 +69,13 @@ TEST (FxBoxTest, ReAimingAnEnabledModelNeutralisesTheOldPlaneAndAppliesItToTheNe
     EXPECT_EQ (plane2.calls[0].model, box.getModel (3));
     EXPECT_EQ (box.getModel (3)->getPreviousTarget(), -1);
 
-    box.update(); // nothing changed since
+    box.update (0.0); // nothing changed since
     EXPECT_EQ (plane0.calls.size(), 2u);
     EXPECT_EQ (plane2.calls.size(), 1u);
 
     plane2.setEnabled (false); // a switched-off plane gets the neutral model
     box.setIntensity (3, 0.5);
-    box.update();
+    box.update (0.0);
     ASSERT_EQ (plane2.calls.size(), 2u);
     EXPECT_EQ (plane2.calls[1].model, &box.getNeutralModel());
 }
@@ -108,11 +108,11 @@ TEST (FxBoxTest, RefreshingATargetReAppliesItsModelsWithEveryFlagAndKeepsWhether
     box.setEnabled (0, true);
     box.setTarget (1, 0);
     box.setTarget (4, 1); // aimed elsewhere
-    box.update();
+    box.update (0.0);
     plane.calls.clear();
 
     box.refreshTarget (0);
-    box.update();
+    box.update (0.0);
     ASSERT_EQ (plane.calls.size(), 2u);
     for (const auto& call : plane.calls)
     {
@@ -161,21 +161,68 @@ TEST (FxBoxTest, APositionPastTheListGivesTheIdentityOnceAndAChangedListIsFollow
     EXPECT_FALSE (model.hasChanges());
 
     box.selectFx (1, 0);
-    box.update(); // takes the notice of the box's construction
+    box.update (0.0); // takes the notice of the box's construction
     juce::PropertySet item;
     item.setValue ("shaderUri", "halvorn_fx_mirror/");
     list->addItem (item, false);
-    box.update();
+    box.update (0.0);
     EXPECT_EQ (box.getModel (1)->getShaderUri (false), "halvorn_fx_identity/"); // not told yet
     box.dataSourceChanged (list);
-    box.update();
+    box.update (0.0);
     EXPECT_EQ (box.getModel (1)->getShaderUri (false), "halvorn_fx_mirror/");
     EXPECT_EQ (box.getModel (2)->getShaderUri (false), ""); // no list position: left alone
 
     // A URI given by name is no list position: the picture control stays when the list changes.
     box.setShaderUri (0, "halvorn_fx_picturecontrol");
     box.dataSourceChanged (list);
-    box.update();
+    box.update (0.0);
     EXPECT_EQ (box.getModel (0)->getShaderUri (false), "halvorn_fx_picturecontrol");
     list->clear();
+}
+
+TEST (FxBoxTest, WhileAModelIsOnTheUpdatesReHandEveryAimedModelOncePerRefreshPeriodAndNeverWhenAllAreOff)
+{
+    video::FxBox box;
+    RecordingTarget plane;
+    box.registerTarget (&plane, 0);
+    box.setTarget (3, 0);
+    box.setEnabled (3, true);
+    box.update (1000.0); // the switch-on's own changes
+    plane.calls.clear();
+
+    struct Step
+    {
+        double at;
+        bool reHanded;
+    };
+    // The first update after a switch-on starts the period; a re-hand starts the next one.
+    const Step steps[] = {{1039.0, false}, {1040.0, true}, {1041.0, false}, {1079.0, false},
+                          {1085.0, true},  {5000.0, true}, {5000.0, false}};
+
+    for (const auto& step : steps)
+    {
+        box.update (step.at);
+        EXPECT_EQ (!plane.calls.empty(), step.reHanded) << "at " << step.at;
+        if (!plane.calls.empty())
+        {
+            EXPECT_EQ (plane.calls.front().index, 3) << "at " << step.at;
+            EXPECT_EQ (plane.calls.front().model, box.getModel (3)) << "at " << step.at;
+        }
+        plane.calls.clear();
+    }
+
+    box.setEnabled (3, false);
+    box.update (6000.0); // the switch-off's own changes
+    plane.calls.clear();
+    for (const double at : {6040.0, 9000.0})
+    {
+        box.update (at);
+        EXPECT_TRUE (plane.calls.empty()) << "at " << at;
+    }
+
+    box.setEnabled (3, true);
+    box.update (9001.0);
+    plane.calls.clear();
+    box.update (9041.0);
+    EXPECT_FALSE (plane.calls.empty()) << "a new switch-on brings the refresh back";
 }
