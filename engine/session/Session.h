@@ -729,23 +729,27 @@ private:
     core::BoundedMpscQueue<DrumQuantizeWrite, kDrumQuantizeWritesPerTurn> drumQuantizeWrites;
     // The writes that found the queue full, and each write after them until the message thread has taken
     // them (so that they are handled after everything queued before them): the newest for each pack, so
-    // that a pack switched away from keeps its last value. A slot's state: kHeldWrite while it holds a
-    // write, kWriting while a control thread writes it (its pack stays while both are set), a count of
-    // changes above them; `order` ranks the writes of all slots.
+    // that a pack switched away from keeps its last value. One slot per pack the session has opened (and
+    // one for no pack), made on the message thread when the pack is made current and kept while the
+    // session lives, so that no pack's held write ever gives way to another's. A slot's state: kHeldWrite
+    // while it holds a write, kWriting while a control thread writes it, a count of changes above them;
+    // `order` ranks the writes of all slots.
     struct HeldDrumQuantizeWrite
     {
+        explicit HeldDrumQuantizeWrite (juce::int64 pack) : packId (pack) {}
         static constexpr std::uint64_t kWriting = 1, kHeldWrite = 2, kChange = 4;
+        const juce::int64 packId;
         std::atomic<std::uint64_t> state{0}, order{0};
-        std::atomic<juce::int64> packId{-1};
         std::atomic<double> beats{0.0};
     };
-    static constexpr size_t kHeldDrumQuantizePacks = 4;
-    std::array<HeldDrumQuantizeWrite, kHeldDrumQuantizePacks> heldDrumQuantizeWrites;
+    HeldDrumQuantizeWrite heldDrumQuantizeWithoutPack{-1};
+    std::map<juce::int64, HeldDrumQuantizeWrite> heldDrumQuantizeWrites; // the message thread's
+    std::atomic<HeldDrumQuantizeWrite*> currentHeldDrumQuantize{&heldDrumQuantizeWithoutPack};
+    std::atomic<int> heldDrumQuantizeSlots{0}; // slots holding a write
     std::atomic<std::uint64_t> heldDrumQuantizeOrder{0};
-    bool holdsDrumQuantizeWrite() const noexcept;
-    void holdDrumQuantizeWrite (const DrumQuantizeWrite& write) noexcept;
-    size_t
-    takeHeldDrumQuantizeWrites (std::array<DrumQuantizeWrite, kHeldDrumQuantizePacks>& writes) noexcept;
+    HeldDrumQuantizeWrite& heldDrumQuantizeSlotOf (juce::int64 packId);
+    void holdDrumQuantizeWrite (HeldDrumQuantizeWrite& slot, double beats) noexcept;
+    std::vector<DrumQuantizeWrite> takeHeldDrumQuantizeWrites();
     // Last, so that they go first: the pack row writes that control threads leave to the message thread.
     task::MessageThreadFlag packRowFlag{[this] { writePackRow(); }};
     task::MessageThreadFlag drumQuantizeFlag{[this] { applyDrumQuantizeWrites(); }};

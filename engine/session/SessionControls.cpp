@@ -225,7 +225,9 @@ void Session::showPackDetails()
 void Session::setCurrentPack (std::unique_ptr<samples::SamplePack> pack)
 {
     currentPack = std::move (pack);
-    currentPackId.store (currentPack != nullptr ? currentPack->getId() : -1, std::memory_order_release);
+    const auto packId = currentPack != nullptr ? currentPack->getId() : -1;
+    currentHeldDrumQuantize.store (&heldDrumQuantizeSlotOf (packId), std::memory_order_release);
+    currentPackId.store (packId, std::memory_order_release);
     packTempo.store (currentPack != nullptr ? currentPack->getBpm() : 0.0, std::memory_order_relaxed);
     packQuantize.store (currentPack != nullptr ? currentPack->getQuantize() : -1.0,
                         std::memory_order_release);
@@ -318,12 +320,13 @@ void Session::setDrumQuantizeValue (double beats)
     {
         // The value takes effect now; the pack's row and the pads' follow on the message thread, for the
         // pack current now even when another is current by then.
-        const auto packId = currentPackId.load (std::memory_order_acquire);
-        if (packId != -1 && isQuantizeValue (beats))
+        auto& held = *currentHeldDrumQuantize.load (std::memory_order_acquire);
+        if (held.packId != -1 && isQuantizeValue (beats))
             packDrumQuantize.store (beats, std::memory_order_release);
-        const DrumQuantizeWrite write{packId, beats};
-        if (holdsDrumQuantizeWrite() || !drumQuantizeWrites.push (write))
-            holdDrumQuantizeWrite (write); // a full queue: this write waits beside it, after what it holds
+        // Held beside a full queue, and while anything is held, so that it is handled after that.
+        if (heldDrumQuantizeSlots.load (std::memory_order_acquire) > 0 ||
+            !drumQuantizeWrites.push ({held.packId, beats}))
+            holdDrumQuantizeWrite (held, beats);
         drumQuantizeFlag.raise();
         return;
     }
@@ -365,105 +368,72 @@ void Session::applyDrumQuantizeWrites()
     }
     if (holding)
         apply (held);
-    if (std::array<DrumQuantizeWrite, kHeldDrumQuantizePacks> writes; drumQuantizeWrites.isEmpty())
-        for (size_t k = 0, taken = takeHeldDrumQuantizeWrites (writes); k < taken; ++k)
-            apply (writes[k]);
-    if (!drumQuantizeWrites.isEmpty() || holdsDrumQuantizeWrite())
+    if (drumQuantizeWrites.isEmpty())
+    {
+        for (const auto& heldWrite : takeHeldDrumQuantizeWrites())
+            apply (heldWrite);
+    }
+    if (!drumQuantizeWrites.isEmpty() || heldDrumQuantizeSlots.load (std::memory_order_acquire) > 0)
         drumQuantizeFlag.raise();
     // A write that raced a switch may have left the old pack's value in the mirror.
     packDrumQuantize.store (currentPack != nullptr ? currentPack->getDrumQuantize() : -1.0,
                             std::memory_order_release);
 }
 
-bool Session::holdsDrumQuantizeWrite() const noexcept
+Session::HeldDrumQuantizeWrite& Session::heldDrumQuantizeSlotOf (juce::int64 packId)
 {
-    return std::any_of (heldDrumQuantizeWrites.begin(), heldDrumQuantizeWrites.end(),
-                        [] (const auto& slot)
-                        {
-                            return (slot.state.load (std::memory_order_acquire) &
-                                    (HeldDrumQuantizeWrite::kWriting | HeldDrumQuantizeWrite::kHeldWrite)) !=
-                                   0;
-                        });
+    if (packId == -1)
+        return heldDrumQuantizeWithoutPack;
+    return heldDrumQuantizeWrites.try_emplace (packId, packId).first->second;
 }
 
-void Session::holdDrumQuantizeWrite (const DrumQuantizeWrite& write) noexcept
+void Session::holdDrumQuantizeWrite (HeldDrumQuantizeWrite& slot, double beats) noexcept
 {
     using Slot = HeldDrumQuantizeWrite;
-    // Lock-free: a claim fails only because another thread changed that slot, and the search starts again.
-    for (;;)
+    // Lock-free: a claim fails only because another thread changed the slot, and it is tried again.
+    for (auto state = slot.state.load (std::memory_order_acquire);;)
     {
-        // This pack's slot, else a free one, else (more packs than slots since the message thread's last
-        // turn) the one holding the oldest write of another pack, which gives way.
-        Slot *own = nullptr, *free = nullptr, *oldest = nullptr;
-        std::uint64_t ownState = 0, freeState = 0, oldestState = 0;
-        for (auto& slot : heldDrumQuantizeWrites)
-        {
-            const auto state = slot.state.load (std::memory_order_acquire);
-            if ((state & Slot::kHeldWrite) == 0)
-            {
-                if ((state & Slot::kWriting) == 0 && free == nullptr)
-                    free = &slot, freeState = state;
-                continue;
-            }
-            const auto packId = slot.packId.load (std::memory_order_relaxed);
-            const auto order = slot.order.load (std::memory_order_relaxed);
-            std::atomic_thread_fence (std::memory_order_acquire);
-            if (slot.state.load (std::memory_order_relaxed) != state)
-                continue;
-            if (packId == write.packId)
-            {
-                // Another control thread writing this pack's at this moment: its write counts as the later.
-                if ((state & Slot::kWriting) != 0)
-                    return;
-                own = &slot, ownState = state;
-                break;
-            }
-            if ((state & Slot::kWriting) == 0 &&
-                (oldest == nullptr || order < oldest->order.load (std::memory_order_relaxed)))
-                oldest = &slot, oldestState = state;
-        }
-        auto* slot = own != nullptr ? own : free != nullptr ? free : oldest;
-        if (slot == nullptr)
-            continue; // every slot is being written: one of them is done in a moment
-        auto state = own != nullptr ? ownState : free != nullptr ? freeState : oldestState;
-        // While the pack of a slot changes, it holds no write.
-        const auto writing = (own != nullptr ? state : state & ~Slot::kHeldWrite) | Slot::kWriting;
-        if (!slot->state.compare_exchange_strong (state, writing, std::memory_order_acq_rel))
+        // Another control thread writing this pack's at this moment: its write counts as the later.
+        if ((state & Slot::kWriting) != 0)
+            return;
+        if (!slot.state.compare_exchange_weak (state, state | Slot::kWriting, std::memory_order_acq_rel))
             continue;
-        slot->packId.store (write.packId, std::memory_order_relaxed);
-        slot->beats.store (write.beats, std::memory_order_relaxed);
-        slot->order.store (heldDrumQuantizeOrder.fetch_add (1, std::memory_order_relaxed) + 1,
-                           std::memory_order_relaxed);
-        slot->state.store (((writing & ~Slot::kWriting) + Slot::kChange) | Slot::kHeldWrite,
-                           std::memory_order_release);
+        if ((state & Slot::kHeldWrite) == 0)
+            heldDrumQuantizeSlots.fetch_add (1, std::memory_order_acq_rel);
+        slot.beats.store (beats, std::memory_order_relaxed);
+        slot.order.store (heldDrumQuantizeOrder.fetch_add (1, std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+        slot.state.store ((state + Slot::kChange) | Slot::kHeldWrite, std::memory_order_release);
         return;
     }
 }
 
-size_t
-Session::takeHeldDrumQuantizeWrites (std::array<DrumQuantizeWrite, kHeldDrumQuantizePacks>& writes) noexcept
+std::vector<Session::DrumQuantizeWrite> Session::takeHeldDrumQuantizeWrites()
 {
     // A slot a control thread is writing stays for the next turn; the writes taken come oldest first.
     using Slot = HeldDrumQuantizeWrite;
-    std::array<std::uint64_t, kHeldDrumQuantizePacks> orders{};
-    size_t count = 0;
-    for (auto& slot : heldDrumQuantizeWrites)
+    std::vector<std::pair<std::uint64_t, DrumQuantizeWrite>> taken;
+    const auto take = [this, &taken] (Slot& slot)
     {
         auto state = slot.state.load (std::memory_order_acquire);
         if ((state & (Slot::kWriting | Slot::kHeldWrite)) != Slot::kHeldWrite)
-            continue;
-        const DrumQuantizeWrite write{slot.packId.load (std::memory_order_relaxed),
-                                      slot.beats.load (std::memory_order_relaxed)};
+            return;
+        const DrumQuantizeWrite write{slot.packId, slot.beats.load (std::memory_order_relaxed)};
         const auto order = slot.order.load (std::memory_order_relaxed);
         if (!slot.state.compare_exchange_strong (state, (state & ~Slot::kHeldWrite) + Slot::kChange,
                                                  std::memory_order_acq_rel))
-            continue;
-        auto at = count++;
-        for (; at > 0 && orders[at - 1] > order; --at)
-            orders[at] = orders[at - 1], writes[at] = writes[at - 1];
-        orders[at] = order, writes[at] = write;
-    }
-    return count;
+            return;
+        heldDrumQuantizeSlots.fetch_sub (1, std::memory_order_acq_rel);
+        taken.emplace_back (order, write);
+    };
+    take (heldDrumQuantizeWithoutPack);
+    for (auto& [packId, slot] : heldDrumQuantizeWrites)
+        take (slot);
+    std::sort (taken.begin(), taken.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrumQuantizeWrite> writes;
+    for (const auto& write : taken)
+        writes.push_back (write.second);
+    return writes;
 }
 
 void Session::applyDrumQuantize (double beats)

@@ -32,9 +32,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace session_packs_test
 {
@@ -793,40 +795,52 @@ TEST (SessionPacks, DrumQuantizeWritesBeyondAFullQueueEndWithTheLastInTheRowTheP
     EXPECT_EQ (pad->getSequencer()->getQuantize(), 0.5);
 }
 
-TEST (SessionPacks, DrumQuantizeWritesBeyondAFullQueueForTwoPacksEachEndWithTheirPacksLast)
+TEST (SessionPacks, DrumQuantizeWritesBeyondAFullQueueForSeveralPacksEachEndWithTheirPacksLast)
 {
     // A control thread fills the queue and writes once more for the first pack; the main thread switches
-    // to the second before it hears of them, and a control thread writes for the second pack too. Each
-    // pack ends with the last value written while it was current.
-    SessionWorld world ({});
-    auto& session = world.build();
-    const juce::int64 packs[] = {insertPack ("Flood A", 2, 2), insertPack ("Flood B", 2, 2)};
-    session.setSamplePackId (packs[0]);
-    ASSERT_EQ (session.getPackRowId(), packs[0]);
-    task::MessageThreadFlag::deliverAllNow();
+    // through the other packs before it hears of them, and a control thread writes for each of them too.
+    // Each pack ends with the last value written while it was current, however many packs there are.
+    for (const int packCount : {2, 6})
+    {
+        SCOPED_TRACE (packCount);
+        SessionWorld world ({});
+        auto& session = world.build();
+        std::vector<juce::int64> packs;
+        for (int k = 0; k < packCount; ++k)
+            packs.push_back (insertPack ("Flood " + juce::String (k), 2, 2));
+        const auto lastValueOf = [] (int k) { return k == 0 ? 0.5 : std::ldexp (1.0, k); };
+        session.setSamplePackId (packs[0]);
+        ASSERT_EQ (session.getPackRowId(), packs[0]);
+        task::MessageThreadFlag::deliverAllNow();
 
-    std::thread (
-        [&]
+        std::thread (
+            [&]
+            {
+                for (int i = 0; i < 500; ++i)
+                    session.setDrumQuantizeValue (i % 2 == 0 ? 0.25 : 1.0);
+                session.setDrumQuantizeValue (lastValueOf (0));
+            })
+            .join();
+        for (int k = 1; k < packCount; ++k)
         {
-            for (int i = 0; i < 500; ++i)
-                session.setDrumQuantizeValue (i % 2 == 0 ? 0.25 : 1.0);
-            session.setDrumQuantizeValue (0.5);
-        })
-        .join();
-    session.setSamplePackId (packs[1]);
-    ASSERT_EQ (session.getPackRowId(), packs[1]);
-    std::thread ([&] { session.setDrumQuantizeValue (2.0); }).join();
+            session.setSamplePackId (packs[(size_t)k]);
+            ASSERT_EQ (session.getPackRowId(), packs[(size_t)k]);
+            std::thread ([&] { session.setDrumQuantizeValue (lastValueOf (k)); }).join();
+        }
 
-    EXPECT_TRUE (testing_support::waitUntil (
-        [&]
-        {
-            task::MessageThreadFlag::deliverAllNow();
-            return countRows ("SELECT count(*) FROM samplePacks WHERE drumQuantize = 0.5 AND id = " +
-                              juce::String (packs[0])) == 1;
-        }))
-        << "the first pack keeps its last value";
-    EXPECT_EQ (session.getCurrentPack()->getDrumQuantize(), 2.0);
-    EXPECT_EQ (session.getPackDrumQuantize(), 2.0);
+        for (int k = 0; k + 1 < packCount; ++k)
+            EXPECT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    task::MessageThreadFlag::deliverAllNow();
+                    return countRows ("SELECT count(*) FROM samplePacks WHERE drumQuantize = " +
+                                      juce::String (lastValueOf (k)) +
+                                      " AND id = " + juce::String (packs[(size_t)k])) == 1;
+                }))
+                << "pack " << k << " keeps its last value";
+        EXPECT_EQ (session.getCurrentPack()->getDrumQuantize(), lastValueOf (packCount - 1));
+        EXPECT_EQ (session.getPackDrumQuantize(), lastValueOf (packCount - 1));
+    }
 }
 
 TEST (SessionPacks, ADroppedFolderWithASymlinkCycleIsWalkedOnce)
