@@ -6,6 +6,7 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
 #include "skin/layout/LayoutManager.h"
 #include "skin/tree/GuiActionManager.h"
 #include "skin/tests/support/SkinSettings.h"
@@ -48,7 +49,7 @@ BENCHMARK (BM_LookUpEveryName);
 // Arg 0: a new source for every pass (its manifest read again), as after a skin switch; 1: one source kept.
 void BM_ReadEveryDrawing (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     std::vector<juce::String> drawings;
 
     for (auto& name : everyName())
@@ -73,7 +74,7 @@ BENCHMARK (BM_ReadEveryDrawing)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond
 // Argument 1: with the skin's scripts, run by the script layer as at a start (it waits until they ran).
 void BM_LoadSkinToFirstPaint (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     const bool scripts = state.range (0) != 0;
     skin_testing::TemporarySkinSettings settings;
 

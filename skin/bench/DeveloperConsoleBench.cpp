@@ -3,7 +3,8 @@
 
 #include "skin/layout/DeveloperConsole.h"
 #include "skin/tools/CustomToolbarTextEditor.h"
-#include "skin/tools/DeveloperWindow.h"
+
+#include "skin/bench/support/BenchGui.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,8 @@
 
 namespace console_bench
 {
-// The console of the process, automatic showing off; the developer window and console go at the end.
+// The console of the process, automatic showing off; the developer window and console go with the JUCE of
+// the benchmark.
 struct BenchConsole
 {
     BenchConsole()
@@ -22,15 +24,9 @@ struct BenchConsole
         console->clear();
     }
 
-    ~BenchConsole()
-    {
-        maquillage::DeveloperWindow::deleteInstance();
-        maquillage::DeveloperConsole::deleteInstance();
-    }
-
     int lineCount() const { return console->getOutput().getTotalNumChars(); }
 
-    juce::ScopedJuceInitialiser_GUI gui;
+    skin_bench::BenchGui gui;
     maquillage::DeveloperConsole* console = nullptr;
 };
 

@@ -18,6 +18,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -105,7 +107,7 @@ bool pumpUntil (int wanted)
 
 void BM_StatesToBoundNodes (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     LevelControl level;
     control::ControlCenter centre;
     centre.registerControllable (level);
@@ -168,7 +170,7 @@ BENCHMARK (BM_StatesToBoundNodes)->Unit (benchmark::kMillisecond)->Iterations (2
 
 void BM_CreateComponent (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::LayoutComponentFactory factory;
     const auto index = static_cast<int> (state.range (0));
 

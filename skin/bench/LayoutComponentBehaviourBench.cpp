@@ -5,6 +5,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 namespace layout_behaviour_bench
@@ -23,7 +25,7 @@ styleOf (std::initializer_list<std::pair<const char*, const char*>> properties)
 
 void BM_ChildrenChangedMoving500ChildrenIntoTheContent (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     const auto scrolled = styleOf ({{"overflow", "true"}});
     const maquillage::LayoutComponentStyle plain;
     maquillage::LayoutComponent node (new juce::Component(), &scrolled, nullptr, true);
@@ -45,7 +47,7 @@ void BM_ChildrenChangedMoving500ChildrenIntoTheContent (benchmark::State& state)
 
 void BM_OneScrollAnimationTick (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     const auto scrolled = styleOf ({{"overflow", "true"}});
     maquillage::LayoutComponent node (new juce::Component(), &scrolled, nullptr, true);
     node.setSize (100, 100);
@@ -67,7 +69,7 @@ void BM_OneScrollAnimationTick (benchmark::State& state)
 
 void BM_PaintOverChildrenWithTheHighlightAt1920x1080 (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     const maquillage::LayoutComponentStyle plain;
     maquillage::LayoutComponent node (new juce::Component(), &plain, nullptr, true);
     node.setSize (1920, 1080);

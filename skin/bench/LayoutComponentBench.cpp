@@ -4,6 +4,8 @@
 #include "skin/layout/LayoutManager.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ std::unique_ptr<maquillage::LayoutComponent> buildTree (int nodes, int fanOut,
 
 void BM_BuildAndDestroy5000Nodes (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     const maquillage::LayoutComponentStyle style;
 
     for (auto _ : state)
@@ -71,7 +73,7 @@ void BM_BuildAndDestroy5000Nodes (benchmark::State& state)
 
 void BM_TemplateArgumentsOn500Nodes (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::LayoutManager::getInstance();
     const maquillage::LayoutComponentStyle style;
     auto root = buildTree (500, 10, style);
@@ -90,7 +92,7 @@ void BM_TemplateArgumentsOn500Nodes (benchmark::State& state)
 
 void BM_10000SettersPostedFromAWorker (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     const maquillage::LayoutComponentStyle style;
     maquillage::LayoutComponent node (new NodeBenchWidget(), &style, nullptr, true);
     constexpr int kPosts = 10000;

@@ -4,6 +4,8 @@
 #include "skin/tools/DebugOverlayComponent.h"
 #include "skin/tools/XmlCodeTokeniser.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -54,7 +56,7 @@ struct OverlayOverTree
 // rows (every row is tried).
 void BM_OverlayMouseMove (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     OverlayOverTree tree;
     const float points[][2] = {{5.0f, 5.0f}, {9.5f, 400.0f}, {500.0f, 850.0f}};
     const auto event = tree.moveAt (points[state.range (0)][0], points[state.range (0)][1]);

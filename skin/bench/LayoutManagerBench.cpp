@@ -6,6 +6,8 @@
 #include "skin/layout/SkinSourceFile.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -62,7 +64,7 @@ void registerBenchWidgets (maquillage::LayoutManager& manager)
 
 void BM_LoadSkin (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::SkinSourceFile source (largeLayoutSkin().getFullPathName(), -1);
 
     for (auto _ : state)
@@ -78,7 +80,7 @@ void BM_LoadSkin (benchmark::State& state)
 
 void BM_ReloadSkin (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::SkinSourceFile source (largeLayoutSkin().getFullPathName(), -1);
     maquillage::LayoutManager manager;
     registerBenchWidgets (manager);

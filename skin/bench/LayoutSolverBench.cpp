@@ -3,6 +3,8 @@
 
 #include "skin/layout/LayoutManager.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -82,7 +84,7 @@ struct Tree
 
 void BM_LayoutPass (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     Tree tree;
     long computations = 0;
 

@@ -5,6 +5,8 @@
 #include "skin/layout/SkinSource.h"
 #include "skin/widgets/ComponentAdditionalBehaviour.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -65,7 +67,7 @@ struct BenchSkin
 
 void BM_PostedAddClassFromAWorker (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     BenchSkin skin (R"(<bench-block id="target"/>)");
     constexpr int kPosts = 10000;
     std::atomic<int> handled{0};
@@ -108,7 +110,7 @@ void BM_SwitchCaseHandingOver500Widgets (benchmark::State& state)
         body << "<bench-block id=\"w" << i << "\" class=\"row\"/>";
 
     body << "</bench-block><bench-block id=\"caseB\" switchId=\"s\" switchCaseId=\"b\"/>";
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     BenchSkin skin (body);
     auto* caseA = skin.manager.getComponentsByName ("caseA").getFirst();
     auto* caseB = skin.manager.getComponentsByName ("caseB").getFirst();
@@ -147,7 +149,7 @@ void BM_MoveComponentWith100Children (benchmark::State& state)
         body << "<bench-block id=\"c" << i << "\" class=\"row\"/>";
 
     body << "</bench-block></bench-block><bench-block id=\"right\" class=\"page\"/>";
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     BenchSkin skin (body);
     bool toRight = true;
 

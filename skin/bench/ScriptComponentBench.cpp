@@ -11,6 +11,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -60,7 +62,7 @@ struct ScriptedBenchSkin
 
 void BM_GetComponentWithTenReads (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     ScriptedBenchSkin skin (R"(<scripted id="n" class="box"/>)");
     const juce::String script (
         "var sum = 0; for (var i = 0; i < 10000; ++i) { var c = getComponent('n'); sum += c.x + c.y + "
@@ -76,7 +78,7 @@ void BM_GetComponentWithTenReads (benchmark::State& state)
 
 void BM_AddClassCallsUntilHandled (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     ScriptedBenchSkin skin (R"(<scripted id="n" class="box"/>)");
     auto* node = skin.manager.getComponentsByName ("n").getFirst();
 
@@ -98,7 +100,7 @@ void BM_AddClassCallsUntilHandled (benchmark::State& state)
 
 void BM_MoveHundredComponents (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     juce::String body ("<scripted id=\"left\">");
 
     for (int i = 0; i < 100; ++i)

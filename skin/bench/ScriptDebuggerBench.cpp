@@ -8,6 +8,8 @@
 #include "skin/script/V8ScriptEngine.h"
 #include "skin/tree/GuiActionManager.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,7 +64,7 @@ struct Debugged
 
 void BM_RuntimeEvaluateRoundTrip (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     Debugged debugged;
 
     if (!debugged.attached)
@@ -93,7 +95,7 @@ BENCHMARK (BM_RuntimeEvaluateRoundTrip)->Unit (benchmark::kMicrosecond)->UseReal
 
 void BM_ThousandEvaluationsAtOnce (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     Debugged debugged;
 
     if (!debugged.attached)

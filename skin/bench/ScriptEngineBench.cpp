@@ -8,6 +8,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,7 +34,7 @@ std::unique_ptr<GuiActionManager> makeScripts()
 
 void BM_AsynchronousScriptsThroughTheQueue (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     auto actions = makeScripts();
     const auto count = static_cast<int> (state.range (0));
     juce::String ignored;
@@ -50,7 +52,7 @@ void BM_AsynchronousScriptsThroughTheQueue (benchmark::State& state)
 
 void BM_SynchronousRoundTripFromTheMessageThread (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     auto actions = makeScripts();
     std::vector<double> calls;
     calls.reserve (100000);
@@ -72,7 +74,7 @@ void BM_SynchronousRoundTripFromTheMessageThread (benchmark::State& state)
 
 void BM_ContextBuildWithEveryFunction (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     auto actions = makeScripts();
     maquillage::V8ScriptEngine engine (*actions);
     engine.createContext();
@@ -85,7 +87,7 @@ void BM_ContextBuildWithEveryFunction (benchmark::State& state)
 
 void BM_HundredKilobyteScriptCompiledAndRun (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     auto actions = makeScripts();
     maquillage::V8ScriptEngine engine (*actions);
     engine.createContext();

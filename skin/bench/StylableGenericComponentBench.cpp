@@ -5,6 +5,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,7 +18,7 @@ namespace block_bench
 void BM_RealValueAndPaintFor1000Blocks (benchmark::State& state)
 {
     constexpr int kBlocks = 1000;
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
 
     maquillage::LayoutComponentStyle style;
     for (const auto& [name, value] : {std::pair<const char*, const char*> ("background-color", "ff202830"),

@@ -9,6 +9,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -43,7 +45,7 @@ makeButtons (int count, const maquillage::LayoutComponentStyle& style)
 void BM_StatesFromAWorkerUntilAllAreShown (benchmark::State& state)
 {
     constexpr int kButtons = 1000, kStates = 100;
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     auto buttons = makeButtons (kButtons, {});
     for (auto _ : state)
     {
@@ -68,7 +70,7 @@ void BM_StatesFromAWorkerUntilAllAreShown (benchmark::State& state)
 void BM_PaintAGridOfButtons (benchmark::State& state)
 {
     constexpr int kColumns = 16, kRows = 8;
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::LayoutComponentStyle style;
     style.backgroundColor = juce::Colours::darkgrey;
     style.backgroundColorActive = juce::Colours::orange;
@@ -103,7 +105,7 @@ void BM_PaintAGridOfButtons (benchmark::State& state)
 
 void BM_PlaceAndOutlineACalloutBox (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::StylableCalloutBox box (nullptr, {});
     const juce::Rectangle<int> available (0, 0, 800, 600);
     int step = 0;

@@ -8,6 +8,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -57,7 +59,7 @@ maquillage::LayoutComponentStyle knobStyle()
 void BM_PaintFilmStripKnobsWithMasks (benchmark::State& state)
 {
     constexpr int kKnobs = 200;
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     BenchSkinSource source;
     std::vector<std::unique_ptr<maquillage::StylableImageRotarySliderComponent>> knobs;
     for (int i = 0; i < kKnobs; ++i)
@@ -86,7 +88,7 @@ void BM_PaintFilmStripKnobsWithMasks (benchmark::State& state)
 void BM_ValuesFromAWorkerUntilApplied (benchmark::State& state)
 {
     constexpr int kValues = 10000;
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::StylableImageLinearSliderComponent slider;
     slider.setBounds (0, 0, 200, 20);
     for (auto _ : state)
@@ -107,7 +109,7 @@ void BM_ValuesFromAWorkerUntilApplied (benchmark::State& state)
 
 void BM_DrawnKnobArcAtScale2 (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     BenchSkinSource source;
     maquillage::StylableDrawableRotarySliderComponent knob;
     knob.initialise (knobStyle(), {}, &source, nullptr, nullptr);

@@ -40,7 +40,7 @@ public:
 void BM_BuildAndShowAMenuOf500OptionsWithIcons (benchmark::State& state)
 {
     constexpr int kOptions = 500;
-    skin_bench::initialiseGui();
+    const skin_bench::BenchGui gui;
     IconSkinSource source;
     maquillage::StylableImageButtonComponent button;
     button.initialise ({}, "Choose", &source, nullptr, nullptr);
@@ -64,7 +64,7 @@ void BM_BuildAndShowAMenuOf500OptionsWithIcons (benchmark::State& state)
 void BM_RebuildFromA1000ItemSource (benchmark::State& state)
 {
     constexpr int kItems = 1000;
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::DataSource source ("data://bench", 0, 0);
     for (int i = 0; i < kItems; ++i)
     {
@@ -87,7 +87,7 @@ void BM_RebuildFromA1000ItemSource (benchmark::State& state)
 void BM_PaintACanvasOf10000Items (benchmark::State& state)
 {
     constexpr int kItems = 10000;
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::DataSource source ("data://canvas", 0, 0);
     const char* commands[] = {"fillRect", "fillEllipse", "drawLine", "drawVerticalLine"};
     for (int i = 0; i < kItems; ++i)

@@ -9,6 +9,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 namespace pickers_bench
@@ -28,7 +30,7 @@ juce::Array<juce::File> benchPaths()
 
 void BM_IconLookupsOf1000PathsCold (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     const auto paths = benchPaths();
     for (auto _ : state)
     {
@@ -41,7 +43,7 @@ void BM_IconLookupsOf1000PathsCold (benchmark::State& state)
 
 void BM_IconLookupsOf1000PathsKept (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     const auto paths = benchPaths();
     for (const auto& path : paths)
         maquillage::DesktopFileIcons::iconFor (path, 32);
@@ -53,7 +55,7 @@ void BM_IconLookupsOf1000PathsKept (benchmark::State& state)
 
 void BM_OnePickPerDragEvent (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     skin_testing::ColourImageSkinSource source;
     source.addImage ("picture.png", 400, 300, juce::Colours::orange);
     maquillage::LayoutComponentStyle style;

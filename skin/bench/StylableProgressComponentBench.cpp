@@ -31,7 +31,7 @@ std::unique_ptr<StylableProgressComponent> makeMeter (const juce::String& style)
 
 void BM_MeterFeedAtOneKilohertz (benchmark::State& state)
 {
-    skin_bench::initialiseGui();
+    const skin_bench::BenchGui gui;
     constexpr int meters = 500, feedMs = 2000;
     juce::Component host;
     host.setBounds (0, 0, 500, 100);
@@ -76,7 +76,7 @@ BENCHMARK (BM_MeterFeedAtOneKilohertz)->Unit (benchmark::kMillisecond)->Iteratio
 
 void BM_PaintStyleAt200x40 (benchmark::State& state)
 {
-    skin_bench::initialiseGui();
+    const skin_bench::BenchGui gui;
     const juce::StringArray names ("Spinner", "WaveBar", "Sinusoid", "Circle", "Pie", "SquarePie", "VumeterH",
                                    "VumeterV", "Clock", "ClockWithActiveFirstBeat",
                                    "ClockWithInactiveHandStyle", "ClockWithoutHand", "Line", "TerminatedLine",

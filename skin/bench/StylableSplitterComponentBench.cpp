@@ -5,6 +5,8 @@
 #include "skin/tree/LayoutComponent.h"
 #include "skin/widgets/StylableSplitterComponent.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,7 +77,7 @@ struct Row
                                  0.0f, 0.0f, 0.0f, bar, bar, now, down, now, 1, true);
     }
 
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
     maquillage::LayoutManager& manager = *maquillage::LayoutManager::getInstance();
     maquillage::LayoutComponent container;
     std::vector<std::unique_ptr<maquillage::LayoutComponent>> nodes;

@@ -6,6 +6,8 @@
 
 #include "foundation/bench/support/RunStatistics.h"
 
+#include "skin/bench/support/BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,7 +27,7 @@ public:
 void BM_TenThousandDeferredRequestsFromFourThreadsOver500Widgets (benchmark::State& state)
 {
     constexpr int kWidgets = 500, kThreads = 4, kRequests = 10000;
-    juce::ScopedJuceInitialiser_GUI gui;
+    const skin_bench::BenchGui gui;
 
     std::vector<std::unique_ptr<RepaintedWidget>> widgets;
     for (int i = 0; i < kWidgets; ++i)

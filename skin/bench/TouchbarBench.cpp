@@ -26,8 +26,6 @@
 namespace touchbar_bench
 {
 
-using skin_bench::initialiseGui;
-
 /** Times one run of the work in microseconds. */
 template <typename Work> double timeOf (Work&& work)
 {
@@ -55,7 +53,6 @@ struct Host
 {
     Host()
     {
-        initialiseGui();
         window.setBounds (0, 0, 300, 100);
         window.addToDesktop (0);
         window.setVisible (true);
@@ -64,6 +61,7 @@ struct Host
 
     ~Host() { layout.clear (true, true, true, false); }
 
+    skin_bench::BenchGui gui;
     juce::Component window;
     maquillage::LayoutManager layout;
 };
@@ -71,8 +69,8 @@ struct Host
 void BM_BuildTheBuiltInTouchbars (benchmark::State& state)
 {
     Host host;
-    const auto folder = juce::File (__FILE__).getParentDirectory().getSiblingFile ("..").getChildFile (
-        "application/skin");
+    const auto folder =
+        juce::File (__FILE__).getParentDirectory().getSiblingFile ("..").getChildFile ("application/skin");
     juce::StringArray documents;
 
     for (auto* name : {"touchbar_info.xml", "touchbar_playmode.xml", "touchbar_tune.xml",

@@ -1,10 +1,8 @@
 // The skin engine's process-wide objects made by the tests go before JUCE shuts down, and the developer
 // window that a test's warnings brought up goes off the desktop when the test ends.
 
-#include "skin/layout/DeveloperConsole.h"
-#include "skin/layout/LayoutManager.h"
-#include "skin/layout/SkinManager.h"
-#include "skin/tools/DeveloperComponents.h"
+#include "skin/tests/support/SkinProcessObjects.h"
+
 #include "skin/tools/DeveloperWindow.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +12,7 @@ namespace
 class SkinTestEnvironment : public testing::Environment
 {
 public:
-    void TearDown() override
-    {
-        maquillage::LayoutManager::deleteInstance();
-        maquillage::SkinManager::deleteInstance();
-        maquillage::DeveloperWindow::deleteInstance();
-        maquillage::DeveloperComponents::deleteInstance();
-        maquillage::DeveloperConsole::deleteInstance();
-    }
+    void TearDown() override { skin_testing::deleteSkinProcessObjects(); }
 };
 
 /** A warning logged without a layout manager shows the console's window, which then stays up for every

@@ -11,29 +11,39 @@
 namespace
 {
 
-void installCatalogue()
+/** The benchmarks' small catalogue, installed for one benchmark and emptied afterwards: left installed, it
+    would stand in for the program's own resources in every render core a later benchmark starts. */
+struct Catalogue
 {
-    std::string routingTemplate = "#pragma unrollRouting\n";
-    for (int i = 0; i < 40; ++i)
-        routingTemplate +=
-            "material mixer%ROUTINGNAME%_" + std::to_string (i) +
-            " { technique { pass { fragment_program_ref p { param_named route %ROUTINGDESCRIPTION% } } } }\n";
-    std::string body (4000, 'x');
-    video::BuiltInResources::install (
-        {
-            {"mixer.program", "header\n" + routingTemplate},
-            {"fx.glsl",
-             "#pragma include(\"a.glsl\");\r\n" + body + "#pragma include(\"b.glsl\");\r\nvoid main() {}"},
-            {"a.glsl", body + "#pragma include(\"c.glsl\");\r\n"},
-            {"b.glsl", body},
-            {"c.glsl", body},
-        },
-        {});
-}
+    Catalogue()
+    {
+        std::string routingTemplate = "#pragma unrollRouting\n";
+        for (int i = 0; i < 40; ++i)
+            routingTemplate += "material mixer%ROUTINGNAME%_" + std::to_string (i) +
+                               " { technique { pass { fragment_program_ref p { param_named route "
+                               "%ROUTINGDESCRIPTION% } } } }\n";
+        std::string body (4000, 'x');
+        video::BuiltInResources::install (
+            {
+                {"mixer.program", "header\n" + routingTemplate},
+                {"fx.glsl", "#pragma include(\"a.glsl\");\r\n" + body +
+                                "#pragma include(\"b.glsl\");\r\nvoid main() {}"},
+                {"a.glsl", body + "#pragma include(\"c.glsl\");\r\n"},
+                {"b.glsl", body},
+                {"c.glsl", body},
+            },
+            {});
+    }
+
+    ~Catalogue() { video::BuiltInResources::install ({}, {}); }
+
+    Catalogue (const Catalogue&) = delete;
+    Catalogue& operator= (const Catalogue&) = delete;
+};
 
 void BM_OpenUnrolledProgram (benchmark::State& state)
 {
-    installCatalogue();
+    const Catalogue catalogue;
     const video::ResourceArchive archive ("TANDEM");
     for (auto _ : state)
         benchmark::DoNotOptimize (archive.open ("mixer.program")->size());
@@ -42,7 +52,7 @@ BENCHMARK (BM_OpenUnrolledProgram)->Unit (benchmark::kMicrosecond);
 
 void BM_OpenSourceWithIncludes (benchmark::State& state)
 {
-    installCatalogue();
+    const Catalogue catalogue;
     const video::ResourceArchive archive ("TANDEM");
     for (auto _ : state)
         benchmark::DoNotOptimize (archive.open ("fx.glsl")->size());
