@@ -188,7 +188,7 @@ void measureMixer (Measured& measured, const std::vector<std::string>& inputs)
             box.update (0.0);
             measured.boxUpdates.push_back (secondsSince (start));
         }
-        box.stopRefreshTimer();
+        box.stopRefresh();
         box.clearTargets();
     }
 }

@@ -670,7 +670,7 @@ bool SamplerCoreRenderTree::update (bool)
         changed = true;
     const bool timed = fxBox->hasTimedEffect();
     if (changed || timed)
-        fxBox->stopRefreshTimer(); // frames are drawn anyway
+        fxBox->stopRefresh(); // frames are drawn anyway
     const bool models = fxBox->update (juce::Time::getMillisecondCounterHiRes());
     return models || changed || timed;
 }

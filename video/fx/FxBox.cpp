@@ -156,7 +156,7 @@ bool FxBox::hasTimedEffect() const
                         [] (auto& m) { return m->isEnabled() && m->hasTime(); });
 }
 
-void FxBox::stopRefreshTimer()
+void FxBox::stopRefresh()
 {
     refreshRunning = false;
 }

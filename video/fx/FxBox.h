@@ -92,7 +92,7 @@ public:
     bool hasTimedEffect() const;
 
     /** Stops the refresh until a model is switched on again. Render thread. */
-    void stopRefreshTimer();
+    void stopRefresh();
 
     /** Whether the refresh runs. Any thread. */
     bool isRefreshRunning() const { return refreshRunning.load(); }

@@ -398,7 +398,7 @@ TEST_F (RenderTreeTest, ARatioModeReachesTheMixersInputsAndTheirTextureRatiosOnT
                                         });
             tree.getMixerPlane()->setTexture ("RenderTreeFourByThree", 0, 0);
             // As while a timed transition plays: no refresh applies the models (and the ratios) again.
-            tree.getFxBox().stopRefreshTimer();
+            tree.getFxBox().stopRefresh();
             const auto [x, y] = ratioOfA (tree); // inside a 16:9 output
             EXPECT_FLOAT_EQ (x, 4.0f / 3.0f);
             EXPECT_FLOAT_EQ (y, 1.0f);
