@@ -99,13 +99,11 @@ ProgramEditor::ProgramEditor (juce::Component* parent, ProgramParts programParts
     : control::Controlled (nullptr), parts (std::move (programParts)), features (productFeatures),
       settingsManager (settings != nullptr ? settings : getSettingsFile())
 {
-    // The application's about window waits hidden on the desktop; a plug-in's goes there when first shown,
-    // since the host may set the plug-in up, play it and delete it without a display.
+    // The about window goes on the desktop when shown: a window there, shown or not, keeps the framework's
+    // repaint clock ticking for it (a hundred times a second where the display names no rate), and a
+    // plug-in's host may set the plug-in up, play it and delete it without a display.
     if (parts.createAboutWindow)
         aboutWindow = parts.createAboutWindow();
-
-    if (!features.audioPluginSpec)
-        placeAboutWindowOnDesktop();
 
     installStartUpHooks();
 
@@ -462,9 +460,17 @@ void ProgramEditor::showAboutWindow()
 
     // Inside a plug-in no loop of its own: the host may delete the instance while the window is up.
     if (features.audioPluginSpec)
+    {
         aboutWindow->enterModalState (true);
-    else
-        aboutWindow->runModalLoop();
+        return;
+    }
+
+    // Dismissed, the application's window leaves the desktop again, once its loop (and the click that
+    // ended it) is over; the program may have ended meanwhile.
+    juce::Component::SafePointer<juce::Component> window (aboutWindow.get());
+    window->runModalLoop();
+    if (window != nullptr && !window->isVisible())
+        window->removeFromDesktop();
 }
 
 void ProgramEditor::showPreferencesPage (const juce::String& page)

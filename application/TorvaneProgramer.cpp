@@ -148,6 +148,11 @@ TorvaneProgramer::~TorvaneProgramer()
     pluginMenuBar.reset();
     editor.reset();
     setAliasTranslator (nullptr);
+
+    // The identity's thread the constructor started ends with the program also when it never ran or shut
+    // down (the command line's help, a bad command line): it reads statics that the process's end, which
+    // comes right after, destroys.
+    machine::shutdown();
 }
 
 juce::StringArray TorvaneProgramer::getFallbackFontNames()

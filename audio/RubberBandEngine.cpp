@@ -162,6 +162,14 @@ int RubberBandEngine::getInputFramesNeeded (int outputFrames) noexcept
     if (deficit <= 0)
         return 0;
 
+    // While the run already holds this block and the next, it gets no more than this block's output in
+    // input: its input then arrives at the rate its output is heard, so it does its chunks one at a time
+    // as each falls due instead of two in one block and none in the next, which for pads that run alike
+    // piled many chunks into the same blocks. The output stream is the same whatever the pieces.
+    if (!startPending && held >= 2 * outputFrames)
+        return (int)std::min (std::ceil ((double)std::min (deficit, outputFrames) / stretch),
+                              (double)maxInputFrames);
+
     int required = held < outputFrames ? (int)stretcher->getSamplesRequired() : 0;
     int lead = 0;
     if (startPending)
@@ -307,7 +315,9 @@ int RubberBandEngine::getPrimingFramesNeeded (int outputFrames, int maxFrames) n
     const int deficit = 2 * outputFrames + kRubberBandOutputMargin + startLead - heldFrames();
     if (deficit <= 0)
         return 0;
-    const double wanted = std::ceil ((double)deficit / stretch);
+    // A block's output at a time, like a playing run, so a pad priming does no more chunks per block than
+    // one playing.
+    const double wanted = std::ceil ((double)std::min (deficit, outputFrames) / stretch);
     return (int)std::min ({wanted, (double)maxFrames, (double)maxInputFrames});
 }
 

@@ -105,7 +105,7 @@ void VuMeterAudioProcessor::update (Meter& meter, const float* samples, int n) n
         {
             level = m;
         }
-        else
+        else if (level > 0.0f) // a meter at rest stays at 0 without the power
         {
             level = static_cast<float> (level * std::pow (f, d));
             if (level < kFloor)

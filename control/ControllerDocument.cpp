@@ -104,4 +104,12 @@ void ControllerDocument::timerCallback()
     flushPendingSave();
 }
 
+juce::String ControllerDocument::describePlace()
+{
+    auto place = getDocumentTitle();
+    if (getFile() != juce::File())
+        place << " (" << getFile().getFullPathName() << ")";
+    return place;
+}
+
 } // namespace control

@@ -67,6 +67,10 @@ public:
     /** Whether the document is never written (a built-in one). */
     virtual bool isReadOnly() const = 0;
 
+    /** Where a report about the document points the user: its title, and its file in brackets when it
+        has one. Message thread. */
+    juce::String describePlace();
+
 protected:
     ControllerDocument();
 

@@ -48,6 +48,19 @@ namespace
         void clear() override {}
         void getRandomAddress (ControlAddress&) const override {}
     };
+
+    // One log line per problem a side met reading the document, each after the document's title (and file,
+    // for a user's document), so that the line says where to look.
+    void reportReadProblems (XmlControllerDocument& document, const juce::String& side, const MappingSet& set)
+    {
+        const auto problems = set.getReadProblems();
+        if (problems.isEmpty())
+            return;
+
+        const auto place = document.describePlace();
+        for (const auto& problem : problems)
+            juce::Logger::writeToLog ("Controller mappings: " + place + ", " + side + ", " + problem);
+    }
 } // namespace
 
 ControllerMapping::ControllerMapping (EventMappingSet* inputSet, OutputMappingSet* outputSet,
@@ -168,6 +181,7 @@ void ControllerMapping::setController (const core::Ref<Controller>& newControlle
         {
             const Unheard unheard (*inputMappings, *this);
             inputMappings->readMappings (*input, translator());
+            reportReadProblems (*document, "input", *inputMappings);
         }
 
         if (outputMappings != nullptr)
@@ -175,6 +189,7 @@ void ControllerMapping::setController (const core::Ref<Controller>& newControlle
             if (const auto* output = document->getOutputMappings())
             {
                 outputMappings->readMappings (*output, translator());
+                reportReadProblems (*document, "output", *outputMappings);
                 outputMappings->sendDeviceEvent ("Startup", 0);
             }
             inputMappings->setOutputMappingSet (outputMappings.get());

@@ -22,6 +22,11 @@ public:
         reader accepted the element. Message thread. */
     virtual bool readMappings (const juce::XmlElement& element, AliasTranslator& translator) = 0;
 
+    /** What the last readMappings left out or could not apply, one line each, each starting with the
+        mapping's place in the element ("mapping 3" and its name when it has one); none when every mapping
+        read whole. Message thread. */
+    virtual juce::StringArray getReadProblems() const { return {}; }
+
     /** The mappings as the side's element, or none. Message thread. */
     virtual std::unique_ptr<juce::XmlElement> writeMappings (AliasTranslator& translator) = 0;
 
@@ -32,5 +37,15 @@ public:
     /** Removes every mapping. Message thread. */
     virtual void clearMappings() = 0;
 };
+
+/** The place of a "mapping" element in its side's element, for a report: "mapping 3", and its name quoted
+    after it when it has one. Any thread. */
+inline juce::String describeMappingPlace (int position, const juce::String& name)
+{
+    auto place = "mapping " + juce::String (position);
+    if (name.isNotEmpty())
+        place << " " << name.quoted();
+    return place;
+}
 
 } // namespace control

@@ -116,6 +116,18 @@ void EQAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     }
 }
 
+bool EQAudioProcessor::isSilentAtRest() const noexcept
+{
+    if (preparedBlockSize <= 0)
+        return true; // the block passes unchanged
+    for (const auto& band : bands)
+        if (band.dirty.load (std::memory_order_acquire))
+            return false;
+    const auto* p = preset.load (std::memory_order_acquire);
+    return equalizer->isSilentAtRest() &&
+           (p == nullptr || !p->usesKillFilters() || killFilters->isSilentAtRest());
+}
+
 void EQAudioProcessor::processPiece (juce::AudioBuffer<float>& piece, juce::MidiBuffer& midi)
 {
     equalizer->processBlock (piece, midi);

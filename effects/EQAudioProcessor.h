@@ -39,6 +39,11 @@ public:
         passes unchanged. Audio thread: no locks or allocation. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
+    /** True when processing a block of silence would give silence and change nothing: no band waits for
+        its design, and both filter processors are at rest, so a block of silence may be left out. Audio
+        thread. */
+    bool isSilentAtRest() const noexcept;
+
     /** Sets a band from its knob position through the preset's mapping. Any thread. */
     void setLowNormalised (float knob);
     void setMidNormalised (float knob);  ///< as setLowNormalised

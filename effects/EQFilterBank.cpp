@@ -75,6 +75,25 @@ void EQFilterBank::releaseResources()
     preparedBlockSize = 0;
 }
 
+bool EQFilterBank::bandsAtRest (bool withKills) const noexcept
+{
+    const auto* p = currentPreset();
+    for (int b = 0; b < numBands; ++b)
+    {
+        if (withKills && p != nullptr)
+        {
+            if (p->isKillChanged (b))
+                return false;
+            if (p->isBandKilled (b))
+                continue; // a killed band's filters are left alone, silence or not
+        }
+        for (int c = 0; c < numChannels; ++c)
+            if (const auto* f = getFilter (b, c); f != nullptr && !f->isAtRest())
+                return false;
+    }
+    return true;
+}
+
 int EQFilterBank::usableChannels (const juce::AudioBuffer<float>& buffer) const noexcept
 {
     return std::min (buffer.getNumChannels(), numChannels);

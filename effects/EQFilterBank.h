@@ -53,6 +53,11 @@ protected:
     /** Copies channel c of the buffer into every band buffer, then clears it unless flagged clear. */
     void splitIntoBands (juce::AudioBuffer<float>& buffer, int channels, int n) noexcept;
 
+    /** True when a block of silence would give silence and leave the bank as it is: with kills, no band
+        waits for its kill fade and the filters of every band not killed are at rest; without, every
+        filter is. Audio thread. */
+    bool bandsAtRest (bool withKills) const noexcept;
+
     /** Channels this block can treat: the buffer's, the processor's and the band buffers' least. */
     int usableChannels (const juce::AudioBuffer<float>& buffer) const noexcept;
 

@@ -20,6 +20,9 @@ public:
     /** Rebuilds the block from its bands. Audio thread: no locks or allocation; at most the prepared block
         size. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** True when processing a block of silence would give silence and change nothing. Audio thread. */
+    bool isSilentAtRest() const noexcept { return bandsAtRest (true); }
 };
 
 } // namespace brio

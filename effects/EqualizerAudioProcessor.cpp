@@ -89,6 +89,18 @@ void EqualizerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         processParallel (*p, buffer, channels, n);
 }
 
+bool EqualizerAudioProcessor::isSilentAtRest() const noexcept
+{
+    const auto* p = currentPreset();
+    if (p == nullptr || !p->isParallel())
+        return bandsAtRest (false);
+    // A killed band is skipped with its gain change, silence or not; any other band's change ramps.
+    for (int b = 0; b < numBands; ++b)
+        if (bandGainChanged[static_cast<size_t> (b)] && !p->isBandKilled (b))
+            return false;
+    return bandsAtRest (true);
+}
+
 void EqualizerAudioProcessor::processSeries (juce::AudioBuffer<float>& buffer, int channels, int n) noexcept
 {
     for (int c = 0; c < channels; ++c)

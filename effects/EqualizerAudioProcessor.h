@@ -38,6 +38,10 @@ public:
     /** Filters the block. Audio thread: no locks or allocation; at most the prepared block size. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
+    /** True when processing a block of silence would give silence and change nothing (in parallel, no band
+        gain ramp or kill fade waits either). Audio thread. */
+    bool isSilentAtRest() const noexcept;
+
 private:
     void processSeries (juce::AudioBuffer<float>& buffer, int channels, int n) noexcept;
     void processParallel (EQAudioProcessorPreset& preset, juce::AudioBuffer<float>& buffer, int channels,

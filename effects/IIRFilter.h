@@ -30,6 +30,11 @@ public:
     /** Zeroes the stored coefficients. Owner's thread. */
     virtual void clearCoefficients() noexcept;
 
+    /** True while processing silence would give silence and leave the filter as it is (its memory is all
+        zero, or process would not touch the samples). A filter that cannot tell answers false. Owner's
+        thread. */
+    virtual bool isAtRest() const noexcept { return false; }
+
     /** True once a descriptor has been loaded (until release). Any thread. */
     bool isReady() const noexcept { return ready; }
 

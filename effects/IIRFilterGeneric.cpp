@@ -73,6 +73,19 @@ void IIRFilterGeneric::setDescriptor (const IIRFilterDesc& d)
     ready = true;
 }
 
+bool IIRFilterGeneric::isAtRest() const noexcept
+{
+    if (!ready || bypassed)
+        return true;
+    const auto zero = [] (double v) { return v == 0.0; };
+    if (directOrder > 0)
+        return std::all_of (inputs, inputs + directOrder, zero) &&
+               std::all_of (outputs, outputs + directOrder, zero);
+    return std::all_of (sections.begin(), sections.end(),
+                        [] (const Section& s)
+                        { return s.x1 == 0.0f && s.x2 == 0.0f && s.y1 == 0.0f && s.y2 == 0.0f; });
+}
+
 void IIRFilterGeneric::release() noexcept
 {
     ready = false;

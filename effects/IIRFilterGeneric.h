@@ -29,6 +29,10 @@ public:
         starts from silence. Owner's thread; allocates only when the section count changes. */
     void setDescriptor (const IIRFilterDesc& descriptor) override;
 
+    /** True while every section's (or the direct form's) memory is zero, or process would leave the
+        samples alone: tails end there, as results within ±1e-8 become exactly 0. Owner's thread. */
+    bool isAtRest() const noexcept override;
+
     /** Deletes the sections; not ready afterwards. Owner's thread. */
     void release() noexcept override;
 

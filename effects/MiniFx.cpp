@@ -537,7 +537,12 @@ void MiniFx::doProcess (juce::AudioBuffer<float>& block)
     // entries with them; taking them now would leave the switch in progress for ever.
     const bool switchBegan = !switching && switchInProgress.load (std::memory_order_acquire);
     if (powerTransitionPending.exchange (false, std::memory_order_acq_rel))
+    {
         mode.store (powerTransition.load (std::memory_order_relaxed), std::memory_order_relaxed);
+        // A selection still waiting measured its gate by the power before this change: taken in the next
+        // block, a gate from before a switch-on would fade the effect out again and leave it bypassed.
+        nextBits.fetch_and (~kValueBits, std::memory_order_acq_rel);
+    }
     else if (!switchBegan && nextBitsPending.exchange (false, std::memory_order_acq_rel))
         mode.fetch_or (nextBits.exchange (0, std::memory_order_acq_rel), std::memory_order_relaxed);
 

@@ -2,29 +2,60 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace fx
 {
 
-/** True when every sample of the block is a finite number (a buffer flagged clear is). One pass over the
-    block: a NaN or an infinity turns the product with 0 into NaN. Any thread; no allocation. */
-inline bool hasOnlyFiniteSamples (const juce::AudioBuffer<float>& block) noexcept
+namespace detail
+{
+    /** The sample's bits without its sign: 0 for either zero, from 0x7f800000 on for an infinity or a NaN. */
+    inline uint32_t magnitudeBits (float sample) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &sample, sizeof bits);
+        return bits & 0x7fffffffu;
+    }
+} // namespace detail
+
+/** What one pass over a block finds in it. */
+enum class BlockContent
+{
+    silent,   ///< every sample is zero of either sign (a buffer flagged clear is)
+    finite,   ///< at least one sample is not zero, and every one is a finite number
+    nonFinite ///< at least one sample is a NaN or an infinity
+};
+
+/** Finds whether the block is exact silence, finite sound or holds a non-finite sample, in one pass over
+    it in integer steps, which need no order: the largest magnitude is 0 only for silence, and from
+    0x7f800000 on only for an infinity or a NaN. Any thread; no allocation. */
+inline BlockContent scanBlockContent (const juce::AudioBuffer<float>& block) noexcept
 {
     if (block.hasBeenCleared())
-        return true;
+        return BlockContent::silent;
 
-    float probe = 0.0f;
-
+    uint32_t largest = 0;
     for (int c = 0; c < block.getNumChannels(); ++c)
     {
         const auto* samples = block.getReadPointer (c);
 
         for (int i = 0; i < block.getNumSamples(); ++i)
-            probe += samples[i] * 0.0f;
+            largest = std::max (largest, detail::magnitudeBits (samples[i]));
+        if (largest >= 0x7f800000u)
+            return BlockContent::nonFinite;
     }
 
-    return probe == 0.0f;
+    return largest == 0 ? BlockContent::silent : BlockContent::finite;
+}
+
+/** True when every sample of the block is a finite number (a buffer flagged clear is). Any thread; no
+    allocation. */
+inline bool hasOnlyFiniteSamples (const juce::AudioBuffer<float>& block) noexcept
+{
+    return scanBlockContent (block) != BlockContent::nonFinite;
 }
 
 /** Replaces every NaN or infinite sample of the block by 0, leaving the others as they are. Any thread;

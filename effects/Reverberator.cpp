@@ -15,12 +15,15 @@ namespace
     constexpr float kFixedGain = 0.015f;
     constexpr double kBelowOne = 0.9999999999999998;
 
-    /** (v + 0.1) − 0.1 in single precision: flushes denormal values to 0. The build never uses fast-math, so
-        the compiler keeps both operations. */
+    /** Below this a stored value is 0: far under anything heard, and far above the denormals a decaying
+        line would otherwise sink into on a thread without flush-to-zero. */
+    constexpr float kFlushBelow = 1.0e-15f;
+
+    /** v, or 0 when its magnitude is under kFlushBelow (denormals included). Every larger value passes
+        unchanged, so a tail decays all the way to exact silence instead of holding a rounding floor. */
     inline float flushDenormal (float v) noexcept
     {
-        const float raised = v + 0.1f;
-        return raised - 0.1f;
+        return std::abs (v) < kFlushBelow ? 0.0f : v;
     }
 } // namespace
 

@@ -301,10 +301,10 @@ void PackDetails::buttonClicked (juce::Button* button)
     }
     else if (button == &addButton)
     {
-        const juce::Component::SafePointer<PackDetails> self (this);
-        const auto chosen = makeAddMenu().showMenu (juce::PopupMenu::Options().withMousePosition());
-        if (self != nullptr)
-            addMenuItemChosen (chosen);
+        // No loop of its own: a plug-in's host may delete the dialog while the menu is up.
+        addMenu.show (makeAddMenu(),
+                      juce::PopupMenu::Options().withTargetComponent (&addButton).withMousePosition(),
+                      [this] (int chosen) { addMenuItemChosen (chosen); });
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "library/sqlite/Database.h"
 
+#include "foundation/vice/OwnedPopupMenu.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -132,6 +134,7 @@ private:
     samples::Database* listenedDatabase = nullptr;
     ArtworkChooser artworkChooser;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    vice::OwnedPopupMenu addMenu;
     void artworkChosen (const juce::File& chosen);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PackDetails)

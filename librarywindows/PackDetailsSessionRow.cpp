@@ -151,10 +151,9 @@ void PackDetailsSessionRow::mouseUp (const juce::MouseEvent& event)
         return;
     }
 
-    const juce::Component::SafePointer<PackDetailsSessionRow> self (this);
-    const auto result = makeMenu().showMenu (juce::PopupMenu::Options().withMousePosition());
-    if (self != nullptr)
-        menuItemChosen (result);
+    // No loop of its own: a plug-in's host may delete the dialog while the menu is up.
+    openMenu.show (makeMenu(), juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
+                   [this] (int chosen) { menuItemChosen (chosen); });
 }
 
 void PackDetailsSessionRow::elementChanged (samples::CollectionGenericElement*)

@@ -3,6 +3,8 @@
 #include "library/CollectionGenericElement.h"
 #include "program/OwnedAlerts.h"
 
+#include "foundation/vice/OwnedPopupMenu.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -68,7 +70,8 @@ public:
     /** Fills the row, draws the thumbnail and the default session's tick. */
     void paint (juce::Graphics& g) override;
 
-    /** A right button shows the menu; a left one makes the session the default. */
+    /** A right button shows the menu and returns at once (the choice is taken when the menu closes, and
+        nothing once the row went: the menu goes with it); a left one makes the session the default. */
     void mouseUp (const juce::MouseEvent& event) override;
 
     /** The session's row changed: repaint. */
@@ -86,6 +89,7 @@ private:
     juce::String sizeText;
     std::atomic<samples::CollectionGenericElement*> deletedSession{nullptr};
     program::OwnedAlerts alerts;
+    vice::OwnedPopupMenu openMenu;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PackDetailsSessionRow)
 };

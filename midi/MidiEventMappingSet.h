@@ -45,6 +45,7 @@ public:
     bool readMappings (const juce::XmlElement& element, control::AliasTranslator& translator) override;
     std::unique_ptr<juce::XmlElement> writeMappings (control::AliasTranslator& translator) override;
     void retryUnresolvedMappings (int stamp, control::AliasTranslator& translator) override;
+    juce::StringArray getReadProblems() const override { return store.getReadProblems(); }
     void clearMappings() override;
 
     /** True when a mapping of the event's key sends its first command to a modifier. */

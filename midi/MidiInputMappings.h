@@ -147,6 +147,10 @@ public:
     /** The number of mappings read that wait for a control alias. Message thread. */
     int countPending() const noexcept;
 
+    /** What the last read of a document left out or could not apply, one line per problem, each starting
+        with the mapping's place ("mapping 3", with its name when it has one). Message thread. */
+    const juce::StringArray& getReadProblems() const noexcept { return readProblems; }
+
 private:
     friend bool readInputMappings (MidiInputMappings&, const juce::XmlElement&,
                                    const control::AliasTranslator&, const control::Controllable&);
@@ -231,6 +235,7 @@ private:
     std::array<bool, numChannels> channelRead{};
     std::array<std::vector<std::unique_ptr<juce::XmlElement>>, numChannels> refusedPairs;
     std::vector<std::unique_ptr<juce::XmlElement>> ignoredElements;
+    juce::StringArray readProblems;
     bool tablesRead = false;
     bool legacyTable = false;
 

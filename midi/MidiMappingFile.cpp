@@ -6,6 +6,7 @@
 #include "control/AliasTranslator.h"
 #include "control/ControlInfo.h"
 #include "control/Controllable.h"
+#include "control/MappingSet.h"
 
 namespace midi
 {
@@ -39,6 +40,11 @@ namespace
                 for (auto* parameter : parameters->getChildIterator())
                     if (parameter->getStringAttribute ("key") == "integer")
                         parameter->setAttribute ("key", "modifier");
+    }
+
+    juce::String textOf (const juce::XmlElement& element)
+    {
+        return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     }
 
     bool readPair (const juce::XmlElement& pair, int& msb, int& lsb)
@@ -89,7 +95,9 @@ bool readInputMappings (MidiInputMappings& table, const juce::XmlElement& elemen
     // Nothing read for an earlier document is resolved, kept or written with this one.
     table.records.clear();
     table.ignoredElements.clear();
+    table.readProblems.clear();
     bool tablesEnded = false;
+    int mappingsRead = 0;
 
     for (const auto* child : element.getChildIterator())
     {
@@ -149,10 +157,14 @@ bool readInputMappings (MidiInputMappings& table, const juce::XmlElement& elemen
         MidiInputMappings::ReadRecord record;
         record.name = child->getStringAttribute ("name");
         record.original = copyOf (*child);
+        const auto place = control::describeMappingPlace (++mappingsRead, record.name);
+        const auto report = [&] (const juce::String& problem)
+        { table.readProblems.add (place + ": " + problem); };
 
         const auto* events = child->getChildByName ("events");
         if (events == nullptr)
         {
+            report ("it lists no events; it is left out");
             table.records.push_back (std::move (record));
             continue;
         }
@@ -163,7 +175,10 @@ bool readInputMappings (MidiInputMappings& table, const juce::XmlElement& elemen
             if (event.loadXml (midi))
                 record.events.addEvent (control::EventPtr (event.clone()));
             else
+            {
+                report ("the event " + textOf (*midi) + " cannot be read; it is left out");
                 record.refusedEvents.push_back (copyOf (*midi));
+            }
         }
 
         control::EventMapping mapping (record.events);
@@ -178,7 +193,13 @@ bool readInputMappings (MidiInputMappings& table, const juce::XmlElement& elemen
                         isInputControl (centre, read.address) ? ReadControl::loaded : ReadControl::refused;
                     if (read.state == ReadControl::loaded)
                         mapping.addCommand (control::ControlCommand (read.address));
+                    else
+                        report ("the control " + read.alias.quoted() + " takes no input; it is left out");
                 }
+                else
+                    report (
+                        "the control " + read.alias.quoted() +
+                        " is not known; the mapping waits for it and is tried again when controls change");
                 record.controls.push_back (read);
             }
 
@@ -190,11 +211,20 @@ bool readInputMappings (MidiInputMappings& table, const juce::XmlElement& elemen
         }
 
         mapping::PresetParameters parameters;
-        if (mapping.getCommandCount() > 0 && record.preset != nullptr &&
-            readPresetParameters (*record.preset, parameters))
+        const bool presetRead = record.preset != nullptr && readPresetParameters (*record.preset, parameters);
+        if (!presetRead)
+            report (record.preset == nullptr
+                        ? juce::String ("it names no preset; it does nothing")
+                        : "the preset " + record.preset->getStringAttribute ("name").quoted() +
+                              " is not known; the mapping does nothing");
+
+        if (mapping.getCommandCount() > 0 && presetRead)
         {
             record.mappingId = table.addMapping (mapping, -1, parameters);
-            table.find (record.mappingId)->getCircuit().setName (record.name);
+            auto& circuit = table.find (record.mappingId)->getCircuit();
+            circuit.setName (record.name);
+            for (const auto& problem : circuit.describeOptionsWithoutPort())
+                report (problem);
         }
 
         const bool whole = record.mappingId != 0 && record.refusedEvents.empty() &&

@@ -373,18 +373,25 @@ bool MidiOutMappingSet::readMappings (const juce::XmlElement& element, control::
     }
 
     auto* centre = getControlCenter();
+    readProblems.clear();
+    int position = 0;
     for (const auto* mapping : element.getChildWithTagNameIterator ("mapping"))
     {
+        const auto place = control::describeMappingPlace (++position, mapping->getStringAttribute ("name"));
         const auto* control = mapping->getChildByName ("control");
-        if (control == nullptr)
-            continue;
-        const auto alias = control->getStringAttribute ("alias");
+        const auto alias = control != nullptr ? control->getStringAttribute ("alias") : juce::String();
         if (alias.isEmpty())
+        {
+            readProblems.add (place + ": it names no control; it is left out");
             continue;
+        }
 
         control::ControlAddress address;
         if (!translator.findAddress (alias, address))
         {
+            readProblems.add (
+                place + ": the control " + alias.quoted() +
+                " is not known; the mapping waits for it and is tried again when controls change");
             Unresolved record;
             record.alias = alias;
             record.mapping = std::make_unique<juce::XmlElement> (*mapping);
@@ -398,7 +405,11 @@ bool MidiOutMappingSet::readMappings (const juce::XmlElement& element, control::
         if (centre != nullptr && centre->getControlInfo (address, info))
         {
             if (!info.isOutput())
+            {
+                readProblems.add (place + ": the control " + alias.quoted() +
+                                  " sends no state; it is left out");
                 continue;
+            }
             valueKind = info.kind;
         }
         addMapping (*control, *mapping, address, valueKind);

@@ -93,6 +93,7 @@ public:
     /** Clears, then reads an "output-mappings" element (of any name): its device events and mappings;
         mappings whose alias is unknown are kept aside for a retry. Always true. Message thread. */
     bool readMappings (const juce::XmlElement& element, control::AliasTranslator& translator) override;
+    juce::StringArray getReadProblems() const override { return readProblems; }
 
     /** The tables as a new "output-mappings" element. Message thread. */
     std::unique_ptr<juce::XmlElement> writeMappings (control::AliasTranslator& translator) override;
@@ -171,6 +172,7 @@ private:
     };
 
     std::vector<Unresolved> unresolved;
+    juce::StringArray readProblems;
     MidiMessageInvoker* invoker = nullptr;
     control::ControlStatePin* const input;
     mapping::LogicPin* const enablingInput;

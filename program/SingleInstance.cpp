@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -10,6 +11,8 @@
 #if JUCE_LINUX
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -115,13 +118,20 @@ SingleInstance::SingleInstance (const juce::String& name, const juce::File& fold
 SingleInstance::~SingleInstance()
 {
 #if JUCE_LINUX
+    if (listener.joinable())
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write (stopFd, &one, sizeof (one));
+        listener.join();
+    }
+    if (stopFd >= 0)
+        close (stopFd);
+
     while (!connections.empty())
         closeConnection (connections.begin()->first);
 
     if (listenFd >= 0)
     {
-        if (listening)
-            juce::LinuxEventLoop::unregisterFdCallback (listenFd);
         close (listenFd);
         unlink (socketFile.getFullPathName().toRawUTF8());
     }
@@ -293,11 +303,49 @@ void SingleInstance::listen (std::function<void (const juce::StringArray&)> onAr
     deliver = std::move (onArguments);
 
 #if JUCE_LINUX
-    if (listenFd < 0 || listening)
+    if (listenFd < 0 || listener.joinable())
         return;
 
-    listening = true;
-    juce::LinuxEventLoop::registerFdCallback (listenFd, [this] (int) { acceptConnections(); });
+    stopFd = eventfd (0, EFD_CLOEXEC);
+    if (stopFd < 0)
+    {
+        single_instance_detail::log ("later starts cannot be heard");
+        return;
+    }
+    listener = std::thread ([this] { serve(); });
+#endif
+}
+
+void SingleInstance::serve()
+{
+#if JUCE_LINUX
+    pthread_setname_np (pthread_self(), "SingleInstance");
+    std::vector<pollfd> watched;
+
+    for (;;)
+    {
+        watched.clear();
+        watched.push_back ({stopFd, POLLIN, 0});
+        watched.push_back ({listenFd, POLLIN, 0});
+        for (const auto& [fd, connection] : connections)
+            watched.push_back ({fd, POLLIN, 0});
+
+        if (poll (watched.data(), watched.size(), -1) < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            single_instance_detail::log ("later starts are no longer heard");
+            return;
+        }
+
+        if (watched[0].revents != 0)
+            return;
+        if (watched[1].revents != 0)
+            acceptConnections();
+        for (size_t i = 2; i < watched.size(); ++i)
+            if (watched[i].revents != 0)
+                readConnection (watched[i].fd);
+    }
 #endif
 }
 
@@ -319,7 +367,6 @@ void SingleInstance::acceptConnections()
         }
 
         connections[fd] = {};
-        juce::LinuxEventLoop::registerFdCallback (fd, [this] (int ready) { readConnection (ready); });
     }
 #endif
 }
@@ -361,9 +408,9 @@ void SingleInstance::readConnection (int fd)
         const bool complete = got == 0;
         closeConnection (fd);
 
-        // Delivered from a later turn of the loop: what the program does with the arguments may run a
-        // modal loop, which must not run inside the event loop's call-back.
-        if (complete && deliver)
+        // Delivered on the message thread, which alone reads the callback; what the program does with the
+        // arguments may run a modal loop.
+        if (complete)
             juce::MessageManager::callAsync (
                 [alive = std::weak_ptr<bool> (aliveToken), arguments, this]
                 {
@@ -380,7 +427,6 @@ void SingleInstance::readConnection (int fd)
 void SingleInstance::closeConnection (int fd)
 {
 #if JUCE_LINUX
-    juce::LinuxEventLoop::unregisterFdCallback (fd);
     connections.erase (fd);
     close (fd);
 #else

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace program
@@ -54,8 +55,9 @@ public:
         once. */
     Claim claim (const juce::StringArray& arguments);
 
-    /** From now on the arguments of every later start reach the callback on the message thread. Nothing
-        unless this process holds the lock and its socket. */
+    /** From now on the arguments of every later start reach the callback on the message thread. A thread
+        of its own takes the later starts' connections and reads them, so that a later start is answered
+        while the message thread is busy. Nothing unless this process holds the lock and its socket. */
     void listen (std::function<void (const juce::StringArray& arguments)> onArguments);
 
     /** Whether this process holds the lock. Any thread. */
@@ -82,6 +84,8 @@ private:
     };
 
     void makeSocket();
+    // The listener thread's: it alone takes and reads the connections.
+    void serve();
     void acceptConnections();
     void readConnection (int fd);
     void closeConnection (int fd);
@@ -90,8 +94,9 @@ private:
     juce::File lockFile, socketFile;
     int lockFd = -1;
     int listenFd = -1;
-    bool listening = false;
-    std::map<int, Connection> connections;
+    int stopFd = -1;
+    std::thread listener;
+    std::map<int, Connection> connections; // the listener's own
     std::function<void (const juce::StringArray&)> deliver;
     std::shared_ptr<bool> aliveToken = std::make_shared<bool> (true);
 

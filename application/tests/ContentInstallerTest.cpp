@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -395,10 +397,15 @@ TEST (ContentInstaller, TheShippedPackInstallsIntoAFreshLibraryAtTheFirstStart)
     EXPECT_EQ (4, pads.size());
     EXPECT_EQ (4, db.selectItems ("sampleTracks", {}).size());
     for (auto* track : db.selectItems ("sampleTracks", {}))
+    {
         EXPECT_TRUE (juce::File (samples::SampleTrack::expandDefaultSamplePacksPath (
                                      track->values["filePath"].toString()))
                          .existsAsFile())
             << track->values["filePath"].toString();
+        // The shipped documents give no durations: the import measures them.
+        EXPECT_GT (track->values["duration"].toString().getDoubleValue(), 0.0)
+            << track->values["filePath"].toString();
+    }
     // The grid shows the installed pack (asked for by each copy of the request that saw it).
     EXPECT_FALSE (loaded.empty());
     EXPECT_TRUE (std::all_of (loaded.begin(), loaded.end(), [pack] (auto id) { return id == pack; }));
@@ -547,6 +554,26 @@ TEST (ContentInstaller, TheInstalledVst3LibraryIsNamedAfterItsBundle)
     EXPECT_EQ (folder.getChildFile ("Selkirt Pro.so").loadFileAsString(), "vst3");
     EXPECT_FALSE (folder.getChildFile ("selkirt_plugin.so").exists());
     EXPECT_TRUE (built.existsAsFile()) << "the build's bundle is left as it was";
+}
+
+// A sandbox or a test may point HOME elsewhere: without a home given, the bundles go where the account's
+// hosts look, into the home the user database gives the current user.
+TEST (ContentInstaller, WithoutAGivenHomeTheBundlesGoToTheAccountsHomeWhateverHomeSays)
+{
+    const auto* account = getpwuid (getuid());
+    ASSERT_NE (account, nullptr);
+    const juce::File accountHome (juce::CharPointer_UTF8 (account->pw_dir));
+    testing_support::TempDirectory elsewhere;
+    const testing_support::ScopedHome scopedHome (elsewhere.getFolder());
+    ASSERT_NE (juce::File::getSpecialLocation (juce::File::userHomeDirectory), accountHome);
+
+    InstallerRig rig;
+    rig.places.home = juce::File();
+    const ContentInstaller installer (rig.places, rig.dialogs.make());
+    EXPECT_EQ (installer.getVst3Bundle().getFullPathName(),
+               accountHome.getChildFile (".vst3/Selkirt Pro.vst3").getFullPathName());
+    EXPECT_EQ (installer.getLv2Bundle().getFullPathName(),
+               accountHome.getChildFile (".lv2/Selkirt Pro.lv2").getFullPathName());
 }
 
 TEST (ContentInstaller, AFailedCopyLeavesTheInstalledBundleAndNoTemporary)

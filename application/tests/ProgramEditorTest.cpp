@@ -227,7 +227,7 @@ TEST (ProgramEditor, LoadsTheSkinIntoItsParentAndUnloadsItAtShutDown)
                std::string::npos);
 
     ASSERT_NE (world.about, nullptr);
-    EXPECT_TRUE (world.about->isOnDesktop());
+    EXPECT_FALSE (world.about->isOnDesktop()); // until it is shown
     EXPECT_FALSE (world.about->isVisible());
 
     auto* body = editor.getBodyComponent();
@@ -337,6 +337,31 @@ TEST (ProgramEditor, ACommandFromAnotherThreadRunsLaterOnTheMessageThread)
     ModalAnswer again ([] (juce::Component& modal)
                        { modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
     EXPECT_TRUE (world.perform (ProgramEditor::commandAbout)) << "the modal loop ended by Escape";
+}
+
+TEST (ProgramEditor, TheApplicationsAboutWindowIsOnTheDesktopOnlyWhileItIsShown)
+{
+    EditorWorld world;
+    world.build();
+    ASSERT_NE (world.about, nullptr);
+    EXPECT_FALSE (world.about->isOnDesktop());
+
+    for (int time = 0; time < 2; ++time)
+    {
+        SCOPED_TRACE (time);
+        bool shownOnDesktop = false;
+        ModalAnswer escape (
+            [&] (juce::Component& modal)
+            {
+                shownOnDesktop = modal.isOnDesktop() && modal.isVisible();
+                modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            });
+        EXPECT_TRUE (world.perform (ProgramEditor::commandAbout));
+        EXPECT_TRUE (escape.answered);
+        EXPECT_TRUE (shownOnDesktop);
+        EXPECT_FALSE (world.about->isVisible());
+        EXPECT_FALSE (world.about->isOnDesktop());
+    }
 }
 
 // A plug-in's host may set it up and delete it without a display, or delete it while the window is up.

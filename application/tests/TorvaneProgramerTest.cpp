@@ -89,6 +89,21 @@ TEST (TorvaneProgramer, ConstructionStartsTheServicesMessagesNeed)
     EXPECT_TRUE (program.isSingleInstance());
 }
 
+TEST (TorvaneProgramer, AProgramThatNeverRanEndsTheIdentityThreadItStarted)
+{
+    // A program that ends without running (the command line's help) leaves the process right after: a
+    // thread still computing the identity then reads what the process's end destroys.
+    const auto before = machine::getNumIdentityRetrieversCreated();
+    {
+        testing_support::TempDirectory folder;
+        TestProgram program (folder.getFolder());
+    }
+    machine::initialise (true);
+    EXPECT_EQ (machine::getNumIdentityRetrieversCreated(), before + 2)
+        << "the first program's identity thread outlived it";
+    machine::shutdown();
+}
+
 TEST (TorvaneProgramer, StartsItsServicesAndTakesThemDownAgain)
 {
     for (const bool standalone : {false, true})
@@ -717,6 +732,7 @@ TEST (TorvaneProgramer, EveryDeliveredControllerDocumentBindsEachMappingToAContr
         EXPECT_EQ (circuit.getKeptCount(), 0) << "mappings that did not load";
         EXPECT_EQ (circuit.getMappingCount(),
                    controller->getDocument()->getInputMappings()->getNumChildElements());
+        EXPECT_EQ (circuit.getReadProblems().joinIntoString ("\n"), "") << "what the reader reported";
     }
 
     auto& setUp = midi::MidiSetup::getInstance();
@@ -733,6 +749,9 @@ TEST (TorvaneProgramer, EveryDeliveredControllerDocumentBindsEachMappingToAContr
         EXPECT_EQ (inputs->getMappingStore().countPending(), 0) << "mappings waiting for a control";
         ASSERT_NE (inputs->getOutputMappingSet(), nullptr);
         EXPECT_EQ (inputs->getOutputMappingSet()->getUnresolvedCount(), 0) << "output mappings set aside";
+        auto problems = inputs->getReadProblems();
+        problems.addArray (inputs->getOutputMappingSet()->getReadProblems());
+        EXPECT_EQ (problems.joinIntoString ("\n"), "") << "what the readers reported";
     }
 }
 
@@ -1245,10 +1264,12 @@ struct HeldKey
     static bool isDown (int keyCode) { return keyCode != 0 && keyCode == code; }
     static int modifiersNow() { return modifiers; }
 
-    /** Holds the key while the keyboard mapping's pool takes its press, then lets it go. */
-    static void press (control::KeyboardControllerMapping& keyboard, const juce::KeyPress& key)
+    /** Holds the key (or the key of the held code, when the press names it otherwise) while the keyboard
+        mapping's pool takes its press, then lets it go. */
+    static void press (control::KeyboardControllerMapping& keyboard, const juce::KeyPress& key,
+                       int heldCode = 0)
     {
-        code = key.getKeyCode();
+        code = heldCode != 0 ? heldCode : key.getKeyCode();
         modifiers = key.getModifiers().getRawFlags();
         keyboard.getEventPool().keyPressed (key, nullptr);
         code = 0;
@@ -1329,12 +1350,13 @@ TEST (TorvaneProgramer, EachPadMuteAndClockKeyOfTheDeliveredKeyboardLayoutsActsI
         keyboard->setController (controller);
 
         // One press of the key and its release; waits until the control's value changed.
-        const auto pressOnce = [&] (const control::ControlAddress& address, const juce::KeyPress& key)
+        const auto pressOnce =
+            [&] (const control::ControlAddress& address, const juce::KeyPress& key, int heldCode = 0)
         {
             const auto alias = centre->getAliasTranslator()->getAlias (address);
             control::ControlValue before;
             ASSERT_TRUE (centre->getValue (address, before));
-            HeldKey::press (*keyboard, key);
+            HeldKey::press (*keyboard, key, heldCode);
             ASSERT_TRUE (changesFrom (*centre, address, before))
                 << alias << ": \"" << key.getTextDescription() << "\" left " << before.toString();
         };
@@ -1366,6 +1388,17 @@ TEST (TorvaneProgramer, EachPadMuteAndClockKeyOfTheDeliveredKeyboardLayoutsActsI
         }
         ASSERT_FALSE (pads.empty());
         ASSERT_FALSE (clocks.empty());
+
+        // On Linux the toolkit hands ctrl with the "8" key over as the control character 0x7f, the "8" key
+        // held meanwhile; the layout the program binds for a US keyboard mutes the eighth column with it.
+        if (modelOf (controller) == "Mac QWERTY")
+        {
+            control::ControlAddress mute;
+            ASSERT_TRUE (centre->getAliasTranslator()->findAddress ("fam(Column)[0x8].ColumnMute", mute));
+            const juce::KeyPress controlCharacter (0x7f, juce::ModifierKeys::ctrlModifier, 0);
+            ASSERT_NO_FATAL_FAILURE (pressOnce (mute, controlCharacter, '8'));
+            ASSERT_NO_FATAL_FAILURE (pressOnce (mute, controlCharacter, '8'));
+        }
         ASSERT_NO_FATAL_FAILURE (pressOnce (pads.front().first, pads.front().second));
         for (const auto& [address, key] : clocks)
         {

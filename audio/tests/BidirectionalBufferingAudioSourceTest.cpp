@@ -131,6 +131,10 @@ TEST (BidirectionalBufferingAudioSource, BlockOutsideTheWindowIsSilentAndHoldsTh
     buffering->setNextReadPosition (100000);
     buffering->prepareToPlay (bufferingBlock, 44100.0);
     ASSERT_TRUE (waitForRange (*buffering, {95904, 104096}));
+    // The buffering thread sleeps at the gate with its next read, which extends the window into free room:
+    // the window stays as it is, whatever the blocks below ask for, until the gate opens.
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return media->isWaitingAtGate(); }));
+    ASSERT_EQ (buffering->getBufferedRange(), juce::Range<juce::int64> (95904, 104096));
 
     // While the source sleeps at its gate, a block far away is silent and asks again for the same place.
     buffering->setNextReadPosition (300000);

@@ -129,9 +129,15 @@ TEST (CachedAudioReader, ADecodeErrorOfTheSourceStaysWithTheReaderAfterTheSource
     auto* source = new audio_test::TestSignalReader (100000, 2);
     source->deletions = &deletions;
     source->failReads = true;
+    source->setGated (true);
 
     brio::CachedAudioReader reader (source, -1);
+    // The loader's first read waits at the gate: nothing has failed yet.
+    ASSERT_TRUE (
+        testing_support::waitUntilWithoutMessageLoop ([&] { return source->readsStarted.load() >= 1; }));
     EXPECT_FALSE (reader.hasReadError());
+    source->setGated (false);
+    source->allowRead();
     ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return deletions.load() == 1; }));
     EXPECT_TRUE (reader.hasReadError());
     EXPECT_TRUE (brio::AudioReaderBase::readErrorOf (&reader));

@@ -17,6 +17,7 @@ struct RubberBandRun
     std::vector<float> right;
     long inputFrames = 0;
     int largestNeed = 0;
+    std::vector<int> needs; // each request's input, block by block
 };
 
 std::unique_ptr<brio::RubberBandEngine> makeRubberBandEngine (bool efficient, int blockSize = 128,
@@ -39,6 +40,7 @@ RubberBandRun runRubberBand (brio::RubberBandEngine& engine, const std::function
     {
         const int needed = engine.getInputFramesNeeded (blockFrames);
         run.largestNeed = std::max (run.largestNeed, needed);
+        run.needs.push_back (needed);
         for (int i = 0; i < needed; ++i)
             inL[(size_t)i] = inR[(size_t)i] = input (run.inputFrames + i);
         run.inputFrames += needed;
@@ -188,6 +190,68 @@ TEST (RubberBandEngine, DeliversTheFirstInputFrameFirstWithoutGaps)
         EXPECT_NEAR (stretch_test::zeroCrossingFrequency (run.left, first + 2048, run.left.size(), 44100.0),
                      440.0, 1.0);
     }
+}
+
+TEST (RubberBandEngine, TakesNoMoreInputPerBlockThanThatBlocksOutputOnceStarted)
+{
+    // Once a run has started, and while it is being primed, each block brings no more input than its own
+    // output at the stretch, so Rubber Band's chunks fall due one at a time rather than in bursts that pile
+    // up in the same blocks across the pads of a session.
+    struct Case
+    {
+        float pitch;
+        float stretch;
+    };
+    const Case cases[] = {{1.0f, 1.0f / 1.2f}, {1.0f, 1.0f}, {1.0f, 2.0f}, {1.3f, 0.7f}};
+    for (const auto& c : cases)
+        for (bool efficient : {true, false})
+        {
+            SCOPED_TRACE (testing::Message() << (efficient ? "efficient" : "normal") << ", pitch " << c.pitch
+                                             << ", stretch " << c.stretch);
+            const int perBlock = (int)std::ceil (256.0 / c.stretch);
+            auto engine = makeRubberBandEngine (efficient, 256, 48000.0f);
+            float pitch = c.pitch;
+            engine->setFactors (pitch, 1, c.stretch);
+            const auto run = runRubberBand (*engine, stretch_test::sine (440.0, 48000.0), 300, 256);
+            for (size_t b = 1; b < run.needs.size(); ++b)
+                ASSERT_LE (run.needs[b], perBlock) << "block " << b;
+
+            engine->reset();
+            std::vector<float> silence ((size_t)engine->getMaxInputFrames());
+            const float* in[] = {silence.data(), silence.data()};
+            for (int step = 0; step < 1000 && !engine->isPrimed (256); ++step)
+            {
+                const int wanted = engine->getPrimingFramesNeeded (256, 4096);
+                ASSERT_LE (wanted, perBlock) << "priming step " << step;
+                engine->prime (in, wanted);
+            }
+            EXPECT_TRUE (engine->isPrimed (256));
+        }
+}
+
+TEST (RubberBandEngine, RunsWithDifferentLeadsHearATempoChangeAtTheSameFrame)
+{
+    // Two tempo-following pads with leads of their own, 120 BPM to 132 BPM (100 BPM media) in the middle of
+    // a run of clicks: their outputs stay the same frame for frame, so the pads do not part.
+    const auto clicks = [] (long frame) { return frame % 4410 < 16 ? 0.9f : 0.0f; };
+    std::vector<float> outputs[2];
+    for (const int k : {0, 1})
+    {
+        auto engine = makeRubberBandEngine (true, 256, 48000.0f);
+        engine->setStartLead (k == 0 ? 0 : 511);
+        float pitch = 1.0f;
+        engine->setFactors (pitch, 1, 100.0f / 120.0f);
+        const auto before = runRubberBand (*engine, clicks, 200, 256);
+        engine->setFactors (pitch, 1, 100.0f / 132.0f);
+        const auto after = runRubberBand (
+            *engine, [&] (long frame) { return clicks (before.inputFrames + frame); }, 200, 256);
+        outputs[k] = before.left;
+        outputs[k].insert (outputs[k].end(), after.left.begin(), after.left.end());
+    }
+    float largest = 0.0f;
+    for (size_t i = 0; i < outputs[0].size(); ++i)
+        largest = std::max (largest, std::abs (outputs[1][i] - outputs[0][i]));
+    EXPECT_EQ (largest, 0.0f);
 }
 
 TEST (RubberBandEngine, DeliversRubberBandsOwnOutputFrameForFrame)

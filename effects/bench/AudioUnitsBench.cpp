@@ -1,6 +1,7 @@
 // CPU per 512-frame stereo block at 48 kHz for each audio unit (the two-filter unit both steady and
 // switching mode every block), and 60 s of stereo through the reverb, the two-filter low-pass, the
-// phaser and the tremolo for the comparison with sox's "reverb", "lowpass", "phaser" and "tremolo".
+// phaser and the tremolo for the comparison with sox's "reverb", "lowpass", "phaser" and "tremolo"; and
+// the reverb's block while its tail dies away.
 
 #include "effects/BiFilterUnit.h"
 #include "effects/BitCrusherUnit.h"
@@ -10,6 +11,7 @@
 #include "effects/TremoloUnit.h"
 
 #include "effects/bench/support/BlockTimes.h"
+#include "effects/tests/support/UnitSignals.h"
 
 #include "dsp/Backend.h"
 
@@ -115,8 +117,29 @@ void BM_SixtySecondsThroughUnit (benchmark::State& state)
         }
 }
 
+// The reverb's silent tail on a thread that lets denormals through: after a second of noise, blocks of
+// silence while the tail decays to exact zeros, with nothing from flush-to-zero to hide a slow path.
+void BM_ReverbTailBlock (benchmark::State& state)
+{
+    auto unit = makeUnit (reverb);
+    const fx_test::ScopedDenormalsAllowed denormals;
+    unit->prepare ({kAudioUnitRate, kAudioUnitBlock});
+    auto block = noiseBlock (kAudioUnitBlock);
+    for (int b = 0; b < static_cast<int> (kAudioUnitRate / kAudioUnitBlock); ++b)
+        unit->process (block);
+    fx_bench::BlockTimes times;
+    for (auto _ : state)
+    {
+        block.clear();
+        times.run ([&] { unit->process (block); });
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    times.report (state);
+}
+
 } // namespace
 
+BENCHMARK (BM_ReverbTailBlock);
 BENCHMARK (BM_AudioUnitBlock)->DenseRange (biFilterSteady, tremolo);
 BENCHMARK (BM_SixtySecondsThroughUnit)
     ->Arg (reverb)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -200,4 +201,62 @@ TEST (EQAudioProcessor, BadBlocksAreHandledSafely)
     eq.processBlock (mono, midi);
     for (int i = 0; i < 128; ++i)
         ASSERT_TRUE (std::isfinite (mono.getSample (0, i)));
+}
+
+TEST (EQAudioProcessor, OnceItsTailHasRungOutSilenceLeavesItAtRestAndAChangeWakesItForOneBlock)
+{
+    struct Case
+    {
+        const char* name;
+        int preset;
+        std::function<void (brio::EQAudioProcessor&)> set;
+    };
+    const std::vector<Case> cases{
+        {"a boosted classic low band", 0, [] (brio::EQAudioProcessor& eq) { eq.setLow (3.0f); }},
+        {"a killed classic mid band", 0, [] (brio::EQAudioProcessor& eq) { eq.setMidKill (true); }},
+        {"the kill bank", 2, [] (brio::EQAudioProcessor& eq) { eq.setHighKill (true); }},
+        {"the isolator", 3, [] (brio::EQAudioProcessor& eq) { eq.setMid (0.5f); }},
+    };
+    juce::MidiBuffer midi;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        brio::EQAudioProcessor eq (2);
+        eq.setPreset (c.preset);
+        eq.prepareToPlay (44100.0, kBlock);
+        c.set (eq);
+        EXPECT_FALSE (eq.isSilentAtRest()); // the band waits for its design
+        for (int b = 0; b < 4; ++b)
+        {
+            auto tone = sine (90.0 * (b + 1), 44100.0, kBlock);
+            eq.processBlock (tone, midi);
+        }
+        EXPECT_FALSE (eq.isSilentAtRest());
+
+        juce::AudioBuffer<float> silence (2, kBlock);
+        int tail = 0;
+        for (; tail < 2000 && !eq.isSilentAtRest(); ++tail)
+        {
+            silence.clear();
+            eq.processBlock (silence, midi);
+        }
+        EXPECT_GT (tail, 0) << "the tail rings before the rest";
+        ASSERT_TRUE (eq.isSilentAtRest());
+        for (int b = 0; b < 3; ++b)
+        {
+            silence.clear();
+            eq.processBlock (silence, midi);
+            EXPECT_EQ (silence.getMagnitude (0, kBlock), 0.0f);
+            EXPECT_TRUE (eq.isSilentAtRest());
+        }
+
+        eq.setLow (0.4f);
+        EXPECT_FALSE (eq.isSilentAtRest());
+        for (int b = 0; b < 2 && !eq.isSilentAtRest(); ++b)
+        {
+            silence.clear();
+            eq.processBlock (silence, midi);
+        }
+        EXPECT_TRUE (eq.isSilentAtRest()) << "a change to silence is taken within two blocks";
+    }
 }

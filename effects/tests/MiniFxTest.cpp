@@ -330,6 +330,58 @@ TEST (MiniFx, ASwitchWhileOnPreRollsTheNewEffectWithoutAllocating)
     slot.release();
 }
 
+TEST (MiniFx, AnEffectChosenAndSwitchedOnBeforeTheNextBlockPlaysAndStaysIn)
+{
+    const struct
+    {
+        const char* name;
+        bool preparedFirst;
+        bool powerFirst;
+        bool blockBetween;
+    } cases[] = {
+        {"chosen, then switched on", true, false, false},
+        {"switched on, then chosen", true, true, false},
+        {"chosen before the slot is prepared, then switched on", false, false, false},
+        {"chosen, a block, then switched on", true, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Running r;
+        HalfFactory factory ({0, 1}, 0, 1);
+        brio::MiniFx slot (factory, 1);
+        slot.setQuantizeType (9);
+        if (c.preparedFirst)
+        {
+            slot.prepare ({44100.0, kBlock});
+            r.run (slot);
+        }
+        if (c.powerFirst)
+            slot.setPower (true, false);
+        ASSERT_NE (slot.setEffect (1), nullptr);
+        if (!c.preparedFirst)
+            slot.prepare ({44100.0, kBlock});
+        if (c.blockBetween)
+            r.run (slot);
+        if (!c.powerFirst)
+            slot.setPower (true, false);
+        for (int b = 0; b < 2; ++b)
+            r.run (slot); // the switch and the fade in
+        for (int b = 0; b < 10; ++b)
+        {
+            const float* out = r.run (slot);
+            EXPECT_EQ (out[10], 0.5f) << "block " << b << ": the effect, not the dry signal";
+            EXPECT_EQ (out[500], 0.5f) << "block " << b;
+            if (out[10] != 0.5f || out[500] != 0.5f)
+                break;
+        }
+        auto* macro = dynamic_cast<fx::MacroFx*> (slot.getCurrentEffect());
+        ASSERT_NE (macro, nullptr);
+        EXPECT_EQ (&macro->getInnerFx(), factory.created[1]) << "the chosen effect plays";
+        slot.release();
+    }
+}
+
 TEST (MiniFx, SelectionsAndValuesFromAControlThreadWhileBlocksRun)
 {
     Scratch scratch;

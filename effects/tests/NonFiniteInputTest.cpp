@@ -9,6 +9,7 @@
 #include "effects/LoopRollFx.h"
 #include "effects/LoopRollUnit.h"
 #include "effects/MultiMacroFx.h"
+#include "effects/NonFiniteGuard.h"
 #include "effects/W1LimiterFx.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +125,50 @@ TEST (NonFiniteInput, EveryChainEffectGivesOnlyFiniteSamplesForNanInfinitiesAndD
             EXPECT_GT (lastPeak, 0.01f) << "the tone is heard again";
         }
     fx::releaseBypassScratch();
+}
+
+TEST (NonFiniteInput, OneScanTellsSilenceFromFiniteSoundAndFromANonFiniteSampleAnywhereInTheBlock)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* name;
+        std::function<void (juce::AudioBuffer<float>&)> fill;
+        fx::BlockContent expected;
+    } cases[] = {
+        {"flagged clear", [] (juce::AudioBuffer<float>& b) { b.clear(); }, fx::BlockContent::silent},
+        {"zeros written", [] (juce::AudioBuffer<float>& b) { b.setSample (1, 7, 0.0f); },
+         fx::BlockContent::silent},
+        {"a negative zero", [] (juce::AudioBuffer<float>& b) { b.setSample (0, 3, -0.0f); },
+         fx::BlockContent::silent},
+        {"one denormal on the right", [] (juce::AudioBuffer<float>& b) { b.setSample (1, 255, 1.0e-41f); },
+         fx::BlockContent::finite},
+        {"a tone", [] (juce::AudioBuffer<float>& b) { fillTone (b, 1); }, fx::BlockContent::finite},
+        {"a NaN in silence", [=] (juce::AudioBuffer<float>& b) { b.setSample (0, 0, nan); },
+         fx::BlockContent::nonFinite},
+        {"a tone, then a NaN on the right",
+         [=] (juce::AudioBuffer<float>& b)
+         {
+             fillTone (b, 1);
+             b.setSample (1, 200, nan);
+         },
+         fx::BlockContent::nonFinite},
+        {"+Inf at the end", [=] (juce::AudioBuffer<float>& b) { b.setSample (1, kBlock - 1, inf); },
+         fx::BlockContent::nonFinite},
+        {"-Inf on the left", [=] (juce::AudioBuffer<float>& b) { b.setSample (0, 100, -inf); },
+         fx::BlockContent::nonFinite},
+        {"the largest finite sample",
+         [] (juce::AudioBuffer<float>& b) { b.setSample (0, 9, -std::numeric_limits<float>::max()); },
+         fx::BlockContent::finite},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::AudioBuffer<float> block (2, kBlock);
+        block.clear();
+        c.fill (block);
+        EXPECT_EQ (fx::scanBlockContent (block), c.expected);
+        EXPECT_EQ (fx::hasOnlyFiniteSamples (block), c.expected != fx::BlockContent::nonFinite);
+    }
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace reverb_unit_test
 {
 
@@ -104,6 +108,79 @@ TEST (ReverbUnit, OneChannelTakesTheMonoPathAndThreePass)
     audio::PortsDescription ports;
     unit.declarePorts (ports);
     EXPECT_EQ (ports.getTailMs(), 100);
+}
+
+/** The hall's settings (its dry level, its wet level at the top of its range) with a duration. */
+void setUpTheHall (audio::ReverbUnit& unit, double duration)
+{
+    unit.setDryLevel (1.0);
+    unit.setWetLevel (0.7846153846153846);
+    unit.setDuration (duration);
+    unit.setDamping (0.279209421641791);
+    unit.setStereoSpread (0.24615384615384617);
+    unit.setRoomSize (0.9763779640197754);
+}
+
+TEST (ReverbUnit, TheHallsTailFallsToRestAndThenToExactSilenceWithoutPassingThroughDenormals)
+{
+    struct Case
+    {
+        const char* name;
+        int channels;
+        double duration;
+        double restWithinSeconds;   // every block's magnitude under 1e-6 from here on
+        double silentWithinSeconds; // every sample exactly 0 from here on
+    };
+    const Case cases[] = {
+        {"the hall as set", 2, 0.28486473880597013, 5.0, 15.0},
+        {"the hall with its duration up", 2, 0.785, 12.0, 30.0},
+        {"the hall on one channel", 1, 0.785, 12.0, 30.0},
+    };
+    constexpr int kBlock = 512;
+    constexpr int kInputFrames = 44100;
+    constexpr double kRestingMagnitude = 1.0e-6;
+    const fx_test::ScopedDenormalsAllowed denormals;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        audio::ReverbUnit unit (2);
+        setUpTheHall (unit, c.duration);
+        unit.prepare ({kFs, kBlock});
+        juce::Random random (7);
+        juce::AudioBuffer<float> block (c.channels, kBlock);
+        const auto total = static_cast<int64_t> ((c.silentWithinSeconds + 2.0) * kFs) + kInputFrames;
+        int64_t lastAboveRest = -1, lastNonZero = -1, denormalSamples = 0;
+        float inputPeak = 0.0f;
+        for (int64_t frame = 0; frame < total; frame += kBlock)
+        {
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < kBlock; ++i)
+                    block.setSample (ch, i, frame + i < kInputFrames ? random.nextFloat() - 0.5f : 0.0f);
+            unit.process (block);
+            if (frame < kInputFrames)
+            {
+                inputPeak = std::max (inputPeak, block.getMagnitude (0, kBlock));
+                continue;
+            }
+            if (block.getMagnitude (0, kBlock) >= kRestingMagnitude)
+                lastAboveRest = frame;
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < kBlock; ++i)
+                {
+                    const float v = block.getSample (ch, i);
+                    lastNonZero = v != 0.0f ? frame + i : lastNonZero;
+                    denormalSamples += std::fpclassify (v) == FP_SUBNORMAL ? 1 : 0;
+                }
+        }
+        ASSERT_GT (inputPeak, 0.1f) << "the reverb sounded while its input played";
+        ASSERT_GT (lastAboveRest, kInputFrames) << "a tail rang after the input stopped";
+        EXPECT_LT (static_cast<double> (lastAboveRest - kInputFrames) / kFs, c.restWithinSeconds)
+            << "the tail must stay under the resting level once it has fallen there";
+        EXPECT_GE (lastNonZero, 0);
+        EXPECT_LT (static_cast<double> (lastNonZero - kInputFrames) / kFs, c.silentWithinSeconds)
+            << "the tail must reach exact silence, not hold a floor";
+        EXPECT_EQ (denormalSamples, 0);
+    }
 }
 
 } // namespace reverb_unit_test

@@ -132,8 +132,7 @@ void BeatClock::setTempo (bool keepBase, double bpm) noexcept
 
 void BeatClock::start (double position) noexcept
 {
-    stopped.store (false, std::memory_order_relaxed);
-    if (!running.exchange (true, std::memory_order_relaxed))
+    if ((runState.exchange (kRunning, std::memory_order_relaxed) & kRunning) == 0)
         raise (runningChangedFlag);
 
     if (position >= 0.0)
@@ -150,9 +149,8 @@ void BeatClock::start (double position) noexcept
 
 void BeatClock::stop() noexcept
 {
-    if (running.exchange (false, std::memory_order_relaxed))
+    if ((runState.exchange (kStopped, std::memory_order_relaxed) & kRunning) != 0)
         raise (runningChangedFlag);
-    stopped.store (true, std::memory_order_relaxed);
 }
 
 void BeatClock::reset() noexcept
@@ -165,10 +163,7 @@ void BeatClock::reset() noexcept
     }
     raise (tempoChangedFlag);
     if (!isRunning())
-    {
         put (cyclePhase, 0.0);
-        stopped.store (true, std::memory_order_relaxed);
-    }
     externallyPositioned.store (false, std::memory_order_relaxed);
 }
 
@@ -202,7 +197,13 @@ void BeatClock::setPositionBeats (double beats) noexcept
 
 bool BeatClock::isIdle() const noexcept
 {
-    return stopped.load (std::memory_order_relaxed) && !isRunning();
+    return runState.load (std::memory_order_relaxed) == kStopped;
+}
+
+bool BeatClock::isIdleOrRunning() const noexcept
+{
+    const auto state = runState.load (std::memory_order_relaxed);
+    return state == kStopped || (state & kRunning) != 0;
 }
 
 double BeatClock::getPositionMs() const noexcept
@@ -408,8 +409,7 @@ bool BeatClock::syncTo (clocks::BeatClock& source, bool tempoOnly, int alignType
 
     if (!isRunning() && source.isRunning())
     {
-        stopped.store (false, std::memory_order_relaxed);
-        running.store (true, std::memory_order_relaxed);
+        runState.store (kRunning, std::memory_order_relaxed);
         raise (runningChangedFlag);
         if (get (positionMs) != 0.0)
         {

@@ -63,6 +63,10 @@ public:
     /** Stopped and not running: a quantised action then acts at once. Any thread. */
     bool isIdle() const noexcept;
 
+    /** Idle or running, in one look, so that a start or stop on the audio thread meanwhile is never seen
+        as neither. Any thread. */
+    bool isIdleOrRunning() const noexcept;
+
     /** The position in real milliseconds (0 at a speed of 0). Any thread. */
     double getPositionMs() const noexcept;
 
@@ -118,7 +122,7 @@ public:
     double previousGridPointMs (int quantizeType, double offsetMs) const override;
     double nextGridPointMs (int quantizeType, double offsetMs) const override;
     double getValue (int index) const override;
-    bool isRunning() const override { return running.load (std::memory_order_relaxed); }
+    bool isRunning() const override { return (runState.load (std::memory_order_relaxed) & kRunning) != 0; }
     bool isSyncSource() const override { return true; }
     bool syncTo (clocks::BeatClock& source, bool tempoOnly, int alignType, bool useBaseTempo,
                  bool raiseJump) override;
@@ -148,12 +152,13 @@ private:
     Relaxed<double> positionMs{0.0};
     Relaxed<double> lastStepMs{0.0};
     Relaxed<double> totalPositionMs{0.0};
-    Relaxed<bool> running{false};
+    // Running and stopped in one word, so that a start or stop is seen whole from any thread.
+    static constexpr std::uint8_t kRunning = 1, kStopped = 2;
+    Relaxed<std::uint8_t> runState{kStopped};
     Relaxed<double> cycleMs{16000.0};
     Relaxed<double> beatMs{500.0};
     Relaxed<double> msPerSample{0.0};
     Relaxed<double> speedRatio{1.0};
-    Relaxed<bool> stopped{true};
     Relaxed<double> cyclePhase{0.0};
     Relaxed<std::int64_t> sampleCounter{0};
     Relaxed<double> elapsedBeats{0.0};

@@ -180,12 +180,18 @@ void GroupAudioProcessor::renderMix (int numChannels, int numSamples, juce::Midi
 
     // A NaN or an infinity from the column's media would stay in its EQ and filter states for good and
     // silence the master's limiter: the block is silence instead, and the column sounds again with its
-    // next good block.
-    if (!fx::hasOnlyFiniteSamples (mixBuffer))
+    // next good block. Exact silence from the pads is flagged clear too, so that the stages after them
+    // skip their work on it. One pass over the block answers both.
+    const auto content = fx::scanBlockContent (mixBuffer);
+    if ((skipsAtRest && content == fx::BlockContent::silent) || content == fx::BlockContent::nonFinite)
         mixBuffer.clear();
 
     applyGainAndSwitch (mixBuffer);
-    eq->processBlock (mixBuffer, midi);
+    // Silence through an EQ at rest stays silence and leaves it as it is: the block skips it, the costliest
+    // stage of an idle column.
+    eqSkipped = skipsAtRest && mixBuffer.hasBeenCleared() && eq->isSilentAtRest();
+    if (!eqSkipped)
+        eq->processBlock (mixBuffer, midi);
 
     const float v = param (biFilterParam);
     if (v != lastBiFilterValue)

@@ -102,6 +102,14 @@ public:
         (below -120 dB): the next render costs little. Audio thread, between renders. */
     bool isResting() const noexcept;
 
+    /** Whether a block of silence leaves out the stages it would not change (on by default). Off, every
+        stage runs on every block: the reference a skipping column sounds the same as. Before processing.
+     */
+    void setSkipsStagesAtRest (bool skip) noexcept { skipsAtRest = skip; }
+    /** Whether the last block left out the column's EQ, silence through it at rest. Audio thread, between
+        renders. */
+    bool skippedEqLastBlock() const noexcept { return eqSkipped; }
+
     // Per-block controls: audio thread, before processBlock.
 
     /** Mixes only the first n pads. */
@@ -237,6 +245,8 @@ private:
     bool mutedLastBlock = false;
     bool mixAudible = false; // the last mix rendered is added to the block
     bool mixSilent = true;   // the last mix rendered was below -120 dB
+    bool skipsAtRest = true;
+    bool eqSkipped = false;
     std::atomic<bool> userMuted{false};
     std::atomic<bool> soloed{false};
     std::atomic<bool> hostChange{false};

@@ -126,7 +126,7 @@ void BeatDeviceController::setStartStop (bool start)
     if (clock == nullptr)
         return;
 
-    if (clock->isIdle() || clock->isRunning())
+    if (clock->isIdleOrRunning())
     {
         if (session != nullptr)
         {

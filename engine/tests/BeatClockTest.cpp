@@ -143,6 +143,30 @@ TEST (BeatClock, StoppedClockAnswersZeroAndIsIdle)
     clock.removeListener (&counter);
 }
 
+// The audio graph starts and stops the clock on its thread while a controller's start or stop asks, on
+// another, whether the clock is idle or running: caught between the two, the start would do nothing.
+TEST (BeatClock, StartsAndStopsOnTheAudioThreadLeaveItIdleOrRunningForEveryOtherThread)
+{
+    BeatClock clock;
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            while (!done.load (std::memory_order_relaxed))
+            {
+                clock.start (-1.0);
+                clock.stop();
+            }
+        });
+    long caughtBetween = 0;
+    for (int i = 0; i < 4000000; ++i)
+        if (!clock.isIdleOrRunning())
+            ++caughtBetween;
+    done = true;
+    audio.join();
+    EXPECT_EQ (caughtBetween, 0);
+}
+
 TEST (BeatClock, HalvingTheTempoKeepsThePlaceAndDoublesTheRealPosition)
 {
     BeatClock clock;

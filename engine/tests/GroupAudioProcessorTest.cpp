@@ -2,6 +2,7 @@
 #include "engine/graph/MixerEncodings.h"
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/tests/support/PadTestRig.h"
+#include "engine/tests/support/SessionProcessorRig.h"
 
 #include "audio/VuMeterAudioProcessor.h"
 #include "effects/BiFilterFx.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace group_processor_test
@@ -555,4 +557,188 @@ TEST (GroupAudioProcessor, ARenderThreadReadsSpectrumAndPastAudioWhileBlocksRun)
     done = true;
     render.join();
     EXPECT_EQ (torn.load(), 0);
+}
+
+namespace group_processor_test
+{
+
+/** The index of the mini effect's preset `name`, or -1. */
+int presetIndex (const brio::MiniFx& mini, const juce::String& name)
+{
+    std::vector<brio::MiniFx::PresetName> names;
+    mini.getPresetNames (names);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].name == name)
+            return (int)i;
+    return -1;
+}
+
+/** A column of one real pad playing a short tone (a sine on a DC step, so it sounds from its first frame)
+    through the column's EQ, filter, mini effect and roll, on its own clock, skipping its stages at rest or
+    running every one of them. The mini effect plays `preset` (else its first) and follows the clock's
+    tempo after each block, as the session has it. */
+struct RealColumn
+{
+    explicit RealColumn (bool skipAtRest, const char* preset = nullptr)
+        : factory (catalogs.data()), mini (factory, 1),
+          roll (new fx::LoopRollFx (new audio::LoopRollUnit (2, false))),
+          column ("Col1", 0, 1, &mini, roll.get(), context, groupFeatures (true, false)), out (2, kGroupBlock)
+    {
+        // Chosen before the slot is prepared, the preset is in place at once: chosen after, it waits for
+        // the next block, and a value set meanwhile goes to the message thread, which no rig here runs.
+        if (preset != nullptr)
+            mini.setEffect (presetIndex (mini, preset));
+        mini.setBeatClock (&context.clock);
+        mini.prepare ({kGroupRate, kGroupBlock});
+        roll->prepare ({kGroupRate, kGroupBlock});
+        context.clock.setSampleRate (kGroupRate);
+        context.clock.setTempo (false, 120.0);
+        column.setSkipsStagesAtRest (skipAtRest);
+        pad().setMediaSource (
+            pad_test::makeFunctionMedia (
+                [] (juce::int64 f) { return 0.2f + 0.2f * (float)std::sin (0.06 * (double)f); }, 4410),
+            1, 240.0);
+        pad().setPlayMode (1);
+        pad().setLooping (false);
+        column.prepareToPlay (kGroupRate, kGroupBlock);
+        context.clock.start (0.0);
+        pad().followClockTempo (context.clock);
+        target.processor = &pad();
+        pad().createQuantizedAction (&target);
+    }
+
+    ~RealColumn()
+    {
+        column.releaseResources();
+        mini.release();
+        roll->release();
+    }
+
+    Pad& pad() { return *column.getPadProcessor (0); }
+
+    const juce::AudioBuffer<float>& render()
+    {
+        context.clock.advance (out);
+        const juce::ScopedLock audio (context.lock);
+        out.clear();
+        column.processBlock (out, midi);
+        mini.syncToClock();
+        return out;
+    }
+
+    pad_test::TestEngineContext context;
+    std::array<fx::TweakSheetCatalog, 2> catalogs;
+    torvane_engine::TorvaneMiniFxFactory factory;
+    brio::MiniFx mini;
+    core::Ref<fx::LoopRollFx> roll;
+    Group column;
+    session_rig::StartOnGrid target;
+    juce::AudioBuffer<float> out;
+    juce::MidiBuffer midi;
+};
+
+} // namespace group_processor_test
+
+TEST (GroupAudioProcessor,
+      AColumnAtRestLeavesOutItsEqYetSoundsFrameForFrameAsEveryStageWouldThroughPlayStopAndPlay)
+{
+    struct Case
+    {
+        const char* name;
+        bool rings; // a tail sounds after the pad's own fade
+        std::function<void (RealColumn&)> set;
+        const char* preset = nullptr; // the mini effect's, when not its first
+    };
+    // A delay's or a reverb's wet level follows the value's x, dry only at 0: they are heard with it up.
+    const auto valueUpAndOn = [] (RealColumn& c)
+    {
+        c.mini.setValueX (0.7);
+        c.mini.setValueY (0.7);
+        c.mini.setPower (true, true);
+    };
+    const std::vector<Case> cases{
+        {"a boosted EQ", true, [] (RealColumn& c) { c.column.setEqBand (0, 0.95f); }},
+        {"an EQ kill", true, [] (RealColumn& c) { c.column.setEqBand (1, 0.0f); }},
+        {"the column filter", true,
+         [] (RealColumn& c) { c.column.setLocalParameter (Group::biFilterParam, false, 0.2f); }},
+        {"the mini effect on", false, [] (RealColumn& c) { c.mini.setPower (true, true); }},
+        {"the delay on", true, valueUpAndOn, "Delay"},
+        {"the hall reverb on", true, valueUpAndOn, "Big Bright Hall"},
+    };
+    constexpr float kTailFloor = 1.0e-4f;
+    fx::prepareBypassScratch (4096);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RealColumn skipping (true, c.preset), full (false, c.preset);
+        c.set (skipping);
+        c.set (full);
+        juce::int64 frame = 0;
+        int differing = 0, tailBlocks = 0, onset = -1;
+        juce::int64 onsetFrame = -1, gridFrame = -1;
+        float firstPeak = 0.0f, onsetPeak = 0.0f;
+        const auto both = [&] (const std::function<void (RealColumn&)>& before)
+        {
+            before (skipping);
+            before (full);
+            const auto& a = skipping.render();
+            const auto& b = full.render();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < kGroupBlock; ++i)
+                    differing += a.getSample (ch, i) != b.getSample (ch, i) ? 1 : 0;
+            frame += kGroupBlock;
+            return a.getMagnitude (0, kGroupBlock);
+        };
+        const auto nothing = [] (RealColumn&) {};
+
+        // Play the tone out, then 12 s of the tails' audio: the EQ rests once its own tail has rung.
+        firstPeak = both ([] (RealColumn& r) { r.pad().startPlayback (false); });
+        for (int b = 0; b < 4000 && (skipping.pad().isPlaying() || full.pad().isPlaying()); ++b)
+            firstPeak = std::max (firstPeak, both (nothing));
+        int skipped = 0, fullSkipped = 0;
+        long allocations = 0;
+        {
+            const testing_support::ScopedRealtimeCheck realtime;
+            for (int b = 0; b < 2000; ++b)
+            {
+                tailBlocks += both (nothing) > 0.0f ? 1 : 0;
+                skipped += skipping.column.skippedEqLastBlock() ? 1 : 0;
+                fullSkipped += full.column.skippedEqLastBlock() ? 1 : 0;
+            }
+            allocations = realtime.getAllocationCount();
+        }
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (fullSkipped, 0);
+        const bool rested = skipped > 0 && skipping.column.skippedEqLastBlock();
+
+        // A start on the next beat from rest.
+        both ([] (RealColumn& r) { r.pad().scheduleQuantizedAction (3, 0.0); });
+        for (int b = 0; b < 200 && onset < 0; ++b)
+        {
+            const double before = skipping.context.clock.getPositionMs();
+            both (nothing);
+            // The hall's tail still sounds at about 1e-6 when the start comes: the onset is the first frame
+            // above it.
+            for (int i = 0; i < kGroupBlock && onset < 0; ++i)
+                if (std::abs (skipping.out.getSample (0, i)) > kTailFloor)
+                {
+                    onset = i;
+                    onsetPeak = skipping.out.getMagnitude (0, i, kGroupBlock - i);
+                    onsetFrame = frame - kGroupBlock + i;
+                    const double beatMs = std::ceil (before / 500.0) * 500.0;
+                    gridFrame = frame - kGroupBlock +
+                                (juce::int64)std::llround ((beatMs - before) * kGroupRate / 1000.0);
+                }
+        }
+        for (int b = 0; b < 40; ++b)
+            both (nothing);
+
+        EXPECT_TRUE (rested);
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (tailBlocks > 0, c.rings) << "a tail rang after the pad stopped";
+        ASSERT_GE (onset, 0);
+        EXPECT_EQ (onsetFrame, gridFrame);
+        EXPECT_GT (onsetPeak, 0.1f * firstPeak) << "the start sounds at its level from its first block";
+    }
+    fx::releaseBypassScratch();
 }

@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace pad_controls_test
@@ -296,13 +298,15 @@ TEST (PadControls, MediaProgressCommandsSeekOnceAHundredMillisecondsAfterTheLast
     OutputRig rig;
     ASSERT_TRUE (rig.load());
 
-    // Every seek the processor is asked for, with the time it was first seen.
+    // Each seek the processor is asked for, with the time it was first seen.
     std::vector<std::pair<double, std::chrono::steady_clock::time_point>> seeks;
+    double lastAsked = 0.0;
     const auto watch = [&]
     {
         const double asked = rig.processor.getLocalParameter (PadAudioProcessor::kSeekRequest);
-        if (asked > 0.0 && (seeks.empty() || std::abs (seeks.back().first - asked) > 1e-6))
+        if (std::abs (asked - lastAsked) > 1e-6)
             seeks.push_back ({asked, std::chrono::steady_clock::now()});
+        lastAsked = asked;
     };
     const auto watchFor = [&] (std::chrono::milliseconds span)
     {
@@ -315,23 +319,48 @@ TEST (PadControls, MediaProgressCommandsSeekOnceAHundredMillisecondsAfterTheLast
             });
     };
 
-    std::chrono::steady_clock::time_point first, last;
-    for (const double position : {0.2, 0.4, 0.6})
+    // Six commands 25 ms apart span longer than the timer's 100 ms: only a timer that each command restarts
+    // waits past the last one. The toolkit's timers may count a restarted timer from their last tick, one
+    // gap before, so only a gap well short of 100 ms shows it; a round whose gaps a busy machine stretched
+    // past 60 ms shows nothing and is made again, at other positions.
+    constexpr int kCommands = 6;
+    constexpr auto kGap = std::chrono::milliseconds (25);
+    constexpr auto kLongestGap = std::chrono::milliseconds (60);
+    for (int round = 0;; ++round)
     {
-        rig.pad.setMediaProgress (position);
-        last = std::chrono::steady_clock::now();
-        if (position < 0.3)
-            first = last;
-        watchFor (std::chrono::milliseconds (40));
+        ASSERT_LT (round, 10) << "the message thread never ran six commands with gaps under 60 ms";
+        SCOPED_TRACE ("round " + std::to_string (round));
+        lastAsked = rig.processor.getLocalParameter (PadAudioProcessor::kSeekRequest);
+        seeks.clear();
+
+        std::vector<std::chrono::steady_clock::time_point> commands;
+        double position = 0.0;
+        bool stretched = false;
+        for (int i = 0; i < kCommands; ++i)
+        {
+            position = 0.1 * (i + 1) + 0.01 * round;
+            rig.pad.setMediaProgress (position);
+            commands.push_back (std::chrono::steady_clock::now());
+            stretched = stretched || (i > 0 && commands[(size_t)i] - commands[(size_t)i - 1] > kLongestGap);
+            watchFor (kGap);
+        }
+        ASSERT_TRUE (waitUntil (
+            [&]
+            {
+                watch();
+                return !seeks.empty();
+            }))
+            << "no seek after the last command";
+        watchFor (std::chrono::milliseconds (150)); // a second seek would come meanwhile
+        if (stretched)
+            continue;
+
+        ASSERT_EQ (seeks.size(), 1u);
+        EXPECT_NEAR (seeks[0].first, position, 1e-6);
+        EXPECT_GT (seeks[0].second, commands.back());
+        EXPECT_GE (seeks[0].second - commands.front(), std::chrono::milliseconds (100));
+        break;
     }
-    EXPECT_TRUE (seeks.empty());
-    watchFor (std::chrono::milliseconds (200));
-    ASSERT_EQ (seeks.size(), 1u);
-    EXPECT_NEAR (seeks[0].first, 0.6, 1e-6);
-    // Each command restarts the timer; the message-thread timers of the toolkit may count a restarted timer
-    // from their last tick, so only the order is certain to the millisecond.
-    EXPECT_GT (seeks[0].second, last);
-    EXPECT_GE (seeks[0].second - first, std::chrono::milliseconds (100));
 }
 
 TEST (PadControls, PlayPositionsReadAsMinutesAndHours)

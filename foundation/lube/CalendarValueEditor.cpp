@@ -47,7 +47,7 @@ CalendarValueEditor::CalendarValueEditor (const Type& typeOfDates) : dateType (t
 
 CalendarValueEditor::~CalendarValueEditor()
 {
-    // The pop-up's loop still runs further up the stack: it must no longer reach this editor.
+    // The pop-up may still be up: it must no longer reach this editor.
     if (openCalendar != nullptr)
     {
         openCalendar->removeListener (this);
@@ -143,34 +143,35 @@ void CalendarValueEditor::showPopup()
 
     working = getValue();
 
-    // Owned here, not by the editor: the editor may be deleted while the menu's loop runs.
+    // No loop of its own: a plug-in's host may delete the editor while the menu is up. The calendar is the
+    // menu callback's, which the framework deletes after the menu's window: it outlives the item showing
+    // it, whether or not the editor went first.
     auto calendar =
-        std::make_unique<vice::CalendarComponent> (juce::String(), vice::CalendarStyle::getDefault());
+        std::make_shared<vice::CalendarComponent> (juce::String(), vice::CalendarStyle::getDefault());
     calendar->setDate (juce::Time (calendar_value_editor_detail::startOf (working)), true);
     calendar->addListener (this);
     calendar_value_editor_detail::recolour (*calendar);
 
-    {
-        juce::ReferenceCountedObjectPtr<vice::PopupMenuCalendarComponent> item (
-            new vice::PopupMenuCalendarComponent (*calendar));
-        juce::PopupMenu menu;
-        juce::PopupMenu::Item entry;
-        entry.itemID = 1;
-        entry.customComponent = item;
-        menu.addItem (std::move (entry));
+    juce::ReferenceCountedObjectPtr<vice::PopupMenuCalendarComponent> item (
+        new vice::PopupMenuCalendarComponent (*calendar));
+    juce::PopupMenu menu;
+    juce::PopupMenu::Item entry;
+    entry.itemID = 1;
+    entry.customComponent = item;
+    menu.addItem (std::move (entry));
 
-        juce::Component::SafePointer<CalendarValueEditor> self (this);
-        openCalendar = calendar.get();
-        menu.showMenu (juce::PopupMenu::Options().withTargetComponent (this));
-
-        if (self != nullptr)
-        {
-            openCalendar = nullptr;
-            calendar->removeListener (this);
-            if (auto value = getEditedValue(); value != nullptr)
-                *value = working;
-        }
-    }
+    openCalendar = calendar.get();
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                        [self = juce::Component::SafePointer<CalendarValueEditor> (this), calendar] (int)
+                        {
+                            // An editor that went has left the calendar already.
+                            if (self == nullptr)
+                                return;
+                            self->openCalendar = nullptr;
+                            calendar->removeListener (self.getComponent());
+                            if (auto value = self->getEditedValue(); value != nullptr)
+                                *value = self->working;
+                        });
 }
 
 } // namespace lube

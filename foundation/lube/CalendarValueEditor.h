@@ -44,8 +44,9 @@ public:
     /** The day picked goes into the working value, at the calendar's noon. Message thread only. */
     void selectedDateChanged (vice::CalendarComponent& calendar) override;
 
-    /** Opens the pop-up and returns when it has closed (a nested message loop); nothing without a value.
-        Message thread only. */
+    /** Opens the pop-up and returns at once, with no loop of its own; the working value is stored when it
+        closes, and nothing once the editor went (the pop-up goes with it). Nothing without a value or with
+        the pop-up already open. Message thread only. */
     void showPopup();
 
     /** Whether the pop-up is open. Message thread only. */

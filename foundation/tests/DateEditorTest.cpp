@@ -33,7 +33,7 @@ vice::CalendarComponent* findCalendarIn (juce::Component& component)
     return nullptr;
 }
 
-/** Waits, inside the pop-up's own loop, for a showing calendar and then acts on it once. */
+/** Waits for a showing calendar and then acts on it once. */
 struct WhenCalendarShows : juce::Timer
 {
     explicit WhenCalendarShows (std::function<void (vice::CalendarComponent&)> actionToRun)
@@ -71,6 +71,20 @@ struct WhenCalendarShows : juce::Timer
 void dismiss (vice::CalendarComponent&)
 {
     juce::PopupMenu::dismissAllActiveMenus();
+}
+
+/** Waits until the helper has acted and the editor's pop-up, opened by the caller, has closed again. */
+bool closesAfter (const WhenCalendarShows& helper, const lube::CalendarValueEditor& editor)
+{
+    return testing_support::waitUntil ([&] { return helper.ran && !editor.isPopupOpen(); });
+}
+
+/** Opens the editor's pop-up, which must return with it up, unanswered; then waits as closesAfter. */
+bool openAndClose (lube::CalendarValueEditor& editor, const WhenCalendarShows& helper)
+{
+    editor.showPopup();
+    EXPECT_TRUE (editor.isPopupOpen() && !helper.ran) << "the pop-up is up and the call waited for nothing";
+    return closesAfter (helper, editor);
 }
 
 /** Picks the day cell of the given date. */
@@ -145,9 +159,7 @@ TEST_F (DateEditorTest, EmptyDateOpensOnTodayAndDismissingStoresTheUnchangedCopy
                                                   "editor_date_popup");
             dismiss (calendar);
         });
-    editor.showPopup();
-
-    ASSERT_TRUE (helper.ran);
+    ASSERT_TRUE (openAndClose (editor, helper));
     EXPECT_EQ (vice::CalendarStyle::noonOf (juce::Time::getCurrentTime()), selected);
     EXPECT_EQ ("d", log.events);
     EXPECT_EQ (0, value->getInt64());
@@ -165,10 +177,9 @@ TEST_F (DateEditorTest, DayPickedInADateAndTimeEditorIsStoredAtNoon)
 
     const auto day = vice::CalendarStyle::noonOf (2024, 2, 31);
     WhenCalendarShows helper ([&] (vice::CalendarComponent& calendar) { pickDay (calendar, day); });
-    editor.showPopup();
+    ASSERT_TRUE (openAndClose (editor, helper));
     helper.stopTimer();
 
-    ASSERT_TRUE (helper.ran);
     EXPECT_EQ ("d", log.events);
     EXPECT_TRUE (value->getType() == &lube::DateAndTimeType::getInstance());
     const juce::Time stored (value->getInt64());
@@ -189,7 +200,7 @@ TEST_F (DateEditorTest, DayPickedInADateAndTimeEditorIsStoredAtNoon)
             const auto first = calendar.getDayCell (0).getDate();
             pickDay (calendar, first == opened ? calendar.getDayCell (1).getDate() : first);
         });
-    editor.showPopup();
+    ASSERT_TRUE (openAndClose (editor, again));
     EXPECT_EQ (vice::CalendarStyle::noonOf (juce::Time::getCurrentTime()), opened);
     EXPECT_EQ ("td", textLog.events);
     EXPECT_TRUE (text->getType() == &lube::DateAndTimeType::getInstance());
@@ -205,7 +216,7 @@ TEST_F (DateEditorTest, ReturnUpAndDownOpenThePopUpOtherKeysPassOn)
     {
         WhenCalendarShows helper (dismiss);
         EXPECT_TRUE (editor.keyPressed (juce::KeyPress (key)));
-        EXPECT_TRUE (helper.ran);
+        EXPECT_TRUE (closesAfter (helper, editor));
     }
 
     WhenCalendarShows unused (dismiss);
@@ -247,9 +258,7 @@ TEST_F (DateEditorTest, PopUpIsDarkAndRecoloursTheSharedWeekdays)
             highlight = calendar.getDayCell (17).getHighlightColour();
             dismiss (calendar);
         });
-    editor.showPopup();
-
-    ASSERT_TRUE (helper.ran);
+    ASSERT_TRUE (openAndClose (editor, helper));
     EXPECT_GT (headerPixels, 100);
     EXPECT_GT (backgroundPixels, 100);
     EXPECT_EQ (juce::Colour (230, 230, 230), highlight);
@@ -328,13 +337,17 @@ TEST_F (DateEditorTest, EditorDeletedWhileItsPopUpIsOpenHearsNothingMore)
             editor.reset();
             pickDay (calendar, calendar.getSelectedDate());
         });
-    auto* raw = editor.get();
-    raw->showPopup();
+    editor->showPopup();
+    ASSERT_TRUE (editor != nullptr && editor->isPopupOpen())
+        << "the pop-up is up and the call waited for nothing";
 
-    ASSERT_TRUE (helper.ran);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return helper.ran; }));
     EXPECT_EQ (nullptr, editor);
+    auto* modal = juce::ModalComponentManager::getInstance();
+    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }))
+        << "the pop-up went with the editor";
+    testing_support::drainMessages (std::chrono::milliseconds (50));
     EXPECT_EQ ("", log.events);
-    testing_support::drainMessages();
 }
 
 } // namespace date_editor_test

@@ -1,5 +1,6 @@
 // Built outside the unity build: it speaks Xlib, XTest and GLX on connections of its own.
 #include "foundation/vice/HeavyWeightWindowComponent.h"
+#include "foundation/vice/XEventQueueWaker.h"
 
 #include "foundation/tests/support/TestSupport.h"
 
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -129,6 +131,7 @@ struct Scene
         surface.setBounds (50, 40, 320, 180);
         surface.setResizeLocker (&locker);
         EXPECT_TRUE (waitUntil ([this] { return window.isShowing(); }));
+        waker.emplace();
     }
     ~Scene() { surface.setResizeLocker (nullptr); }
 
@@ -136,6 +139,9 @@ struct Scene
     Surface surface;
     Locker locker;
     TestDisplay x;
+    // As in the program: a button event that another X call of the process (the native child's, on the
+    // framework's connection) read off the socket would wait in Xlib's queue until the next event.
+    std::optional<vice::XEventQueueWaker> waker;
 };
 
 std::atomic<int> errorsSeen{0};

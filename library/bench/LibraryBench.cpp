@@ -55,7 +55,9 @@ double shellSeconds (const juce::File& file, const juce::String& script)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     testing_support::runTool ({"sqlite3", file.getFullPathName()},
                               {.input = scriptFile, .deadline = std::chrono::minutes (10)});
-    return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    scriptFile.deleteFile();
+    return seconds;
 }
 
 juce::NamedValueSet trackValues (int i)

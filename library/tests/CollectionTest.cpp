@@ -28,7 +28,10 @@ TEST_P (CollectionEditions, FirstStartMakesTheEditionsLibraryWithItsBuiltInRows)
 {
     const auto video = GetParam();
     LibraryFolder folder (video);
+    // The library is dated while it is made: between these two times, however long the queries below take.
+    const auto beforeOpening = juce::Time::currentTimeMillis();
     auto& collection = folder.open();
+    const auto afterOpening = juce::Time::currentTimeMillis();
     auto& db = *collection.getDatabase();
     EXPECT_TRUE (db.isReady());
     EXPECT_TRUE (folder.folder.file (video ? "selkirt.torvanedb" : "torvane.torvanedb").existsAsFile());
@@ -73,11 +76,11 @@ TEST_P (CollectionEditions, FirstStartMakesTheEditionsLibraryWithItsBuiltInRows)
         EXPECT_EQ (queryInt (db, "SELECT count(*) FROM sampleVideoCategory WHERE id BETWEEN -1 AND 23"), 25);
     }
 
-    const auto now = juce::Time::currentTimeMillis();
     samples::DBInfo info (db.getItem ("DBInfo", 1));
     EXPECT_EQ (info.getSchemaVersion(), 14);
     EXPECT_EQ (info.getLastLoadedPackId(), -1);
-    EXPECT_LE (std::abs (info.getCreationTime() - now), 1000);
+    EXPECT_GE (info.getCreationTime(), beforeOpening);
+    EXPECT_LE (info.getCreationTime(), afterOpening);
     EXPECT_EQ (info.getAppVersion(), torvane_program::getProgramVersion().toString (false, false, true));
 }
 

@@ -271,13 +271,17 @@ TEST (SamplePack, CopiesOfSessionsColumnsAndPacks)
     EXPECT_EQ (p.count ("samplePacks"), 1);
     juce::NamedValueSet renamed;
     renamed.set ("name", "P copy");
+    // The copy is dated while it is made, in whole seconds: between these two times, however long it takes.
+    const auto beforeCopying = juce::Time::currentTimeMillis() / 1000 * 1000;
     const auto packCopy = pack->duplicate (renamed);
+    const auto afterCopying = juce::Time::currentTimeMillis();
     ASSERT_GT (packCopy, 0);
     auto copied = p.object (packCopy);
     EXPECT_EQ (copied->getNumSessions(), 2);
     EXPECT_NE (copied->getArtworkId(), pack->getArtworkId());
     EXPECT_TRUE (copied->getArtworkFile (false).existsAsFile());
-    EXPECT_LE (std::abs (copied->getDateAdded() - juce::Time::currentTimeMillis()), 2000);
+    EXPECT_GE (copied->getDateAdded(), beforeCopying);
+    EXPECT_LE (copied->getDateAdded(), afterCopying);
 }
 
 TEST (SamplePack, ValuesAndArchiveEntries)

@@ -306,6 +306,23 @@ juce::String libraryFiles (library_testing::LibraryFolder& folder)
     return names.joinIntoString (",");
 }
 
+/** Every file of the folder (journals too), sorted, each with the SHA-256 of its bytes. Read by another
+    process: a descriptor of the library opened and closed in this one would end this process's record
+    locks on it. */
+juce::String folderDigests (library_testing::LibraryFolder& folder)
+{
+    juce::StringArray command;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder.folder.getFolder(), false))
+        command.add (entry.getFile().getFullPathName());
+    command.sort (false);
+    command.insert (0, "--");
+    command.insert (0, "sha256sum");
+    juce::ChildProcess digests;
+    if (!digests.start (command))
+        return "sha256sum did not start";
+    return digests.readAllProcessOutput();
+}
+
 /** The names of the folder's files with ".part" in them, sorted, joined by commas. */
 juce::String partFiles (library_testing::LibraryFolder& folder)
 {
@@ -530,6 +547,8 @@ TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAns
     // The library and its dated backup, nothing else.
     const auto during = juce::StringArray::fromTokens (libraryFiles (folder), ",", "");
     ASSERT_EQ (during.size(), 2);
+    const auto digestsDuring = folderDigests (folder);
+    ASSERT_TRUE (digestsDuring.contains (file.getFileName())) << digestsDuring;
     {
         auto& collection = folder.open();
         EXPECT_TRUE (collection.isLocked());
@@ -537,7 +556,7 @@ TEST (LibraryUpgrade, AnUpgradeInAnotherProcessHoldsTheFileAndAnOpenMeanwhileAns
         EXPECT_FALSE (collection.getDatabase()->isReady());
         folder.collection.reset();
     }
-    EXPECT_EQ (libraryFiles (folder), during.joinIntoString (","));
+    EXPECT_EQ (folderDigests (folder), digestsDuring) << "the open upgraded, copied or moved something";
 
     other.writeLine ("go");
     EXPECT_EQ (other.readLine(), "ready");
@@ -787,13 +806,14 @@ TEST (LibraryUpgrade, ALibraryThisProcessHoldsIsAnsweredLockedInAnotherAndLeftAs
     auto& collection = folder.open();
     ASSERT_TRUE (collection.getDatabase()->isReady());
     const auto file = folder.libraryFile();
-    const auto files = libraryFiles (folder);
+    const auto files = folderDigests (folder);
+    ASSERT_TRUE (files.contains (file.getFileName())) << files;
 
     library_testing::LibraryProcess other (folder.folder.getFolder(), false, true);
     EXPECT_EQ (other.readLine(), "locked: another process holds the library file");
     EXPECT_EQ (other.waitForExit(), 0);
 
-    EXPECT_EQ (libraryFiles (folder), files);
+    EXPECT_EQ (folderDigests (folder), files) << "the other open changed a file";
     EXPECT_TRUE (
         collection.getDatabase()->getConnection()->execute ("INSERT INTO sampleKey (name) VALUES ('x')"));
     collection.closeDatabase();

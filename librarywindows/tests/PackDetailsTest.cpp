@@ -301,6 +301,47 @@ TEST (PackDetails, TheArtworkFileChooserGoesWithTheDialogAndItsCancelChangesNoth
     }
 }
 
+TEST (PackDetails, ItsMenusOpenWithoutALoopOfTheirOwnAndGoWithTheDialog)
+{
+    // A plug-in's host may delete the program while a menu is up: the menu goes with the dialog, and no
+    // answer comes back into it.
+    struct Case
+    {
+        const char* name;
+        bool rowMenu;
+        bool deleteDialog;
+    };
+    const Case cases[] = {{"add menu, dismissed", false, false},
+                          {"add menu, deleted", false, true},
+                          {"session row menu, dismissed", true, false},
+                          {"session row menu, deleted", true, true}};
+    auto* modal = juce::ModalComponentManager::getInstance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DetailsLibrary library;
+        const auto session = library.addSession (library.packId, 8, 8, true);
+        auto dialog = std::make_unique<PackDetails> (juce::String (library.packId), false);
+        if (c.rowMenu)
+        {
+            auto* row = rowOf (*dialog, session);
+            ASSERT_NE (row, nullptr);
+            row->mouseUp (clickOn (*row, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+        }
+        else
+            dialog->buttonClicked (child<juce::TextButton> (*dialog, "addButton"));
+        ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the menu is up, unanswered";
+
+        if (c.deleteDialog)
+            dialog.reset();
+        else
+            juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE (waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+        testing_support::drainMessages (std::chrono::milliseconds (50));
+        EXPECT_EQ (library.count ("sampleSessions"), 1);
+    }
+}
+
 TEST (PackDetails, TheAddMenuOffersOnlyTheSizesThePackLacks)
 {
     for (const auto video : {false, true})

@@ -123,6 +123,9 @@ void ControllerList::add (const core::Ref<Controller>& controller, bool isHidden
     {
         auto* document = controller->getDocument();
         document->setId (unique);
+        juce::Logger::writeToLog ("Controllers: " + document->describePlace() + ": the id " +
+                                  juce::String (id) + " is another controller's; it now has the id " +
+                                  juce::String (unique));
 
         if (saveIfRenumbered && !controller->isReadOnly() && document->getFile() != juce::File())
             document->save (false, false);

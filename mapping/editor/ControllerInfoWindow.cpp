@@ -90,11 +90,17 @@ void ControllerIconEditor::resized()
 
 void ControllerIconEditor::buttonClicked (juce::Button*)
 {
-    juce::FileChooser chooser ("Set Mapping Icon",
-                               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                               "*.jpg;*.png;*.gif");
-    if (chooser.browseForFileToOpen())
-        loadFile (chooser.getResult());
+    // The chooser is the editor's: deleting the editor (a plug-in's host may delete the window) takes the
+    // dialog down, and no answer comes back.
+    chooser = std::make_unique<juce::FileChooser> (
+        "Set Mapping Icon", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+        "*.jpg;*.png;*.gif");
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [this] (const juce::FileChooser& closed)
+                          {
+                              if (closed.getResult() != juce::File())
+                                  loadFile (closed.getResult());
+                          });
 }
 
 bool ControllerIconEditor::isInterestedInFileDrag (const juce::StringArray& files)

@@ -51,7 +51,9 @@ private:
     juce::Label label;
 };
 
-/** The icon of a record: a viewer ("No Icon" without one), "Browse" and a drop target for one picture. */
+/** The icon of a record: a viewer ("No Icon" without one), "Browse" and a drop target for one picture.
+    "Browse" opens its chooser and returns at once; the picture chosen is loaded when the chooser closes, and
+    nothing when the editor went first. Message thread. */
 class ControllerIconEditor : public juce::Component,
                              public juce::Button::Listener,
                              public juce::FileDragAndDropTarget
@@ -86,6 +88,7 @@ private:
     ControllerInfo* record;
     juce::TextButton browse{"Browse"};
     ImageViewer viewer;
+    std::unique_ptr<juce::FileChooser> chooser;
 };
 
 /** The editor of a copy of a record: Model, Manufacturer, Version and Publisher over each other on the left,

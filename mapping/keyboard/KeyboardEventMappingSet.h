@@ -20,6 +20,7 @@ public:
     void process (mapping::ChipPin* pin) override;
 
     bool readMappings (const juce::XmlElement& element, AliasTranslator& translator) override;
+    juce::StringArray getReadProblems() const override { return circuit.getReadProblems(); }
     std::unique_ptr<juce::XmlElement> writeMappings (AliasTranslator& translator) override;
     void retryUnresolvedMappings (int stamp, AliasTranslator& translator) override;
     void clearMappings() override;

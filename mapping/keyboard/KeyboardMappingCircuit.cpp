@@ -8,6 +8,7 @@
 #include "control/AliasTranslator.h"
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
+#include "control/MappingSet.h"
 #include "foundation/vice/KioskController.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ void KeyboardMappingCircuit::clear()
     // What was read for one controller is never added to another's mappings.
     unresolved.clear();
     kept.clear();
+    readProblems.clear();
 }
 
 void KeyboardMappingCircuit::setParameters (const KeyboardEvent& event,
@@ -201,35 +203,58 @@ void KeyboardMappingCircuit::dispatch (const KeyboardEvent& event)
 
 bool KeyboardMappingCircuit::load (const KeyboardEvent& event, const juce::String& name,
                                    const juce::String& control, const juce::XmlElement* preset,
-                                   AliasTranslator* translator, ControlCenter* centre, bool& unresolvedAlias)
+                                   AliasTranslator* translator, ControlCenter* centre, bool& unresolvedAlias,
+                                   juce::StringArray& problems)
 {
     ControlAddress address;
     unresolvedAlias = translator == nullptr || !translator->findAddress (control, address);
     if (unresolvedAlias)
+    {
+        problems.add ("the control " + control.quoted() +
+                      " is not known; the mapping waits for it and is tried again when controls change");
         return false;
+    }
 
     ControlInfo info;
     if (centre == nullptr || !centre->getControlInfo (address, info) || !info.isInput())
+    {
+        problems.add ("the control " + control.quoted() + " takes no input; the mapping is left out");
         return false;
+    }
 
     mapping::PresetParameters parameters;
     if (preset == nullptr || !parameters.readXml (*preset))
+    {
+        problems.add ("it names no preset it can read; the mapping is left out");
         return false;
+    }
 
-    auto* known =
-        KeyboardPresetRegistry::getInstance().findByName (preset->getStringAttribute ("name").trim());
+    const auto presetName = preset->getStringAttribute ("name").trim();
+    auto* known = KeyboardPresetRegistry::getInstance().findByName (presetName);
     if (known == nullptr)
+    {
+        problems.add ("the preset " + presetName.quoted() + " is not known; the mapping is left out");
         return false;
+    }
+
+    if (circuitOf (event.getKey()) != nullptr)
+        problems.add ("the key " + event.getDescription (false).quoted() +
+                      " is bound by an earlier mapping; this one replaces it");
 
     parameters.setPreset (known);
     add (event, ControlCommand (address), -1, parameters);
     setNameOf (event, name);
+    if (const auto* circuit = circuitOf (event.getKey()))
+        problems.addArray (circuit->describeOptionsWithoutPort());
     return true;
 }
 
 bool KeyboardMappingCircuit::readXml (const juce::XmlElement& element, AliasTranslator* translator,
                                       ControlCenter* centre)
 {
+    readProblems.clear();
+    int position = 0;
+
     for (const auto* mapping : element.getChildWithTagNameIterator ("mapping"))
     {
         KeyboardEvent event;
@@ -238,8 +263,18 @@ bool KeyboardMappingCircuit::readXml (const juce::XmlElement& element, AliasTran
         const auto control = mapping->getStringAttribute ("control").trim();
         const auto* preset = mapping->getChildByName ("preset");
 
+        juce::StringArray problems;
         bool unresolvedAlias = false;
-        if (hasKey && load (event, name, control, preset, translator, centre, unresolvedAlias))
+        const bool loaded =
+            hasKey && load (event, name, control, preset, translator, centre, unresolvedAlias, problems);
+        if (!hasKey)
+            problems.add ("it names no key it can read; the mapping is left out");
+
+        const auto place = describeMappingPlace (++position, name);
+        for (const auto& problem : problems)
+            readProblems.add (place + ": " + problem);
+
+        if (loaded)
             continue;
 
         if (hasKey && unresolvedAlias)
@@ -260,9 +295,11 @@ void KeyboardMappingCircuit::retryUnresolved (AliasTranslator* translator, Contr
         if (record.stamp != -1)
             continue;
 
+        // Reported when the document was read.
         bool stillUnresolved = false;
+        juce::StringArray reported;
         if (load (record.event, record.name, record.control, record.preset.get(), translator, centre,
-                  stillUnresolved))
+                  stillUnresolved, reported))
             record.stamp = stamp;
     }
 }

@@ -77,6 +77,10 @@ public:
         others are kept. Always true. */
     bool readXml (const juce::XmlElement& element, AliasTranslator* translator, ControlCenter* centre);
 
+    /** What the last readXml left out or could not apply, one line per problem, each starting with the
+        mapping's place ("mapping 3", with its name when it has one). */
+    const juce::StringArray& getReadProblems() const noexcept { return readProblems; }
+
     /** The loaded mappings in ascending key order, then the kept ones as they were read. */
     std::unique_ptr<juce::XmlElement> createXml (AliasTranslator* translator) const;
 
@@ -120,12 +124,13 @@ private:
     void* handlerData;
     std::vector<Unresolved> unresolved;
     std::vector<Kept> kept;
+    juce::StringArray readProblems;
     KioskFinder findKiosk;
 
     KeyboardPresetCircuit* circuitOf (int key) const;
     bool load (const KeyboardEvent& event, const juce::String& name, const juce::String& control,
                const juce::XmlElement* preset, AliasTranslator* translator, ControlCenter* centre,
-               bool& unresolvedAlias);
+               bool& unresolvedAlias, juce::StringArray& problems);
 
     JUCE_DECLARE_NON_COPYABLE (KeyboardMappingCircuit)
 };

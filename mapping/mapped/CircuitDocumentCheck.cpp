@@ -93,6 +93,22 @@ namespace
 
 } // namespace
 
+juce::StringArray describeObjectLoops (const graph::GraphModel& graph, const juce::String& documentName)
+{
+    juce::StringArray lines;
+    for (const auto& loop : findObjectLoops (graph))
+    {
+        juce::StringArray names;
+        for (const auto id : loop)
+            names.add (nameOf (graph, id));
+        lines.add ((documentName.isNotEmpty() ? documentName : juce::String ("circuit document")) +
+                   ": the objects " + names.joinIntoString (", ") +
+                   " are wired in a loop; a value sent around it is cut off after " +
+                   juce::String (mapping::ChipPin::kMaxTraversalsPerPush) + " steps");
+    }
+    return lines;
+}
+
 juce::StringArray checkCircuitDocument (const juce::String& text, const juce::String& documentName)
 {
     graph::SingleGraphPluginFactory factory (PluginHolder::getInstance()->getCurrentPlugin());
@@ -102,16 +118,7 @@ juce::StringArray checkCircuitDocument (const juce::String& text, const juce::St
     auto problems = reader.getProblems();
 
     if (const auto graph = reader.getGraph())
-        for (const auto& loop : findObjectLoops (*graph))
-        {
-            juce::StringArray names;
-            for (const auto id : loop)
-                names.add (nameOf (*graph, id));
-            problems.add ((documentName.isNotEmpty() ? documentName : juce::String ("circuit document")) +
-                          ": the objects " + names.joinIntoString (", ") +
-                          " are wired in a loop; a value sent around it is cut off after " +
-                          juce::String (mapping::ChipPin::kMaxTraversalsPerPush) + " steps");
-        }
+        problems.addArray (describeObjectLoops (*graph, documentName));
 
     return problems;
 }

@@ -6,6 +6,7 @@
 #include "mapping/graph/GraphObjectModel.h"
 #include "mapping/graph/GraphPluginFactory.h"
 #include "mapping/graph/GraphXmlReader.h"
+#include "mapping/mapped/CircuitDocumentCheck.h"
 
 #include <atomic>
 
@@ -41,8 +42,12 @@ PresetCircuit::PresetCircuit (const PresetParameters& source, const juce::Critic
     graph::GraphXmlReader reader (&factory);
     const bool read = reader.readText (source.getPresetDocument());
 
+    auto problems = reader.getProblems();
+    if (read && reader.getGraph() != nullptr)
+        problems.addArray (mapped::describeObjectLoops (*reader.getGraph(), {}));
+
     if (auto* sourcePreset = source.getPreset())
-        sourcePreset->reportDocumentProblems (reader.getProblems());
+        sourcePreset->reportDocumentProblems (problems);
 
     if (!read || reader.getGraph() == nullptr)
         return;
@@ -87,6 +92,27 @@ void PresetCircuit::applyParameters (const ObjectParameterMap& newObjects)
     }
 
     setObjectParameterMap (newObjects);
+}
+
+juce::StringArray PresetCircuit::describeOptionsWithoutPort() const
+{
+    juce::StringArray lines;
+    if (graph == nullptr)
+        return lines;
+
+    const juce::ScopedLock entered (*entryLock);
+    for (const auto& [objectName, values] : getObjectParameterMap())
+    {
+        const auto object = graph->findObjectByName (objectName);
+        for (const auto& [key, value] : values)
+        {
+            juce::String present;
+            if (object == nullptr || !object->getPortValue (key, present))
+                lines.add ("the option " + objectName.quoted() + " " + key.quoted() + " = " + value.quoted() +
+                           " sets no port of the circuit of " + getPresetName().quoted() + "; it is ignored");
+        }
+    }
+    return lines;
 }
 
 } // namespace mapping

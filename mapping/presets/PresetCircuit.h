@@ -36,6 +36,12 @@ public:
         lock, then keeps the map. Message thread. */
     void applyParameters (const ObjectParameterMap& newObjects);
 
+    /** One line for each option of the circuit's map that sets no port: its object is not in the graph,
+        or has no port of that name. Such an option changes nothing; the line names the option, its value
+        and the preset, for a reader to report with the option's place. None without a graph. Message
+        thread. */
+    juce::StringArray describeOptionsWithoutPort() const;
+
     const PresetParameters& getParameters() const noexcept { return *this; }
 
     /** The graph, or null when the preset's document did not read. */

@@ -214,14 +214,18 @@ void HexaValue2OptionEditor::mouseDown (const juce::MouseEvent& event)
     if (!menuAllowed || !isEnabled() || !event.mods.isPopupMenu())
         return;
 
-    juce::PopupMenu menu;
-    menu.addItem (1, "Hexadecimal", true, hexadecimal);
-    if (menu.show() != 1)
-        return;
-
-    hexadecimal = !hexadecimal;
-    first->setHexadecimal (hexadecimal);
-    second->setHexadecimal (hexadecimal);
+    // No loop of its own: a plug-in's host may delete the editor while the menu is up.
+    juce::PopupMenu items;
+    items.addItem (1, "Hexadecimal", true, hexadecimal);
+    menu.show (items, juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
+               [this] (int chosen)
+               {
+                   if (chosen != 1)
+                       return;
+                   hexadecimal = !hexadecimal;
+                   first->setHexadecimal (hexadecimal);
+                   second->setHexadecimal (hexadecimal);
+               });
 }
 
 } // namespace mapping

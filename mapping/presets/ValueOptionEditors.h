@@ -4,6 +4,8 @@
 #include "mapping/presets/ParameterSliderBase.h"
 #include "mapping/presets/ParameterToggleButton.h"
 
+#include "foundation/vice/OwnedPopupMenu.h"
+
 #include <cstdint>
 
 namespace mapping
@@ -167,13 +169,15 @@ public:
     /** Whether both knobs show hexadecimal. Message thread only. */
     bool isHexadecimal() const noexcept { return hexadecimal; }
 
-    /** A pop-up click shows the menu, when allowed and enabled, and waits for the choice. Message thread
-        only. */
+    /** A pop-up click shows the "Hexadecimal" menu, when allowed and enabled, and returns at once; the
+        choice toggles the knobs when the menu closes, and nothing when the editor went first (the menu goes
+        with it). Message thread only. */
     void mouseDown (const juce::MouseEvent& event) override;
 
 private:
     bool hexadecimal = true;
     bool menuAllowed;
+    vice::OwnedPopupMenu menu;
 
     JUCE_LEAK_DETECTOR (HexaValue2OptionEditor)
 };

@@ -2,6 +2,8 @@
 #include "mapping/editor/ControllerListBoxModel.h"
 #include "mapping/tests/support/ControllerEditorFixtures.h"
 
+#include "foundation/tests/support/PendingChooser.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -261,6 +263,59 @@ TEST (ControllerIconEditor, TakesOnePictureByDropOrFileAndIgnoresTheRest)
     EXPECT_EQ (icon.getPixelAt (62, 32).getGreen(), 255);
     EXPECT_EQ (icon.getPixelAt (32, 2).getAlpha(), 0);
     EXPECT_TRUE (editor.getViewer().getImage().isValid());
+}
+
+TEST (ControllerIconEditor, BrowseOpensAChooserWithoutALoopOfItsOwnThatGoesWithTheEditorUnanswered)
+{
+    // A plug-in's host may delete the info window while its chooser is up: the chooser goes with the icon
+    // editor, and no answer comes back into it.
+    testing_support::TempDirectory folder;
+    const auto picture = testing_support::writeBlankPicture (folder.file ("icon.png"), 32, 32);
+    // Were the click to wait in a loop of its own, this ends the dialog from inside that loop, so that the
+    // test fails instead of waiting for ever.
+    struct LoopBreaker : juce::Timer
+    {
+        void timerCallback() override { testing_support::answerPendingChooser ({}); }
+    };
+    struct Case
+    {
+        const char* name;
+        juce::File chosen;
+        bool deleted;
+        bool iconTaken;
+    };
+    const Case cases[] = {
+        {"chosen", picture, false, true}, {"cancelled", {}, false, false}, {"deleted", picture, true, false}};
+    auto* modal = juce::ModalComponentManager::getInstance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        control::ControllerInfo record;
+        auto editor = std::make_unique<control::ControllerIconEditor> (&record);
+        {
+            LoopBreaker breaker;
+            breaker.startTimer (20);
+            editor->buttonClicked (&editor->getBrowseButton());
+        }
+        auto* box = testing_support::pendingChooserBox();
+        ASSERT_NE (box, nullptr) << "the click returns with its chooser up, waiting for nothing";
+        EXPECT_EQ (box->getName(), "Set Mapping Icon");
+
+        if (c.deleted)
+        {
+            editor.reset();
+            EXPECT_FALSE (testing_support::answerPendingChooser (c.chosen)) << "the chooser went with it";
+        }
+        else
+            ASSERT_TRUE (testing_support::answerPendingChooser (c.chosen));
+        EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+        testing_support::drainMessages (std::chrono::milliseconds (50));
+        EXPECT_EQ (record.getIcon().isValid(), c.iconTaken);
+        if (editor != nullptr)
+        {
+            EXPECT_EQ (editor->getViewer().getImage().isValid(), c.iconTaken);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "mapping/controllers/ControllerList.h"
 #include "mapping/tests/support/ControllerFixtures.h"
 
+#include "foundation/tests/support/LogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -47,8 +49,13 @@ TEST (ControllerList, ARepeatedIdIsReplacedByAFreeOneAboveZero)
         for (const auto id : c.listed)
             list.add (plain (id), false, false, false);
 
+        testing_support::LogLines log;
         list.add (plain (c.added), false, false, false);
         EXPECT_EQ (visibleIds (list).back(), c.expected);
+        EXPECT_EQ (log.anyNames ("the id " + juce::String (c.added) +
+                                 " is another controller's; it now has the id " + juce::String (c.expected)),
+                   c.added != c.expected)
+            << "the renumbering logged";
     }
 }
 

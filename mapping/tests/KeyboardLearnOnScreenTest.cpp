@@ -7,8 +7,11 @@
 #include "control/ControllerKind.h"
 #include "control/tests/support/ControllerDocumentText.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/vice/XEventQueueWaker.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // X11 names clash with the framework's: its headers come last.
 #include "mapping/tests/support/XTestKeys.h"
@@ -69,6 +72,9 @@ struct Learn
     juce::Component source;
     juce::LookAndFeel_V4 lookAndFeel;
     XTestKeys keys;
+    // As in the program: a key event that another X call of the process read off the socket would wait
+    // in Xlib's queue until the next event, the key's release held down meanwhile.
+    std::optional<vice::XEventQueueWaker> waker;
 
     Learn()
     {
@@ -99,6 +105,8 @@ struct Learn
             auto* w = window();
             if (w == nullptr || !w->isShowing())
                 return false;
+            if (!waker)
+                waker.emplace();
             w->grabKeyboardFocus();
             return w->hasKeyboardFocus (true) && !w->getNameEditor().hasKeyboardFocus (false);
         };

@@ -48,6 +48,62 @@ struct Circuit
     }
 };
 
+TEST (KeyboardMappingCircuit, NamesEachMappingItCannotLoadWholeWithItsPlaceAndLoadsTheRest)
+{
+    Circuit c;
+    const auto hold = c.k.alias (c.k.deck.hold);
+    const juce::String bad = " name=\"Bad\"";
+
+    struct Case
+    {
+        const char* what;
+        juce::String mappings;
+        juce::String problem;
+    };
+
+    const Case cases[] = {
+        {"no key",
+         "<mapping" + bad + " control=\"" + hold +
+             "\"><preset name=\"Holder Button\"><parameters/></preset></mapping>",
+         R"(mapping 1 "Bad": it names no key it can read; the mapping is left out)"},
+        {"an unknown preset", mappingText (hold, "b", "Missing Preset", "<parameters/>", "Bad"),
+         R"(mapping 1 "Bad": the preset "Missing Preset" is not known; the mapping is left out)"},
+        {"a preset without parameters",
+         "<mapping" + bad + " control=\"" + hold +
+             "\"><keyboard keys=\"c\"/><preset name=\"Holder Button\"/></mapping>",
+         R"(mapping 1 "Bad": it names no preset it can read; the mapping is left out)"},
+        {"an unknown control",
+         mappingText ("fam(Nowhere)[0x1].Gone", "e", "Holder Button", "<parameters/>", "Bad"),
+         R"(mapping 1 "Bad": the control "fam(Nowhere)[0x1].Gone" is not known; the mapping waits for it)"},
+        {"a control that takes no input",
+         mappingText (c.k.alias (c.k.deck.shown), "f", "Holder Button", "<parameters/>", "Bad"),
+         "mapping 1 \"Bad\": the control \"" + c.k.alias (c.k.deck.shown) +
+             "\" takes no input; the mapping is left out"},
+        {"an option of no port",
+         mappingText (hold, "d", "Holder Button",
+                      R"(<parameters><parameter object="nowhere" key="x" value="1"/></parameters>)", "Bad"),
+         R"(mapping 1 "Bad": the option "nowhere" "x" = "1" sets no port of the circuit of "Holder Button"; it is ignored)"},
+        {"a key bound twice",
+         mappingText (hold, "g", "Holder Button") +
+             mappingText (hold, "g", "Holder Button", "<parameters/>", "Bad"),
+         R"(mapping 2 "Bad": the key "G" is bound by an earlier mapping; this one replaces it)"},
+    };
+
+    for (const auto& cs : cases)
+    {
+        SCOPED_TRACE (cs.what);
+        c.read (cs.mappings + mappingText (hold, "z", "Holder Button", "<parameters/>", "Good"));
+        const auto problems = c.set->getReadProblems().joinIntoString ("\n");
+        EXPECT_TRUE (problems.contains (cs.problem)) << problems;
+        int position = -1;
+        EXPECT_EQ (c.circuit.findCommand (keyEvent ("z"), position), c.k.deck.hold)
+            << "the document's other mapping";
+    }
+
+    c.read (mappingText (hold, "z", "Holder Button"));
+    EXPECT_TRUE (c.set->getReadProblems().isEmpty()) << "a document that loads whole";
+}
+
 TEST (KeyboardMappingCircuit, ReadsTheMappingsItCanRunAndKeepsTheOthersForTheWriteBack)
 {
     Circuit c;

@@ -7,8 +7,11 @@
 #include "control/ControllerKind.h"
 #include "control/tests/support/ControllerDocumentText.h"
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/vice/XEventQueueWaker.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <cstdlib>
 
@@ -30,6 +33,8 @@ struct OnScreenKeys
         new control::KeyboardControllerMapping (&k.centre, &k.aliases)};
     juce::DocumentWindow window{"keys", juce::Colours::black, 0};
     XTestKeys keys;
+    // As in the program: a key event another X call read off the socket waits in Xlib's queue otherwise.
+    std::optional<vice::XEventQueueWaker> waker;
 
     explicit OnScreenKeys (const juce::String& keyText)
     {
@@ -48,6 +53,7 @@ struct OnScreenKeys
         window.setVisible (true);
         window.toFront (true);
         window.setWantsKeyboardFocus (true);
+        waker.emplace();
     }
 
     ~OnScreenKeys() { window.removeKeyListener (mapping->getKeyListener()); }

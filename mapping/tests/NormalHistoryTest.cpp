@@ -111,8 +111,12 @@ TEST (NormalHistory, SamplesNoPaintingReachesAreDropped)
     ASSERT_EQ (recent.size(), 2u);
     EXPECT_EQ (recent[1].time, t0 + 200);
 
+    // The chip's own clock is the wall clock in milliseconds: between two readings of it taken around.
+    const auto before = juce::Time::currentTimeMillis();
     const auto wall = NormalHistoryChip::wallClock();
-    EXPECT_NEAR (static_cast<double> (wall), static_cast<double> (juce::Time::currentTimeMillis()), 50.0);
+    const auto after = juce::Time::currentTimeMillis();
+    EXPECT_GE (wall, before);
+    EXPECT_LE (wall, after);
 }
 
 TEST (NormalHistory, FewerThanTwoSamplesPaintOnlyTheGridAndAxes)

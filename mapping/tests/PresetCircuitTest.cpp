@@ -1,6 +1,7 @@
 #include "mapping/presets/PresetCircuit.h"
 #include "mapping/tests/support/TestPresets.h"
 
+#include "mapping/circuit/ChipPin.h"
 #include "mapping/circuit/Metronom.h"
 #include "mapping/graph/GraphObjectModel.h"
 #include "mapping/mapped/Plugin.h"
@@ -138,6 +139,22 @@ TEST_F (PresetCircuits, ADocumentThatDoesNotReadGivesAnEmptyCircuit)
         circuit.applyParameters ({{"metronom", {{"Repeat Time", "1"}}}});
         EXPECT_EQ (circuit.getObjectCount(), 1);
     }
+}
+
+TEST_F (PresetCircuits, APresetWiredInALoopIsLoggedOnceAndItsCircuitStillBuilds)
+{
+    TestPreset preset ("Looped", 11, R"(<graph plugin="mapped" name="looped"><objects>
+        <object id="1" name="a" classname="NormalInvert"/><object id="2" name="b" classname="NormalInvert"/></objects>
+        <flow-connections><connection id="3" source-object-id="1" source-name="output" destination-object-id="2" destination-name="input"/>
+        <connection id="4" source-object-id="2" source-name="output" destination-object-id="1" destination-name="input"/></flow-connections></graph>)");
+    LogCatcher log;
+    const PresetCircuit first (parametersOf (&preset, {}));
+    const PresetCircuit second (parametersOf (&preset, {}));
+    EXPECT_NE (first.getGraph(), nullptr);
+    EXPECT_EQ (log.lines,
+               juce::StringArray ("Mapping presets: Looped: circuit document: the objects \"a\", \"b\" "
+                                  "are wired in a loop; a value sent around it is cut off after " +
+                                  juce::String (mapping::ChipPin::kMaxTraversalsPerPush) + " steps"));
 }
 
 TEST (PresetCircuit, APluginSwitchedWhileACircuitUsesItLastsUntilThatCircuitIsGone)

@@ -288,33 +288,57 @@ TEST (ValueOptionEditors, APopupClickOffersTheHexadecimalToggle)
     editor.setSize (140, 300);
     auto& first = editor.getFirstSlider().getSlider();
     auto& second = editor.getSecondSlider().getSlider();
+    auto* modal = juce::ModalComponentManager::getInstance();
+    // The click returns with the menu up, unanswered; the answer comes once the menu closes.
+    const auto click = [&] (MenuAnswerer& answerer)
+    {
+        editor.mouseDown (mapping_testing::mouseAt (editor, {5.0f, 5.0f}, popupClick));
+        EXPECT_EQ (answerer.menusSeen, 0) << "the click waits for no answer";
+        EXPECT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the menu is up";
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&] { return answerer.menusSeen > 0 && modal->getNumModalComponents() == 0; }));
+    };
 
     {
         MenuAnswerer dismisser (0);
-        editor.mouseDown (mapping_testing::mouseAt (editor, {5.0f, 5.0f}, popupClick));
-        EXPECT_EQ (dismisser.menusSeen, 1);
+        click (dismisser);
+        testing_support::drainMessages (std::chrono::milliseconds (50));
         EXPECT_TRUE (editor.isHexadecimal()) << "a dismissed menu changes nothing";
     }
     {
         MenuAnswerer chooser (1);
-        editor.mouseDown (mapping_testing::mouseAt (editor, {5.0f, 5.0f}, popupClick));
-        ASSERT_EQ (chooser.menusSeen, 1);
+        click (chooser);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !editor.isHexadecimal(); }));
         ASSERT_FALSE (chooser.items.empty());
         EXPECT_EQ (chooser.items.front().text, "Hexadecimal");
         EXPECT_TRUE (chooser.items.front().ticked);
     }
-    EXPECT_FALSE (editor.isHexadecimal());
     EXPECT_EQ (textBoxOf (first)->getText(), "0");
     EXPECT_EQ (textBoxOf (second)->getText(), "16383");
 
     {
         MenuAnswerer chooser (1);
-        editor.mouseDown (mapping_testing::mouseAt (editor, {5.0f, 5.0f}, popupClick));
+        click (chooser);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return editor.isHexadecimal(); }));
         ASSERT_FALSE (chooser.items.empty());
         EXPECT_FALSE (chooser.items.front().ticked);
     }
-    EXPECT_TRUE (editor.isHexadecimal());
     EXPECT_EQ (textBoxOf (second)->getText(), "0x3FFF");
+}
+
+TEST (ValueOptionEditors, AnEditorDeletedWhileItsMenuIsUpTakesTheMenuDown)
+{
+    // A plug-in's host may delete the editor while the menu is up: the menu goes, and no answer comes.
+    auto editor = std::make_unique<HexaValue2OptionEditor> ("RANGE", "range", 0, 127, 0, true);
+    editor->setSize (140, 300);
+    editor->mouseDown (mapping_testing::mouseAt (
+        *editor, {5.0f, 5.0f}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the menu is up";
+    editor.reset();
+    auto* modal = juce::ModalComponentManager::getInstance();
+    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }))
+        << "the menu went with the editor";
+    testing_support::drainMessages (std::chrono::milliseconds (50));
 }
 
 } // namespace value_option_editors_test

@@ -4,11 +4,13 @@
 #include "mididevices/MidiInputs.h"
 #include "midi/tests/support/FeedbackBoard.h"
 #include "midi/tests/support/MidiPresetFixtures.h"
+#include "midi/tests/support/MidiTableFixture.h"
 
 #include "control/ControllerInfo.h"
 #include "control/Modifiers.h"
 #include "control/StateChangeListener.h"
 #include "control/tests/support/ControllerDocumentText.h"
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "mapping/controllers/BuiltinController.h"
 #include "mapping/controllers/CustomController.h"
@@ -319,6 +321,96 @@ TEST (MidiControllerMapping, TheEventsThatDriveAModifierAreNeverStampedWithIt)
     ASSERT_TRUE (rig.backend.waitUntilDelivered());
     m.getEventQueue().getOutputPin().removeListener (&stamps);
     EXPECT_EQ (stamps.shiftedByNote, (std::map<int, bool>{{40, false}, {41, true}}));
+}
+
+TEST (MidiControllerMapping, EachProblemOfABoundDocumentIsLoggedWithItsPlaceAndTheRestStillLoads)
+{
+    // An input mapping of a note to one control with one option.
+    const auto input =
+        [] (const juce::String& name, const juce::String& alias,
+            const juce::String& option = R"(<parameter object="invert" key="on" value="off"/>)",
+            const juce::String& preset = "Holder Button",
+            const juce::String& event = R"(<midi type="Note" parameter="0x24" channel="0x1" value="%"/>)")
+    {
+        return "<mapping name=\"" + name + "\"><events>" + event + "</events><controls><control alias=\"" +
+               alias + "\"/></controls><preset name=\"" + preset + "\"><parameters>" + option +
+               "</parameters></preset></mapping>";
+    };
+    const auto output = [] (const juce::String& alias)
+    {
+        return "<mapping name=\"Lamp\"><control alias=\"" + alias +
+               R"(" value="true"/><midi type="Note" parameter="0x24" channel="0x1" value="127"/></mapping>)";
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::String inputs;
+        juce::String outputs;
+        juce::String logged;
+    };
+
+    const Case cases[] = {
+        {"an option of no port",
+         input ("Bad", "light", R"(<parameter object="invert" key="of" value="off"/>)"),
+         {},
+         R"(input, mapping 1 "Bad": the option "invert" "of" = "off" sets no port of the circuit of "Holder Button"; it is ignored)"},
+        {"an option of no object",
+         input ("Bad", "light", R"(<parameter object="inverse" key="on" value="off"/>)"),
+         {},
+         R"(input, mapping 1 "Bad": the option "inverse" "on" = "off" sets no port of the circuit of "Holder Button"; it is ignored)"},
+        {"an unknown control",
+         input ("Bad", "lamp"),
+         {},
+         R"(input, mapping 1 "Bad": the control "lamp" is not known; the mapping waits for it)"},
+        {"a control that takes no input",
+         input ("Bad", "turns"),
+         {},
+         R"(input, mapping 1 "Bad": the control "turns" takes no input; it is left out)"},
+        {"an unknown preset",
+         input ("Bad", "light", {}, "Nothing Button"),
+         {},
+         R"(input, mapping 1 "Bad": the preset "Nothing Button" is not known; the mapping does nothing)"},
+        {"an unreadable event",
+         input ("Bad", "light", {}, "Holder Button", R"(<midi type="Bogus"/>)"),
+         {},
+         R"(input, mapping 1 "Bad": the event <midi type="Bogus"/> cannot be read; it is left out)"},
+        {"an output of an unknown control",
+         {},
+         output ("lamp"),
+         R"(output, mapping 1 "Lamp": the control "lamp" is not known; the mapping waits for it)"},
+        {"an output of a control that sends no state",
+         {},
+         output ("knob"),
+         R"(output, mapping 1 "Lamp": the control "knob" sends no state; it is left out)"},
+    };
+
+    midi_testing::MidiPlugin plugin;
+    midi_testing::RegisteredPresets presets;
+    Rig rig;
+    rig.aliases.addAlias ("turns", FeedbackBoard::address (FeedbackBoard::turns));
+    rig.aliases.addAlias ("knob", FeedbackBoard::address (FeedbackBoard::knob));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        testing_support::LogLines log;
+        auto controller =
+            rig.controller ("Model=\"Deck\" Manufacturer=\"Maker\"", "midi",
+                            "<input-mappings>" + c.inputs + input ("Good", "light") +
+                                "</input-mappings><output-mappings>" + c.outputs + "</output-mappings>");
+        rig.mapping->setController (controller);
+
+        const auto place = "Controller mappings: Deck(Maker) (" +
+                           controller->getDocument()->getFile().getFullPathName() + "), ";
+        EXPECT_TRUE (log.anyNames (place + c.logged)) << c.logged;
+
+        const auto& store = rig.mapping->inputSet().getMappingStore();
+        bool goodLoaded = false;
+        for (int i = 0; i < store.getNumMappings(); ++i)
+            goodLoaded = goodLoaded || store.getMapping (i)->getCircuit().getName() == "Good";
+        EXPECT_TRUE (goodLoaded) << "the document's other mapping";
+    }
 }
 
 } // namespace midi_controller_mapping_test

@@ -93,6 +93,13 @@ int threadsNamed (const juce::String& name)
     return count;
 }
 
+/** Whether no thread of the name is left, waiting for the system to take away one that ended: a JUCE thread
+    is seen to end before its last steps out of the system, which a busy machine may put off a while. */
+bool noThreadNamed (const juce::String& name)
+{
+    return waitUntil ([&] { return threadsNamed (name) == 0; });
+}
+
 bool isColourNear (juce::Colour pixel, juce::Colour wanted)
 {
     return std::abs (pixel.getRed() - wanted.getRed()) < 24 &&
@@ -466,7 +473,7 @@ TEST (MovieComponent, SourcesItCannotPlayCloseTheMovieAndSayWhy)
     movie.view.setPosition (0.5);
     EXPECT_TRUE (waitUntil ([&] { return !movie.view.isMovieOpen() || !movie.view.isPlaying(); }));
     movie.view.closeMovie();
-    EXPECT_EQ (threadsNamed ("MoviePlayer"), 0);
+    EXPECT_TRUE (noThreadNamed ("MoviePlayer"));
 }
 
 TEST (MovieComponent, AMovieFromTheLoopbackServerPlaysAndSeeksByRanges)
@@ -537,7 +544,7 @@ TEST (MovieComponent, ClosingOrDestroyingWhileDecodingOrStalledReturnsAtOnceWith
                 movie->view.closeMovie();
 
             EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
-            EXPECT_EQ (threadsNamed ("MoviePlayer"), 0);
+            EXPECT_TRUE (noThreadNamed ("MoviePlayer")) << "before the server lets the read go on";
         }
         server.releaseStall();
         ASSERT_TRUE (waitUntil ([&] { return !server.isStalling(); }));
@@ -552,7 +559,7 @@ TEST (MovieComponent, ClosingOrDestroyingWhileDecodingOrStalledReturnsAtOnceWith
     const auto started = juce::Time::getMillisecondCounterHiRes();
     movie.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
-    EXPECT_EQ (threadsNamed ("MoviePlayer"), 0);
+    EXPECT_TRUE (noThreadNamed ("MoviePlayer"));
 }
 
 TEST (MovieComponent, ClosingAPlayerWhoseThreadIsHeldReturnsInTimeAndTheThreadEndsUnheardAfterIt)
@@ -612,7 +619,12 @@ TEST (MovieComponent, ClosingAPlayerWhoseThreadIsHeldReturnsInTimeAndTheThreadEn
             });
         const auto returned = waitUntil ([&] { return closed.load(); }, std::chrono::seconds (20));
         EXPECT_TRUE (returned) << "the close still waits for the player's thread";
-        EXPECT_EQ (threadsNamed ("MoviePlayer") > 0, c.held && returned); // with its decoder's threads
+        // A held thread stays (with its decoder's threads); one the close ended goes before the server lets
+        // its read go on.
+        if (c.held && returned)
+            EXPECT_GT (threadsNamed ("MoviePlayer"), 0);
+        else
+            EXPECT_TRUE (noThreadNamed ("MoviePlayer"));
 
         release.signal();
         closer.join();

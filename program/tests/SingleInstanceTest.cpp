@@ -95,6 +95,29 @@ TEST (SingleInstance, ALaterStartHandsItsArgumentsToTheFirstOneWhole)
     EXPECT_TRUE (first.heard[1].isEmpty());
 }
 
+TEST (SingleInstance, ALaterStartHandsOverWhileTheFirstOnesMessageThreadIsBusy)
+{
+    // The first one busy (a pack loading at its start, a modal question): its message thread does not turn
+    // while the later start waits, longer than the later start would wait.
+    FirstInstance first;
+    const juce::StringArray arguments{"/tmp/pack.tvnl"};
+    auto claimed = std::async (std::launch::async,
+                               [&first, arguments]
+                               {
+                                   SingleInstance later ("com.halvorn.test", first.folder.getFolder());
+                                   return later.claim (arguments);
+                               });
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop (
+        [&claimed] { return claimed.wait_for (std::chrono::seconds (0)) == std::future_status::ready; },
+        std::chrono::milliseconds (3 * SingleInstance::kHandOverLimitMs)));
+    EXPECT_EQ (claimed.get(), SingleInstance::Claim::handedOver);
+
+    // The arguments reach the first one once its message thread turns again.
+    EXPECT_TRUE (first.heard.empty());
+    ASSERT_TRUE (testing_support::waitUntil ([&first] { return first.heard.size() == 1; }));
+    EXPECT_EQ (first.heard[0], arguments);
+}
+
 TEST (SingleInstance, AnOversizedOrUnreadableMessageIsDroppedAndTheNextOneHeard)
 {
     FirstInstance first;
@@ -139,8 +162,9 @@ TEST (SingleInstance, APeerOfAnotherUserIsNotHeard)
         const int fd = socket (AF_UNIX, SOCK_STREAM, 0);
         if (connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
             _exit (3);
+        // The first one may already have closed the connection: that ends the write, not the peer.
         const char message[] = "/tmp/from another user.zip";
-        [[maybe_unused]] const auto sent = write (fd, message, sizeof (message));
+        [[maybe_unused]] const auto sent = send (fd, message, sizeof (message), MSG_NOSIGNAL);
         close (fd);
         _exit (0);
     }
@@ -148,7 +172,7 @@ TEST (SingleInstance, APeerOfAnotherUserIsNotHeard)
     int status = 0;
     ASSERT_TRUE (
         testing_support::waitUntil ([child, &status] { return waitpid (child, &status, WNOHANG) == child; }));
-    ASSERT_TRUE (WIFEXITED (status));
+    ASSERT_TRUE (WIFEXITED (status)) << "the peer ended by signal " << WTERMSIG (status);
     ASSERT_EQ (WEXITSTATUS (status), 0) << "the peer reached the socket";
 
     // The user's own next start is heard; the other user's message never was.

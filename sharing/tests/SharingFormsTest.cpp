@@ -6,6 +6,7 @@
 #include "sharing/tests/support/TestServices.h"
 
 #include "librarywindows/tests/support/PackDialogTestSupport.h"
+#include "foundation/tests/support/PendingChooser.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,52 @@ TEST (SharingFormsTest, TheArtworkBlockFollowsTheDetails)
     EXPECT_TRUE (details.artwork.isNull());
     EXPECT_TRUE (add->isVisible());
     UploadDetailsForm::chooseArtworkFile = nullptr;
+}
+
+TEST (SharingFormsTest, TheArtworkChooserOpensWithoutALoopOfItsOwnAndGoesWithTheForm)
+{
+    // Without a replacement the form opens the native chooser, which returns at once; a plug-in's host
+    // may delete the form while it is up, and then no answer comes back into it.
+    testing_support::TempDirectory folder;
+    const auto picture = testing_support::writeBlankPicture (folder.file ("wide.png"), 300, 200);
+    struct Case
+    {
+        const char* name;
+        juce::File chosen;
+        bool deleted;
+        bool artworkTaken;
+    };
+    const Case cases[] = {
+        {"chosen", picture, false, true}, {"cancelled", {}, false, false}, {"deleted", picture, true, false}};
+    auto* modal = juce::ModalComponentManager::getInstance();
+    ASSERT_EQ (UploadDetailsForm::chooseArtworkFile, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FormInfos infos;
+        remote_media::UploadDetails details;
+        details.title = "T";
+        auto form = std::make_unique<ArtworkForm> (infos, &details, nullptr);
+        named<juce::Button> (*form, "add")->triggerClick();
+        ASSERT_TRUE (waitUntil ([] { return testing_support::pendingChooserBox() != nullptr; }));
+        EXPECT_EQ (testing_support::pendingChooserBox()->getName(), "Choose file");
+
+        if (c.deleted)
+        {
+            form.reset();
+            EXPECT_FALSE (testing_support::answerPendingChooser (c.chosen)) << "the chooser went with it";
+        }
+        else
+            ASSERT_TRUE (testing_support::answerPendingChooser (c.chosen));
+        EXPECT_TRUE (waitUntil ([modal] { return modal->getNumModalComponents() == 0; }));
+        testing_support::drainMessages (std::chrono::milliseconds (50));
+        EXPECT_EQ (details.artwork.isValid(), c.artworkTaken);
+        if (c.artworkTaken)
+        {
+            EXPECT_EQ (details.artwork.getWidth(), 200);
+            EXPECT_FALSE (details.useDefaultArtwork);
+        }
+    }
 }
 
 } // namespace sharing_forms_test

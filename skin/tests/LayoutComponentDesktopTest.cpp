@@ -193,8 +193,20 @@ TEST (LayoutComponentDesktop, WithThreeDisplaysTheMenuOffersTheOthersAndDismisse
     node->setOnDesktop (1, false);
     dismisser.startTimer (20);
     node->setOnDesktop (3, false);
-    EXPECT_EQ (node->describedStyle.isOnDesktop.getValue(), 1);
+    EXPECT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the menu is up, unanswered";
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&node] { return node->describedStyle.isOnDesktop.getValue() == 1; }));
     EXPECT_EQ (node->getScreenBounds(), juce::Rectangle<int> (100, 100, 200, 150));
+    dismisser.stopTimer();
+
+    // A plug-in's host may delete the program while the menu is up: the menu goes with the node.
+    node->setOnDesktop (3, false);
+    ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the menu is up, unanswered";
+    node.reset();
+    auto* modal = juce::ModalComponentManager::getInstance();
+    EXPECT_TRUE (testing_support::waitUntil ([modal] { return modal->getNumModalComponents() == 0; }))
+        << "the menu went with the node";
+    testing_support::drainMessages (std::chrono::milliseconds (50));
 }
 
 TEST (LayoutComponentDesktop, WindowModesSetTheLevelAndThePresentationOptions)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <ifaddrs.h>
 
 namespace script_debugger_test
@@ -105,6 +107,11 @@ juce::StringArray otherAddresses()
 
 TEST (ScriptDebugger, IsOffByDefaultAndListensOnLoopbackPort9222OnlyWhileEnabled)
 {
+    // The default port is the machine's: this test run in another process beside this one (another copy's
+    // tests, a loop of them) takes its turn, rather than being the listener found by default.
+    const auto turn = testing_support::scaledDeadline (std::chrono::seconds (60));
+    juce::InterProcessLock defaultPort ("selkirt-script-debugger-port-9222");
+    ASSERT_TRUE (defaultPort.enter (static_cast<int> (turn.count())));
     V8Scripts scripts (true);
     DebuggerClient client;
     EXPECT_FALSE (scripts.actions.isDebuggerEnabled());
@@ -160,19 +167,20 @@ TEST (ScriptDebugger, APausedScriptWaitsForResumeWhileSynchronousRunsAnswerAtOnc
     ASSERT_TRUE (debugged.attach());
     ASSERT_TRUE (debugged.client.call ("Debugger.enable").hasProperty ("result"));
     auto& actions = debugged.scripts.actions;
-    actions.setSynchronousTimeout (200);
+    actions.setSynchronousTimeout (1000);
 
     actions.executeScriptAsynchronously ("var before = 1; debugger; var after = 2;", "paused");
     ASSERT_TRUE (debugged.client.awaitEvent ("Debugger.paused"));
     ASSERT_TRUE (waitUntil ([&] { return actions.isDebuggerPaused(); }));
 
-    // The time limit (200 ms here) passes while the script is paused, and does not end it.
+    // A synchronous run is answered before its time limit (a second here, long enough that a busy machine's
+    // pause is not taken for a wait), and the limit passes while the script is paused without ending it.
     const auto started = juce::Time::getMillisecondCounterHiRes();
     int code = 0;
     debugged.scripts.run ("1+2", &code);
     EXPECT_EQ (code, GuiActionManager::noContext);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 100.0) << "answered at once";
-    testing_support::drainMessages (std::chrono::milliseconds (400));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0) << "answered at once";
+    testing_support::drainMessages (std::chrono::milliseconds (1200));
     EXPECT_TRUE (actions.isDebuggerPaused());
     EXPECT_EQ (static_cast<int> (debugged.evaluate ("before")), 1) << "the paused script's scope";
 

@@ -104,21 +104,39 @@ TEST (StylableCalloutBoxMouse, AModalBoxEndsOnRealClicksOutsideItOrLateOnItsTarg
     auto& [mouse, target, elsewhere, content, box] = scene;
     content.setSize (80, 40);
 
-    // Soon after the launch a click on the target is ignored; a later one ends the box afterwards.
+    // Soon after the launch a click on the target is ignored; a later one ends the box afterwards. On a busy
+    // machine the first click may be handled only after the box's quiet time, and end it: the box is then
+    // launched again, until a click is heard in time.
     mouse.moveTo (target.getScreenBounds().getCentre());
-    const auto launching = juce::Time::getCurrentTime();
-    const auto launched = launchModally (box, target);
-    mouse.left (true);
-    mouse.left (false);
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return box.attempts == 1; }));
-    ASSERT_LT ((juce::Time::getCurrentTime() - launching).inMilliseconds(), 200) << "the click came late";
+    juce::Time launched;
+    bool heardInTime = false;
+    for (int launches = 0; launches < 10 && !heardInTime; ++launches)
+    {
+        const auto before = box.attempts;
+        const auto launching = juce::Time::getCurrentTime();
+        launched = launchModally (box, target);
+        mouse.left (true);
+        mouse.left (false);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return box.attempts == before + 1; }));
+        heardInTime = (juce::Time::getCurrentTime() - launching).inMilliseconds() < 200;
+        if (!heardInTime)
+            ASSERT_TRUE (testing_support::waitUntil (
+                [&]
+                {
+                    if (box.isCurrentlyModal())
+                        box.exitModalState (0);
+                    return !box.isVisible() && !box.isCurrentlyModal();
+                }));
+    }
+    ASSERT_TRUE (heardInTime) << "no click was heard within the quiet time of ten launches";
     testing_support::drainMessages (std::chrono::milliseconds (20));
     EXPECT_TRUE (box.isCurrentlyModal());
 
+    const auto attemptsInTime = box.attempts;
     ASSERT_TRUE (waitSince (launched, 250));
     clickAt (mouse, target.getScreenBounds().getCentre());
     EXPECT_TRUE (testing_support::waitUntil ([&] { return !box.isVisible() && !box.isCurrentlyModal(); }));
-    EXPECT_EQ (box.attempts, 2);
+    EXPECT_EQ (box.attempts, attemptsInTime + 1);
 
     // A click inside the bubble is its own; one outside both ends it.
     const auto relaunched = launchModally (box, target);

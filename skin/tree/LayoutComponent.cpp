@@ -4,6 +4,7 @@
 #include "skin/style/BackgroundPainter.h"
 #include "skin/style/BorderPainter.h"
 #include "skin/style/DesaturateEffect.h"
+#include "skin/tree/DesktopRecords.h"
 #include "skin/tree/GuiActionManager.h"
 #include "skin/tree/LayoutComponentNativeProxy.h"
 #include "skin/tree/LayoutComponentWindow.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/vice/MessageListener.h"
+#include "foundation/vice/OwnedPopupMenu.h"
 #include "skin/layout/TemplatedString.h"
 #include "skin/style/LayoutComponentDisplayedStyle.h"
 #include "skin/style/LayoutComponentStyle.h"
@@ -654,6 +655,8 @@ private:
     std::unique_ptr<Window> dragHighlightWindow;
     std::unique_ptr<VirtualDataSource> virtualDataSource;
     std::unique_ptr<NativeProxyComponent> nativeProxy;
+    // The menu of screens; a node that goes takes it down, unanswered.
+    vice::OwnedPopupMenu screenMenu;
     juce::OwnedArray<LayoutComponent> ownedDescendants; // last, so that they go first
 
     JUCE_DECLARE_NON_COPYABLE (LayoutComponent)

@@ -111,13 +111,17 @@ void LayoutComponent::placeOnDesktop (int mode, bool force)
 
     if (areas.size() > 2)
     {
-        const auto chosen = makeScreenMenu (areas, bodyCentre).showMenu (juce::PopupMenu::Options());
-
-        if (chosen < 1 || chosen > areas.size())
-            placeOnDesktop (previous, false);
-        else
-            coverDisplay (areas[chosen - 1].getCentre(), false);
-
+        // No loop of its own: a plug-in's host may delete the program while the menu is up. The choice is
+        // taken when the menu closes; a node that goes takes its menu down, unanswered.
+        screenMenu.show (makeScreenMenu (areas, bodyCentre),
+                         juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
+                         [this, areas, previous] (int chosen)
+                         {
+                             if (chosen < 1 || chosen > areas.size())
+                                 placeOnDesktop (previous, false);
+                             else
+                                 coverDisplay (areas[chosen - 1].getCentre(), false);
+                         });
         return;
     }
 

@@ -109,7 +109,10 @@ class Rig:
 
     def _start_display(self):
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        # -noreset: a server that resets whenever its last client leaves refuses connections made meanwhile,
+        # and the check's own tools connect and leave while the program connects.
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                     "-noreset"],
                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -341,7 +344,8 @@ def screenshot_colours(rig, window):
     """The window's picture as plain RGB bytes and its size (empty while the window cannot be read)."""
     picture = rig.home / "window.xwd"
     with open(picture, "wb") as out:
-        taken = subprocess.run(["xwd", "-silent", "-id", window], env=rig.env, stdout=out, stderr=subprocess.PIPE)
+        which = ["-root"] if window == "root" else ["-id", window]
+        taken = subprocess.run(["xwd", "-silent"] + which, env=rig.env, stdout=out, stderr=subprocess.PIPE)
     # A window the program places again at that moment cannot be read: an empty picture, which every check
     # waiting for a picture takes for "not yet".
     if taken.returncode != 0:
@@ -352,6 +356,16 @@ def screenshot_colours(rig, window):
     raw = subprocess.run(["convert", str(picture), "-depth", "8", "rgb:-"], env=rig.env, stdout=subprocess.PIPE,
                          check=True).stdout
     return raw, width, height
+
+
+def screen_part(rig, box):
+    """The screen's pixels inside the box (x0, y0, x1, y1), as plain RGB bytes (empty while the screen
+    cannot be read)."""
+    raw, width, _ = screenshot_colours(rig, "root")
+    if not raw:
+        return b""
+    x0, y0, x1, y1 = box
+    return b"".join(raw[(y * width + x0) * 3:(y * width + x1) * 3] for y in range(y0, y1))
 
 
 def colours_in(raw, width, box):
@@ -1003,11 +1017,20 @@ def check_display_goes_away(app):
     rig = Rig(app)
     try:
         window = rig.start_with_pads()
+        # The window's own bounds follow the server's configure events, which the program reads on its
+        # message thread (slower under a sanitizer), and it paints its new size once it has: a part of the
+        # screen outside the window before and inside it after keeps the screen's background until then
+        # (the window has no background of its own).
+        geometry = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell",
+                                                             window).split())
+        expect(int(geometry["X"]) + int(geometry["WIDTH"]) < 1440 or int(geometry["Y"]) + int(geometry["HEIGHT"]) < 880,
+               "the window already covers the part of the screen the check watches: %s" % geometry)
+        strip = (1440, 880, 1530, 950)
+        before = wait_until(lambda: screen_part(rig, strip), 10.0, 0.1)
         rig.tool("xdotool", "windowmove", "--sync", window, "140", "120")
         rig.tool("xdotool", "windowsize", "--sync", window, "1400", "840")
-        # The window's own bounds follow the server's configure events, which the program reads on its
-        # message thread (slower under a sanitizer); nothing outside shows when it has read them.
-        time.sleep(0.5 * TIME_FACTOR)
+        expect(wait_until(lambda: screen_part(rig, strip) not in (b"", before), 10.0, 0.1),
+               "the program did not paint its window at its new size\n" + rig.app_output()[-3000:])
         display = rig.processes[0]
         display.terminate()
         display.wait(10)

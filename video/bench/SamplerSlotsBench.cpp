@@ -15,7 +15,9 @@
 #include "video/bench/support/SlotBenchWorld.h"
 #include "video/sources/SourceCamera.h"
 #include "video/tests/support/FakeCaptureBackend.h"
+#include "video/tests/support/TextureListeners.h"
 #include "video/tests/support/VideoClips.h"
+#include "foundation/tests/support/LogLines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <cmath>
 #include <numeric>
@@ -396,17 +399,12 @@ BENCHMARK (BM_LongestPassGapWhileA1080pCameraInstalls)
     ->Iterations (kLoads)
     ->Unit (benchmark::kMillisecond);
 
-// The longest gap between two render passes while a 1920 x 1080 picture is installed into a playing slot,
-// from the load to the third pass that shows it, in milliseconds (mean, p99 and worst over the loads): a
-// PNG (argument 0) and a JPEG (argument 1). Two pictures take turns, so every load decodes one on the
-// slots' worker, makes its texture in the pass of its message and fills it in the install pass; a first
-// load, not counted, has the renderer build its shaders.
-void BM_LongestPassGapWhileA1080pPictureInstalls (benchmark::State& state)
+/** Two 1920 x 1080 pictures of the type ("png", "jpg"), made once beside the benchmark's clips: null, or what
+    ffmpeg did not make. */
+const char* makeFullHdPictures (std::array<juce::File, 2>& pictures, const juce::String& type)
 {
     if (!benchClips().made)
-        return state.SkipWithError ("ffmpeg made no clips");
-    const juce::String type = state.range (0) == 0 ? "png" : "jpg";
-    std::array<juce::File, 2> pictures;
+        return "ffmpeg made no clips";
     for (size_t i = 0; i < pictures.size(); ++i)
     {
         pictures[i] =
@@ -415,16 +413,27 @@ void BM_LongestPassGapWhileA1080pPictureInstalls (benchmark::State& state)
             !video_testing::runFfmpeg (
                 {"-f", "lavfi", "-i", (i == 0 ? "testsrc2" : "mandelbrot") + juce::String ("=size=1920x1080"),
                  "-frames:v", "1", pictures[i].getFullPathName()}))
-            return state.SkipWithError ("ffmpeg made no picture");
+            return "ffmpeg made no picture";
     }
-    video_bench::SlotBenchWorld world;
-    if (!world.ok())
-        return state.SkipWithError ("the render core did not start");
+    return nullptr;
+}
+
+/** Loads the two pictures in turn into playing slot 0, kLoads times after a first load that has the
+    renderer build its shaders, and hands each counted load's longest gap between passes (from the load to
+    the third pass that shows the picture) to the callback, in seconds; beforeLoad runs before each load.
+    Null, or why a load failed. */
+const char* installPicturesInTurn (video_bench::SlotBenchWorld& world,
+                                   const std::array<juce::File, 2>& pictures,
+                                   const std::function<const char*(const juce::File&)>& beforeLoad,
+                                   const std::function<void (double)>& installed)
+{
     world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
-    std::vector<double> gaps;
     for (int load = 0; load <= kLoads; ++load)
     {
-        const auto path = pictures[(size_t)load % 2].getFullPathName();
+        const auto& picture = pictures[(size_t)load % 2];
+        if (const auto* failed = beforeLoad (picture))
+            return failed;
+        const auto path = picture.getFullPathName();
         const auto longest = longestGapUntilShownThrice (
             world, path,
             [&] (video::SamplerCoreRenderTree& tree) {
@@ -433,15 +442,136 @@ void BM_LongestPassGapWhileA1080pPictureInstalls (benchmark::State& state)
             },
             [] {});
         if (longest < 0.0)
-            return state.SkipWithError ("a picture never showed");
+            return "a picture never showed";
         if (load > 0)
-            gaps.push_back (longest);
+            installed (longest);
     }
+    return nullptr;
+}
+
+// The longest gap between two render passes while a 1920 x 1080 picture is installed into a playing slot,
+// from the load to the third pass that shows it, in milliseconds (mean, p99 and worst over the loads): a
+// PNG (argument 0) and a JPEG (argument 1). Two pictures take turns, so every load decodes one on the
+// slots' worker, makes its texture in the pass of its message and fills it in the install pass; a first
+// load, not counted, has the renderer build its shaders.
+void BM_LongestPassGapWhileA1080pPictureInstalls (benchmark::State& state)
+{
+    std::array<juce::File, 2> pictures;
+    if (const auto* missing = makeFullHdPictures (pictures, state.range (0) == 0 ? "png" : "jpg"))
+        return state.SkipWithError (missing);
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    std::vector<double> gaps;
+    if (const auto* failed = installPicturesInTurn (
+            world, pictures, [] (const juce::File&) -> const char* { return nullptr; },
+            [&] (double longest) { gaps.push_back (longest); }))
+        return state.SkipWithError (failed);
     video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
 }
 BENCHMARK (BM_LongestPassGapWhileA1080pPictureInstalls)
     ->Arg (0)
     ->Arg (1)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
+
+// The same with Ogre refusing the texture each PNG's slot makes ahead of the install, once a load: the slot
+// makes it again in the next pass and fills it in the one after, from what the worker decoded. In
+// milliseconds (mean, p99 and worst over the loads).
+void BM_LongestPassGapWhileA1080pPictureWithARefusedTextureInstalls (benchmark::State& state)
+{
+    std::array<juce::File, 2> pictures;
+    if (const auto* missing = makeFullHdPictures (pictures, "png"))
+        return state.SkipWithError (missing);
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    std::unique_ptr<video_testing::RefuseTextures> refusal;
+    const auto stopRefusing = [&]
+    {
+        world.once (
+            [&] (video::SamplerCoreRenderTree&)
+            { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (refusal.get()); });
+        return refusal->refused.load() == 1;
+    };
+    std::vector<double> gaps;
+    const auto* failed = installPicturesInTurn (
+        world, pictures,
+        [&] (const juce::File& picture) -> const char*
+        {
+            if (refusal != nullptr && !stopRefusing())
+                return "Ogre refused no texture of a load";
+            refusal = std::make_unique<video_testing::RefuseTextures> (picture, 1);
+            world.once (
+                [&] (video::SamplerCoreRenderTree&)
+                { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (refusal.get()); });
+            return nullptr;
+        },
+        [&] (double longest) { gaps.push_back (longest); });
+    if (refusal != nullptr && !stopRefusing() && failed == nullptr)
+        failed = "Ogre refused no texture of a load";
+    if (failed != nullptr)
+        return state.SkipWithError (failed);
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileA1080pPictureWithARefusedTextureInstalls)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
+
+// The longest gap between two render passes while files no slot can take are loaded one after another
+// over a playing 1080p movie: garbage, a picture 32769 pixels wide, a movie 20000 pixels wide, a picture
+// whose header claims 23000 x 23000 and a missing picture, in turn. From the load until the log names the
+// file and its source is released, in milliseconds (mean, p99 and worst over the loads).
+void BM_LongestPassGapWhileDamagedAndHugeFilesLoad (benchmark::State& state)
+{
+    std::array<juce::File, 2> clips;
+    video_bench::SlotBenchWorld world;
+    if (const auto* missing = readyWithFullHdClips (world, clips))
+        return state.SkipWithError (missing);
+    const auto folder = benchClips().scratch.folder.getChildFile ("refused");
+    if (!folder.createDirectory())
+        return state.SkipWithError ("no scratch folder");
+    const video_testing::HugeFiles huge (folder);
+    const auto garbage = folder.getChildFile ("garbage.mp4");
+    if (!huge.made || !garbage.replaceWithText (juce::String::repeatedString ("not a movie ", 200)))
+        return state.SkipWithError ("ffmpeg made no huge files");
+    world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
+    if (longestGapUntilShown (world, clips[0].getFullPathName()) < 0.0)
+        return state.SkipWithError ("the movie never showed");
+    testing_support::LogLines log;
+    const juce::File kinds[] = {garbage, huge.widePicture, huge.wideMovie, huge.bombPicture,
+                                huge.missingPicture};
+    std::vector<double> gaps;
+    for (int load = 0; load < kLoads; ++load)
+    {
+        const auto& kind = kinds[(size_t)load % std::size (kinds)];
+        // A name of its own, so that this load's log line is told from the earlier ones.
+        const auto file = folder.getChildFile (juce::String (load) + "-" + kind.getFileName());
+        if (kind.existsAsFile() && !kind.copyFileTo (file))
+            return state.SkipWithError ("a file could not be copied");
+        const int sources = video::Source::getInstanceCount();
+        world.core.loadSlot (0, file.getFullPathName(), nullptr, 0, 0);
+        const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+        double last = startedMs, longest = 0.0;
+        const bool refused = world.eachPass (
+            [&] (video::SamplerCoreRenderTree&)
+            {
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                longest = std::max (longest, now - last);
+                last = now;
+                advanceClock (world, startedMs);
+                return !(log.anyNames (file.getFullPathName()) &&
+                         video::Source::getInstanceCount() == sources);
+            });
+        if (!refused)
+            return state.SkipWithError ("a file was never refused");
+        gaps.push_back (longest / 1000.0);
+    }
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileDamagedAndHugeFilesLoad)
     ->UseManualTime()
     ->Iterations (kLoads)
     ->Unit (benchmark::kMillisecond);

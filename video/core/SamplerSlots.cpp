@@ -352,9 +352,9 @@ void SamplerSlots::releaseClip (Source*& entry)
         releaseSource (entry);
 }
 
-void SamplerSlots::park (int index, Source* source, const juce::String& path, bool option)
+void SamplerSlots::park (int index, Source* source, const juce::String& path, bool option, bool prepared)
 {
-    parked.push_back ({index, source, path, option, passNumber});
+    parked.push_back ({index, source, path, option, passNumber, prepared});
     preparedThisPass = index;
 }
 
@@ -379,6 +379,20 @@ bool SamplerSlots::installParked()
     // What this pass's messages parked waits for the next pass.
     if (parked.empty() || parked.front().pass >= pass)
         return false;
+    if (auto& refused = parked.front(); !refused.prepared)
+    {
+        // Its texture is made in this pass and filled in the next, as when the first one was made.
+        refused.prepared = refused.source->prepareTexture();
+        refused.pass = pass;
+        preparedThisPass = refused.slot;
+        if (refused.prepared)
+            return false;
+        juce::Logger::writeToLog ("Video: no texture could be made for " + refused.path +
+                                  "; its slot keeps what it had");
+        releaseSource (refused.source);
+        parked.erase (parked.begin());
+        return false;
+    }
     auto install = parked.front();
     parked.erase (parked.begin());
     chooseAndInstall (install.slot, install.source, install.path, install.option, true, true);
@@ -618,9 +632,11 @@ bool SamplerSlots::handleMessage (const ControlMessage& message)
         }
         auto* source = sourceOf (message);
         dropParked (target);
-        if (mark == kOpenedMark && slotAt (target) != nullptr && source != nullptr &&
-            source->prepareTexture())
-            park (target, source, message.getValue1().toString(), static_cast<bool> (message.getValue2()));
+        const bool parks = mark == kOpenedMark && slotAt (target) != nullptr && source != nullptr;
+        if (const bool prepared = parks && source->prepareTexture();
+            prepared || (parks && source->awaitsTexture()))
+            park (target, source, message.getValue1().toString(), static_cast<bool> (message.getValue2()),
+                  prepared);
         else if (mark == kChooseMark || mark == kOpenedMark)
         {
             if (slotAt (target) != nullptr)

@@ -77,8 +77,10 @@ public:
     bool handleMessage (const ControlMessage& message);
 
     /** Installs the oldest source that a previous pass parked while it made its texture; at most one per
-        pass, so that no pass makes and fills more than one texture for an install. Whether one was
-        installed. Render thread, once every pass after the messages. */
+        pass, so that no pass makes and fills more than one texture for an install. One whose texture Ogre
+        refused has it made again in this pass and is installed in the next; refused again, it is released
+        and its slot keeps what it showed. Whether one was installed. Render thread, once every pass after
+        the messages. */
     bool installParked();
 
     /** Installs the source in the slot, taking over one reference. Render thread. */
@@ -228,8 +230,9 @@ private:
         juce::String path;
         bool option;
         std::uint64_t pass;
+        bool prepared; // false: Ogre refused its texture, which the next pass makes again
     };
-    void park (int slot, Source* source, const juce::String& path, bool option);
+    void park (int slot, Source* source, const juce::String& path, bool option, bool prepared);
     void dropParked (int slot);
 
     std::vector<ParkedInstall> parked; // render thread, oldest first

@@ -122,43 +122,61 @@ void SourcePlane::resizeStages (int width, int height)
 {
     if (width < 1 || height < 1)
         return;
-    auto& textures = Ogre::TextureManager::getSingleton();
+    stagesWidth = width;
+    stagesHeight = height;
+    // Only the stages that render take the new size now: each is a render texture to make and clear, and
+    // a larger picture in a column would otherwise have all of them made in one pass. An inactive stage
+    // takes it when it is switched on.
     for (auto& stage : stages)
+        if (!stage.texture || (stage.target != nullptr && stage.target->isActive()))
+            sizeStage (stage);
+}
+
+void SourcePlane::sizeStage (Stage& stage)
+{
+    if (stage.texture && (int)stage.texture->getWidth() == stagesWidth &&
+        (int)stage.texture->getHeight() == stagesHeight)
+        return;
+    bool active = false;
+    if (stage.texture)
     {
-        if (stage.texture && (int)stage.texture->getWidth() == width &&
-            (int)stage.texture->getHeight() == height)
-            continue;
-        bool active = false;
-        if (stage.texture)
-        {
-            active = stage.target != nullptr && stage.target->isActive();
-            if (stage.target != nullptr)
-                stage.target->removeListener (this);
-            VideoTextureManager::getInstance().removeTexture (stage.texture->getName());
-            stage.texture.reset();
-            stage.target = nullptr;
-        }
-        stage.texture = textures.createManual (stage.name.toStdString(), kStageGroup, Ogre::TEX_TYPE_2D,
-                                               (Ogre::uint)width, (Ogre::uint)height, 1, 0, Ogre::PF_A8R8G8B8,
-                                               Ogre::TU_RENDERTARGET, nullptr, false, 0);
-        stage.target = stage.texture->getBuffer()->getRenderTarget();
-        if (mainViewport != nullptr && mainViewport->getCamera() != nullptr)
-        {
-            auto* viewport = stage.target->addViewport (mainViewport->getCamera(), 0);
-            viewport->setClearEveryFrame (true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
-            viewport->setBackgroundColour (Ogre::ColourValue::Black);
-            viewport->setOverlaysEnabled (false);
-            viewport->clear (Ogre::FBT_COLOUR | Ogre::FBT_DEPTH, Ogre::ColourValue::Black, 1.0f, 0);
-        }
-        stage.target->setAutoUpdated (true);
-        stage.target->addListener (this);
-        auto* stagePassOf = stage.material->getTechnique (0)->getPass (0);
-        stagePassOf->removeAllTextureUnitStates();
-        auto* unit = stagePassOf->createTextureUnitState (stage.name.toStdString(), 0);
-        unit->setTextureAddressingMode (Ogre::TAM_BORDER);
-        relisten (stage);
-        stage.target->setActive (active);
+        active = stage.target != nullptr && stage.target->isActive();
+        if (stage.target != nullptr)
+            stage.target->removeListener (this);
+        VideoTextureManager::getInstance().removeTexture (stage.texture->getName());
+        stage.texture.reset();
+        stage.target = nullptr;
     }
+    auto& textures = Ogre::TextureManager::getSingleton();
+    stage.texture = textures.createManual (stage.name.toStdString(), kStageGroup, Ogre::TEX_TYPE_2D,
+                                           (Ogre::uint)stagesWidth, (Ogre::uint)stagesHeight, 1, 0,
+                                           Ogre::PF_A8R8G8B8, Ogre::TU_RENDERTARGET, nullptr, false, 0);
+    stage.target = stage.texture->getBuffer()->getRenderTarget();
+    if (mainViewport != nullptr && mainViewport->getCamera() != nullptr)
+    {
+        auto* viewport = stage.target->addViewport (mainViewport->getCamera(), 0);
+        viewport->setClearEveryFrame (true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
+        viewport->setBackgroundColour (Ogre::ColourValue::Black);
+        viewport->setOverlaysEnabled (false);
+        viewport->clear (Ogre::FBT_COLOUR | Ogre::FBT_DEPTH, Ogre::ColourValue::Black, 1.0f, 0);
+    }
+    stage.target->setAutoUpdated (true);
+    stage.target->addListener (this);
+    auto* stagePassOf = stage.material->getTechnique (0)->getPass (0);
+    stagePassOf->removeAllTextureUnitStates();
+    auto* unit = stagePassOf->createTextureUnitState (stage.name.toStdString(), 0);
+    unit->setTextureAddressingMode (Ogre::TAM_BORDER);
+    relisten (stage);
+    stage.target->setActive (active);
+}
+
+void SourcePlane::switchOn (Stage& stage)
+{
+    if (stage.target == nullptr)
+        return;
+    sizeStage (stage);
+    relisten (stage);
+    stage.target->setActive (true);
 }
 
 std::pair<int, int> SourcePlane::largestInputSize (int minimumWidth, int minimumHeight) const
@@ -189,8 +207,10 @@ void SourcePlane::setStageActive (int stage, bool active)
 {
     if (!validStage (stage) || stages[(size_t)stage].target == nullptr)
         return;
+    if (active)
+        return switchOn (stages[(size_t)stage]);
     relisten (stages[(size_t)stage]);
-    stages[(size_t)stage].target->setActive (active);
+    stages[(size_t)stage].target->setActive (false);
 }
 
 void SourcePlane::setFxModel (int index, FxModel& model, bool shaderChanged, bool parametersChanged,
@@ -236,7 +256,9 @@ void SourcePlane::applyStageModel (int stage, FxModel& model, bool shaderChanged
     if (!validStage (stage))
         return;
     auto& own = stages[(size_t)stage];
-    if (own.target != nullptr)
+    if (model.isEnabled())
+        switchOn (own);
+    else if (own.target != nullptr)
     {
         relisten (own);
         own.target->setActive (true);

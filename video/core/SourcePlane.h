@@ -46,7 +46,8 @@ public:
     /** Renders the camera into the unit and resizes the stages. Render thread. */
     void setRenderTexture (Ogre::Camera* camera, int unit, int width, int height, bool force) override;
 
-    /** Gives every stage a render texture of that size (kept when it has it already). Render thread. */
+    /** Gives every stage that renders, and every one without a texture yet, a render texture of that size
+        (kept when it has it already); the others take the size when switched on. Render thread. */
     void resizeStages (int width, int height);
 
     /** Switches whether the stage renders. Render thread. */
@@ -111,6 +112,12 @@ protected:
         Ogre::RenderTarget* target = nullptr;
     };
 
+    /** Makes the stage's render texture again at the stages' size when it has another. Render thread. */
+    void sizeStage (Stage& stage);
+
+    /** Switches the stage on at the stages' size. Render thread. */
+    void switchOn (Stage& stage);
+
     /** The stage's first pass (null past the last stage). Render thread. */
     Ogre::Pass* stagePass (int stage) const;
 
@@ -121,6 +128,7 @@ protected:
     void resizeStagesToInputs (int minimumWidth, int minimumHeight);
 
     std::array<Stage, kStages> stages;
+    int stagesWidth = 0, stagesHeight = 0;
     std::array<FxModel*, kStageModels> stageModels{};
 
 private:

@@ -46,6 +46,10 @@ public:
         over two passes; true when it made one. Render thread, before load. */
     virtual bool prepareTexture() { return false; }
 
+    /** Whether prepareTexture still has a texture to make: true once Ogre refused it, so that the install
+        asks again in a later pass instead of making and filling the texture in one. Render thread. */
+    virtual bool awaitsTexture() const { return false; }
+
     /** Whether load would decode the media again on the render thread (a picture lets go of what open
         decoded once it is shown): such a kept source is not taken back in place of a new one that holds
         its media decoded by a worker. Render thread. */

@@ -40,6 +40,9 @@ public:
         and fills it. False when no picture waits or its texture is made already. Render thread. */
     bool prepareTexture() override;
 
+    /** True while a picture open decoded has no texture made for it. Render thread. */
+    bool awaitsTexture() const override { return opened != nullptr && !prepared; }
+
     /** True unless open decoded the picture and no load used it yet. Render thread. */
     bool decodesAgainOnLoad() const override { return opened == nullptr; }
 

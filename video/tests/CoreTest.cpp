@@ -431,8 +431,8 @@ TEST (Core, WithoutViewsAHiddenWindowHoldsTheContext)
 TEST (Core, AStartHasTheRecordersFrameCacheWrittenBeforeAnyTake)
 {
     testing_support::TempDirectory home;
-    const auto previous = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
-    ::setenv ("XDG_CACHE_HOME", home.getFolder().getFullPathName().toRawUTF8(), 1);
+    const testing_support::ScopedEnvironmentVariable cacheHome ("XDG_CACHE_HOME",
+                                                                home.getFolder().getFullPathName());
     const auto file = video::Recorder::getCacheFile();
     {
         Core core (64);
@@ -441,7 +441,6 @@ TEST (Core, AStartHasTheRecordersFrameCacheWrittenBeforeAnyTake)
             waitUntil ([&] { return file.getSize() >= (juce::int64)video::Recorder::kCacheBytes; }, 30s));
         core.stop();
     }
-    ::setenv ("XDG_CACHE_HOME", previous.toRawUTF8(), 1);
 }
 
 TEST (Core, ATransitionGivenByItsIndexIsSelectedFromTheRenderThread)

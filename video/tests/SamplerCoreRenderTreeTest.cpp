@@ -22,6 +22,7 @@
 #include "video/tests/support/Offscreen.h"
 #include "video/tests/support/PadClock.h"
 #include "video/tests/support/TaskRenderThread.h"
+#include "video/tests/support/TextureListeners.h"
 #include "video/tests/support/TopWindow.h"
 #include "video/tests/support/VideoClips.h"
 
@@ -137,6 +138,14 @@ protected:
                 return holds;
             },
             timeout);
+    }
+
+    /** The path of the slot's current source, empty while it has none (a load not installed yet). Render
+        thread. */
+    static juce::String currentPath (video::SamplerCoreRenderTree& tree, int slot)
+    {
+        auto* source = tree.getSlots().getCurrent (slot);
+        return source != nullptr ? source->getPath() : juce::String();
     }
 
     void post (const ControlMessage& message) { core.postMessage (message); }
@@ -762,8 +771,7 @@ TEST_F (SlotsTest, ASlowOpenHoldsNeitherTheRenderThreadNorItsPostersAndOnlyTheNe
     EXPECT_TRUE (waitUntilWithoutMessageLoop ([&] { return posted.load(); }, 5s));
     counts.gate.signal();
     poster.join();
-    ASSERT_TRUE (
-        eventually ([] (auto& tree) { return tree.getSlots().getCurrent (3)->getPath() == "held:x"; }));
+    ASSERT_TRUE (eventually ([] (auto& tree) { return currentPath (tree, 3) == "held:x"; }));
 
     // A clip opens on a worker while the passes go on; a later load of the slot wins over it.
     counts.gate.reset();
@@ -775,10 +783,9 @@ TEST_F (SlotsTest, ASlowOpenHoldsNeitherTheRenderThreadNorItsPostersAndOnlyTheNe
     ASSERT_TRUE (waitUntil ([&] { return counts.opens.load() == 3; }));
     run ([] (auto& tree) { EXPECT_TRUE (tree.getSlots().isSlotEmpty (2)) << "nothing shown while opening"; });
     counts.gate.signal();
-    EXPECT_TRUE (
-        eventually ([] (auto& tree) { return tree.getSlots().getCurrent (2)->getPath() == "slow:b"; }));
+    EXPECT_TRUE (eventually ([] (auto& tree) { return currentPath (tree, 2) == "slow:b"; }));
     EXPECT_TRUE (waitUntil ([&] { return counts.released.load() == 1; })) << "the superseded source goes";
-    run ([] (auto& tree) { EXPECT_EQ (tree.getSlots().getCurrent (2)->getPath(), "slow:b"); });
+    run ([] (auto& tree) { EXPECT_EQ (currentPath (tree, 2), "slow:b"); });
 }
 
 TEST_F (SlotsTest, AReplacedMovieReloadsInPlaceOrGoesExactlyOnceAndThePlayingColumnFollows)
@@ -970,7 +977,7 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
     testing_support::TempDirectory folder;
     const auto cache = folder.getFolder().getChildFile ("cache");
     ASSERT_TRUE (cache.createDirectory());
-    setenv ("XDG_CACHE_HOME", cache.getFullPathName().toRawUTF8(), 1);
+    const testing_support::ScopedEnvironmentVariable cacheHome ("XDG_CACHE_HOME", cache.getFullPathName());
     const auto takes = folder.getFolder().getChildFile ("takes");
     ASSERT_TRUE (takes.createDirectory());
     run (
@@ -1239,7 +1246,7 @@ TEST_F (SlotFilesTest, AMovieFilePlaysInItsColumnFollowingThePadsPosition)
         [&] (video::SamplerCoreRenderTree& tree)
         {
             shown = shownFrame (tree, 2);
-            return tree.getSlots().getCurrent (2)->getPath() ==
+            return currentPath (tree, 2) ==
                        render_tree_files_test::slotFiles().otherMovie.getFullPathName() &&
                    (shown == 5 || shown == 6);
         }))
@@ -1320,36 +1327,11 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
     }
 }
 
-namespace render_tree_files_test
-{
-
-/** While added to the resource groups, has Ogre refuse the first texture made for the file (the texture
-    manager throws, as when it cannot make one). Render thread, but for refused. */
-class RefuseFirstTexture final : public Ogre::ResourceGroupListener
-{
-public:
-    explicit RefuseFirstTexture (const juce::File& file) : path (file.getFullPathName()) {}
-
-    void resourceCreated (const Ogre::ResourcePtr& resource) override
-    {
-        if (refused || resource->getCreator() != Ogre::TextureManager::getSingletonPtr() ||
-            !juce::String (resource->getName()).startsWith (path))
-            return;
-        refused = true;
-        OGRE_EXCEPT (Ogre::Exception::ERR_RENDERINGAPI_ERROR, "refused by the test", "RefuseFirstTexture");
-    }
-
-    std::atomic<bool> refused{false};
-
-private:
-    const juce::String path;
-};
-
-} // namespace render_tree_files_test
-
-// A picture whose texture Ogre refuses when it is made ahead of the install is installed from what the
-// worker decoded: the render thread decodes and opens nothing, also when the slot keeps that picture
-// (shown, or as its standby), whose decoded pixels went with its own install.
+// A picture whose texture Ogre refuses when it is made ahead of the install has it made again in the
+// next pass, filled in the one after, from what the worker decoded: the render thread decodes and opens
+// nothing and makes or writes at most one texture a pass, also when the slot keeps that picture (shown,
+// or as its standby), whose decoded pixels went with its own install. Refused again, the picture is
+// released and the slot keeps what it showed.
 TEST_F (SlotFilesTest, APictureWhoseTextureIsRefusedIsInstalledFromWhatItsWorkerDecoded)
 {
     const auto& picture = render_tree_files_test::slotFiles().picture;
@@ -1358,37 +1340,56 @@ TEST_F (SlotFilesTest, APictureWhoseTextureIsRefusedIsInstalledFromWhatItsWorker
     {
         const char* name;
         std::function<void()> before;
+        int refusals;
     };
     const Case cases[] = {
-        {"a new picture", [] {}},
-        {"the shown picture loaded again", [&] { refuseAnother (0); }},
-        {"the picture kept as standby", [&] { keepAsStandby (0, picture); }},
+        {"a new picture", [] {}, 1},
+        {"the shown picture loaded again", [&] { refuseAnother (0); }, 1},
+        {"the picture kept as standby", [&] { keepAsStandby (0, picture); }, 1},
+        {"a picture refused twice", [&] { refuseAnother (0); }, 2},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         c.before();
-        const auto before = currentOf (0).first;
+        const auto kept = currentOf (0);
+        auto* const before = kept.first;
+        const auto sources = video::Source::getInstanceCount();
         const auto opens = video::Source::getRenderThreadOpens();
         const auto decodes = video::Source::getRenderThreadDecodes();
-        render_tree_files_test::RefuseFirstTexture refusal (picture);
+        video_testing::RefuseTextures refusal (picture, c.refusals);
         run ([&] (video::SamplerCoreRenderTree&)
              { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (&refusal); });
-
-        ASSERT_TRUE (load (0, picture));
-        EXPECT_TRUE (eventually (
+        // Counted until the pass after the one that settled it, whose writes its hook counts.
+        std::atomic<int> passesSettled{0};
+        countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 auto* source = tree.getSlots().getCurrent (0);
-                return source != before && source->getPath() == picture.getFullPathName() &&
-                       columnShows (tree, 0, "SourceImage");
-            }));
+                const bool settled =
+                    c.refusals > 1
+                        ? refusal.refused == c.refusals && video::Source::getInstanceCount() == sources
+                        : source != before && source->getPath() == picture.getFullPathName() &&
+                              columnShows (tree, 0, "SourceImage");
+                if (settled)
+                    ++passesSettled;
+            });
+
+        ASSERT_TRUE (load (0, picture));
+        EXPECT_TRUE (waitUntil ([&] { return passesSettled.load() >= 2; }, 60s));
+        stopCountingWrites();
         run ([&] (video::SamplerCoreRenderTree&)
              { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (&refusal); });
 
-        EXPECT_TRUE (refusal.refused);
+        EXPECT_EQ (refusal.refused, c.refusals);
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
+        EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
+        if (c.refusals > 1)
+        {
+            EXPECT_EQ (currentOf (0).first, before);
+            EXPECT_EQ (textureOf (0), kept.second);
+        }
     }
 }
 
@@ -1544,6 +1545,97 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
     // The camera and its one stream go before the back end.
     core.stop();
     EXPECT_EQ (backend.streamsDestroyed.load(), 1);
+}
+
+// A 1080p picture in a column that showed a smaller one or nothing: a clip in place of a small picture, the
+// clip back from its standby, and a camera opened anew in place of a small picture. The mixer's stages take
+// the larger size, but only those that render are made again at once (the others when switched on), so from
+// the load to a few passes after the column shows the source at most one stage texture is made a pass,
+// and every stage that renders has the source's size.
+TEST_F (SlotFilesTest, ALargerPictureInAColumnHasTheMixerMakeOneStageTextureAPass)
+{
+    const video_testing::TemporaryClip clip (
+        "1920x1080", 25.0, 2.0, {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_TRUE (clip.ok);
+    video_testing::FakeCaptureBackend backend ({{"Cam A", {}, 1920, 1080}});
+    clock.position = 0.0;
+    post (ControlMessage (0, video::MessageId::SetSlotActive, true));
+    const auto shownSmall = [&] (const juce::File& file)
+    {
+        ASSERT_TRUE (load (0, file));
+        ASSERT_TRUE (eventually (
+            [&] (video::SamplerCoreRenderTree& tree) {
+                return currentPath (tree, 0) == file.getFullPathName() &&
+                       columnShows (tree, 0, "SourceImage");
+            }));
+    };
+    struct Case
+    {
+        const char* name;
+        juce::String path;
+        const char* type;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a clip in place of a small picture", clip.file.getFullPathName(), "SourceVideoClientThreaded",
+         [&] { shownSmall (render_tree_files_test::slotFiles().picture); }},
+        {"the clip back from its standby", clip.file.getFullPathName(), "SourceVideoClientThreaded",
+         [&] { keepAsStandby (0, clip.file); }},
+        {"a camera in place of a small picture", "device://1", "SourceCamera",
+         [&] { shownSmall (render_tree_files_test::slotFiles().picture); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.before();
+        juce::String stagePrefix;
+        run (
+            [&] (video::SamplerCoreRenderTree& tree) {
+                stagePrefix =
+                    tree.getMixerPlane()->getStageName (0).upToLastOccurrenceOf ("/fx", true, false);
+            });
+        video_testing::TexturesMade stageTextures (stagePrefix);
+        run ([&] (video::SamplerCoreRenderTree&)
+             { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (&stageTextures); });
+        std::atomic<int> passesShown{0}, mostInAPass{0};
+        int madeBefore = 0;
+        watchEveryPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                backend.pushSolidTo (0, 40, 200, 90);
+                const int made = stageTextures.count;
+                mostInAPass = std::max (mostInAPass.load(), made - madeBefore);
+                madeBefore = made;
+                auto* source = tree.getSlots().getCurrent (0);
+                auto* movie = dynamic_cast<video::SourceVideoClientThreaded*> (source);
+                if (source != nullptr && source->getPath() == c.path && columnShows (tree, 0, c.type) &&
+                    (movie == nullptr || movie->getLastShownTime() >= 0.0))
+                    ++passesShown;
+            });
+        // Expected, not asserted: the listener must be taken off again.
+        EXPECT_TRUE (core.getRenderTree().loadSlot (0, c.path, 0, 0));
+        EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
+        watchEveryPass (nullptr);
+        run (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (&stageTextures);
+                auto* mixer = tree.getMixerPlane();
+                for (int stage = 0; stage < video::SourcePlane::kStages; ++stage)
+                {
+                    if (!mixer->isStageActive (stage))
+                        continue;
+                    const auto texture = mixer->getStageTexture (stage);
+                    EXPECT_EQ (std::pair ((int)texture->getWidth(), (int)texture->getHeight()),
+                               std::pair (1920, 1080))
+                        << "stage " << stage;
+                }
+            });
+        EXPECT_GE (stageTextures.count.load(), 1) << "the stages took the larger size";
+        EXPECT_LE (mostInAPass.load(), 1) << "stage textures made in one pass";
+    }
+    // The camera and its one stream go before the back end.
+    core.stop();
 }
 
 // A camera two columns show, whose frames change size: its buffers and texture are made anew, and both
@@ -1759,47 +1851,13 @@ TEST_F (SlotFilesTest, BrokenOrTruncatedFilesLeaveTheSlotAsItWasAndAreReleased)
                              { return columnShows (tree, 3, "SourceImage"); }));
 }
 
-namespace render_tree_files_test
-{
-
-/** Clips no slot can take: larger than any texture or stream, a picture whose header claims more pixels
-    than its bytes hold, and a picture that is not there. */
-struct HugeFiles
-{
-    HugeFiles()
-    {
-        juce::MemoryBlock png;
-        made = video_testing::runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=32769x8", "-frames:v", "1",
-                                          widePicture.getFullPathName()}) &&
-               video_testing::runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=20000x16:d=0.2", "-c:v",
-                                          "mjpeg", "-pix_fmt", "yuvj420p", wideMovie.getFullPathName()}) &&
-               video_testing::runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=8x8", "-frames:v", "1",
-                                          bombPicture.getFullPathName()}) &&
-               bombPicture.loadFileAsData (png) && png.getSize() > 24;
-        // The header's width and height (after the signature, the chunk's length and type) claim
-        // 23,000 x 23,000 pixels.
-        for (int at : {16, 20})
-        {
-            const unsigned char claimed[] = {0x00, 0x00, 0x59, 0xd8};
-            png.copyFrom (claimed, at, sizeof (claimed));
-        }
-        made = made && bombPicture.replaceWithData (png.getData(), png.getSize());
-    }
-
-    testing_support::TempDirectory folder;
-    juce::File widePicture = folder.file ("wide.png"), wideMovie = folder.file ("wide.avi");
-    juce::File bombPicture = folder.file ("bomb.png"), missingPicture = folder.file ("gone.png");
-    bool made = false;
-};
-
-} // namespace render_tree_files_test
-
 // Damaged and huge clips and pictures loaded while a movie plays: each is opened and decoded on a worker,
 // passes go on all through, the slot keeps its movie, and the log names each file that could not be taken.
 TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearError)
 {
     const auto& files = render_tree_files_test::slotFiles();
-    const render_tree_files_test::HugeFiles huge;
+    const testing_support::TempDirectory folder;
+    const video_testing::HugeFiles huge (folder.getFolder());
     ASSERT_TRUE (huge.made);
     testing_support::LogLines log;
     std::atomic<int> passes{0};
@@ -1819,12 +1877,14 @@ TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearEr
         const int sources = video::Source::getInstanceCount();
         const int passesBefore = passes;
         const auto opens = video::Source::getRenderThreadOpens();
+        const auto decodes = video::Source::getRenderThreadDecodes();
         load (3, *refused);
         ASSERT_TRUE (waitUntil ([&] { return log.anyNames (refused->getFullPathName()); }, 60s))
             << "the log names the file";
         expectReleasedAndKept (sources, 3, before);
         EXPECT_GT (passes.load(), passesBefore + 1) << "the render went on";
-        EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0) << "opened or decoded on a worker";
+        EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0) << "opened on a worker";
+        EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0) << "decoded on a worker";
     }
     watchEveryPass (nullptr);
 }

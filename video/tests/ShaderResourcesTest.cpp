@@ -60,7 +60,15 @@ struct PrivateCacheHome final : testing::Environment
         folder = std::make_unique<TempDirectory>();
         ::setenv ("XDG_CACHE_HOME", folder->getFolder().getFullPathName().toRawUTF8(), 1);
     }
-    void TearDown() override { folder.reset(); }
+    void TearDown() override
+    {
+        // A test that points the cache elsewhere puts it back: a folder it has deleted would take every
+        // later test's caches (compiled programs, the recorder's frame cache) and stay behind.
+        EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {}),
+                   folder->getFolder().getFullPathName())
+            << "a test left XDG_CACHE_HOME pointing at a folder of its own";
+        folder.reset();
+    }
     std::unique_ptr<TempDirectory> folder;
 };
 

@@ -2,6 +2,7 @@
 
 #include "video/fx/FxModel.h"
 #include "video/tests/support/RenderThread.h"
+#include "video/tests/support/TextureListeners.h"
 
 #include "foundation/sys/FileWatchService.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace source_plane_test
 {
@@ -78,6 +80,46 @@ TEST_F (SourcePlaneTest, StagesAreNamedAfterThePlaneAndASameSizeResizeKeepsTextu
             EXPECT_EQ ((int)plane.getStageTexture (3)->getWidth(), 64);
             EXPECT_TRUE (plane.isStageActive (3));
             EXPECT_FALSE (plane.isStageActive (4));
+        });
+}
+
+// A resize to a larger size makes only the textures of the stages that render (one here, where making all
+// of them held a pass up), keeping the others' as they are; an inactive stage takes the size when it is
+// switched on, by hand or by an enabled model.
+TEST_F (SourcePlaneTest, AResizeMakesOnlyTheStagesThatRenderAndAnotherTakesTheSizeWhenSwitchedOn)
+{
+    withPlane (
+        [] (video::SourcePlane& plane)
+        {
+            const auto sizeOf = [&plane] (int stage)
+            {
+                const auto texture = plane.getStageTexture (stage);
+                return std::pair ((int)texture->getWidth(), (int)texture->getHeight());
+            };
+            plane.resizeStages (32, 16);
+            plane.setStageActive (3, true);
+            const auto inactive = plane.getStageTexture (4);
+            video_testing::TexturesMade made;
+            Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (&made);
+            plane.resizeStages (1920, 1080);
+            EXPECT_EQ (made.count.load(), 1) << "textures made by the resize";
+            EXPECT_EQ (sizeOf (3), std::pair (1920, 1080));
+            EXPECT_TRUE (plane.isStageActive (3));
+            EXPECT_EQ (plane.getStageTexture (4).get(), inactive.get());
+            EXPECT_FALSE (plane.isStageActive (4));
+
+            plane.setStageActive (4, true);
+            EXPECT_EQ (sizeOf (4), std::pair (1920, 1080));
+            EXPECT_TRUE (plane.isStageActive (4));
+            video::FxModel model;
+            model.setShaderUri (0, "halvorn_fx_picturecontrol/");
+            model.setEnabled (true);
+            plane.setFxModel (1, model, true, true, true, true); // stage 0
+            EXPECT_EQ (sizeOf (0), std::pair (1920, 1080));
+            EXPECT_TRUE (plane.isStageActive (0));
+            EXPECT_EQ (sizeOf (5), std::pair (32, 16));
+            EXPECT_EQ (made.count.load(), 3);
+            Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (&made);
         });
 }
 

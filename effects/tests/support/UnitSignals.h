@@ -44,4 +44,15 @@ inline void meanAndRms (const juce::AudioBuffer<float>& block, int c, double& me
     rms = std::sqrt (squares / n);
 }
 
+/** Lets denormal numbers through on this thread for its life, as an audio thread without flush-to-zero
+    would, and puts the thread's setting back after. */
+struct ScopedDenormalsAllowed
+{
+    ScopedDenormalsAllowed() { juce::FloatVectorOperations::disableDenormalisedNumberSupport (false); }
+    ~ScopedDenormalsAllowed() { juce::FloatVectorOperations::disableDenormalisedNumberSupport (wasDisabled); }
+    ScopedDenormalsAllowed (const ScopedDenormalsAllowed&) = delete;
+    ScopedDenormalsAllowed& operator= (const ScopedDenormalsAllowed&) = delete;
+    const bool wasDisabled = juce::FloatVectorOperations::areDenormalsDisabled();
+};
+
 } // namespace fx_test

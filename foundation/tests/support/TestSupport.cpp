@@ -192,6 +192,22 @@ TempDirectory::~TempDirectory()
     folder.deleteRecursively();
 }
 
+ScopedEnvironmentVariable::ScopedEnvironmentVariable (const char* variableName, const juce::String& value)
+    : name (variableName)
+{
+    if (const char* old = std::getenv (variableName))
+        previous = old;
+    ::setenv (variableName, value.toRawUTF8(), 1);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    if (previous)
+        ::setenv (name.c_str(), previous->c_str(), 1);
+    else
+        ::unsetenv (name.c_str());
+}
+
 double timeFactor() noexcept
 {
     static const double factor = []

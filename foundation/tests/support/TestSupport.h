@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace testing_support
 {
@@ -41,6 +43,21 @@ public:
 
 private:
     juce::String previous;
+};
+
+/** Sets an environment variable for the scope, and puts back its previous value (or unsets it) after it.
+    Main thread, while no other thread reads the environment. */
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* name, const juce::String& value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
+
+private:
+    std::string name;
+    std::optional<std::string> previous;
 };
 
 /** How many times longer than on a plain build a test may wait for a state: SELKIRT_TEST_TIME_FACTOR when it

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "foundation/tests/support/TestSupport.h"
+#include "foundation/vice/XEventQueueWaker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,6 +19,16 @@ namespace skin_testing
 struct XTestMouse
 {
     Display* display = XOpenDisplay (nullptr);
+    // As in the program: a button or motion event that another X call of the process read off the socket
+    // would wait in Xlib's queue until the next event, the press or release unseen meanwhile.
+    std::optional<vice::XEventQueueWaker> waker;
+
+    XTestMouse()
+    {
+        juce::Desktop::getInstance(); // opens the framework's connection, which the waker watches
+        waker.emplace();
+    }
+
     ~XTestMouse()
     {
         if (display != nullptr)

@@ -52,4 +52,34 @@ inline int frameIndexOf (const std::uint8_t* bgra)
     return units (bgra[1]) * 10 + units (bgra[2]);
 }
 
+/** Files no slot can take, made in the folder: larger than any texture or stream, a picture whose header
+    claims more pixels than its bytes hold, and a picture that is not there. */
+struct HugeFiles
+{
+    explicit HugeFiles (const juce::File& folder)
+        : widePicture (folder.getChildFile ("wide.png")), wideMovie (folder.getChildFile ("wide.avi")),
+          bombPicture (folder.getChildFile ("bomb.png")), missingPicture (folder.getChildFile ("gone.png"))
+    {
+        juce::MemoryBlock png;
+        made = runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=32769x8", "-frames:v", "1",
+                           widePicture.getFullPathName()}) &&
+               runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=20000x16:d=0.2", "-c:v", "mjpeg", "-pix_fmt",
+                           "yuvj420p", wideMovie.getFullPathName()}) &&
+               runFfmpeg ({"-f", "lavfi", "-i", "color=c=red:s=8x8", "-frames:v", "1",
+                           bombPicture.getFullPathName()}) &&
+               bombPicture.loadFileAsData (png) && png.getSize() > 24;
+        // The header's width and height (after the signature, the chunk's length and type) claim
+        // 23,000 x 23,000 pixels.
+        for (int at : {16, 20})
+        {
+            const unsigned char claimed[] = {0x00, 0x00, 0x59, 0xd8};
+            png.copyFrom (claimed, at, sizeof (claimed));
+        }
+        made = made && bombPicture.replaceWithData (png.getData(), png.getSize());
+    }
+
+    const juce::File widePicture, wideMovie, bombPicture, missingPicture;
+    bool made = false;
+};
+
 } // namespace video_testing
