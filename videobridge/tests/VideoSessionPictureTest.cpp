@@ -222,6 +222,7 @@ TEST (VideoSessionPicture, ATenSecondTakeReachesTheLibraryAtTwentyFiveFramesASec
 
     auto* graph = session.getAudioProcessor();
     graph->prepareToPlay (44100.0, 256);
+    const auto asked = juce::Time::getMillisecondCounterHiRes();
     ASSERT_TRUE (session.startRecording());
     ASSERT_TRUE (video->isRecordingVideo());
 
@@ -247,6 +248,10 @@ TEST (VideoSessionPicture, ATenSecondTakeReachesTheLibraryAtTwentyFiveFramesASec
         },
         40s));
     session.stopRecording();
+    // The picture takes its frames up to the moment the bridge hears of the stop; on a busy machine that may
+    // be well after the ten seconds.
+    ASSERT_TRUE (waitUntil ([&] { return !video->isRecordingVideo(); }, 30s));
+    const auto heardStop = now();
 
     auto& db = *samples::Collection::getInstance()->getDatabase();
     const auto filed = [&]
@@ -267,7 +272,9 @@ TEST (VideoSessionPicture, ATenSecondTakeReachesTheLibraryAtTwentyFiveFramesASec
     ASSERT_EQ (counted.size(), 2) << counted.joinIntoString (",");
     EXPECT_EQ (counted[0], "25/1");
     EXPECT_GE (counted[1].getIntValue(), 240);
-    EXPECT_LE (counted[1].getIntValue(), 275);
+    // No more frames than the take's time held, from its request to its stop, with a second to spare.
+    EXPECT_LE (counted[1].getIntValue(), static_cast<int> ((heardStop - asked) / 40.0) + 25)
+        << "the take ran " << (heardStop - asked) << " ms";
 
     world.session.reset();
 }
