@@ -769,14 +769,16 @@ void PadAudioProcessor::applyStartPosition()
 void PadAudioProcessor::stopPlayback()
 {
     const ReportScope audio (*this);
+    countdown.reset();
+    if (quantizedAction != nullptr)
+        quantizedAction->reset();
     stopNow();
 }
 
 void PadAudioProcessor::stopNow()
 {
-    countdown.reset();
-    if (quantizedAction != nullptr)
-        quantizedAction->reset();
+    // The end of a fade leaves the quantised action armed: a start asked for while the pad faded out
+    // waits for its grid point, as its pad expects.
     fadeCounter = 0;
     fadeLevel = -1.0;
     state = kStopped;
@@ -808,6 +810,10 @@ void PadAudioProcessor::requestStopNow (bool reposition)
         return;
     }
     retriggerRequested = false;
+    // A stopped pad has nothing to fade out, and a fade under way runs on: begun again, it would rise
+    // from where it was and, with blocks shorter than the fade, never reach its end.
+    if (state == kStopped || state == kStopping)
+        return;
     state = kStopping;
     fadeCounter = 0;
 }

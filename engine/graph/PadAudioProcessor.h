@@ -169,11 +169,12 @@ public:
         pending. Any thread. */
     void startPlayback (bool follow);
 
-    /** Stops at once. Any thread. */
+    /** Stops at once, dropping the quantised action and its countdown. Any thread. */
     void stopPlayback();
 
-    /** Stops with a fade, moving to the region start before the next start when reposition is set. Any
-        thread. */
+    /** Stops with a fade, moving to the region start before the next start when reposition is set; a
+        stopped pad stays as it is and a fade under way runs on. The fade's end leaves the quantised action
+        armed. Any thread. */
     void requestStop (bool reposition);
 
     /** Fades back in when a fading stop is under way. Any thread. */

@@ -377,8 +377,13 @@ public:
     void stopExclusivePads();
     /** A quantised start waits for the grid. */
     bool isStartPending() const noexcept;
+    /** Whether the last start or stop the processor took leaves the pad playing (the reported state while
+        it records, or without a processor): what a press toggles. Any thread. */
+    bool isHeadingToPlay() const noexcept;
     /** Sets "QuantizePending" and the processor's waiting flag, posting a change. */
     void setQuantizePending (bool pending);
+    /** Clears "QuantizePending" when no request is armed (a play state's report). */
+    void clearQuantizePendingUnlessArmed();
     /** Sets "RecordWait" and the processor's waiting flag, posting a change. */
     void setRecordWait (bool waiting);
     /** Sets the play mode (clamped by kind) and the processor's looping ("PlayModeId"). */

@@ -171,7 +171,7 @@ void Pad::trigger (bool pressedNow)
 
     if (content.actionArmed == 0)
     {
-        const int notPlaying = content.playing ? 0 : 1;
+        const int notPlaying = isHeadingToPlay() ? 0 : 1;
         switch (getPlayMode())
         {
         case PadPlayMode::loop:
@@ -193,6 +193,18 @@ void Pad::trigger (bool pressedNow)
 
     if (row >= 0 && focusOnPlay)
         session.focusPadLater (column + 1, row + 1);
+}
+
+bool Pad::isHeadingToPlay() const noexcept
+{
+    // The processor has the last start or stop given already, also while its report is still on its way
+    // here: a press after a stop that took effect starts the pad again, and one after a start stops it.
+    // A recording pad keeps the reported state, its transport's own stops not being the pad's.
+    auto* processor = content.processor;
+    if (processor == nullptr || processor->isRecording())
+        return content.playing;
+    const int state = processor->getPlaybackState();
+    return state != PadAudioProcessor::kStopped && state != PadAudioProcessor::kStopping;
 }
 
 void Pad::stopExclusivePads()
@@ -524,6 +536,13 @@ void Pad::setQuantizePending (bool pendingNow)
     postLogic (PadControlId::quantizePending, pendingNow);
 }
 
+void Pad::clearQuantizePendingUnlessArmed()
+{
+    // A request armed after the start or stop now reported still waits for its grid point.
+    if (content.actionArmed == 0)
+        setQuantizePending (false);
+}
+
 void Pad::setRecordWait (bool waiting)
 {
     if (content.recordWait == waiting)
@@ -565,7 +584,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
             postLogic (PadControlId::play, true);
         }
         content.state = true;
-        setQuantizePending (false);
+        clearQuantizePendingUnlessArmed();
         postLogic (PadControlId::state, true);
         refreshPadStateOutputs (false);
     }
@@ -585,7 +604,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
         content.state = false;
         postLogic (PadControlId::state, false);
         refreshPadStateOutputs (false);
-        setQuantizePending (false);
+        clearQuantizePendingUnlessArmed();
     }
 }
 

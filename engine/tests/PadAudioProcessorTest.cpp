@@ -269,6 +269,49 @@ TEST (PadAudioProcessor, ACancelledStopFadesBackInAndAGateStopLastsTheRelease)
     EXPECT_EQ (blocks, 42);
 }
 
+// Blocks half the prepared size (the pieces of a longer device block): a stop asked of a stopped pad leaves
+// it stopped, a second stop during the fade lengthens nothing, and a start armed while the pad fades out
+// waits past the fade's end for its grid point.
+TEST (PadAudioProcessor, StopsInBlocksShorterThanTheFadeEndAndLeaveAnArmedStartWaiting)
+{
+    LoopFile loop;
+    ASSERT_TRUE (loop.ok);
+    pad_test::PadRig rig (true);
+    rig.pad.releaseResources();
+    rig.pad.prepareToPlay (kRate, 2 * kBlock);
+    rig.pad.setMediaSource (pad_test::makeWavMedia (loop.file), 4, 100.0);
+    StartingTarget target;
+    target.pad = &rig.pad;
+    rig.pad.createQuantizedAction (&target);
+    rig.runClock (120.0);
+    rig.render();
+
+    rig.pad.requestStop (true);
+    for (int i = 0; i < 8; ++i)
+        rig.render();
+    EXPECT_EQ (rig.pad.getPlaybackState(), Pad::kStopped) << "the stopped pad stays stopped";
+
+    rig.pad.startPlayback (true);
+    for (int i = 0; i < 10; ++i)
+        rig.render();
+    ASSERT_EQ (rig.pad.getPlaybackState(), Pad::kPlaying);
+    rig.pad.requestStop (true);
+    rig.render();
+    ASSERT_EQ (rig.pad.getPlaybackState(), Pad::kStopping) << "the fade is two blocks long";
+    rig.pad.requestStop (true);
+    rig.pad.scheduleQuantizedAction (3, 0.0); // the next beat, at 500 ms
+    rig.render();
+    EXPECT_EQ (rig.pad.getPlaybackState(), Pad::kStopped) << "the fade ends after its two blocks";
+    ASSERT_NE (rig.pad.getQuantizedAction(), nullptr);
+    EXPECT_TRUE (rig.pad.getQuantizedAction()->hasPendingCall()) << "the start still waits";
+
+    for (int i = 0; i < 100 && target.fired == 0; ++i)
+        rig.render();
+    EXPECT_EQ (target.fired, 1);
+    EXPECT_TRUE (rig.pad.isPlaying());
+    EXPECT_GE (rig.context.clock.getPositionMs(), 500.0);
+}
+
 TEST (PadAudioProcessor, ANonLoopingPadStopsWithAOneBlockFadeAtTheRegionEnd)
 {
     testing_support::TempDirectory folder;

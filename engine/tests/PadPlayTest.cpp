@@ -257,6 +257,61 @@ TEST (PadPlay, ASecondPressBeforeTheGridPointCancelsAndHostSyncArmsStopsOnTheGri
     EXPECT_EQ (cell.processor->getPlaybackState(), PadAudioProcessor::kPlaying);
 }
 
+// A press after a quantised stop took effect starts the pad again at the next grid point, whether the pad
+// still fades out (its fade longer than the block) or has stopped and its report has not reached the
+// message thread yet: the press follows the stop given, not the state reported, and the start armed
+// outlives the fade's end.
+TEST (PadPlay, APressAfterAQuantisedStopTookEffectStartsThePadAgainBeforeTheStopIsReported)
+{
+    struct Case
+    {
+        const char* name;
+        int preparedBlock;
+        int pressedInState;
+    };
+    const Case cases[] = {
+        {"while the stop fades out", 2 * kBlock, PadAudioProcessor::kStopping},
+        {"once stopped, its report on its way", kBlock, PadAudioProcessor::kStopped},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PlayRig rig;
+        auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+        cell.processor->releaseResources();
+        cell.processor->prepareToPlay (44100.0, c.preparedBlock);
+        cell.pad->setQuantizeValue (-1.0); // follows the pack: 4 beats
+        rig.runClock();
+        rig.render (10);
+        const auto press = [&cell]
+        {
+            cell.pad->setPlay (true);
+            cell.pad->setPlay (false);
+        };
+        press();
+        ASSERT_GE (rig.render (400, &cell), 0);
+        ASSERT_TRUE (cell.pad->isPlaying());
+
+        // The stop: the blocks run until the processor took it, its reports kept from the message thread.
+        press();
+        std::vector<PadAudioProcessor*> processors{cell.processor.get()};
+        for (int i = 0; i < 400 && cell.processor->getPlaybackState() != c.pressedInState; ++i)
+        {
+            rig.session.render (processors, rig.block);
+            ++rig.blocksRendered;
+        }
+        ASSERT_EQ (cell.processor->getPlaybackState(), c.pressedInState);
+        ASSERT_TRUE (cell.pad->isPlaying()) << "the stop is not reported yet";
+
+        press();
+        EXPECT_TRUE (cell.pad->isQuantizePending()) << "a start waits for the grid point";
+        rig.render (400);
+        EXPECT_TRUE (cell.pad->isPlaying());
+        EXPECT_TRUE (cell.pad->getState());
+        EXPECT_FALSE (cell.pad->isQuantizePending());
+    }
+}
+
 TEST (PadPlay, AnIdleClockAppliesAtOnceAndTheSessionStartsPadAndClockTogether)
 {
     PlayRig rig;
