@@ -84,9 +84,11 @@ void expectTheConsoleToSay (const char* said)
     }
 }
 
-/** Loads a good skin after a hostile one: its own script answers. */
+/** Loads a good skin after a hostile one: its own script answers, under the usual time limit (a hostile
+    case's short limit would stop even this script on a slow machine). */
 void expectAGoodSkinToLoad (LayoutManager& manager)
 {
+    manager.getGuiActionManager()->setSynchronousTimeout (GuiActionManager::kScriptTimeLimitMs);
     skin_testing::MemorySkinSource good (
         "", {{"manifest.xml", "<application/>"},
              {"application.xml", "<application><head><script>function answer() { return 6 * 7; "
@@ -224,7 +226,7 @@ TEST (LayoutManagerRobustness, RunawayAndAllocatingScriptsAndHugeColoursAreSurvi
         {"huge colour",
          "<style><c background-color=\"" + juce::String::repeatedString ("darker(", 20000) +
              "red\"/></style>",
-         "", nullptr},
+         "", nullptr, GuiActionManager::kScriptTimeLimitMs},
     };
 
     auto* console = maquillage::DeveloperConsole::getInstance();
