@@ -321,9 +321,11 @@ TEST (TranscoderTest, AVideoThatCannotBeMadeFailsTheJob)
             ASSERT_TRUE (makeSine (source, 44100, bad == Bad::soundWithoutSamples ? 1 : 22050));
         const auto destination =
             bad == Bad::missingFolder ? folder.file ("gone/take.webm") : folder.file ("take.webm");
-        const auto temporaries = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                     .findChildFiles (juce::File::findFiles, false, "*halvorn")
-                                     .size();
+        // The job writes its sound aside in the temporary folder; other processes on the machine make and
+        // remove files of the same name there at any moment, so the job gets a temporary folder of its own.
+        testing_support::TempDirectory temporaryFolder;
+        testing_support::ScopedEnvironmentVariable ownTemporaries (
+            "TMPDIR", temporaryFolder.getFolder().getFullPathName());
 
         auto job = transcode::Manager::getInstance().createTranscoder (source, destination, 2, {});
         const bool made = job != nullptr && job->run (nullptr, nullptr);
@@ -338,9 +340,8 @@ TEST (TranscoderTest, AVideoThatCannotBeMadeFailsTheJob)
         }
         EXPECT_FALSE (made);
         EXPECT_EQ ("take.wav", namesIn (folder.getFolder()));
-        EXPECT_EQ (temporaries, juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .findChildFiles (juce::File::findFiles, false, "*halvorn")
-                                    .size());
+        EXPECT_EQ (0,
+                   temporaryFolder.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories));
     }
 }
 
