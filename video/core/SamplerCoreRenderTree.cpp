@@ -345,6 +345,7 @@ void SamplerCoreRenderTree::applyRatioMode (int mode)
 
 bool SamplerCoreRenderTree::applyHandedOver()
 {
+    recording->deleteFinished();
     bool changed = slots->installParked();
     slots->applyStopRequest();
     if (ratioModePending.exchange (false))

@@ -131,7 +131,6 @@ Ogre::TexturePtr TreeRecording::findRecordedTexture() const
 
 void TreeRecording::afterRender()
 {
-    deleteFinished();
     if (!isRunning())
         return;
     auto texture = findRecordedTexture();
@@ -144,7 +143,10 @@ void TreeRecording::deleteFinished()
 {
     retired.erase (std::remove_if (retired.begin(), retired.end(),
                                    [] (const std::unique_ptr<Recorder>& earlier)
-                                   { return !earlier->isRecording(); }),
+                                   {
+                                       // Its take is over and its thread gone: deleting it waits for nothing.
+                                       return !earlier->isRecording() && !earlier->isThreadRunning();
+                                   }),
                    retired.end());
 }
 

@@ -80,9 +80,14 @@ public:
     /** Whether the running take wants a frame now. Render thread. */
     bool isFrameDue() const;
 
-    /** Hands the recorded plane's texture to a running take, which copies it when a frame is due; deletes
-        earlier recorders that finished. Render thread, after each frame. */
+    /** Hands the recorded plane's texture to a running take, which copies it when a frame is due. Render
+        thread, after each frame. */
     void afterRender();
+
+    /** Deletes the earlier recorders whose threads have finished their files, without waiting for any.
+        Render thread, once each pass, whether or not a frame is drawn: with no take running and no window
+        showing no frame comes. */
+    void deleteFinished();
 
     /** The current recorder, null before the first preparation. Render thread. */
     Recorder* getRecorder() const noexcept { return recorder.get(); }
@@ -111,7 +116,6 @@ public:
     void releaseAll();
 
 private:
-    void deleteFinished();
     Ogre::TexturePtr findRecordedTexture() const;
 
     SamplerCoreRenderTree& tree;

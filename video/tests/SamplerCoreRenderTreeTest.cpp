@@ -16,6 +16,7 @@
 #include "video/titler/TitlerImageLayer.h"
 #include "video/titler/TitlerSettings.h"
 #include "video/core/SyncAudio.h"
+#include "video/recording/RecordMuxerHvVideo.h"
 #include "video/recording/Recorder.h"
 #include "video/recording/TreeRecording.h"
 #include "video/tests/support/FakeCaptureBackend.h"
@@ -964,6 +965,31 @@ public:
     std::atomic<int> started{0};
 };
 
+/** The system's joiner, held until the gate opens: its take is not finished before then. */
+class HeldJoiner final : public video::RecordMuxer
+{
+public:
+    HeldJoiner (Host& host, juce::WaitableEvent& gateToWaitFor) : joiner (host), gate (gateToWaitFor) {}
+
+    void mux (const juce::File& audioFile, const juce::File& videoFile) override
+    {
+        gate.wait (-1);
+        joiner.mux (audioFile, videoFile);
+        succeeded = joiner.succeeded;
+    }
+
+private:
+    video::RecordMuxerHvVideo joiner;
+    juce::WaitableEvent& gate;
+};
+
+/** Opens the gate when it goes, so that no recorder waits for it past the test. */
+struct OpensAtTheEnd
+{
+    ~OpensAtTheEnd() { gate.signal(); }
+    juce::WaitableEvent& gate;
+};
+
 } // namespace render_tree_recording_test
 
 TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextTake)
@@ -972,6 +998,11 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
     // (It outlives the test: the recorders the core deletes at its stop may still tell it.)
     static render_tree_recording_test::TakeStarts heard;
     heard.started = 0;
+    // The first take's join waits for this gate, so the second take starts and stops while the first
+    // still finishes. (It outlives the test like the listener; it opens at the test's end at the latest.)
+    static juce::WaitableEvent firstJoin{true};
+    firstJoin.reset();
+    const render_tree_recording_test::OpensAtTheEnd openFirstJoin{firstJoin};
     core.setRecorderListener (&heard);
     EXPECT_EQ (core.getRenderTree().getRecording().getRecorderListener(), &heard);
     testing_support::TempDirectory folder;
@@ -984,6 +1015,16 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
         [&] (video::SamplerCoreRenderTree& tree)
         {
             auto& take = tree.getRecording();
+            take.setRecorderMaker (
+                [made = 0] (int mode) mutable
+                {
+                    video::Recorder::Parts parts;
+                    if (++made == 1)
+                        parts.makeMuxer = [] (video::RecordMuxer::Host& host) {
+                            return std::make_unique<render_tree_recording_test::HeldJoiner> (host, firstJoin);
+                        };
+                    return std::make_unique<video::Recorder> (mode, std::move (parts));
+                });
             tree.handleMessage (ControlMessage (-1, video::MessageId::PrepareRecording));
             tree.handleMessage (ControlMessage (-1, video::MessageId::StartRecording));
             EXPECT_EQ (take.getRecorder(), nullptr); // no mode, no recorder
@@ -1016,8 +1057,12 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
             tree.handleMessage (ControlMessage (
                 -1, video::MessageId::StartRecording)); // a second take while the first finishes
             EXPECT_EQ (tree.getRecording().getRecordersMade(), 2);
+            EXPECT_EQ (tree.getRecording().getRetiredCount(), 1);
             tree.handleMessage (ControlMessage (-1, video::MessageId::StopRecording));
         });
+    // The first take finishes with no take running and no window showing: no frame is drawn any more,
+    // and its recorder still goes.
+    firstJoin.signal();
     // Both takes finish encoding first, which a loaded machine makes slow.
     ASSERT_TRUE (eventually (
         [] (video::SamplerCoreRenderTree& tree) {
