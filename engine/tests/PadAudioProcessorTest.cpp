@@ -902,7 +902,8 @@ struct SlowListener : juce::AudioProcessorListener
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
     {
         const int from = blocks.load();
-        ranOn = ranOn && testing_support::waitUntilWithoutMessageLoop ([&] { return blocks.load() >= from + 3; });
+        ranOn =
+            ranOn && testing_support::waitUntilWithoutMessageLoop ([&] { return blocks.load() >= from + 3; });
         ++calls;
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
