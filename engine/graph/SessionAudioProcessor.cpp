@@ -495,12 +495,15 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
         hostWasPlaying = false;
         return silence();
     }
-    if (continuingHostBlock)
-        return true; // the rest of a host block already followed
-    // A host that says where it is only when that changes (an LV2 host's time:Position) leaves the clock
-    // running on from the last position it gave.
-    if (!newHostPosition)
+    // The rest of a host block already followed, or a host that says where it is only when that changes
+    // (an LV2 host's time:Position): the clock runs on from the last position it gave. Held still, the
+    // clock would leap at the host's next position, a jump every pad in time with it would follow.
+    if (continuingHostBlock || !newHostPosition)
+    {
+        if (hostWasPlaying)
+            runOnFromHostPosition (buffer.getNumSamples());
         return true;
+    }
 
     // A position without time counts as time 0; without tempo the clock keeps its own.
     const double time = hostPosition.getTimeInSeconds().orFallback (0.0);
@@ -524,6 +527,8 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
         storeFromBlock (targetBpmParam, (float)(*bpm / 999.99));
     }
     lastHostTime = time;
+    framesSinceHostPosition = 0;
+    hostPieceFrames = buffer.getNumSamples();
     for (auto& device : beatDevices)
     {
         auto& clock = device->getClock();
@@ -532,6 +537,18 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
         clock.setPositionMs (std::max (0.0, time * 1000.0));
     }
     return true;
+}
+
+void SessionAudioProcessor::runOnFromHostPosition (int frames) noexcept
+{
+    framesSinceHostPosition += hostPieceFrames;
+    hostPieceFrames = frames;
+    const double rate = sampleRate.load (std::memory_order_relaxed);
+    if (!(rate > 0.0))
+        return;
+    const double ms = std::max (0.0, lastHostTime) * 1000.0 + (double)framesSinceHostPosition * 1000.0 / rate;
+    for (auto& device : beatDevices)
+        device->getClock().setPositionMs (ms);
 }
 
 bool SessionAudioProcessor::followLink() noexcept

@@ -452,6 +452,10 @@ private:
     bool hostWasPlaying = false;
     bool firstHostStart = true;
     double lastHostTime = -1.0;
+    // Frames played since the host's last position, and the length of the piece that follows it: between
+    // positions the clock runs on from the last one as the host's time would.
+    std::int64_t framesSinceHostPosition = 0;
+    int hostPieceFrames = 0;
     bool continuingHostBlock = false;
     brio::Recorder* recorder = nullptr;
     DrummingGrid* drummingGrid = nullptr;
@@ -492,6 +496,7 @@ private:
     void storeFromBlock (int localId, float value) noexcept;
     void deliverHostChanges();
     bool followHost (juce::AudioBuffer<float>& buffer) noexcept;
+    void runOnFromHostPosition (int frames) noexcept;
     bool followLink() noexcept;
     void startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept;
     void handlePadRequests() noexcept;

@@ -701,3 +701,61 @@ TEST (SessionAudioProcessorBlock,
     rig.session->removeListener (&sessionTold);
     column.removeListener (&columnTold);
 }
+
+// A rolling host that gives its position every block, only now and then (an LV2 host sends time:Position
+// when it changes) or for blocks the session plays in pieces: the clock runs on steadily from the host's
+// positions, and the pad playing in time with it plays on without being put back. A real move of the
+// host's position still moves the clock.
+TEST (SessionAudioProcessorBlock, ARollingHostsPositionsMoveTheClockAndThePadSteadily)
+{
+    struct Case
+    {
+        int every;     // a host position every so many blocks
+        int hostBlock; // frames of the host's block, in pieces of 512
+    };
+    for (const Case c : {Case{1, 512}, Case{5, 512}, Case{3, 1024}, Case{1, 1536}})
+    {
+        SCOPED_TRACE (testing::Message() << "every " << c.every << ", block " << c.hostBlock);
+        SessionRig rig (true, 512);
+        auto& session = *rig.session;
+        rig.giveMedia (rig.pad());
+        session.setHostPosition (hostAt (false, 0.0, 120.0));
+        rig.render (0.0f, c.hostBlock);
+        const double blockMs = c.hostBlock * 1000.0 / kSessionRate;
+        const double kLoopMs = 4 * 22050 * 1000.0 / kSessionRate; // the media's length
+        double lastPad = -1.0;
+        int jumps = 0;
+        for (int b = 0; b < 80; ++b)
+        {
+            SCOPED_TRACE (b);
+            if (b % c.every == 0)
+                session.setHostPosition (hostAt (true, b * blockMs / 1000.0, 120.0));
+            if (b == 2)
+            {
+                ASSERT_TRUE (session.requestPadPlay (0, 0, true));
+            }
+            rig.render (0.0f, c.hostBlock);
+            // The clock stands where the host's block started, or its last piece.
+            const double pieceMs = (c.hostBlock - 512) * 1000.0 / kSessionRate;
+            ASSERT_NEAR (rig.clock().getPositionMs(), b * blockMs + pieceMs, 1e-6);
+            if (b == 4)
+            {
+                lastPad = rig.pad().getPlayPositionMs();
+                jumps = rig.pad().getPhaseJumpCount();
+            }
+            else if (b > 4)
+            {
+                const double pad = rig.pad().getPlayPositionMs();
+                EXPECT_NEAR (std::remainder (pad - lastPad - blockMs, kLoopMs), 0.0, 0.5); // the loop wraps
+                lastPad = pad;
+            }
+        }
+        EXPECT_EQ (rig.pad().getPhaseJumpCount(), jumps);
+
+        // The host moves on by 2 seconds: the clock follows at once.
+        session.setHostPosition (hostAt (true, 80 * blockMs / 1000.0 + 2.0, 120.0));
+        rig.render (0.0f, c.hostBlock);
+        EXPECT_NEAR (rig.clock().getPositionMs(),
+                     80 * blockMs + 2000.0 + (c.hostBlock - 512) * 1000.0 / kSessionRate, 1e-6);
+    }
+}

@@ -163,6 +163,23 @@ onset = next((i for i, x in enumerate(recorded) if x > 0.5 * expected), None)
 assert onset is not None, "no sound in %d frames (peak %g, expected %g)" % (len(recorded) // channels, max(recorded), expected)
 peak = max(recorded[onset:onset + 2 * bar])
 assert abs(20 * math.log10(peak / expected)) <= 1.0, "peak %g, expected %g" % (peak, expected)
+# The pad plays its file on: its clicks come as far apart as the file's, never closer (a pad put back to
+# its start over and over clicks at every put back).
+def clicks(data, step, threshold, length):
+    found, last = [], None
+    for i in range(0, min(len(data), length * step), step):
+        if data[i] > threshold and (last is None or i - last > 1000 * step):
+            found.append(i // step)
+        if data[i] > threshold:
+            last = i
+    return found
+_, source_channels = frames(sys.argv[2], "h")
+source_clicks = clicks(source, source_channels, 0.5 * max(source), len(source) // source_channels)
+played = clicks(recorded[onset:], channels, 0.5 * expected, 2 * bar // channels)
+if len(source_clicks) > 1 and len(played) > 1:
+    spacing = min(b - a for a, b in zip(source_clicks, source_clicks[1:]))
+    closest = min(b - a for a, b in zip(played, played[1:]))
+    assert closest >= 0.9 * spacing, "clicks %d frames apart, the file's %d: %s" % (closest, spacing, played[:8])
 # The note is released two bars after it was pressed, which is at most a bar before the onset: a bar after
 # the release, silence, until the loop presses it again.
 quiet = recorded[onset + 3 * bar:onset + 4 * bar]
