@@ -4,6 +4,7 @@
 #include "engine/graph/SessionBeatDevice.h"
 #include "engine/tests/support/PadTestRig.h"
 
+#include "audio/ExtendedCachedAudioFormatReader.h"
 #include "audio/Recorder.h"
 #include "audio/RecorderCallback.h"
 #include "effects/MiniFx.h"
@@ -87,6 +88,19 @@ struct SessionRig
     void giveMedia (torvane_engine::PadAudioProcessor& p, double frequency = 440.0)
     {
         p.setMediaSource (pad_test::makeFunctionMedia (pad_test::padSine (frequency), 4 * 22050), 4, 120.0);
+    }
+
+    /** Gives the pad its media as the program holds a file it has loaded: in a cached reader, whose reads
+        take no lock, loaded whole (a function reader's reads go through the asynchronous reader's lock). */
+    bool giveLoadedMedia (torvane_engine::PadAudioProcessor& p)
+    {
+        constexpr juce::int64 frames = 4 * 22050;
+        auto reader = std::make_unique<brio::ExtendedCachedAudioFormatReader> (
+            new warp_test::FunctionReader (pad_test::padSine(), frames, kSessionRate), -1);
+        if (!testing_support::waitUntil ([&] { return reader->getCachedReader()->getLoaded() == frames; }))
+            return false;
+        p.setMediaSource (new brio::MediaSource (reader.release()), 4, 120.0);
+        return true;
     }
 
     /** One block with the input held at `input`; the output stays in block. */
@@ -176,9 +190,11 @@ struct AudioThreadBlock
     long waitingLocks = -1;
 };
 
-/** One block of the rig rendered on a thread of its own, counted. */
+/** One block of the rig rendered on a thread of its own, counted. The session's workers sleep from then
+    on, so that every column's work is done on that thread and counted, not only what it happened to take. */
 AudioThreadBlock renderOnAudioThread (SessionRig& rig)
 {
+    rig.session->setWorkerThreads (0);
     AudioThreadBlock block;
     std::thread audio (
         [&]
@@ -673,7 +689,7 @@ TEST (SessionAudioProcessorBlock,
       ABlockThatMutesAColumnOrReleasesTheHeldClockTellsItsListenersOnTheMessageThread)
 {
     SessionRig rig;
-    rig.giveMedia (rig.pad());
+    ASSERT_TRUE (rig.giveLoadedMedia (rig.pad()));
     rig.render();
     auto& column = *rig.session->getGroupProcessor (0);
     ToldValues sessionTold, columnTold;
