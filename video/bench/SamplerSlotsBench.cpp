@@ -1,8 +1,9 @@
 // The sampler slots and the recording hook on a running render core under Xvfb: one update pass with 64
 // slots of which 8 play movies, a movie's load to its first shown frame, the longest pass gap and a
 // poster's wait while 1080p movies load, the longest pass gap while a camera or a picture is installed, the
-// recorder's hand-over after a frame at 854 x 480, and a 10-s take's frame rate. Each reports the mean, p99
-// and worst beside the benchmark's own figure.
+// recorder's hand-over after a frame at 854 x 480, a 10-s take's frame rate, and the longest pass gap while a
+// take starts as the previous one finishes. Each reports the mean, p99 and worst beside the benchmark's own
+// figure.
 
 #include "video/core/ControlMessage.h"
 #include "video/core/MixerPlane.h"
@@ -37,6 +38,7 @@ namespace slots_bench
 
 constexpr int kSampledPasses = 600;
 constexpr int kLoads = 24;
+constexpr int kOverlaps = 8;
 constexpr int kPlayingSlots = 8;
 constexpr double kClipMs = 4000.0;
 
@@ -665,23 +667,42 @@ int countedFrames (const juce::File& file)
     return text.isEmpty() ? -1 : text.getIntValue();
 }
 
-// A 10-s take of the settled render tree at 854 x 480, its frame cache written before: the frames ffprobe
-// counts in the finished file per second from the start request to the stop request (25 is the take's own
-// rate), the frames the recorder missed, and the longest time between two passes while it recorded (ms).
-void BM_TakeFrameRateOfTheRenderTree (benchmark::State& state)
+/** A render tree that records at 854 x 480 (mode 2) into a take folder of the scratch once its passes have
+    settled, the frame cache written before: it is there from an earlier run, as it is for the program once
+    it has started once. */
+struct SettledRecording
 {
-    if (!benchClips().made)
-        return state.SkipWithError ("no scratch folder");
-    const auto takes = benchClips().scratch.folder.getChildFile ("rate-takes");
-    if (!takes.createDirectory())
-        return state.SkipWithError ("no take folder");
-    // The frame cache is there from an earlier run, as it is for the program once it has started once.
-    video::Recorder::createCacheFile();
+    explicit SettledRecording (const char* folderName)
+        : takes (benchClips().scratch.folder.getChildFile (folderName)),
+          cacheWritten ((video::Recorder::createCacheFile(), true))
+    {
+    }
+
+    /** What is missing, or null when the tree records. */
+    const char* problem()
+    {
+        if (!benchClips().made)
+            return "no scratch folder";
+        if (!takes.createDirectory())
+            return "no take folder";
+        if (!world.ok())
+            return "the render core did not start";
+        return settleAndRecordInto (world, takes) ? nullptr : "the passes never settled";
+    }
+
+    juce::File takes;
+    bool cacheWritten;
     video_bench::SlotBenchWorld world;
-    if (!world.ok())
-        return state.SkipWithError ("the render core did not start");
-    // The software renderer compiles its shaders in the first seconds of passes: the take starts once 25
-    // passes in a row came within 50 ms, as a performance's takes start long after the program.
+
+private:
+    static bool settleAndRecordInto (video_bench::SlotBenchWorld& world, const juce::File& takes);
+};
+
+/** Waits until the passes have settled, then sets the tree to record into the folder. The software renderer
+    compiles its shaders in the first seconds of passes: they have settled once 25 passes in a row came
+    within 50 ms, as a performance's takes start long after the program. */
+bool SettledRecording::settleAndRecordInto (video_bench::SlotBenchWorld& world, const juce::File& takes)
+{
     double previousMs = 0.0;
     int quickPasses = 0;
     if (!world.eachPass (
@@ -693,11 +714,23 @@ void BM_TakeFrameRateOfTheRenderTree (benchmark::State& state)
                 return quickPasses < 25;
             },
             120.0))
-        return state.SkipWithError ("the passes never settled");
+        return false;
     world.core.getRenderTree().setRecordResolutionMode (2);
     world.core.postMessage (
         video::ControlMessage (-1, video::MessageId::SetRecordFolder, takes.getFullPathName()));
     world.core.postMessage (video::ControlMessage (-1, video::MessageId::SetRecordTags, juce::String()));
+    return true;
+}
+
+// A 10-s take of the settled render tree at 854 x 480, its frame cache written before: the frames ffprobe
+// counts in the finished file per second from the start request to the stop request (25 is the take's own
+// rate), the frames the recorder missed, and the longest time between two passes while it recorded (ms).
+void BM_TakeFrameRateOfTheRenderTree (benchmark::State& state)
+{
+    SettledRecording recording ("rate-takes");
+    if (const auto* problem = recording.problem())
+        return state.SkipWithError (problem);
+    auto& world = recording.world;
     double frames = 0.0, seconds = 0.0, missed = 0.0, longestGap = 0.0;
     for (auto _ : state)
     {
@@ -750,5 +783,75 @@ void BM_TakeFrameRateOfTheRenderTree (benchmark::State& state)
     state.counters["longest pass gap ms"] = longestGap;
 }
 BENCHMARK (BM_TakeFrameRateOfTheRenderTree)->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
+
+/** A recording message carrying this moment (milliseconds since 1970), as the engine sends them. */
+video::ControlMessage recordingMessage (video::MessageId id)
+{
+    return video::ControlMessage (-1, id, juce::Time::currentTimeMillis());
+}
+
+// The longest gap between two render passes while the next take starts as the one just stopped still
+// finishes on its recorder's thread, holding the frame cache: the new take's cache is a file of its own
+// then. From the stop and start requests (handled in one pass) to a second of the new take's passes, in
+// milliseconds (mean, p99 and worst over the overlaps); each take records half a second first.
+void BM_LongestPassGapWhileASecondTakeStarts (benchmark::State& state)
+{
+    SettledRecording recording ("overlap-takes");
+    if (const auto* problem = recording.problem())
+        return state.SkipWithError (problem);
+    auto& world = recording.world;
+    // Runs passes until the current take (the recorder made after `made` others) has recorded for ms.
+    const auto recordFor = [&] (int made, double ms, const std::function<void()>& eachPassTime)
+    {
+        double runningSince = 0.0;
+        return world.eachPass (
+            [&] (video::SamplerCoreRenderTree& tree)
+            {
+                eachPassTime();
+                auto& take = tree.getRecording();
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                if (take.getRecordersMade() <= made || !take.isRunning())
+                    return true;
+                runningSince = runningSince > 0.0 ? runningSince : now;
+                return now - runningSince < ms;
+            },
+            120.0);
+    };
+    world.core.postMessage (recordingMessage (video::MessageId::StartRecording));
+    if (!recordFor (0, 500.0, [] {}))
+        return state.SkipWithError ("the first take never ran");
+    std::vector<double> gaps;
+    for (int made = 1; made <= kOverlaps; ++made)
+    {
+        double last = juce::Time::getMillisecondCounterHiRes(), longest = 0.0;
+        world.core.postMessage (recordingMessage (video::MessageId::StopRecording));
+        world.core.postMessage (recordingMessage (video::MessageId::StartRecording));
+        const bool ran = recordFor (made, 1000.0,
+                                    [&]
+                                    {
+                                        const auto now = juce::Time::getMillisecondCounterHiRes();
+                                        longest = std::max (longest, now - last);
+                                        last = now;
+                                    });
+        if (!ran)
+            return state.SkipWithError ("a take never ran");
+        gaps.push_back (longest / 1000.0);
+        recordFor (made, 500.0, [] {});
+    }
+    world.core.postMessage (recordingMessage (video::MessageId::StopRecording));
+    // Every take finishes before the core goes.
+    world.eachPass (
+        [] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& take = tree.getRecording();
+            return take.getRetiredCount() != 0 || take.getRecorder()->isRecording();
+        },
+        120.0);
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileASecondTakeStarts)
+    ->UseManualTime()
+    ->Iterations (kOverlaps)
+    ->Unit (benchmark::kMillisecond);
 
 } // namespace slots_bench

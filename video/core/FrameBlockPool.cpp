@@ -43,7 +43,7 @@ namespace
 } // namespace
 
 FrameBlockPool::FrameBlockPool (std::uint64_t total, std::uint64_t block, FrameStorage storageToUse,
-                                const juce::File& fileToUse)
+                                const juce::File& fileToUse, FileWrites writes)
     : storage (storageToUse), file (fileToUse), totalBytes (total), blockBytes (block),
       regionBytes (total + (headerBytes + spareBytes) * (std::uint64_t)maxBlocks),
       handedOut ((size_t)maxBlocks, false)
@@ -56,7 +56,7 @@ FrameBlockPool::FrameBlockPool (std::uint64_t total, std::uint64_t block, FrameS
         break;
 
     case FrameStorage::MappedFile:
-        if (makeBackingFile())
+        if (makeBackingFile (writes))
         {
             auto* mapped =
                 ::mmap (nullptr, (size_t)regionBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
@@ -77,15 +77,16 @@ FrameBlockPool::FrameBlockPool (std::uint64_t total, std::uint64_t block, FrameS
     partition();
 }
 
-bool FrameBlockPool::makeBackingFile()
+bool FrameBlockPool::makeBackingFile (FileWrites writes)
 {
+    const auto mayWrite = writes == FileWrites::allowed;
     if (file.getFullPathName().isNotEmpty())
     {
         deleteFileOnDestroy = false;
         // Opened without following a link and only when it is a plain file of ours, so that nothing
         // planted under the name is written through or read from.
-        descriptor =
-            ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        descriptor = ::open (file.getFullPathName().toRawUTF8(),
+                             O_RDWR | (mayWrite ? O_CREAT : 0) | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0)
             return false;
         struct stat info
@@ -101,19 +102,19 @@ bool FrameBlockPool::makeBackingFile()
         {
             const auto held = errno == EWOULDBLOCK;
             closeDescriptor();
-            return held && makeOwnFile (file.getParentDirectory());
+            return held && mayWrite && makeOwnFile (file.getParentDirectory());
         }
 
         // A file of exactly the region's length is mapped as it is. Any other length (a truncated file, or
         // one another size of pool left) would be written past its end through the mapping: rewrite it.
         if ((std::uint64_t)info.st_size == regionBytes)
             return true;
-        if (::ftruncate (descriptor, 0) != 0 || !writeZeros (descriptor, regionBytes))
+        if (!mayWrite || ::ftruncate (descriptor, 0) != 0 || !writeZeros (descriptor, regionBytes))
             return closeDescriptor();
         return true;
     }
 
-    return makeOwnFile (juce::File::getSpecialLocation (juce::File::tempDirectory));
+    return mayWrite && makeOwnFile (juce::File::getSpecialLocation (juce::File::tempDirectory));
 }
 
 bool FrameBlockPool::makeOwnFile (const juce::File& folder)

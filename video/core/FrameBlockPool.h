@@ -18,6 +18,13 @@ enum class FrameStorage : std::int32_t
     External = 2
 };
 
+/** Whether a mapped pool may write its file: `mapOnly` maps only a file that is ready as it is. */
+enum class FileWrites
+{
+    allowed,
+    mapOnly
+};
+
 /** Hands out fixed-size blocks of one large region for whole video frames, so that frames can be held and
     passed between threads without allocating per frame. The region is heap memory or a memory-mapped file.
 
@@ -33,9 +40,11 @@ public:
         `file` when it has a path (kept on disk afterwards; only a plain file of ours, never through a link),
         holding an exclusive lock on it while mapped; when another holds that lock it takes a fresh file of
         its own beside it. Without a path it takes a fresh file of its own in the temporary folder. Its own
-        files are deleted with the pool. A pool whose region cannot be made is not valid. */
+        files are deleted with the pool. A pool whose region cannot be made is not valid. With `mapOnly` it
+        writes nothing: only the file of the path, there already with the region's length and not held by
+        another, is mapped (cheap enough for a thread that must not stall); else the pool is not valid. */
     FrameBlockPool (std::uint64_t totalBytes, std::uint64_t blockBytes, FrameStorage storage,
-                    const juce::File& file = {});
+                    const juce::File& file = {}, FileWrites writes = FileWrites::allowed);
     ~FrameBlockPool();
     FrameBlockPool (const FrameBlockPool&) = delete;
     FrameBlockPool& operator= (const FrameBlockPool&) = delete;
@@ -78,7 +87,7 @@ private:
     void partition(); // with the lock held
     std::uint64_t stride() const noexcept { return headerBytes + blockBytes + spareBytes; }
     void push (std::uint8_t* header) noexcept;
-    bool makeBackingFile();
+    bool makeBackingFile (FileWrites writes);
     bool makeOwnFile (const juce::File& folder);
     bool closeDescriptor(); // always false
 

@@ -345,8 +345,9 @@ void SamplerCoreRenderTree::applyRatioMode (int mode)
 
 bool SamplerCoreRenderTree::applyHandedOver()
 {
+    bool changed = recording->takeMadeCaches();
     recording->deleteFinished();
-    bool changed = slots->installParked();
+    changed = slots->installParked() || changed;
     slots->applyStopRequest();
     if (ratioModePending.exchange (false))
     {

@@ -123,8 +123,9 @@ public:
         viewports to the mix's aspect, then updates with force. Render thread. */
     void layoutPlanes();
 
-    /** Applies what the other threads handed over (a ratio mode, a rewritten shader file) and deletes the
-        recorders that finished their takes; whether a frame must show it. Render thread, once each pass. */
+    /** Applies what the other threads handed over (a ratio mode, a rewritten shader file, a take's frame
+        cache) and deletes the recorders that finished their takes; whether a frame must show it. Render
+        thread, once each pass. */
     bool applyHandedOver();
 
     /** Advances everything that changes by itself; answers whether anything changed. Render thread. */

@@ -61,13 +61,21 @@ using namespace recorder_notifications;
 
 Recorder::Recorder (int index, Parts parts)
     : juce::Thread ("VideoRecorder"), encoder (std::move (parts.encoder)), clock (std::move (parts.clock)),
-      makeMuxer (std::move (parts.makeMuxer)), resolutionIndex (index)
+      makeMuxer (std::move (parts.makeMuxer)), makeCache (std::move (parts.makeCache)),
+      resolutionIndex (index)
 {
     if (encoder == nullptr)
         encoder = std::make_unique<RecorderEncoderHvVideo>();
 
     if (!makeMuxer)
         makeMuxer = [] (RecordMuxer::Host& host) { return std::make_unique<RecordMuxerHvVideo> (host); };
+
+    if (!makeCache)
+        makeCache = [] (std::uint64_t blockBytes)
+        {
+            return std::make_unique<FrameBlockPool> (kCacheBytes, blockBytes, FrameStorage::MappedFile,
+                                                     getCacheFile());
+        };
 
     // One clock for the cadence and the frames' timestamps.
     if (clock)
@@ -81,6 +89,14 @@ Recorder::Recorder (int index, Parts parts)
 
 Recorder::~Recorder()
 {
+    // A take still waiting for its cache never begins: whoever records its sound hears so. The cache, once
+    // made, goes with the worker's work.
+    if (cacheOrder != nullptr && isRecording())
+    {
+        recording = false;
+        tell (NotStarted (videoPath));
+    }
+
     stopRecording();
 
     // The thread finishes the take (closing the file, perhaps a long join): it is waited for, not killed.
@@ -112,6 +128,10 @@ bool Recorder::prepareFrameBuffer (int newWidth, int newHeight)
 {
     frameBytes = newWidth * newHeight * 4;
 
+    // The cache on its way is divided for this size when it comes.
+    if (cacheOrder != nullptr)
+        return true;
+
     if (framePool != nullptr && framePool->totalSize() == kCacheBytes &&
         framePool->blockSize() == (std::uint64_t)frameBytes)
     {
@@ -123,9 +143,60 @@ bool Recorder::prepareFrameBuffer (int newWidth, int newHeight)
     const auto file = getCacheFile();
 
     // An unusable folder leaves no pool: the start then refuses the take.
-    if (preparePrivateFolder (file.getParentDirectory()))
-        framePool = std::make_unique<FrameBlockPool> (kCacheBytes, (std::uint64_t)frameBytes,
-                                                      FrameStorage::MappedFile, file);
+    if (!preparePrivateFolder (file.getParentDirectory()))
+        return true;
+
+    if (!cacheWorker)
+    {
+        framePool = makeCache ((std::uint64_t)frameBytes);
+        return true;
+    }
+
+    // Mapping a file that is ready costs little. Writing one (a missing or cut cache file, or 100 MiB of a
+    // file of our own while another take holds the cache) and syncing it would stall this thread.
+    framePool = std::make_unique<FrameBlockPool> (kCacheBytes, (std::uint64_t)frameBytes,
+                                                  FrameStorage::MappedFile, file, FileWrites::mapOnly);
+    if (framePool->isValid())
+        return true;
+
+    framePool.reset();
+    auto order = std::make_shared<CacheOrder>();
+    cacheOrder = order;
+    cacheWorker (
+        [order, maker = makeCache, blockBytes = (std::uint64_t)frameBytes]
+        {
+            order->made = maker (blockBytes);
+            order->ready.store (true, std::memory_order_release);
+        });
+    return true;
+}
+
+bool Recorder::takeMadeCache()
+{
+    if (cacheOrder == nullptr || !cacheOrder->ready.load (std::memory_order_acquire))
+        return false;
+
+    framePool = std::move (cacheOrder->made);
+    cacheOrder.reset();
+
+    // Ordered at the preparation; the start may have asked for another frame size since.
+    if (framePool != nullptr && framePool->isValid() && framePool->blockSize() != (std::uint64_t)frameBytes)
+        framePool->setBlockSize ((std::uint64_t)frameBytes);
+
+    // Prepared only: the start finds the cache ready.
+    if (!isRecording())
+        return false;
+
+    const auto stopAsked = stopRequested.exchange (false);
+    const auto readBack = std::exchange (endingReadBack, nullptr);
+    const auto end = std::exchange (endingAt, juce::Time());
+
+    if (beginTake (takeStart) && stopAsked)
+    {
+        if (readBack)
+            captureFramesBefore (readBack, end);
+        stopRecording();
+    }
 
     return true;
 }
@@ -134,6 +205,13 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
                                const juce::String& newFilesList, int newWidth, int newHeight,
                                juce::Time askedAt)
 {
+    // A take still waiting for its cache gives way to this one.
+    if (cacheOrder != nullptr && isRecording())
+    {
+        recording = false;
+        tell (NotStarted (videoPath));
+    }
+
     // A take still running, or one whose thread still finishes it, ends before the next one uses the
     // encoder and the cache.
     if (isRecording())
@@ -182,13 +260,30 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
     filesList = newFilesList;
     prepareFrameBuffer (fittedWidth, fittedHeight);
 
+    if (cacheOrder != nullptr)
+    {
+        // The take begins once its cache is made; its time runs from now (or the ask) all the same.
+        const auto asked = now();
+        takeStart = askedAt != juce::Time() && askedAt < asked ? askedAt : asked;
+        recording = true;
+        return true;
+    }
+
+    return beginTake (askedAt);
+}
+
+bool Recorder::beginTake (juce::Time askedAt)
+{
     // A cache that could not be mapped (a full disk, an unusable folder) would hand out no block.
     if (framePool == nullptr || !framePool->isValid() || framePool->capacity() <= 0 ||
-        !encoder->open (videoPath, fittedWidth, fittedHeight))
+        !encoder->open (videoPath, width.load(), height.load()))
     {
+        const auto refused = videoPath;
         videoPath.clear();
         framePool.reset();
-        return refuse();
+        recording = false;
+        tell (NotStarted (refused));
+        return false;
     }
 
     missedFrames = 0;
@@ -208,7 +303,7 @@ bool Recorder::startRecording (const juce::String& newVideoPath, const juce::Str
 
 bool Recorder::isFrameDue() const
 {
-    return recording.load() && !stopRequested.load() &&
+    return recording.load() && !stopRequested.load() && cacheOrder == nullptr &&
            (now() - takeStart).inMilliseconds() >= nextPeriod * kFrameIntervalMs;
 }
 
@@ -245,6 +340,14 @@ bool Recorder::captureFramesBefore (const ReadBack& readBack, juce::Time end)
 {
     if (!recording.load() || stopRequested.load() || end <= takeStart)
         return false;
+
+    // A take waiting for its cache gets them once it has begun.
+    if (cacheOrder != nullptr)
+    {
+        endingReadBack = readBack;
+        endingAt = end;
+        return false;
+    }
 
     // The last period that began before the end.
     const auto elapsed = (end - takeStart).inMilliseconds();
@@ -346,6 +449,10 @@ void Recorder::drain()
 void Recorder::stopRecording()
 {
     if (!isRecording() || stopRequested.exchange (true))
+        return;
+
+    // A take waiting for its cache stops as soon as it has begun.
+    if (cacheOrder != nullptr)
         return;
 
     if (encoder->threaded != 0 && isThreadRunning())

@@ -41,13 +41,22 @@ public:
     /** Makes the joiner of a take, with the recorder as its host. */
     using MuxerMaker = std::function<std::unique_ptr<RecordMuxer> (RecordMuxer::Host&)>;
 
+    /** Makes the frame cache for blocks of the size on the cache file, writing and syncing the file when it
+        cannot be mapped as it is (missing, cut short, or held by another take: then a file of its own beside
+        it); a pool that is not valid when it cannot. May take a second or more. Any thread. */
+    using CacheMaker = std::function<std::unique_ptr<FrameBlockPool> (std::uint64_t blockBytes)>;
+
+    /** Runs a piece of work once on a thread of its own, later; the caller does not wait for it. */
+    using Worker = std::function<void (std::function<void()> work)>;
+
     /** What a recorder is made of; empty parts take the system's (the FFmpeg encoder and joiner, the
-        system clock). */
+        system clock, the frame cache on the cache file). */
     struct Parts
     {
         std::unique_ptr<RecorderEncoder> encoder;
         Clock clock;
         MuxerMaker makeMuxer;
+        CacheMaker makeCache;
     };
 
     using Listeners = core::Notifier<Recorder, RecorderListener>;
@@ -67,19 +76,34 @@ public:
     void setKeepAudio (bool keep) noexcept { keepAudio = keep; }
     bool getKeepAudio() const noexcept { return keepAudio; }
 
+    /** Has every later cache that needs its file written made by the worker instead of on the calling
+        thread. Render thread, before the preparation. */
+    void setCacheWorker (Worker worker) { cacheWorker = std::move (worker); }
+
     /** Sizes the frame cache for frames of the size: the cache of the same block size is emptied, another
-        one made on the cache file. True. Render thread. */
+        one made on the cache file. With a cache worker, only a file that is ready is mapped here; any other
+        cache is ordered from the worker and arrives through takeMadeCache. True. Render thread. */
     bool prepareFrameBuffer (int width, int height);
+
+    /** Takes the cache the worker has made, if it has: a take that waited for it begins now, and one asked
+        to stop meanwhile gets its frames and stops at once. Whether a take began or was refused. Render
+        thread, once each pass. */
+    bool takeMadeCache();
+
+    /** Whether the cache ordered from the worker has not come yet. Render thread. */
+    bool isCacheOrdered() const noexcept { return cacheOrder != nullptr; }
 
     /** Starts a take of the size fitted into the resolution's box (never grown); false, with nothing
         notified, for an index outside 0 to 6, a cache that cannot be mapped or an encoder that does not open.
         The take's time runs from `askedAt` (the sound's take began then, and the render thread heard of it
         later), or from now when it is null or later: the first capture gives a frame to every period since.
-        Render thread. */
+        While its cache is still being made, the take is recording with no frame due, begins (or is refused)
+        in the takeMadeCache that brings the cache, and keeps its time from the start. Render thread. */
     bool startRecording (const juce::String& videoPath, const juce::String& audioPath,
                          const juce::String& filesList, int width, int height, juce::Time askedAt = {});
 
-    /** Whether a take is recording (until its finish ends). Any thread. */
+    /** Whether a take is recording (from its start, while waiting for its cache, until its finish ends).
+        Any thread. */
     bool isRecording() const noexcept { return recording.load(); }
 
     /** Whether the take was asked to stop. Any thread. */
@@ -164,7 +188,16 @@ private:
         bool ownsBlock = false;
     };
 
+    /** A cache being made on the worker: the worker fills `made`, then sets `ready`. Shared with the work,
+        so that a recorder deleted meanwhile leaves the cache to be deleted with the work. */
+    struct CacheOrder
+    {
+        std::unique_ptr<FrameBlockPool> made;
+        std::atomic<bool> ready{false};
+    };
+
     void run() override;
+    bool beginTake (juce::Time askedAt);
     void tell (const core::Notification<Recorder, RecorderListener>& notification);
     juce::Time now() const { return clock ? clock() : juce::Time::getCurrentTime(); }
     static ReadBack readBackOf (const Ogre::TexturePtr& texture);
@@ -177,6 +210,11 @@ private:
     std::unique_ptr<RecorderEncoder> encoder;
     Clock clock;
     MuxerMaker makeMuxer;
+    CacheMaker makeCache;
+    Worker cacheWorker;
+    std::shared_ptr<CacheOrder> cacheOrder; // render thread
+    ReadBack endingReadBack; // render thread: the last frames of a take stopped while it waited
+    juce::Time endingAt;
     const int joinerKind = 0;
     const int resolutionIndex;
     std::atomic<bool> stopRequested{false};

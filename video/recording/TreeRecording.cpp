@@ -18,6 +18,8 @@ TreeRecording::TreeRecording (SamplerCoreRenderTree& t) : tree (t)
 TreeRecording::~TreeRecording()
 {
     releaseAll();
+    // A cache being written is finished (and deleted with its work) rather than cut short.
+    cacheMaker.removeAllJobs (false, -1);
 }
 
 void TreeRecording::setKeepAudio (bool keep)
@@ -61,6 +63,7 @@ void TreeRecording::prepare (int output)
     if (recorder != nullptr)
         retired.push_back (std::move (recorder));
     recorder = std::move (made);
+    recorder->setCacheWorker ([this] (std::function<void()> work) { cacheMaker.addJob (std::move (work)); });
     recorder->setKeepAudio (keepAudio.load());
     tree.setContinuousPolling();
     if (auto* listener = recorderListener.load())
@@ -137,6 +140,14 @@ void TreeRecording::afterRender()
     if (texture != recordedTexture)
         recordedTexture = texture;
     recorder->captureFrame (recordedTexture);
+}
+
+bool TreeRecording::takeMadeCaches()
+{
+    bool began = recorder != nullptr && recorder->takeMadeCache();
+    for (auto& earlier : retired)
+        began = earlier->takeMadeCache() || began;
+    return began;
 }
 
 void TreeRecording::deleteFinished()

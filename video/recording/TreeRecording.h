@@ -19,8 +19,10 @@ class RecorderListener;
 class SamplerCoreRenderTree;
 
 /** The render tree's recording of one output: the settings the engine gives, the recorder it prepares,
-    starts and stops, and the hand-over of each rendered frame. Settings on the message thread before a
-    take; everything else on the render thread. */
+    starts and stops, and the hand-over of each rendered frame. A frame cache whose file must be written
+    (100 MiB and a sync: a second or more) is made on a worker thread of its own, and its take begins in
+    the pass that finds it made. Settings on the message thread before a take;
+    everything else on the render thread. */
 class TreeRecording
 {
 public:
@@ -84,6 +86,10 @@ public:
         thread, after each frame. */
     void afterRender();
 
+    /** Gives every recorder the cache the worker has made for it, so that a take waiting for one begins;
+        whether a take began. Render thread, once each pass, whether or not a frame is drawn. */
+    bool takeMadeCaches();
+
     /** Deletes the earlier recorders whose threads have finished their files, without waiting for any.
         Render thread, once each pass, whether or not a frame is drawn: with no take running and no window
         showing no frame comes. */
@@ -126,6 +132,8 @@ private:
     RecordingFileNamer namer;
     juce::String audioFileList, audioFile, audioEntries;
     bool prepared = false;
+    // Destroyed after the recorders, whose caches it may still be making.
+    juce::ThreadPool cacheMaker{1};
     int recordOutput = 1;
     int frameWidth = 0, frameHeight = 0;
     juce::File file;

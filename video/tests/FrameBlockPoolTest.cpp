@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -221,6 +223,48 @@ TEST (FrameBlockPool, ANamedFileIsMappedAsItIsWhenItFitsAndRewrittenWhenItDoesNo
         }
     }
     EXPECT_TRUE (file.existsAsFile());
+}
+
+TEST (FrameBlockPool, AMapOnlyPoolMapsAReadyFileAndWritesNothingElse)
+{
+    testing_support::TempDirectory temp;
+    const auto file = temp.file ("frames.mem");
+    const std::uint64_t total = 40000, block = 10000, region = total + 80000;
+    const auto ready = [&]
+    { return file.replaceWithData (juce::MemoryBlock ((size_t)region, true).getData(), region); };
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> setUp;
+        bool held, mapped;
+        std::int64_t sizeAfter; // -1: no file
+    };
+    const Case cases[] = {
+        {"a file of the region's length", ready, false, true, (std::int64_t)region},
+        {"a missing file", [&] { return file.deleteFile(); }, false, false, -1},
+        {"a cut file", [&] { return file.replaceWithText ("short"); }, false, false, 5},
+        {"a file another pool holds", ready, true, false, (std::int64_t)region},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (c.setUp());
+        std::unique_ptr<FrameBlockPool> holder;
+        if (c.held)
+            holder = std::make_unique<FrameBlockPool> (total, block, FrameStorage::MappedFile, file);
+        {
+            FrameBlockPool pool (total, block, FrameStorage::MappedFile, file, video::FileWrites::mapOnly);
+            EXPECT_EQ (pool.isValid(), c.mapped);
+            EXPECT_EQ (pool.capacity() > 0, c.mapped);
+            // Nothing beside the file either: no file of its own for a held one.
+            EXPECT_EQ (temp.getFolder().getNumberOfChildFiles (juce::File::findFiles),
+                       c.sizeAfter < 0 ? 0 : 1);
+        }
+        EXPECT_EQ (file.existsAsFile() ? file.getSize() : -1, c.sizeAfter);
+    }
+    // Without a path it would have to make a file of its own.
+    EXPECT_FALSE (
+        FrameBlockPool (total, block, FrameStorage::MappedFile, {}, video::FileWrites::mapOnly).isValid());
 }
 
 TEST (FrameBlockPool, AProducerAndAConsumerShareItOnTwoThreads)

@@ -549,6 +549,84 @@ TEST (VideoRecorder, TheStopGivesAFrameToEveryPeriodBegunBeforeTheSoundEnded)
     EXPECT_EQ (take.script.timestamps, std::vector<std::int64_t> ({0, 40, 80, 120}));
 }
 
+TEST (VideoRecorder, ATakeWhoseCacheAWorkerMakesBeginsWhenItComesAndKeepsTimeFromItsStart)
+{
+    // The cache file is missing (a fresh cache folder), so it is ordered from the worker, whose work the
+    // test runs when it chooses. Meanwhile the take records no frame and has not begun; once its cache is
+    // taken, its first capture fills every period since the start, as a late first pass does.
+    struct Case
+    {
+        const char* name;
+        bool stopWhileWaiting, folderGone, deleteWhileWaiting;
+        std::vector<int> indices;
+        bool begins;
+    };
+    const Case cases[] = {
+        {"the cache comes", false, false, false, {1, 2, 3, 4}, true},
+        {"stopped while it waits: the periods before the end, then the finish",
+         true,
+         false,
+         false,
+         {1, 2, 3, 4},
+         true},
+        {"the cache cannot be made", false, true, false, {}, false},
+        {"deleted while it waits", false, false, true, {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScriptedTake take (1, 0);
+        std::vector<std::function<void()>> works;
+        take.recorder->setCacheWorker ([&] (std::function<void()> work)
+                                       { works.push_back (std::move (work)); });
+        const auto start = take.clock.ms.load();
+        ASSERT_TRUE (take.start());
+        ASSERT_EQ (works.size(), 1u);
+        EXPECT_TRUE (take.recorder->isRecording());
+        EXPECT_TRUE (take.recorder->isCacheOrdered());
+        EXPECT_FALSE (take.recorder->takeMadeCache()) << "not made yet";
+        EXPECT_FALSE (take.capture (9)) << "no frame before the cache";
+        take.clock.advance (90);
+        if (c.stopWhileWaiting)
+        {
+            EXPECT_FALSE (
+                take.recorder->captureFramesBefore ([] (const Ogre::PixelBox&) {}, juce::Time (start + 130)));
+            take.recorder->stopRecording();
+            EXPECT_TRUE (take.recorder->isRecording()) << "until it has begun and finished";
+        }
+        if (c.folderGone)
+        {
+            ASSERT_TRUE (Recorder::getCacheFile().getParentDirectory().deleteRecursively());
+        }
+        if (c.deleteWhileWaiting)
+        {
+            take.recorder.reset();
+            works.front()(); // the cache made for nobody goes with the work
+            EXPECT_EQ (take.heard.get(), take.refusal());
+            continue;
+        }
+        EXPECT_TRUE (take.heard.get().isEmpty()) << "nothing told before the take begins";
+        works.front()();
+        EXPECT_TRUE (take.recorder->takeMadeCache());
+        EXPECT_FALSE (take.recorder->isCacheOrdered());
+        if (!c.stopWhileWaiting && c.begins)
+        {
+            EXPECT_TRUE (take.capture (1));
+        }
+        EXPECT_EQ (take.script.indices, c.indices);
+        EXPECT_EQ (take.heard.has ("started"), c.begins);
+        if (!c.begins)
+        {
+            EXPECT_EQ (take.heard.get(), take.refusal());
+        }
+        if (c.stopWhileWaiting)
+        {
+            EXPECT_FALSE (take.recorder->isRecording()) << "finished at once";
+            EXPECT_TRUE (take.heard.has ("success"));
+        }
+    }
+}
+
 TEST (VideoRecorder, AStalledEncoderMakesTheHundredAndFourteenthFrameTheFirstMissed)
 {
     ScriptedTake take (1, 1);

@@ -983,6 +983,15 @@ private:
     juce::WaitableEvent& gate;
 };
 
+/** A cache folder of its own (the recorder's frame cache goes there) and a take folder, for the scope. */
+struct TakeFolders
+{
+    testing_support::TempDirectory folder;
+    juce::File cache = folder.file ("cache"), takes = folder.file ("takes");
+    bool made = cache.createDirectory().wasOk() && takes.createDirectory().wasOk();
+    testing_support::ScopedEnvironmentVariable cacheHome{"XDG_CACHE_HOME", cache.getFullPathName()};
+};
+
 /** Opens the gate when it goes, so that no recorder waits for it past the test. */
 struct OpensAtTheEnd
 {
@@ -1005,12 +1014,9 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
     const render_tree_recording_test::OpensAtTheEnd openFirstJoin{firstJoin};
     core.setRecorderListener (&heard);
     EXPECT_EQ (core.getRenderTree().getRecording().getRecorderListener(), &heard);
-    testing_support::TempDirectory folder;
-    const auto cache = folder.getFolder().getChildFile ("cache");
-    ASSERT_TRUE (cache.createDirectory());
-    const testing_support::ScopedEnvironmentVariable cacheHome ("XDG_CACHE_HOME", cache.getFullPathName());
-    const auto takes = folder.getFolder().getChildFile ("takes");
-    ASSERT_TRUE (takes.createDirectory());
+    const render_tree_recording_test::TakeFolders folders;
+    ASSERT_TRUE (folders.made);
+    const auto& takes = folders.takes;
     run (
         [&] (video::SamplerCoreRenderTree& tree)
         {
@@ -1075,6 +1081,99 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
     EXPECT_EQ (testing_support::ffprobeCsv (
                    {"-select_streams", "v:0", "-show_entries", "stream=width,height"}, first),
                "854,480");
+}
+
+TEST_F (SlotsTest, RecordingTheNextTakeWhileTheLastHoldsTheCacheMakesItsCacheOffTheRenderThread)
+{
+    // The first take's join waits for its gate, so that it holds the frame cache while the next take
+    // starts: the next take's cache is then a file of its own, whose writing and sync wait for the second
+    // gate. (Both outlive the test like the other recording test's; they open at its end at the latest.)
+    static juce::WaitableEvent firstJoin{true}, cacheWritten{true};
+    static std::atomic<bool> cacheAsked{false};
+    firstJoin.reset();
+    cacheWritten.reset();
+    cacheAsked = false;
+    const render_tree_recording_test::OpensAtTheEnd openFirstJoin{firstJoin}, openCache{cacheWritten};
+    const render_tree_recording_test::TakeFolders folders;
+    ASSERT_TRUE (folders.made);
+    const auto& takes = folders.takes;
+    // The shared cache file is there, as for the program once it has started once.
+    video::Recorder::createCacheFile();
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            tree.getRecording().setRecorderMaker (
+                [made = 0] (int mode) mutable
+                {
+                    video::Recorder::Parts parts;
+                    if (++made == 1)
+                        parts.makeMuxer = [] (video::RecordMuxer::Host& host) {
+                            return std::make_unique<render_tree_recording_test::HeldJoiner> (host, firstJoin);
+                        };
+                    else
+                        parts.makeCache = [] (std::uint64_t blockBytes)
+                        {
+                            cacheAsked = true;
+                            cacheWritten.wait (-1);
+                            return std::make_unique<video::FrameBlockPool> (
+                                video::Recorder::kCacheBytes, blockBytes, video::FrameStorage::MappedFile,
+                                video::Recorder::getCacheFile());
+                        };
+                    return std::make_unique<video::Recorder> (mode, std::move (parts));
+                });
+            tree.setRecordResolutionMode (2);
+            tree.handleMessage (
+                ControlMessage (-1, video::MessageId::SetRecordFolder, takes.getFullPathName()));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::SetRecordTags, juce::String()));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::StartRecording));
+            EXPECT_TRUE (tree.getRecording().isRunning());
+        });
+    const int framesBefore = core.getRenderTree().getFramesEnded();
+    ASSERT_TRUE (waitUntil ([&] { return core.getRenderTree().getFramesEnded() > framesBefore + 10; }, 60s));
+
+    // The engine stops the take and starts the next in one go, each with its moment.
+    const auto askedMs = juce::Time::currentTimeMillis();
+    post (ControlMessage (-1, video::MessageId::StopRecording, askedMs));
+    post (ControlMessage (-1, video::MessageId::StartRecording, askedMs));
+    ASSERT_TRUE (waitUntil ([] { return cacheAsked.load(); }, 60s));
+    const int passes = core.getLoopPasses();
+    EXPECT_TRUE (waitUntil ([&] { return core.getLoopPasses() > passes + 10; }, 5s))
+        << "the render passes wait for the cache file";
+    const auto writtenMs = juce::Time::currentTimeMillis();
+    cacheWritten.signal();
+
+    // The take runs once its cache is there, with the frames of the time it waited.
+    juce::File second;
+    ASSERT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            auto& take = tree.getRecording();
+            second = take.getFile();
+            return take.getRecordersMade() == 2 && take.isRunning() &&
+                   take.getRecorder()->getFramePool() != nullptr;
+        },
+        60s));
+    const int framesRunning = core.getRenderTree().getFramesEnded();
+    ASSERT_TRUE (waitUntil ([&] { return core.getRenderTree().getFramesEnded() > framesRunning + 10; }, 60s));
+    post (ControlMessage (-1, video::MessageId::StopRecording, juce::Time::currentTimeMillis()));
+    // The passes until the stop is handled still give the take frames.
+    juce::int64 endedMs = 0;
+    run ([&] (video::SamplerCoreRenderTree&) { endedMs = juce::Time::currentTimeMillis(); });
+    firstJoin.signal();
+    ASSERT_TRUE (eventually (
+        [] (video::SamplerCoreRenderTree& tree) {
+            return tree.getRecording().getRetiredCount() == 0 &&
+                   !tree.getRecording().getRecorder()->isRecording();
+        },
+        90s));
+    ASSERT_TRUE (second.existsAsFile()) << second.getFullPathName();
+    const auto frames =
+        testing_support::ffprobeCsv (
+            {"-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames"}, second)
+            .getIntValue();
+    // Its time runs from the ask: every period until its cache came has its frame.
+    EXPECT_GE (frames, static_cast<int> ((writtenMs - askedMs) / video::Recorder::kFrameIntervalMs));
+    EXPECT_LE (frames, static_cast<int> ((endedMs - askedMs) / video::Recorder::kFrameIntervalMs) + 1);
 }
 
 namespace render_tree_files_test
