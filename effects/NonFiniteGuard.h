@@ -69,8 +69,10 @@ inline bool holdsOnlyPositiveZeros (const juce::AudioBuffer<float>& block, int c
             std::memcpy (&sampleBits, &samples[i], sizeof sampleBits);
             bits |= sampleBits;
         }
+        if (bits != 0)
+            return false;
     }
-    return bits == 0;
+    return true;
 }
 
 /** True when every sample of the block is a finite number (a buffer flagged clear is). Any thread; no
