@@ -51,6 +51,30 @@ inline BlockContent scanBlockContent (const juce::AudioBuffer<float>& block) noe
     return largest == 0 ? BlockContent::silent : BlockContent::finite;
 }
 
+/** True when every sample of the block's first `channels` channels is +0.0 (not -0.0: a stage that turns
+    +0.0 into +0.0 may leave such a block as it is); a buffer flagged clear is. Any thread; no allocation. */
+inline bool holdsOnlyPositiveZeros (const juce::AudioBuffer<float>& block, int channels) noexcept
+{
+    if (block.hasBeenCleared())
+        return true;
+
+    uint32_t bits = 0;
+    for (int c = 0; c < std::min (channels, block.getNumChannels()); ++c)
+    {
+        const auto* samples = block.getReadPointer (c);
+
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            uint32_t sampleBits;
+            std::memcpy (&sampleBits, &samples[i], sizeof sampleBits);
+            bits |= sampleBits;
+        }
+        if (bits != 0)
+            return false;
+    }
+    return true;
+}
+
 /** True when every sample of the block is a finite number (a buffer flagged clear is). Any thread; no
     allocation. */
 inline bool hasOnlyFiniteSamples (const juce::AudioBuffer<float>& block) noexcept

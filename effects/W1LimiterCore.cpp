@@ -14,6 +14,23 @@ namespace
     {
         return std::isfinite (value) ? std::clamp (value, -1.0, 1.0) : 0.0;
     }
+
+    // One step of the input or output gain towards its target. The rest test takes the very same step.
+    float smoothed (float current, double target) noexcept
+    {
+        return static_cast<float> (current + (target - current) * 0.001);
+    }
+
+    // One step of the gain towards the peak's target: down at once, up by the release.
+    double released (double gain, double target, double release) noexcept
+    {
+        return gain >= target ? target : target + (gain - target) * release;
+    }
+
+    bool isPositiveZero (double value) noexcept
+    {
+        return value == 0.0 && !std::signbit (value);
+    }
 } // namespace
 
 void W1LimiterCore::setParameters (double threshold, double ceiling, double releaseSeconds,
@@ -37,9 +54,62 @@ void W1LimiterCore::reset() noexcept
     gain = 1.0;
     inputGain = static_cast<float> (inputGainTarget.load (std::memory_order_relaxed));
     outputGain = static_cast<float> (outputGainTarget.load (std::memory_order_relaxed));
+    settledFrames = 0;
+    cycleDeepestKnown = false;
 }
 
 float W1LimiterCore::process (float* left, float* right, int frames, int stride) noexcept
+{
+    settledFrames = 0;
+    cycleDeepestKnown = false; // the next rest's cycle is measured afresh
+    return limit (left, right, frames, stride);
+}
+
+float W1LimiterCore::processSilence (float* left, float* right, int frames, int stride) noexcept
+{
+    if (!holdsStillOnSilence())
+        return process (left, right, frames, stride);
+    const bool settled = settledFrames >= kSettleFrames;
+    const float deepest = limit (left, right, frames, stride);
+    // A settled block of a whole cycle or more has met every position: its deepest gain is the cycle's.
+    if (settled && frames >= kLookAhead)
+    {
+        cycleDeepest = deepest;
+        cycleDeepestKnown = true;
+    }
+    settledFrames = std::min (settledFrames + std::max (frames, 0), kSettleFrames);
+    return deepest;
+}
+
+bool W1LimiterCore::restOnSilence (int frames, float& deepest) noexcept
+{
+    if (frames < kLookAhead || settledFrames < kSettleFrames || !cycleDeepestKnown || !holdsStillOnSilence())
+        return false;
+    // Silence at rest repeats the state every cycle: the frames past the whole cycles move it as they would
+    // at the block's end.
+    std::array<float, kLookAhead> zeros{};
+    const float past = limit (zeros.data(), zeros.data(), frames % kLookAhead, 1);
+    deepest = std::min (cycleDeepest, past);
+    return true;
+}
+
+bool W1LimiterCore::holdsStillOnSilence() const noexcept
+{
+    const double inputTarget = inputGainTarget.load (std::memory_order_relaxed);
+    const double outputTarget = outputGainTarget.load (std::memory_order_relaxed);
+    const double release = releaseCoefficient.load (std::memory_order_relaxed);
+    if (smoothed (inputGain, inputTarget) != inputGain || smoothed (outputGain, outputTarget) != outputGain)
+        return false;
+    // Silence holds every peak at 1, so the gain's target is 1.
+    if (released (gain, 1.0, release) != gain)
+        return false;
+    const auto one = [] (double value) { return value == 1.0; };
+    return std::all_of (peakHold.begin(), peakHold.end(), one) &&
+           std::all_of (delayLeft.begin(), delayLeft.end(), isPositiveZero) &&
+           std::all_of (delayRight.begin(), delayRight.end(), isPositiveZero);
+}
+
+float W1LimiterCore::limit (float* left, float* right, int frames, int stride) noexcept
 {
     if (frames < 1)
         return 1.0f;
@@ -57,8 +127,8 @@ float W1LimiterCore::process (float* left, float* right, int frames, int stride)
         const float inL = l;
         const float inR = r;
 
-        inputGain = static_cast<float> (inputGain + (inputTarget - inputGain) * 0.001);
-        outputGain = static_cast<float> (outputGain + (outputTarget - outputGain) * 0.001);
+        inputGain = smoothed (inputGain, inputTarget);
+        outputGain = smoothed (outputGain, outputTarget);
 
         // A non-finite input must not reach the gain: it counts as full scale in the detector.
         const double raised = static_cast<double> (inputGain) * std::max (std::fabs (inL), std::fabs (inR));
@@ -78,7 +148,7 @@ float W1LimiterCore::process (float* left, float* right, int frames, int stride)
         }
 
         const double target = 1.0 / m;
-        gain = gain >= target ? target : target + (gain - target) * release;
+        gain = released (gain, target, release);
 
         if (p == 0)
             partial1 = partial2 = 0.0;

@@ -18,6 +18,9 @@ struct W1LimiterCore
     static constexpr int kLookAhead = 64;
     /** The moving sums' value at unity: 38 gains summed 27 times. */
     static constexpr double kUnitySum = 1026.0;
+    /** Frames of silence with every gain held still after which the state repeats every kLookAhead
+        frames: by then each ring, moving sum and partial sum has been filled again from the held gain. */
+    static constexpr int kSettleFrames = 4 * kLookAhead;
 
     std::array<double, kLookAhead> peakHold{};
     std::array<double, kLookAhead> gainRing1{};
@@ -35,6 +38,9 @@ struct W1LimiterCore
     int32_t position = 0;
     float inputGain = 1.0f;
     float outputGain = static_cast<float> (1.0 / kUnitySum);
+    int settledFrames = 0;     // frames of silence processed with every gain held still, up to a cap
+    float cycleDeepest = 1.0f; // the deepest gain of a whole cycle once settled
+    bool cycleDeepestKnown = false;
 
     /** A core at its initial values: empty rings, the peak hold and the gain at 1. Any thread. */
     W1LimiterCore() noexcept { peakHold.fill (1.0); }
@@ -51,6 +57,27 @@ struct W1LimiterCore
         (1.0 when nothing was limited, or for no frames). The same pointer for both channels limits
         mono. Audio thread: no locks, allocation or I/O. */
     float process (float* left, float* right, int frames, int stride) noexcept;
+
+    /** As process, for a block the caller knows to be exact silence (+0.0 in every sample): counts the
+        frames towards the rest while the gains hold still (see holdsStillOnSilence). Audio thread: no
+        locks, allocation or I/O. */
+    float processSilence (float* left, float* right, int frames, int stride) noexcept;
+
+    /** Takes `frames` frames of exact silence without their work when the core is at rest: settled
+        (kSettleFrames of held-still silence), so that whole cycles of kLookAhead frames leave the state
+        as it was and write +0.0, only the frames past them are run, on zeros of its own. True, with the
+        block's deepest gain as process would answer it, when taken (the caller's samples stay +0.0, as
+        process would write them); false, with nothing done, when the block must be processed. Audio
+        thread: no locks, allocation or I/O. */
+    bool restOnSilence (int frames, float& deepest) noexcept;
+
+    /** Whether a block of silence would leave every gain where it is and write +0.0: every peak hold at
+        1, both delay lines at +0.0, and the gain and the input and output gains at values that their own
+        steps leave as they are. Then only the position and the sums bound to it move. Audio thread. */
+    bool holdsStillOnSilence() const noexcept;
+
+private:
+    float limit (float* left, float* right, int frames, int stride) noexcept;
 };
 
 } // namespace fx

@@ -1,5 +1,6 @@
 #include "effects/W1LimiterFx.h"
 
+#include "effects/NonFiniteGuard.h"
 #include "effects/TweakTextFormat.h"
 #include "effects/UnitFx.h"
 
@@ -94,14 +95,27 @@ void W1LimiterFx::doPrepare (const audio::ProcessSetup& setup)
 
 void W1LimiterFx::doProcess (juce::AudioBuffer<float>& block)
 {
+    rested = false;
     const int channels = block.getNumChannels();
     if (channels < 1)
         return;
+    auto& core = *limiter->core;
+    const int n = block.getNumSamples();
+    // Silence of +0.0 through a limiter at rest comes out as +0.0: such a block is left as it is, flagged
+    // clear or not.
+    const bool silent = holdsOnlyPositiveZeros (block, 2);
+    float deepest = 1.0f;
+    if (silent && restsAtSilence && core.restOnSilence (n, deepest))
+    {
+        rested = true;
+        limiter->limitAmount.store (deepest, std::memory_order_relaxed);
+        return;
+    }
     block.setNotClear();
     float* left = block.getWritePointer (0);
     float* right = channels > 1 ? block.getWritePointer (1) : left;
-    limiter->limitAmount.store (limiter->core->process (left, right, block.getNumSamples(), 1),
-                                std::memory_order_relaxed);
+    deepest = silent ? core.processSilence (left, right, n, 1) : core.process (left, right, n, 1);
+    limiter->limitAmount.store (deepest, std::memory_order_relaxed);
 }
 
 } // namespace fx

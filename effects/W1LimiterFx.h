@@ -27,6 +27,14 @@ public:
     /** The limiter state. Any thread. */
     const W1LimiterState& getLimiterState() const noexcept { return *limiter; }
 
+    /** Whether a block of exact silence through a limiter at rest leaves out its work (on by default; see
+        W1LimiterCore::restOnSilence). Off, every block is limited: the reference a resting limiter sounds
+        the same as. Before processing. */
+    void setRestsAtSilence (bool rest) noexcept { restsAtSilence = rest; }
+
+    /** Whether the last block left out the limiter's work. Audio thread, between blocks. */
+    bool restedLastBlock() const noexcept { return rested; }
+
     /** Mean combinators for the numeric tweaks. Caller's thread. */
     core::Ref<CombinableTweak::Combinator> createCombinator (int index) const override;
 
@@ -40,13 +48,16 @@ protected:
     void doDeclarePorts (audio::PortsDescription& ports) override;
     /** Takes the rate, applies the parameters and resets the core. Audio thread or stopped. */
     void doPrepare (const audio::ProcessSetup& setup) override;
-    /** Limits channels 0 and 1 in place (one channel as mono; channels past 1 pass). Audio thread. */
+    /** Limits channels 0 and 1 in place (one channel as mono; channels past 1 pass). A block of +0.0
+        through a limiter at rest stays as it is. Audio thread. */
     void doProcess (juce::AudioBuffer<float>& block) override;
     void doRelease() override {}
 
 private:
     std::unique_ptr<W1LimiterState> limiter;
     mutable std::array<MultiTweak<1u>, 4> tweaks;
+    bool restsAtSilence = true;
+    bool rested = false;
 };
 
 } // namespace fx

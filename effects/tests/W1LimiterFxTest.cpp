@@ -9,7 +9,9 @@
 #include <functional>
 #include <limits>
 #include <cmath>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace w1_limiter_fx_test
 {
@@ -287,6 +289,144 @@ TEST (W1LimiterFx, TweaksSetOnAnotherThreadReachTheAudioThreadWithoutARace)
     }
     done = true;
     control.join();
+}
+
+} // namespace w1_limiter_fx_test
+
+namespace w1_limiter_fx_test
+{
+
+/** A limiter at 48 kHz, resting at silence or limiting every block, fed blocks of `blockSize` frames. */
+struct RestingOrNot
+{
+    RestingOrNot (bool rest, int size)
+        : limiter (new fx::W1LimiterFx (false)), blockSize (size), block (2, size)
+    {
+        limiter->setRestsAtSilence (rest);
+        limiter->prepare ({48000.0, size});
+    }
+
+    /** One block of `sample (frame)` on both channels (exact silence flagged clear when `cleared`). */
+    const juce::AudioBuffer<float>& render (const std::function<float (juce::int64)>& sample, bool cleared)
+    {
+        block.clear();
+        if (!cleared)
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (c, i, sample (frame + i));
+        frame += blockSize;
+        limiter->process (block);
+        return block;
+    }
+
+    core::Ref<fx::W1LimiterFx> limiter;
+    int blockSize;
+    juce::AudioBuffer<float> block;
+    juce::int64 frame = 0;
+};
+
+/** Whether two cores are in the same limiting state, bit for bit (what they know of their rest aside). */
+bool sameState (const fx::W1LimiterCore& a, const fx::W1LimiterCore& b)
+{
+    const auto same = [] (const auto& x, const auto& y) { return std::memcmp (&x, &y, sizeof x) == 0; };
+    return same (a.peakHold, b.peakHold) && same (a.gainRing1, b.gainRing1) &&
+           same (a.gainRing2, b.gainRing2) && same (a.delayLeft, b.delayLeft) &&
+           same (a.delayRight, b.delayRight) && same (a.sum1, b.sum1) && same (a.sum2, b.sum2) &&
+           same (a.gain, b.gain) && same (a.partial1, b.partial1) && same (a.partial2, b.partial2) &&
+           a.position == b.position && same (a.inputGain, b.inputGain) && same (a.outputGain, b.outputGain);
+}
+
+TEST (W1LimiterFx,
+      ALimiterAtRestLeavesOutSilenceYetLimitsBitForBitAsEveryBlockWouldThroughSoundSilenceAndSound)
+{
+    using Sample = std::function<float (juce::int64)>;
+    const Sample hot = [] (juce::int64 f) { return (f / 37) % 2 == 0 ? 3.0f : -2.5f; };
+    const Sample sine = [] (juce::int64 f) { return 0.4f * (float)std::sin (0.05 * (double)f); };
+    const Sample negativeZero = [] (juce::int64) { return -0.0f; };
+    struct Case
+    {
+        const char* name;
+        int blockSize;
+        Sample before;                                        // what plays before the silence
+        Sample silence;                                       // the silence (null: blocks flagged clear)
+        std::function<void (fx::W1LimiterFx&)> duringSilence; // a tweak halfway through it (may be null)
+        bool rests;
+    };
+    const std::vector<Case> cases{
+        {"a hard-working limiter, 256 frames", 256, hot, nullptr, nullptr, true},
+        {"a hard-working limiter, 480 frames", 480, hot, nullptr, nullptr, true},
+        {"a hard-working limiter, 64 frames", 64, hot, nullptr, nullptr, true},
+        {"a hard-working limiter, 1000 frames", 1000, hot, nullptr, nullptr, true},
+        {"blocks shorter than the look-ahead", 48, hot, nullptr, nullptr, false},
+        {"a quiet sine never limited", 256, sine, nullptr, nullptr, true},
+        {"silence of written +0.0", 256, hot, [] (juce::int64) { return 0.0f; }, nullptr, true},
+        {"silence of -0.0", 256, hot, negativeZero, nullptr, false},
+        {"the threshold moved in the silence", 256, hot, nullptr,
+         [] (fx::W1LimiterFx& l) { set (l, 0, 0.3); }, true},
+        {"the release moved in the silence", 256, hot, nullptr, [] (fx::W1LimiterFx& l) { set (l, 2, 0.01); },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RestingOrNot resting (true, c.blockSize), full (false, c.blockSize);
+        int differing = 0, amountsDiffering = 0, statesDiffering = 0, restedBlocks = 0,
+            restedInFirstSecond = 0;
+        float deepest = 1.0f; // after the first block, which a fresh limiter leaves silent
+        long allocations = 0;
+        const auto both = [&] (const Sample& sample, bool cleared)
+        {
+            const auto& a = resting.render (sample, cleared);
+            const auto& b = full.render (sample, cleared);
+            for (int ch = 0; ch < 2; ++ch)
+                differing += std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch),
+                                          sizeof (float) * (size_t)c.blockSize) != 0
+                                 ? 1
+                                 : 0;
+            amountsDiffering += resting.limiter->getLimitAmount() != full.limiter->getLimitAmount() ? 1 : 0;
+            statesDiffering +=
+                sameState (*resting.limiter->getLimiterState().core, *full.limiter->getLimiterState().core)
+                    ? 0
+                    : 1;
+            return resting.limiter->restedLastBlock();
+        };
+        const auto blocksOf = [&] (double seconds) { return (int)(seconds * 48000.0 / c.blockSize); };
+
+        for (int round = 0; round < 2; ++round)
+        {
+            for (int b = 0; b < blocksOf (0.5); ++b)
+            {
+                both (c.before, false);
+                if (b > 0)
+                    deepest = std::min (deepest, full.limiter->getLimitAmount());
+            }
+            const int silence = blocksOf (6.0);
+            const testing_support::ScopedRealtimeCheck realtime;
+            for (int b = 0; b < silence; ++b)
+            {
+                if (b == silence / 2 && c.duringSilence)
+                {
+                    c.duringSilence (*resting.limiter);
+                    c.duringSilence (*full.limiter);
+                }
+                const bool rested = c.silence ? both (c.silence, false) : both ({}, true);
+                restedBlocks += rested ? 1 : 0;
+                // The first round releases over 0.2 s: a hard limit's gain comes back in over a second.
+                restedInFirstSecond += rested && round == 0 && b < blocksOf (1.0) && deepest < 0.5f ? 1 : 0;
+            }
+            allocations += realtime.getAllocationCount();
+        }
+        for (int b = 0; b < blocksOf (0.5); ++b)
+            both (c.before, false);
+
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (amountsDiffering, 0);
+        EXPECT_EQ (statesDiffering, 0) << "what the next sound meets differs";
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (restedBlocks > 0, c.rests);
+        EXPECT_EQ (restedInFirstSecond, 0) << "the release of a hard limit lasts longer than a second";
+        EXPECT_FALSE (full.limiter->restedLastBlock());
+    }
 }
 
 } // namespace w1_limiter_fx_test

@@ -821,6 +821,18 @@ void SessionAudioProcessor::setWorkerThreads (int count)
         workerPool->setActiveWorkers (count);
 }
 
+void SessionAudioProcessor::setSkipsStagesAtRest (bool skip) noexcept
+{
+    for (auto& group : groups)
+        group->setSkipsStagesAtRest (skip);
+    outputLimiter->setRestsAtSilence (skip);
+}
+
+bool SessionAudioProcessor::restedOutputLimiterLastBlock() const noexcept
+{
+    return outputLimiter->restedLastBlock();
+}
+
 void SessionAudioProcessor::processHandGroups (int active, int soloGroup, bool jumped,
                                                juce::AudioBuffer<float>& buffer,
                                                juce::MidiBuffer& midi) noexcept

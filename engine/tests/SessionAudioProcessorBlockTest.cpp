@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 #include <memory>
@@ -773,5 +776,111 @@ TEST (SessionAudioProcessorBlock, ARollingHostsPositionsMoveTheClockAndThePadSte
         rig.render (0.0f, c.hostBlock);
         EXPECT_NEAR (rig.clock().getPositionMs(),
                      80 * blockMs + 2000.0 + (c.hostBlock - 512) * 1000.0 / kSessionRate, 1e-6);
+    }
+}
+
+TEST (SessionAudioProcessorBlock,
+      AnOutputLimiterAtRestLeavesOutSilenceYetTheMasterSoundsBitForBitAsEveryStageWouldThroughPlayStopAndPlay)
+{
+    struct Case
+    {
+        const char* name;
+        float level;   // the pads' media's peak
+        double gainDb; // the master's gain
+        bool preview;  // the preview plays beside the pads
+        bool hard;     // the limiter works hard while they sound
+    };
+    const std::vector<Case> cases{
+        {"a limiter working hard", 0.9f, 12.0, false, true},
+        {"a limiter working hard on the preview too", 0.9f, 12.0, true, true},
+        {"a pad the limiter leaves alone", 0.2f, 0.0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SessionRig resting, full;
+        full.session->setSkipsStagesAtRest (false);
+        // The last start plays quietly: a gain the limiter's rest left anywhere but where the release would
+        // have taken it is heard then, as a limited attack hides it behind the look-ahead.
+        std::atomic<float> level{c.level};
+        const auto loud = [&level] (juce::int64 frame)
+        {
+            const float l = level.load (std::memory_order_relaxed);
+            return (frame / 50) % 2 == 0 ? l : -l;
+        };
+        for (auto* rig : {&resting, &full})
+        {
+            rig->session->setVolume (1.0f);
+            rig->session->setGainDb (c.gainDb);
+            for (int column = 0; column < 3; ++column)
+                rig->pad (column).setMediaSource (pad_test::makeFunctionMedia (loud, 4 * 22050), 4, 120.0);
+            rig->session->getPreviewPadProcessor()->setMediaSource (
+                pad_test::makeFunctionMedia (loud, 4 * 22050), 4, 120.0);
+        }
+        int differing = 0, restedBlocks = 0, restedWhileLimiting = 0, fullRested = 0;
+        float loudest = 0.0f;
+        const auto both = [&] (const std::function<void (SessionRig&)>& before)
+        {
+            before (resting);
+            before (full);
+            const auto& a = resting.render();
+            const auto& b = full.render();
+            for (int ch = 0; ch < 2; ++ch)
+                differing += std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch),
+                                          sizeof (float) * (size_t)kSessionBlock) != 0
+                                 ? 1
+                                 : 0;
+            loudest = std::max (loudest, b.getMagnitude (0, 0, kSessionBlock));
+            fullRested += full.session->restedOutputLimiterLastBlock() ? 1 : 0;
+            return resting.session->restedOutputLimiterLastBlock();
+        };
+        const auto play = [&c] (SessionRig& r)
+        {
+            for (int column = 0; column < 3; ++column)
+                r.session->requestPadPlay (column, 0, true);
+            if (c.preview)
+                r.session->setPreviewRequest (true, true);
+        };
+        const auto stop = [] (SessionRig& r)
+        {
+            for (int column = 0; column < 3; ++column)
+                r.session->requestPadPlay (column, 0, false);
+            r.session->setPreviewRequest (false, true);
+        };
+        const auto nothing = [] (SessionRig&) {};
+
+        // Play, stop, 6 s of silence (the limiter's release over, it rests), play again, and stop again.
+        long allocations = 0;
+        for (int round = 0; round < 2; ++round)
+        {
+            both (play);
+            for (int b = 0; b < 200; ++b)
+                both (nothing);
+            both (stop);
+            for (int b = 0; b < 40 && (resting.pad().isPlaying() || full.pad().isPlaying()); ++b)
+                both (nothing);
+            const testing_support::ScopedRealtimeCheck realtime;
+            for (int b = 0; b < 1000; ++b)
+            {
+                const bool rested = both (nothing);
+                restedBlocks += rested ? 1 : 0;
+                // Until the gain is back, the limiter limits: at 44.1 kHz its release lasts past a second.
+                restedWhileLimiting += rested && c.hard && b < 172 ? 1 : 0;
+            }
+            allocations += realtime.getAllocationCount();
+            EXPECT_TRUE (resting.session->restedOutputLimiterLastBlock());
+        }
+        level.store (0.05f, std::memory_order_relaxed);
+        both (play);
+        for (int b = 0; b < 100; ++b)
+            both (nothing);
+
+        EXPECT_EQ (differing, 0);
+        EXPECT_GT (restedBlocks, 0);
+        EXPECT_EQ (restedWhileLimiting, 0);
+        EXPECT_EQ (fullRested, 0);
+        EXPECT_EQ (allocations, 0);
+        EXPECT_GT (loudest, c.hard ? 0.9f : 0.1f);
+        EXPECT_EQ (resting.session->getPreviewPadProcessor()->isPlaying(), c.preview);
     }
 }
