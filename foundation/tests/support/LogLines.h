@@ -25,6 +25,13 @@ public:
                             [&] (const juce::String& line) { return line.contains (text); });
     }
 
+    /** The lines so far, in the order they were written. Any thread. */
+    juce::StringArray getLines()
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        return lines;
+    }
+
 private:
     void logMessage (const juce::String& message) override
     {
