@@ -1,5 +1,6 @@
 #include "application/ServiceConfiguration.h"
 
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,6 @@ namespace
 {
 
 using torvane_program::ServiceConfiguration;
-
-// Keeps what the program logs while it lives.
-struct CapturedLog final : juce::Logger
-{
-    CapturedLog() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
-    ~CapturedLog() override { juce::Logger::setCurrentLogger (previous); }
-    void logMessage (const juce::String& message) override { text << message << "\n"; }
-
-    juce::Logger* previous;
-    juce::String text;
-};
 
 juce::File deploymentFile (const juce::File& folder, const juce::String& text, mode_t mode)
 {
@@ -93,7 +83,7 @@ TEST (ServiceConfiguration, TakesValuesFromAPrivateDeploymentFileOrTheEnvironmen
     {
         SCOPED_TRACE (c.name);
         const auto file = deploymentFile (folder.getFolder(), kSoundCloud, c.mode);
-        CapturedLog log;
+        testing_support::LogLines log;
         const auto configuration = ServiceConfiguration::read (file, environmentOf (c.environment));
 
         EXPECT_EQ (configuration["SOUNDCLOUD_ENABLED"], c.soundCloud);
@@ -104,8 +94,8 @@ TEST (ServiceConfiguration, TakesValuesFromAPrivateDeploymentFileOrTheEnvironmen
         const bool readable = c.mode == 0600;
         EXPECT_EQ (configuration["SOUNDCLOUD_CLIENTSECRET"], readable ? "sc-secret" : "");
         EXPECT_EQ (configuration["soundcloud_clientid"], readable ? "sc-id" : "");
-        EXPECT_EQ (log.text.contains (file.getFullPathName()), !readable) << log.text;
-        EXPECT_FALSE (log.text.contains ("sc-secret") || log.text.contains ("sc-id")) << "values are never "
-                                                                                         "logged";
+        const auto logged = log.getLines().joinIntoString ("\n");
+        EXPECT_EQ (log.anyNames (file.getFullPathName()), !readable) << logged;
+        EXPECT_FALSE (log.anyNames ("sc-secret") || log.anyNames ("sc-id")) << "values are never logged";
     }
 }

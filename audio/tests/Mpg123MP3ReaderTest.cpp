@@ -10,6 +10,7 @@
 #include "audio/tests/support/AudioTestReaders.h"
 #include "audio/tests/support/RecordingReadListener.h"
 
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
@@ -450,25 +451,11 @@ public:
     std::atomic<bool> armed{false};
 };
 
-/** Counts the messages logged while it is the current logger. */
-struct CountingLogger : public juce::Logger
-{
-    CountingLogger() { juce::Logger::setCurrentLogger (this); }
-    ~CountingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override
-    {
-        const juce::ScopedLock sl (lock);
-        messages.add (message);
-    }
-
-    juce::CriticalSection lock;
-    juce::StringArray messages;
-};
 } // namespace
 
 TEST (Mpg123MP3Reader, ABadRegionReadsAsSilenceIsRecordedAndAJobOnItStillCompletes)
 {
-    CountingLogger log;
+    testing_support::LogLines log;
     const auto bytes = loadTestFile ("sine-440-stereo.mp3");
     auto* stream = new FailingSecondHalfStream (bytes, true);
     auto* damaged = new brio::Mpg123MP3Reader (stream);
@@ -494,11 +481,9 @@ TEST (Mpg123MP3Reader, ABadRegionReadsAsSilenceIsRecordedAndAJobOnItStillComplet
     // Reading the bad region again records nothing new: the error was logged once.
     juce::AudioBuffer<float> again (2, 1000);
     EXPECT_TRUE (reader.read (&again, 0, 1000, length - 1000, true, true));
-    {
-        const juce::ScopedLock sl (log.lock);
-        ASSERT_EQ (log.messages.size(), 1);
-        EXPECT_TRUE (log.messages[0].startsWith ("brio MP3 file (mpg123): "));
-    }
+    const auto lines = log.getLines();
+    ASSERT_EQ (lines.size(), 1);
+    EXPECT_TRUE (lines[0].startsWith ("brio MP3 file (mpg123): "));
 
     // Loaded into the cache, the damage is still known once the decoder is gone.
     auto* cachedStream = new FailingSecondHalfStream (bytes, true);

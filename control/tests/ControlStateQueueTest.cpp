@@ -1,5 +1,6 @@
 #include "control/ControlStateQueue.h"
 
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,6 @@ struct QueueReader
 
     std::atomic<bool> stop{false};
     std::vector<ControlState> seen;
-};
-
-// Keeps the log lines written while it is the current logger.
-struct QueueLog : juce::Logger
-{
-    QueueLog() { juce::Logger::setCurrentLogger (this); }
-    ~QueueLog() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-    juce::StringArray lines;
 };
 
 // Holds the one producer thread it is armed for between reading the ring's address and announcing
@@ -80,13 +72,14 @@ TEST (ControlStateQueue, AFullQueueLosesNothingKeepsTheOrderAndGrows)
 TEST (ControlStateQueue, AfterAnOverflowTheRingGrowsOnceAndTakesTheNextStatesAtOnce)
 {
     ControlStateQueue queue (4);
-    QueueLog log;
+    testing_support::LogLines log;
     for (int i = 0; i < 10; ++i)
         queue.push (numberedState (1, i));
     QueueReader reader;
     EXPECT_EQ (reader.drain (queue), 10);
-    EXPECT_EQ (log.lines, juce::StringArray ("Control states: the state queue was full; 6 states waited in "
-                                             "the overflow list, the queue now holds 16 states"));
+    EXPECT_EQ (log.getLines(),
+               juce::StringArray ("Control states: the state queue was full; 6 states waited in "
+                                  "the overflow list, the queue now holds 16 states"));
 
     // A steady stream with a delivery between every two states: none of them waits, nothing grows.
     for (int i = 10; i < 30; ++i)
@@ -96,7 +89,7 @@ TEST (ControlStateQueue, AfterAnOverflowTheRingGrowsOnceAndTakesTheNextStatesAtO
     }
     EXPECT_EQ (queue.getOverflowCount(), 6u);
     EXPECT_EQ (queue.getCapacity(), 16u);
-    EXPECT_EQ (log.lines.size(), 1);
+    EXPECT_EQ (log.getLines().size(), 1);
     ASSERT_EQ (reader.seen.size(), 30u);
     EXPECT_EQ (reader.seen.back().getValue().getInteger(), 29);
 }

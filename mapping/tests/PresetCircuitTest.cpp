@@ -7,6 +7,7 @@
 #include "mapping/mapped/Plugin.h"
 #include "mapping/mapped/PluginHolder.h"
 
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/vice/GuardedXmlParser.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,6 @@ struct PluginFixture : ::testing::Test
         parameters.setObjectParameterMap (map);
         return parameters;
     }
-};
-
-/** Collects what is logged while it lives. */
-struct LogCatcher : juce::Logger
-{
-    juce::StringArray lines;
-    LogCatcher() { juce::Logger::setCurrentLogger (this); }
-    ~LogCatcher() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
 };
 
 using PresetCircuits = PluginFixture;
@@ -121,7 +113,7 @@ TEST_F (PresetCircuits, ADocumentThatDoesNotReadGivesAnEmptyCircuit)
                           Case{"no preset", timedDocument, false}})
     {
         SCOPED_TRACE (c.name);
-        LogCatcher log;
+        testing_support::LogLines log;
         TestPreset preset ("Broken", 9, c.document);
         auto source =
             parametersOf (c.withPreset ? &preset : nullptr, {{"metronom", {{"Repeat Time", "250"}}}});
@@ -147,11 +139,11 @@ TEST_F (PresetCircuits, APresetWiredInALoopIsLoggedOnceAndItsCircuitStillBuilds)
         <object id="1" name="a" classname="NormalInvert"/><object id="2" name="b" classname="NormalInvert"/></objects>
         <flow-connections><connection id="3" source-object-id="1" source-name="output" destination-object-id="2" destination-name="input"/>
         <connection id="4" source-object-id="2" source-name="output" destination-object-id="1" destination-name="input"/></flow-connections></graph>)");
-    LogCatcher log;
+    testing_support::LogLines log;
     const PresetCircuit first (parametersOf (&preset, {}));
     const PresetCircuit second (parametersOf (&preset, {}));
     EXPECT_NE (first.getGraph(), nullptr);
-    EXPECT_EQ (log.lines,
+    EXPECT_EQ (log.getLines(),
                juce::StringArray ("Mapping presets: Looped: circuit document: the objects \"a\", \"b\" "
                                   "are wired in a loop; a value sent around it is cut off after " +
                                   juce::String (mapping::ChipPin::kMaxTraversalsPerPush) + " steps"));
@@ -192,7 +184,7 @@ TEST (PresetCircuit, APluginSwitchedWhileACircuitUsesItLastsUntilThatCircuitIsGo
 TEST_F (PresetCircuits, WithoutAPluginNoCircuitIsBuilt)
 {
     PresetCircuit::setPlugin (nullptr);
-    LogCatcher log;
+    testing_support::LogLines log;
     TestPreset preset ("Auto Repeat", 4, timedDocument);
     const PresetCircuit circuit (parametersOf (&preset, {}));
     EXPECT_EQ (circuit.getGraph(), nullptr);
@@ -232,14 +224,15 @@ TEST_F (PresetCircuits, ADocumentsProblemsAreLoggedOncePerPreset)
     TestPreset odd ("Odd Preset", 5, unknownClass);
     TestPreset fine ("Fine Preset", 6, timedDocument);
 
-    LogCatcher log;
+    testing_support::LogLines log;
     const PresetCircuit first (parametersOf (&odd, {}));
     const PresetCircuit second (parametersOf (&odd, {}));
     const PresetCircuit clean (parametersOf (&fine, {}));
 
     EXPECT_NE (first.getGraph(), nullptr) << "the rest of the document is still built";
-    ASSERT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
-    EXPECT_TRUE (log.lines[0].startsWith ("Mapping presets: Odd Preset: ")) << log.lines[0];
+    const auto lines = log.getLines();
+    ASSERT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines[0].startsWith ("Mapping presets: Odd Preset: ")) << lines[0];
 }
 
 TEST_F (PresetCircuits, MutatedParameterElementsAreReadAndAppliedSafely)

@@ -8,6 +8,7 @@
 #include "control/ControlCommand.h"
 #include "control/FeedbackFilter.h"
 #include "control/tests/support/ControllerDocumentText.h"
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "mapping/controllers/CustomController.h"
 #include "mapping/presets/PresetParameters.h"
@@ -212,21 +213,16 @@ TEST (MidiSetup, FindsTheOutputThatBelongsToAnInput)
     rig.backend.plugPort ("Pads Out 1", false, 40);
     rig.backend.plugPort ("Pads Out 2", false, 40);
     rig.backend.plugPort ("Lonely", true, 50);
-    struct Log : juce::Logger
-    {
-        juce::StringArray lines;
-        void logMessage (const juce::String& message) override { lines.add (message); }
-    } log;
-    juce::Logger::setCurrentLogger (&log);
+    testing_support::LogLines log;
     EXPECT_EQ (midi::findOutputDeviceName ("Deck A"), "Deck A");
     EXPECT_EQ (midi::findOutputDeviceName ("Mixer In"), "Mixer Lights");
-    EXPECT_TRUE (log.lines.isEmpty());
+    EXPECT_TRUE (log.getLines().isEmpty());
     EXPECT_EQ (midi::findOutputDeviceName ("Pads In"), "Pads Out 1");
-    EXPECT_EQ (log.lines, juce::StringArray (
-                              "CoreMidi - warning: several possible MIDI destinations. Chosing the first."));
+    EXPECT_EQ (
+        log.getLines(),
+        juce::StringArray ("CoreMidi - warning: several possible MIDI destinations. Chosing the first."));
     EXPECT_EQ (midi::findOutputDeviceName ("Lonely"), "Lonely");
     EXPECT_EQ (midi::findOutputDeviceName ("Nowhere"), "Nowhere");
-    juce::Logger::setCurrentLogger (nullptr);
 }
 
 TEST (MidiSetup, DropsTheEchoOfAValueCommandAndPassesTheNextValue)

@@ -58,7 +58,7 @@ struct LinkFixture
 
     std::shared_ptr<UsbLinkDelegate> link;
     LinkEvents events;
-    LogCapture log;
+    testing_support::LogLines log;
 };
 
 TEST (UsbLink, ConnectsToALoopbackPeerOnceItListensAndTellsEveryListenerAddedOnTheWay)
@@ -67,7 +67,7 @@ TEST (UsbLink, ConnectsToALoopbackPeerOnceItListensAndTellsEveryListenerAddedOnT
     const auto port = UsbLinkDelegate::linkPort.load();
     // Nothing listens yet: the refused attempts are not logged.
     waitUntil ([] { return false; }, std::chrono::milliseconds (250));
-    EXPECT_FALSE (f.log.contains ("Failed to connect"));
+    EXPECT_FALSE (f.log.anyNames ("Failed to connect"));
     EXPECT_EQ (f.events.connections, 0);
 
     // A listener added while the others hear connected is told too.
@@ -92,7 +92,7 @@ TEST (UsbLink, ConnectsToALoopbackPeerOnceItListensAndTellsEveryListenerAddedOnT
     auto* peer = listener.waitForPeer();
     ASSERT_NE (peer, nullptr);
     ASSERT_TRUE (waitUntil ([&] { return f.events.connections == 1 && adder.late.connections == 1; }));
-    EXPECT_TRUE (f.log.contains ("Connected to 127.0.0.1:"));
+    EXPECT_TRUE (f.log.anyNames ("Connected to 127.0.0.1:"));
 
     f.link->removeListener (&adder);
     f.link->removeListener (&adder.late);
@@ -125,14 +125,14 @@ TEST (UsbLink, AcceptsItsFrameTypesAndClosesOnAnyOther)
     ASSERT_TRUE (peer->send (Bytes (stream.begin() + 21, stream.end())));
     ASSERT_TRUE (waitUntil ([&] { return f.events.received.size() == 1; }));
     EXPECT_EQ (f.events.received[0], twoMessages);
-    EXPECT_TRUE (f.log.contains ("Connected to <?xml"));
+    EXPECT_TRUE (f.log.anyNames ("Connected to <?xml"));
     EXPECT_TRUE (
-        f.log.contains ("[127.0.0.1:" + juce::String (UsbLinkDelegate::linkPort.load()) + "]: hello there"));
+        f.log.anyNames ("[127.0.0.1:" + juce::String (UsbLinkDelegate::linkPort.load()) + "]: hello there"));
 
     ASSERT_TRUE (peer->send (channelFrame (105, {})));
     ASSERT_TRUE (peer->waitForEnd());
     ASSERT_TRUE (waitUntil ([&] { return f.events.disconnections == 1; }));
-    EXPECT_TRUE (f.log.contains ("Unexpected frame of type 105"));
+    EXPECT_TRUE (f.log.anyNames ("Unexpected frame of type 105"));
 
     // The link tries again and the next peer is served.
     ASSERT_NE (listener.waitForPeer (2), nullptr);
@@ -238,8 +238,8 @@ TEST (UsbLink, ADeviceWaitsForTheLoopbackChannelAndLoopbackWaitsForTheDevice)
     auto* remote = device.waitForPeer();
     ASSERT_NE (remote, nullptr);
     ASSERT_TRUE (waitUntil ([&] { return f.events.connections == 2 && f.link->connectedDeviceID() == 41u; }))
-        << f.log.lines.joinIntoString ("\n") << "\nconnections " << f.events.connections;
-    EXPECT_TRUE (f.log.contains ("Connected to device #41"));
+        << f.log.getLines().joinIntoString ("\n") << "\nconnections " << f.events.connections;
+    EXPECT_TRUE (f.log.anyNames ("Connected to device #41"));
     waitUntil ([] { return false; }, std::chrono::milliseconds (300));
     EXPECT_EQ (loopback->peerCount(), 1u);
 
@@ -249,7 +249,7 @@ TEST (UsbLink, ADeviceWaitsForTheLoopbackChannelAndLoopbackWaitsForTheDevice)
     ASSERT_TRUE (remote->waitForEnd());
     ASSERT_TRUE (
         waitUntil ([&] { return f.events.disconnections >= before + 1 && !f.link->connectedDeviceID(); }))
-        << f.log.lines.joinIntoString ("\n") << "\ndisconnections " << f.events.disconnections;
+        << f.log.getLines().joinIntoString ("\n") << "\ndisconnections " << f.events.disconnections;
     ASSERT_NE (loopback->waitForPeer (2), nullptr);
     ASSERT_TRUE (waitUntil ([&] { return f.link->hasOpenChannel(); }));
     loopback->waitForPeer (2)->close();

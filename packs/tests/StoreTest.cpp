@@ -1,5 +1,6 @@
 #include "packs/Store.h"
 
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/LoopbackHttpServer.h"
 #include "foundation/tests/support/TestSupport.h"
 #include "library/tests/support/LibraryTestSupport.h"
@@ -342,11 +343,6 @@ TEST (Store, InsideAPlugInTheQuitNoticeOfCancelledDownloadsGoesToTheLogWithoutAB
 {
     // The test program, like a plug-in, runs no JUCE application; there the quit is the host's, which may
     // be deleting the instance.
-    struct Captured : juce::Logger
-    {
-        juce::StringArray lines;
-        void logMessage (const juce::String& message) override { lines.add (message); }
-    } log;
     // A box would hold the call in its loop: it is noted and cancelled, so that the test never hangs.
     struct Watch : juce::Timer
     {
@@ -360,16 +356,16 @@ TEST (Store, InsideAPlugInTheQuitNoticeOfCancelledDownloadsGoesToTheLogWithoutAB
             modal->cancelAllModalComponents();
         }
     } watch;
-    auto* previous = juce::Logger::getCurrentLogger();
-    juce::Logger::setCurrentLogger (&log);
-
-    Store::defaultEnvironment().showDownloadsCancelled();
-    testing_support::drainMessages (std::chrono::milliseconds (50));
-    juce::Logger::setCurrentLogger (previous);
+    juce::StringArray lines;
+    {
+        testing_support::LogLines log;
+        Store::defaultEnvironment().showDownloadsCancelled();
+        testing_support::drainMessages (std::chrono::milliseconds (50));
+        lines = log.getLines();
+    }
 
     EXPECT_FALSE (watch.boxCameUp);
-    EXPECT_TRUE (log.lines.contains ("Store: Your download has been cancelled"))
-        << log.lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("Store: Your download has been cancelled")) << lines.joinIntoString ("\n");
 }
 
 } // namespace store_test

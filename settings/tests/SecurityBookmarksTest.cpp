@@ -1,5 +1,6 @@
 #include "settings/SecurityBookmarks.h"
 
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@ struct DataHome
         folders.file (name).createDirectory();
         return folders.file (name).getFullPathName();
     }
-};
-
-/** Collects the log lines while it lives. */
-struct CapturedLog : juce::Logger
-{
-    juce::StringArray lines;
-    CapturedLog() { juce::Logger::setCurrentLogger (this); }
-    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
 };
 } // namespace
 
@@ -92,11 +84,12 @@ TEST (SecurityBookmarks, AFileThatDoesNotParseCountsAsEmptyAndIsLogged)
 {
     const DataHome home;
     const auto file = machine::getSecurityBookmarksFile();
-    CapturedLog log;
+    testing_support::LogLines log;
 
     EXPECT_TRUE (machine::loadSecurityBookmarks().empty());
-    ASSERT_EQ (log.lines.size(), 1);
-    EXPECT_TRUE (log.lines[0].startsWith ("Error loading plist from file, error = '"));
+    const auto lines = log.getLines();
+    ASSERT_EQ (lines.size(), 1);
+    EXPECT_TRUE (lines[0].startsWith ("Error loading plist from file, error = '"));
 
     for (const auto* text :
          {"not xml at all <", "<plist><array/></plist>", "<other/>",
@@ -105,10 +98,11 @@ TEST (SecurityBookmarks, AFileThatDoesNotParseCountsAsEmptyAndIsLogged)
         SCOPED_TRACE (text);
         file.getParentDirectory().createDirectory();
         file.replaceWithText (text);
-        log.lines.clear();
+        testing_support::LogLines loadLog;
         EXPECT_TRUE (machine::loadSecurityBookmarks().empty());
-        ASSERT_EQ (log.lines.size(), 1);
-        EXPECT_TRUE (log.lines[0].startsWith ("Error reading plist from file '" + file.getFullPathName() +
+        const auto loadLines = loadLog.getLines();
+        ASSERT_EQ (loadLines.size(), 1);
+        EXPECT_TRUE (loadLines[0].startsWith ("Error reading plist from file '" + file.getFullPathName() +
                                               "', error = '"));
     }
 

@@ -28,6 +28,13 @@ std::unique_ptr<Tracker> makeTracker (const LoopbackHttpServer& server, int peri
     return std::make_unique<Tracker> ("UA-12345678-01", "c1d", period, "", true, server.address());
 }
 
+/** Waits until the tracker's sending run has ended, for a deadline scaled for a slow build. */
+void waitForDispatch (Tracker& tracker)
+{
+    tracker.waitForDispatch (
+        static_cast<int> (testing_support::scaledDeadline (std::chrono::milliseconds (5000)).count()));
+}
+
 juce::StringArray names (const http_test_support::Request& request)
 {
     juce::StringArray result;
@@ -109,7 +116,7 @@ TEST (Tracker, AFailedPostDropsEverythingUntilTheNextSession)
 
         tracker->dispatch();
         ASSERT_TRUE (testing_support::waitUntil ([&] { return tracker->hasFailed(); }));
-        tracker->waitForDispatch (5000);
+        tracker_test::waitForDispatch (*tracker);
         EXPECT_EQ (server.count(), 1u); // the rest of the queue left without traffic
 
         tracker->sendEvent ("E", "dropped", "", 0, true);
@@ -181,9 +188,9 @@ TEST (Tracker, OptingOutSendsOneNoticeAndNothingAfterIt)
     tracker->optOut();
     tracker->optOut();
     tracker->sendEvent ("E", "after", "", 0, true);
-    tracker->waitForDispatch (5000);
+    tracker_test::waitForDispatch (*tracker);
     tracker->dispatch();
-    tracker->waitForDispatch (5000);
+    tracker_test::waitForDispatch (*tracker);
 
     ASSERT_TRUE (testing_support::waitUntil ([&] { return server.count() >= 1; }));
     testing_support::drainMessages (std::chrono::milliseconds (50));
@@ -199,7 +206,7 @@ TEST (Tracker, OptingOutSendsOneNoticeAndNothingAfterIt)
     ASSERT_TRUE (testing_support::waitUntil ([&] { return server.count() == 2; }));
     EXPECT_EQ (server.requests()[1].field ("el"), "0");
     tracker->sendEvent ("E", "again", "", 0, true);
-    tracker->waitForDispatch (5000);
+    tracker_test::waitForDispatch (*tracker);
     tracker->dispatch();
     EXPECT_TRUE (testing_support::waitUntil ([&] { return server.count() == 3; }));
 }
@@ -211,7 +218,7 @@ TEST (Tracker, AProgramStartedOptedOutSendsNothing)
     tracker.startSession();
     tracker.sendEvent ("E", "a", "", 0, true);
     tracker.dispatch();
-    tracker.waitForDispatch (5000);
+    tracker_test::waitForDispatch (tracker);
     testing_support::drainMessages (std::chrono::milliseconds (50));
     EXPECT_EQ (server.count(), 0u);
 }
@@ -243,10 +250,21 @@ TEST (Tracker, EightProducersEachArriveOnceInOrder)
     for (auto& t : threads)
         t.join();
 
-    tracker->waitForDispatch (20000);
-    tracker->dispatch();
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return server.count() == producers * hitsEach; },
-                                             std::chrono::seconds (60)));
+    // The posts go one at a time, so the whole run takes longer the busier the machine: each hit has a
+    // deadline counted from the one before. A run that found the queue empty before the producers were
+    // done ends, and a dispatch after it sends the rest; a run still going ignores the dispatch.
+    for (size_t arrived = 0; arrived < static_cast<size_t> (producers * hitsEach); arrived = server.count())
+    {
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&]
+            {
+                tracker->dispatch();
+                return server.count() > arrived || tracker->hasFailed();
+            },
+            std::chrono::seconds (20)))
+            << "no hit after the first " << arrived;
+        ASSERT_FALSE (tracker->hasFailed()) << "a post failed after " << arrived << " hits";
+    }
 
     std::vector<int> next (producers, 0);
     for (const auto& request : server.requests())

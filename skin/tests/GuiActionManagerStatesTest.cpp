@@ -9,8 +9,11 @@
 
 #include "control/ControlState.h"
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 using control::ControlState;
@@ -151,9 +154,10 @@ TEST (GuiActionManagerStates, TheStateThreadComesWithTheFirstQueuedStateAndStops
     EXPECT_EQ (thread->getThreadName(), "GuiActionManager::stateChangeThread");
     EXPECT_TRUE (thread->isThreadRunning());
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto start = std::chrono::steady_clock::now();
     rig.actions.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
+    EXPECT_LT (std::chrono::steady_clock::now() - start,
+               testing_support::scaledDeadline (std::chrono::milliseconds (5000)));
 }
 
 TEST (GuiActionManagerStates, ManyStatesFromTheStateOutThreadAreAllDeliveredInOrderWhileTranslatorsChange)

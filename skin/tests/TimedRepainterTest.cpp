@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <thread>
@@ -120,9 +121,11 @@ TEST (TimedRepainter, TheThreadStopsWithinItsTimeoutAndTheNextRequestStartsAgain
     TimedRepainter::repaint (&widget, true);
     ASSERT_TRUE (TimedRepainter::isCollecting());
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // The service waits 100 ms at most for its thread; the rest is room for a slow or busy machine.
+    const auto start = std::chrono::steady_clock::now();
     TimedRepainter::deleteInstance();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 150.0);
+    EXPECT_LT (std::chrono::steady_clock::now() - start,
+               testing_support::scaledDeadline (std::chrono::milliseconds (150)));
     EXPECT_FALSE (TimedRepainter::isCollecting());
 
     TimedRepainter::repaint (&widget, true); // a new service for the next request

@@ -10,6 +10,7 @@
 #include "skin/widgets/StylableImageButtonComponent.h"
 #include "skin/widgets/StylableImageSliderComponent.h"
 
+#include "foundation/tests/support/LogLines.h"
 #include "foundation/tests/support/RunTool.h"
 #include "timeline/tests/support/TimelineTestReaders.h"
 
@@ -249,12 +250,6 @@ TEST (TouchbarItems, APictureIsTakenOfTheNamedNodeAtTheViewsSizeOnEachTextChange
 
 TEST (TouchbarItems, AButtonWithOptionsIsAScrubberOfTenEntriesThatOnlyLogs)
 {
-    struct Captured : juce::Logger
-    {
-        void logMessage (const juce::String& message) override { lines.add (message); }
-        juce::StringArray lines;
-    };
-
     ItemsSkin skin ("<button id=\"pick\" onClick=\"never()\" onClickControlAddressOut=\"logic\">pick"
                     "<popover id=\"none\" feature=\"NoSuchFeature\"><button id=\"x\"/></popover>"
                     "<option name=\"a\"/><option name=\"b\"/></button>");
@@ -276,11 +271,11 @@ TEST (TouchbarItems, AButtonWithOptionsIsAScrubberOfTenEntriesThatOnlyLogs)
     }
     EXPECT_EQ (texts, juce::StringArray ({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
 
-    Captured log;
-    juce::Logger::setCurrentLogger (&log);
-    scrubber->didSelectItemAtIndex (3);
-    juce::Logger::setCurrentLogger (nullptr);
-    EXPECT_EQ (log.lines, juce::StringArray ("selectedIndex = 3"));
+    {
+        testing_support::LogLines log;
+        scrubber->didSelectItemAtIndex (3);
+        EXPECT_EQ (log.getLines(), juce::StringArray ("selectedIndex = 3"));
+    }
     testing_support::drainMessages();
     EXPECT_TRUE (skin.rig.controls.take().isEmpty());
     EXPECT_TRUE (skin.rig.scripts().isEmpty());

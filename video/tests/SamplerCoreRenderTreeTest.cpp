@@ -118,13 +118,25 @@ protected:
         posted before it. */
     void run (std::function<void (video::SamplerCoreRenderTree&)> job)
     {
+        done = false;
         {
             const std::lock_guard<std::mutex> hold (mutex);
             pending = std::move (job);
             armed = false;
         }
-        done = false;
-        ASSERT_TRUE (waitUntil ([this] { return done.load(); }, 60s));
+        if (waitUntil ([this] { return done.load(); }, 60s))
+            return;
+
+        // The job holds the caller's locals: one not begun is dropped, one under way is waited for.
+        bool begun = false;
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            begun = pending == nullptr;
+            pending = nullptr;
+        }
+        if (begun)
+            waitUntil ([this] { return done.load(); }, 60s);
+        FAIL() << "the render thread did not run the job";
     }
 
     /** Waits until the condition, checked on the render thread, holds. */
@@ -151,19 +163,59 @@ protected:
 
     void post (const ControlMessage& message) { core.postMessage (message); }
 
-    /** Has the function called on the render thread in every pass from now on (null: no more). */
-    void watchEveryPass (std::function<void (video::SamplerCoreRenderTree&)> watcher)
+    /** A watcher's registration: it takes the watcher off when it goes, or at stop(), so that an assertion
+        that fails while it watches leaves the render thread no call into the test's locals. */
+    class [[nodiscard]] Watching
     {
-        const std::lock_guard<std::mutex> hold (mutex);
-        everyPass = std::move (watcher);
+    public:
+        explicit Watching (std::function<void()> takeOff) : off (std::move (takeOff)) {}
+        ~Watching() { stop(); }
+        Watching (const Watching&) = delete;
+        Watching& operator= (const Watching&) = delete;
+
+        /** Takes the watcher off now: once this returns, it is called no more. */
+        void stop()
+        {
+            if (auto takeOff = std::exchange (off, nullptr))
+                takeOff();
+        }
+
+    private:
+        std::function<void()> off;
+    };
+
+    /** Has the first function called on the render thread in every pass, and the second (if any) at the
+        end of every frame drawn, while the registration lives: what one frame's pass did lies between two
+        calls of the second. */
+    Watching watchEveryPass (std::function<void (video::SamplerCoreRenderTree&)> passWatcher,
+                             std::function<void (video::SamplerCoreRenderTree&)> frameWatcher = nullptr)
+    {
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            everyPass = std::move (passWatcher);
+            everyFrame = std::move (frameWatcher);
+        }
+        return Watching (
+            [this]
+            {
+                const std::lock_guard<std::mutex> hold (mutex);
+                everyPass = nullptr;
+                everyFrame = nullptr;
+            });
     }
 
-    /** Has the function called on the render thread at the end of every frame drawn from now on (null: no
-        more): what one frame's pass did lies between two calls. */
-    void watchEveryFrame (std::function<void (video::SamplerCoreRenderTree&)> watcher)
+    /** Has Ogre tell the listener of resources on the render thread while the registration lives. */
+    Watching listenToResources (Ogre::ResourceGroupListener& listener)
     {
-        const std::lock_guard<std::mutex> hold (mutex);
-        everyFrame = std::move (watcher);
+        auto* const heard = &listener;
+        run ([heard] (video::SamplerCoreRenderTree&)
+             { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (heard); });
+        return Watching (
+            [this, heard]
+            {
+                run ([heard] (video::SamplerCoreRenderTree&)
+                     { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (heard); });
+            });
     }
 
     /** The float uniform as the pass will send it, NaN when the program lacks it. */
@@ -1243,19 +1295,14 @@ protected:
         return core.getRenderTree().loadSlot (slot, file.getFullPathName(), 0, 0);
     }
 
-    /** From now on counts the most textures made or written in one render pass (from the end of the pass
-        before — its frame's end when it drew one, else its hook, as a pass that draws nothing writes
-        nothing after its hook — to its own end) into passWrites.most, and runs the check in every pass. */
-    void countWritesEveryPass (std::function<void (video::SamplerCoreRenderTree&)> check)
+    /** While the registration lives, counts the most textures made or written in one render pass (from the
+        end of the pass before — its frame's end when it drew one, else its hook, as a pass that draws
+        nothing writes nothing after its hook — to its own end) into passWrites.most, and runs the check in
+        every pass. */
+    Watching countWritesEveryPass (std::function<void (video::SamplerCoreRenderTree&)> check)
     {
         passWrites = {-1, video::VideoDriver::getTextureWrites(), 0, 0, false};
-        watchEveryFrame (
-            [this] (video::SamplerCoreRenderTree&)
-            {
-                passWrites.atFrame = video::VideoDriver::getTextureWrites();
-                passWrites.drew = true;
-            });
-        watchEveryPass (
+        return watchEveryPass (
             [this, check] (video::SamplerCoreRenderTree& tree)
             {
                 auto& w = passWrites;
@@ -1266,13 +1313,12 @@ protected:
                 w.atHook = video::VideoDriver::getTextureWrites();
                 w.drew = false;
                 check (tree);
+            },
+            [this] (video::SamplerCoreRenderTree&)
+            {
+                passWrites.atFrame = video::VideoDriver::getTextureWrites();
+                passWrites.drew = true;
             });
-    }
-
-    void stopCountingWrites()
-    {
-        watchEveryPass (nullptr);
-        watchEveryFrame (nullptr);
     }
 
     struct PassWrites
@@ -1454,7 +1500,7 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
         const auto closes = video::Source::getRenderThreadClipCloses();
 
         std::atomic<int> passesShown{0};
-        countWritesEveryPass (
+        auto counting = countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 if (shows (tree, c.file, textureBefore))
@@ -1462,7 +1508,7 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
             });
         ASSERT_TRUE (load (0, c.file));
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        stopCountingWrites();
+        counting.stop();
 
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
@@ -1502,11 +1548,10 @@ TEST_F (SlotFilesTest, APictureWhoseTextureIsRefusedIsInstalledFromWhatItsWorker
         const auto opens = video::Source::getRenderThreadOpens();
         const auto decodes = video::Source::getRenderThreadDecodes();
         video_testing::RefuseTextures refusal (picture, c.refusals);
-        run ([&] (video::SamplerCoreRenderTree&)
-             { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (&refusal); });
+        auto listening = listenToResources (refusal);
         // Counted until the pass after the one that settled it, whose writes its hook counts.
         std::atomic<int> passesSettled{0};
-        countWritesEveryPass (
+        auto counting = countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 auto* source = tree.getSlots().getCurrent (0);
@@ -1521,9 +1566,8 @@ TEST_F (SlotFilesTest, APictureWhoseTextureIsRefusedIsInstalledFromWhatItsWorker
 
         ASSERT_TRUE (load (0, picture));
         EXPECT_TRUE (waitUntil ([&] { return passesSettled.load() >= 2; }, 60s));
-        stopCountingWrites();
-        run ([&] (video::SamplerCoreRenderTree&)
-             { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (&refusal); });
+        counting.stop();
+        listening.stop();
 
         EXPECT_EQ (refusal.refused, c.refusals);
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
@@ -1585,7 +1629,7 @@ TEST_F (SlotFilesTest, APictureReplacedOrItsSlotEmptiedBeforeItsInstallLeavesNot
         // request to be posted.
         std::atomic<bool> held{false}, installed{false};
         juce::WaitableEvent asked;
-        watchEveryPass (
+        auto watching = watchEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 auto* shown = tree.getSlots().getCurrent (0);
@@ -1596,13 +1640,14 @@ TEST_F (SlotFilesTest, APictureReplacedOrItsSlotEmptiedBeforeItsInstallLeavesNot
                 held = true;
                 asked.wait (60000);
             });
+        const juce::ScopeGuard release{[&] { asked.signal(); }}; // a failed assertion frees the held pass
         ASSERT_TRUE (load (0, picture));
         ASSERT_TRUE (waitUntil ([&] { return held.load() || installed.load(); }, 60s));
         ASSERT_TRUE (held.load()) << "installed in the pass that made its texture";
         c.meanwhile();
         asked.signal();
         ASSERT_TRUE (eventually (c.done));
-        watchEveryPass (nullptr);
+        watching.stop();
         run (
             [&] (video::SamplerCoreRenderTree& tree)
             {
@@ -1665,7 +1710,7 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
         run ([&] (video::SamplerCoreRenderTree& tree) { handleBefore = textureHandle (tree); });
         const auto opens = video::Source::getRenderThreadOpens();
         std::atomic<int> passesShown{0};
-        countWritesEveryPass (
+        auto counting = countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 backend.pushSolidTo (0, 40, 200, 90);
@@ -1674,7 +1719,7 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
             });
         ASSERT_TRUE (core.getRenderTree().loadSlot (c.slot, "device://1", 0, 0));
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        stopCountingWrites();
+        counting.stop();
 
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
         EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
@@ -1739,11 +1784,10 @@ TEST_F (SlotFilesTest, ALargerPictureInAColumnHasTheMixerMakeOneStageTextureAPas
                     tree.getMixerPlane()->getStageName (0).upToLastOccurrenceOf ("/fx", true, false);
             });
         video_testing::TexturesMade stageTextures (stagePrefix);
-        run ([&] (video::SamplerCoreRenderTree&)
-             { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (&stageTextures); });
+        auto listening = listenToResources (stageTextures);
         std::atomic<int> passesShown{0}, mostInAPass{0};
         int madeBefore = 0;
-        watchEveryPass (
+        auto watching = watchEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 backend.pushSolidTo (0, 40, 200, 90);
@@ -1756,14 +1800,13 @@ TEST_F (SlotFilesTest, ALargerPictureInAColumnHasTheMixerMakeOneStageTextureAPas
                     (movie == nullptr || movie->getLastShownTime() >= 0.0))
                     ++passesShown;
             });
-        // Expected, not asserted: the listener must be taken off again.
-        EXPECT_TRUE (core.getRenderTree().loadSlot (0, c.path, 0, 0));
+        ASSERT_TRUE (core.getRenderTree().loadSlot (0, c.path, 0, 0));
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        watchEveryPass (nullptr);
+        watching.stop();
+        listening.stop();
         run (
             [&] (video::SamplerCoreRenderTree& tree)
             {
-                Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (&stageTextures);
                 auto* mixer = tree.getMixerPlane();
                 for (int stage = 0; stage < video::SourcePlane::kStages; ++stage)
                 {
@@ -1899,7 +1942,7 @@ TEST_F (SlotFilesTest, ACamerasFramesOfANewSizeShowWithoutABlackFrameAndOneTextu
 
         std::atomic<int> passesShown{0};
         juce::StringArray wrong; // render thread until counting stops
-        countWritesEveryPass (
+        auto counting = countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 stream->pushSolidSized (c.to.width, c.to.height, c.to.red, c.to.green, c.to.blue);
@@ -1915,7 +1958,7 @@ TEST_F (SlotFilesTest, ACamerasFramesOfANewSizeShowWithoutABlackFrameAndOneTextu
                     ++passesShown;
             });
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        stopCountingWrites();
+        counting.stop();
 
         EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
         EXPECT_TRUE (wrong.isEmpty())
@@ -2005,7 +2048,7 @@ TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearEr
     ASSERT_TRUE (huge.made);
     testing_support::LogLines log;
     std::atomic<int> passes{0};
-    watchEveryPass ([&] (video::SamplerCoreRenderTree&) { ++passes; });
+    const auto watching = watchEveryPass ([&] (video::SamplerCoreRenderTree&) { ++passes; });
     clock.position = 400.0;
     ASSERT_TRUE (load (3, files.movie));
     post (ControlMessage (3, video::MessageId::SetSlotActive, true));
@@ -2030,7 +2073,6 @@ TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearEr
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0) << "opened on a worker";
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0) << "decoded on a worker";
     }
-    watchEveryPass (nullptr);
 }
 
 namespace render_tree_shader_test

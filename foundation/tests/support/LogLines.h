@@ -25,6 +25,13 @@ public:
                             [&] (const juce::String& line) { return line.contains (text); });
     }
 
+    /** The lines so far, in the order they were written. Any thread. */
+    juce::StringArray getLines()
+    {
+        const std::lock_guard<std::mutex> hold (mutex);
+        return lines;
+    }
+
 private:
     void logMessage (const juce::String& message) override
     {
@@ -33,7 +40,17 @@ private:
             lines.add (message);
         }
         if (previous != nullptr)
-            previous->writeToLog (message);
+            forward (*previous, message);
+    }
+
+    // Logger::writeToLog is static: it would hand the line to the current log, this one, again.
+    static void forward (juce::Logger& log, const juce::String& message)
+    {
+        struct Access : juce::Logger
+        {
+            using juce::Logger::logMessage;
+        };
+        (log.*&Access::logMessage) (message);
     }
 
     juce::Logger* previous;

@@ -5,6 +5,7 @@
 
 #include "foundation/tests/support/TestSupport.h"
 #include "foundation/tests/support/FakeUsbmuxDaemon.h"
+#include "foundation/tests/support/LogLines.h"
 
 #include <juce_core/juce_core.h>
 
@@ -271,28 +272,6 @@ struct LinkEvents : UsbLinkDelegateListener
     std::vector<Bytes> received;
     int connections = 0;
     int disconnections = 0;
-};
-
-/** Collects the log lines while it lives. */
-struct LogCapture : juce::Logger
-{
-    LogCapture() { juce::Logger::setCurrentLogger (this); }
-    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override
-    {
-        std::lock_guard<std::mutex> g (lock);
-        lines.add (message);
-    }
-    bool contains (const juce::String& text)
-    {
-        std::lock_guard<std::mutex> g (lock);
-        for (const auto& line : lines)
-            if (line.contains (text))
-                return true;
-        return false;
-    }
-    std::mutex lock;
-    juce::StringArray lines;
 };
 
 /** A free TCP port of 127.0.0.1 at this moment. */
