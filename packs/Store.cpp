@@ -220,8 +220,10 @@ double Store::getPackState (const juce::String& productId)
 
     const juce::ScopedLock sl (lock);
 
+    // A job that has told its end reads as that end until it is gone, not as its last progress or as one
+    // waiting for a thread.
     if (auto* job = findJob (productId))
-        return job->isRunning() ? job->getProgress() : -3.0;
+        return job->getEndState() != 0.0 ? job->getEndState() : job->isRunning() ? job->getProgress() : -3.0;
 
     return -1.0;
 }
@@ -433,16 +435,21 @@ juce::ThreadPoolJob::JobStatus DownloadJob::runJob()
         if (!ok && !shouldExit())
             archive.deleteFile();
 
-        const juce::ScopedLock sl (store.lock);
-        store.tellRows (productId, ok ? 1.0 : -1.0);
+        tellEnd (ok ? 1.0 : -1.0);
     }
     else
     {
-        const juce::ScopedLock sl (store.lock);
-        store.tellRows (productId, -1.0);
+        tellEnd (-1.0);
     }
 
     return jobHasFinished;
+}
+
+void DownloadJob::tellEnd (double state)
+{
+    const juce::ScopedLock sl (store.lock);
+    endState = state;
+    store.tellRows (productId, state);
 }
 
 } // namespace torvane_engine

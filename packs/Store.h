@@ -193,6 +193,9 @@ public:
     /** Sets the progress and, unless the job is asked to stop, tells the rows. The job's thread. */
     void setProgress (double value);
 
+    /** The state the job's end told the rows (1 installed, -1 not), 0 before its end. Any thread. */
+    double getEndState() const noexcept { return endState.load(); }
+
     /** Asks the job to stop, ending a transfer under way. Any thread. */
     void stop();
 
@@ -205,12 +208,16 @@ private:
     bool downloadShouldStop (vice::Download& download) override;
     void downloadProgressChanged (vice::Download& download, double fraction) override;
 
+    /** Tells the rows the job's end, which its state reads from then on. The job's thread. */
+    void tellEnd (double state);
+
     Store& store;
     const juce::String productId;
     const juce::URL url;
     const juce::File downloadFolder;
     vice::Download download;
     std::atomic<double> progress{0.0};
+    std::atomic<double> endState{0.0};
     std::shared_ptr<juce::WaitableEvent> ended = std::make_shared<juce::WaitableEvent> (true);
 };
 

@@ -19,14 +19,25 @@ using Mode = testing_support::LoopbackHttpServer::Mode;
 constexpr const char* kDeepId = "com.halvorn.torvane.deephouse";
 constexpr const char* kDeepPath = "quellon/inapp/pack/Deep House/Deep House.zip";
 
-/** A pack row that records every state it is told, per product id. */
+/** A pack row that records every state it is told, per product id, and beside each what the store says
+    of the pack then (asked at the ends, installed or not; the state told otherwise). */
 class RecordingRow : public Store::StoreItemListener
 {
 public:
-    void storeItemChanged (Store&, const juce::String& productId, double state) override
+    void storeItemChanged (Store& store, const juce::String& productId, double state) override
     {
+        const auto said = state == 1.0 || state == -1.0 ? store.getPackState (productId) : state;
         const std::lock_guard<std::mutex> guard (mutex);
         states[productId].push_back (state);
+        asked[productId].push_back (said);
+    }
+
+    /** What the store said of the pack at each state told. */
+    std::vector<double> askedOf (const juce::String& productId) const
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        const auto found = asked.find (productId);
+        return found != asked.end() ? found->second : std::vector<double>{};
     }
 
     std::vector<double> statesOf (const juce::String& productId) const
@@ -44,7 +55,7 @@ public:
 
 private:
     mutable std::mutex mutex;
-    std::map<juce::String, std::vector<double>> states;
+    std::map<juce::String, std::vector<double>> states, asked;
 };
 
 juce::MemoryBlock archiveBytes (size_t size)
@@ -204,6 +215,7 @@ TEST (Store, AFailedImportOrDownloadLeavesTheRowNotInstalled)
         f.installSucceeds = false;
         f.store->packButtonClicked (kDeepId);
         ASSERT_TRUE (f.waitForState (kDeepId, -1.0));
+        EXPECT_EQ (f.row.askedOf (kDeepId).back(), -1.0) << "the store says so as it tells the row";
         EXPECT_EQ (f.row.statesOf (kDeepId).front(), 0.0);
         ASSERT_EQ (f.getInstalled().size(), 1u);
         EXPECT_FALSE (f.getInstalled()[0].file.exists()) << "a refused archive is not resumed";
@@ -223,6 +235,7 @@ TEST (Store, AFailedImportOrDownloadLeavesTheRowNotInstalled)
         f.server.setMode (mode, 1000);
         f.store->startDownload (kDeepId, f.store->getInapplist().getPackUrl (kDeepId));
         ASSERT_TRUE (f.waitForState (kDeepId, -1.0));
+        EXPECT_EQ (f.row.askedOf (kDeepId).back(), -1.0);
         EXPECT_TRUE (f.getInstalled().empty());
     }
     {
