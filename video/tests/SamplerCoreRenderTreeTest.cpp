@@ -52,9 +52,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace render_tree_test
 {
@@ -118,13 +121,34 @@ protected:
         posted before it. */
     void run (std::function<void (video::SamplerCoreRenderTree&)> job)
     {
+        ASSERT_TRUE (runWithin (std::move (job), 60s)) << "the render thread did not take the job in time";
+    }
+
+    /** As run, waiting for the job until the deadline; false when it has not begun by then, and then it
+        never runs: it may use the caller's locals, which are gone once the caller returns. A job begun is
+        waited for to its end, however long it takes. */
+    bool runWithin (std::function<void (video::SamplerCoreRenderTree&)> job,
+                    std::chrono::milliseconds deadline)
+    {
         {
             const std::lock_guard<std::mutex> hold (mutex);
             pending = std::move (job);
             armed = false;
+            done = false;
         }
-        done = false;
-        ASSERT_TRUE (waitUntil ([this] { return done.load(); }, 60s));
+        if (waitUntil ([this] { return done.load(); }, deadline))
+            return true;
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            if (pending)
+            {
+                pending = nullptr;
+                return false;
+            }
+        }
+        while (!waitUntil ([this] { return done.load(); }, 60s))
+            ADD_FAILURE() << "a render-thread job still runs";
+        return true;
     }
 
     /** Waits until the condition, checked on the render thread, holds. */
@@ -151,19 +175,55 @@ protected:
 
     void post (const ControlMessage& message) { core.postMessage (message); }
 
-    /** Has the function called on the render thread in every pass from now on (null: no more). */
-    void watchEveryPass (std::function<void (video::SamplerCoreRenderTree&)> watcher)
+    /** Ends a watcher when it goes, or earlier by stop(): declared after what the watcher uses, it goes
+        first however the test ends (an assertion returns at once), and once it is gone the render thread
+        calls the watcher no more. */
+    class [[nodiscard]] Watching
+    {
+    public:
+        Watching (RenderTreeTest& fixture,
+                  std::function<void (video::SamplerCoreRenderTree&)> RenderTreeTest::*slot)
+            : owner (&fixture), watcher (slot)
+        {
+        }
+        Watching (Watching&& other) noexcept
+            : owner (std::exchange (other.owner, nullptr)), watcher (other.watcher)
+        {
+        }
+        Watching& operator= (Watching&&) = delete;
+        ~Watching() { stop(); }
+
+        /** The watcher is called no more once this returns (a call under way is waited for). */
+        void stop()
+        {
+            if (auto* fixture = std::exchange (owner, nullptr))
+            {
+                const std::lock_guard<std::mutex> hold (fixture->mutex);
+                (fixture->*watcher) = nullptr;
+            }
+        }
+
+    private:
+        RenderTreeTest* owner;
+        std::function<void (video::SamplerCoreRenderTree&)> RenderTreeTest::*watcher;
+    };
+
+    /** Has the function called on the render thread in every pass until the answer goes (one watcher at a
+        time). */
+    Watching watchEveryPass (std::function<void (video::SamplerCoreRenderTree&)> watcher)
     {
         const std::lock_guard<std::mutex> hold (mutex);
         everyPass = std::move (watcher);
+        return {*this, &RenderTreeTest::everyPass};
     }
 
-    /** Has the function called on the render thread at the end of every frame drawn from now on (null: no
-        more): what one frame's pass did lies between two calls. */
-    void watchEveryFrame (std::function<void (video::SamplerCoreRenderTree&)> watcher)
+    /** Has the function called on the render thread at the end of every frame drawn until the answer goes
+        (one watcher at a time): what one frame's pass did lies between two calls. */
+    Watching watchEveryFrame (std::function<void (video::SamplerCoreRenderTree&)> watcher)
     {
         const std::lock_guard<std::mutex> hold (mutex);
         everyFrame = std::move (watcher);
+        return {*this, &RenderTreeTest::everyFrame};
     }
 
     /** The float uniform as the pass will send it, NaN when the program lacks it. */
@@ -242,6 +302,8 @@ private:
         {
             ADD_FAILURE() << "the render-thread job threw: " << e.what();
         }
+        // What the job holds goes before its caller hears that it ran.
+        job = nullptr;
         done = true;
     }
 
@@ -257,6 +319,45 @@ private:
 using render_tree_test::kSamplerScreen;
 using render_tree_test::RenderTreeTest;
 using video::ControlMessage;
+
+// A job or a watcher uses the locals of the scope that gave it, and an assertion ends that scope at once:
+// neither a job not taken by its deadline nor a watcher whose guard went may run afterwards.
+TEST_F (RenderTreeTest, NeitherAJobPastItsDeadlineNorAnEndedWatcherRunsAfterwards)
+{
+    using testing_support::waitUntil;
+    using namespace std::chrono_literals;
+    using Calls = std::shared_ptr<std::atomic<int>>;
+    struct Case
+    {
+        const char* name;
+        std::function<void (const Calls&)> giveAndLeave;
+    };
+    const Case cases[] = {
+        {"a job past its deadline",
+         [this] (const Calls& calls)
+         {
+             // No pass takes the job while the frame lock is held here.
+             const juce::ScopedLock frame (core.getResizeMutex());
+             EXPECT_FALSE (runWithin ([calls] (video::SamplerCoreRenderTree&) { ++*calls; }, 200ms));
+         }},
+        {"a watcher whose guard went",
+         [this] (const Calls& calls)
+         {
+             const auto watching = watchEveryPass ([calls] (video::SamplerCoreRenderTree&) { ++*calls; });
+             EXPECT_TRUE (waitUntil ([&] { return calls->load() > 0; }, 60s));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto calls = std::make_shared<std::atomic<int>> (0);
+        c.giveAndLeave (calls);
+        const auto left = calls->load();
+        const auto passes = core.getLoopPasses();
+        ASSERT_TRUE (waitUntil ([&] { return core.getLoopPasses() > passes + 3; }, 60s));
+        EXPECT_EQ (calls->load(), left);
+    }
+}
 
 TEST_F (RenderTreeTest, SetUpMakesTheMixerWithTheFirstTransitionAimsTheBoxAtItAndMakesThePreview)
 {
@@ -1144,19 +1245,31 @@ protected:
         return core.getRenderTree().loadSlot (slot, file.getFullPathName(), 0, 0);
     }
 
+    /** The watchers of countWritesEveryPass: the count ends with them, or earlier by stop(). */
+    struct [[nodiscard]] Counting
+    {
+        Watching frames, passes;
+        void stop()
+        {
+            passes.stop();
+            frames.stop();
+        }
+    };
+
     /** From now on counts the most textures made or written in one render pass (from the end of the pass
         before — its frame's end when it drew one, else its hook, as a pass that draws nothing writes
-        nothing after its hook — to its own end) into passWrites.most, and runs the check in every pass. */
-    void countWritesEveryPass (std::function<void (video::SamplerCoreRenderTree&)> check)
+        nothing after its hook — to its own end) into passWrites.most, and runs the check in every pass, until
+        the answer goes. */
+    Counting countWritesEveryPass (std::function<void (video::SamplerCoreRenderTree&)> check)
     {
         passWrites = {-1, video::VideoDriver::getTextureWrites(), 0, 0, false};
-        watchEveryFrame (
+        auto frames = watchEveryFrame (
             [this] (video::SamplerCoreRenderTree&)
             {
                 passWrites.atFrame = video::VideoDriver::getTextureWrites();
                 passWrites.drew = true;
             });
-        watchEveryPass (
+        auto passes = watchEveryPass (
             [this, check] (video::SamplerCoreRenderTree& tree)
             {
                 auto& w = passWrites;
@@ -1168,12 +1281,7 @@ protected:
                 w.drew = false;
                 check (tree);
             });
-    }
-
-    void stopCountingWrites()
-    {
-        watchEveryPass (nullptr);
-        watchEveryFrame (nullptr);
+        return {std::move (frames), std::move (passes)};
     }
 
     struct PassWrites
@@ -1355,7 +1463,7 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
         const auto closes = video::Source::getRenderThreadClipCloses();
 
         std::atomic<int> passesShown{0};
-        countWritesEveryPass (
+        auto counting = countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 if (shows (tree, c.file, textureBefore))
@@ -1363,7 +1471,7 @@ TEST_F (SlotFilesTest, AClipsInstallHasTheRenderThreadDecodeAndOpenNothingAndWri
             });
         ASSERT_TRUE (load (0, c.file));
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        stopCountingWrites();
+        counting.stop();
 
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0);
@@ -1407,7 +1515,7 @@ TEST_F (SlotFilesTest, APictureWhoseTextureIsRefusedIsInstalledFromWhatItsWorker
              { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (&refusal); });
         // Counted until the pass after the one that settled it, whose writes its hook counts.
         std::atomic<int> passesSettled{0};
-        countWritesEveryPass (
+        auto counting = countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 auto* source = tree.getSlots().getCurrent (0);
@@ -1422,7 +1530,7 @@ TEST_F (SlotFilesTest, APictureWhoseTextureIsRefusedIsInstalledFromWhatItsWorker
 
         ASSERT_TRUE (load (0, picture));
         EXPECT_TRUE (waitUntil ([&] { return passesSettled.load() >= 2; }, 60s));
-        stopCountingWrites();
+        counting.stop();
         run ([&] (video::SamplerCoreRenderTree&)
              { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener (&refusal); });
 
@@ -1486,7 +1594,7 @@ TEST_F (SlotFilesTest, APictureReplacedOrItsSlotEmptiedBeforeItsInstallLeavesNot
         // request to be posted.
         std::atomic<bool> held{false}, installed{false};
         juce::WaitableEvent asked;
-        watchEveryPass (
+        auto watching = watchEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 auto* shown = tree.getSlots().getCurrent (0);
@@ -1503,7 +1611,7 @@ TEST_F (SlotFilesTest, APictureReplacedOrItsSlotEmptiedBeforeItsInstallLeavesNot
         c.meanwhile();
         asked.signal();
         ASSERT_TRUE (eventually (c.done));
-        watchEveryPass (nullptr);
+        watching.stop();
         run (
             [&] (video::SamplerCoreRenderTree& tree)
             {
@@ -1566,7 +1674,7 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
         run ([&] (video::SamplerCoreRenderTree& tree) { handleBefore = textureHandle (tree); });
         const auto opens = video::Source::getRenderThreadOpens();
         std::atomic<int> passesShown{0};
-        countWritesEveryPass (
+        auto counting = countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 backend.pushSolidTo (0, 40, 200, 90);
@@ -1575,7 +1683,7 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
             });
         ASSERT_TRUE (core.getRenderTree().loadSlot (c.slot, "device://1", 0, 0));
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        stopCountingWrites();
+        counting.stop();
 
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0);
         EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
@@ -1644,7 +1752,7 @@ TEST_F (SlotFilesTest, ALargerPictureInAColumnHasTheMixerMakeOneStageTextureAPas
              { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener (&stageTextures); });
         std::atomic<int> passesShown{0}, mostInAPass{0};
         int madeBefore = 0;
-        watchEveryPass (
+        auto watching = watchEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 backend.pushSolidTo (0, 40, 200, 90);
@@ -1660,7 +1768,7 @@ TEST_F (SlotFilesTest, ALargerPictureInAColumnHasTheMixerMakeOneStageTextureAPas
         // Expected, not asserted: the listener must be taken off again.
         EXPECT_TRUE (core.getRenderTree().loadSlot (0, c.path, 0, 0));
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        watchEveryPass (nullptr);
+        watching.stop();
         run (
             [&] (video::SamplerCoreRenderTree& tree)
             {
@@ -1800,7 +1908,7 @@ TEST_F (SlotFilesTest, ACamerasFramesOfANewSizeShowWithoutABlackFrameAndOneTextu
 
         std::atomic<int> passesShown{0};
         juce::StringArray wrong; // render thread until counting stops
-        countWritesEveryPass (
+        auto counting = countWritesEveryPass (
             [&] (video::SamplerCoreRenderTree& tree)
             {
                 stream->pushSolidSized (c.to.width, c.to.height, c.to.red, c.to.green, c.to.blue);
@@ -1816,7 +1924,7 @@ TEST_F (SlotFilesTest, ACamerasFramesOfANewSizeShowWithoutABlackFrameAndOneTextu
                     ++passesShown;
             });
         EXPECT_TRUE (waitUntil ([&] { return passesShown.load() >= 3; }, 60s));
-        stopCountingWrites();
+        counting.stop();
 
         EXPECT_LE (passWrites.most, 1) << "textures made or written in one pass";
         EXPECT_TRUE (wrong.isEmpty())
@@ -1906,7 +2014,7 @@ TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearEr
     ASSERT_TRUE (huge.made);
     testing_support::LogLines log;
     std::atomic<int> passes{0};
-    watchEveryPass ([&] (video::SamplerCoreRenderTree&) { ++passes; });
+    const auto watching = watchEveryPass ([&] (video::SamplerCoreRenderTree&) { ++passes; });
     clock.position = 400.0;
     ASSERT_TRUE (load (3, files.movie));
     post (ControlMessage (3, video::MessageId::SetSlotActive, true));
@@ -1931,7 +2039,6 @@ TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearEr
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0) << "opened on a worker";
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0) << "decoded on a worker";
     }
-    watchEveryPass (nullptr);
 }
 
 namespace render_tree_shader_test
