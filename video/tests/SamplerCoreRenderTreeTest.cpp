@@ -121,7 +121,11 @@ protected:
         posted before it. */
     void run (std::function<void (video::SamplerCoreRenderTree&)> job)
     {
-        ASSERT_TRUE (runWithin (std::move (job), 60s)) << "the render thread did not take the job in time";
+        // A later job would meet a state that the withdrawn one was to make (a pointer it was to set): none
+        // runs.
+        ASSERT_FALSE (jobWithdrawn) << "an earlier job of the test was not taken in time";
+        jobWithdrawn = !runWithin (std::move (job), 60s);
+        ASSERT_FALSE (jobWithdrawn) << "the render thread did not take the job in time";
     }
 
     /** As run, waiting for the job until the deadline; false when it has not begun by then, and then it
@@ -156,13 +160,14 @@ protected:
                      std::chrono::seconds timeout = std::chrono::seconds (20))
     {
         return waitUntil (
-            [&]
-            {
-                bool holds = false;
-                run ([&] (video::SamplerCoreRenderTree& tree) { holds = condition (tree); });
-                return holds;
-            },
-            timeout);
+                   [&]
+                   {
+                       bool holds = false;
+                       run ([&] (video::SamplerCoreRenderTree& tree) { holds = condition (tree); });
+                       return holds || jobWithdrawn;
+                   },
+                   timeout) &&
+               !jobWithdrawn;
     }
 
     /** The path of the slot's current source, empty while it has none (a load not installed yet). Render
@@ -310,6 +315,7 @@ private:
     std::function<void (video::SamplerCoreRenderTree&)> everyPass, everyFrame;
     std::mutex mutex;
     std::function<void (video::SamplerCoreRenderTree&)> pending;
+    bool jobWithdrawn = false; // message thread
     bool armed = false;
     std::atomic<bool> done{false};
 };
