@@ -189,10 +189,11 @@ struct OutputListener final : video::CoreListener
 
 TEST (Core, StartBuildsTheScenesFillsEachViewFollowsAResizeAndLeavesNothingBehind)
 {
-    Stage stage;
+    // The core's hook and listener list hold these: they outlive it, however the test ends.
     FrameWatch watch;
-    watch.install (stage.core.getRenderTree());
     OutputListener listener;
+    Stage stage;
+    watch.install (stage.core.getRenderTree());
     stage.core.addListener (&listener);
     ASSERT_TRUE (stage.startAndWait());
     EXPECT_TRUE (stage.core.isInFrameLoop());
@@ -248,8 +249,8 @@ TEST (Core, PostedMessagesAreTakenWithinAPassAndSynchronousPostersWoken)
 
 TEST (Core, LoadsBeforeAStartReplayEachSlotsLastAndARestartLoadsTheSameMediaAgain)
 {
+    LoadJournal journal; // outlives the core that calls it
     Stage stage;
-    LoadJournal journal;
     journal.install (stage.core.getRenderTree());
     int media = 0;
     stage.core.loadSlot (5, "a.mov", &media, 0, 1);

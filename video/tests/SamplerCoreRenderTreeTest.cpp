@@ -52,9 +52,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace render_tree_test
 {
@@ -118,25 +121,38 @@ protected:
         posted before it. */
     void run (std::function<void (video::SamplerCoreRenderTree&)> job)
     {
-        done = false;
+        // A later job would meet a state that the withdrawn one was to make (a pointer it was to set): none
+        // runs.
+        ASSERT_FALSE (jobWithdrawn) << "an earlier job of the test was not taken in time";
+        jobWithdrawn = !runWithin (std::move (job), 60s);
+        ASSERT_FALSE (jobWithdrawn) << "the render thread did not take the job in time";
+    }
+
+    /** As run, waiting for the job until the deadline; false when it has not begun by then, and then it
+        never runs: it may use the caller's locals, which are gone once the caller returns. A job begun is
+        waited for to its end, however long it takes. */
+    bool runWithin (std::function<void (video::SamplerCoreRenderTree&)> job,
+                    std::chrono::milliseconds deadline)
+    {
         {
             const std::lock_guard<std::mutex> hold (mutex);
             pending = std::move (job);
             armed = false;
+            done = false;
         }
-        if (waitUntil ([this] { return done.load(); }, 60s))
-            return;
-
-        // The job holds the caller's locals: one not begun is dropped, one under way is waited for.
-        bool begun = false;
+        if (waitUntil ([this] { return done.load(); }, deadline))
+            return true;
         {
             const std::lock_guard<std::mutex> hold (mutex);
-            begun = pending == nullptr;
-            pending = nullptr;
+            if (pending)
+            {
+                pending = nullptr;
+                return false;
+            }
         }
-        if (begun)
-            waitUntil ([this] { return done.load(); }, 60s);
-        FAIL() << "the render thread did not run the job";
+        while (!waitUntil ([this] { return done.load(); }, 60s))
+            ADD_FAILURE() << "a render-thread job still runs";
+        return true;
     }
 
     /** Waits until the condition, checked on the render thread, holds. */
@@ -144,13 +160,14 @@ protected:
                      std::chrono::seconds timeout = std::chrono::seconds (20))
     {
         return waitUntil (
-            [&]
-            {
-                bool holds = false;
-                run ([&] (video::SamplerCoreRenderTree& tree) { holds = condition (tree); });
-                return holds;
-            },
-            timeout);
+                   [&]
+                   {
+                       bool holds = false;
+                       run ([&] (video::SamplerCoreRenderTree& tree) { holds = condition (tree); });
+                       return holds || jobWithdrawn;
+                   },
+                   timeout) &&
+               !jobWithdrawn;
     }
 
     /** The path of the slot's current source, empty while it has none (a load not installed yet). Render
@@ -294,12 +311,15 @@ private:
         {
             ADD_FAILURE() << "the render-thread job threw: " << e.what();
         }
+        // What the job holds goes before its caller hears that it ran.
+        job = nullptr;
         done = true;
     }
 
     std::function<void (video::SamplerCoreRenderTree&)> everyPass, everyFrame;
     std::mutex mutex;
     std::function<void (video::SamplerCoreRenderTree&)> pending;
+    bool jobWithdrawn = false; // message thread
     bool armed = false;
     std::atomic<bool> done{false};
 };
@@ -309,6 +329,45 @@ private:
 using render_tree_test::kSamplerScreen;
 using render_tree_test::RenderTreeTest;
 using video::ControlMessage;
+
+// A job or a watcher uses the locals of the scope that gave it, and an assertion ends that scope at once:
+// neither a job not taken by its deadline nor a watcher whose guard went may run afterwards.
+TEST_F (RenderTreeTest, NeitherAJobPastItsDeadlineNorAnEndedWatcherRunsAfterwards)
+{
+    using testing_support::waitUntil;
+    using namespace std::chrono_literals;
+    using Calls = std::shared_ptr<std::atomic<int>>;
+    struct Case
+    {
+        const char* name;
+        std::function<void (const Calls&)> giveAndLeave;
+    };
+    const Case cases[] = {
+        {"a job past its deadline",
+         [this] (const Calls& calls)
+         {
+             // No pass takes the job while the frame lock is held here.
+             const juce::ScopedLock frame (core.getResizeMutex());
+             EXPECT_FALSE (runWithin ([calls] (video::SamplerCoreRenderTree&) { ++*calls; }, 200ms));
+         }},
+        {"a watcher whose guard went",
+         [this] (const Calls& calls)
+         {
+             const auto watching = watchEveryPass ([calls] (video::SamplerCoreRenderTree&) { ++*calls; });
+             EXPECT_TRUE (waitUntil ([&] { return calls->load() > 0; }, 60s));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto calls = std::make_shared<std::atomic<int>> (0);
+        c.giveAndLeave (calls);
+        const auto left = calls->load();
+        const auto passes = core.getLoopPasses();
+        ASSERT_TRUE (waitUntil ([&] { return core.getLoopPasses() > passes + 3; }, 60s));
+        EXPECT_EQ (calls->load(), left);
+    }
+}
 
 TEST_F (RenderTreeTest, SetUpMakesTheMixerWithTheFirstTransitionAimsTheBoxAtItAndMakesThePreview)
 {

@@ -40,7 +40,8 @@ public:
     }
 
     /** Runs the task on the render thread and waits for it (message thread); false when the thread never
-        took it or the task threw. */
+        took it or the task threw. A task not taken within a minute is withdrawn and never runs: it may use
+        the caller's locals, which are gone once the caller returns. A task taken is waited for to its end. */
     bool run (std::function<void()> task)
     {
         {
@@ -56,9 +57,12 @@ public:
                 const std::lock_guard<std::mutex> hold (mutex);
                 if (pending == nullptr)
                     return !threw;
+                if (!running && juce::Time::getMillisecondCounter() > deadline)
+                {
+                    pending = nullptr;
+                    return false;
+                }
             }
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         }
     }
@@ -69,8 +73,14 @@ public:
         std::unique_lock<std::mutex> hold (mutex);
         pending = std::move (task);
         changed.notify_all();
-        return changed.wait_for (hold, std::chrono::seconds (60), [this] { return pending == nullptr; }) &&
-               !threw;
+        if (changed.wait_for (hold, std::chrono::seconds (60),
+                              [this] { return pending == nullptr || running; }))
+        {
+            changed.wait (hold, [this] { return pending == nullptr; });
+            return !threw;
+        }
+        pending = nullptr;
+        return false;
     }
 
     /** The render tree (valid inside tasks). */
@@ -90,6 +100,8 @@ private:
             changed.wait (hold, [this] { return finished || pending != nullptr; });
             if (pending == nullptr)
                 return;
+            running = true;
+            changed.notify_all();
             hold.unlock();
             try
             {
@@ -102,6 +114,7 @@ private:
             }
             hold.lock();
             pending = nullptr;
+            running = false;
             changed.notify_all();
         }
     }
@@ -111,6 +124,7 @@ private:
     std::function<void()> pending;
     bool finished = false;
     bool served = false;
+    bool running = false; // the render thread runs the pending task
     bool threw = false;
 };
 
