@@ -243,10 +243,12 @@ TEST (Tracker, EightProducersEachArriveOnceInOrder)
     for (auto& t : threads)
         t.join();
 
-    tracker->waitForDispatch (20000);
+    tracker->waitForDispatch (
+        static_cast<int> (testing_support::scaledDeadline (std::chrono::seconds (20)).count()));
     tracker->dispatch();
     ASSERT_TRUE (testing_support::waitUntil ([&] { return server.count() == producers * hitsEach; },
-                                             std::chrono::seconds (60)));
+                                             std::chrono::seconds (60)))
+        << server.count() << " arrived" << (tracker->hasFailed() ? ", after a failed post" : "");
 
     std::vector<int> next (producers, 0);
     for (const auto& request : server.requests())
