@@ -68,8 +68,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     /** Forwarded, and prepared cleared, only when the real processor exists and is prepared. */
     void releaseResources() override;
-    /** Forwarded to a prepared real processor; otherwise the audio and the MIDI come back empty. Audio
-        thread: no lock, no allocation. */
+    /** Forwarded to a prepared real processor; otherwise the audio and the MIDI come back empty. A
+        cancellation of the thread acts only as it returns. Audio thread: no lock, no allocation. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Stops the timer, makes the real processor when there is none yet and returns its editor (null
         without a real processor). */

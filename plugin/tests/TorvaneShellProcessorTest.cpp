@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <pthread.h>
 #include <vector>
 
 namespace
@@ -312,6 +314,72 @@ TEST (TorvaneShellProcessor, OddCallOrdersNeitherCrashNorAllocateOnTheAudioThrea
     // Destroyed while its timer still runs.
     auto waiting = std::make_unique<CountingShell> (10000);
     waiting.reset();
+}
+
+// JACK's client library ends a client's audio thread, when the host deactivates the client, by cancelling the
+// thread asynchronously, so that the cancellation may land in the middle of a block, where unwinding the
+// block's code may end the whole host (it did in jalv at its quit: "terminate called without an active
+// exception"). The thread ends only once the block has returned, and the host lives on.
+TEST (TorvaneShellProcessor, AnAudioThreadCancelledMidBlockEndsAfterTheBlockAndTheHostLivesOn)
+{
+    struct Gate
+    {
+        std::atomic<bool> inside{false}, released{false};
+
+        void holdUntilReleased() noexcept
+        {
+            inside = true;
+            while (!released.load())
+            {
+            }
+        }
+    } gate;
+
+    // A processor whose block waits inside the gate.
+    struct HeldProcessor final : public TorvaneAudioProcessor
+    {
+        HeldProcessor (TorvaneShellProcessor& owner, Gate& g)
+            : TorvaneAudioProcessor (nullptr, &owner), gate (g)
+        {
+        }
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override
+        {
+            gate.holdUntilReleased();
+        }
+        Gate& gate;
+    };
+
+    TorvaneShellProcessor shell ([&gate] (TorvaneShellProcessor& owner)
+                                 { return std::make_unique<HeldProcessor> (owner, gate); },
+                                 getProductFeatures(), 50);
+    shell.prepareToPlay (44100.0, 512);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (shell.createEditorIfNeeded());
+
+    struct Audio
+    {
+        TorvaneShellProcessor& shell;
+        HostBlock block;
+    } audio{shell, HostBlock (512)};
+    const auto run = [] (void* argument) -> void*
+    {
+        auto& a = *static_cast<Audio*> (argument);
+        pthread_setcanceltype (PTHREAD_CANCEL_ASYNCHRONOUS, nullptr);
+        for (;;)
+            a.shell.processBlock (a.block.audio, a.block.midi);
+        return nullptr;
+    };
+    pthread_t thread{};
+    ASSERT_EQ (pthread_create (&thread, nullptr, run, &audio), 0);
+    EXPECT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return gate.inside.load(); }));
+
+    pthread_cancel (thread);
+    void* result = nullptr;
+    const auto endedInside = testing_support::waitUntilWithoutMessageLoop (
+        [&] { return pthread_tryjoin_np (thread, &result) == 0; }, std::chrono::milliseconds (200));
+    EXPECT_FALSE (endedInside) << "the thread ended inside the block";
+    gate.released = true;
+    if (!endedInside)
+        pthread_join (thread, &result);
 }
 
 TEST (TorvaneAudioProcessor, ASecondInstanceGetsNoProgramShowsTheNoticeAndIsSilent)

@@ -167,18 +167,27 @@ pid_t startWithEnv (std::vector<std::string> arguments)
 }
 
 /** Runs the application in home, as a new user's first start, until it has installed the default packs
-    and shown the first of them; then has it quit. False when it did not get there. */
-bool runTheApplicationsFirstStart (const juce::File& home)
+    and shown the first of them; then has it quit. A failure says where it stopped and ends with the end of
+    the application's log, which goes with the home. */
+testing::AssertionResult runTheApplicationsFirstStart (const juce::File& home)
 {
     const auto place = home.getFullPathName();
     const auto log = home.getChildFile ("application.log");
+    const auto failure = [&log] (const std::string& what)
+    {
+        juce::StringArray lines;
+        lines.addLines (log.loadFileAsString());
+        lines.removeRange (0, lines.size() - 40);
+        return testing::AssertionFailure() << "the application's first start " << what << "; its log ends:\n"
+                                           << lines.joinIntoString ("\n");
+    };
     // Its one-instance lock and socket go to the home too, so that no other run of it is met.
     const auto pid =
         startWithEnv ({("HOME=" + place).toStdString(), ("XDG_RUNTIME_DIR=" + place).toStdString(),
                        ("XDG_CONFIG_HOME=" + place).toStdString(), ("XDG_DATA_HOME=" + place).toStdString(),
                        "sh", "-c", "exec \"$0\" > \"$HOME/application.log\" 2>&1", SELKIRT_APP_PATH});
     if (pid == 0)
-        return false;
+        return testing::AssertionFailure() << "the application could not be started";
     int status = 0;
     const auto running = [&] { return waitpid (pid, &status, WNOHANG) == 0; };
 
@@ -187,8 +196,10 @@ bool runTheApplicationsFirstStart (const juce::File& home)
     const auto up = testing_support::waitUntil (
         [&] { return !running() || log.loadFileAsString().contains ("Session: pack "); },
         std::chrono::seconds (120));
-    if (!up || !running())
-        return false;
+    if (!up)
+        return failure ("showed no pack");
+    if (!running())
+        return failure ("ended by itself with status " + std::to_string (status));
     ::kill (pid, SIGTERM);
     bool ended = false;
     testing_support::waitUntil ([&] { return ended = !running(); }, std::chrono::seconds (60));
@@ -196,11 +207,15 @@ bool runTheApplicationsFirstStart (const juce::File& home)
     {
         ::kill (pid, SIGKILL);
         waitpid (pid, &status, 0);
-        return false;
+        return failure ("did not end when asked");
     }
+    if (!WIFEXITED (status) || WEXITSTATUS (status) != 0)
+        return failure ("ended with status " + std::to_string (status) + " when asked");
     const auto library = home.getChildFile ("Videos/Halvorn/selkirt.torvanedb");
     const auto pack = lastLoadedPack (library);
-    return WIFEXITED (status) && WEXITSTATUS (status) == 0 && pack && *pack > 0;
+    if (!pack || *pack <= 0)
+        return failure ("left no pack recorded in its library");
+    return testing::AssertionSuccess();
 }
 
 /** Sends the process's standard error to a file for the scope (the plug-in's log lines go there), and back

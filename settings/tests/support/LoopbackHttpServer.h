@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -142,6 +144,13 @@ private:
         }
     }
 
+    /** How long the server waits for the next piece of a request: a slow build on a busy machine may keep
+        the client from sending for a while. */
+    static int readDeadlineMs()
+    {
+        return static_cast<int> (testing_support::scaledDeadline (std::chrono::milliseconds (5000)).count());
+    }
+
     static bool read (juce::StreamingSocket& client, Request& request)
     {
         std::string data;
@@ -150,7 +159,7 @@ private:
 
         while ((headerEnd = data.find ("\r\n\r\n")) == std::string::npos)
         {
-            if (client.waitUntilReady (true, 5000) != 1)
+            if (client.waitUntilReady (true, readDeadlineMs()) != 1)
                 return false;
             const auto n = client.read (buffer, sizeof (buffer), false);
             if (n <= 0)
@@ -175,7 +184,7 @@ private:
 
         while (body.size() < length)
         {
-            if (client.waitUntilReady (true, 5000) != 1)
+            if (client.waitUntilReady (true, readDeadlineMs()) != 1)
                 return false;
             const auto n = client.read (buffer, sizeof (buffer), false);
             if (n <= 0)
