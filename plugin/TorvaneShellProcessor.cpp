@@ -3,8 +3,7 @@
 #include "plugin/TorvaneAudioProcessor.h"
 
 #include "foundation/vice/MessageThreadCall.h"
-
-#include <pthread.h>
+#include "plugin/HeldCancellation.h"
 
 namespace
 {
@@ -106,17 +105,15 @@ void TorvaneShellProcessor::releaseResources()
 
 void TorvaneShellProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // JACK's client library ends a client's audio thread by cancelling it asynchronously when the host
-    // deactivates the client (jalv at its quit). Landing in the middle of the block, the cancellation would
-    // unwind into code that may not be unwound there and end the host: the block holds it off and lets it act
-    // as the block returns, from this function, which may be unwound. Neither call locks or waits.
-    int previousCancelState = PTHREAD_CANCEL_ENABLE;
-    pthread_setcancelstate (PTHREAD_CANCEL_DISABLE, &previousCancelState);
-    if (auto* real = getRealProcessor(); real != nullptr && isPrepared())
-        real->processBlock (buffer, midi);
-    else
-        silenceBlock (buffer, midi);
-    pthread_setcancelstate (previousCancelState, nullptr);
+    // The LV2 wrapper holds cancellation off around the whole run already; other hosts' wrappers do not.
+    callWithCancellationHeldOff (
+        [&]
+        {
+            if (auto* real = getRealProcessor(); real != nullptr && isPrepared())
+                real->processBlock (buffer, midi);
+            else
+                silenceBlock (buffer, midi);
+        });
 }
 
 namespace

@@ -1,6 +1,7 @@
 // The bundles in real hosts: JUCE's own VST3 host in this process, and the LV2 tools of the system.
 
 #include "application/ContentInstaller.h"
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -501,6 +502,28 @@ TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)
     EXPECT_EQ (threads(), before);
     EXPECT_EQ (home.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
     dlclose (library);
+}
+
+// JACK's client library ends a client's audio thread, as the host deactivates the client (jalv at its quit),
+// by cancelling the thread asynchronously, wherever it is: in the plug-in's block, or in the LV2 wrapper's
+// code around it (its buffer copies, noexcept, its callback lock). A host of our own, in a process of its
+// own, cancels its audio thread in the middle of its runs again and again, each time on a new thread, and
+// then deactivates and deletes the plug-in: it lives to the end, as the plug-in lets a cancellation act only
+// as its run returns.
+TEST (PluginLibrary, AHostWhoseAudioThreadIsCancelledMidRunLivesOnAndDeletesThePlugIn)
+{
+    testing_support::TempDirectory home;
+    testing_support::ToolOptions options;
+    options.withErrors = true;
+    // The program the plug-in starts after a few seconds, should the host live that long, has a home of its
+    // own.
+    const auto place = home.getFolder().getFullPathName();
+    const auto run = testing_support::runToolForOutput (
+        {"env", "HOME=" + place, "XDG_RUNTIME_DIR=" + place, "XDG_CONFIG_HOME=" + place,
+         "XDG_DATA_HOME=" + place, SELKIRT_CANCELLING_LV2_HOST, SELKIRT_LV2_LIBRARY, "200"},
+        options);
+    EXPECT_TRUE (run.succeeded()) << "the host ended with status " << run.exitCode << ":\n" << run.output;
+    EXPECT_TRUE (run.output.contains ("deactivated and deleted the plug-in")) << run.output;
 }
 
 /** The peak of the first pad's sound in the application's default pack, as its file holds it. */
