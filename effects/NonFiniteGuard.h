@@ -75,6 +75,23 @@ inline bool holdsOnlyPositiveZeros (const juce::AudioBuffer<float>& block, int c
     return true;
 }
 
+/** Adds +0.0 to the first numSamples of the block's first `channels` channels, as adding a block of
+    +0.0 would: -0.0 becomes +0.0 and every other value stays. A buffer flagged clear stays as it is. Any
+    thread; no allocation. */
+inline void addPositiveZeros (juce::AudioBuffer<float>& block, int channels, int numSamples) noexcept
+{
+    if (block.hasBeenCleared())
+        return;
+
+    for (int c = 0; c < std::min (channels, block.getNumChannels()); ++c)
+    {
+        auto* samples = block.getWritePointer (c);
+
+        for (int i = 0; i < std::min (numSamples, block.getNumSamples()); ++i)
+            samples[i] += 0.0f;
+    }
+}
+
 /** True when every sample of the block is a finite number (a buffer flagged clear is). Any thread; no
     allocation. */
 inline bool hasOnlyFiniteSamples (const juce::AudioBuffer<float>& block) noexcept

@@ -1,11 +1,12 @@
 // The session's block at 48 kHz / 256 frames (the clock at 120 BPM) with ten stretched 4-beat loops, one per
 // column, following the clock's tempo as the pad object makes them, and sixteen one-shots in eight columns
 // started again on the next beat after they end (also with the metronome clicking on every beat; every
-// block captures the network tempo session's timeline), reported beside the 5.33 ms a block lasts; the
-// block in which eight stretched loops start, on one bar or without quantise, beside the steady block; and
-// the sub-block adapter taking a 1024-frame device block (four sub-blocks) against calling the same light
-// processor on four 256-frame blocks directly. Beside the mean each reports the 99th percentile and the worst
-// block, timed on the thread's CPU clock apart from the timed loop.
+// block captures the network tempo session's timeline), reported beside the 5.33 ms a block lasts; the idle
+// block, with no pad loaded and with every pad loaded and stopped; the block in which eight stretched loops
+// start, on one bar or without quantise, beside the steady block; and the sub-block adapter taking a
+// 1024-frame device block (four sub-blocks) against calling the same light processor on four 256-frame blocks
+// directly. Beside the mean each reports the 99th percentile and the worst block, timed on the thread's CPU
+// clock apart from the timed loop.
 
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/MetronomeAudioProcessor.h"
@@ -56,7 +57,10 @@ struct PlayingSession
 {
     using Session = torvane_engine::SessionAudioProcessor;
 
-    explicit PlayingSession (bool withPads = true, bool metronome = false, int workers = 0, int loops = 10)
+    /** withPads loads the loops and one-shots; started plays the loops and has the one-shots start again
+        (off, every pad stays loaded and stopped: an idle program with a pack open). */
+    explicit PlayingSession (bool withPads = true, bool metronome = false, int workers = 0, int loops = 10,
+                             bool started = true)
     {
         brx::initialiseBackend();
         session = session_rig::makeSessionProcessor (context, 1.0f, 0.3f);
@@ -85,9 +89,9 @@ struct PlayingSession
                 session->getGroupProcessor (g)->getPadProcessor (p)->followClockTempo (*context.clock);
         if (metronome)
             session->getMetronome()->setEnabled (true, torvane_engine::MetronomeAudioProcessor::kBeatType);
-        for (int g = 0; g < loops && withPads; ++g)
+        for (int g = 0; g < loops && withPads && started; ++g)
             session->requestPadPlay (g, 0, true);
-        this->pads = withPads;
+        this->pads = withPads && started;
         for (int b = 0; b < 300; ++b) // the clock starts, then the pads, then the stretchers settle
             render();
     }
@@ -163,6 +167,17 @@ void BM_SessionBlockNoPadPlaying (benchmark::State& state)
     state.counters["budget_share_of_mean"] = mean * 1e6 / kBlockBudgetUs;
 }
 BENCHMARK (BM_SessionBlockNoPadPlaying)->Unit (benchmark::kMicrosecond);
+
+void BM_SessionBlockLoadedPadsStopped (benchmark::State& state)
+{
+    // The idle program with a pack open: every column's pads hold their media (a stretched loop and two
+    // one-shots with their quantised actions), none plays or waits.
+    PlayingSession idle (true, false, 0, 10, false);
+    const double mean = engine_bench::timeBlocks (
+        state, [&] { idle.render(); }, 2000);
+    reportBudgetShares (state, mean);
+}
+BENCHMARK (BM_SessionBlockLoadedPadsStopped)->Unit (benchmark::kMicrosecond);
 
 void BM_SessionBlockWorkers (benchmark::State& state)
 {

@@ -154,28 +154,35 @@ void GroupAudioProcessor::renderMix (int numChannels, int numSamples, juce::Midi
         referToStorage (c, n);
     }
 
+    padsMixed = 0;
     if (mixedPadCount < 1)
         mixBuffer.clear();
     else
     {
         bool rendered = false;
+        bool rested = false;
         for (int i = 0; i < mixedPadCount; ++i)
         {
             auto* pad = padProcessors[(size_t)i];
             if (pad == nullptr || pad->isRecording() || (drumGroup && !context.isDrumPadActive (pad)))
                 continue;
-            if (!rendered)
-            {
-                pad->processBlock (mixBuffer, midi);
-                rendered = true;
-                continue;
-            }
-            pad->processBlock (scratchBuffer, midi);
-            for (int ch = 0; ch < c; ++ch)
-                mixBuffer.addFrom (ch, 0, scratchBuffer, ch, 0, n);
+            pad->setRestsWhileStopped (skipsAtRest);
+            auto& block = rendered ? scratchBuffer : mixBuffer;
+            pad->processBlock (block, midi);
+            rested = rested || pad->restedLastBlock();
+            // A block flagged clear adds nothing (a resting pad's, an unprepared pad's).
+            padsMixed += block.hasBeenCleared() ? 0 : 1;
+            if (rendered)
+                for (int ch = 0; ch < c; ++ch)
+                    mixBuffer.addFrom (ch, 0, scratchBuffer, ch, 0, n);
+            rendered = true;
         }
         if (!rendered)
             mixBuffer.clear();
+        // Mixed with every stopped pad's zeros, a -0.0 of the pads that sound would be +0.0: added once,
+        // +0.0 does the same.
+        if (rested)
+            fx::addPositiveZeros (mixBuffer, c, n);
     }
 
     // A NaN or an infinity from the column's media would stay in its EQ and filter states for good and

@@ -109,6 +109,9 @@ public:
     /** Whether the last block left out the column's EQ, silence through it at rest. Audio thread, between
         renders. */
     bool skippedEqLastBlock() const noexcept { return eqSkipped; }
+    /** How many pads' blocks the last render mixed: a block left flagged clear (a stopped pad's at rest)
+        adds nothing. Audio thread, between renders. */
+    int getPadsMixedLastBlock() const noexcept { return padsMixed; }
 
     // Per-block controls: audio thread, before processBlock.
 
@@ -247,6 +250,7 @@ private:
     bool mixSilent = true;   // the last mix rendered was below -120 dB
     bool skipsAtRest = true;
     bool eqSkipped = false;
+    int padsMixed = 0;
     std::atomic<bool> userMuted{false};
     std::atomic<bool> soloed{false};
     std::atomic<bool> hostChange{false};

@@ -169,6 +169,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 {
     const AudioBlockScope insideBlock;
     const int n = buffer.getNumSamples();
+    restedLast = false;
     if (!prepared || n <= 0 || sampleRate <= 0.0)
     {
         buffer.clear();
@@ -322,20 +323,32 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const int available = std::min (buffer.getNumChannels(), wanted);
     if (available <= 0)
         return;
-    channels.fill (nullptr);
-    for (int c = 0; c < available; ++c)
-        channels[(size_t)c] = buffer.getWritePointer (c) + first;
-    // The chain renders in stereo: a buffer with fewer channels lends the missing ones from the spare
-    // channel, which is heard nowhere.
-    int numChannels = available;
-    if (available < wanted && frames <= (int)spareChannel.size())
+    // A pad stopped here renders into the output itself, left flagged clear: a stopped transport, the
+    // envelope, the fades and the gain stages write nothing into a block flagged clear and only take their
+    // new gains, as they would over zeros, so the block costs no per-sample work and its column adds
+    // nothing for it. Whatever writes after all (a start by a recording) clears the flag as it writes.
+    const bool quiet =
+        restsWhileStopped && state == kStopped && first == 0 && buffer.getNumChannels() == wanted;
+    if (quiet)
+        out = &buffer;
+    else
     {
-        std::fill (spareChannel.begin(), spareChannel.begin() + frames, 0.0f);
-        for (; numChannels < wanted; ++numChannels)
-            channels[(size_t)numChannels] = spareChannel.data();
+        channels.fill (nullptr);
+        for (int c = 0; c < available; ++c)
+            channels[(size_t)c] = buffer.getWritePointer (c) + first;
+        // The chain renders in stereo: a buffer with fewer channels lends the missing ones from the spare
+        // channel, which is heard nowhere.
+        int numChannels = available;
+        if (available < wanted && frames <= (int)spareChannel.size())
+        {
+            std::fill (spareChannel.begin(), spareChannel.begin() + frames, 0.0f);
+            for (; numChannels < wanted; ++numChannels)
+                channels[(size_t)numChannels] = spareChannel.data();
+        }
+        working.setDataToReferTo (channels.data(), numChannels, frames);
+        buffer.setNotClear();
+        out = &working;
     }
-    working.setDataToReferTo (channels.data(), numChannels, frames);
-    buffer.setNotClear();
 
     if (seekToStartPending)
     {
@@ -360,7 +373,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     warping->setCursor (cursor.get());
     const auto readPosition = (double)transport->getNextReadPosition();
     const auto totalLength = (double)transport->getTotalLength();
-    transport->getNextAudioBlock (juce::AudioSourceChannelInfo (&working, 0, frames));
+    transport->getNextAudioBlock (juce::AudioSourceChannelInfo (out, 0, frames));
     if (totalLength > 0.0)
         applyEnvelope (readPosition, totalLength + frames, frames);
 
@@ -412,11 +425,11 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     }
 
     gainStage->setGainNormalised (param (kGain));
-    gainStage->processBlock (working, noMidi);
+    gainStage->processBlock (*out, noMidi);
     volumeStage->setVolume (param (kMute) >= 0.5f ? 0.0f : param (kVolume));
-    volumeStage->processBlock (working, noMidi);
+    volumeStage->processBlock (*out, noMidi);
     balance->setBalance (param (kPan));
-    balance->processBlock (working, noMidi);
+    balance->processBlock (*out, noMidi);
 
     // Progress.
     if (state == kStopped && !recording)
@@ -463,7 +476,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         if (warping->getTargetSpeed() != 0.0)
             ramp (0, frames, 1.0, 0.0);
         else
-            working.clear();
+            out->clear();
     }
 
     switch (state)
@@ -496,7 +509,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         ramp (0, frames, 1.0, 0.0);
         break;
     case kRegionStillChanging:
-        working.clear();
+        out->clear();
         break;
     default:
         break;
@@ -513,6 +526,8 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         warping->primeStart (n);
 
     warping->setCursor (nullptr);
+    restedLast = quiet && buffer.hasBeenCleared();
+    out = &working;
 }
 
 // Parameters
@@ -1375,22 +1390,22 @@ void PadAudioProcessor::seekToPhase (double target, double loopMs)
 
 void PadAudioProcessor::ramp (int from, int to, double startGain, double endGain)
 {
-    if (working.hasBeenCleared())
+    if (out->hasBeenCleared())
         return;
-    const int n = working.getNumSamples();
+    const int n = out->getNumSamples();
     from = std::clamp (from, 0, n);
     to = std::clamp (to, 0, n);
     const int m = to - from;
     if (m <= 0)
         return;
-    const int numChannels = working.getNumChannels();
+    const int numChannels = out->getNumChannels();
     if (startGain == endGain)
     {
         if (startGain == 1.0)
             return;
         for (int c = 0; c < numChannels; ++c)
         {
-            auto* data = working.getWritePointer (c, from);
+            auto* data = out->getWritePointer (c, from);
             if (startGain == 0.0)
                 std::fill (data, data + m, 0.0f);
             else
@@ -1402,7 +1417,7 @@ void PadAudioProcessor::ramp (int from, int to, double startGain, double endGain
     const double step = (endGain - startGain) / m;
     for (int c = 0; c < numChannels; ++c)
     {
-        auto* data = working.getWritePointer (c, from);
+        auto* data = out->getWritePointer (c, from);
         for (int k = 0; k < m; ++k)
             data[k] *= (float)(startGain + k * step);
     }

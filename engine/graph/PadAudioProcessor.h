@@ -111,6 +111,16 @@ public:
         silence. Audio thread, under the audio lock: no allocation or waiting. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
+    /** Whether a block the pad spends stopped leaves the buffer flagged clear, with no per-sample work (on
+        by default): its stages take their new gains as over zeros, its countdown, priming and reports run
+        as ever. Off, the block writes its zeros: the reference a resting pad sounds the same as. Audio
+        thread between blocks, or before processing. */
+    void setRestsWhileStopped (bool rest) noexcept { restsWhileStopped = rest; }
+
+    /** Whether the last block was spent stopped and left the buffer flagged clear, holding +0.0 only. Audio
+        thread, between blocks. */
+    bool restedLastBlock() const noexcept { return restedLast; }
+
     /** Does what beatClockTempoChanged does, for the given clock. Message thread. */
     virtual void followClockTempo (clocks::BeatClock& clock);
 
@@ -437,7 +447,10 @@ private:
     std::array<float*, 3> channels{};
     std::vector<float> spareChannel;
     juce::AudioBuffer<float> working;
+    juce::AudioBuffer<float>* out = &working; // what the block renders into: working, or a resting output
     juce::MidiBuffer noMidi;
+    bool restsWhileStopped = true;
+    bool restedLast = false;
 
     // Format.
     int blockSize = 128;

@@ -19,6 +19,7 @@
 #include "effects/BypassScratch.h"
 #include "effects/LoopRollFx.h"
 #include "effects/MiniFx.h"
+#include "effects/NonFiniteGuard.h"
 #include "effects/TorvaneMiniFxFactory.h"
 #include "effects/W1LimiterFx.h"
 
@@ -825,6 +826,7 @@ void SessionAudioProcessor::setSkipsStagesAtRest (bool skip) noexcept
 {
     for (auto& group : groups)
         group->setSkipsStagesAtRest (skip);
+    previewPad->setRestsWhileStopped (skip);
     outputLimiter->setRestsAtSilence (skip);
 }
 
@@ -920,6 +922,10 @@ void SessionAudioProcessor::addPreview (juce::AudioBuffer<float>& buffer, juce::
     previewBuffer.setDataToReferTo (storage.getArrayOfWritePointers(), channels, n);
     previewPad->processBlock (previewBuffer, midi);
     const float gain = masterGain.load (std::memory_order_relaxed);
+    // A resting preview's block is flagged clear and adds nothing; its zeros would have made a -0.0 of the
+    // output +0.0, which the limiter's rest asks for.
+    if (previewPad->restedLastBlock() && gain != 0.0f)
+        fx::addPositiveZeros (buffer, channels, n);
     for (int c = 0; c < channels; ++c)
         buffer.addFrom (c, 0, previewBuffer, c, 0, n, gain);
 }

@@ -275,9 +275,10 @@ public:
         return workerPool != nullptr ? workerPool->getNumWorkers() : 0;
     }
 
-    /** Whether blocks of silence leave out the stages they would not change, the columns' and the output
-        limiter's (on by default). Off, every stage runs on every block: the reference a resting session
-        sounds the same as. Message thread, before processing. */
+    /** Whether blocks of silence leave out the stages they would not change, the stopped pads' (the
+        preview's too), the columns' and the output limiter's (on by default). Off, every stage runs on
+        every block: the reference a resting session sounds the same as. Message thread, before
+        processing. */
     void setSkipsStagesAtRest (bool skip) noexcept;
     /** Whether the last block left out the output limiter's work. Audio thread, between blocks. */
     bool restedOutputLimiterLastBlock() const noexcept;

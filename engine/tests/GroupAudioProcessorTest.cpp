@@ -1,6 +1,7 @@
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/graph/MixerEncodings.h"
 #include "engine/graph/PadAudioProcessor.h"
+#include "engine/pads/PadPlayMode.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionProcessorRig.h"
 
@@ -573,16 +574,17 @@ int presetIndex (const brio::MiniFx& mini, const juce::String& name)
     return -1;
 }
 
-/** A column of one real pad playing a short tone (a sine on a DC step, so it sounds from its first frame)
-    through the column's EQ, filter, mini effect and roll, on its own clock, skipping its stages at rest or
-    running every one of them. The mini effect plays `preset` (else its first) and follows the clock's
-    tempo after each block, as the session has it. */
+/** A column of real pads (the first playing a short tone, a sine on a DC step, so it sounds from its first
+    frame; the others loaded with it and stopped) through the column's EQ, filter, mini effect and roll, on
+    its own clock, skipping its stages at rest or running every one of them. The mini effect plays `preset`
+    (else its first) and follows the clock's tempo after each block, as the session has it. */
 struct RealColumn
 {
-    explicit RealColumn (bool skipAtRest, const char* preset = nullptr)
+    explicit RealColumn (bool skipAtRest, const char* preset = nullptr, int pads = 1)
         : factory (catalogs.data()), mini (factory, 1),
           roll (new fx::LoopRollFx (new audio::LoopRollUnit (2, false))),
-          column ("Col1", 0, 1, &mini, roll.get(), context, groupFeatures (true, false)), out (2, kGroupBlock)
+          column ("Col1", 0, pads, &mini, roll.get(), context, groupFeatures (true, false)),
+          out (2, kGroupBlock)
     {
         // Chosen before the slot is prepared, the preset is in place at once: chosen after, it waits for
         // the next block, and a value set meanwhile goes to the message thread, which no rig here runs.
@@ -594,15 +596,19 @@ struct RealColumn
         context.clock.setSampleRate (kGroupRate);
         context.clock.setTempo (false, 120.0);
         column.setSkipsStagesAtRest (skipAtRest);
-        pad().setMediaSource (
-            pad_test::makeFunctionMedia (
-                [] (juce::int64 f) { return 0.2f + 0.2f * (float)std::sin (0.06 * (double)f); }, 4410),
-            1, 240.0);
-        pad().setPlayMode (1);
-        pad().setLooping (false);
+        for (int p = 0; p < pads; ++p)
+        {
+            pad (p).setMediaSource (
+                pad_test::makeFunctionMedia (
+                    [] (juce::int64 f) { return 0.2f + 0.2f * (float)std::sin (0.06 * (double)f); }, 4410),
+                1, 240.0);
+            pad (p).setPlayMode (1);
+            pad (p).setLooping (false);
+        }
         column.prepareToPlay (kGroupRate, kGroupBlock);
         context.clock.start (0.0);
-        pad().followClockTempo (context.clock);
+        for (int p = 0; p < pads; ++p)
+            pad (p).followClockTempo (context.clock);
         target.processor = &pad();
         pad().createQuantizedAction (&target);
     }
@@ -614,7 +620,7 @@ struct RealColumn
         roll->release();
     }
 
-    Pad& pad() { return *column.getPadProcessor (0); }
+    Pad& pad (int index = 0) { return *column.getPadProcessor (index); }
 
     const juce::AudioBuffer<float>& render()
     {
@@ -636,6 +642,33 @@ struct RealColumn
     juce::AudioBuffer<float> out;
     juce::MidiBuffer midi;
 };
+
+/** Where a block started on the beat first rises above a floor. */
+struct Onset
+{
+    int index = -1;         // in the block; -1 for none
+    juce::int64 frame = -1; // the session's frame
+    juce::int64 beat = -1;  // the frame of the beat after where the clock stood before the block
+    float peak = 0.0f;      // the block's peak from the onset on
+};
+
+/** The onset of the block ending at frame end, rendered from the clock at beforeMs (on 500 ms beats). */
+Onset findOnset (const juce::AudioBuffer<float>& block, juce::int64 end, double beforeMs, float floor)
+{
+    Onset onset;
+    for (int i = 0; i < kGroupBlock; ++i)
+        if (std::abs (block.getSample (0, i)) > floor)
+        {
+            const double beatMs = std::ceil (beforeMs / 500.0) * 500.0;
+            onset.index = i;
+            onset.frame = end - kGroupBlock + i;
+            onset.beat =
+                end - kGroupBlock + (juce::int64)std::llround ((beatMs - beforeMs) * kGroupRate / 1000.0);
+            onset.peak = block.getMagnitude (0, i, kGroupBlock - i);
+            break;
+        }
+    return onset;
+}
 
 } // namespace group_processor_test
 
@@ -719,16 +752,13 @@ TEST (GroupAudioProcessor,
             both (nothing);
             // The hall's tail still sounds at about 1e-6 when the start comes: the onset is the first frame
             // above it.
-            for (int i = 0; i < kGroupBlock && onset < 0; ++i)
-                if (std::abs (skipping.out.getSample (0, i)) > kTailFloor)
-                {
-                    onset = i;
-                    onsetPeak = skipping.out.getMagnitude (0, i, kGroupBlock - i);
-                    onsetFrame = frame - kGroupBlock + i;
-                    const double beatMs = std::ceil (before / 500.0) * 500.0;
-                    gridFrame = frame - kGroupBlock +
-                                (juce::int64)std::llround ((beatMs - before) * kGroupRate / 1000.0);
-                }
+            if (const auto found = findOnset (skipping.out, frame, before, kTailFloor); found.index >= 0)
+            {
+                onset = found.index;
+                onsetPeak = found.peak;
+                onsetFrame = found.frame;
+                gridFrame = found.beat;
+            }
         }
         for (int b = 0; b < 40; ++b)
             both (nothing);
@@ -739,6 +769,146 @@ TEST (GroupAudioProcessor,
         ASSERT_GE (onset, 0);
         EXPECT_EQ (onsetFrame, gridFrame);
         EXPECT_GT (onsetPeak, 0.1f * firstPeak) << "the start sounds at its level from its first block";
+    }
+    fx::releaseBypassScratch();
+}
+
+TEST (GroupAudioProcessor,
+      StoppedPadsRestAndTheirColumnMixesNoneYetItSoundsBitForBitAsEveryPadWouldThroughFadesTailsAndStarts)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (RealColumn&)> set;
+        bool fades = false;           // the tone loops and is stopped with a release over several blocks
+        bool rings = false;           // the delay's tail sounds after the pads stop
+        const char* preset = nullptr; // the mini effect's, when not its first
+    };
+    const std::vector<Case> cases{
+        {"a one-shot played out", [] (RealColumn&) {}},
+        {"a loop stopped with a long release",
+         [] (RealColumn& c)
+         {
+             c.pad().setPlayMode (toNumber (torvane_engine::PadPlayMode::holdLoop));
+             c.pad().setLooping (true);
+             c.pad().setLocalParameter (Pad::kRelease, false, 0.5);
+         },
+         true},
+        {"the delay on",
+         [] (RealColumn& c)
+         {
+             c.mini.setValueX (0.7);
+             c.mini.setValueY (0.7);
+             c.mini.setPower (true, true);
+         },
+         false, true, "Delay"},
+        // Panned hard left, a negative tone is -0.0 on the right: mixed with the stopped pads' zeros, +0.0.
+        {"a negative tone panned hard left",
+         [] (RealColumn& c)
+         {
+             c.pad().setMediaSource (
+                 pad_test::makeFunctionMedia (
+                     [] (juce::int64 f) { return -0.2f - 0.2f * (float)std::sin (0.06 * (double)f); }, 4410),
+                 1, 240.0);
+             c.pad().setLocalParameter (Pad::kPan, false, 0.0);
+         }},
+    };
+    constexpr int kPads = 3;
+    constexpr float kTailFloor = 1.0e-4f;
+    fx::prepareBypassScratch (4096);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RealColumn resting (true, c.preset, kPads), full (false, c.preset, kPads);
+        c.set (resting);
+        c.set (full);
+        juce::int64 frame = 0;
+        int differing = 0, restingBlocks = 0, fullRests = 0, restedPlaying = 0, ringingAtRest = 0;
+        const auto both = [&] (const std::function<void (RealColumn&)>& before)
+        {
+            before (resting);
+            before (full);
+            const auto& a = resting.render();
+            const auto& b = full.render();
+            differing += pad_test::channelsDifferingInBits (a, b, kGroupBlock);
+            bool allRested = true;
+            for (int p = 0; p < kPads; ++p)
+            {
+                allRested = allRested && resting.pad (p).restedLastBlock();
+                restedPlaying += resting.pad (p).restedLastBlock() && resting.pad (p).isPlaying() ? 1 : 0;
+                fullRests += full.pad (p).restedLastBlock() ? 1 : 0;
+            }
+            fullRests += full.column.getPadsMixedLastBlock() != kPads ? 1 : 0;
+            const bool atRest = allRested && resting.column.getPadsMixedLastBlock() == 0;
+            restingBlocks += atRest ? 1 : 0;
+            frame += kGroupBlock;
+            const float level = a.getMagnitude (0, kGroupBlock);
+            ringingAtRest += atRest && level > kTailFloor ? 1 : 0;
+            return level;
+        };
+        const auto nothing = [] (RealColumn&) {};
+
+        // The tone, to its end or stopped after 20 blocks; a stop asked again mid-fade leaves the fade on.
+        both ([] (RealColumn& r) { r.pad().startPlayback (false); });
+        const juce::AudioBuffer<float> firstBlock (resting.out);
+        int fadeBlocks = 0;
+        for (int b = 0; b < 4000 && (resting.pad().isPlaying() || full.pad().isPlaying()); ++b)
+        {
+            const bool stopNow = c.fades && (b == 20 || b == 22);
+            both (
+                [stopNow] (RealColumn& r)
+                {
+                    if (stopNow)
+                        r.pad().requestStop (true);
+                });
+            fadeBlocks += resting.pad().getPlaybackState() == Pad::kStopping ? 1 : 0;
+        }
+        EXPECT_FALSE (resting.pad().isPlaying());
+
+        // Silence, or the delay's tail, with every pad stopped.
+        const int restingBefore = restingBlocks;
+        long allocations = 0;
+        {
+            const testing_support::ScopedRealtimeCheck realtime;
+            for (int b = 0; b < 1000; ++b)
+                both (nothing);
+            allocations = realtime.getAllocationCount();
+        }
+        EXPECT_EQ (allocations, 0);
+        EXPECT_GT (restingBlocks - restingBefore, 990) << "every pad rests once stopped";
+
+        // A start on the next beat from rest.
+        Onset onset;
+        both ([] (RealColumn& r) { r.pad().scheduleQuantizedAction (3, 0.0); });
+        for (int b = 0; b < 200 && onset.index < 0; ++b)
+        {
+            const double before = resting.context.clock.getPositionMs();
+            both (nothing);
+            // The delay's tail may still sound when the start comes: the onset is the first frame above it.
+            onset = findOnset (resting.out, frame, before, 0.02f);
+        }
+        const float attackPeak =
+            onset.index >= 0 ? firstBlock.getMagnitude (0, 0, kGroupBlock - onset.index) : 0.0f;
+        for (int b = 0; b < 40; ++b)
+            both (nothing);
+
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (fullRests, 0);
+        EXPECT_EQ (restedPlaying, 0);
+        EXPECT_EQ (ringingAtRest > 0, c.rings) << "a tail rang on while every pad rested";
+        if (c.fades)
+        {
+            EXPECT_GT (fadeBlocks, 4) << "the release fades over several blocks";
+        }
+        ASSERT_GE (onset.index, 0);
+        EXPECT_EQ (onset.frame, onset.beat);
+        // As loud over its first frames as the first start, from the media's first frame, over as many (the
+        // delay's own mix moves as it switches on, so there the reference's frames above tell).
+        if (c.preset == nullptr)
+        {
+            EXPECT_GT (onset.peak, 0.5f * attackPeak) << "the start sounds at its level from its first frame";
+            EXPECT_GT (attackPeak, 0.1f);
+        }
     }
     fx::releaseBypassScratch();
 }

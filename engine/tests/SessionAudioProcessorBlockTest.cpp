@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <thread>
@@ -818,6 +817,15 @@ TEST (SessionAudioProcessorBlock,
                 pad_test::makeFunctionMedia (loud, 4 * 22050), 4, 120.0);
         }
         int differing = 0, restedBlocks = 0, restedWhileLimiting = 0, fullRested = 0;
+        // Every column mixed none of its pads' blocks and the preview rested: the stopped pads' rest.
+        const auto padsRest = [] (SessionRig& r)
+        {
+            for (int g = 0; g < r.session->getNumGroups(); ++g)
+                if (r.session->getGroupProcessor (g)->getPadsMixedLastBlock() != 0)
+                    return false;
+            return r.session->getPreviewPadProcessor()->restedLastBlock();
+        };
+        int padsResting = 0, fullPadsResting = 0;
         float loudest = 0.0f;
         const auto both = [&] (const std::function<void (SessionRig&)>& before)
         {
@@ -825,13 +833,10 @@ TEST (SessionAudioProcessorBlock,
             before (full);
             const auto& a = resting.render();
             const auto& b = full.render();
-            for (int ch = 0; ch < 2; ++ch)
-                differing += std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch),
-                                          sizeof (float) * (size_t)kSessionBlock) != 0
-                                 ? 1
-                                 : 0;
+            differing += pad_test::channelsDifferingInBits (a, b, kSessionBlock);
             loudest = std::max (loudest, b.getMagnitude (0, 0, kSessionBlock));
             fullRested += full.session->restedOutputLimiterLastBlock() ? 1 : 0;
+            fullPadsResting += padsRest (full) ? 1 : 0;
             return resting.session->restedOutputLimiterLastBlock();
         };
         const auto play = [&c] (SessionRig& r)
@@ -864,6 +869,7 @@ TEST (SessionAudioProcessorBlock,
             {
                 const bool rested = both (nothing);
                 restedBlocks += rested ? 1 : 0;
+                padsResting += padsRest (resting) ? 1 : 0;
                 // Until the gain is back, the limiter limits: at 44.1 kHz its release lasts past a second.
                 restedWhileLimiting += rested && c.hard && b < 172 ? 1 : 0;
             }
@@ -879,6 +885,8 @@ TEST (SessionAudioProcessorBlock,
         EXPECT_GT (restedBlocks, 0);
         EXPECT_EQ (restedWhileLimiting, 0);
         EXPECT_EQ (fullRested, 0);
+        EXPECT_GT (padsResting, 1990) << "the stopped pads rest in silence";
+        EXPECT_EQ (fullPadsResting, 0);
         EXPECT_EQ (allocations, 0);
         EXPECT_GT (loudest, c.hard ? 0.9f : 0.1f);
         EXPECT_EQ (resting.session->getPreviewPadProcessor()->isPlaying(), c.preview);

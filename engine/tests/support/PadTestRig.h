@@ -13,6 +13,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -74,6 +75,20 @@ inline brio::MediaSource* makeFunctionMedia (std::function<float (juce::int64)> 
 inline std::function<float (juce::int64)> padSine (double frequency = 440.0, double rate = 44100.0)
 {
     return warp_test::sineAt (frequency, rate);
+}
+
+/** How many of the first two channels of a and b differ over the first frames, bit for bit (a -0.0 differs
+    from a +0.0). */
+inline int channelsDifferingInBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b,
+                                    int frames)
+{
+    int differing = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        differing +=
+            std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t)frames) != 0
+                ? 1
+                : 0;
+    return differing;
 }
 
 /** One pad in the test session, prepared for blocks of blockSize at the rate. */
