@@ -523,57 +523,49 @@ BENCHMARK (BM_LongestPassGapWhileA1080pPictureWithARefusedTextureInstalls)
     ->Iterations (kLoads)
     ->Unit (benchmark::kMillisecond);
 
-/** Empties slot 0, so that the next start has no load to replay, and starts the world's core again with
-    slot 0 playing. False when the slot kept its source or the core did not start. */
-bool restartWithAnEmptySlot (video_bench::SlotBenchWorld& world)
-{
-    world.core.loadSlot (0, {}, nullptr, 0, 0);
-    if (!world.eachPass ([] (video::SamplerCoreRenderTree& tree)
-                         { return !tree.getSlots().isSlotEmpty (0); }))
-        return false;
-    world.core.stop();
-    world.core.start();
-    if (!video_bench::SlotBenchWorld::pumpUntil ([&] { return world.core.isRunning(); }, 60.0))
-        return false;
-    world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
-    return true;
-}
-
 // The longest gap between two render passes while the first picture after a start is installed into a
 // playing slot, from the load to the third pass that shows it, in milliseconds (mean, p99 and worst over
-// the starts): a 1080p movie (argument 0) and a 1920 x 1080 PNG (argument 1). Its pass gives the mixer's
-// stages their first size. Beside it, later_*: the same for the other file loaded next, with the stages
-// sized. The core starts anew before each load, with nothing to replay; a first start, not counted, has
-// the renderer build its shaders.
+// the starts): a 1080p movie (argument 0) and a 1920 x 1080 PNG (argument 1). It is the mixer's first
+// input, so its pass gives the mixer's stages their first size. Beside it, later_*: the same for the other
+// file loaded next, with the stages sized. Each start is a core of its own, whose slot is switched on
+// before the load; a first start, not counted, has the renderer build its shaders.
 void BM_LongestPassGapOfTheFirstPictureAfterAStart (benchmark::State& state)
 {
     std::array<juce::File, 2> files;
     const bool movies = state.range (0) == 0;
     if (const auto* missing = movies ? makeFullHdClips (files) : makeFullHdPictures (files, "png"))
         return state.SkipWithError (missing);
-    video_bench::SlotBenchWorld world;
-    if (!world.ok())
-        return state.SkipWithError ("the render core did not start");
-    const auto shownThrice = [&] (const juce::File& file)
-    {
-        const auto path = file.getFullPathName();
-        const auto startedMs = juce::Time::getMillisecondCounterHiRes();
-        return longestGapUntilShownThrice (
-            world, path,
-            [&] (video::SamplerCoreRenderTree& tree)
-            {
-                if (movies)
-                    return movieShown (tree, 0, path);
-                return sourceShown (tree, 0, "SourceImage") &&
-                       tree.getSlots().getCurrent (0)->getPath() == path;
-            },
-            [&] { advanceClock (world, startedMs); });
-    };
     std::vector<double> gaps, later;
     for (int start = 0; start <= kStarts; ++start)
     {
-        if (!restartWithAnEmptySlot (world))
-            return state.SkipWithError ("the core did not start again with an empty slot");
+        video_bench::SlotBenchWorld world;
+        if (!world.ok())
+            return state.SkipWithError ("the render core did not start");
+        world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
+        bool stagesDraw = true;
+        if (!world.eachPass (
+                [&] (video::SamplerCoreRenderTree& tree)
+                {
+                    stagesDraw = tree.getMixerPlane()->isStageActive (1);
+                    return !tree.getSlots().isActive (0);
+                }) ||
+            stagesDraw)
+            return state.SkipWithError ("the mixer had an input before the first picture");
+        const auto shownThrice = [&] (const juce::File& file)
+        {
+            const auto path = file.getFullPathName();
+            const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+            return longestGapUntilShownThrice (
+                world, path,
+                [&] (video::SamplerCoreRenderTree& tree)
+                {
+                    if (movies)
+                        return movieShown (tree, 0, path);
+                    return sourceShown (tree, 0, "SourceImage") &&
+                           tree.getSlots().getCurrent (0)->getPath() == path;
+                },
+                [&] { advanceClock (world, startedMs); });
+        };
         const auto first = shownThrice (files[0]);
         const auto next = shownThrice (files[1]);
         if (first < 0.0 || next < 0.0)
