@@ -2,8 +2,8 @@
 // slots of which 8 play movies, a movie's load to its first shown frame, the longest pass gap and a
 // poster's wait while 1080p movies load, the longest pass gap while a camera or a picture is installed, the
 // recorder's hand-over after a frame at 854 x 480, a 10-s take's frame rate, and the longest pass gap while a
-// take starts as the previous one finishes. Each reports the mean, p99 and worst beside the benchmark's own
-// figure.
+// take starts as the previous one finishes or while the first picture after a start is installed. Each
+// reports the mean, p99 and worst beside the benchmark's own figure.
 
 #include "video/core/ControlMessage.h"
 #include "video/core/MixerPlane.h"
@@ -38,6 +38,7 @@ namespace slots_bench
 
 constexpr int kSampledPasses = 600;
 constexpr int kLoads = 24;
+constexpr int kStarts = 12;
 constexpr int kOverlaps = 8;
 constexpr int kPlayingSlots = 8;
 constexpr double kClipMs = 4000.0;
@@ -520,6 +521,69 @@ void BM_LongestPassGapWhileA1080pPictureWithARefusedTextureInstalls (benchmark::
 BENCHMARK (BM_LongestPassGapWhileA1080pPictureWithARefusedTextureInstalls)
     ->UseManualTime()
     ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
+
+// The longest gap between two render passes while the first picture after a start is installed into a
+// playing slot, from the load to the third pass that shows it, in milliseconds (mean, p99 and worst over
+// the starts): a 1080p movie (argument 0) and a 1920 x 1080 PNG (argument 1). It is the mixer's first
+// input, so its pass gives the mixer's stages their first size. Beside it, later_*: the same for the other
+// file loaded next, with the stages sized. Each start is a core of its own, whose slot is switched on
+// before the load; a first start, not counted, has the renderer build its shaders.
+void BM_LongestPassGapOfTheFirstPictureAfterAStart (benchmark::State& state)
+{
+    std::array<juce::File, 2> files;
+    const bool movies = state.range (0) == 0;
+    if (const auto* missing = movies ? makeFullHdClips (files) : makeFullHdPictures (files, "png"))
+        return state.SkipWithError (missing);
+    std::vector<double> gaps, later;
+    for (int start = 0; start <= kStarts; ++start)
+    {
+        video_bench::SlotBenchWorld world;
+        if (!world.ok())
+            return state.SkipWithError ("the render core did not start");
+        world.core.postMessage (video::ControlMessage (0, video::MessageId::SetSlotActive, true));
+        bool stagesDraw = true;
+        if (!world.eachPass (
+                [&] (video::SamplerCoreRenderTree& tree)
+                {
+                    stagesDraw = tree.getMixerPlane()->isStageActive (1);
+                    return !tree.getSlots().isActive (0);
+                }) ||
+            stagesDraw)
+            return state.SkipWithError ("the mixer had an input before the first picture");
+        const auto shownThrice = [&] (const juce::File& file)
+        {
+            const auto path = file.getFullPathName();
+            const auto startedMs = juce::Time::getMillisecondCounterHiRes();
+            return longestGapUntilShownThrice (
+                world, path,
+                [&] (video::SamplerCoreRenderTree& tree)
+                {
+                    if (movies)
+                        return movieShown (tree, 0, path);
+                    return sourceShown (tree, 0, "SourceImage") &&
+                           tree.getSlots().getCurrent (0)->getPath() == path;
+                },
+                [&] { advanceClock (world, startedMs); });
+        };
+        const auto first = shownThrice (files[0]);
+        const auto next = shownThrice (files[1]);
+        if (first < 0.0 || next < 0.0)
+            return state.SkipWithError ("a file never showed");
+        if (start > 0)
+        {
+            gaps.push_back (first);
+            later.push_back (next);
+        }
+    }
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+    video_bench::reportSpread (state, "later_", later, 1.0e3);
+}
+BENCHMARK (BM_LongestPassGapOfTheFirstPictureAfterAStart)
+    ->Arg (0)
+    ->Arg (1)
+    ->UseManualTime()
+    ->Iterations (kStarts)
     ->Unit (benchmark::kMillisecond);
 
 // The longest gap between two render passes while files no slot can take are loaded one after another

@@ -264,6 +264,9 @@ bool SamplerCoreRenderTree::setUpScene()
     mixerPlane = std::make_unique<MixerPlane> ("MixerPlane", master.scene, master.mainViewport,
                                                master.backgroundViewport, &core, true);
     mixerPlane->setFullViewport (true);
+    // Made here, small and switched off, so that the pass of the first picture after a start makes only
+    // the stages that draw it.
+    mixerPlane->makeStagesAhead();
     if (registrar != nullptr)
         applyTransitionUri (registrar->getTransitionUri());
     for (int input = 0; input < kMixerInputs; ++input)

@@ -25,6 +25,8 @@ namespace
     constexpr const char* kStageGroup = "General";
     constexpr int kExtraUnit = 10;
     constexpr int kStageTextureUnit = 2;
+    // The side of a stage's texture made before the plane has an input, which it keeps until switched on.
+    constexpr int kStageSizeAhead = 16;
 
     bool validStage (int stage)
     {
@@ -132,11 +134,23 @@ void SourcePlane::resizeStages (int width, int height)
             sizeStage (stage);
 }
 
+void SourcePlane::makeStagesAhead()
+{
+    for (auto& stage : stages)
+        if (!stage.texture)
+            makeStageTexture (stage, kStageSizeAhead, kStageSizeAhead);
+}
+
 void SourcePlane::sizeStage (Stage& stage)
 {
     if (stage.texture && (int)stage.texture->getWidth() == stagesWidth &&
         (int)stage.texture->getHeight() == stagesHeight)
         return;
+    makeStageTexture (stage, stagesWidth, stagesHeight);
+}
+
+void SourcePlane::makeStageTexture (Stage& stage, int width, int height)
+{
     bool active = false;
     if (stage.texture)
     {
@@ -149,8 +163,8 @@ void SourcePlane::sizeStage (Stage& stage)
     }
     auto& textures = Ogre::TextureManager::getSingleton();
     stage.texture = textures.createManual (stage.name.toStdString(), kStageGroup, Ogre::TEX_TYPE_2D,
-                                           (Ogre::uint)stagesWidth, (Ogre::uint)stagesHeight, 1, 0,
-                                           Ogre::PF_A8R8G8B8, Ogre::TU_RENDERTARGET, nullptr, false, 0);
+                                           (Ogre::uint)width, (Ogre::uint)height, 1, 0, Ogre::PF_A8R8G8B8,
+                                           Ogre::TU_RENDERTARGET, nullptr, false, 0);
     stage.target = stage.texture->getBuffer()->getRenderTarget();
     if (mainViewport != nullptr && mainViewport->getCamera() != nullptr)
     {
@@ -172,7 +186,8 @@ void SourcePlane::sizeStage (Stage& stage)
 
 void SourcePlane::switchOn (Stage& stage)
 {
-    if (stage.target == nullptr)
+    // Before the first resize the stage has no input to draw: a stage made ahead stays off until then.
+    if (stage.target == nullptr || stagesWidth < 1 || stagesHeight < 1)
         return;
     sizeStage (stage);
     relisten (stage);

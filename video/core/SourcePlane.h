@@ -50,6 +50,12 @@ public:
         (kept when it has it already); the others take the size when switched on. Render thread. */
     void resizeStages (int width, int height);
 
+    /** Gives every stage without a texture a small black one, switched off, before the plane has an input:
+        the first resize then makes only the stages that render, not all 24 at once. No stage is switched
+        on before a resize gives the stages their size, so nothing is drawn through a stage that has no
+        input yet. Render thread. */
+    void makeStagesAhead();
+
     /** Switches whether the stage renders. Render thread. */
     void setStageActive (int stage, bool active);
 
@@ -115,7 +121,11 @@ protected:
     /** Makes the stage's render texture again at the stages' size when it has another. Render thread. */
     void sizeStage (Stage& stage);
 
-    /** Switches the stage on at the stages' size. Render thread. */
+    /** Makes the stage's render texture at that size, cleared to black, keeping whether it renders. Render
+        thread. */
+    void makeStageTexture (Stage& stage, int width, int height);
+
+    /** Switches the stage on at the stages' size; nothing before the stages have one. Render thread. */
     void switchOn (Stage& stage);
 
     /** The stage's first pass (null past the last stage). Render thread. */

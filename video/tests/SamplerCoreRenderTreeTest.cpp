@@ -1795,9 +1795,10 @@ TEST_F (SlotFilesTest, ACamerasInstallHasTheRenderThreadOpenNothingAndWriteOneTe
     EXPECT_EQ (backend.streamsDestroyed.load(), 1);
 }
 
-// A 1080p picture in a column that showed a smaller one or nothing: a clip in place of a small picture, the
-// clip back from its standby, and a camera opened anew in place of a small picture. The mixer's stages take
-// the larger size, but only those that render are made again at once (the others when switched on), so from
+// A 1080p picture in a column that showed a smaller one or nothing: the first picture after the start (a
+// clip into an empty column, where no stage drew yet), a clip in place of a small picture, the clip back
+// from its standby, and a camera opened anew in place of a small picture. The mixer's stages take the
+// larger size, but only those that render are made again at once (the others when switched on), so from
 // the load to a few passes after the column shows the source at most one stage texture is made a pass,
 // and every stage that renders has the source's size.
 TEST_F (SlotFilesTest, ALargerPictureInAColumnHasTheMixerMakeOneStageTextureAPass)
@@ -1825,6 +1826,17 @@ TEST_F (SlotFilesTest, ALargerPictureInAColumnHasTheMixerMakeOneStageTextureAPas
         std::function<void()> before;
     };
     const Case cases[] = {
+        {"the first picture after the start", clip.file.getFullPathName(), "SourceVideoClientThreaded",
+         [&]
+         {
+             run (
+                 [] (video::SamplerCoreRenderTree& tree)
+                 {
+                     EXPECT_TRUE (tree.getSlots().isSlotEmpty (0));
+                     for (int stage = 0; stage < video::SourcePlane::kStages; ++stage)
+                         EXPECT_FALSE (tree.getMixerPlane()->isStageActive (stage)) << "stage " << stage;
+                 });
+         }},
         {"a clip in place of a small picture", clip.file.getFullPathName(), "SourceVideoClientThreaded",
          [&] { shownSmall (render_tree_files_test::slotFiles().picture); }},
         {"the clip back from its standby", clip.file.getFullPathName(), "SourceVideoClientThreaded",

@@ -123,6 +123,44 @@ TEST_F (SourcePlaneTest, AResizeMakesOnlyTheStagesThatRenderAndAnotherTakesTheSi
         });
 }
 
+// Stages made ahead, before the plane has an input: each has a small texture and stays off, by hand or by an
+// enabled model, until the first resize gives the stages a size; that resize makes none of them, and a stage
+// switched on afterwards takes the size (one texture).
+TEST_F (SourcePlaneTest, StagesMadeAheadStayOffUntilTheFirstResizeWhichMakesOnlyThoseThatRender)
+{
+    withPlane (
+        [] (video::SourcePlane& plane)
+        {
+            video_testing::TexturesMade made;
+            auto& resources = Ogre::ResourceGroupManager::getSingleton();
+            resources.addResourceGroupListener (&made);
+            const juce::ScopeGuard unlisten{[&] { resources.removeResourceGroupListener (&made); }};
+            plane.makeStagesAhead();
+            EXPECT_EQ (made.count.load(), video::SourcePlane::kStages);
+            const auto ahead = plane.getStageTexture (5);
+            ASSERT_TRUE (ahead);
+            EXPECT_LE (ahead->getWidth() * ahead->getHeight(), 16u * 16u);
+            plane.makeStagesAhead(); // each has one already
+            EXPECT_EQ (made.count.load(), video::SourcePlane::kStages);
+
+            plane.setStageActive (3, true);
+            video::FxModel model;
+            model.setShaderUri (0, "halvorn_fx_picturecontrol/");
+            model.setEnabled (true);
+            plane.setFxModel (1, model, true, true, true, true); // stage 0
+            for (int stage = 0; stage < video::SourcePlane::kStages; ++stage)
+                EXPECT_FALSE (plane.isStageActive (stage)) << "stage " << stage << " on before any input";
+
+            plane.resizeStages (1920, 1080);
+            EXPECT_EQ (made.count.load(), video::SourcePlane::kStages) << "made by the first resize";
+            EXPECT_EQ (plane.getStageTexture (5).get(), ahead.get());
+            plane.setFxModel (1, model, false, false, false, false);
+            EXPECT_TRUE (plane.isStageActive (0));
+            EXPECT_EQ ((int)plane.getStageTexture (0)->getWidth(), 1920);
+            EXPECT_EQ (made.count.load(), video::SourcePlane::kStages + 1);
+        });
+}
+
 TEST_F (SourcePlaneTest, AddressingNamesMatchExactly)
 {
     withPlane (

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
 // Measuring on the render thread of a core without views, and reporting the measured times.
@@ -37,18 +38,25 @@ inline void measureOnRenderThread (const std::function<void()>& measurement)
     core.stop();
 }
 
-/** Hands the times to the benchmark one per iteration and adds the mean, p99 and worst, in unit. */
-inline void reportTimes (benchmark::State& state, std::vector<double> times, double unit)
+/** Adds the times' mean, p99 and worst, in unit, as the counters prefix + "mean", "p99" and "worst". */
+inline void reportSpread (benchmark::State& state, const std::string& prefix, std::vector<double> times,
+                          double unit)
 {
-    for (auto _ : state)
-        state.SetIterationTime (times.empty() ? 0.0 : times[(size_t)state.iterations() % times.size()]);
     std::sort (times.begin(), times.end());
     if (times.empty())
         return;
     const auto mean = std::accumulate (times.begin(), times.end(), 0.0) / (double)times.size();
-    state.counters["mean"] = mean * unit;
-    state.counters["p99"] = times[std::min (times.size() - 1, times.size() * 99 / 100)] * unit;
-    state.counters["worst"] = times.back() * unit;
+    state.counters[prefix + "mean"] = mean * unit;
+    state.counters[prefix + "p99"] = times[std::min (times.size() - 1, times.size() * 99 / 100)] * unit;
+    state.counters[prefix + "worst"] = times.back() * unit;
+}
+
+/** Hands the times to the benchmark one per iteration and adds the mean, p99 and worst, in unit. */
+inline void reportTimes (benchmark::State& state, const std::vector<double>& times, double unit)
+{
+    for (auto _ : state)
+        state.SetIterationTime (times.empty() ? 0.0 : times[(size_t)state.iterations() % times.size()]);
+    reportSpread (state, "", times, unit);
 }
 
 } // namespace video_bench
