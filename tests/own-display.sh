@@ -6,21 +6,10 @@
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 own_display="$here/../scripts/own-display"
-factor="${SELKIRT_TEST_TIME_FACTOR:-1}"
-wait_seconds=$(( 15 * ${factor%.*} ))
 command -v Xvfb > /dev/null || { echo "own-display: skipped: no Xvfb"; exit 77; }
-work="$(mktemp -d "${TMPDIR:-/tmp}/selkirt-own-display-check.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/script-check-support.sh
+source "$here/script-check-support.sh"
 
-# Waits until the command succeeds, for at most wait_seconds.
-wait_for() {
-    local deadline=$((SECONDS + wait_seconds))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-}
-has_line() { [ -n "$(head -n 1 "$1" 2>/dev/null)" ]; }
 display_ended() { ! pgrep -f -- "-auth $1/server" > /dev/null; }
 
 failed=0

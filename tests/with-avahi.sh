@@ -6,24 +6,13 @@
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 with_avahi="$here/../scripts/with-avahi"
-factor="${SELKIRT_TEST_TIME_FACTOR:-1}"
-wait_seconds=$(( 15 * ${factor%.*} ))
 if ! unshare --net --mount true 2>/dev/null || ! command -v avahi-daemon dbus-daemon > /dev/null; then
     echo "with-avahi: skipped: this machine gives no network namespaces or has no Avahi or D-Bus daemon"
     exit 77
 fi
-work="$(mktemp -d "${TMPDIR:-/tmp}/selkirt-with-avahi-check.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/script-check-support.sh
+source "$here/script-check-support.sh"
 
-# Waits until the command succeeds, for at most wait_seconds.
-wait_for() {
-    local deadline=$((SECONDS + wait_seconds))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-}
-has_line() { [ -n "$(head -n 1 "$1" 2>/dev/null)" ]; }
 # Whether the process runs (a zombie has ended).
 running() { [ -e "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1)" != Z ]; }
 none_running() {
