@@ -5,10 +5,12 @@ window and its sound ports the way a user's tools do.
 
     acceptance.py APP CHECK        CHECK is one of the names in CHECKS below
 
-Every process a check starts is stopped by its pid, also when the check fails; nothing reaches the
-network."""
+Every process a check starts is stopped by its pid, also when the check fails, and ends with the check's
+python however that ends (see Rig); nothing reaches the network."""
 
+import atexit
 import ctypes
+import json
 import math
 import os
 import re
@@ -51,6 +53,29 @@ def expect(condition, message):
         raise CheckFailed(message)
 
 
+PR_SET_PDEATHSIG = 1
+LIBC = ctypes.CDLL(None, use_errno=True)
+
+
+def ends_with_this_process():
+    """A preexec_fn for subprocess: the child is sent SIGTERM when this process ends, however it ends (a
+    SIGKILL too), and ends at once if this process has ended already, before the child could ask."""
+    parent = os.getpid()
+
+    def ask():
+        LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+        if os.getppid() != parent:
+            os._exit(1)
+
+    return ask
+
+
+def _end_on_sigterm(signum, frame):
+    # Once: a second SIGTERM ends the python outright, and its children with it.
+    signal.signal(signal.SIGTERM, signal.SIG_DFL)
+    raise SystemExit(128 + signum)
+
+
 def wait_until(predicate, seconds, interval=0.05):
     """Waits until the predicate answers something true, for at most the seconds given (scaled by
     TIME_FACTOR); answers the predicate's last answer."""
@@ -64,12 +89,22 @@ def wait_until(predicate, seconds, interval=0.05):
 
 
 class Rig:
-    """A virtual display, a JACK server and a home folder for one run of the application."""
+    """A virtual display, a JACK server and a home folder for one run of the application.
+
+    What it starts ends with the check, however the check ends. Its close, which every check calls as it
+    ends, also runs as the python exits (whether or not the check called it), and SIGTERM makes the python
+    exit. Each process it starts is sent SIGTERM when the python ends, however that ends (SIGKILL too), and
+    the python is sent SIGTERM when the process that started it ends (under with-avahi, a shell that ends
+    with the python that ran it)."""
 
     def __init__(self, app, jack=True):
         self.app = app
         self.processes = []
+        LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+        if signal.getsignal(signal.SIGTERM) is signal.SIG_DFL:
+            signal.signal(signal.SIGTERM, _end_on_sigterm)
         self.home = Path(tempfile.mkdtemp(prefix="selkirt-acceptance."))
+        atexit.register(self.close)
         self.server = "selkirt-acceptance-%d" % os.getpid()
         self.env = dict(os.environ)
         self.env.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
@@ -103,7 +138,7 @@ class Rig:
         return copy / "Resources"
 
     def _spawn(self, args, **kwargs):
-        process = subprocess.Popen(args, env=self.env, **kwargs)
+        process = subprocess.Popen(args, env=self.env, preexec_fn=ends_with_this_process(), **kwargs)
         self.processes.append(process)
         return process
 
@@ -1220,7 +1255,8 @@ def in_avahi_namespace():
         print("acceptance: skipped: this machine gives no network namespaces for a private Avahi daemon")
         sys.exit(77)
     script = Path(__file__).resolve().parents[2] / "scripts" / "with-avahi"
-    sys.exit(subprocess.run(["bash", str(script), sys.executable, os.path.abspath(__file__), *sys.argv[1:]]).returncode)
+    sys.exit(subprocess.run(["bash", str(script), sys.executable, os.path.abspath(__file__), *sys.argv[1:]],
+                            preexec_fn=ends_with_this_process()).returncode)
 
 
 def check_osc_plays(app):
@@ -1413,6 +1449,7 @@ def check_delivered_keyboard_layouts(app, document):
             client.close()
         if keyboard:
             keyboard.close()
+        rig.close()
 
 
 # In the main window: the menu bar's "File"; in the import chooser (600 x 500): its first row of files.
@@ -1497,6 +1534,92 @@ def check_second_start(app):
         rig.close()
 
 
+# The ways a check's python may end (see check_rig_ends).
+RIG_ENDS = {
+    "returns": "the check returns without closing its rig",
+    "raises": "an exception ends the check before it closes its rig",
+    "sigterm": "SIGTERM ends the check's python",
+    "sigkill": "SIGKILL ends the check's python alone",
+    "starter": "what started the check's python ends (as with-avahi's shell does)",
+}
+
+
+def process_start(pid):
+    """When a running process began (in clock ticks since boot), which tells it from a later one given the
+    same pid; None once it has ended (a zombie has)."""
+    try:
+        stat = Path("/proc/%d/stat" % pid).read_text()
+    except OSError:
+        return None
+    fields = stat[stat.rindex(")") + 2:].split()
+    return None if fields[0] in "ZX" else int(fields[19])
+
+
+def rig_child(app, way):
+    """A check's python that ends the given way (one of RIG_ENDS) once its rig runs the application: says on
+    one line its own pid, what the rig started (the pid and start of each process) and its home folder, then
+    ends as asked; the signals come from check_rig_ends."""
+    rig = Rig(app)
+    rig.write_settings(quiet_settings())
+    rig.start_app()
+    expect(rig.main_window(10.0), "no main window appeared within 10 s\n" + rig.app_output())
+    started = [[p.pid, process_start(p.pid), " ".join(p.args)] for p in rig.processes]
+    print(json.dumps({"home": str(rig.home), "python": [os.getpid(), process_start(os.getpid())],
+                      "processes": started}), flush=True)
+    if way == "raises":
+        raise RuntimeError("raised on purpose: the rig must still end what it started")
+    if way != "returns":
+        wait_until(lambda: False, 60.0, 0.1)
+
+
+def check_rig_ends(app):
+    """However a check's python ends (RIG_ENDS), the display, the JACK server and the application its rig
+    started end with it, within the time the rig gives each to end; the python ends too, and the rig's home
+    folder goes, unless the python was killed outright."""
+    failures = []
+    for way, what in RIG_ENDS.items():
+        command = [sys.executable, os.path.abspath(__file__), app, "--rig-child", way]
+        if way == "starter":
+            # A shell that waits for the python, as with-avahi's does, and is killed meanwhile.
+            command = ["bash", "-c", '"$@"; exit $?', "bash", *command]
+        said = tempfile.TemporaryFile("w+")
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=said, text=True)
+        started, home, python = [], None, None
+        try:
+            line = child.stdout.readline()
+            said.seek(0)
+            expect(line, "%s: the rig did not start the application:\n%s" % (what, said.read()[-3000:]))
+            report = json.loads(line)
+            started, home, python = report["processes"], Path(report["home"]), report["python"]
+            if way == "sigterm":
+                child.terminate()
+            elif way in ("sigkill", "starter"):
+                child.kill()
+            child.wait(30 * TIME_FACTOR)
+
+            def left():
+                running = [name for pid, began, name in [python + ["the python"]] + started
+                           if process_start(pid) == began]
+                return running + ([str(home)] if way != "sigkill" and home.exists() else [])
+
+            # The application ends within 5 s of SIGTERM (see check_quit); the servers at once.
+            if not wait_until(lambda: not left(), 10.0):
+                failures.append("%s: left after it: %s" % (what, "; ".join(left())))
+        finally:
+            # What a failure leaves is ended here: the python (which may outlive its starter), then its rig's.
+            for pid, began in ([python] if python else []) + [p[:2] for p in started]:
+                if process_start(pid) == began:
+                    os.kill(pid, signal.SIGKILL)
+            if home:
+                shutil.rmtree(home, ignore_errors=True)
+            if child.poll() is None:
+                child.kill()
+                child.wait()
+            child.stdout.close()
+            said.close()
+    expect(not failures, "\n".join(failures))
+
+
 CHECKS = {
     "AClickOnTheFirstPadPlaysTheDefaultPackThroughJack": check_mouse_plays,
     "ASecondPadClickedMidBarStartsOnTheNextBarLineOnTheSameGrid": check_second_pad_on_the_bar,
@@ -1523,9 +1646,13 @@ CHECKS = {
     "EachKeyOfTheMacAzertyLayoutActsOnItsControlOnAFrenchKeyboard":
         lambda app: check_delivered_keyboard_layouts(app, "Mac AZERTY"),
     "FileImportThroughTheChooserListsTheChosenSoundInTheLibrary": check_import_through_the_chooser,
+    "TheRigEndsWhatItStartedHoweverItsCheckEnds": check_rig_ends,
 }
 
 if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[2] == "--rig-child":
+        rig_child(sys.argv[1], sys.argv[3])
+        sys.exit(0)
     if len(sys.argv) != 3 or sys.argv[2] not in CHECKS:
         sys.exit("usage: acceptance.py APP CHECK\nchecks: " + ", ".join(CHECKS))
     # The build says why a check cannot hold in it (see tests/CMakeLists.txt): it is skipped, saying so.
