@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace
@@ -67,10 +68,10 @@ TEST (ArtworkRequest, AShaderFrameComesUprightAtItsFractionOfTheTimeRangeAsPngIn
                                          "void main() { gl_FragColor = vec4(gl_FragCoord.y / resolution.y,"
                                          " time / 2280.0, 0.0, 1.0); }\n"));
     ArtworkCore render;
-    const auto started = juce::Time::getMillisecondCounter();
+    const auto started = std::chrono::steady_clock::now();
     video::ImageExtractor extractor;
     const auto picture = extractor.extract (shader, -1.0, 0.5);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
+    EXPECT_LT (std::chrono::steady_clock::now() - started, testing_support::scaledDeadline (30s));
     ASSERT_TRUE (picture.isValid());
     EXPECT_EQ (picture.getWidth(), 1280);
     EXPECT_EQ (picture.getHeight(), 720);
@@ -118,7 +119,7 @@ TEST (ArtworkRequest, AListenerToldTheOutputIsReadyHasItsRequestAnswered)
     core.addListener (&poster);
     core.start();
     ASSERT_TRUE (testing_support::waitUntil ([&] { return poster.posted.load(); }, 60s));
-    const auto picture = poster.request->await (30000);
+    const auto picture = poster.request->await ((int)testing_support::scaledDeadline (30s).count());
     core.stop();
     core.removeListener (&poster);
     EXPECT_TRUE (poster.postedWhileRunning);
@@ -187,5 +188,5 @@ TEST (ArtworkRequest, ACallerThatGaveUpLeavesTheRequestToTheMessageWhichSkipsAnd
     video::ControlMessage empty (80, video::MessageId::ExtractImage, shader.getFullPathName(), 0.0, 0);
     empty.setWaitEvent (&woken);
     render.core.postMessage (empty);
-    EXPECT_TRUE (woken.wait (30000));
+    EXPECT_TRUE (woken.wait ((int)testing_support::scaledDeadline (30s).count()));
 }

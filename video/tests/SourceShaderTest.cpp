@@ -327,9 +327,10 @@ TEST (SourceShader, ShadertoyChannelsBuiltInPicturesAndTheirResolutions)
 
             // A FIFO, an undecodable file and a name without "." give no texture, and nothing waits.
             SourceShader bad;
-            const auto started = juce::Time::getMillisecondCounter();
+            const auto started = std::chrono::steady_clock::now();
             bad.load (badInputs);
-            EXPECT_LT (juce::Time::getMillisecondCounter() - started, 10000u);
+            EXPECT_LT (std::chrono::steady_clock::now() - started,
+                       testing_support::scaledDeadline (std::chrono::seconds (10)));
             for (int i = 0; i < 3; ++i)
                 EXPECT_FALSE (bad.getInputTexture (i));
 
