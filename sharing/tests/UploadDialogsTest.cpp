@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace sharing_upload_dialogs_test
 {
 
@@ -71,7 +73,7 @@ TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
     recipes().untilStopped = true;
     remote_media::UploadDetails details;
     details.showProgress = true;
-    const auto started = juce::Time::getMillisecondCounter();
+    const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE (service->upload (details).failed);
     juce::Component::SafePointer<juce::DialogWindow> window = progressWindow();
     ASSERT_NE (nullptr, window);
@@ -80,7 +82,9 @@ TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
     EXPECT_TRUE (waitUntil ([&] { return progress->getProgress() > 0.0; }));
     named<juce::Button> (*progress, "Cancel")->triggerClick();
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u)
+    // The recipe gives up by itself after 20 s (scaled), which a quarter of it tells apart.
+    EXPECT_LT (std::chrono::steady_clock::now() - started,
+               testing_support::scaledDeadline (std::chrono::seconds (5)))
         << "the recipe's own stop request after the cancel waits for nothing";
     EXPECT_TRUE (waitUntil ([&] { return window == nullptr; })) << "the closed window goes";
     EXPECT_TRUE (waitUntil ([&] { return !manager().getServiceTask (service.get()); }));
