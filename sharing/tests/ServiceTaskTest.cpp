@@ -284,10 +284,10 @@ TEST_F (ServiceTaskTest, ShutDownDuringAnUploadEndsTheUploadPromptly)
     ASSERT_TRUE (waitUntilInside (1));
 
     // The recipe gives up by itself after 20 s (scaled): half of that tells a prompt end from its own.
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = juce::Time::getMillisecondCounter();
     ServiceManager::shutdown();
-    EXPECT_LT (std::chrono::steady_clock::now() - started,
-               testing_support::scaledDeadline (std::chrono::seconds (10)));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+               (juce::uint32)testing_support::scaledDeadline (std::chrono::seconds (10)).count());
     EXPECT_TRUE (recipes().stoppedByToken.load());
     EXPECT_EQ (0, recipes().inside.load());
     // No message loop need run after the manager for its ended task to let go of the service.

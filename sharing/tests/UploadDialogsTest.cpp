@@ -73,7 +73,7 @@ TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
     recipes().untilStopped = true;
     remote_media::UploadDetails details;
     details.showProgress = true;
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = juce::Time::getMillisecondCounter();
     EXPECT_FALSE (service->upload (details).failed);
     juce::Component::SafePointer<juce::DialogWindow> window = progressWindow();
     ASSERT_NE (nullptr, window);
@@ -83,8 +83,8 @@ TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
     named<juce::Button> (*progress, "Cancel")->triggerClick();
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     // The recipe gives up by itself after 20 s (scaled), which a quarter of it tells apart.
-    EXPECT_LT (std::chrono::steady_clock::now() - started,
-               testing_support::scaledDeadline (std::chrono::seconds (5)))
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+               (juce::uint32)testing_support::scaledDeadline (std::chrono::seconds (5)).count())
         << "the recipe's own stop request after the cancel waits for nothing";
     EXPECT_TRUE (waitUntil ([&] { return window == nullptr; })) << "the closed window goes";
     EXPECT_TRUE (waitUntil ([&] { return !manager().getServiceTask (service.get()); }));

@@ -68,10 +68,11 @@ TEST (ArtworkRequest, AShaderFrameComesUprightAtItsFractionOfTheTimeRangeAsPngIn
                                          "void main() { gl_FragColor = vec4(gl_FragCoord.y / resolution.y,"
                                          " time / 2280.0, 0.0, 1.0); }\n"));
     ArtworkCore render;
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = juce::Time::getMillisecondCounter();
     video::ImageExtractor extractor;
     const auto picture = extractor.extract (shader, -1.0, 0.5);
-    EXPECT_LT (std::chrono::steady_clock::now() - started, testing_support::scaledDeadline (30s));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+               (juce::uint32)testing_support::scaledDeadline (30s).count());
     ASSERT_TRUE (picture.isValid());
     EXPECT_EQ (picture.getWidth(), 1280);
     EXPECT_EQ (picture.getHeight(), 720);

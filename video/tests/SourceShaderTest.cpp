@@ -327,10 +327,10 @@ TEST (SourceShader, ShadertoyChannelsBuiltInPicturesAndTheirResolutions)
 
             // A FIFO, an undecodable file and a name without "." give no texture, and nothing waits.
             SourceShader bad;
-            const auto started = std::chrono::steady_clock::now();
+            const auto started = juce::Time::getMillisecondCounter();
             bad.load (badInputs);
-            EXPECT_LT (std::chrono::steady_clock::now() - started,
-                       testing_support::scaledDeadline (std::chrono::seconds (10)));
+            EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+                       (juce::uint32)testing_support::scaledDeadline (std::chrono::seconds (10)).count());
             for (int i = 0; i < 3; ++i)
                 EXPECT_FALSE (bad.getInputTexture (i));
 
