@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 namespace reader_factory_test
@@ -88,7 +89,7 @@ public:
         entered.signal();
 
         if (hold)
-            released.wait (10000);
+            released.wait (waitMs (10));
 
         return new CountedReader (stream, kName, 44100);
     }
@@ -101,8 +102,17 @@ public:
 
     using juce::AudioFormat::createWriterFor;
 
+    /** Whether a job came into the format within 5 s (scaled). */
+    bool waitUntilEntered() { return entered.wait (waitMs (5)); }
+
     std::atomic<bool> hold{false};
     juce::WaitableEvent entered, released;
+
+private:
+    static int waitMs (int seconds)
+    {
+        return static_cast<int> (testing_support::scaledDeadline (std::chrono::seconds (seconds)).count());
+    }
 };
 
 /** A factory with plenty of memory unless told otherwise, and a held format added last. */
@@ -445,7 +455,7 @@ TEST (MediaReaderFactory, CancelledRequestsDeliverNothing)
     f.held->hold = true;
     f.request (heldFile (dir, "first.blk").getFullPathName());
     const auto firstId = f.jobId;
-    ASSERT_TRUE (f.held->entered.wait (5000));
+    ASSERT_TRUE (f.held->waitUntilEntered());
     f.request (file.getFullPathName());
     const auto secondId = f.jobId;
     EXPECT_NE (firstId, secondId);
@@ -472,7 +482,7 @@ TEST (MediaReaderFactory, ARequestCancelledAfterItsJobGivesASharedReaderBackWith
     // job runs: the job finds that reader in the registry and hands it on.
     f.held->hold = true;
     f.request (heldFile (dir).getFullPathName());
-    ASSERT_TRUE (f.held->entered.wait (5000));
+    ASSERT_TRUE (f.held->waitUntilEntered());
     f.request (path, 0.0, 2000.0);
     const auto sliceId = f.jobId;
 
@@ -545,7 +555,7 @@ TEST (MediaReaderFactory, BadFilesGiveUnknownFormat)
     // A file that vanished before its job ran.
     f.held->hold = true;
     f.request (heldFile (dir).getFullPathName());
-    ASSERT_TRUE (f.held->entered.wait (5000));
+    ASSERT_TRUE (f.held->waitUntilEntered());
     auto doomed = dir.file ("doomed.wav");
     files.wav().copyFileTo (doomed);
     f.request (doomed.getFullPathName());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -183,7 +184,8 @@ TEST (MessageListener, ADestroyedListenerGetsNothingButItsWaiterStillWakes)
             message->setCompletionEvent (&handled);
             listener->postMessage (message);
             posted = true;
-            woken = handled.wait (5000);
+            woken = handled.wait (
+                static_cast<int> (testing_support::scaledDeadline (std::chrono::seconds (5)).count()));
         });
 
     ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return posted.load(); }));

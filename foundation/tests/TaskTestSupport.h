@@ -7,11 +7,13 @@
 #include "foundation/task/TaskManagerThreadPoolThread.h"
 #include "foundation/task/ThreadPoolTaskJob.h"
 #include "foundation/task/ThreadPoolTaskJobListener.h"
+#include "foundation/tests/support/TestSupport.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -55,7 +57,7 @@ private:
 
 /** A task whose run waits for the test: it records that it runs, where, and how often, then waits until it
     is let go (returning the chosen result) or, when it polls, until a stop is requested (returning false).
-    A safety deadline ends a run the test forgot to let go. */
+    A safety deadline (10 s, scaled by the time factor) ends a run the test forgot to let go. */
 class GatedTask : public task::Task
 {
 public:
@@ -87,11 +89,12 @@ public:
 
         ++runs;
         inside = true;
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        const auto deadline =
+            std::chrono::steady_clock::now() + testing_support::scaledDeadline (std::chrono::seconds (10));
 
         while (!gate.wait (1))
         {
-            if (juce::Time::getMillisecondCounter() > deadline || (pollsStop && !shouldContinue()))
+            if (std::chrono::steady_clock::now() > deadline || (pollsStop && !shouldContinue()))
             {
                 inside = false;
                 return false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -58,8 +59,8 @@ TEST (KezMidiThread, PostsWaitOnlyWhileConnectedAndAStopEndsAfterTheMessageInHan
         thread.postTitle (0, text, 0);
     {
         std::unique_lock held (gate.lock);
-        ASSERT_TRUE (
-            gate.changed.wait_for (held, std::chrono::seconds (5), [] { return !gate.sent.empty(); }));
+        ASSERT_TRUE (gate.changed.wait_for (held, testing_support::scaledDeadline (std::chrono::seconds (5)),
+                                            [] { return !gate.sent.empty(); }));
     }
 
     thread.signalThreadShouldExit();

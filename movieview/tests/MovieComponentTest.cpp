@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -98,6 +100,15 @@ int threadsNamed (const juce::String& name)
 bool noThreadNamed (const juce::String& name)
 {
     return waitUntil ([&] { return threadsNamed (name) == 0; });
+}
+
+/** How long a close that ends its thread may take: a slow or busy machine's room (scaled), but less than
+    the player's own wait for its thread, so that a close that gave up on the thread still tells. */
+double closeLimitMs()
+{
+    return static_cast<double> (std::min<std::chrono::milliseconds::rep> (
+        testing_support::scaledDeadline (std::chrono::milliseconds (1000)).count(),
+        maquillage::MoviePlayer::kCloseWaitMs));
 }
 
 bool isColourNear (juce::Colour pixel, juce::Colour wanted)
@@ -543,7 +554,7 @@ TEST (MovieComponent, ClosingOrDestroyingWhileDecodingOrStalledReturnsAtOnceWith
             else
                 movie->view.closeMovie();
 
-            EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+            EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, closeLimitMs());
             EXPECT_TRUE (noThreadNamed ("MoviePlayer")) << "before the server lets the read go on";
         }
         server.releaseStall();
@@ -558,7 +569,7 @@ TEST (MovieComponent, ClosingOrDestroyingWhileDecodingOrStalledReturnsAtOnceWith
     ASSERT_TRUE (waitUntil ([&] { return movie->view.getPosition() > 0.2; }));
     const auto started = juce::Time::getMillisecondCounterHiRes();
     movie.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, closeLimitMs());
     EXPECT_TRUE (noThreadNamed ("MoviePlayer"));
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <mutex>
 
 namespace inapplist_test
@@ -36,10 +38,11 @@ public:
         events.clear();
     }
 
-    /** Waits until the log holds `count` events ending with `last` (60 s at most). */
+    /** Waits until the log holds `count` events ending with `last` (60 s at most, scaled). */
     bool waitFor (const juce::String& last, int count = -1)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        const auto deadline =
+            std::chrono::steady_clock::now() + testing_support::scaledDeadline (std::chrono::seconds (60));
 
         for (;;)
         {
@@ -50,7 +53,7 @@ public:
                     return true;
             }
 
-            if (juce::Time::getMillisecondCounter() > deadline)
+            if (std::chrono::steady_clock::now() > deadline)
                 return false;
 
             changed.wait (100);
@@ -297,13 +300,14 @@ TEST (Inapplist, EndsARequestUnderWayWhenDestroyed)
                     bytesOf (juce::String::repeatedString ("x", 100000)));
     server.setMode (Mode::stallBody, 10);
 
+    auto catalogue = std::make_unique<Inapplist> (serverOf (server), false);
+    catalogue->refresh();
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return server.isStalling(); },
+                                                               std::chrono::seconds (10)));
+
+    // Only the destruction is timed: its stop gives the thread 10 s before killing it.
     const auto started = juce::Time::getMillisecondCounter();
-    {
-        Inapplist catalogue (serverOf (server), false);
-        catalogue.refresh();
-        ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return server.isStalling(); },
-                                                                   std::chrono::seconds (10)));
-    }
+    catalogue.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 9000u)
         << "the thread was not left to be killed";
     server.releaseStall();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace sharing_auth_info_test
@@ -21,7 +22,7 @@ struct CountingInfos : remote_media::ServiceInfos
     {
         inRequest = true;
         if (holding)
-            gate.wait (10000);
+            gate.wait ((int)testing_support::scaledDeadline (std::chrono::seconds (10)).count());
         auto made = std::make_unique<remote_media::AuthAccount>();
         made->name = "user " + juce::String (++requests);
         made->id = "id" + juce::String (requests.load());

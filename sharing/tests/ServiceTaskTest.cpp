@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace sharing_service_task_test
@@ -282,9 +283,11 @@ TEST_F (ServiceTaskTest, ShutDownDuringAnUploadEndsTheUploadPromptly)
     service->upload ({});
     ASSERT_TRUE (waitUntilInside (1));
 
+    // The recipe gives up by itself after 20 s (scaled): half of that tells a prompt end from its own.
     const auto started = juce::Time::getMillisecondCounter();
     ServiceManager::shutdown();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 10000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+               (juce::uint32)testing_support::scaledDeadline (std::chrono::seconds (10)).count());
     EXPECT_TRUE (recipes().stoppedByToken.load());
     EXPECT_EQ (0, recipes().inside.load());
     // No message loop need run after the manager for its ended task to let go of the service.

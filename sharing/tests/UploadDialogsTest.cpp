@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace sharing_upload_dialogs_test
 {
 
@@ -80,7 +82,9 @@ TEST_F (UploadDialogsTest, CancelInTheProgressWindowCancelsTheUploadAndClosesIt)
     EXPECT_TRUE (waitUntil ([&] { return progress->getProgress() > 0.0; }));
     named<juce::Button> (*progress, "Cancel")->triggerClick();
     EXPECT_TRUE (waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u)
+    // The recipe gives up by itself after 20 s (scaled), which a quarter of it tells apart.
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+               (juce::uint32)testing_support::scaledDeadline (std::chrono::seconds (5)).count())
         << "the recipe's own stop request after the cancel waits for nothing";
     EXPECT_TRUE (waitUntil ([&] { return window == nullptr; })) << "the closed window goes";
     EXPECT_TRUE (waitUntil ([&] { return !manager().getServiceTask (service.get()); }));

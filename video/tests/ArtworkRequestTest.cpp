@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace
@@ -70,7 +71,8 @@ TEST (ArtworkRequest, AShaderFrameComesUprightAtItsFractionOfTheTimeRangeAsPngIn
     const auto started = juce::Time::getMillisecondCounter();
     video::ImageExtractor extractor;
     const auto picture = extractor.extract (shader, -1.0, 0.5);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+               (juce::uint32)testing_support::scaledDeadline (30s).count());
     ASSERT_TRUE (picture.isValid());
     EXPECT_EQ (picture.getWidth(), 1280);
     EXPECT_EQ (picture.getHeight(), 720);
@@ -118,7 +120,7 @@ TEST (ArtworkRequest, AListenerToldTheOutputIsReadyHasItsRequestAnswered)
     core.addListener (&poster);
     core.start();
     ASSERT_TRUE (testing_support::waitUntil ([&] { return poster.posted.load(); }, 60s));
-    const auto picture = poster.request->await (30000);
+    const auto picture = poster.request->await ((int)testing_support::scaledDeadline (30s).count());
     core.stop();
     core.removeListener (&poster);
     EXPECT_TRUE (poster.postedWhileRunning);
@@ -187,5 +189,5 @@ TEST (ArtworkRequest, ACallerThatGaveUpLeavesTheRequestToTheMessageWhichSkipsAnd
     video::ControlMessage empty (80, video::MessageId::ExtractImage, shader.getFullPathName(), 0.0, 0);
     empty.setWaitEvent (&woken);
     render.core.postMessage (empty);
-    EXPECT_TRUE (woken.wait (30000));
+    EXPECT_TRUE (woken.wait ((int)testing_support::scaledDeadline (30s).count()));
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <iostream>
@@ -238,7 +239,7 @@ TEST (Core, PostedMessagesAreTakenWithinAPassAndSynchronousPostersWoken)
     request.setWaitEvent (&handled);
     const auto before = ControlMessage::getInstanceCount();
     stage.core.postMessage (request);
-    EXPECT_TRUE (handled.wait (5000));
+    EXPECT_TRUE (handled.wait ((int)testing_support::scaledDeadline (std::chrono::seconds (5)).count()));
     EXPECT_TRUE (waitUntil ([&] { return ControlMessage::getInstanceCount() == before; }));
 
     const auto frames = stage.core.getRenderTree().getFramesEnded();

@@ -329,7 +329,8 @@ TEST (SourceShader, ShadertoyChannelsBuiltInPicturesAndTheirResolutions)
             SourceShader bad;
             const auto started = juce::Time::getMillisecondCounter();
             bad.load (badInputs);
-            EXPECT_LT (juce::Time::getMillisecondCounter() - started, 10000u);
+            EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+                       (juce::uint32)testing_support::scaledDeadline (std::chrono::seconds (10)).count());
             for (int i = 0; i < 3; ++i)
                 EXPECT_FALSE (bad.getInputTexture (i));
 

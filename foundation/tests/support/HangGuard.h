@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -10,7 +13,8 @@ namespace testing_support
 {
 
 /** For its scope, a watch that ends the process when the scope is still running after the guard's
-    seconds: a hang, which no later check could survive, is reported instead of waited out. */
+    seconds (scaled by the time factor): a hang, which no later check could survive, is reported instead of
+    waited out. */
 class HangGuard
 {
 public:
@@ -18,9 +22,11 @@ public:
         : watch (
               [this, guardSeconds]
               {
-                  if (!left.wait (guardSeconds * 1000))
+                  const auto limit = testing_support::scaledDeadline (std::chrono::seconds (guardSeconds));
+                  if (!left.wait (static_cast<int> (limit.count())))
                   {
-                      std::fprintf (stderr, "hung: still running after %d s\n", guardSeconds);
+                      std::fprintf (stderr, "hung: still running after %lld ms\n",
+                                    static_cast<long long> (limit.count()));
                       std::abort();
                   }
               })

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <dlfcn.h>
 #include <link.h>
 #include <cstdlib>
@@ -206,34 +205,6 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
         ::setenv (name.c_str(), previous->c_str(), 1);
     else
         ::unsetenv (name.c_str());
-}
-
-double timeFactor() noexcept
-{
-    static const double factor = []
-    {
-        if (const char* text = std::getenv ("SELKIRT_TEST_TIME_FACTOR"))
-        {
-            char* end = nullptr;
-            const double value = std::strtod (text, &end);
-            if (end != text && std::isfinite (value) && value >= 1.0)
-                return value;
-        }
-#if defined(__SANITIZE_THREAD__)
-        return 4.0;
-#elif defined(__SANITIZE_ADDRESS__)
-        return 2.0;
-#else
-        return 1.0;
-#endif
-    }();
-    return factor;
-}
-
-std::chrono::milliseconds scaledDeadline (std::chrono::milliseconds deadline) noexcept
-{
-    return std::chrono::milliseconds (
-        static_cast<std::chrono::milliseconds::rep> (static_cast<double> (deadline.count()) * timeFactor()));
 }
 
 bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds deadline)

@@ -12,6 +12,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -51,12 +52,12 @@ struct FormToken : remote_media::AuthInfo
         ++pagesOpened;
         modalWhenOpened = juce::Component::getCurrentlyModalComponent() != nullptr;
     }
-    /** Like a token host's answer, the trade waits for the hold while one is given (at most 10 s), and
-        posts the code to the host when one is named. */
+    /** Like a token host's answer, the trade waits for the hold while one is given (at most 10 s, scaled),
+        and posts the code to the host when one is named. */
     void exchangeCode (const juce::String& code) override
     {
         if (hold != nullptr)
-            hold->wait (10000);
+            hold->wait ((int)testing_support::scaledDeadline (std::chrono::seconds (10)).count());
         if (!host.isEmpty())
             remote_media::readURLAsText (host.withParameter ("code", code), true);
         codes.add (code);
@@ -125,20 +126,21 @@ template <typename Form> Step onModal (std::function<void (Form&)> action)
 }
 
 /** Runs `show` with the steps run one after the other, each as a message posted after whatever the one
-    before posted, and not before it is ready (at most 10 s): inside its modal loop when it runs one, else
-    (a window that returns at once) after it, messages delivered until the last step has run; what `show`
-    returned. */
+    before posted, and not before it is ready (at most 10 s, scaled): inside its modal loop when it runs
+    one, else (a window that returns at once) after it, messages delivered until the last step has run;
+    what `show` returned. */
 inline int runWithSteps (const std::function<int()>& show, std::vector<Step> steps)
 {
     auto remaining = std::make_shared<std::vector<Step>> (std::move (steps));
     auto next = std::make_shared<std::function<void()>>();
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    const auto deadline =
+        std::chrono::steady_clock::now() + testing_support::scaledDeadline (std::chrono::seconds (10));
     *next = [remaining, next, deadline]
     {
         if (remaining->empty())
             return;
         auto& step = remaining->front();
-        if (step.ready != nullptr && !step.ready() && juce::Time::getMillisecondCounter() <= deadline)
+        if (step.ready != nullptr && !step.ready() && std::chrono::steady_clock::now() <= deadline)
         {
             // Not yet: look again a little later, leaving the loop's own messages room.
             juce::Timer::callAfterDelay (5,

@@ -7,10 +7,12 @@
 
 #include "foundation/tests/support/HangGuard.h"
 #include "foundation/tests/support/LoopbackHttpServer.h"
+#include "foundation/tests/support/TestSupport.h"
 
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +25,8 @@
 namespace sharing_stalling
 {
 
-/** One connection at a time on an ephemeral 127.0.0.1 port; every wait ends by itself (20 s at most) and
-    with the object. */
+/** One connection at a time on an ephemeral 127.0.0.1 port; every wait ends by itself (20 s at most, scaled
+    by the time factor, so that a slow client still meets it) and with the object. */
 class StallingServer : private juce::Thread
 {
 public:
@@ -74,6 +76,13 @@ public:
     juce::uint32 getSlowReadMilliseconds() const { return slowReadMilliseconds.load(); }
 
 private:
+    /** A wait for the client's next step, scaled by the time factor. */
+    static juce::uint32 waitMs (int milliseconds)
+    {
+        return (juce::uint32)testing_support::scaledDeadline (std::chrono::milliseconds (milliseconds))
+            .count();
+    }
+
     void run() override
     {
         while (!threadShouldExit())
@@ -112,7 +121,7 @@ private:
 
         stalling = true;
         int sent = 0;
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        const auto deadline = juce::Time::getMillisecondCounter() + waitMs (20000);
         while (!threadShouldExit() && !released && juce::Time::getMillisecondCounter() < deadline &&
                sent < length)
         {
@@ -127,7 +136,7 @@ private:
         // A release comes once the client is done: its hang-up is already on its way.
         if (released && !closedWhileStalling)
             closedWhileStalling = mode == Mode::stallUpload ? endsBeforeItsBody (client, head.toString())
-                                                            : peerClosed (client, 5000);
+                                                            : peerClosed (client, (int)waitMs (5000));
         stalling = false;
     }
 
@@ -147,7 +156,7 @@ private:
         char piece[512];
         while (!threadShouldExit() && received < announced)
         {
-            if (client.waitUntilReady (true, 5000) != 1)
+            if (client.waitUntilReady (true, (int)waitMs (5000)) != 1)
                 return;
             const auto got = client.read (
                 piece, (int)juce::jmin ((juce::int64)sizeof (piece), announced - received), false);
@@ -171,7 +180,7 @@ private:
         const auto announced = announcedLength (head);
         juce::int64 received = 0;
         char scrap[65536];
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        const auto deadline = juce::Time::getMillisecondCounter() + waitMs (20000);
         while (!threadShouldExit() && received < announced && juce::Time::getMillisecondCounter() < deadline)
         {
             if (client.waitUntilReady (true, 100) != 1)

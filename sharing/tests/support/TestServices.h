@@ -9,9 +9,12 @@
 #include "sharing/UploadTask.h"
 #include "sharing/WebRequests.h"
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -27,7 +30,7 @@ inline const juce::StringArray& serviceNames()
 /** What the recipes do and what the services saw; one per test, reset by the fixture. */
 struct Recipes
 {
-    /** While set, a recipe waits for the gate (at most 10 s) before reporting. */
+    /** While set, a recipe waits for the gate (at most 10 s, scaled) before reporting. */
     std::atomic<bool> holding{false};
     juce::WaitableEvent gate{true};
     std::atomic<int> inside{0}, mostInside{0}, ran{0};
@@ -102,11 +105,12 @@ struct RecordingToken : remote_media::AuthInfo
         accessToken = readTokenDocument (text)["access_token"];
     }
     void openLoginPage() override {}
-    /** Like a token host's answer, the trade waits at the recipes' gate while they hold (at most 10 s). */
+    /** Like a token host's answer, the trade waits at the recipes' gate while they hold (at most 10 s,
+        scaled). */
     void exchangeCode (const juce::String& code) override
     {
         if (recipes().holding)
-            recipes().gate.wait (10000);
+            recipes().gate.wait ((int)testing_support::scaledDeadline (std::chrono::seconds (10)).count());
         if (!recipes().exchangeAt.isEmpty() &&
             remote_media::requestText (recipes().exchangeAt, {}, nullptr, nullptr, {}, "POST", nullptr)
                 .isEmpty())
@@ -214,7 +218,7 @@ public:
         if (r.sentBeforeGate > 0)
             recipe.reportUpload (r.sentBeforeGate, r.total);
         if (r.holding)
-            r.gate.wait (10000);
+            r.gate.wait ((int)testing_support::scaledDeadline (std::chrono::seconds (10)).count());
         if (!r.uploadTo.isEmpty())
         {
             remote_media::RequestOptions options;
@@ -225,8 +229,9 @@ public:
         }
         else if (r.untilStopped)
         {
-            const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-            while (recipe.reportUpload (1, 2) && juce::Time::getMillisecondCounter() < deadline)
+            const auto deadline = std::chrono::steady_clock::now() +
+                                  testing_support::scaledDeadline (std::chrono::seconds (20));
+            while (recipe.reportUpload (1, 2) && std::chrono::steady_clock::now() < deadline)
                 juce::Thread::sleep (1);
             // A step that gives up asks its stop token to stop, which reports to the manager.
             task.requestStop();

@@ -2,6 +2,8 @@
 
 #include "video/core/Core.h"
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <OGRE/OgreHardwarePixelBuffer.h>
 #include <OGRE/OgreTextureManager.h>
 
@@ -40,8 +42,9 @@ public:
     }
 
     /** Runs the task on the render thread and waits for it (message thread); false when the thread never
-        took it or the task threw. A task not taken within a minute is withdrawn and never runs: it may use
-        the caller's locals, which are gone once the caller returns. A task taken is waited for to its end. */
+        took it or the task threw. A task not taken within a minute (scaled) is withdrawn and never runs:
+        it may use the caller's locals, which are gone once the caller returns. A task taken is waited for
+        to its end. */
     bool run (std::function<void()> task)
     {
         {
@@ -50,14 +53,15 @@ public:
         }
         changed.notify_all();
         // The message loop runs meanwhile: the core's start waits for its window timer.
-        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        const auto deadline =
+            std::chrono::steady_clock::now() + testing_support::scaledDeadline (std::chrono::minutes (1));
         for (;;)
         {
             {
                 const std::lock_guard<std::mutex> hold (mutex);
                 if (pending == nullptr)
                     return !threw;
-                if (!running && juce::Time::getMillisecondCounter() > deadline)
+                if (!running && std::chrono::steady_clock::now() > deadline)
                 {
                     pending = nullptr;
                     return false;
@@ -73,7 +77,7 @@ public:
         std::unique_lock<std::mutex> hold (mutex);
         pending = std::move (task);
         changed.notify_all();
-        if (changed.wait_for (hold, std::chrono::seconds (60),
+        if (changed.wait_for (hold, testing_support::scaledDeadline (std::chrono::minutes (1)),
                               [this] { return pending == nullptr || running; }))
         {
             changed.wait (hold, [this] { return pending == nullptr; });
