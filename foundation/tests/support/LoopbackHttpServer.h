@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -16,14 +18,23 @@
 namespace testing_support
 {
 
+/** How long a client may go quiet in the middle of its request or with its receive buffer full before the
+    server gives up on it: 5 s, scaled by the time factor, since a client's thread on a busy machine or
+    under a sanitizer may go unscheduled that long. */
+inline int clientQuietLimitMs()
+{
+    return static_cast<int> (scaledDeadline (std::chrono::seconds (5)).count());
+}
+
 /** Reads an HTTP request's head from the client, up to and with its blank line (16 KiB at most), each byte
-    waited for up to 5 s; false when the client went quiet or away first. */
+    waited for up to clientQuietLimitMs(); false when the client went quiet or away first. */
 inline bool readRequestHead (juce::StreamingSocket& client, juce::MemoryOutputStream& head)
 {
     char c = 0;
+    const int limitMs = clientQuietLimitMs();
     while (!head.toString().endsWith ("\r\n\r\n") && head.getDataSize() < 16384)
     {
-        if (client.waitUntilReady (true, 5000) != 1 || client.read (&c, 1, false) != 1)
+        if (client.waitUntilReady (true, limitMs) != 1 || client.read (&c, 1, false) != 1)
             return false;
         head.writeByte (c);
     }
@@ -178,11 +189,12 @@ private:
 
             if (sent <= 0)
             {
-                // Only a full send buffer is waited out (5 s at most); a client that went away ends it.
+                // Only a full send buffer is waited out (clientQuietLimitMs() at most); a client that went
+                // away ends it.
                 if (errno != EAGAIN && errno != EWOULDBLOCK)
                     return false;
 
-                if (client.waitUntilReady (false, 100) != 1 && (waitedMs += 100) >= 5000)
+                if (client.waitUntilReady (false, 100) != 1 && (waitedMs += 100) >= clientQuietLimitMs())
                     return false;
                 continue;
             }
