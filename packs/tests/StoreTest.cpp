@@ -20,13 +20,16 @@ constexpr const char* kDeepId = "com.halvorn.torvane.deephouse";
 constexpr const char* kDeepPath = "quellon/inapp/pack/Deep House/Deep House.zip";
 
 /** A pack row that records every state it is told, per product id, and beside each what the store says
-    of the pack then (asked at the ends, installed or not; the state told otherwise). */
+    of the pack then (asked at the end that is not installed; the state told otherwise). The installed end
+    is not asked: a download's fraction of 1 (its last byte) reads the same but is told from the job's
+    thread under the rows' lock alone, where a call back into the store would take the store's two locks
+    in the reverse order of a click's. The store tells the other end holding its own lock. */
 class RecordingRow : public Store::StoreItemListener
 {
 public:
     void storeItemChanged (Store& store, const juce::String& productId, double state) override
     {
-        const auto said = state == 1.0 || state == -1.0 ? store.getPackState (productId) : state;
+        const auto said = state == -1.0 ? store.getPackState (productId) : state;
         const std::lock_guard<std::mutex> guard (mutex);
         states[productId].push_back (state);
         asked[productId].push_back (said);

@@ -666,6 +666,15 @@ def expect_loop_from(grid, first_line, what, until=None):
            "%s: the loop's passes do not begin alike: %s" % (what, passes))
 
 
+# How late after it is done the first pad may sound: within the device's latency, here generously (the
+# machine may be busy, and a sanitizer slows the whole program down, the click's way to the audio thread
+# with it).
+FIRST_PAD_LAG = 1.0 * TIME_FACTOR
+# A recording of the first pad's start (expect_first_pad_played): the lag it may take, then its first four
+# beats with time to spare.
+FIRST_PAD_RECORDING = int(5 + FIRST_PAD_LAG)
+
+
 def expect_first_pad_played(rig, recorder, path, acted, what):
     """The recording holds the first pad's loop from a bar line on, started at once (the clock stands) by
     what was done at the moment `acted` (time.monotonic); answers how long after that the pad sounded."""
@@ -674,10 +683,8 @@ def expect_first_pad_played(rig, recorder, path, acted, what):
     grid = Grid(clicks, what)
     start = grid.bar_line(clicks[0])
     expect_loop_from(grid, start, what)
-    # The pad starts within the device's latency (here generously: the machine may be busy, and a sanitizer
-    # slows the whole program down, the click's way to the audio thread with it).
     delay = rig.record_began + start / RATE - acted
-    expect(delay < 1.0 * TIME_FACTOR, "%s sounded %.2f s after it was done" % (what, delay))
+    expect(delay < FIRST_PAD_LAG, "%s sounded %.2f s after it was done" % (what, delay))
     return delay
 
 
@@ -687,7 +694,7 @@ def check_mouse_plays(app):
     rig = Rig(app)
     try:
         window = rig.start_with_pads()
-        recorder, path = rig.record(6)
+        recorder, path = rig.record(FIRST_PAD_RECORDING)
         clicked = rig.click_pad(window, 0)
         delay = expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad")
         print("acceptance: the pad sounded %.0f ms after the click" % (delay * 1000))
@@ -736,7 +743,7 @@ def check_master_fader(app):
         window = rig.start_with_pads()
         # The first click may sound as late as the click check allows after the press (a sanitizer's
         # build is that much slower), and a bar and more must be heard at full volume before the drag.
-        lag = 1.0 * TIME_FACTOR
+        lag = FIRST_PAD_LAG
         recorder, path = rig.record(int(8 + 2 * lag))
         rig.click_pad(window, 0)
         time.sleep(2.5 + lag)
@@ -994,7 +1001,7 @@ def check_recording_nowhere(app):
         rig.tool("xdotool", "windowfocus", "--sync", shown)
         rig.tool("xdotool", "key", "Return")
         expect(wait_until(lambda: rig.other_window(window) is None, 10.0, 0.1), "the warning did not close")
-        recorder, path = rig.record(6)
+        recorder, path = rig.record(FIRST_PAD_RECORDING)
         clicked = rig.click_pad(window, 0)
         expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad after the warning")
         media = [p for p in set(rig.home.rglob("*")) - before if p.suffix in (".wav", ".aiff", ".ogg", ".webm")
@@ -1273,7 +1280,7 @@ def check_osc_plays(app):
         expect(pong == ("/pong", ["acceptance"]), "no /pong came back for /ping: %s\n%s"
                % (pong, rig.app_output()[-3000:]))
         client.send("/neededCommands", OSC_FIRST_PAD[1:])
-        recorder, path = rig.record(6)
+        recorder, path = rig.record(FIRST_PAD_RECORDING)
         client.send(OSC_FIRST_PAD, 1)
         sent = time.monotonic()
         playing = client.receive(lambda address, arguments: address == OSC_FIRST_PAD and arguments == [1], 10.0)

@@ -1161,6 +1161,11 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
         });
     master.setVisible (false);
     preview.setVisible (false);
+    // The take's frames begin once its cache has come from the cache worker (a file of the test's own
+    // cache folder, which a loaded machine makes slowly); a take stopped before that has no frame.
+    ASSERT_TRUE (eventually ([] (video::SamplerCoreRenderTree& tree)
+                             { return !tree.getRecording().getRecorder()->isCacheOrdered(); },
+                             std::chrono::seconds (60)));
     // Frames come every 40 ms with no window showing.
     const int before = core.getRenderTree().getFramesEnded();
     ASSERT_TRUE (testing_support::waitUntil (
