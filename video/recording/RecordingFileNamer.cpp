@@ -57,16 +57,19 @@ juce::String RecordingFileNamer::makeLegalFileName (const juce::String& name)
     return legal;
 }
 
-juce::File RecordingFileNamer::makeFile (juce::Time time, const juce::StringPairArray& values,
-                                         bool useAsIs) const
+juce::File RecordingFileNamer::makeFile (juce::Time time, const juce::StringPairArray& values, bool useAsIs,
+                                         const juce::Array<juce::File>& promised) const
 {
+    const auto taken = [&promised] (const juce::File& candidate)
+    { return candidate.exists() || promised.contains (candidate); };
+
     auto name = prefix + expandPattern (pattern, time, values) + suffix +
                 (extension.startsWithChar ('.') ? "" : ".") + extension;
     name = makeLegalFileName (name);
 
     // Only the name is made legal: the folder is one the user chose, and may well hold "," or "#".
     const auto file = folder.getChildFile (name);
-    if (useAsIs || !file.exists())
+    if (useAsIs || !taken (file))
         return file;
 
     const auto stem = file.getFileNameWithoutExtension();
@@ -74,7 +77,7 @@ juce::File RecordingFileNamer::makeFile (juce::Time time, const juce::StringPair
     for (int n = 2;; ++n)
     {
         const auto candidate = folder.getChildFile (stem + "(" + juce::String (n) + ")" + ext);
-        if (!candidate.exists())
+        if (!taken (candidate))
             return candidate;
     }
 }

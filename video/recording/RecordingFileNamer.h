@@ -34,9 +34,10 @@ public:
     const juce::File& getFolder() const noexcept { return folder; }
 
     /** The file for a recording at `time`: the expanded name made a legal file name, inside the folder.
-        Unless useAsIs, a taken name goes on with "(2)", "(3)" … before the extension. */
-    juce::File makeFile (juce::Time time, const juce::StringPairArray& values = {},
-                         bool useAsIs = false) const;
+        Unless useAsIs, a taken name (a file that exists, or one of `promised`: files given to takes that
+        have not made them yet) goes on with "(2)", "(3)" … before the extension. */
+    juce::File makeFile (juce::Time time, const juce::StringPairArray& values = {}, bool useAsIs = false,
+                         const juce::Array<juce::File>& promised = {}) const;
 
     /** The pattern's expansion alone, before the prefix, suffix and extension are added. */
     static juce::String expandPattern (const juce::String& pattern, juce::Time time,

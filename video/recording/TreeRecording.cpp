@@ -61,7 +61,7 @@ void TreeRecording::prepare (int output)
     ++recordersMade;
     // An earlier recorder may still finish its file: it is deleted once it has.
     if (recorder != nullptr)
-        retired.push_back (std::move (recorder));
+        retired.push_back ({std::move (recorder), file});
     recorder = std::move (made);
     recorder->setCacheWorker ([this] (std::function<void()> work) { cacheMaker.addJob (std::move (work)); });
     recorder->setKeepAudio (keepAudio.load());
@@ -104,7 +104,11 @@ void TreeRecording::start (int output, juce::Time askedAt)
         return;
     namer.setExtension (Recorder::getVideoExtension());
     namer.setSuffix (" Video");
-    file = namer.makeFile (juce::Time::getCurrentTime());
+    // A take still finishing may not have made its file yet: its name is not given again.
+    juce::Array<juce::File> promised;
+    for (const auto& earlier : retired)
+        promised.add (earlier.file);
+    file = namer.makeFile (juce::Time::getCurrentTime(), {}, false, promised);
     prepared = false;
     recorder->startRecording (file.getFullPathName(), audioFile, audioEntries, frameWidth, frameHeight,
                               askedAt);
@@ -146,17 +150,18 @@ bool TreeRecording::takeMadeCaches()
 {
     bool began = recorder != nullptr && recorder->takeMadeCache();
     for (auto& earlier : retired)
-        began = earlier->takeMadeCache() || began;
+        began = earlier.recorder->takeMadeCache() || began;
     return began;
 }
 
 void TreeRecording::deleteFinished()
 {
     retired.erase (std::remove_if (retired.begin(), retired.end(),
-                                   [] (const std::unique_ptr<Recorder>& earlier)
+                                   [] (const Finishing& earlier)
                                    {
                                        // Its take is over and its thread gone: deleting it waits for nothing.
-                                       return !earlier->isRecording() && !earlier->isThreadRunning();
+                                       return !earlier.recorder->isRecording() &&
+                                              !earlier.recorder->isThreadRunning();
                                    }),
                    retired.end());
 }

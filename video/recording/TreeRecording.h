@@ -138,7 +138,14 @@ private:
     int frameWidth = 0, frameHeight = 0;
     juce::File file;
     std::unique_ptr<Recorder> recorder;
-    std::vector<std::unique_ptr<Recorder>> retired;
+    /** An earlier recorder still finishing its take, and the take's file, which it may not have made yet
+        (a take stopped while it waits for its cache makes it once the cache comes). */
+    struct Finishing
+    {
+        std::unique_ptr<Recorder> recorder;
+        juce::File file;
+    };
+    std::vector<Finishing> retired;
     Ogre::TexturePtr recordedTexture;
     int recordersMade = 0;
 };

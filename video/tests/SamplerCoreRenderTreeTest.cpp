@@ -1110,6 +1110,29 @@ struct OpensAtTheEnd
     juce::WaitableEvent& gate;
 };
 
+/** A cache maker that says it was asked, then waits for the gate before it makes the shared cache file's
+    pool: a take whose cache comes late. */
+inline video::Recorder::CacheMaker cacheAfter (juce::WaitableEvent& gate, std::atomic<bool>& asked)
+{
+    return [&gate, &asked] (std::uint64_t blockBytes)
+    {
+        asked = true;
+        gate.wait (-1);
+        return std::make_unique<video::FrameBlockPool> (video::Recorder::kCacheBytes, blockBytes,
+                                                        video::FrameStorage::MappedFile,
+                                                        video::Recorder::getCacheFile());
+    };
+}
+
+/** Gives the takes the middle resolution, the folder and no tags, and starts one. Render thread. */
+inline void startTakeInto (video::SamplerCoreRenderTree& tree, const juce::File& folder)
+{
+    tree.setRecordResolutionMode (2);
+    tree.handleMessage (ControlMessage (-1, video::MessageId::SetRecordFolder, folder.getFullPathName()));
+    tree.handleMessage (ControlMessage (-1, video::MessageId::SetRecordTags, juce::String()));
+    tree.handleMessage (ControlMessage (-1, video::MessageId::StartRecording));
+}
+
 } // namespace render_tree_recording_test
 
 TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextTake)
@@ -1227,21 +1250,10 @@ TEST_F (SlotsTest, RecordingTheNextTakeWhileTheLastHoldsTheCacheMakesItsCacheOff
                             return std::make_unique<render_tree_recording_test::HeldJoiner> (host, firstJoin);
                         };
                     else
-                        parts.makeCache = [] (std::uint64_t blockBytes)
-                        {
-                            cacheAsked = true;
-                            cacheWritten.wait (-1);
-                            return std::make_unique<video::FrameBlockPool> (
-                                video::Recorder::kCacheBytes, blockBytes, video::FrameStorage::MappedFile,
-                                video::Recorder::getCacheFile());
-                        };
+                        parts.makeCache = render_tree_recording_test::cacheAfter (cacheWritten, cacheAsked);
                     return std::make_unique<video::Recorder> (mode, std::move (parts));
                 });
-            tree.setRecordResolutionMode (2);
-            tree.handleMessage (
-                ControlMessage (-1, video::MessageId::SetRecordFolder, takes.getFullPathName()));
-            tree.handleMessage (ControlMessage (-1, video::MessageId::SetRecordTags, juce::String()));
-            tree.handleMessage (ControlMessage (-1, video::MessageId::StartRecording));
+            render_tree_recording_test::startTakeInto (tree, takes);
             EXPECT_TRUE (tree.getRecording().isRunning());
         });
     const int framesBefore = core.getRenderTree().getFramesEnded();
@@ -1290,6 +1302,53 @@ TEST_F (SlotsTest, RecordingTheNextTakeWhileTheLastHoldsTheCacheMakesItsCacheOff
     // Its time runs from the ask: every period until its cache came has its frame.
     EXPECT_GE (frames, static_cast<int> ((writtenMs - askedMs) / video::Recorder::kFrameIntervalMs));
     EXPECT_LE (frames, static_cast<int> ((endedMs - askedMs) / video::Recorder::kFrameIntervalMs) + 1);
+}
+
+// A take stopped while it waits for its cache makes its file only once the cache comes: the next take,
+// started meanwhile, is given a name of its own all the same, and neither take's file is the other's.
+TEST_F (SlotsTest, ATakeStoppedWhileItWaitsForItsCacheKeepsItsFileNameFromTheNextTake)
+{
+    static juce::WaitableEvent firstCache{true};
+    static std::atomic<bool> cacheAsked{false};
+    firstCache.reset();
+    cacheAsked = false;
+    const render_tree_recording_test::OpensAtTheEnd openFirstCache{firstCache};
+    const render_tree_recording_test::TakeFolders folders;
+    ASSERT_TRUE (folders.made);
+    juce::File first, second;
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            tree.getRecording().setRecorderMaker (
+                [made = 0] (int mode) mutable
+                {
+                    video::Recorder::Parts parts;
+                    if (++made == 1)
+                        parts.makeCache = render_tree_recording_test::cacheAfter (firstCache, cacheAsked);
+                    return std::make_unique<video::Recorder> (mode, std::move (parts));
+                });
+            render_tree_recording_test::startTakeInto (tree, folders.takes);
+            first = tree.getRecording().getFile();
+        });
+    ASSERT_TRUE (waitUntil ([] { return cacheAsked.load(); }, 60s));
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            tree.handleMessage (ControlMessage (-1, video::MessageId::StopRecording));
+            tree.handleMessage (ControlMessage (-1, video::MessageId::StartRecording));
+            EXPECT_EQ (tree.getRecording().getRecordersMade(), 2);
+            second = tree.getRecording().getFile();
+            tree.handleMessage (ControlMessage (-1, video::MessageId::StopRecording));
+        });
+    EXPECT_FALSE (first.exists()) << "the first take has not begun";
+    EXPECT_NE (first.getFullPathName(), second.getFullPathName());
+    firstCache.signal();
+    ASSERT_TRUE (eventually (
+        [] (video::SamplerCoreRenderTree& tree) {
+            return tree.getRecording().getRetiredCount() == 0 &&
+                   !tree.getRecording().getRecorder()->isRecording();
+        },
+        90s));
 }
 
 namespace render_tree_files_test
