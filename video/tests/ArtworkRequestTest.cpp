@@ -99,7 +99,8 @@ TEST (ArtworkRequest, AListenerToldTheOutputIsReadyHasItsRequestAnswered)
     {
         explicit Poster (const juce::File& file)
             : request (new video::ArtworkRequest (file.getFullPathName(), 0.0)),
-              message (80, video::MessageId::ExtractImage, file.getFullPathName(), 0.0, juce::var (request.get()))
+              message (80, video::MessageId::ExtractImage, file.getFullPathName(), 0.0,
+                       juce::var (request.get()))
         {
             message.setWaitEvent (&request->getEvent());
         }
@@ -172,7 +173,8 @@ TEST (ArtworkRequest, ACallerThatGaveUpLeavesTheRequestToTheMessageWhichSkipsAnd
     render.hold();
     {
         video::ArtworkRequest::Ptr request (new video::ArtworkRequest (shader.getFullPathName(), 0.0));
-        video::ControlMessage message (80, video::MessageId::ExtractImage, shader.getFullPathName(), 0.0, juce::var (request.get()));
+        video::ControlMessage message (80, video::MessageId::ExtractImage, shader.getFullPathName(), 0.0,
+                                       juce::var (request.get()));
         message.setWaitEvent (&request->getEvent());
         render.core.postMessage (message);
         EXPECT_FALSE (request->await (50).isValid());
