@@ -1437,11 +1437,18 @@ def check_delivered_keyboard_layouts(app, document):
             if control.endswith(".ShowPrefs"):
                 expect(not rig.other_window(window), "a window is open before the preferences key")
                 press(key)
-                preferences = wait_until(lambda: rig.other_window(window), 10.0, 0.1)
-                expect(preferences, "%s: the key \"%s\" did not open the preferences" % (document, key))
-                # The preferences take the keyboard focus: the same key, pressed there, closes them again.
-                expect(wait_until(lambda: rig.tool("xdotool", "getwindowfocus", check=False).strip() == preferences,
-                                  10.0, 0.1), "%s: the preferences did not take the keyboard focus" % document)
+                expect(wait_until(lambda: rig.other_window(window), 10.0, 0.1),
+                       "%s: the key \"%s\" did not open the preferences" % (document, key))
+
+                # The preferences take the keyboard focus: the same key, pressed there, closes them again. The
+                # native window they are first seen in may be replaced by another as they open (on a busy
+                # machine the first is seen before it goes): the focus is awaited on the one shown then.
+                def preferences_focused():
+                    focus = rig.tool("xdotool", "getwindowfocus", check=False).strip()
+                    return focus == rig.other_window(window)
+
+                expect(wait_until(preferences_focused, 10.0, 0.1),
+                       "%s: the preferences did not take the keyboard focus" % document)
                 expect(keyboard.press(key), "%s: the key \"%s\" is not on a %s keyboard" % (document, key, layout))
                 expect(wait_until(lambda: not rig.other_window(window), 10.0, 0.1),
                        "%s: the key \"%s\" pressed in the preferences did not close them" % (document, key))
