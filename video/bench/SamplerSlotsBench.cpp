@@ -174,24 +174,29 @@ void BM_LoadToFirstShownFrame (benchmark::State& state)
 }
 BENCHMARK (BM_LoadToFirstShownFrame)->UseManualTime()->Iterations (kLoads)->Unit (benchmark::kMillisecond);
 
-/** Two 1080p movies of 4 s, made once beside the benchmark's clips: null, or what ffmpeg did not make. */
-const char* makeFullHdClips (std::array<juce::File, 2>& clips)
+/** Two movies of 4 s, stem-a and stem-b with the extension, of the size and encoder arguments, made once
+    beside the benchmark's clips: null, or what ffmpeg did not make. */
+const char* makeClipPair (std::array<juce::File, 2>& clips, const juce::String& stem,
+                          const juce::String& extension, const juce::String& size,
+                          const juce::StringArray& encoder)
 {
     if (!benchClips().made)
         return "ffmpeg made no clips";
-    clips = {benchClips().scratch.folder.getChildFile ("full-hd-a.mp4"),
-             benchClips().scratch.folder.getChildFile ("full-hd-b.mp4")};
+    clips = {benchClips().scratch.folder.getChildFile (stem + "-a" + extension),
+             benchClips().scratch.folder.getChildFile (stem + "-b" + extension)};
     for (const auto& clip : clips)
-        if (!clip.existsAsFile() &&
-            !video_testing::makeClip (clip, "1920x1080", 25.0, kClipMs / 1000.0,
-                                      {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}))
-            return "ffmpeg made no 1080p clip";
+        if (!clip.existsAsFile() && !video_testing::makeClip (clip, size, 25.0, kClipMs / 1000.0, encoder))
+            return "ffmpeg made no clip of the size";
     return nullptr;
 }
 
-/** Loads the two movies in turn into playing slot 0, kLoads times after a first load that has the renderer
-    build its shaders, and hands each counted load's longest gap between passes (from the load to its first
-    shown frame) to the callback, in seconds. False when a load never showed its frame. */
+/** Two 1080p H.264 movies of 4 s: null, or what ffmpeg did not make. */
+const char* makeFullHdClips (std::array<juce::File, 2>& clips)
+{
+    return makeClipPair (clips, "full-hd", ".mp4", "1920x1080",
+                         {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+}
+
 /** The two 1080p movies made and the world's core running: null, or why not. */
 const char* readyWithFullHdClips (video_bench::SlotBenchWorld& world, std::array<juce::File, 2>& clips)
 {
@@ -222,6 +227,9 @@ double longestGapUntilShown (video_bench::SlotBenchWorld& world, const juce::Str
     return shown ? longest / 1000.0 : -1.0;
 }
 
+/** Loads the two movies in turn into playing slot 0, kLoads times after a first load that has the renderer
+    build its shaders, and hands each counted load's longest gap between passes (from the load to its first
+    shown frame) to the callback, in seconds. False when a load never showed its frame. */
 bool loadMoviesInTurn (video_bench::SlotBenchWorld& world, const std::array<juce::File, 2>& clips,
                        const std::function<void (double)>& loaded)
 {
@@ -252,6 +260,27 @@ void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
     video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
 }
 BENCHMARK (BM_LongestPassGapWhileA1080pMovieLoads)
+    ->UseManualTime()
+    ->Iterations (kLoads)
+    ->Unit (benchmark::kMillisecond);
+
+// The same for a 720p VP9 movie (WebM), the other codec of the program's own takes and of many packs.
+void BM_LongestPassGapWhileA720pVp9MovieLoads (benchmark::State& state)
+{
+    std::array<juce::File, 2> clips;
+    if (const auto* missing = makeClipPair (
+            clips, "hd-vp9", ".webm", "1280x720",
+            {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-pix_fmt", "yuv420p"}))
+        return state.SkipWithError (missing);
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    std::vector<double> gaps;
+    if (!loadMoviesInTurn (world, clips, [&] (double longest) { gaps.push_back (longest); }))
+        return state.SkipWithError ("a load never showed its frame");
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+BENCHMARK (BM_LongestPassGapWhileA720pVp9MovieLoads)
     ->UseManualTime()
     ->Iterations (kLoads)
     ->Unit (benchmark::kMillisecond);
