@@ -8,8 +8,11 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <linux/futex.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -54,6 +57,29 @@ void GroupWorkerPool::Semaphore::acquire() noexcept
                  0);
         sleepers.fetch_sub (1);
     }
+}
+
+int32_t GroupWorkerPool::readOwnScheduling() noexcept
+{
+    // Plain system calls on the calling thread (pthread_getschedparam takes a lock).
+    const int policy = sched_getscheduler (0) & ~SCHED_RESET_ON_FORK;
+    sched_param param{};
+    sched_getparam (0, &param);
+    errno = 0;
+    const int nice = getpriority (PRIO_PROCESS, 0);
+    if (policy < 0 || errno != 0)
+        return -1;
+    return (int32_t)((policy & 0xff) << 16 | (param.sched_priority & 0xff) << 8 | ((nice + 20) & 0xff));
+}
+
+void GroupWorkerPool::applyScheduling (int32_t scheduling) noexcept
+{
+    if (scheduling < 0)
+        return;
+    sched_param param{};
+    param.sched_priority = (scheduling >> 8) & 0xff;
+    sched_setscheduler (0, (scheduling >> 16) & 0xff, &param);
+    setpriority (PRIO_PROCESS, 0, (scheduling & 0xff) - 20);
 }
 
 class GroupWorkerPool::Worker : public juce::Thread
@@ -156,11 +182,18 @@ void GroupWorkerPool::runClaimed (Job& runJob, uint32_t runGeneration, int worke
 
 void GroupWorkerPool::workerLoop (int worker) noexcept
 {
+    int32_t scheduling = -1;
     for (;;)
     {
         wake.acquire();
         if (stopping.load (std::memory_order_acquire))
             return;
+        // Once for each change of the calling thread's scheduling, refused or not.
+        if (const auto wanted = callerScheduling.load (std::memory_order_acquire); wanted != scheduling)
+        {
+            applyScheduling (wanted);
+            scheduling = wanted;
+        }
         // The run this wake-up belongs to, or a later one; a run already over has nothing left to claim.
         const uint64_t current = next.load (std::memory_order_acquire);
         auto* runJob = job.load (std::memory_order_acquire);
@@ -187,6 +220,12 @@ void GroupWorkerPool::run (Job& runJob, int taskCount, int maxHelpers) noexcept
         return;
     }
 
+    // A new calling thread (a device restarted) is read at once, and the same one again now and then.
+    if (const auto self = pthread_self(); !pthread_equal (self, lastCaller) || (generation & 1023u) == 0)
+    {
+        lastCaller = self;
+        callerScheduling.store (readOwnScheduling(), std::memory_order_release);
+    }
     ++generation;
     denormalsDisabled.store (juce::FloatVectorOperations::areDenormalsDisabled(), std::memory_order_relaxed);
     remaining.store (taskCount, std::memory_order_relaxed);
