@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include <linux/futex.h>
 #include <sched.h>
@@ -21,8 +22,10 @@ namespace torvane_engine
 
 namespace
 {
-    // About 20 µs of spinning before the audio thread sleeps on the semaphore.
+    // About 20 µs of spinning, then up to 2 ms of yielding its core to any thread that waits for it, before
+    // the audio thread sleeps on the semaphore.
     constexpr int kJoinSpins = 4000;
+    constexpr auto kJoinYielding = std::chrono::microseconds (2000);
     constexpr int kWorkerPriority = 8; // of JUCE's 0..10 real-time range
 
     std::atomic<bool> priorityRefusalLogged{false};
@@ -238,12 +241,20 @@ void GroupWorkerPool::run (Job& runJob, int taskCount, int maxHelpers) noexcept
     runClaimed (runJob, generation, -1);
 
     // Every task is claimed now. Unless this thread finished the last one, a worker finishes it and
-    // releases done once: spin briefly for that, then sleep on it.
+    // releases done once: spin briefly for that, then keep the core while yielding it to any thread that
+    // waits for it (a worker holding a task, perhaps), and sleep on it only after that. A thread asleep
+    // must be woken, and a busy or virtual machine may take milliseconds to run it again once woken.
     if (!ownerFinished)
     {
         bool joined = false;
         for (int spin = 0; spin < kJoinSpins && !joined; ++spin)
             joined = done.tryAcquire();
+        const auto yieldUntil = std::chrono::steady_clock::now() + kJoinYielding;
+        while (!joined && std::chrono::steady_clock::now() < yieldUntil)
+        {
+            sched_yield();
+            joined = done.tryAcquire();
+        }
         if (!joined)
             done.acquire();
     }
