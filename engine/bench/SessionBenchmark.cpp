@@ -194,7 +194,7 @@ void BM_SessionBlockWorkers (benchmark::State& state)
 BENCHMARK (BM_SessionBlockWorkers)
     ->Unit (benchmark::kMicrosecond)
     ->UseRealTime()
-    ->ArgsProduct ({{10, 8}, {0, 1, 3, 7}});
+    ->ArgsProduct ({{10, 8}, {0, 1, 3, 5, 7}});
 
 void BM_SessionBlockWorkersNothingPlaying (benchmark::State& state)
 {

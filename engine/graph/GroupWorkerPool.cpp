@@ -8,8 +8,12 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 
 #include <linux/futex.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -18,8 +22,10 @@ namespace torvane_engine
 
 namespace
 {
-    // About 20 µs of spinning before the audio thread sleeps on the semaphore.
+    // About 20 µs of spinning, then up to 2 ms of yielding its core to any thread that waits for it, before
+    // the audio thread sleeps on the semaphore.
     constexpr int kJoinSpins = 4000;
+    constexpr auto kJoinYielding = std::chrono::microseconds (2000);
     constexpr int kWorkerPriority = 8; // of JUCE's 0..10 real-time range
 
     std::atomic<bool> priorityRefusalLogged{false};
@@ -54,6 +60,29 @@ void GroupWorkerPool::Semaphore::acquire() noexcept
                  0);
         sleepers.fetch_sub (1);
     }
+}
+
+int32_t GroupWorkerPool::readOwnScheduling() noexcept
+{
+    // Plain system calls on the calling thread (pthread_getschedparam takes a lock).
+    const int policy = sched_getscheduler (0) & ~SCHED_RESET_ON_FORK;
+    sched_param param{};
+    sched_getparam (0, &param);
+    errno = 0;
+    const int nice = getpriority (PRIO_PROCESS, 0);
+    if (policy < 0 || errno != 0)
+        return -1;
+    return (int32_t)((policy & 0xff) << 16 | (param.sched_priority & 0xff) << 8 | ((nice + 20) & 0xff));
+}
+
+void GroupWorkerPool::applyScheduling (int32_t scheduling) noexcept
+{
+    if (scheduling < 0)
+        return;
+    sched_param param{};
+    param.sched_priority = (scheduling >> 8) & 0xff;
+    sched_setscheduler (0, (scheduling >> 16) & 0xff, &param);
+    setpriority (PRIO_PROCESS, 0, (scheduling & 0xff) - 20);
 }
 
 class GroupWorkerPool::Worker : public juce::Thread
@@ -156,11 +185,18 @@ void GroupWorkerPool::runClaimed (Job& runJob, uint32_t runGeneration, int worke
 
 void GroupWorkerPool::workerLoop (int worker) noexcept
 {
+    int32_t scheduling = -1;
     for (;;)
     {
         wake.acquire();
         if (stopping.load (std::memory_order_acquire))
             return;
+        // Once for each change of the calling thread's scheduling, refused or not.
+        if (const auto wanted = callerScheduling.load (std::memory_order_acquire); wanted != scheduling)
+        {
+            applyScheduling (wanted);
+            scheduling = wanted;
+        }
         // The run this wake-up belongs to, or a later one; a run already over has nothing left to claim.
         const uint64_t current = next.load (std::memory_order_acquire);
         auto* runJob = job.load (std::memory_order_acquire);
@@ -187,6 +223,12 @@ void GroupWorkerPool::run (Job& runJob, int taskCount, int maxHelpers) noexcept
         return;
     }
 
+    // A new calling thread (a device restarted) is read at once, and the same one again now and then.
+    if (const auto self = pthread_self(); !pthread_equal (self, lastCaller) || (generation & 1023u) == 0)
+    {
+        lastCaller = self;
+        callerScheduling.store (readOwnScheduling(), std::memory_order_release);
+    }
     ++generation;
     denormalsDisabled.store (juce::FloatVectorOperations::areDenormalsDisabled(), std::memory_order_relaxed);
     remaining.store (taskCount, std::memory_order_relaxed);
@@ -199,12 +241,20 @@ void GroupWorkerPool::run (Job& runJob, int taskCount, int maxHelpers) noexcept
     runClaimed (runJob, generation, -1);
 
     // Every task is claimed now. Unless this thread finished the last one, a worker finishes it and
-    // releases done once: spin briefly for that, then sleep on it.
+    // releases done once: spin briefly for that, then keep the core while yielding it to any thread that
+    // waits for it (a worker holding a task, perhaps), and sleep on it only after that. A thread asleep
+    // must be woken, and a busy or virtual machine may take milliseconds to run it again once woken.
     if (!ownerFinished)
     {
         bool joined = false;
         for (int spin = 0; spin < kJoinSpins && !joined; ++spin)
             joined = done.tryAcquire();
+        const auto yieldUntil = std::chrono::steady_clock::now() + kJoinYielding;
+        while (!joined && std::chrono::steady_clock::now() < yieldUntil)
+        {
+            sched_yield();
+            joined = done.tryAcquire();
+        }
         if (!joined)
             done.acquire();
     }

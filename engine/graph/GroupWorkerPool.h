@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <pthread.h>
 #include <vector>
 
 namespace torvane_engine
@@ -15,9 +16,13 @@ namespace torvane_engine
     the audio thread, which takes part itself.
 
     A run hands out its tasks through one atomic counter (each task is claimed by exactly one thread), and
-    the audio thread then waits for the last task with a short bounded spin and then a semaphore: no mutex,
-    no allocation, no condition variable. The workers are made and ended off the audio thread, with JUCE's
-    real-time priority where the system grants it (a normal priority otherwise, logged once). Each worker
+    the audio thread then waits for the last task with a short bounded spin, then yielding its core for up
+    to 2 ms (so that it need not be woken), and then a semaphore: no mutex, no allocation, no condition
+    variable. The workers are made and ended off the audio thread, with JUCE's
+    real-time priority where the system grants it (a normal priority otherwise, logged once); woken for a
+    run, each takes on the scheduling of the thread that runs the pool (its policy, priority and nice
+    value), where the system allows it, so that no worker outranks the audio thread and takes its core
+    from it. Each worker
     renders as the audio block does: inside an AudioBlockScope, with the audio thread's denormal mode and
     an effects' bypass scratch of its own. A pool of 0 workers runs every task on the calling thread, in
     order. */
@@ -86,6 +91,11 @@ private:
         std::atomic<int32_t> sleepers{0};
     };
 
+    /** The calling thread's scheduling policy, priority and nice value packed in one word. */
+    static int32_t readOwnScheduling() noexcept;
+    /** Gives the calling worker the scheduling read by readOwnScheduling (left as it is where refused). */
+    static void applyScheduling (int32_t scheduling) noexcept;
+
     bool claim (uint32_t generation, int& index) noexcept;
     void runClaimed (Job& job, uint32_t generation, int worker) noexcept;
     void workerLoop (int worker) noexcept;
@@ -104,6 +114,10 @@ private:
     std::atomic<bool> stopping{false};
     std::atomic<int64_t> tasksRun{0};
     std::atomic<int64_t> workersWoken{0};
+    // The scheduling of the thread that runs the pool, which the workers take on as they wake: a worker
+    // that outranked it would, woken on its core, take that core from it until the worker's tasks end.
+    std::atomic<int32_t> callerScheduling{-1};
+    pthread_t lastCaller{};
     uint32_t generation = 0;
     int maxFrames = 0;
     void (*taskHook) (int, bool) = nullptr;

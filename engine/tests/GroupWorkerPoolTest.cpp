@@ -29,12 +29,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
+#include <sys/resource.h>
 
 namespace group_worker_pool_test
 {
@@ -127,6 +131,86 @@ TEST (GroupWorkerPool, APoolShrunkBetweenRunsKeepsRunningEveryTask)
     shrinker.join();
     for (int t = 0; t < 9; ++t)
         EXPECT_EQ (job.runs[(size_t)t].load(), 5000);
+}
+
+/** The scheduling a thread runs at: policy, real-time priority, nice value. */
+struct Scheduling
+{
+    int policy = SCHED_OTHER;
+    int priority = 0;
+    int nice = 0;
+    bool operator== (const Scheduling&) const = default;
+};
+
+Scheduling ownScheduling()
+{
+    sched_param param{};
+    sched_getparam (0, &param);
+    return {sched_getscheduler (0) & ~SCHED_RESET_ON_FORK, param.sched_priority,
+            getpriority (PRIO_PROCESS, 0)};
+}
+
+bool setOwnScheduling (const Scheduling& wanted)
+{
+    sched_param param{};
+    param.sched_priority = wanted.priority;
+    return sched_setscheduler (0, wanted.policy, &param) == 0 &&
+           setpriority (PRIO_PROCESS, 0, wanted.nice) == 0 && ownScheduling() == wanted;
+}
+
+/** The tasks the workers ran, and those of them they ran at another scheduling than the calling thread's. */
+std::atomic<int> workerTasks{0}, workerTasksOtherwiseScheduled{0};
+Scheduling callerScheduling;
+
+void checkWorkerScheduling (int, bool starting)
+{
+    if (!starting)
+        return;
+    ++workerTasks;
+    if (!(ownScheduling() == callerScheduling))
+        ++workerTasksOtherwiseScheduled;
+}
+
+TEST (GroupWorkerPool, WorkersRunAtTheSchedulingOfTheThreadThatRunsThePool)
+{
+    // The workers start at a real-time priority where the system grants it; a worker that outranked the
+    // audio thread would, woken on its core, keep the audio thread off it until the worker's tasks end.
+    struct Case
+    {
+        const char* name;
+        Scheduling caller;
+    };
+    const Case cases[] = {
+        {"a normal thread", {SCHED_OTHER, 0, 0}},
+        {"a normal thread at nice 5", {SCHED_OTHER, 0, 5}},
+        {"a real-time thread below the workers' start", {SCHED_FIFO, 20, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GroupWorkerPool pool (3, 256);
+        pool.setWorkerTaskHook (&checkWorkerScheduling);
+        workerTasks = 0;
+        workerTasksOtherwiseScheduled = 0;
+        callerScheduling = c.caller;
+        bool scheduled = false;
+        std::thread caller (
+            [&]
+            {
+                scheduled = setOwnScheduling (c.caller);
+                CountingJob job;
+                for (int r = 0; scheduled && r < 100000 && workerTasks.load() < 200; ++r)
+                    pool.run (job, 8);
+            });
+        caller.join();
+        if (!scheduled)
+        {
+            std::cout << "(" << c.name << ": the system refused the calling thread's scheduling)\n";
+            continue;
+        }
+        EXPECT_GE (workerTasks.load(), 200);
+        EXPECT_EQ (workerTasksOtherwiseScheduled.load(), 0) << "of " << workerTasks.load();
+    }
 }
 
 constexpr double kRate = 48000.0;
