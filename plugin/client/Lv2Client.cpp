@@ -9,28 +9,18 @@
 #include <juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp>
 #undef lv2_descriptor
 
-#include "plugin/HeldCancellation.h"
-
-namespace
-{
-void (*juceRun) (LV2_Handle, uint32_t) = nullptr;
-
-/** JUCE's run with the audio thread's cancellation held off throughout: a host's audio library that cancels
-    the thread (JACK's, as jalv quits) would otherwise unwind JUCE's own code around the block, its noexcept
-    buffer calls and its callback lock among it, and end the host. */
-void runWithCancellationHeldOff (LV2_Handle instance, uint32_t sampleCount)
-{
-    callWithCancellationHeldOff ([&] { juceRun (instance, sampleCount); });
-}
-} // namespace
+#include "plugin/client/Lv2HeldRun.h"
 
 LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
 {
+    // JUCE's run with the audio thread's cancellation held off throughout: a host's audio library that
+    // cancels the thread (JACK's, as jalv quits) would otherwise unwind JUCE's own code around the block, its
+    // noexcept buffer calls and its callback lock among it, and end the host.
     static const LV2_Descriptor descriptor = []
     {
         auto wrapped = *juceLv2Descriptor (0);
-        juceRun = wrapped.run;
-        wrapped.run = runWithCancellationHeldOff;
+        setLv2HeldRun (wrapped.run);
+        wrapped.run = runLv2WithCancellationHeldOff;
         return wrapped;
     }();
     return index == 0 ? &descriptor : nullptr;
