@@ -245,19 +245,31 @@ bool loadMoviesInTurn (video_bench::SlotBenchWorld& world, const std::array<juce
     return true;
 }
 
+/** Loads the two movies in turn into a playing slot of a new world and reports the longest gap between passes
+    of each counted load, in milliseconds (mean, p99 and worst over the loads); missing says why the movies
+    are not there, or is null. */
+void reportGapsWhileMoviesLoad (benchmark::State& state, const char* missing,
+                                const std::array<juce::File, 2>& clips)
+{
+    if (missing != nullptr)
+        return state.SkipWithError (missing);
+    video_bench::SlotBenchWorld world;
+    if (!world.ok())
+        return state.SkipWithError ("the render core did not start");
+    std::vector<double> gaps;
+    if (!loadMoviesInTurn (world, clips, [&] (double longest) { gaps.push_back (longest); }))
+        return state.SkipWithError ("a load never showed its frame");
+    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+}
+
 // The longest gap between two render passes while a 1080p movie loads into a playing slot, from the load
 // to its first shown frame, in milliseconds (mean, p99 and worst over the loads). Two movies take turns,
 // so every load opens a new source; a first load, not counted, has the renderer build its shaders.
 void BM_LongestPassGapWhileA1080pMovieLoads (benchmark::State& state)
 {
     std::array<juce::File, 2> clips;
-    video_bench::SlotBenchWorld world;
-    if (const auto* missing = readyWithFullHdClips (world, clips))
-        return state.SkipWithError (missing);
-    std::vector<double> gaps;
-    if (!loadMoviesInTurn (world, clips, [&] (double longest) { gaps.push_back (longest); }))
-        return state.SkipWithError ("a load never showed its frame");
-    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+    const auto* missing = makeFullHdClips (clips);
+    reportGapsWhileMoviesLoad (state, missing, clips);
 }
 BENCHMARK (BM_LongestPassGapWhileA1080pMovieLoads)
     ->UseManualTime()
@@ -268,17 +280,10 @@ BENCHMARK (BM_LongestPassGapWhileA1080pMovieLoads)
 void BM_LongestPassGapWhileA720pVp9MovieLoads (benchmark::State& state)
 {
     std::array<juce::File, 2> clips;
-    if (const auto* missing = makeClipPair (
-            clips, "hd-vp9", ".webm", "1280x720",
-            {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-pix_fmt", "yuv420p"}))
-        return state.SkipWithError (missing);
-    video_bench::SlotBenchWorld world;
-    if (!world.ok())
-        return state.SkipWithError ("the render core did not start");
-    std::vector<double> gaps;
-    if (!loadMoviesInTurn (world, clips, [&] (double longest) { gaps.push_back (longest); }))
-        return state.SkipWithError ("a load never showed its frame");
-    video_bench::reportTimes (state, gaps, 1.0e3); // milliseconds
+    const auto* missing = makeClipPair (
+        clips, "hd-vp9", ".webm", "1280x720",
+        {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-pix_fmt", "yuv420p"});
+    reportGapsWhileMoviesLoad (state, missing, clips);
 }
 BENCHMARK (BM_LongestPassGapWhileA720pVp9MovieLoads)
     ->UseManualTime()
