@@ -1133,6 +1133,13 @@ inline void startTakeInto (video::SamplerCoreRenderTree& tree, const juce::File&
     tree.handleMessage (ControlMessage (-1, video::MessageId::StartRecording));
 }
 
+/** Whether every take has finished: no earlier recorder still encoding, and the current one not recording.
+    Render thread. */
+inline bool everyTakeFinished (video::SamplerCoreRenderTree& tree)
+{
+    return tree.getRecording().getRetiredCount() == 0 && !tree.getRecording().getRecorder()->isRecording();
+}
+
 } // namespace render_tree_recording_test
 
 TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextTake)
@@ -1209,12 +1216,7 @@ TEST_F (SlotsTest, RecordingNeedsAModeMakesOneRecorderATakeAndANewOneForTheNextT
     // and its recorder still goes.
     firstJoin.signal();
     // Both takes finish encoding first, which a loaded machine makes slow.
-    ASSERT_TRUE (eventually (
-        [] (video::SamplerCoreRenderTree& tree) {
-            return tree.getRecording().getRetiredCount() == 0 &&
-                   !tree.getRecording().getRecorder()->isRecording();
-        },
-        std::chrono::seconds (90)));
+    ASSERT_TRUE (eventually (render_tree_recording_test::everyTakeFinished, std::chrono::seconds (90)));
     ASSERT_TRUE (first.existsAsFile()) << first.getFullPathName();
     EXPECT_EQ (heard.started.load(), 2);
     EXPECT_EQ (testing_support::ffprobeCsv (
@@ -1288,12 +1290,7 @@ TEST_F (SlotsTest, RecordingTheNextTakeWhileTheLastHoldsTheCacheMakesItsCacheOff
     juce::int64 endedMs = 0;
     run ([&] (video::SamplerCoreRenderTree&) { endedMs = juce::Time::currentTimeMillis(); });
     firstJoin.signal();
-    ASSERT_TRUE (eventually (
-        [] (video::SamplerCoreRenderTree& tree) {
-            return tree.getRecording().getRetiredCount() == 0 &&
-                   !tree.getRecording().getRecorder()->isRecording();
-        },
-        90s));
+    ASSERT_TRUE (eventually (render_tree_recording_test::everyTakeFinished, 90s));
     ASSERT_TRUE (second.existsAsFile()) << second.getFullPathName();
     const auto frames =
         testing_support::ffprobeCsv (
@@ -1343,12 +1340,7 @@ TEST_F (SlotsTest, ATakeStoppedWhileItWaitsForItsCacheKeepsItsFileNameFromTheNex
     EXPECT_FALSE (first.exists()) << "the first take has not begun";
     EXPECT_NE (first.getFullPathName(), second.getFullPathName());
     firstCache.signal();
-    ASSERT_TRUE (eventually (
-        [] (video::SamplerCoreRenderTree& tree) {
-            return tree.getRecording().getRetiredCount() == 0 &&
-                   !tree.getRecording().getRecorder()->isRecording();
-        },
-        90s));
+    ASSERT_TRUE (eventually (render_tree_recording_test::everyTakeFinished, 90s));
 }
 
 namespace render_tree_files_test
