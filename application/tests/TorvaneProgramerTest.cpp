@@ -167,7 +167,7 @@ TEST (TorvaneProgramer, ShutDownEndsTheAnalyticsSessionOnlyWhenTheUserAgreed)
             [&release] (int, const http_test_support::Request& request) -> std::pair<int, juce::String>
             {
                 if (request.field ("sc") == "end")
-                    release.wait (20000);
+                    release.wait ((int)testing_support::scaledDeadline (std::chrono::seconds (20)).count());
                 return {200, {}};
             });
 

@@ -168,13 +168,13 @@ TEST (ElastiqueEngine, ABlockThatMissesTheLockIsSilentAndConsumesNothing)
     engine.takeConsumedInputFrames();
 
     // Another thread holds the engine lock, as a preparation does while it swaps the instance.
-    std::atomic<bool> held{false}, release{false};
-    std::thread holder (
-        [&]
+    std::atomic<bool> held{false};
+    std::jthread holder (
+        [&] (std::stop_token release)
         {
             const juce::ScopedLock sl (engine.getEngineLock());
             held = true;
-            while (!release)
+            while (!release.stop_requested())
                 std::this_thread::yield();
         });
     ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return held.load(); }));
@@ -189,7 +189,7 @@ TEST (ElastiqueEngine, ABlockThatMissesTheLockIsSilentAndConsumesNothing)
     engine.endBlock();
     EXPECT_EQ (output.getMagnitude (0, 512), 0.0f);
 
-    release = true;
+    holder.request_stop();
     holder.join();
     EXPECT_EQ (engine.takeConsumedInputFrames(), 0);
 }
@@ -255,11 +255,10 @@ TEST (ElastiqueEngine, RendersSafelyWhileAnotherThreadReplacesTheInstance)
     // the lock and renders, or is silent and consumes nothing.
     brio::ElastiqueEngine engine (2);
     engine.prepare (512, 44100.0);
-    std::atomic<bool> stop{false};
-    std::thread preparer (
-        [&]
+    std::jthread preparer (
+        [&] (std::stop_token stop)
         {
-            for (int i = 0; i < 20 && !stop; ++i)
+            for (int i = 0; i < 20 && !stop.stop_requested(); ++i)
                 engine.prepare (i % 2 == 0 ? 256 : 512, 44100.0);
         });
 
@@ -283,7 +282,7 @@ TEST (ElastiqueEngine, RendersSafelyWhileAnotherThreadReplacesTheInstance)
         if (block % 50 == 0)
             engine.reset();
     }
-    stop = true;
+    preparer.request_stop();
     preparer.join();
     EXPECT_GE (consumed, 0);
 }

@@ -171,13 +171,12 @@ TEST (SourceConnectors, MediaIsExchangedWhileTheAudioThreadPlays)
     brio::ReversibleAudioSourceConnector connector;
     connector.prepareToPlay (128, 44100.0);
 
-    std::atomic<bool> stop{false};
     std::atomic<int> blocks{0};
-    std::thread audio (
-        [&]
+    std::jthread audio (
+        [&] (std::stop_token stop)
         {
             juce::AudioBuffer<float> block (2, 128);
-            while (!stop)
+            while (!stop.stop_requested())
             {
                 connector.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
                 ++blocks;
@@ -192,7 +191,7 @@ TEST (SourceConnectors, MediaIsExchangedWhileTheAudioThreadPlays)
         ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return blocks.load() > seen + 1; }));
     }
 
-    stop = true;
+    audio.request_stop();
     audio.join();
 }
 

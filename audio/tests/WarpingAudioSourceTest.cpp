@@ -113,7 +113,7 @@ TEST (WarpingAudioSource, TakesSeeksRecordedOnAnotherThreadWholeAndTheLastOneWin
     auto chain = makeIndexChain (false);
     chain->render (512 * 4, 1.0);
     std::atomic<bool> seeking{true};
-    std::thread seeker (
+    std::jthread seeker (
         [&]
         {
             for (int i = 0; i < 2000; ++i)

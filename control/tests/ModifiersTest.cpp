@@ -3,6 +3,8 @@
 #include "control/ControlCommand.h"
 #include "control/ControlInfo.h"
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -196,7 +198,8 @@ TEST (Modifiers, ARemovalOnAnotherThreadWaitsForTheNotificationInFlight)
         void modifierChanged (const Modifiers*, control::Channel<control::Mod>, const ControlValue&) override
         {
             entered = true;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+            const auto deadline =
+                std::chrono::steady_clock::now() + testing_support::scaledDeadline (std::chrono::seconds (5));
             while (!released && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::yield();
             finished = true;
@@ -206,12 +209,9 @@ TEST (Modifiers, ARemovalOnAnotherThreadWaitsForTheNotificationInFlight)
     bank.defineModifier (1, "ShiftLogic", "Shift Logic ", ControlValue::Kind::logic);
     bank.addListener (&listener);
 
-    std::thread command ([&]
-                         { bank.performCommand (modifierCommand (1, ControlAction::toggle), Modifiers()); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-    while (!listener.entered && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    ASSERT_TRUE (listener.entered);
+    std::jthread command ([&]
+                          { bank.performCommand (modifierCommand (1, ControlAction::toggle), Modifiers()); });
+    ASSERT_TRUE (testing_support::waitUntilWithoutMessageLoop ([&] { return listener.entered.load(); }));
 
     std::atomic<bool> removed{false}, finishedAtRemoval{false};
     std::thread removal (

@@ -398,12 +398,11 @@ TEST (MiniFx, SelectionsAndValuesFromAControlThreadWhileBlocksRun)
         slot.process (block);
     }
 
-    std::atomic<bool> stop{false};
-    std::thread audio (
-        [&]
+    std::jthread audio (
+        [&] (std::stop_token stop)
         {
             juce::AudioBuffer<float> block (2, kBlock);
-            while (!stop.load())
+            while (!stop.stop_requested())
             {
                 for (int c = 0; c < 2; ++c)
                     juce::FloatVectorOperations::fill (block.getWritePointer (c), 1.0f, kBlock);
@@ -413,7 +412,7 @@ TEST (MiniFx, SelectionsAndValuesFromAControlThreadWhileBlocksRun)
             }
         });
     std::atomic<bool> controlDone{false};
-    std::thread control (
+    std::jthread control (
         [&]
         {
             for (int i = 0; i < 200; ++i)
@@ -436,7 +435,7 @@ TEST (MiniFx, SelectionsAndValuesFromAControlThreadWhileBlocksRun)
                    slot.getValueY() == 0.0;
         },
         std::chrono::seconds (10));
-    stop = true;
+    audio.request_stop();
     audio.join();
     EXPECT_TRUE (settled) << slot.getSelectedIndex() << " " << slot.isSwitchInProgress() << " "
                           << slot.getValueX() << " " << slot.getValueY();

@@ -268,11 +268,10 @@ TEST (W1LimiterFx, TweaksSetOnAnotherThreadReachTheAudioThreadWithoutARace)
 {
     core::Ref<fx::W1LimiterFx> limiter (new fx::W1LimiterFx (false));
     limiter->prepare ({44100.0, 512});
-    std::atomic<bool> done{false};
-    std::thread control (
-        [&]
+    std::jthread control (
+        [&] (std::stop_token stop)
         {
-            for (int i = 0; !done.load(); ++i)
+            for (int i = 0; !stop.stop_requested(); ++i)
             {
                 set (*limiter, i % 3, (i % 100) / 100.0);
                 (void)limiter->getEffectTweak (3);
@@ -287,7 +286,7 @@ TEST (W1LimiterFx, TweaksSetOnAnotherThreadReachTheAudioThreadWithoutARace)
         for (int i = 0; i < 512; ++i)
             ASSERT_LE (std::fabs (block.getSample (0, i)), 1.0f);
     }
-    done = true;
+    control.request_stop();
     control.join();
 }
 

@@ -742,16 +742,15 @@ TEST (SessionWorkers, ADeviceRestartedAtOtherRatesSizesAndColumnCountsWhileItDel
         adapter.audioDeviceAboutToStart (&device);
     }
 
-    std::atomic<bool> running{true};
     std::atomic<int> delivered{0};
     std::atomic<bool> finite{true};
-    std::thread deviceThread (
-        [&]
+    std::jthread deviceThread (
+        [&] (std::stop_token stop)
         {
             std::vector<float> in (4096, 0.0f), left (4096), right (4096);
             const float* inputs[] = {in.data(), in.data()};
             float* outputs[] = {left.data(), right.data()};
-            while (running.load())
+            while (!stop.stop_requested())
             {
                 const juce::ScopedLock sl (callbackLock);
                 const int frames = std::min (control.blockSize, 4096);
@@ -793,7 +792,7 @@ TEST (SessionWorkers, ADeviceRestartedAtOtherRatesSizesAndColumnCountsWhileItDel
     const int before = delivered.load();
     ASSERT_TRUE (testing_support::waitUntil ([&] { return delivered.load() > before + 20; },
                                              std::chrono::seconds (30)));
-    running = false;
+    deviceThread.request_stop();
     deviceThread.join();
     {
         const juce::ScopedLock sl (callbackLock);

@@ -6,6 +6,8 @@
 #include "library/SamplePackColumn.h"
 #include "library/tests/support/LibraryTestSupport.h"
 
+#include "foundation/tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -468,7 +470,8 @@ TEST_F (MixerChannelFixture, GroupsNotifyFromOtherThreadsWhileTheMessageThreadUp
         return true;
     };
     int passes = 0;
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    const auto deadline = juce::Time::getMillisecondCounter() +
+                          (juce::uint32)testing_support::scaledDeadline (std::chrono::seconds (5)).count();
     while ((passes < 200 || calls.load() < 3000 || !everyThreadCalled()) &&
            juce::Time::getMillisecondCounter() < deadline)
     {

@@ -145,10 +145,12 @@ TEST (MessageListener, AWaiterWakesOnlyAfterTheHandlerReturned)
     std::atomic<bool> handled{false};
     std::atomic<bool> finishedWhenWoken{false};
     std::atomic<int> effectWhenWoken{0};
-    std::thread waiter (
+    std::jthread waiter (
         [&]
         {
-            handled = listener.postMessageAndWait (makeMessage (1), 5000);
+            handled = listener.postMessageAndWait (
+                makeMessage (1),
+                static_cast<int> (testing_support::scaledDeadline (std::chrono::seconds (5)).count()));
             finishedWhenWoken = handlerFinished.load();
             effectWhenWoken = effect;
         });
@@ -176,7 +178,7 @@ TEST (MessageListener, ADestroyedListenerGetsNothingButItsWaiterStillWakes)
     std::atomic<bool> posted{false};
     std::atomic<bool> woken{false};
 
-    std::thread poster (
+    std::jthread poster (
         [&]
         {
             juce::WaitableEvent handled;
@@ -204,7 +206,7 @@ TEST (MessageListener, AWaiterThatTimedOutLeavesALateDeliveryHarmless)
     std::atomic<bool> handled{true};
 
     // The message loop does not run while the waiter waits, so the wait times out.
-    std::thread waiter (
+    std::jthread waiter (
         [&]
         {
             handled = listener.postMessageAndWait (makeMessage (9), 20);

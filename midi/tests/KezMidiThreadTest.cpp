@@ -44,6 +44,20 @@ TEST (KezMidiThread, PostsWaitOnlyWhileConnectedAndAStopEndsAfterTheMessageInHan
     kez::Module::Impl impl (module, none.getFile());
     impl.entries.sendMidiSysexTitle = heldTitle;
     auto& thread = impl.midiThread;
+    // Stops the thread, then lets the title in hand go; also on a failed assertion, which would otherwise
+    // leave the thread held in the library and end the whole program when it is destroyed.
+    const auto stopAndLetGo = [&thread]
+    {
+        thread.signalThreadShouldExit();
+        {
+            const std::lock_guard held (gate.lock);
+            gate.open = true;
+        }
+        gate.changed.notify_all();
+        return thread.waitForThreadToExit (
+            static_cast<int> (testing_support::scaledDeadline (std::chrono::seconds (5)).count()));
+    };
+    const juce::ScopeGuard stopOnAnyEnd{[&stopAndLetGo] { stopAndLetGo(); }};
 
     impl.connected = true;
     thread.postTitle (0, "early", 0);
@@ -63,13 +77,7 @@ TEST (KezMidiThread, PostsWaitOnlyWhileConnectedAndAStopEndsAfterTheMessageInHan
                                             [] { return !gate.sent.empty(); }));
     }
 
-    thread.signalThreadShouldExit();
-    {
-        const std::lock_guard held (gate.lock);
-        gate.open = true;
-    }
-    gate.changed.notify_all();
-    EXPECT_TRUE (thread.waitForThreadToExit (5000));
+    EXPECT_TRUE (stopAndLetGo());
 
     EXPECT_EQ (gate.sent, std::vector<std::string>{"one"});
     EXPECT_EQ (thread.getNumQueued(), 2);

@@ -169,7 +169,7 @@ TEST (MidiMappingTableModel, RowsPaintedWhileTheDriverThreadRecordsShowTheEventR
     Table t ({}, {"touched"});
     std::atomic<int> paintedRounds{0};
     std::atomic<bool> recorded{false};
-    std::thread driver (
+    std::jthread driver (
         [&]
         {
             // Each round starts once the message thread has painted the rows of the one before, so the
@@ -183,6 +183,8 @@ TEST (MidiMappingTableModel, RowsPaintedWhileTheDriverThreadRecordsShowTheEventR
             }
             recorded = true;
         });
+    // A failed assertion lets the driver finish its rounds before it is joined.
+    const juce::ScopeGuard letGo{[&paintedRounds] { paintedRounds = kRounds; }};
 
     juce::Image image (juce::Image::RGB, 120, 20, true);
     juce::Graphics g (image);

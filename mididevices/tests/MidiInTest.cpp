@@ -109,11 +109,10 @@ TEST (MidiIn, ACustomTableReplacesTheStandardOne)
 TEST (MidiIn, AWholeTableIsSwappedWhileTheDriverDelivers)
 {
     VirtualInput v;
-    std::atomic<bool> running{true};
-    std::thread driver (
-        [&]
+    std::jthread driver (
+        [&] (std::stop_token stop)
         {
-            for (int i = 0; running; ++i)
+            for (int i = 0; !stop.stop_requested(); ++i)
                 v.input->handleIncomingMidiMessage (
                     nullptr, juce::MidiMessage::controllerEvent (1, i % 2 == 0 ? 7 : 39, i % 128));
         });
@@ -133,7 +132,7 @@ TEST (MidiIn, AWholeTableIsSwappedWhileTheDriverDelivers)
     const auto during = v.collector.count.load();
     EXPECT_TRUE (
         testing_support::waitUntilWithoutMessageLoop ([&] { return v.collector.count.load() > during; }));
-    running = false;
+    driver.request_stop();
     driver.join();
 }
 

@@ -162,7 +162,8 @@ TEST (OscTransportTcp, ASendCutShortEndsTheConnectionAfterWholeFrames)
 
     int wholeFrames = 0;
     bool outOfStep = false, ended = false;
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+    const auto deadline = juce::Time::getMillisecondCounter() +
+                          (juce::uint32)testing_support::scaledDeadline (std::chrono::seconds (30)).count();
     while (!ended && !outOfStep && juce::Time::getMillisecondCounter() < deadline)
     {
         if (peer.socket.waitUntilReady (true, 100) != 1)

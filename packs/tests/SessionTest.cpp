@@ -288,7 +288,7 @@ TEST (Session, DeletionWaitsForACommandAlreadyOnTheChain)
         sawSession = torvane_engine::Session::getInstance() != nullptr;
     };
 
-    std::thread midi (
+    std::jthread midi (
         [&]
         {
             control::Modifiers modifiers;

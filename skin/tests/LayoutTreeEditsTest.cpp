@@ -333,7 +333,7 @@ TEST (LayoutTreeEdits, AWorkersQueriesAreAnsweredByTheMessageThreadOrReadWhileIt
     std::atomic<bool> done{false};
     LayoutComponent* found = nullptr;
     bool hasIt = false;
-    std::thread asking (
+    std::jthread asking (
         [&]
         {
             found = manager.getComponent ("box", false);
@@ -360,15 +360,15 @@ TEST (LayoutTreeEdits, AQueryAnsweredForABlockedMessageThreadEndsBeforeTheThread
 {
     EditedSkin skin (kEditStyles, R"(<edited-block id="box" class="box"/>)");
     auto& manager = skin.manager;
-    std::atomic<bool> blocked{false}, inCall{false}, stop{false};
+    std::atomic<bool> blocked{false}, inCall{false};
     std::atomic<int> answers{0};
 
     // A script thread asks while the message thread is blocked; the message thread then leaves the call
     // and changes the maps that the query walks.
-    std::thread script (
-        [&]
+    std::jthread script (
+        [&] (std::stop_token stop)
         {
-            while (!stop)
+            while (!stop.stop_requested())
             {
                 if (!blocked)
                     continue;
@@ -395,7 +395,7 @@ TEST (LayoutTreeEdits, AQueryAnsweredForABlockedMessageThreadEndsBeforeTheThread
         ASSERT_TRUE (testing_support::waitUntil ([&] { return !inCall.load(); }));
     }
 
-    stop = true;
+    script.request_stop();
     script.join();
     EXPECT_NE (skin.node ("box"), nullptr);
 }

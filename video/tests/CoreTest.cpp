@@ -598,7 +598,7 @@ TEST (Core, ASynchronousMessageIsAnsweredWhenQueuedBeforeAStopPostedWhileStopped
         message.setWaitEvent (&handled);
         const auto before = ControlMessage::getInstanceCount();
         c.post (message);
-        EXPECT_TRUE (handled.wait (30000));
+        EXPECT_TRUE (handled.wait ((int)testing_support::scaledDeadline (30s).count()));
         stage.core.stop();
         EXPECT_EQ (ControlMessage::getInstanceCount(), before);
     }

@@ -84,7 +84,7 @@ public:
         signalThreadShouldExit();
         stallReleased.signal();
         listener.close();
-        stopThread (20000);
+        stopThread ((int)scaledDeadline (std::chrono::seconds (20)).count());
     }
 
     /** Serves `body` at "/name", replacing an earlier body of the name. Any thread. */
@@ -155,13 +155,14 @@ private:
         }
     }
 
-    /** Ends the answer with a FIN and waits (5 s at most) for the client to close its side, so that
-        bytes still on their way are never cut off by a reset. */
+    /** Ends the answer with a FIN and waits (5 s at most, scaled like the tests' deadlines) for the client
+        to close its side, so that bytes still on their way are never cut off by a reset. */
     static void closeGracefully (juce::StreamingSocket& client)
     {
         ::shutdown (client.getRawSocketHandle(), SHUT_WR);
         char scrap[4096];
-        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        const auto deadline = juce::Time::getMillisecondCounter() +
+                              (juce::uint32)scaledDeadline (std::chrono::seconds (5)).count();
 
         while (juce::Time::getMillisecondCounter() < deadline && client.waitUntilReady (true, 100) >= 0)
             if (client.waitUntilReady (true, 0) == 1 && client.read (scrap, sizeof (scrap), false) <= 0)
@@ -341,7 +342,7 @@ private:
             if (mode == Mode::stallBody)
             {
                 stalling = true;
-                stallReleased.wait (20000);
+                stallReleased.wait ((int)scaledDeadline (std::chrono::seconds (20)).count());
                 stalling = false;
             }
             return;

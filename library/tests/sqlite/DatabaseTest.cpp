@@ -257,7 +257,7 @@ TEST (SqliteDatabase, AnotherThreadSeesAJobsTransactionOpenUntilItsCommit)
 {
     Fixture f;
     juce::WaitableEvent begun, commit;
-    std::thread job (
+    std::jthread job (
         [&]
         {
             f.database.beginTransaction();
@@ -265,6 +265,8 @@ TEST (SqliteDatabase, AnotherThreadSeesAJobsTransactionOpenUntilItsCommit)
             commit.wait();
             f.database.commitTransaction();
         });
+    // A failed assertion lets the job go before it is joined.
+    const juce::ScopeGuard letGo{[&commit] { commit.signal(); }};
     ASSERT_TRUE (begun.wait ((int)testing_support::scaledDeadline (std::chrono::seconds (30)).count()));
     EXPECT_TRUE (f.database.isInTransaction());
     commit.signal();

@@ -54,7 +54,7 @@ public:
     {
         signalThreadShouldExit();
         listener.close();
-        stopThread (30000);
+        stopThread ((int)testing_support::scaledDeadline (std::chrono::seconds (30)).count());
     }
 
     juce::URL url (const juce::String& path) const
