@@ -236,6 +236,13 @@ class Rig:
                           10.0, 0.05), "jack_rec did not connect to Selkirt:out_1")
         return recorder, path
 
+    def xruns_since_record(self):
+        """The server's reports of the cycles it ended before every client had done its part, since the
+        last record began."""
+        with open(self.home / "jackd.log", "rb") as server_log:
+            server_log.seek(self.jack_log_start)
+            return [line for line in server_log.read().decode(errors="replace").splitlines() if "XRun" in line]
+
     def recorded(self, recorder, path):
         """The samples of a finished recording's first channel, once its recorder has ended. The moment
         its first frame was played (time.monotonic) is kept in `record_began`: the recorder ends as soon
@@ -248,9 +255,7 @@ class Rig:
         said = path.with_suffix(".log").read_text(errors="replace")
         if "overruns" in said:
             raise RecordingLost(said.strip())
-        with open(self.home / "jackd.log", "rb") as server_log:
-            server_log.seek(self.jack_log_start)
-            xruns = [line for line in server_log.read().decode(errors="replace").splitlines() if "XRun" in line]
+        xruns = self.xruns_since_record()
         if xruns:
             raise RecordingLost("%d xruns while recording, the first: %s" % (len(xruns), xruns[0]))
         samples = first_channel(path)
@@ -300,10 +305,13 @@ class Rig:
         return int(place["X"]), int(place["Y"])
 
     def click_at(self, window, point):
-        """Clicks the point given from the window's top-left corner; answers when it was clicked."""
+        """Clicks the point given from the window's top-left corner; answers when it was clicked: the moment
+        the click was asked of the tool. The tool's start may take a while on a busy machine, so the click
+        itself falls between then and the tool's end, which `click_sent` keeps."""
         x, y = self.window_origin(window)
         clicked = time.monotonic()
         self.tool("xdotool", "mousemove", str(x + point[0]), str(y + point[1]), "click", "1")
+        self.click_sent = time.monotonic()
         return clicked
 
     def click_pad(self, window, column):
@@ -915,6 +923,12 @@ def library_recordings(rig):
         connection.close()
 
 
+# How far a take's length may be from the time between the clicks that start and stop it: the take begins
+# and ends where the application answers each click, and each answer may lag its click as a pad's start
+# may (FIRST_PAD_LAG). What lies between is checked to the frame: the take's clicks a beat apart.
+TAKE_LENGTH_SLACK = FIRST_PAD_LAG
+
+
 def check_recording(app):
     """The record button records what plays for as long as it is on, into the folder the settings name: one
     WebM file at 25 frames a second with the sound joined in, whose picture starts with the sound and lasts
@@ -927,9 +941,12 @@ def check_recording(app):
         recorder, path = rig.record(14)
         rig.click_pad(window, 0)
         started = rig.click_at(window, RECORD_BUTTON)
+        start_sent = rig.click_sent
         time.sleep(10.0)  # what is recorded: ten seconds
         stopped = rig.click_at(window, RECORD_BUTTON)
         took = stopped - started
+        # How far apart the two clicks fell, at the least and at the most.
+        shortest, longest = stopped - start_sent, rig.click_sent - started
 
         def joined():
             found = sorted(folder.glob("*")) if folder.is_dir() else []
@@ -949,10 +966,20 @@ def check_recording(app):
                  str(sound_file))
         sound = first_channel(sound_file)
         seconds = len(sound) / RATE
-        expect(abs(seconds - took) < 0.25, "the take holds %.2f s of sound of a %.2f s recording" % (seconds, took))
+        expect(shortest - TAKE_LENGTH_SLACK < seconds < longest + TAKE_LENGTH_SLACK,
+               "the take holds %.2f s of sound of a recording whose clicks were %.2f-%.2f s apart (%d xruns "
+               "meanwhile)" % (seconds, shortest, longest, len(rig.xruns_since_record())))
         beats = onsets(sound)
-        expect(len(beats) >= int(took * RATE / BEAT) - 1, "the take's sound holds %d clicks in %.1f s"
+        expect(len(beats) >= int(shortest * RATE / BEAT) - 1, "the take's sound holds %d clicks in %.1f s"
                % (len(beats), seconds))
+        # Nothing of what played is lost or repeated inside the take: its clicks are a beat apart, to a frame.
+        apart = [later - earlier for earlier, later in zip(beats, beats[1:])]
+        if any(abs(frames - BEAT) > 1 for frames in apart):
+            xruns = rig.xruns_since_record()
+            if xruns:
+                raise RecordingLost("%d xruns while the take's clicks came %s frames apart, the first: %s"
+                                    % (len(xruns), apart, xruns[0]))
+            raise CheckFailed("the take's clicks are not a beat (%d frames) apart: %s" % (BEAT, apart))
         Grid(clicks_in(rig.recorded(recorder, path)), "the output while recording")
         stream = rig.tool("ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
                           "-show_entries", "stream=codec_name,r_frame_rate,nb_read_frames", "-of", "csv=p=0",
@@ -965,8 +992,8 @@ def check_recording(app):
         expect(first and abs(float(first[0])) < 0.02, "the first picture is at %s s" % first)
         expect(abs(frames - math.ceil(seconds * 25)) <= 1,
                "the WebM holds %d frames of a recording whose sound lasts %.3f s" % (frames, seconds))
-        print("acceptance: %.2f s recorded: %.3f s of sound, %d frames of picture from %s s (%s)"
-              % (took, seconds, frames, first[0], stream[0]))
+        print("acceptance: %.2f s recorded (the clicks %.2f-%.2f s apart): %.3f s of sound, %d frames of "
+              "picture from %s s (%s)" % (took, shortest, longest, seconds, frames, first[0], stream[0]))
 
         def listed():
             raw, width, _ = screenshot_colours(rig, window)
