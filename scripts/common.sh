@@ -106,6 +106,9 @@ selkirt_run_whole_programs()
         failed=1
         echo "---- $(basename "$marker" .failed), run whole: its failures, then the end of its output"
         grep -E -A8 ': Failure$' "${marker%.failed}.log" | head -n 120
+        # A sanitizer's report fails a program whose tests all passed: it is shown whole (the first ones).
+        grep -E -A80 '^(WARNING: ThreadSanitizer|==[0-9]+==ERROR: (Address|Leak)Sanitizer)|runtime error:' \
+            "${marker%.failed}.log" | head -n 400
         tail -n 15 "${marker%.failed}.log"
     done
     rm -rf "$logs"
