@@ -249,11 +249,14 @@ void GroupWorkerPool::run (Job& runJob, int taskCount, int maxHelpers) noexcept
         bool joined = false;
         for (int spin = 0; spin < kJoinSpins && !joined; ++spin)
             joined = done.tryAcquire();
-        const auto yieldUntil = std::chrono::steady_clock::now() + kJoinYielding;
-        while (!joined && std::chrono::steady_clock::now() < yieldUntil)
+        if (!joined)
         {
-            sched_yield();
-            joined = done.tryAcquire();
+            const auto yieldUntil = std::chrono::steady_clock::now() + kJoinYielding;
+            while (!joined && std::chrono::steady_clock::now() < yieldUntil)
+            {
+                sched_yield();
+                joined = done.tryAcquire();
+            }
         }
         if (!joined)
             done.acquire();

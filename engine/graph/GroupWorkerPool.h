@@ -18,11 +18,10 @@ namespace torvane_engine
     A run hands out its tasks through one atomic counter (each task is claimed by exactly one thread), and
     the audio thread then waits for the last task with a short bounded spin, then yielding its core for up
     to 2 ms (so that it need not be woken), and then a semaphore: no mutex, no allocation, no condition
-    variable. The workers are made and ended off the audio thread, with JUCE's
-    real-time priority where the system grants it (a normal priority otherwise, logged once); woken for a
-    run, each takes on the scheduling of the thread that runs the pool (its policy, priority and nice
-    value), where the system allows it, so that no worker outranks the audio thread and takes its core
-    from it. Each worker
+    variable. The workers are made and ended off the audio thread, with JUCE's real-time priority where
+    the system grants it (a normal priority otherwise, logged once); woken for a run, each takes on the
+    scheduling of the thread that runs the pool (its policy, priority and nice value), where the system
+    allows it, so that no worker outranks the audio thread and takes its core from it. Each worker
     renders as the audio block does: inside an AudioBlockScope, with the audio thread's denormal mode and
     an effects' bypass scratch of its own. A pool of 0 workers runs every task on the calling thread, in
     order. */
