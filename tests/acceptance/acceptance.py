@@ -685,7 +685,9 @@ FIRST_PAD_RECORDING = int(5 + FIRST_PAD_LAG)
 
 def expect_first_pad_played(rig, recorder, path, acted, what):
     """The recording holds the first pad's loop from a bar line on, started at once (the clock stands) by
-    what was done at the moment `acted` (time.monotonic); answers how long after that the pad sounded."""
+    what was done by the moment `acted` (time.monotonic); answers how long after that the pad sounded. A
+    click is done by the end of the tool that makes it (`Rig.click_sent`): the tool's own start, slow on a
+    busy machine, is not the application's."""
     clicks = clicks_in(rig.recorded(recorder, path))
     expect(clicks, "%s played nothing\n%s" % (what, rig.app_output()[-3000:]))
     grid = Grid(clicks, what)
@@ -703,9 +705,10 @@ def check_mouse_plays(app):
     try:
         window = rig.start_with_pads()
         recorder, path = rig.record(FIRST_PAD_RECORDING)
-        clicked = rig.click_pad(window, 0)
-        delay = expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad")
-        print("acceptance: the pad sounded %.0f ms after the click" % (delay * 1000))
+        asked = rig.click_pad(window, 0)
+        delay = expect_first_pad_played(rig, recorder, path, rig.click_sent, "the click on the first pad")
+        print("acceptance: the pad sounded %.0f ms after the click was asked of the tool, %.0f ms after its end"
+              % ((delay + rig.click_sent - asked) * 1000, delay * 1000))
         rig.quit()
     finally:
         rig.close()
@@ -1029,8 +1032,9 @@ def check_recording_nowhere(app):
         rig.tool("xdotool", "key", "Return")
         expect(wait_until(lambda: rig.other_window(window) is None, 10.0, 0.1), "the warning did not close")
         recorder, path = rig.record(FIRST_PAD_RECORDING)
-        clicked = rig.click_pad(window, 0)
-        expect_first_pad_played(rig, recorder, path, clicked, "the click on the first pad after the warning")
+        rig.click_pad(window, 0)
+        expect_first_pad_played(rig, recorder, path, rig.click_sent,
+                                "the click on the first pad after the warning")
         media = [p for p in set(rig.home.rglob("*")) - before if p.suffix in (".wav", ".aiff", ".ogg", ".webm")
                  and p.parent != rig.home]
         expect(not media, "a take was written although its folder cannot be made: %s" % media)
