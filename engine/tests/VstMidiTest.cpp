@@ -227,20 +227,27 @@ TEST_F (VstMidiTest, MessagesSentFromAnotherThreadWhileBlocksRunAreNeitherLostNo
 {
     VstMidi port;
     constexpr int total = 20000;
+    std::atomic<bool> allSent{false};
     std::thread sender (
         [&]
         {
             for (int n = 0; n < total; ++n)
                 port.sendMessage (
                     juce::MidiMessage::controllerEvent (1 + (n >> 14), (n >> 7) & 127, n & 127));
+            allSent.store (true);
         });
 
     std::vector<int> received;
     received.reserve (total);
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+    // However slowly the sender gets through (a block meeting it mid-send takes nothing), once it has sent
+    // everything the next block takes what is left: a block after that which finds nothing means the rest
+    // is lost. The deadline only guards against a hang.
+    const auto deadline =
+        std::chrono::steady_clock::now() + testing_support::scaledDeadline (std::chrono::minutes (2));
 
-    while ((int)received.size() < total && juce::Time::getMillisecondCounterHiRes() < deadline)
+    while ((int)received.size() < total && std::chrono::steady_clock::now() < deadline)
     {
+        const auto sentBefore = allSent.load();
         juce::MidiBuffer block;
         port.processBlockMidi (block);
 
@@ -250,6 +257,8 @@ TEST_F (VstMidiTest, MessagesSentFromAnotherThreadWhileBlocksRunAreNeitherLostNo
             received.push_back (((message.getChannel() - 1) << 14) | (message.getControllerNumber() << 7) |
                                 message.getControllerValue());
         }
+        if (sentBefore && block.isEmpty())
+            break;
     }
 
     sender.join();
