@@ -1189,7 +1189,8 @@ def check_deleted_media(app):
         rig.tool("xdotool", "key", "Return")
         expect(wait_until(lambda: alert() is None, 10.0, 0.1), "the message did not close")
         rig.wait_for_pads(window, 1)
-        recorder, path = rig.record(8)
+        # The lag a pad's start may take (a sanitizer's build is that much slower), then eight eighths and more.
+        recorder, path = rig.record(int(8 + FIRST_PAD_LAG))
         rig.click_pad(window, 1)
         rig.click_pad(window, 0)
         clicks = clicks_in(rig.recorded(recorder, path))
