@@ -904,12 +904,11 @@ def media_streams(rig, path):
                     check=False).split()
 
 
-def onsets(samples, level=0.1, quiet=2000, cut=False):
+def onsets(samples, level=0.1, quiet=2000):
     """The frames where a sound passes the level after at least `quiet` frames under it: the clicks of a
-    lossily coded recording, whose quiet is not silence. A recording that may begin inside a sound (`cut`:
-    a take started at any moment) counts a sound only after `quiet` frames under the level of its own,
-    so that a click whose start fell before the recording's is not taken for one."""
-    found, last = [], 0 if cut else -quiet - 1
+    lossily coded take, whose quiet is not silence. A take starts at any moment, maybe inside a click: the
+    quiet must be the take's own, so that a click whose start fell before the take's is not taken for one."""
+    found, last = [], 0
     for frame, value in enumerate(samples):
         if abs(value) > level:
             if frame - last > quiet:
@@ -974,7 +973,7 @@ def check_recording(app):
         expect(shortest - TAKE_LENGTH_SLACK < seconds < longest + TAKE_LENGTH_SLACK,
                "the take holds %.2f s of sound of a recording whose clicks were %.2f-%.2f s apart (%d xruns "
                "meanwhile)" % (seconds, shortest, longest, len(rig.xruns_since_record())))
-        beats = onsets(sound, cut=True)
+        beats = onsets(sound)
         expect(len(beats) >= int(shortest * RATE / BEAT) - 1, "the take's sound holds %d clicks in %.1f s"
                % (len(beats), seconds))
         # Nothing of what played is lost or repeated inside the take: its clicks are a beat apart, to a frame.
